@@ -1,0 +1,221 @@
+#include "platform/xbase/index/IndexFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace xbase {
+
+namespace {
+
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+}  // namespace
+
+IndexFile::IndexFile(std::string path, IndexOpenMode mode, uint64_t lockOffset, bool create)
+    : path_(std::move(path)), name_(baseName(path_)), mode_(mode), lockOffset_(lockOffset) {
+    int flags = O_CLOEXEC | (mode == IndexOpenMode::ReadOnly ? O_RDONLY : O_RDWR);
+    if (create)
+        flags |= O_CREAT | O_TRUNC;
+    fd_ = ::open(path_.c_str(), flags, 0666);
+    if (fd_ < 0)
+        fail(IndexError::Kind::Io, {}, "не удаётся открыть файл: " + errnoText());
+    // The share mode between programs: an exclusive open keeps every other open out, shared opens
+    // admit each other.
+    const int how = (mode == IndexOpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    if (::flock(fd_, how) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (err == EWOULDBLOCK)
+            fail(IndexError::Kind::Busy, {}, {});
+        errno = err;
+        fail(IndexError::Kind::Io, {}, "не удаётся открыть файл: " + errnoText());
+    }
+}
+
+IndexFile::~IndexFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void IndexFile::fail(IndexError::Kind kind, const std::string& tag, const std::string& detail) const {
+    throw IndexError(kind, name_, tag, detail);
+}
+
+size_t IndexFile::readSome(uint64_t offset, void* buffer, size_t n) const {
+    auto* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(IndexError::Kind::Io, {}, "ошибка чтения: " + errnoText());
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+void IndexFile::readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag) const {
+    if (readSome(offset, buffer, n) != n)
+        damaged(tag, "ссылка на страницу " + std::to_string(offset) + " за концом файла");
+}
+
+void IndexFile::writeAll(uint64_t offset, const void* buffer, size_t n) {
+    const auto* in = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t put = ::pwrite(fd_, in + done, n - done, static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(IndexError::Kind::Io, {}, "ошибка записи: " + errnoText());
+        }
+        done += static_cast<size_t>(put);
+    }
+}
+
+uint64_t IndexFile::fileSize() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        fail(IndexError::Kind::Io, {}, "ошибка чтения: " + errnoText());
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void IndexFile::truncateTo(uint64_t size) {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+        fail(IndexError::Kind::Io, {}, "ошибка записи: " + errnoText());
+}
+
+void IndexFile::lockIndex(bool exclusive) {
+    struct flock fl {};
+    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(lockOffset_);
+    fl.l_len = 1;
+    // The index lock is held only for the length of one call, so waiting for it is short.
+    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+        if (errno == EINTR)
+            continue;
+        fail(IndexError::Kind::Io, {}, "не удаётся заблокировать индекс: " + errnoText());
+    }
+}
+
+void IndexFile::unlockIndex() {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(lockOffset_);
+    fl.l_len = 1;
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+void IndexFile::checkToken() {
+    std::string now = readChangeToken();
+    if (!haveToken_ || now != token_) {
+        dropCaches();
+        token_ = std::move(now);
+        haveToken_ = true;
+    }
+}
+
+void IndexFile::enter(bool write) {
+    if (write && mode_ == IndexOpenMode::ReadOnly)
+        fail(IndexError::Kind::Usage, {}, "файл открыт только для чтения");
+    if (depth_ > 0) {
+        if (write && !writing_)
+            fail(IndexError::Kind::Usage, {}, "запись внутри чтения индекса");
+        ++depth_;
+        return;
+    }
+    if (sharedUse())
+        lockIndex(write);
+    depth_ = 1;
+    writing_ = write;
+    failed_ = false;
+    try {
+        if (sharedUse())
+            checkToken();
+        scopeStarted();
+        if (write)
+            beginChanges();
+    } catch (...) {
+        depth_ = 0;
+        if (sharedUse())
+            unlockIndex();
+        throw;
+    }
+}
+
+void IndexFile::leave(bool commit) {
+    if (!commit)
+        failed_ = true;
+    if (--depth_ > 0)
+        return;
+    try {
+        if (writing_) {
+            if (failed_) {
+                discardChanges();
+                dropCaches();
+                haveToken_ = false;
+            } else {
+                writeChanges();
+                if (sharedUse())
+                    token_ = readChangeToken();
+            }
+        }
+    } catch (...) {
+        discardChanges();
+        dropCaches();
+        haveToken_ = false;
+        writing_ = false;
+        if (sharedUse())
+            unlockIndex();
+        throw;
+    }
+    writing_ = false;
+    if (sharedUse())
+        unlockIndex();
+}
+
+IndexFile::ReadScope::ReadScope(IndexFile& file) : file_(file) {
+    file_.enter(false);
+}
+IndexFile::ReadScope::~ReadScope() {
+    file_.leave(true);
+}
+
+IndexFile::WriteScope::WriteScope(IndexFile& file) : file_(file) {
+    file_.enter(true);
+}
+
+IndexFile::WriteScope::~WriteScope() {
+    if (!done_) {
+        try {
+            file_.leave(false);
+        } catch (...) {
+        }
+    }
+}
+
+void IndexFile::WriteScope::commit() {
+    done_ = true;
+    file_.leave(true);
+}
+
+}  // namespace xbase

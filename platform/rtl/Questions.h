@@ -80,9 +80,9 @@ struct ChoiceRequest {
     QString title;
     QString prompt;
     QStringList items;
-    int index = 0;             // the item chosen first
-    bool multiple = false;     // a check list: the answer is in `checked`
-    QList<bool> checked;       // for a check list, the marks shown first
+    int index = 0;          // the item chosen first
+    bool multiple = false;  // a check list: the answer is in `checked`
+    QList<bool> checked;    // for a check list, the marks shown first
 };
 
 struct Choice {
@@ -91,7 +91,7 @@ struct Choice {
 };
 
 class Questioner {
-public:
+  public:
     virtual ~Questioner() = default;
     virtual Answer ask(const Question& q) = 0;
     // nullopt when the user cancelled.
@@ -102,7 +102,7 @@ public:
 // Raised when a question is asked and nobody can answer it (no host installed, or a scripted answerer
 // that ran out of answers): a hidden question must never block or pass unnoticed.
 class UnansweredQuestion : public std::runtime_error {
-public:
+  public:
     explicit UnansweredQuestion(const QString& what);
 };
 
@@ -118,7 +118,7 @@ int ask(DlgKind kind, const QString& title, const QString& text, DlgButtons butt
 // Test answerer: each question takes the next prepared answer of its sort, in order, and is recorded.
 // A question with no answer left raises UnansweredQuestion. Installs itself for its lifetime.
 class ScriptedQuestioner : public Questioner {
-public:
+  public:
     ScriptedQuestioner();
     ~ScriptedQuestioner() override;
 
@@ -136,7 +136,7 @@ public:
     // Answers prepared and not used.
     size_t pending() const { return answers_.size() + inputAnswers_.size() + choiceAnswers_.size(); }
 
-private:
+  private:
     Questioner* previous_ = nullptr;
     std::deque<Answer> answers_;
     std::deque<std::optional<QString>> inputAnswers_;

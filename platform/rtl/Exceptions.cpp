@@ -1,0 +1,21 @@
+#include "platform/rtl/Exceptions.h"
+
+namespace rtl {
+
+Exception::Exception(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+namespace {
+QString indexMessage(qsizetype index) {
+    return QStringLiteral("List index out of bounds (%1)").arg(index);
+}
+}  // namespace
+
+void throwListIndexError(qsizetype index) {
+    throw ListError(indexMessage(index));
+}
+
+void throwStringListIndexError(qsizetype index) {
+    throw StringListError(indexMessage(index));
+}
+
+}  // namespace rtl

@@ -1,0 +1,38 @@
+// Errors of the class library's run time: list errors and conversion errors. Each carries its message as
+// UTF-8 (std::runtime_error) and gives it back as QString for the user interface.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace rtl {
+
+class Exception : public std::runtime_error {
+  public:
+    explicit Exception(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// A list asked for an item it does not have, or refusing a duplicate.
+class ListError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+class StringListError : public ListError {
+  public:
+    using ListError::ListError;
+};
+
+// A text that is no number or date of the expected form, or a Format argument of the wrong sort.
+class ConvertError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// "List index out of bounds (N)", as lists of the class library report a bad index.
+[[noreturn]] void throwListIndexError(qsizetype index);
+[[noreturn]] void throwStringListIndexError(qsizetype index);
+
+}  // namespace rtl

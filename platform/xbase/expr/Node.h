@@ -1,0 +1,63 @@
+// The tree an expression text is compiled into. The parser builds it with names unresolved; binding
+// (Expression.cpp) resolves fields and functions, works out the static types and leaves each node a
+// value slot that evaluation fills again for every record without allocating.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/xbase/expr/EvalContext.h"
+#include "platform/xbase/expr/Value.h"
+
+namespace xbase {
+
+struct FunctionDef;
+
+enum class NodeKind : uint8_t {
+    Constant,
+    Field,  // NAME or ALIAS->NAME
+    Call,
+    Iif,
+    And,
+    Or,
+    Not,
+    Negate,
+    UnaryPlus,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Modulo,
+    Power,
+    Contains,    // $
+    Equal,       // =
+    ExactEqual,  // ==
+    NotEqual,    // != <> #
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+};
+
+struct Node {
+    NodeKind kind = NodeKind::Constant;
+    int pos = 0;                      // 1-based byte position of the operator, name or literal in the text
+    ValueType type = ValueType::Nil;  // static type; Nil while it is only known when evaluated
+    int depth = 1;                    // height of the subtree
+    std::vector<std::unique_ptr<Node>> kids;
+    std::string name;    // field or function name, upper case
+    std::string alias;   // field alias, upper case; empty for the current table
+    std::string opText;  // the operator as written, for messages
+
+    // Bound state.
+    FieldInfo field;
+    bool fieldBound = false;
+    const EvalContext* boundContext = nullptr;  // the alias context the field was looked up in
+    const FunctionDef* function = nullptr;
+    std::vector<const Value*> argv;
+
+    Value value;  // the constant, or the slot evaluation writes into
+};
+
+}  // namespace xbase

@@ -1,0 +1,170 @@
+#include "platform/xbase/expr/Value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace xbase {
+
+char typeLetter(ValueType t) {
+    switch (t) {
+        case ValueType::Character:
+            return 'C';
+        case ValueType::Numeric:
+            return 'N';
+        case ValueType::Date:
+            return 'D';
+        case ValueType::Logical:
+            return 'L';
+        case ValueType::Nil:
+            break;
+    }
+    return 'U';
+}
+
+double roundDecimal(double n, int decimals) {
+    if (!std::isfinite(n) || n == 0)
+        return n;
+    if (decimals > 15)
+        return n;
+    // Round on the 15 significant digits the value stands for, not on its binary form, so that 2.675
+    // (stored as 2.67499999...) rounds up as the user expects.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(n));
+    // buf: d.dddddddddddddde[+-]xx
+    char digits[16];
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 14);
+    const int exp10 = std::atoi(buf + 17);
+    // Number of digits to keep: those left of the point plus `decimals`.
+    const int keep = exp10 + 1 + decimals;
+    if (keep >= 15)
+        return n;
+    if (keep < 0)
+        return 0;
+    int carry = digits[keep] >= '5' ? 1 : 0;
+    char kept[17];
+    int len = keep;
+    std::memcpy(kept + 1, digits, keep);
+    kept[0] = '0';
+    for (int i = keep; i >= 1 && carry; --i) {
+        if (kept[i] == '9') {
+            kept[i] = '0';
+        } else {
+            ++kept[i];
+            carry = 0;
+        }
+    }
+    int start = 1;
+    if (carry) {
+        kept[0] = '1';
+        start = 0;
+    }
+    len = keep + 1 - start;
+    if (len == 0)
+        return 0;
+    char text[48];
+    // kept[start..] times 10^(exp10 + 1 - keep) (the carry shifts the digits but not the scale).
+    std::snprintf(text, sizeof text, "%.*se%d", len, kept + start, exp10 + 1 - keep);
+    const double r = std::strtod(text, nullptr);
+    return n < 0 ? -r : r;
+}
+
+std::string formatNumber(double n, int width, int decimals) {
+    if (width <= 0)
+        return std::string();
+    if (width > 255)
+        width = 255;
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 15)
+        decimals = 15;
+    if (!std::isfinite(n) || std::fabs(n) >= 1e20)
+        return std::string(width, '*');
+    double r = roundDecimal(n, decimals);
+    if (r == 0)
+        r = 0;  // no "-0.00"
+    char buf[64];
+    const int len = std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    if (len > width)
+        return std::string(width, '*');
+    std::string s(width - len, ' ');
+    s.append(buf, len);
+    return s;
+}
+
+double parseNumber(std::string_view s, int* decimals) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    const size_t start = i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i, ++digits;
+    int dec = 0;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i, ++dec, ++digits;
+    }
+    if (decimals)
+        *decimals = dec;
+    if (digits == 0)
+        return 0;
+    std::string text(s.substr(start, i - start));
+    return std::strtod(text.c_str(), nullptr);
+}
+
+int compareNumbers(double a, double b) {
+    if (a == b)
+        return 0;
+    const double scale = std::fmax(std::fabs(a), std::fabs(b));
+    if (std::fabs(a - b) <= scale * 1e-12)
+        return 0;
+    return a < b ? -1 : 1;
+}
+
+int compareText(std::string_view left, std::string_view right, bool exact) {
+    if (exact) {
+        while (!left.empty() && left.back() == ' ')
+            left.remove_suffix(1);
+        while (!right.empty() && right.back() == ' ')
+            right.remove_suffix(1);
+    } else if (right.size() < left.size()) {
+        left = left.substr(0, right.size());
+    }
+    const size_t n = left.size() < right.size() ? left.size() : right.size();
+    if (n) {
+        const int c = std::memcmp(left.data(), right.data(), n);
+        if (c)
+            return c < 0 ? -1 : 1;
+    }
+    if (left.size() == right.size())
+        return 0;
+    return left.size() < right.size() ? -1 : 1;
+}
+
+bool isEmptyValue(const Value& v) {
+    switch (v.type) {
+        case ValueType::Character:
+            for (char c : v.text) {
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+                    return false;
+            }
+            return true;
+        case ValueType::Numeric:
+            return v.number == 0;
+        case ValueType::Date:
+            return v.julian == 0;
+        case ValueType::Logical:
+            return !v.logical;
+        case ValueType::Nil:
+            break;
+    }
+    return true;
+}
+
+}  // namespace xbase

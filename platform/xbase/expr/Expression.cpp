@@ -91,6 +91,14 @@ class Binder {
             fail(ExprErrorKind::TypeMismatch, k.pos, detail);
     }
 
+    // Both operands of a binary operator must be of type t; a mismatch is shown at the operator.
+    void operands(const Node& n, ValueType t, const std::string& detail) const {
+        for (const auto& k : n.kids) {
+            if (k->type != ValueType::Nil && k->type != t)
+                fail(ExprErrorKind::TypeMismatch, n.pos, detail);
+        }
+    }
+
     void bindField(Node& n) {
         const EvalContext* src = ctx_;
         if (!n.alias.empty()) {
@@ -164,13 +172,11 @@ class Binder {
             case NodeKind::Divide:
             case NodeKind::Modulo:
             case NodeKind::Power:
-                expect(*n.kids[0], VT::Numeric, mismatch);
-                expect(*n.kids[1], VT::Numeric, mismatch);
+                operands(n, VT::Numeric, mismatch);
                 n.type = VT::Numeric;
                 return;
             case NodeKind::Contains:
-                expect(*n.kids[0], VT::Character, mismatch);
-                expect(*n.kids[1], VT::Character, mismatch);
+                operands(n, VT::Character, mismatch);
                 n.type = VT::Logical;
                 return;
             default:  // comparisons

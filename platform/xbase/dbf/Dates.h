@@ -18,10 +18,16 @@ struct Ymd {
 // Julian day number of 1 January of year 1, minus one: program day = Julian day - kJulianOffset.
 inline constexpr int64_t kJulianOffset = 1721425;
 
-inline constexpr int64_t julianFromProgramDay(int64_t day) { return day == 0 ? 0 : day + kJulianOffset; }
-inline constexpr int64_t programDayFromJulian(int64_t jd) { return jd == 0 ? 0 : jd - kJulianOffset; }
+inline constexpr int64_t julianFromProgramDay(int64_t day) {
+    return day == 0 ? 0 : day + kJulianOffset;
+}
+inline constexpr int64_t programDayFromJulian(int64_t jd) {
+    return jd == 0 ? 0 : jd - kJulianOffset;
+}
 
-inline constexpr bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+inline constexpr bool isLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 inline constexpr int daysInMonth(int y, int m) {
     constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -54,14 +60,16 @@ inline constexpr Ymd ymdFromJulian(int64_t jd) {
 
 // "YYYYMMDD" as stored in a D field; 0 for blanks or anything that is no valid date.
 inline int64_t julianFromDtos(std::string_view s) {
-    if (s.size() != 8) return 0;
+    if (s.size() != 8)
+        return 0;
     int v[3] = {0, 0, 0};
     const int len[3] = {4, 2, 2};
     size_t pos = 0;
     for (int i = 0; i < 3; ++i) {
         for (int k = 0; k < len[i]; ++k, ++pos) {
             const char ch = s[pos];
-            if (ch < '0' || ch > '9') return 0;
+            if (ch < '0' || ch > '9')
+                return 0;
             v[i] = v[i] * 10 + (ch - '0');
         }
     }
@@ -71,11 +79,13 @@ inline int64_t julianFromDtos(std::string_view s) {
 
 // The stored "YYYYMMDD" form; eight blanks for no date.
 inline std::string dtosFromJulian(int64_t jd) {
-    if (jd <= 0) return std::string(8, ' ');
+    if (jd <= 0)
+        return std::string(8, ' ');
     const Ymd d = ymdFromJulian(jd);
     std::string s(8, '0');
     int y = d.year, m = d.month, dd = d.day;
-    for (int i = 3; i >= 0; --i, y /= 10) s[i] = static_cast<char>('0' + y % 10);
+    for (int i = 3; i >= 0; --i, y /= 10)
+        s[i] = static_cast<char>('0' + y % 10);
     s[4] = static_cast<char>('0' + m / 10);
     s[5] = static_cast<char>('0' + m % 10);
     s[6] = static_cast<char>('0' + dd / 10);

@@ -1,0 +1,1009 @@
+#include "platform/xbase/dbf/Table.h"
+
+#include "platform/xbase/dbf/DbfError.h"
+#include "platform/xbase/dbf/EngineFile.h"
+#include "platform/xbase/dbf/FieldCodec.h"
+#include "platform/xbase/dbf/MemoFile.h"
+#include "platform/xbase/dbf/TableCipher.h"
+#include "platform/xbase/dbf/TableObserver.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace xbase {
+
+namespace {
+
+constexpr size_t kWindowBytes = 64 * 1024;
+constexpr size_t kWriteBatch = 1024 * 1024;
+constexpr uint8_t kCryptMark = 0x01;
+
+win::ShareMode shareModeOf(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::ReadOnly:
+            return win::ShareMode::ReadOnly;
+        case OpenMode::Exclusive:
+            return win::ShareMode::Exclusive;
+        default:
+            return win::ShareMode::Shared;
+    }
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isBinaryField(const FieldDef& f) {
+    switch (f.type) {
+        case 'I':
+        case 'Y':
+        case 'T':
+        case '@':
+        case '=':
+        case '^':
+        case '+':
+        case 'Q':
+        case '0':
+            return true;
+        case 'B':
+            return f.width == 8;
+        case 'M':
+        case 'G':
+        case 'P':
+        case 'W':
+        case 'D':
+            return f.width == 4 || f.width == 3;
+        default:
+            return false;
+    }
+}
+
+// A new empty file with a unique name in the folder of `beside`, held exclusively.
+win::LockedFile createTempBeside(const std::string& beside) {
+    const size_t slash = beside.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : beside.substr(0, slash);
+    std::string name = dir + "/~" + baseName(beside) + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw EngineError(kErrOpen, "Не удалось создать временный файл рядом с \"" + beside + "\"", beside);
+    try {
+        return win::LockedFile::adopt(fd, win::ShareMode::Exclusive, name);
+    } catch (const win::FileError& e) {
+        ::unlink(name.c_str());
+        throw EngineError(kErrOpen, e.what(), beside);
+    }
+}
+
+// Files written under temporary names and renamed over their targets once complete. A target that
+// exists is first opened exclusively, so a table someone holds is never replaced under them.
+class PendingFiles {
+  public:
+    ~PendingFiles() {
+        for (Entry& e : entries_)
+            if (!e.done)
+                ::unlink(e.tempPath.c_str());
+    }
+    // `handle`, when given, is the open temporary file; it keeps naming the file after the rename.
+    void add(const std::string& tempPath, const std::string& target, win::LockedFile* handle = nullptr) {
+        entries_.push_back({tempPath, target, handle});
+    }
+    void guardTargets(const std::string& except) {
+        for (Entry& e : entries_)
+            if (e.target != except && fileExists(e.target))
+                guards_.push_back(openEngineFile(e.target, win::ShareMode::Exclusive));
+    }
+    // Renames in the order added: memo files first, so the new table never points into an old memo.
+    void commit() {
+        for (Entry& e : entries_) {
+            try {
+                if (e.handle)
+                    e.handle->rename(e.target);
+                else if (::rename(e.tempPath.c_str(), e.target.c_str()) != 0)
+                    throw win::FileError("rename", errno);
+            } catch (const win::FileError&) {
+                throw EngineError(kErrWrite, "Не удалось заменить файл \"" + e.target + "\"", e.target);
+            }
+            e.done = true;
+        }
+        guards_.clear();
+    }
+
+  private:
+    struct Entry {
+        std::string tempPath;
+        std::string target;
+        win::LockedFile* handle = nullptr;
+        bool done = false;
+    };
+    std::vector<Entry> entries_;
+    std::vector<win::LockedFile> guards_;
+};
+
+std::string memoPathFor(const std::string& tablePath, MemoKind kind) {
+    return withExtension(tablePath, kind == MemoKind::Fpt ? ".FPT" : ".DBT");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Opening and closing
+
+std::unique_ptr<Table> Table::open(std::string_view storedPath, OpenMode mode, TableKind kind) {
+    std::unique_ptr<Table> t(new Table);
+    t->openFiles(resolveFilePath(storedPath), mode, kind);
+    return t;
+}
+
+void Table::openFiles(const std::string& path, OpenMode mode, TableKind kind) {
+    path_ = path;
+    mode_ = mode;
+    kind_ = kind;
+    file_ = openEngineFile(path_, shareModeOf(mode));
+    const uint64_t size = fileSize(file_);
+    char first[32];
+    const size_t got = readFile(file_, 0, first, sizeof first);
+    const uint16_t headerLen = headerLengthOf(std::string_view(first, got), size, path_);
+    headerArea_.resize(headerLen);
+    readFile(file_, 0, headerArea_.data(), headerLen);
+    layout_ = parseLayout(headerArea_, path_);
+    count_ = countFromFile();
+    if (layout_.headerRecCount() > count_)
+        fail(kErrCorrupt, "число записей в заголовке (" + std::to_string(layout_.headerRecCount()) +
+                              ") больше, чем записей в файле (" + std::to_string(count_) + ")");
+    encrypted_ = layout_.header[kOffCryptFlag] == kCryptMark;
+    scheme_ =
+        LockScheme::forTable(kind_, layout_.hasStructuralIndex(), layout_.headerLength, layout_.recordLength);
+    blank_ = blankRecord();
+    record_ = blank_;
+    original_ = blank_;
+    openMemo();
+    goTo(1);
+}
+
+void Table::openMemo() {
+    if (!layout_.hasMemoFields())
+        return;
+    MemoKind kind = layout_.memo;
+    std::string memoPath;
+    if (kind != MemoKind::None) {
+        memoPath = resolveFilePath(memoPathFor(path_, kind));
+    } else {  // a plain version byte with memo fields: whichever memo file is there
+        for (MemoKind k : {MemoKind::Fpt, MemoKind::Dbt}) {
+            const std::string p = resolveFilePath(memoPathFor(path_, k));
+            if (fileExists(p)) {
+                kind = k;
+                memoPath = p;
+                break;
+            }
+        }
+        if (kind == MemoKind::None) {
+            kind = kind_ == TableKind::Fox ? MemoKind::Fpt : MemoKind::Dbt;
+            memoPath = memoPathFor(path_, kind);
+        }
+        layout_.memo = kind;
+    }
+    if (!fileExists(memoPath))
+        throw EngineError(kErrOpen, "Не найден мемо-файл \"" + memoPath + "\" таблицы \"" + path_ + "\"",
+                          memoPath);
+    memo_ = MemoFile::open(memoPath, kind, shareModeOf(mode_));
+}
+
+Table::~Table() {
+    try {
+        close();
+    } catch (...) {
+        // a destructor cannot report; close() explicitly to see write errors
+    }
+}
+
+void Table::close() {
+    if (!file_.isOpen())
+        return;
+    for (TableObserver* o : std::vector<TableObserver*>(observers_))
+        o->tableClosing(*this);
+    observers_.clear();
+    try {
+        commit();
+    } catch (...) {
+        file_.close();  // closing lets go of the share mode and every lock
+        memo_.reset();
+        throw;
+    }
+    file_.close();
+    memo_.reset();
+    locks_.clear();
+    fileLocked_ = false;
+}
+
+void Table::fail(int code, const std::string& what) const {
+    throw EngineError(code, "Таблица \"" + path_ + "\": " + what, path_);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Layout helpers
+
+int Table::fieldIndex(std::string_view name) const {
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    while (!name.empty() && name.front() == ' ')
+        name.remove_prefix(1);
+    for (size_t i = 0; i < layout_.fields.size(); ++i) {
+        const std::string& f = layout_.fields[i].name;
+        if (f.size() != name.size())
+            continue;
+        bool same = true;
+        for (size_t k = 0; k < f.size() && same; ++k) {
+            char a = f[k], b = name[k];
+            if (a >= 'a' && a <= 'z')
+                a = static_cast<char>(a - 32);
+            if (b >= 'a' && b <= 'z')
+                b = static_cast<char>(b - 32);
+            same = a == b;
+        }
+        if (same)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string Table::blankRecord() const {
+    std::string r(layout_.recordLength, ' ');
+    for (const FieldDef& f : layout_.fields)
+        if (isBinaryField(f))
+            std::memset(r.data() + f.offset, 0, f.width);
+    return r;
+}
+
+uint32_t Table::countFromFile() const {
+    const uint64_t size = fileSize(file_);
+    if (size <= layout_.headerLength)
+        return 0;
+    const uint64_t n =
+        (size - layout_.headerLength) / layout_.recordLength;  // a torn last record does not count
+    return static_cast<uint32_t>(std::min<uint64_t>(n, 0xFFFFFFFEu));
+}
+
+uint32_t Table::recCount() {
+    if (mode_ != OpenMode::Exclusive && !pendingAppend_) {
+        const uint32_t n = countFromFile();
+        if (n > count_) {
+            count_ = n;
+            notifyReread();
+        }
+    }
+    return count_;
+}
+
+void Table::notifyReread() {
+    for (TableObserver* o : observers_)
+        o->afterReread(*this);
+}
+
+void Table::addObserver(TableObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void Table::removeObserver(TableObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reading
+
+void Table::decryptInPlace(uint32_t recNo, char* bytes) const {
+    if (cipher_)
+        cipher_->apply(TableCipher::Records, recNo, bytes + 1, layout_.recordLength - 1u);
+}
+
+void Table::encryptInto(uint32_t recNo, const char* plain, char* out) const {
+    std::memcpy(out, plain, layout_.recordLength);
+    if (cipher_)
+        cipher_->apply(TableCipher::Records, recNo, out + 1, layout_.recordLength - 1u);
+}
+
+void Table::fillWindow(uint32_t first, uint32_t count) {
+    const size_t len = layout_.recordLength;
+    window_.resize(size_t(count) * len);
+    const size_t got =
+        readFile(file_, layout_.headerLength + uint64_t(first - 1) * len, window_.data(), window_.size());
+    windowFirst_ = first;
+    windowCount_ = static_cast<uint32_t>(got / len);
+    for (uint32_t i = 0; i < windowCount_; ++i)
+        decryptInPlace(first + i, window_.data() + size_t(i) * len);
+}
+
+void Table::updateWindow(uint32_t recNo, const char* bytes) {
+    if (recNo >= windowFirst_ && recNo < windowFirst_ + windowCount_)
+        std::memcpy(window_.data() + size_t(recNo - windowFirst_) * layout_.recordLength, bytes,
+                    layout_.recordLength);
+}
+
+void Table::load(uint32_t recNo, char* dst, ReadMode mode) {
+    const size_t len = layout_.recordLength;
+    const bool inWindow = recNo >= windowFirst_ && recNo < windowFirst_ + windowCount_;
+    if (mode == ReadMode::Cached && !inWindow) {
+        const uint32_t per = static_cast<uint32_t>(std::max<size_t>(1, kWindowBytes / len));
+        if (recNo == lastRead_ + 1) {
+            fillWindow(recNo, std::min(per, count_ - recNo + 1));
+        } else if (recNo + 1 == lastRead_) {
+            const uint32_t n = std::min(per, recNo);
+            fillWindow(recNo - n + 1, n);
+        }
+    }
+    if (mode == ReadMode::Cached && recNo >= windowFirst_ && recNo < windowFirst_ + windowCount_) {
+        std::memcpy(dst, window_.data() + size_t(recNo - windowFirst_) * len, len);
+    } else {
+        if (readFile(file_, layout_.headerLength + uint64_t(recNo - 1) * len, dst, len) < len)
+            fail(kErrCorrupt, "запись " + std::to_string(recNo) + " за концом файла");
+        decryptInPlace(recNo, dst);
+        updateWindow(recNo, dst);
+    }
+    lastRead_ = recNo;
+}
+
+void Table::loadPhantom() {
+    recNo_ = count_ + 1;
+    phantom_ = true;
+    record_ = blank_;
+    original_ = blank_;
+}
+
+void Table::goTo(uint32_t recNo, ReadMode mode) {
+    flush();
+    if (recNo >= 1 && recNo > count_ && mode_ != OpenMode::Exclusive)
+        recCount();
+    if (recNo < 1 || recNo > count_) {
+        loadPhantom();
+        return;
+    }
+    if (mode_ == OpenMode::Exclusive)
+        mode = ReadMode::Cached;  // nobody else writes: the window is exact
+    load(recNo, record_.data(), mode);
+    original_ = record_;
+    recNo_ = recNo;
+    phantom_ = false;
+}
+
+void Table::reread() {
+    if (pendingAppend_)
+        return;  // not in the file yet: the buffer is the record
+    const std::string before = original_;
+    dirty_ = false;
+    if (autoLocked_) {
+        if (!fileLocked_)
+            releaseLock(scheme_.record(recNo_));
+        autoLocked_ = false;
+    }
+    if (phantom_) {
+        loadPhantom();
+        return;
+    }
+    load(recNo_, record_.data(), ReadMode::Fresh);
+    original_ = record_;
+    if (original_ != before)
+        notifyReread();
+}
+
+bool Table::readRecord(uint32_t recNo, std::string& out) {
+    if (pendingAppend_ && recNo == recNo_) {
+        out = record_;
+        return true;
+    }
+    if (recNo < 1)
+        return false;
+    if (recNo > count_ && mode_ != OpenMode::Exclusive)
+        recCount();
+    if (recNo > count_ || (pendingAppend_ && recNo >= recNo_))
+        return false;
+    out.resize(layout_.recordLength);
+    load(recNo, out.data(), ReadMode::Cached);
+    return true;
+}
+
+std::string Table::memoText(int index) const {
+    const FieldDef& f = field(index);
+    if (!f.isMemo())
+        fail(kErrDataType, "поле " + f.name + " не мемо-поле");
+    if (encrypted_ && !cipher_)
+        fail(kErrPassword, "таблица зашифрована, пароль не задан");
+    const std::optional<uint32_t> block = memoBlock(fieldData(index));
+    if (!block)
+        fail(kErrCorrupt, "испорчен указатель мемо-поля " + f.name + " в записи " + std::to_string(recNo_));
+    if (*block == 0)
+        return {};
+    if (!memo_)
+        fail(kErrCorrupt, "нет мемо-файла");
+    return memo_->read(*block, cipher_.get());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Changing the current record
+
+void Table::requireWritable() const {
+    if (readOnly())
+        fail(kErrReadOnly, "таблица открыта только для чтения");
+    if (encrypted_ && !cipher_)
+        fail(kErrPassword, "таблица зашифрована, пароль не задан");
+}
+
+void Table::requireExclusive(const char* what) const {
+    requireWritable();
+    if (mode_ != OpenMode::Exclusive)
+        fail(kErrExclusive, std::string(what) + " требует монопольного открытия");
+}
+
+void Table::prepareEdit() {
+    requireWritable();
+    if (phantom_)
+        fail(kErrBadArgument, "нет текущей записи");
+    if (mode_ != OpenMode::Shared || fileLocked_ || pendingAppend_ || autoLocked_ || recordLocked(recNo_))
+        return;
+    if (!takeLock(scheme_.record(recNo_)))
+        fail(kErrRecordLocked, "запись " + std::to_string(recNo_) + " занята другим пользователем");
+    autoLocked_ = true;
+    // What another user wrote before we had the lock must be the base of our change.
+    const std::string before = original_;
+    load(recNo_, record_.data(), ReadMode::Fresh);
+    original_ = record_;
+    if (original_ != before)
+        notifyReread();
+}
+
+void Table::setFieldData(int index, std::string_view bytes) {
+    const FieldDef& f = field(index);
+    if (bytes.size() != f.width)
+        fail(kErrBadArgument, "неверная длина значения поля " + f.name);
+    prepareEdit();
+    std::memcpy(record_.data() + f.offset, bytes.data(), f.width);
+    dirty_ = true;
+}
+
+void Table::putRecord(std::string_view bytes) {
+    if (bytes.size() != layout_.recordLength)
+        fail(kErrBadArgument, "неверная длина записи");
+    prepareEdit();
+    std::memcpy(record_.data(), bytes.data(), bytes.size());
+    if (record_[0] != static_cast<char>(kRecordDeleted))
+        record_[0] = static_cast<char>(kRecordLive);
+    dirty_ = true;
+}
+
+void Table::setDeleted(bool deleted) {
+    prepareEdit();
+    record_[0] = static_cast<char>(deleted ? kRecordDeleted : kRecordLive);
+    dirty_ = true;
+}
+
+void Table::setMemoText(int index, std::string_view text) {
+    const FieldDef& f = field(index);
+    if (!f.isMemo())
+        fail(kErrDataType, "поле " + f.name + " не мемо-поле");
+    prepareEdit();
+    if (!memo_)
+        fail(kErrCorrupt, "нет мемо-файла");
+    const uint32_t old = memoBlock(fieldData(index)).value_or(0);
+    const uint32_t block = memo_->write(old, text, cipher_.get());
+    writeMemoBlock(record_.data() + f.offset, f.width, block);
+    dirty_ = true;
+}
+
+void Table::writeRecordAt(uint32_t recNo, const char* bytes, bool withEof) {
+    const size_t len = layout_.recordLength;
+    scratch_.resize(len + 1);
+    encryptInto(recNo, bytes, scratch_.data());
+    scratch_[len] = static_cast<char>(kFileEnd);
+    writeFile(file_, layout_.headerLength + uint64_t(recNo - 1) * len, scratch_.data(),
+              withEof ? len + 1 : len);
+}
+
+void Table::writeHeaderCount() {
+    // Another user may have appended since we last counted: the header gets the count of the file.
+    if (mode_ == OpenMode::Shared)
+        count_ = std::max(count_, countFromFile());
+    layout_.setHeaderRecCount(count_);
+    layout_.stampDate();
+    writeFile(file_, 1, layout_.header.data() + 1, 7);
+    std::memcpy(headerArea_.data() + 1, layout_.header.data() + 1, 7);
+    headerDirty_ = false;
+}
+
+void Table::flush() {
+    if (!dirty_)
+        return;
+    if (pendingAppend_) {
+        writeRecordAt(recNo_, record_.data(), true);
+        writeHeaderCount();
+        pendingAppend_ = false;
+        dirty_ = false;
+        original_ = record_;
+        updateWindow(recNo_, record_.data());
+        for (TableObserver* o : observers_)
+            o->afterAppend(*this, recNo_, record_);
+        return;
+    }
+    try {
+        for (TableObserver* o : observers_)
+            o->beforeWrite(*this, recNo_, original_, record_);
+    } catch (...) {
+        record_ = original_;  // the change is refused: the record stays as it is in the file
+        dirty_ = false;
+        if (autoLocked_) {
+            if (!fileLocked_)
+                releaseLock(scheme_.record(recNo_));
+            autoLocked_ = false;
+        }
+        throw;
+    }
+    writeRecordAt(recNo_, record_.data(), false);
+    headerDirty_ = true;
+    dirty_ = false;
+    const std::string old = std::move(original_);
+    original_ = record_;
+    updateWindow(recNo_, record_.data());
+    if (autoLocked_) {
+        if (!fileLocked_)
+            releaseLock(scheme_.record(recNo_));
+        autoLocked_ = false;
+    }
+    for (TableObserver* o : observers_)
+        o->afterWrite(*this, recNo_, old, record_);
+}
+
+void Table::commit() {
+    flush();
+    if (headerDirty_ && !readOnly()) {
+        if (mode_ == OpenMode::Shared) {
+            try {
+                file_.lockWait(scheme_.header().offset, 1);
+            } catch (const win::FileError& e) {
+                fail(kErrWrite, e.what());
+            }
+            try {
+                writeHeaderCount();
+            } catch (...) {
+                releaseLock(scheme_.header());
+                throw;
+            }
+            releaseLock(scheme_.header());
+        } else {
+            writeHeaderCount();
+        }
+    }
+}
+
+void Table::appendBlank() {
+    requireWritable();
+    flush();
+    if (mode_ != OpenMode::Shared) {
+        ++count_;
+        recNo_ = count_;
+        record_ = blank_;
+        original_ = blank_;
+        phantom_ = false;
+        dirty_ = true;
+        pendingAppend_ = true;
+        return;
+    }
+    const LockRange header = scheme_.header();
+    try {
+        file_.lockWait(header.offset, header.length);
+    } catch (const win::FileError& e) {
+        fail(kErrWrite, e.what());
+    }
+    uint32_t recNo = 0;
+    try {
+        recNo = countFromFile() + 1;
+        if (!fileLocked_) {
+            for (uint32_t r : locks_)
+                releaseLock(scheme_.record(r));
+            locks_.clear();
+            if (!takeLock(scheme_.record(recNo)))
+                fail(kErrRecordLocked, "запись " + std::to_string(recNo) + " занята другим пользователем");
+        }
+        // The record first, then the header: a crash in between leaves a complete record that the
+        // count from the file size still finds.
+        writeRecordAt(recNo, blank_.data(), true);
+        count_ = recNo;
+        writeHeaderCount();
+    } catch (...) {
+        if (recNo && !fileLocked_)
+            releaseLock(scheme_.record(recNo));
+        releaseLock(header);
+        throw;
+    }
+    releaseLock(header);
+    if (!fileLocked_)
+        locks_.push_back(recNo);
+    recNo_ = recNo;
+    record_ = blank_;
+    original_ = blank_;
+    phantom_ = false;
+    for (TableObserver* o : observers_)
+        o->afterAppend(*this, recNo_, record_);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Locks
+
+bool Table::takeLock(LockRange range) {
+    if (mode_ == OpenMode::Exclusive)
+        return true;
+    try {
+        return file_.tryLock(range.offset, range.length, mode_ == OpenMode::Shared);
+    } catch (const win::FileError& e) {
+        fail(kErrWrite, std::string("ошибка блокировки: ") + e.what());
+    }
+}
+
+void Table::releaseLock(LockRange range) {
+    if (mode_ == OpenMode::Exclusive || !file_.isOpen())
+        return;
+    try {
+        file_.unlock(range.offset, range.length);
+    } catch (const win::FileError&) {
+        // an unlock that fails leaves nothing to repair: closing the file lets go of it
+    }
+}
+
+bool Table::recordLocked(uint32_t recNo) const {
+    return fileLocked_ || std::find(locks_.begin(), locks_.end(), recNo) != locks_.end();
+}
+
+bool Table::lockRecord(uint32_t recNo, bool releaseOthers) {
+    if (recNo < 1)
+        return false;
+    if (fileLocked_)
+        return true;
+    if (releaseOthers) {
+        if (dirty_ && recNo != recNo_)
+            flush();
+        for (uint32_t r : locks_)
+            if (r != recNo)
+                releaseLock(scheme_.record(r));
+        const bool had = recordLocked(recNo);
+        locks_.clear();
+        if (had)
+            locks_.push_back(recNo);
+    }
+    if (recordLocked(recNo))
+        return true;
+    if (autoLocked_ && recNo == recNo_) {  // a change already holds it: the caller now owns the lock
+        autoLocked_ = false;
+        locks_.push_back(recNo);
+        return true;
+    }
+    if (!takeLock(scheme_.record(recNo)))
+        return false;
+    locks_.push_back(recNo);
+    if (mode_ != OpenMode::Exclusive) {
+        dropWindow();  // what we read before the lock may be stale
+        if (recNo == recNo_ && !phantom_ && !dirty_)
+            reread();
+    }
+    return true;
+}
+
+void Table::unlockRecord(uint32_t recNo) {
+    if (recNo == recNo_)
+        flush();
+    const auto it = std::find(locks_.begin(), locks_.end(), recNo);
+    if (it == locks_.end())
+        return;
+    locks_.erase(it);
+    if (!fileLocked_)
+        releaseLock(scheme_.record(recNo));
+}
+
+bool Table::lockFile() {
+    if (fileLocked_)
+        return true;
+    // The file range covers every record byte, our own record locks included, which merge into it.
+    if (!takeLock(scheme_.file()))
+        return false;
+    fileLocked_ = true;
+    locks_.clear();
+    autoLocked_ = false;
+    if (mode_ != OpenMode::Exclusive) {
+        dropWindow();
+        if (!phantom_ && !dirty_)
+            reread();
+    }
+    return true;
+}
+
+void Table::unlockAll() {
+    flush();
+    for (uint32_t r : locks_)
+        releaseLock(scheme_.record(r));
+    locks_.clear();
+    if (fileLocked_) {
+        releaseLock(scheme_.file());
+        fileLocked_ = false;
+    }
+}
+
+void Table::setStructuralIndex(bool on) {
+    if (layout_.hasStructuralIndex() == on)
+        return;
+    unlockAll();  // the lock offsets move with the flag
+    if (on)
+        layout_.header[kOffTableFlags] |= kFlagStructuralIndex;
+    else
+        layout_.header[kOffTableFlags] &= static_cast<uint8_t>(~kFlagStructuralIndex);
+    headerArea_[kOffTableFlags] = static_cast<char>(layout_.header[kOffTableFlags]);
+    if (!readOnly())
+        writeFile(file_, kOffTableFlags, layout_.header.data() + kOffTableFlags, 1);
+    scheme_ = LockScheme::forTable(kind_, on, layout_.headerLength, layout_.recordLength);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Passwords
+
+void Table::setPassword(std::string_view password) {
+    password_.assign(password);
+    if (!encrypted_)
+        return;
+    flush();
+    if (password.empty()) {
+        cipher_.reset();
+    } else {
+        TableCipher::Salt salt;
+        std::memcpy(salt.data(), layout_.header.data() + kOffCryptSalt, salt.size());
+        auto cipher = std::make_unique<TableCipher>(password, salt);
+        const uint8_t* c = layout_.header.data() + kOffCryptCheck;
+        const uint32_t stored =
+            (uint32_t(c[0]) << 24) | (uint32_t(c[1]) << 16) | (uint32_t(c[2]) << 8) | c[3];
+        if (cipher->checkValue() != stored)
+            fail(kErrPassword, "неверный пароль");
+        cipher_ = std::move(cipher);
+    }
+    // Nothing read under the old key may be shown under the new one.
+    dropWindow();
+    if (!phantom_) {
+        load(recNo_, record_.data(), ReadMode::Fresh);
+        original_ = record_;
+    }
+}
+
+void Table::encrypt() {
+    if (encrypted_) {
+        if (!cipher_)
+            fail(kErrPassword, "таблица зашифрована, пароль не задан");
+        return;
+    }
+    if (password_.empty())
+        fail(kErrPassword, "пароль не задан");
+    requireExclusive("шифрование");
+    flush();
+    const TableCipher::Salt salt = TableCipher::randomSalt();
+    auto cipher = std::make_unique<TableCipher>(password_, salt);
+    std::array<uint8_t, 32> header = layout_.header;
+    header[kOffCryptFlag] = kCryptMark;
+    std::memcpy(header.data() + kOffCryptSalt, salt.data(), salt.size());
+    const uint32_t check = cipher->checkValue();
+    for (int i = 0; i < 4; ++i)
+        header[kOffCryptCheck + i] = static_cast<uint8_t>(check >> (24 - 8 * i));
+    rewrite(false, cipher.get(), &header);
+    encrypted_ = true;
+    cipher_ = std::move(cipher);
+    dropWindow();
+    goTo(1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pack, zap, copy
+
+void Table::rewrite(bool dropDeleted, const TableCipher* newCipher,
+                    const std::array<uint8_t, 32>* newHeader) {
+    PendingFiles pending;
+    std::unique_ptr<MemoFile> newMemo;
+    if (memo_) {
+        win::LockedFile probe = createTempBeside(memo_->path());
+        const std::string tempMemo = probe.path();
+        probe.close();
+        pending.add(tempMemo, memo_->path());
+        newMemo = MemoFile::create(tempMemo, memo_->kind());
+    }
+    win::LockedFile out = createTempBeside(path_);
+    const std::string tempTable = out.path();
+    pending.add(tempTable, path_, &out);
+
+    std::array<uint8_t, 32> header = newHeader ? *newHeader : layout_.header;
+    std::string area = headerArea_;
+    writeFile(out, 0, area.data(), area.size());
+
+    const size_t len = layout_.recordLength;
+    std::string rec(len, ' ');
+    std::vector<char> batch;
+    batch.reserve(kWriteBatch + len);
+    uint64_t batchAt = layout_.headerLength;
+    uint32_t written = 0;
+    for (uint32_t r = 1; r <= count_; ++r) {
+        load(r, rec.data(), ReadMode::Cached);
+        if (dropDeleted && rec[0] == static_cast<char>(kRecordDeleted))
+            continue;
+        ++written;
+        if (memo_) {
+            for (const FieldDef& f : layout_.fields) {
+                if (!f.isMemo())
+                    continue;
+                const std::optional<uint32_t> block =
+                    memoBlock(std::string_view(rec.data() + f.offset, f.width));
+                if (!block)
+                    fail(kErrCorrupt,
+                         "испорчен указатель мемо-поля " + f.name + " в записи " + std::to_string(r));
+                const uint32_t nb =
+                    *block ? newMemo->write(0, memo_->read(*block, cipher_.get()), newCipher) : 0;
+                writeMemoBlock(rec.data() + f.offset, f.width, nb);
+            }
+        }
+        const size_t at = batch.size();
+        batch.resize(at + len);
+        std::memcpy(batch.data() + at, rec.data(), len);
+        if (newCipher)
+            newCipher->apply(TableCipher::Records, written, batch.data() + at + 1, len - 1);
+        if (batch.size() >= kWriteBatch) {
+            writeFile(out, batchAt, batch.data(), batch.size());
+            batchAt += batch.size();
+            batch.clear();
+        }
+        if (progress_ && !progress_(r, count_))
+            fail(kErrCancelled, "операция прервана");
+    }
+    batch.push_back(static_cast<char>(kFileEnd));
+    writeFile(out, batchAt, batch.data(), batch.size());
+
+    TableLayout newLayout = layout_;
+    newLayout.header = header;
+    newLayout.setHeaderRecCount(written);
+    newLayout.stampDate();
+    std::memcpy(area.data(), newLayout.header.data(), 32);
+    writeFile(out, 0, area.data(), 32);
+    try {
+        out.sync();
+        if (newMemo)
+            newMemo->sync();
+    } catch (const win::FileError& e) {
+        fail(kErrWrite, e.what());
+    }
+    pending.commit();
+
+    file_ = std::move(out);
+    memo_ = std::move(newMemo);
+    headerArea_ = area;
+    layout_.header = newLayout.header;
+    count_ = written;
+    dropWindow();
+    lastRead_ = 0;
+    locks_.clear();
+    fileLocked_ = false;
+}
+
+void Table::pack() {
+    requireExclusive("упаковка");
+    flush();
+    rewrite(true, cipher_.get(), nullptr);
+    goTo(1);
+    for (TableObserver* o : observers_)
+        o->afterPack(*this);
+}
+
+void Table::zap() {
+    requireExclusive("очистка");
+    flush();
+    // The count first: a crash before the truncation leaves records the header no longer claims,
+    // never a header claiming records that are gone.
+    count_ = 0;
+    writeHeaderCount();
+    truncateFile(file_, layout_.headerLength);
+    const char eof = static_cast<char>(kFileEnd);
+    writeFile(file_, layout_.headerLength, &eof, 1);
+    if (memo_)
+        memo_->zap();
+    dropWindow();
+    lastRead_ = 0;
+    loadPhantom();
+    for (TableObserver* o : observers_)
+        o->afterZap(*this);
+}
+
+void Table::copyTo(std::string_view storedPath, const std::function<uint32_t()>& next) {
+    if (encrypted_ && !cipher_)
+        fail(kErrPassword, "таблица зашифрована, пароль не задан");
+    flush();
+    const std::string target = resolveFilePath(storedPath);
+    if (target == path_)
+        fail(kErrBadArgument, "копия в саму себя");
+
+    PendingFiles pending;
+    std::unique_ptr<MemoFile> newMemo;
+    if (memo_) {
+        const std::string memoTarget = memoPathFor(target, memo_->kind());
+        win::LockedFile probe = createTempBeside(memoTarget);
+        const std::string tempMemo = probe.path();
+        probe.close();
+        pending.add(tempMemo, memoTarget);
+        newMemo = MemoFile::create(tempMemo, memo_->kind());
+    }
+    win::LockedFile out = createTempBeside(target);
+    pending.add(out.path(), target, &out);
+    pending.guardTargets(path_);
+
+    std::string area = headerArea_;
+    area[kOffTableFlags] =
+        static_cast<char>(area[kOffTableFlags] & ~kFlagStructuralIndex);  // no index goes along
+    const size_t len = layout_.recordLength;
+    std::string rec(len, ' ');
+    std::vector<char> batch(area.begin(), area.end());
+    uint64_t batchAt = 0;
+    uint32_t written = 0;
+    for (uint32_t r = next(); r != 0; r = next()) {
+        if (!readRecord(r, rec))
+            continue;
+        ++written;
+        if (memo_) {
+            for (const FieldDef& f : layout_.fields) {
+                if (!f.isMemo())
+                    continue;
+                const std::optional<uint32_t> block =
+                    memoBlock(std::string_view(rec.data() + f.offset, f.width));
+                if (!block)
+                    fail(kErrCorrupt,
+                         "испорчен указатель мемо-поля " + f.name + " в записи " + std::to_string(r));
+                const uint32_t nb =
+                    *block ? newMemo->write(0, memo_->read(*block, cipher_.get()), cipher_.get()) : 0;
+                writeMemoBlock(rec.data() + f.offset, f.width, nb);
+            }
+        }
+        const size_t at = batch.size();
+        batch.resize(at + len);
+        std::memcpy(batch.data() + at, rec.data(), len);
+        if (cipher_)
+            cipher_->apply(TableCipher::Records, written, batch.data() + at + 1, len - 1);
+        if (batch.size() >= kWriteBatch) {
+            writeFile(out, batchAt, batch.data(), batch.size());
+            batchAt += batch.size();
+            batch.clear();
+        }
+        if (progress_ && !progress_(written, 0))
+            fail(kErrCancelled, "операция прервана");
+    }
+    batch.push_back(static_cast<char>(kFileEnd));
+    writeFile(out, batchAt, batch.data(), batch.size());
+    TableLayout copy = layout_;
+    std::memcpy(copy.header.data(), area.data(), 32);
+    copy.setHeaderRecCount(written);
+    copy.stampDate();
+    writeFile(out, 0, copy.header.data(), 32);
+    pending.commit();
+}
+
+void Table::create(std::string_view storedPath, const std::vector<FieldSpec>& fields, TableKind kind) {
+    const std::string path = resolveFilePath(storedPath);
+    const TableLayout layout = layoutForNewTable(fields, kind, path);
+    PendingFiles pending;
+    if (layout.memo != MemoKind::None) {
+        const std::string memoTarget = memoPathFor(path, layout.memo);
+        win::LockedFile probe = createTempBeside(memoTarget);
+        const std::string tempMemo = probe.path();
+        probe.close();
+        pending.add(tempMemo, memoTarget);
+        MemoFile::create(tempMemo, layout.memo);
+    }
+    win::LockedFile out = createTempBeside(path);
+    pending.add(out.path(), path, &out);
+    pending.guardTargets({});
+    std::string bytes = serializeLayout(layout);
+    bytes.push_back(static_cast<char>(kFileEnd));
+    writeFile(out, 0, bytes.data(), bytes.size());
+    pending.commit();
+}
+
+}  // namespace xbase

@@ -1,0 +1,344 @@
+// Tags written by our CDX code: builds, random updates against a model, seeks and scopes, free pages,
+// damage, and several users of one file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "IndexTestSupport.h"
+#include "platform/xbase/index/CdxFile.h"
+#include "platform/xbase/index/KeySorter.h"
+
+namespace xbase {
+namespace {
+
+using Model = std::set<std::pair<std::string, uint32_t>>;
+
+std::vector<KeyEntry> walk(IndexTag& tag, const KeyRange& range = {}) {
+    std::vector<KeyEntry> out;
+    for (auto e = tag.first(range); e; e = tag.next(*e, range))
+        out.push_back(*e);
+    return out;
+}
+
+std::vector<KeyEntry> modelEntries(const Model& m) {
+    std::vector<KeyEntry> out;
+    for (const auto& [k, r] : m)
+        out.push_back(KeyEntry{k, r});
+    return out;
+}
+
+void buildFrom(IndexTag& tag, const Model& m, size_t budget = KeySorter::kDefaultBudget) {
+    KeySorter sorter(tag.keyLength(), tag.definition().unique, budget);
+    for (const auto& [k, r] : m)
+        sorter.add(k, r);
+    sorter.finish();
+    tag.build(sorter);
+}
+
+std::string randomKey(std::mt19937& rng, int length, int alphabet) {
+    std::string k(static_cast<size_t>(length), ' ');
+    const int used = std::uniform_int_distribution<int>(1, length)(rng);
+    for (int i = 0; i < used; ++i)
+        k[static_cast<size_t>(i)] =
+            static_cast<char>('A' + std::uniform_int_distribution<int>(0, alphabet - 1)(rng));
+    return k;
+}
+
+TEST(CdxTag, Build_WritesEveryEntryInOrderForAnyKeyLengthAndCount) {
+    struct Case {
+        KeyType type;
+        int length;
+        size_t count;
+        uint32_t maxRec;
+    } cases[] = {
+        {KeyType::Character, 10, 0, 1},        {KeyType::Character, 10, 1, 1},
+        {KeyType::Character, 10, 5000, 5000},  {KeyType::Character, 240, 300, 300},
+        {KeyType::Numeric, 8, 20000, 1000000}, {KeyType::Logical, 1, 700, 700},
+        {KeyType::Character, 3, 3000, 70000},
+    };
+    test::TempDir dir;
+    auto file = CdxFile::create(dir.file("b.cdx"), IndexOpenMode::Exclusive);
+    std::mt19937 rng(7);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + "/" + std::to_string(c.count));
+        CdxTag& tag = file->addTag(TagDefinition{"T" + std::to_string(n++), "X", "", false, false},
+                                   KeyFormat{c.type, c.length, 0});
+        Model m;
+        while (m.size() < c.count) {
+            std::string key;
+            if (c.type == KeyType::Numeric)
+                key = cdxNumericKey(std::uniform_int_distribution<int>(-500, 500)(rng) / 4.0);
+            else if (c.type == KeyType::Logical)
+                key = logicalKey(rng() & 1);
+            else
+                key = randomKey(rng, c.length, 4);
+            m.emplace(key, std::uniform_int_distribution<uint32_t>(1, c.maxRec)(rng));
+        }
+        buildFrom(tag, m);
+        EXPECT_EQ(tag.verify(), m.size());
+        EXPECT_EQ(walk(tag), modelEntries(m));
+    }
+    // Everything survives a reopen.
+    file.reset();
+    auto again = CdxFile::open(dir.file("b.cdx"), IndexOpenMode::ReadOnly);
+    EXPECT_EQ(again->tagCount(), std::size(cases));
+}
+
+TEST(CdxTag, RandomInsertsAndRemoves_KeepTheTreeEqualToAModelAndToAFreshBuild) {
+    test::TempDir dir;
+    auto file = CdxFile::create(dir.file("r.cdx"), IndexOpenMode::Exclusive);
+    CdxTag& tag =
+        file->addTag(TagDefinition{"R", "NAME", "", false, false}, KeyFormat{KeyType::Character, 12, 0});
+    std::mt19937 rng(42);
+    Model m;
+    std::vector<std::pair<std::string, uint32_t>> live;
+    for (int op = 0; op < 30000; ++op) {
+        const bool add = live.size() < 200 || std::uniform_int_distribution<int>(0, 99)(rng) < 55;
+        if (add) {
+            const std::string key = randomKey(rng, 12, 3);
+            const uint32_t rec = std::uniform_int_distribution<uint32_t>(1, 200000)(rng);
+            EXPECT_EQ(tag.insert(key, rec), m.emplace(key, rec).second);
+            live.emplace_back(key, rec);
+        } else {
+            const size_t i = std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng);
+            const auto victim = live[i];
+            live[i] = live.back();
+            live.pop_back();
+            EXPECT_EQ(tag.remove(victim.first, victim.second), m.erase(victim) == 1);
+        }
+    }
+    ASSERT_EQ(tag.verify(), m.size());
+    EXPECT_EQ(walk(tag), modelEntries(m));
+    std::vector<KeyEntry> back;
+    for (auto e = tag.last(); e; e = tag.prev(*e))
+        back.push_back(*e);
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, modelEntries(m));
+
+    // The same entries built afresh; the updated file may not be much larger than the fresh one.
+    auto fresh = CdxFile::create(dir.file("f.cdx"), IndexOpenMode::Exclusive);
+    CdxTag& built =
+        fresh->addTag(TagDefinition{"R", "NAME", "", false, false}, KeyFormat{KeyType::Character, 12, 0});
+    buildFrom(built, m);
+    EXPECT_EQ(walk(built), walk(tag));
+    EXPECT_LT(std::filesystem::file_size(dir.file("r.cdx")),
+              3 * std::filesystem::file_size(dir.file("f.cdx")));
+}
+
+TEST(CdxTag, FreedPages_AreReusedBeforeTheFileGrows) {
+    test::TempDir dir;
+    auto file = CdxFile::create(dir.file("p.cdx"), IndexOpenMode::Exclusive);
+    CdxTag& tag =
+        file->addTag(TagDefinition{"P", "K", "", false, false}, KeyFormat{KeyType::Character, 20, 0});
+    std::mt19937 rng(3);
+    auto fill = [&] {
+        for (uint32_t r = 1; r <= 4000; ++r)
+            tag.insert(randomKey(rng, 20, 20), r);
+    };
+    fill();
+    const auto size = std::filesystem::file_size(dir.file("p.cdx"));
+    for (int round = 0; round < 3; ++round) {
+        for (auto e = tag.first(); e; e = tag.first())
+            tag.remove(e->key, e->rec);
+        EXPECT_EQ(tag.verify(), 0u);
+        fill();
+    }
+    EXPECT_LE(std::filesystem::file_size(dir.file("p.cdx")), size + 8 * kCdxPageSize);
+    tag.clear();
+    fill();
+    EXPECT_LE(std::filesystem::file_size(dir.file("p.cdx")), size + 8 * kCdxPageSize);
+}
+
+TEST(CdxTag, UniqueTag_KeepsTheLowestRecordOfEachKey) {
+    test::TempDir dir;
+    auto file = CdxFile::create(dir.file("u.cdx"), IndexOpenMode::Exclusive);
+    CdxTag& tag = file->addTag(TagDefinition{"U", "K", "", true, false}, KeyFormat{KeyType::Character, 3, 0});
+    EXPECT_TRUE(tag.insert("AAA", 5));
+    EXPECT_FALSE(tag.insert("AAA", 7));
+    EXPECT_TRUE(tag.insert("AAA", 2));  // a lower record takes the key over
+    EXPECT_TRUE(tag.insert("BBB", 1));
+    EXPECT_EQ(walk(tag), (std::vector<KeyEntry>{{"AAA", 2}, {"BBB", 1}}));
+    Model m{{"CCC", 4}, {"CCC", 3}, {"AAA", 9}};
+    buildFrom(tag, m);
+    EXPECT_EQ(walk(tag), (std::vector<KeyEntry>{{"AAA", 9}, {"CCC", 3}}));
+}
+
+class CdxSeek : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        file_ = CdxFile::create(dir_.file("s.cdx"), IndexOpenMode::Exclusive);
+        for (bool descending : {false, true}) {
+            CdxTag& t = file_->addTag(TagDefinition{descending ? "D" : "A", "K", "", false, descending},
+                                      KeyFormat{KeyType::Character, 6, 0});
+            const std::pair<const char*, uint32_t> rows[] = {{"ABC", 1}, {"ABD", 2}, {"ABD", 3},
+                                                             {"B", 4},   {"BAA", 5}, {"C", 6}};
+            for (auto [k, r] : rows)
+                t.insert(characterKey(k, 6), r);
+        }
+    }
+    test::TempDir dir_;
+    std::unique_ptr<CdxFile> file_;
+};
+
+TEST_F(CdxSeek, ExactSoftAndPartialKeys_LandWhereTheOrderSays) {
+    struct Case {
+        const char* tag;
+        std::string key;
+        bool found;
+        uint32_t rec;  // 0: end of file
+    } cases[] = {
+        {"A", "ABD   ", true, 2}, {"A", "AB", true, 1}, {"A", "ABE", false, 4}, {"A", "A", true, 1},
+        {"A", "0", false, 1},     {"A", "D", false, 0}, {"A", "BA", true, 5},   {"A", "", true, 1},
+        {"D", "ABD", true, 3},    {"D", "AB", true, 3}, {"D", "ABE", false, 3}, {"D", "BB", false, 5},
+        {"D", "0", false, 0},     {"D", "D", false, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " '" + c.key + "'");
+        auto r = file_->findTag(c.tag)->seek(c.key);
+        EXPECT_EQ(r.found, c.found);
+        EXPECT_EQ(r.entry ? r.entry->rec : 0u, c.rec);
+    }
+}
+
+TEST_F(CdxSeek, Scope_LimitsWalksAndSeeksToItsPrefixes) {
+    auto recs = [](IndexTag& tag, const KeyRange& range) {
+        std::vector<uint32_t> out;
+        for (const auto& e : walk(tag, range))
+            out.push_back(e.rec);
+        return out;
+    };
+    CdxTag& a = *file_->findTag("A");
+    CdxTag& d = *file_->findTag("D");
+    const KeyRange ab{std::string("AB"), std::string("AB")};
+    const KeyRange fromB{std::string("B"), std::nullopt};
+    const KeyRange toAbd{std::nullopt, std::string("ABD")};
+    EXPECT_EQ(recs(a, ab), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(recs(a, fromB), (std::vector<uint32_t>{4, 5, 6}));
+    EXPECT_EQ(recs(a, toAbd), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(recs(d, ab), (std::vector<uint32_t>{3, 2, 1}));
+    EXPECT_EQ(recs(d, fromB), (std::vector<uint32_t>{6, 5, 4}));
+    EXPECT_EQ(a.last(ab)->rec, 3u);
+    EXPECT_EQ(d.last(ab)->rec, 1u);
+    EXPECT_FALSE(a.seek("C", ab).found);
+    EXPECT_FALSE(a.seek("C", ab).entry);
+    EXPECT_EQ(a.seek("ABD", ab).entry->rec, 2u);
+    // A step from outside the scope comes back into it.
+    EXPECT_EQ(a.next(KeyEntry{characterKey("A", 6), 9}, fromB)->rec, 4u);
+    EXPECT_EQ(a.prev(KeyEntry{characterKey("Z", 6), 9}, ab)->rec, 3u);
+    EXPECT_FALSE(a.first(KeyRange{std::string("X"), std::string("Y")}));
+}
+
+TEST(CdxTag, NumericAndDateKeys_SortAsTheirValues) {
+    const double values[] = {-1e9, -123.45, -1, -0.5, 0, 0.001, 1, 2.5, 123.45, 1e12};
+    for (size_t i = 1; i < std::size(values); ++i)
+        EXPECT_LT(cdxNumericKey(values[i - 1]), cdxNumericKey(values[i])) << values[i];
+    EXPECT_EQ(cdxNumericKey(-0.0), cdxNumericKey(0.0));
+    EXPECT_EQ(cdxNumericKey(123.45), std::string("\xC0\x5E\xDC\xCC\xCC\xCC\xCC\xCD", 8));
+    EXPECT_EQ(cdxNumericKey(-1), std::string("\x40\x0F\xFF\xFF\xFF\xFF\xFF\xFF", 8));
+    EXPECT_EQ(cdxDateKey(2451545), std::string("\xC1\x42\xB4\x2C\x80\x00\x00\x00", 8));
+    EXPECT_EQ(cdxDateKey(0), std::string("\x80\0\0\0\0\0\0\0", 8));
+    for (double v : values)
+        EXPECT_EQ(cdxNumericValue(cdxNumericKey(v)), v);
+}
+
+TEST(CdxTag, DamagedPage_GivesAnErrorNamingFileAndTag) {
+    test::TempDir dir;
+    const std::string path = dir.file("d.cdx");
+    uint32_t leaf = 0;
+    {
+        auto file = CdxFile::create(path, IndexOpenMode::Exclusive);
+        CdxTag& tag = file->addTag(TagDefinition{"NAME", "NAME", "", false, false},
+                                   KeyFormat{KeyType::Character, 10, 0});
+        for (uint32_t r = 1; r <= 50; ++r)
+            tag.insert(characterKey(std::to_string(r * 7919 % 1000), 10), r);
+        leaf = static_cast<uint32_t>(std::filesystem::file_size(path)) - kCdxPageSize;
+    }
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(leaf + 2);
+        f.put('\x7F');  // key count far beyond what the page holds
+    }
+    auto file = CdxFile::open(path, IndexOpenMode::Shared);
+    CdxTag* tag = file->findTag("NAME");
+    ASSERT_NE(tag, nullptr);
+    try {
+        tag->first();
+        FAIL() << "no error";
+    } catch (const IndexError& e) {
+        EXPECT_EQ(e.kind(), IndexError::Kind::Damaged);
+        EXPECT_NE(std::string(e.what()).find("d.cdx"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("NAME"), std::string::npos) << e.what();
+    }
+}
+
+TEST(CdxTag, SharedHandles_SeeEachOthersChanges) {
+    test::TempDir dir;
+    const std::string path = dir.file("h.cdx");
+    CdxFile::create(path, IndexOpenMode::Exclusive)
+        ->addTag(TagDefinition{"K", "K", "", false, false}, KeyFormat{KeyType::Character, 4, 0});
+    auto one = CdxFile::open(path, IndexOpenMode::Shared);
+    auto two = CdxFile::open(path, IndexOpenMode::Shared);
+    CdxTag& a = *one->findTag("K");
+    CdxTag& b = *two->findTag("K");
+    for (uint32_t r = 1; r <= 3000; ++r) {
+        (r % 2 ? a : b).insert(characterKey(std::to_string(r % 977), 4), r);
+        if (r % 500 == 0) {
+            EXPECT_EQ(walk(r % 1000 ? a : b).size(), r);
+        }
+    }
+    EXPECT_EQ(walk(a), walk(b));
+    EXPECT_EQ(b.verify(), 3000u);
+    EXPECT_THROW(CdxFile::open(path, IndexOpenMode::Exclusive), IndexError);
+}
+
+TEST(CdxTag, TwoProcesses_UpdatingOneTagAtOnce_LoseNoEntry) {
+    test::TempDir dir;
+    const std::string path = dir.file("m.cdx");
+    CdxFile::create(path, IndexOpenMode::Exclusive)
+        ->addTag(TagDefinition{"K", "K", "", false, false}, KeyFormat{KeyType::Character, 8, 0});
+    constexpr uint32_t kEach = 3000;
+    std::vector<pid_t> children;
+    for (int p = 0; p < 2; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int status = 0;
+            try {
+                auto file = CdxFile::open(path, IndexOpenMode::Shared);
+                CdxTag& tag = *file->findTag("K");
+                std::mt19937 rng(static_cast<unsigned>(p));
+                for (uint32_t i = 1; i <= kEach; ++i) {
+                    const uint32_t rec = static_cast<uint32_t>(p) * kEach + i;
+                    tag.insert(randomKey(rng, 8, 5), rec);
+                    if (i % 3 == 0) {  // take one of our own out again
+                        auto e = tag.first();
+                        while (e && (e->rec <= static_cast<uint32_t>(p) * kEach || e->rec > (p + 1u) * kEach))
+                            e = tag.next(*e);
+                        if (e && !tag.remove(e->key, e->rec))
+                            status = 2;
+                    }
+                }
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto file = CdxFile::open(path, IndexOpenMode::Shared);
+    EXPECT_EQ(file->findTag("K")->verify(), 2 * (kEach - kEach / 3));
+}
+
+}  // namespace
+}  // namespace xbase

@@ -36,7 +36,13 @@ class MemoryTable : public EvalContext {
                 v.append(f.width - v.size(), ' ');
             rec.push_back(v);
         }
-        records_.push_back(std::move(rec));
+        addRaw(std::move(rec), deleted);
+    }
+
+    // Appends a record of field bytes as they stand.
+    void addRaw(std::vector<std::string> fieldBytes, bool deleted = false) {
+        fieldBytes.resize(fields_.size());
+        records_.push_back(std::move(fieldBytes));
         deleted_.push_back(deleted);
         current_ = records_.size() - 1;
     }

@@ -72,6 +72,8 @@ class IndexTag {
 
     const std::string& name() const { return definition().name; }
     int keyLength() const { return keyFormat().length; }
+    // A build reads its keys in descending order (a KeySorter made descending) when this is true.
+    bool buildsDescending() const { return !physicallyAscending(); }
 
     std::optional<KeyEntry> first(const KeyRange& range = {});
     std::optional<KeyEntry> last(const KeyRange& range = {});

@@ -40,10 +40,11 @@ struct KeySorter::Run {
     }
 };
 
-KeySorter::KeySorter(int keyLength, bool unique, size_t memoryBudget, std::string tempFolder)
+KeySorter::KeySorter(int keyLength, bool unique, bool descending, size_t memoryBudget, std::string tempFolder)
     : keyLength_(static_cast<size_t>(keyLength)),
       recordSize_(static_cast<size_t>(keyLength) + 4),
       unique_(unique),
+      descending_(descending),
       tempFolder_(std::move(tempFolder)) {
     maxRecords_ = std::max<size_t>(memoryBudget / (recordSize_ + sizeof(Item)), 16);
     if (tempFolder_.empty())
@@ -67,6 +68,10 @@ void KeySorter::add(std::string_view key, uint32_t rec) {
     std::memset(p + n, ' ', keyLength_ - n);
     for (int i = 0; i < 4; ++i)
         p[keyLength_ + static_cast<size_t>(i)] = static_cast<char>(rec >> (24 - 8 * i));
+    // Inverted bytes sort in the opposite order; they are inverted back on the way out.
+    if (descending_)
+        for (size_t i = 0; i < recordSize_; ++i)
+            p[i] = static_cast<char>(~p[i]);
     maxRec_ = std::max(maxRec_, rec);
     ++count_;
 }
@@ -88,11 +93,15 @@ void KeySorter::sortBuffer() {
         return std::memcmp(base + a.pos * size + 8, base + b.pos * size + 8, size - 8) < 0;
     });
     if (unique_) {
+        // Of a run of equal keys the lowest record stays: the first one ascending, the last descending.
         size_t out = 0;
         for (size_t i = 0; i < n; ++i) {
-            if (out > 0 &&
-                std::memcmp(base + items_[out - 1].pos * size, base + items_[i].pos * size, keyLength_) == 0)
+            if (out > 0 && std::memcmp(base + items_[out - 1].pos * size, base + items_[i].pos * size,
+                                       keyLength_) == 0) {
+                if (descending_)
+                    items_[out - 1] = items_[i];
                 continue;
+            }
             items_[out++] = items_[i];
         }
         items_.resize(out);
@@ -224,15 +233,21 @@ void KeySorter::finish() {
     merged->fd = openTempFile();
     std::vector<char> out;
     uint64_t written = 0;
-    std::string last;
     for (const char* r; (r = nextMerged()) != nullptr;) {
-        if (written > 0 && std::memcmp(last.data(), r, keyLength_) == 0)
+        if (written > 0 && std::memcmp(out.data() + out.size() - recordSize_, r, keyLength_) == 0) {
+            if (descending_)
+                std::memcpy(out.data() + out.size() - recordSize_, r, recordSize_);
             continue;
-        last.assign(r, keyLength_);
+        }
+        // Keep the last record in the buffer: a later equal key may still replace it.
+        if (out.size() >= kRunWriteBuffer) {
+            std::vector<char> keep(out.end() - static_cast<std::ptrdiff_t>(recordSize_), out.end());
+            out.resize(out.size() - recordSize_);
+            writeOut(merged->fd, out);
+            out = std::move(keep);
+        }
         out.insert(out.end(), r, r + recordSize_);
         ++written;
-        if (out.size() >= kRunWriteBuffer)
-            writeOut(merged->fd, out);
     }
     writeOut(merged->fd, out);
     merged->records = written;
@@ -260,6 +275,11 @@ bool KeySorter::next(std::string& key, uint32_t& rec) {
     rec = 0;
     for (size_t i = 0; i < 4; ++i)
         rec = (rec << 8) | static_cast<unsigned char>(r[keyLength_ + i]);
+    if (descending_) {
+        for (char& ch : key)
+            ch = static_cast<char>(~ch);
+        rec = ~rec;
+    }
     return true;
 }
 

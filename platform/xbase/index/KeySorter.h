@@ -19,8 +19,10 @@ class KeySorter final : public SortedKeySource {
   public:
     static constexpr size_t kDefaultBudget = size_t{64} << 20;
 
-    // unique: of equal keys only the one with the lowest record number is kept.
-    KeySorter(int keyLength, bool unique, size_t memoryBudget = kDefaultBudget, std::string tempFolder = {});
+    // unique: of equal keys only the one with the lowest record number is kept. descending: the pairs come
+    // out in the opposite order (for files that keep a descending order on disk).
+    KeySorter(int keyLength, bool unique, bool descending = false, size_t memoryBudget = kDefaultBudget,
+              std::string tempFolder = {});
     ~KeySorter() override;
 
     void add(std::string_view key, uint32_t rec);
@@ -53,6 +55,7 @@ class KeySorter final : public SortedKeySource {
     size_t keyLength_;
     size_t recordSize_;
     bool unique_;
+    bool descending_;
     size_t maxRecords_;
     std::string tempFolder_;
     std::vector<char> buffer_;

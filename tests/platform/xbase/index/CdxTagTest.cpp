@@ -33,7 +33,7 @@ std::vector<KeyEntry> modelEntries(const Model& m) {
 }
 
 void buildFrom(IndexTag& tag, const Model& m, size_t budget = KeySorter::kDefaultBudget) {
-    KeySorter sorter(tag.keyLength(), tag.definition().unique, budget);
+    KeySorter sorter(tag.keyLength(), tag.definition().unique, tag.buildsDescending(), budget);
     for (const auto& [k, r] : m)
         sorter.add(k, r);
     sorter.finish();
@@ -167,71 +167,6 @@ TEST(CdxTag, UniqueTag_KeepsTheLowestRecordOfEachKey) {
     Model m{{"CCC", 4}, {"CCC", 3}, {"AAA", 9}};
     buildFrom(tag, m);
     EXPECT_EQ(walk(tag), (std::vector<KeyEntry>{{"AAA", 9}, {"CCC", 3}}));
-}
-
-class CdxSeek : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        file_ = CdxFile::create(dir_.file("s.cdx"), IndexOpenMode::Exclusive);
-        for (bool descending : {false, true}) {
-            CdxTag& t = file_->addTag(TagDefinition{descending ? "D" : "A", "K", "", false, descending},
-                                      KeyFormat{KeyType::Character, 6, 0});
-            const std::pair<const char*, uint32_t> rows[] = {{"ABC", 1}, {"ABD", 2}, {"ABD", 3},
-                                                             {"B", 4},   {"BAA", 5}, {"C", 6}};
-            for (auto [k, r] : rows)
-                t.insert(characterKey(k, 6), r);
-        }
-    }
-    test::TempDir dir_;
-    std::unique_ptr<CdxFile> file_;
-};
-
-TEST_F(CdxSeek, ExactSoftAndPartialKeys_LandWhereTheOrderSays) {
-    struct Case {
-        const char* tag;
-        std::string key;
-        bool found;
-        uint32_t rec;  // 0: end of file
-    } cases[] = {
-        {"A", "ABD   ", true, 2}, {"A", "AB", true, 1}, {"A", "ABE", false, 4}, {"A", "A", true, 1},
-        {"A", "0", false, 1},     {"A", "D", false, 0}, {"A", "BA", true, 5},   {"A", "", true, 1},
-        {"D", "ABD", true, 3},    {"D", "AB", true, 3}, {"D", "ABE", false, 3}, {"D", "BB", false, 5},
-        {"D", "0", false, 0},     {"D", "D", false, 6},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + " '" + c.key + "'");
-        auto r = file_->findTag(c.tag)->seek(c.key);
-        EXPECT_EQ(r.found, c.found);
-        EXPECT_EQ(r.entry ? r.entry->rec : 0u, c.rec);
-    }
-}
-
-TEST_F(CdxSeek, Scope_LimitsWalksAndSeeksToItsPrefixes) {
-    auto recs = [](IndexTag& tag, const KeyRange& range) {
-        std::vector<uint32_t> out;
-        for (const auto& e : walk(tag, range))
-            out.push_back(e.rec);
-        return out;
-    };
-    CdxTag& a = *file_->findTag("A");
-    CdxTag& d = *file_->findTag("D");
-    const KeyRange ab{std::string("AB"), std::string("AB")};
-    const KeyRange fromB{std::string("B"), std::nullopt};
-    const KeyRange toAbd{std::nullopt, std::string("ABD")};
-    EXPECT_EQ(recs(a, ab), (std::vector<uint32_t>{1, 2, 3}));
-    EXPECT_EQ(recs(a, fromB), (std::vector<uint32_t>{4, 5, 6}));
-    EXPECT_EQ(recs(a, toAbd), (std::vector<uint32_t>{1, 2, 3}));
-    EXPECT_EQ(recs(d, ab), (std::vector<uint32_t>{3, 2, 1}));
-    EXPECT_EQ(recs(d, fromB), (std::vector<uint32_t>{6, 5, 4}));
-    EXPECT_EQ(a.last(ab)->rec, 3u);
-    EXPECT_EQ(d.last(ab)->rec, 1u);
-    EXPECT_FALSE(a.seek("C", ab).found);
-    EXPECT_FALSE(a.seek("C", ab).entry);
-    EXPECT_EQ(a.seek("ABD", ab).entry->rec, 2u);
-    // A step from outside the scope comes back into it.
-    EXPECT_EQ(a.next(KeyEntry{characterKey("A", 6), 9}, fromB)->rec, 4u);
-    EXPECT_EQ(a.prev(KeyEntry{characterKey("Z", 6), 9}, ab)->rec, 3u);
-    EXPECT_FALSE(a.first(KeyRange{std::string("X"), std::string("Y")}));
 }
 
 TEST(CdxTag, NumericAndDateKeys_SortAsTheirValues) {

@@ -1,5 +1,7 @@
 #include "core/text/DescList.h"
 
+#include "QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include "QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "core/text/StrList.h"
 
+#include "QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 TEST(TStrList, DataOfPairsAndOfPlainItems) {

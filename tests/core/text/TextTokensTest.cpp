@@ -1,5 +1,7 @@
 #include "core/text/TextTokens.h"
 
+#include "QStringPrint.h"
+
 #include <gtest/gtest.h>
 
 TEST(TextTokens, ExtractDelimitedField) {

@@ -578,6 +578,16 @@ void Table::commit() {
     }
 }
 
+void Table::sync() {
+    try {
+        file_.sync();
+        if (memo_)
+            memo_->sync();
+    } catch (const win::FileError& e) {
+        fail(kErrWrite, e.what());
+    }
+}
+
 void Table::appendBlank() {
     requireWritable();
     flush();

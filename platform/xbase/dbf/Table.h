@@ -104,6 +104,8 @@ class Table {
     void flush();
     // flush(), and the header when records were added or changed.
     void commit();
+    // Puts what was written on disk (the table and its memo file).
+    void sync();
 
     // Appends a blank record and makes it current. In shared mode it is written and locked at once.
     void appendBlank();

@@ -55,7 +55,7 @@ class PictureMask : public MaskEngine {
                 const Separators& seps = Separators::program());
 
     const QString& mask() const { return mask_; }
-    PictureType type() const { return type_; }
+    PictureType dataType() const { return type_; }
     int epoch() const { return epoch_; }
     int maxLength() const { return length(); }
 

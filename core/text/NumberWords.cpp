@@ -102,6 +102,9 @@ void FloatToWords(int gender, int& endingClass, QString& result, double x) {
     if (p < 0)
         return;
     const QString fraction = text.mid(p + 1);
+    // More than nine digits have no words (and often no 32-bit value): refused alike.
+    if (fraction.size() > 9)
+        throw rtl::ConvertError(u"'%1' is not a valid integer value"_s.arg(fraction));
     QString words;
     IntToWords(rtl::strToInt(fraction), 1, endingClass, words);
     const int n = int(fraction.size());

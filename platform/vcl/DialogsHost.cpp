@@ -1,5 +1,6 @@
 #include "platform/vcl/DialogsHost.h"
 
+#include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
 
 #include <QApplication>
@@ -239,7 +240,14 @@ InputDialog::InputDialog(const rtl::InputRequest& r, QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     auto* prompt = wrappedLabel(r.prompt, this);
     layout->addWidget(prompt);
-    edit_ = new QLineEdit(r.value, this);
+    if (r.mask.isEmpty()) {
+        edit_ = new QLineEdit(r.value, this);
+    } else {
+        picture_ = new PictureEdit(this);
+        picture_->setPictureMask(r.mask);
+        picture_->setValue(r.value);
+        edit_ = picture_;
+    }
     if (r.password)
         edit_->setEchoMode(QLineEdit::Password);
     prompt->setBuddy(edit_);
@@ -250,7 +258,7 @@ InputDialog::InputDialog(const rtl::InputRequest& r, QWidget* parent) : QDialog(
 }
 
 QString InputDialog::text() const {
-    return edit_->text();
+    return picture_ ? picture_->value() : edit_->text();
 }
 
 std::optional<QString> InputDialog::run() {

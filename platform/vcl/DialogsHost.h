@@ -18,6 +18,8 @@ class QTimer;
 
 namespace vcl {
 
+class PictureEdit;
+
 // The caption the class library gives a standard button, and the window title of a dialog kind.
 QString buttonCaption(rtl::DlgButton button);
 QString kindTitle(rtl::DlgKind kind);
@@ -61,6 +63,7 @@ class InputDialog : public QDialog {
   private:
     rtl::InputRequest request_;
     QLineEdit* edit_ = nullptr;
+    PictureEdit* picture_ = nullptr;  // the edit, when the request has a mask
 };
 
 class ChoiceDialog : public QDialog {

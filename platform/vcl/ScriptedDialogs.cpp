@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -130,9 +132,13 @@ void ScriptedDialogs::perform(QDialog& dialog, const DialogRecord& record) {
             files->setDirectory(*s.text);
             files->selectFile(*s.text);
         } else if (auto* edit = dialog.findChild<QLineEdit*>()) {
+            // Key by key, so that a masked edit takes the text as typing would.
             edit->setFocus();
             edit->selectAll();
-            edit->insert(*s.text);
+            for (QChar c : *s.text) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(edit, &key);
+            }
         } else {
             return fail(dialog, QStringLiteral("No edit in ") + describe(record));
         }

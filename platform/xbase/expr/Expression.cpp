@@ -112,7 +112,7 @@ class Binder {
             fail(ExprErrorKind::UnknownField, n.pos, "неизвестное поле " + n.name);
         n.field = *info;
         n.fieldBound = true;
-        n.type = fieldValueType(info->type);
+        n.type = fieldValueType(*info);
     }
 
     void bindCall(Node& n) {

@@ -24,8 +24,10 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 
 }  // namespace
 
-ValueType fieldValueType(char t) {
-    switch (t) {
+ValueType fieldValueType(const FieldInfo& f) {
+    if (f.type == 'B' && f.width == 10)
+        return ValueType::Character;
+    switch (f.type) {
         case 'N':
         case 'F':
         case 'I':
@@ -87,16 +89,12 @@ double numberFromField(std::string_view s) {
 }
 
 void decodeField(const EvalContext& ctx, const FieldInfo& f, Value& out) {
-    switch (f.type) {
-        case 'M':
-        case 'G':
-        case 'P':
-        case 'W':
-            out.type = ValueType::Character;
-            out.text = ctx.memoData(f.index);
-            return;
-        default:
-            break;
+    // B of width 10 is the binary memo of dBase tables, not a double.
+    if (f.type == 'M' || f.type == 'G' || f.type == 'P' || f.type == 'W' ||
+        (f.type == 'B' && f.width == 10)) {
+        out.type = ValueType::Character;
+        out.text = ctx.memoData(f.index);
+        return;
     }
     const std::string_view b = ctx.fieldData(f.index);
     switch (f.type) {

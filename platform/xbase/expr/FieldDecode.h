@@ -7,7 +7,7 @@
 
 namespace xbase {
 
-ValueType fieldValueType(char typeLetter);
+ValueType fieldValueType(const FieldInfo& f);
 
 // Reads field `f` of the current record of `ctx` into `out` (its buffer reused).
 void decodeField(const EvalContext& ctx, const FieldInfo& f, Value& out);

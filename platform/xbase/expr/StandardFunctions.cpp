@@ -27,18 +27,10 @@ size_t checkedLength(int64_t n) {
 // The text a value shows as when a function pads it: numbers as STR gives them without blanks.
 std::string shownText(const FunctionCall& c, int i);
 
-// Width STR uses for a number when it is given none: a field's own width, else ten digits and the
-// decimals.
-int defaultWidth(const Value& v) {
-    if (v.width > 0)
-        return v.width;
-    return 10 + (v.decimals > 0 ? v.decimals + 1 : 0);
-}
-
 void strOf(const FunctionCall& c, std::string& out) {
     const Value& v = c.arg(0);
     c.number(0);
-    int width = defaultWidth(v);
+    int width = defaultNumberWidth(v);
     int decimals = v.decimals;
     if (c.has(1)) {
         width = c.integer(1);
@@ -53,7 +45,7 @@ std::string shownText(const FunctionCall& c, int i) {
         case ValueType::Character:
             return v.text;
         case ValueType::Numeric: {
-            std::string s = formatNumber(v.number, defaultWidth(v), v.decimals);
+            std::string s = numberText(v);
             s.erase(0, s.find_first_not_of(' '));
             return s;
         }

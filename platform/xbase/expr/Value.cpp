@@ -94,6 +94,16 @@ std::string formatNumber(double n, int width, int decimals) {
     return s;
 }
 
+int defaultNumberWidth(const Value& v) {
+    if (v.width > 0)
+        return v.width;
+    return 10 + (v.decimals > 0 ? v.decimals + 1 : 0);
+}
+
+std::string numberText(const Value& v) {
+    return formatNumber(v.number, defaultNumberWidth(v), v.decimals);
+}
+
 double parseNumber(std::string_view s, int* decimals) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))

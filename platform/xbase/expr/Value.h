@@ -79,6 +79,12 @@ inline constexpr size_t kMaxTextLength = 4u << 20;
 // on the decimal digits (so 2.675 shows as 2.68); asterisks when the integer part does not fit.
 std::string formatNumber(double n, int width, int decimals);
 
+// Width STR gives a number when it is given none: a field's own width, else ten digits and the decimals.
+int defaultNumberWidth(const Value& v);
+
+// A number as STR() without a width shows it.
+std::string numberText(const Value& v);
+
 // Round half away from zero to `decimals` places (negative: tens, hundreds...), on the decimal text.
 double roundDecimal(double n, int decimals);
 

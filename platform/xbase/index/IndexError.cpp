@@ -16,8 +16,12 @@ std::string composeMessage(IndexError::Kind kind, const std::string& file, const
         case IndexError::Kind::Busy:
             text += " занят другим пользователем.";
             break;
+        case IndexError::Kind::Mismatch:
+            text += " не соответствует таблице (" + detail + "). Требуется переиндексация.";
+            break;
         case IndexError::Kind::Io:
         case IndexError::Kind::Usage:
+        case IndexError::Kind::Expression:
             text += ": " + detail;
             break;
     }

@@ -9,7 +9,9 @@ namespace xbase {
 
 class IndexError : public std::runtime_error {
   public:
-    enum class Kind { Damaged, Io, Busy, Usage };
+    // Expression: a key or FOR expression that does not compile, fails or gives the wrong type.
+    // Mismatch: the index does not agree with its table.
+    enum class Kind { Damaged, Io, Busy, Usage, Expression, Mismatch };
 
     IndexError(Kind kind, const std::string& file, const std::string& tag, const std::string& detail);
 

@@ -1,8 +1,7 @@
 // Widget tests run without a display: the offscreen platform is chosen before the application exists.
 // A dialog that the scripted user cannot answer fails the running test.
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ScriptedDialogs.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int main(int argc, char** argv) {
     qtDefault = qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vcl::Application app(argc, argv);
     vcl::ScriptedDialogs::setFailureReporter([](const QString& why) { ADD_FAILURE() << why.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -158,7 +158,7 @@ std::string MemoFile::read(uint32_t block, const TableCipher* cipher) const {
     for (;;) {
         const size_t n = readFile(file_, pos, chunk, sizeof chunk);
         if (n == 0)
-            break;  // no terminator before the end: take what is there
+            corrupt("мемо без конца (блок " + std::to_string(block) + ")");
         const void* end = std::memchr(chunk, 0x1A, n);
         if (end) {
             out.append(chunk, static_cast<size_t>(static_cast<const char*>(end) - chunk));

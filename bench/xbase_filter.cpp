@@ -6,14 +6,20 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxExpr.h"
+#include "platform/xbase/dbf/Table.h"
 #include "platform/xbase/expr/CaseMap.h"
 #include "platform/xbase/expr/EvalContext.h"
 #include "platform/xbase/expr/Expression.h"
@@ -135,10 +141,10 @@ void check(int rc, sqlite3* db) {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-sqlite3* sqliteRows() {
-    static sqlite3* db = [] {
+sqlite3* buildSqlite(const std::string& path) {
+    {
         sqlite3* d = nullptr;
-        check(sqlite3_open(":memory:", &d), d);
+        check(sqlite3_open(path.c_str(), &d), d);
         check(sqlite3_exec(d, "CREATE TABLE t(NAME BLOB, SUMMA REAL)", nullptr, nullptr, nullptr), d);
         check(sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr), d);
         sqlite3_stmt* ins = nullptr;
@@ -157,12 +163,10 @@ sqlite3* sqliteRows() {
                                       upperCp866, nullptr, nullptr),
               d);
         return d;
-    }();
-    return db;
+    }
 }
 
-void BM_SqliteWhere(benchmark::State& state) {
-    sqlite3* db = sqliteRows();
+void sqliteCount(benchmark::State& state, sqlite3* db) {
     const std::string prefix = cp866("ИВАН");
     sqlite3_stmt* q = nullptr;
     check(sqlite3_prepare_v2(
@@ -185,8 +189,73 @@ void BM_SqliteWhere(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+// The same rows in files: a DBF table scanned by the engine's query, an SQLite database file.
+struct Files {
+    std::string dir;
+    Files() {
+        char tmpl[] = "/tmp/xbase_filter_XXXXXX";
+        if (!mkdtemp(tmpl))
+            throw std::runtime_error("no temporary folder");
+        dir = tmpl;
+    }
+    ~Files() { std::filesystem::remove_all(dir); }
+};
+
+const Files& files() {
+    static const Files f;
+    return f;
+}
+
+std::string dbfRows() {
+    static const std::string path = [] {
+        const std::string p = files().dir + "/rows.dbf";
+        xbase::Table::create(p, {{"NAME", 'C', kNameWidth}, {"SUMMA", 'N', kSumWidth, 2}},
+                             xbase::TableKind::Fox);
+        auto t = xbase::Table::open(p, xbase::OpenMode::Exclusive, xbase::TableKind::Fox);
+        const Rows& r = rows();
+        for (int i = 0; i < kRecords; ++i) {
+            t->appendBlank();
+            t->setFieldData(0, r.name(i));
+            t->setFieldData(1, r.sum(i));
+        }
+        t->commit();
+        t->close();
+        return p;
+    }();
+    return path;
+}
+
+void BM_TableQueryCount(benchmark::State& state) {
+    const std::string path = dbfRows();
+    sx_Use(path, "ROWS", xbase::kOpenShared, xbase::kDriverCdx);
+    sx_SetTranslate(true);
+    const std::string filter = win::fromUtf8(kFilter, win::CodePage::Cp1251);
+    uint32_t count = 0;
+    for (auto _ : state) {
+        count = sx_Query(filter);
+        benchmark::DoNotOptimize(count);
+    }
+    sx_Close();
+    if (count != static_cast<uint32_t>(rows().expected))
+        state.SkipWithError("table query counted other rows");
+    state.counters["rows"] = count;
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_SqliteWhere(benchmark::State& state) {
+    static sqlite3* db = buildSqlite(":memory:");
+    sqliteCount(state, db);
+}
+
+void BM_SqliteFileWhere(benchmark::State& state) {
+    static sqlite3* db = buildSqlite(files().dir + "/rows.sqlite");
+    sqliteCount(state, db);
+}
+
 BENCHMARK(BM_ExpressionFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteWhere)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableQueryCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteFileWhere)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

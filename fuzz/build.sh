@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the expression fuzzer with clang's libFuzzer (not part of the normal build):
-#   fuzz/build.sh [out-dir]      then   <out-dir>/expr_fuzz fuzz/corpus -max_len=512
+#   fuzz/build.sh [out-dir]   then   <out-dir>/expr_fuzz -dict=fuzz/expr.dict <work-dir> fuzz/corpus
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build-fuzz}

@@ -39,6 +39,10 @@ QString floatToStrF(double v, FloatFormat format, int precision, int digits,
                     const FormatSettings& fs = formatSettings());
 // The shortest text with 15 significant digits: "0.1", "1E-5", "123456789012345", "1E15".
 QString floatToStr(double v, const FormatSettings& fs = formatSettings());
+// A picture of sections "positive;negative;zero": digit places 0 (always written) and # (written when
+// there is a digit), the point, "," anywhere for thousands separators, E+ E- e+ e- for an exponent,
+// quoted texts and other characters as they are. An empty picture gives floatToStr.
+QString formatFloat(const QString& picture, double v, const FormatSettings& fs = formatSettings());
 
 // [blanks][sign]digits[separator digits][E[sign]digits][blanks], the decimal separator of the settings;
 // anything else is a ConvertError "'text' is not a valid floating point value".

@@ -129,7 +129,10 @@ class OwningStringList : public StringList {
     ~OwningStringList() override { StringList::clear(); }
 
     using StringList::addObject;
+    using StringList::addStrings;
     using StringList::insertObject;
+    // Taking another list's objects would make two owners of each.
+    void addStrings(const StringList& other) = delete;
     int addObject(const QString& s, std::unique_ptr<Object> obj) { return addObject(s, obj.release()); }
     void insertObject(int index, const QString& s, std::unique_ptr<Object> obj) {
         insertObject(index, s, obj.release());

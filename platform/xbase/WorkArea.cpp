@@ -200,7 +200,14 @@ bool validAlias(std::string_view alias) {
     return true;
 }
 
+std::vector<AreaOpenHook>& openHooks() {
+    static std::vector<AreaOpenHook> hooks;
+    return hooks;
+}
+
 }  // namespace
+
+void addAreaOpenHook(AreaOpenHook hook) { openHooks().push_back(std::move(hook)); }
 
 int WorkAreas::open(std::unique_ptr<Table> table, std::string alias) {
     if (!validAlias(alias))
@@ -216,7 +223,21 @@ int WorkAreas::open(std::unique_ptr<Table> table, std::string alias) {
         areas_.emplace_back();
     const int number = static_cast<int>(slot) + 1;
     areas_[slot] = std::make_unique<WorkArea>(number, std::move(alias), std::move(table));
+    const int previous = selected_;
     selected_ = number;
+    try {
+        for (const AreaOpenHook& hook : openHooks()) hook(*areas_[slot]);
+    } catch (...) {
+        std::unique_ptr<WorkArea> area = std::move(areas_[slot]);
+        while (!areas_.empty() && !areas_.back()) areas_.pop_back();
+        selected_ = previous;
+        try {
+            area->close();
+        } catch (...) {
+            // the hook's error is the one to report
+        }
+        throw;
+    }
     return number;
 }
 

@@ -145,4 +145,10 @@ class WorkAreas {
 
 WorkAreas& workAreas();
 
+// Called by WorkAreas::open for every newly opened area, after the table is placed and selected (the
+// structural index opens here). An exception thrown by a hook closes the area again and reaches the
+// caller of the open.
+using AreaOpenHook = std::function<void(WorkArea&)>;
+void addAreaOpenHook(AreaOpenHook hook);
+
 }  // namespace xbase

@@ -371,36 +371,34 @@ QString dateTimeToStr(DateTime dt, const FormatSettings& fs) {
     return formatDateTime(QString(), dt, fs);
 }
 
-bool tryStrToDate(const QString& s, DateTime& date, const FormatSettings& fs) {
+namespace {
+
+// One scan of the whole text; nothing may follow what it reads.
+bool scanWhole(const QString& s, const FormatSettings& fs, bool (Scanner::*scan)(DateTime&), DateTime& out) {
     Scanner sc(s, fs);
-    DateTime d = 0;
-    if (!sc.date(d) || !sc.atEnd())
+    DateTime v = 0;
+    if (!(sc.*scan)(v) || !sc.atEnd())
         return false;
-    date = d;
+    out = v;
     return true;
+}
+
+}  // namespace
+
+bool tryStrToDate(const QString& s, DateTime& date, const FormatSettings& fs) {
+    return scanWhole(s, fs, &Scanner::date, date);
 }
 
 DateTime strToDate(const QString& s, const FormatSettings& fs) {
-    DateTime d = 0;
-    if (!tryStrToDate(s, d, fs))
-        throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
-    return d;
+    return convertOrThrow<DateTime>(s, "date", [&](DateTime& d) { return tryStrToDate(s, d, fs); });
 }
 
 bool tryStrToTime(const QString& s, DateTime& time, const FormatSettings& fs) {
-    Scanner sc(s, fs);
-    DateTime t = 0;
-    if (!sc.time(t) || !sc.atEnd())
-        return false;
-    time = t;
-    return true;
+    return scanWhole(s, fs, &Scanner::time, time);
 }
 
 DateTime strToTime(const QString& s, const FormatSettings& fs) {
-    DateTime t = 0;
-    if (!tryStrToTime(s, t, fs))
-        throw ConvertError(QStringLiteral("'%1' is not a valid time").arg(s));
-    return t;
+    return convertOrThrow<DateTime>(s, "time", [&](DateTime& t) { return tryStrToTime(s, t, fs); });
 }
 
 bool tryStrToDateTime(const QString& s, DateTime& dt, const FormatSettings& fs) {
@@ -414,10 +412,8 @@ bool tryStrToDateTime(const QString& s, DateTime& dt, const FormatSettings& fs) 
 }
 
 DateTime strToDateTime(const QString& s, const FormatSettings& fs) {
-    DateTime dt = 0;
-    if (!tryStrToDateTime(s, dt, fs))
-        throw ConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
-    return dt;
+    return convertOrThrow<DateTime>(s, "date and time",
+                                    [&](DateTime& dt) { return tryStrToDateTime(s, dt, fs); });
 }
 
 }  // namespace rtl

@@ -4,6 +4,10 @@ namespace rtl {
 
 Exception::Exception(const QString& message) : std::runtime_error(message.toStdString()) {}
 
+void throwNotValid(const QString& text, const char* what) {
+    throw ConvertError(QStringLiteral("'%1' is not a valid %2").arg(text, QString::fromUtf8(what)));
+}
+
 namespace {
 QString indexMessage(qsizetype index) {
     return QStringLiteral("List index out of bounds (%1)").arg(index);

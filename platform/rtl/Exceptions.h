@@ -31,6 +31,18 @@ class ConvertError : public Exception {
     using Exception::Exception;
 };
 
+// ConvertError "'text' is not a valid <what>" ("date", "integer value" ...).
+[[noreturn]] void throwNotValid(const QString& text, const char* what);
+
+// The value of a conversion that answers whether it succeeded, or the ConvertError of throwNotValid.
+template <typename T, typename Try>
+T convertOrThrow(const QString& text, const char* what, Try tryConvert) {
+    T value{};
+    if (!tryConvert(value))
+        throwNotValid(text, what);
+    return value;
+}
+
 // "List index out of bounds (N)", as lists of the class library report a bad index.
 [[noreturn]] void throwListIndexError(qsizetype index);
 [[noreturn]] void throwStringListIndexError(qsizetype index);

@@ -213,10 +213,8 @@ bool tryStrToFloat(const QString& s, double& value, const FormatSettings& fs) {
 }
 
 double strToFloat(const QString& s, const FormatSettings& fs) {
-    double v = 0;
-    if (!tryStrToFloat(s, v, fs))
-        throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
-    return v;
+    return convertOrThrow<double>(s, "floating point value",
+                                  [&](double& v) { return tryStrToFloat(s, v, fs); });
 }
 
 double strToFloatDef(const QString& s, double def, const FormatSettings& fs) {
@@ -275,10 +273,6 @@ bool parseInteger(const QString& s, int64_t lo, int64_t hi, int64_t& value) {
     return true;
 }
 
-[[noreturn]] void notAnInteger(const QString& s) {
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
-}
-
 }  // namespace
 
 bool tryStrToInt(const QString& s, int& value) {
@@ -290,10 +284,7 @@ bool tryStrToInt(const QString& s, int& value) {
 }
 
 int strToInt(const QString& s) {
-    int v = 0;
-    if (!tryStrToInt(s, v))
-        notAnInteger(s);
-    return v;
+    return convertOrThrow<int>(s, "integer value", [&](int& v) { return tryStrToInt(s, v); });
 }
 
 int strToIntDef(const QString& s, int def) {
@@ -306,10 +297,7 @@ bool tryStrToInt64(const QString& s, int64_t& value) {
 }
 
 int64_t strToInt64(const QString& s) {
-    int64_t v = 0;
-    if (!tryStrToInt64(s, v))
-        notAnInteger(s);
-    return v;
+    return convertOrThrow<int64_t>(s, "integer value", [&](int64_t& v) { return tryStrToInt64(s, v); });
 }
 
 QString intToStr(int64_t v) {

@@ -102,31 +102,31 @@ ScriptedQuestioner& ScriptedQuestioner::choiceAnswer(std::optional<Choice> choic
     return *this;
 }
 
-Answer ScriptedQuestioner::ask(const Question& q) {
-    questions_.push_back(q);
-    if (answers_.empty())
-        throw UnansweredQuestion(nothingLeft(q.text));
-    const Answer a = answers_.front();
-    answers_.pop_front();
+namespace {
+
+// Records the question and hands out the next prepared answer of its sort.
+template <typename Q, typename A>
+A take(std::vector<Q>& asked, std::deque<A>& answers, const Q& q, const QString& text) {
+    asked.push_back(q);
+    if (answers.empty())
+        throw UnansweredQuestion(nothingLeft(text));
+    A a = std::move(answers.front());
+    answers.pop_front();
     return a;
+}
+
+}  // namespace
+
+Answer ScriptedQuestioner::ask(const Question& q) {
+    return take(questions_, answers_, q, q.text);
 }
 
 std::optional<QString> ScriptedQuestioner::input(const InputRequest& r) {
-    inputs_.push_back(r);
-    if (inputAnswers_.empty())
-        throw UnansweredQuestion(nothingLeft(r.prompt));
-    std::optional<QString> a = std::move(inputAnswers_.front());
-    inputAnswers_.pop_front();
-    return a;
+    return take(inputs_, inputAnswers_, r, r.prompt);
 }
 
 std::optional<Choice> ScriptedQuestioner::choose(const ChoiceRequest& r) {
-    choices_.push_back(r);
-    if (choiceAnswers_.empty())
-        throw UnansweredQuestion(nothingLeft(r.prompt));
-    std::optional<Choice> a = std::move(choiceAnswers_.front());
-    choiceAnswers_.pop_front();
-    return a;
+    return take(choices_, choiceAnswers_, r, r.prompt);
 }
 
 }  // namespace rtl

@@ -1,23 +1,14 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
 
+#include "PointSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 using namespace rtl;
-
-namespace {
-
-FormatSettings pointSettings() {
-    FormatSettings fs;
-    fs.decimalSeparator = u'.';
-    fs.thousandSeparator = u' ';
-    return fs;
-}
-
-}  // namespace
 
 TEST(FloatText, FloatToStr_ShortestTextWith15SignificantDigits) {
     const FormatSettings fs = pointSettings();

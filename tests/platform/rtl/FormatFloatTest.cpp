@@ -1,13 +1,13 @@
 #include "platform/rtl/FloatText.h"
 
+#include "PointSettings.h"
+
 #include <gtest/gtest.h>
 
 using namespace rtl;
 
 TEST(FormatFloat, Pictures) {
-    FormatSettings fs;
-    fs.decimalSeparator = u'.';
-    fs.thousandSeparator = u' ';
+    const FormatSettings fs = pointSettings();
     const struct {
         const char* picture;
         double v;

@@ -1,20 +1,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
+#include "PointSettings.h"
+
 #include <gtest/gtest.h>
 
 using namespace rtl;
-
-namespace {
-
-FormatSettings pointSettings() {
-    FormatSettings fs;
-    fs.decimalSeparator = u'.';
-    fs.thousandSeparator = u' ';
-    return fs;
-}
-
-}  // namespace
 
 TEST(Format, Specifiers) {
     const FormatSettings fs = pointSettings();

@@ -121,6 +121,9 @@ class ScriptedQuestioner : public Questioner {
   public:
     ScriptedQuestioner();
     ~ScriptedQuestioner() override;
+    // Installed by address: a copy would restore the wrong questioner when it goes.
+    ScriptedQuestioner(const ScriptedQuestioner&) = delete;
+    ScriptedQuestioner& operator=(const ScriptedQuestioner&) = delete;
 
     ScriptedQuestioner& answer(int result, bool checked = false);
     ScriptedQuestioner& inputAnswer(std::optional<QString> text);

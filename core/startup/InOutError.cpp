@@ -1,0 +1,9 @@
+#include "core/startup/InOutError.h"
+
+#include <cstring>
+
+EInOutError::EInOutError(int errorCode, const QString& path)
+    : rtl::Exception(QStringLiteral("Ошибка ввода-вывода %1 (%2): %3")
+                         .arg(errorCode)
+                         .arg(QString::fromLocal8Bit(std::strerror(errorCode)), path)),
+      errorCode_(errorCode) {}

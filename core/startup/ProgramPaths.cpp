@@ -1,0 +1,51 @@
+#include "core/startup/ProgramPaths.h"
+
+#include "platform/win/PathResolver.h"
+
+#include <QFile>
+
+QString ProgramDir;
+QString DbfDir;
+QString WorkDir;
+QString PrinterDir;
+QString SamplesDir;
+QString AppsDir;
+QString ArchiveFolderPath;
+QString SharedFolderPath;
+QString AppFont = QStringLiteral("Arial Cyr");
+QString StartFolder;
+uint8_t ModeFlags = 0;
+bool CdMode = false;
+bool StartStopped = false;
+bool AskBeforeExit = false;
+
+namespace {
+QString exeName;
+}
+
+QString ExeName() {
+    if (exeName.isEmpty())
+        exeName = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return exeName;
+}
+
+void SetExeName(const QString& path) {
+    exeName = path;
+}
+
+QString StoredPath(const QString& nativePath) {
+    QString s = nativePath;
+    s.replace(u'/', u'\\');
+    return s;
+}
+
+QString RealPath(const QString& storedPath) {
+    return QString::fromStdString(win::resolvePath(storedPath.toStdString()));
+}
+
+QString StoredFolder(const QString& nativeFolder) {
+    QString s = StoredPath(nativeFolder);
+    if (!s.isEmpty() && !s.endsWith(u'\\'))
+        s += u'\\';
+    return s;
+}

@@ -571,8 +571,7 @@ void sx_Replace(std::string_view field, int dataType, SxValue value) {
                 wrongKind();
             return;
         default:
-            throw EngineError(kErrDataType, "Неизвестный тип данных " + std::to_string(dataType),
-                              a.table().path());
+            wrongValue(a, f, "неизвестный тип данных " + std::to_string(dataType));
     }
 }
 

@@ -1,0 +1,275 @@
+// dbftool: the project's own tool for its DBF data.
+//   dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]   a new empty table from a structure text
+//   dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251]  append the rows of a CSV file
+//   dbftool dump TABLE.DBF [--cp 866|1251] [--all]   the rows as CSV on standard output
+// A structure text has one field a line: name, type letter, width and decimals, separated by blanks or
+// commas ("KOD C 10 0"); empty lines and lines starting with "#" are skipped. CSV files are UTF-8 with a
+// first line of field names; dates are YYYYMMDD, logicals T or F. Tables hold CP866 text unless
+// --cp 1251 is given. A load either adds every row or leaves the table as it was.
+#include "platform/win/CodePage.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/WorkArea.h"
+#include "platform/xbase/dbf/EngineFile.h"
+#include "platform/xbase/dbf/MemoFile.h"
+#include "platform/xbase/dbf/Table.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace xbase;
+
+namespace {
+
+struct Options {
+    std::string command;
+    std::vector<std::string> files;
+    win::CodePage page = win::CodePage::Cp866;
+    int driver = kDriverCdx;
+    bool all = false;
+};
+
+[[noreturn]] void usage() {
+    std::cerr << "usage: dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]\n"
+                 "       dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251] [--ntx]\n"
+                 "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--ntx]\n";
+    std::exit(2);
+}
+
+Options parseArgs(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--ntx") {
+            o.driver = kDriverNtx;
+        } else if (a == "--all") {
+            o.all = true;
+        } else if (a == "--cp" && i + 1 < argc) {
+            const std::string cp = argv[++i];
+            if (cp == "866")
+                o.page = win::CodePage::Cp866;
+            else if (cp == "1251")
+                o.page = win::CodePage::Cp1251;
+            else
+                usage();
+        } else if (o.command.empty()) {
+            o.command = a;
+        } else {
+            o.files.push_back(a);
+        }
+    }
+    return o;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// --- CSV -----------------------------------------------------------------------------------------
+
+// Splits CSV text into rows of cells: quotes around a cell, doubled quotes inside, line breaks inside
+// quotes kept.
+std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string cell;
+    bool quoted = false, any = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+            any = true;
+        } else if (c == ',') {
+            row.push_back(std::move(cell));
+            cell.clear();
+            any = true;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            if (any || !cell.empty()) {
+                row.push_back(std::move(cell));
+                rows.push_back(std::move(row));
+            }
+            row.clear();
+            cell.clear();
+            any = false;
+        } else {
+            cell += c;
+            any = true;
+        }
+    }
+    if (quoted)
+        throw std::runtime_error("CSV: a quote is not closed");
+    if (any || !cell.empty()) {
+        row.push_back(std::move(cell));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string csvCell(const std::string& s) {
+    if (s.find_first_of(",\"\r\n") == std::string::npos)
+        return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// --- commands ------------------------------------------------------------------------------------
+
+int create(const Options& o) {
+    if (o.files.size() != 2)
+        usage();
+    std::vector<FieldSpec> fields;
+    std::istringstream lines(readText(o.files[1]));
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        for (char& c : line)
+            if (c == ',' || c == '\t' || c == '\r')
+                c = ' ';
+        std::istringstream words(line);
+        FieldSpec f;
+        std::string type;
+        if (!(words >> f.name) || f.name[0] == '#')
+            continue;
+        if (!(words >> type >> f.width) || type.size() != 1)
+            throw std::runtime_error(o.files[1] + ":" + std::to_string(lineNo) +
+                                     ": expected NAME TYPE WIDTH [DECIMALS]");
+        words >> f.decimals;
+        f.type = type[0];
+        fields.push_back(f);
+    }
+    Table::create(o.files[0], fields, o.driver == kDriverCdx ? TableKind::Fox : TableKind::Clipper);
+    return 0;
+}
+
+// Rows go into a copy of the table first; only a complete load replaces it.
+int load(const Options& o) {
+    if (o.files.size() != 2)
+        usage();
+    const auto rows = parseCsv(readText(o.files[1]));
+    if (rows.empty())
+        return 0;
+    const std::string table = resolveFilePath(o.files[0]);
+    const TableKind kind = o.driver == kDriverCdx ? TableKind::Fox : TableKind::Clipper;
+    const std::filesystem::path dir = std::filesystem::path(table).parent_path();
+    const std::string staging =
+        (dir / ("~load_" + std::filesystem::path(table).filename().string())).string();
+    std::string memo, stagingMemo;
+    {
+        auto t = Table::open(table, OpenMode::Exclusive, kind);
+        uint32_t next = 0;
+        const uint32_t count = t->recCount();
+        t->copyTo(staging, [&] { return next < count ? ++next : 0u; });
+        if (t->memoFile()) {
+            memo = t->memoFile()->path();
+            stagingMemo = withExtension(staging, t->memoKind() == MemoKind::Fpt ? ".FPT" : ".DBT");
+        }
+    }
+    try {
+        sx_Use(staging, "LOAD", kOpenExclusive, o.driver);
+        const std::vector<std::string>& names = rows[0];
+        for (const std::string& n : names)
+            if (sx_FieldNum(n) == 0)
+                throw std::runtime_error("no field " + n + " in " + o.files[0]);
+        for (size_t r = 1; r < rows.size(); ++r) {
+            sx_AppendBlank();
+            for (size_t c = 0; c < rows[r].size() && c < names.size(); ++c) {
+                const std::string bytes = win::fromUtf8(rows[r][c], o.page);
+                const int type = sx_FieldType(names[c]) == "M" ? kReplaceMemo : kReplaceText;
+                try {
+                    sx_Replace(names[c], type, std::string_view(bytes));
+                } catch (const std::exception& e) {
+                    throw std::runtime_error(o.files[1] + ", row " + std::to_string(r + 1) + ": " + e.what());
+                }
+            }
+        }
+        sx_Commit();
+        sx_Close();
+    } catch (...) {
+        workAreas().closeAll();
+        std::filesystem::remove(staging);
+        if (!stagingMemo.empty())
+            std::filesystem::remove(stagingMemo);
+        throw;
+    }
+    if (!stagingMemo.empty())
+        std::filesystem::rename(stagingMemo, memo);
+    std::filesystem::rename(staging, table);
+    return 0;
+}
+
+int dump(const Options& o) {
+    if (o.files.size() != 1)
+        usage();
+    sx_Use(o.files[0], "DUMP", kOpenReadOnly, o.driver);
+    const int n = sx_FieldCount();
+    std::string header;
+    for (int i = 1; i <= n; ++i)
+        header += (i > 1 ? "," : "") + csvCell(sx_FieldName(i));
+    std::cout << header << "\n";
+    Table& t = workAreas().current().table();
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
+        if (!o.all && sx_Deleted())
+            continue;
+        std::string line;
+        for (int i = 1; i <= n; ++i) {
+            const std::string name = sx_FieldName(i);
+            const FieldDef& f = t.field(i - 1);
+            std::string value = f.type == 'L' ? (sx_GetLogical(name) ? "T" : "F") : sx_GetTrimString(name);
+            if (f.type == 'N' || f.type == 'F')
+                value.erase(0, value.find_first_not_of(' '));
+            if (f.type == 'D' && value.find_first_not_of(' ') == std::string::npos)
+                value.clear();
+            line += (i > 1 ? "," : "") + csvCell(win::toUtf8(value, o.page));
+        }
+        std::cout << line << "\n";
+    }
+    sx_Close();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parseArgs(argc, argv);
+    try {
+        if (o.command == "create")
+            return create(o);
+        if (o.command == "load")
+            return load(o);
+        if (o.command == "dump")
+            return dump(o);
+    } catch (const std::exception& e) {
+        std::cerr << "dbftool: " << e.what() << "\n";
+        return 1;
+    }
+    usage();
+}

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -247,6 +248,13 @@ bool clearFolder(const std::string& folder, bool recursive, bool removeSubfolder
     if (fd < 0)
         return errno == ENOENT;
     return clearAt(fd, recursive, removeSubfolders);
+}
+
+std::optional<FileSystemState> fileSystemOf(const std::string& path) {
+    struct statvfs fs {};
+    if (::statvfs(path.c_str(), &fs) != 0)
+        return std::nullopt;
+    return FileSystemState{(fs.f_flag & ST_RDONLY) != 0};
 }
 
 }  // namespace win

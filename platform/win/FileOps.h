@@ -52,4 +52,11 @@ void copyFile(const std::string& source, const std::string& target, size_t block
 // single entries are passed over; answers false when any entry could not be deleted.
 bool clearFolder(const std::string& folder, bool recursive, bool removeSubfolders);
 
+// The mounted file system that holds an existing path; nullopt when the path does not exist or its file
+// system does not answer.
+struct FileSystemState {
+    bool readOnly = false;
+};
+std::optional<FileSystemState> fileSystemOf(const std::string& path);
+
 }  // namespace win

@@ -192,20 +192,21 @@ std::string sx_EvalString(std::string_view expression) {
     return std::string();
 }
 
-bool sx_EvalLogical(std::string_view expression) {
+// The value of an expression that must give `type`.
+static const Value& evaluateAs(std::string_view expression, ValueType type, const char* what) {
     WorkArea& a = area();
     const Value& v = evaluate(a, expression);
-    if (v.type != ValueType::Logical)
-        wrongResult(a, expression, "выражение должно быть логическим");
-    return v.logical;
+    if (v.type != type)
+        wrongResult(a, expression, what);
+    return v;
+}
+
+bool sx_EvalLogical(std::string_view expression) {
+    return evaluateAs(expression, ValueType::Logical, "выражение должно быть логическим").logical;
 }
 
 double sx_EvalNumeric(std::string_view expression) {
-    WorkArea& a = area();
-    const Value& v = evaluate(a, expression);
-    if (v.type != ValueType::Numeric)
-        wrongResult(a, expression, "выражение должно быть числовым");
-    return v.number;
+    return evaluateAs(expression, ValueType::Numeric, "выражение должно быть числовым").number;
 }
 
 int sx_EvalTest(std::string_view expression) {

@@ -399,26 +399,9 @@ class Evaluator {
         const Value& b = eval(*n.kids[1]);
         if (a.type != b.type)
             mismatch(n);
-        int c = 0;
-        switch (a.type) {
-            case ValueType::Character:
-                if (n.kind == NodeKind::ExactEqual)
-                    return a.text == b.text;
-                c = compareText(a.text, b.text, settings_.exact);
-                break;
-            case ValueType::Numeric:
-                c = compareNumbers(a.number, b.number);
-                break;
-            case ValueType::Date:
-                c = a.julian < b.julian ? -1 : a.julian > b.julian ? 1 : 0;
-                break;
-            case ValueType::Logical:
-                c = static_cast<int>(a.logical) - static_cast<int>(b.logical);
-                break;
-            case ValueType::Nil:
-                c = 0;
-                break;
-        }
+        if (a.type == ValueType::Character && n.kind == NodeKind::ExactEqual)
+            return a.text == b.text;
+        const int c = compareValues(a, b, settings_.exact);
         switch (n.kind) {
             case NodeKind::Equal:
             case NodeKind::ExactEqual:

@@ -264,21 +264,11 @@ void minMax(FunctionCall& c, bool wantMax) {
     if (a.type != b.type)
         throw FunctionError(ExprErrorKind::TypeMismatch,
                             "несовместимые типы аргументов функции " + std::string(c.name));
-    int cmp = 0;
-    switch (a.type) {
-        case ValueType::Numeric:
-            cmp = compareNumbers(a.number, b.number);
-            break;
-        case ValueType::Date:
-            cmp = a.julian < b.julian ? -1 : a.julian > b.julian ? 1 : 0;
-            break;
-        case ValueType::Character:
-            cmp = compareText(a.text, b.text, true);
-            break;
-        default:
-            throw FunctionError(ExprErrorKind::TypeMismatch,
-                                "неверный тип аргумента 1 функции " + std::string(c.name));
+    if (a.type == ValueType::Nil) {
+        throw FunctionError(ExprErrorKind::TypeMismatch,
+                            "неверный тип аргумента 1 функции " + std::string(c.name));
     }
+    const int cmp = compareValues(a, b, true);
     c.result = (cmp >= 0) == wantMax ? a : b;
 }
 

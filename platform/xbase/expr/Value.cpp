@@ -157,6 +157,22 @@ int compareText(std::string_view left, std::string_view right, bool exact) {
     return left.size() < right.size() ? -1 : 1;
 }
 
+int compareValues(const Value& a, const Value& b, bool exact) {
+    switch (a.type) {
+        case ValueType::Character:
+            return compareText(a.text, b.text, exact);
+        case ValueType::Numeric:
+            return compareNumbers(a.number, b.number);
+        case ValueType::Date:
+            return a.julian < b.julian ? -1 : a.julian > b.julian ? 1 : 0;
+        case ValueType::Logical:
+            return static_cast<int>(a.logical) - static_cast<int>(b.logical);
+        case ValueType::Nil:
+            break;
+    }
+    return 0;
+}
+
 bool isEmptyValue(const Value& v) {
     switch (v.type) {
         case ValueType::Character:

@@ -101,6 +101,9 @@ int compareNumbers(double a, double b);
 // count. Bytes compare unsigned.
 int compareText(std::string_view left, std::string_view right, bool exact);
 
+// Order of two values of one type (texts by compareText with `exact`); 0 for two Nil values.
+int compareValues(const Value& a, const Value& b, bool exact);
+
 // Whether a value is empty in the sense of EMPTY(): blanks only, zero, no date, false.
 bool isEmptyValue(const Value& v);
 

@@ -91,7 +91,7 @@ class PictureEdit : public MaskedLineEdit {
 
     QString maskText_;
     PictureType type_ = PictureType::String;
-    int epoch_ = kDefaultDateEpoch;
+    int epoch_ = dateEpoch();
     bool forceOvertype_ = false;
     QHash<QChar, QString> userChars_;
     std::unique_ptr<PictureMask> mask_;

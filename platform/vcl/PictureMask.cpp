@@ -1,5 +1,6 @@
 #include "platform/vcl/PictureMask.h"
 
+#include "platform/xbase/Environment.h"
 #include "platform/xbase/dbf/Dates.h"
 
 #include <QDate>
@@ -20,6 +21,10 @@ bool isHex(QChar c) {
 }
 
 }  // namespace
+
+int dateEpoch() {
+    return xbase::environment().expr.epoch;
+}
 
 bool isIntegerType(PictureType t) {
     return t >= PictureType::LongInt && t <= PictureType::ShortInt;

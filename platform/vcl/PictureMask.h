@@ -44,14 +44,15 @@ enum class PictureType : int {
     Time = 15,
 };
 
-inline constexpr int kDefaultDateEpoch = 1960;
+// The engine environment's date epoch (1960 unless the program sets another).
+int dateEpoch();
 
 bool isIntegerType(PictureType t);
 bool isFloatType(PictureType t);
 
 class PictureMask : public MaskEngine {
   public:
-    PictureMask(const QString& mask, PictureType type, int epoch = kDefaultDateEpoch,
+    PictureMask(const QString& mask, PictureType type, int epoch = dateEpoch(),
                 const Separators& seps = Separators::program());
 
     const QString& mask() const { return mask_; }

@@ -1,0 +1,246 @@
+// The table dataset: a DBF table of the engine in a work area of its own, seen the way the class library
+// sees a dataset. It has a state (inactive, browse, edit, insert), opens and closes with four events,
+// walks its records with scroll events, edits the current record under the record lock (Edit, Post,
+// Cancel), appends a record that reaches the table only when posted, deletes, refreshes, and tells its
+// data sources of every change unless controls are disabled. The active order, its key and tags, the
+// scope, the filter, searches, expression evaluation, raw records, pack and zap are the engine's, reached
+// with this dataset's area selected; the area selected before is selected again after every call.
+//
+// Errors: a table file that cannot be opened raises FileOpenError; the engine's own failures come as
+// xbase::EngineError with the engine's code (11011 a busy file, 10245 a locked record); the dataset's
+// own refusals (no such field, not in edit state) raise DatabaseError.
+#pragma once
+
+#include "platform/vcl/Field.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace vcl {
+
+class DataSource;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// The dataset's own errors, as the class library's database errors.
+class DatabaseError : public std::runtime_error {
+  public:
+    explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The table file could not be opened at all (missing, no access).
+class FileOpenError : public std::runtime_error {
+  public:
+    explicit FileOpenError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+enum class TableType { Cdx, Ntx };
+
+using DatasetEvent = std::function<void(class TableDataset&)>;
+
+// The events, in the order the class library fires them:
+//   open:    beforeOpen, (open), afterOpen, afterScroll when the table has a record
+//   close:   beforeClose, (close), afterClose
+//   scroll:  beforeScroll, (move), afterScroll
+//   edit:    beforeEdit, (lock), afterEdit
+//   append:  beforeInsert, beforeScroll, (new record), onNewRecord, afterInsert, afterScroll
+//   post:    beforePost, (write), afterPost;   cancel: beforeCancel, (drop), afterCancel
+//   delete:  beforeDelete, beforeScroll, (delete), afterDelete, afterScroll
+//   refresh: beforeRefresh, (read again), afterRefresh
+struct DatasetEvents {
+    DatasetEvent beforeOpen, afterOpen, beforeClose, afterClose;
+    DatasetEvent beforeScroll, afterScroll;
+    DatasetEvent beforeEdit, afterEdit, beforeInsert, onNewRecord, afterInsert;
+    DatasetEvent beforePost, afterPost, beforeCancel, afterCancel;
+    DatasetEvent beforeDelete, afterDelete, beforeRefresh, afterRefresh;
+};
+
+class TableDataset : public QObject {
+    Q_OBJECT
+  public:
+    explicit TableDataset(QObject* owner = nullptr);
+    ~TableDataset() override;
+
+    // The table file: its folder and name (the name may carry the folder itself).
+    QString databaseName() const { return folder_; }
+    void setDatabaseName(const QString& folder);
+    QString tableName() const { return table_; }
+    void setTableName(const QString& name);
+    // Folder and name joined; what the dataset opens.
+    QString filePath() const;
+
+    TableType tableType() const { return type_; }
+    void setTableType(TableType t);
+    // The engine always reads ahead; kept as the setting the forms give.
+    bool readAhead() const { return readAhead_; }
+    void setReadAhead(bool on) { readAhead_ = on; }
+    bool exclusive() const { return exclusive_; }
+    void setExclusive(bool on);
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
+    // OEM translation of the table's text; applied at once when open.
+    bool translate() const { return translate_; }
+    void setTranslate(bool on);
+    // The table password, handed to the engine with applyPassword.
+    QString password() const { return password_; }
+    void setPassword(const QString& password) { password_ = password; }
+    void applyPassword();
+    bool isEncrypted() const;
+    // Index files opened after the table's own.
+    QStringList& extraIndexes() { return extraIndexes_; }
+
+    // Open and close.
+    void open();
+    void close();
+    bool active() const { return state_ != DatasetState::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    DatasetState state() const { return state_; }
+    int workArea() const { return area_; }
+
+    // Fields, in display order; valid while the dataset is open.
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field* field(int index) const;
+    Field* findField(const QString& name) const;
+    // As findField, but raises DatabaseError for a name that is no field.
+    Field& fieldByName(const QString& name) const;
+    void moveField(Field* f, int index);
+    int indexOf(const Field* f) const;
+
+    // Position.
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int64_t count);
+    void go(uint32_t recNo);
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const;
+    uint32_t recNo() const;
+    uint32_t recordCount() const;   // records in the file
+    uint32_t visibleCount() const;  // records through the scope and the filter
+
+    // Editing. Edit takes the record lock (xbase::EngineError 10245 when another user holds it).
+    void edit();
+    void append();
+    void post();
+    void cancel();
+    // Marks the current record deleted.
+    void deleteRecord();
+    // Reads the current record again from the file.
+    void refresh();
+    bool modified() const { return modified_; }
+    // Posts a pending edit or insert when something was changed, otherwise cancels it.
+    void checkBrowseMode();
+
+    // The raw record as stored (deleted flag first, not translated); a record being inserted gives the
+    // blank record.
+    QByteArray recordBuffer() const;
+    // Writes a raw record over the current one; needs edit state.
+    void putRecordBuffer(const QByteArray& record);
+
+    // Orders and scope.
+    int activeOrder() const;
+    void setActiveOrder(int order);
+    QString indexName() const;
+    void setIndexName(const QString& tag);
+    QString indexKey() const;
+    QString tagName(int order) const;
+    int tagOrder(const QString& tag) const;
+    bool setScope(const QString& low, const QString& high);
+    QString scopeTop() const;
+    QString scopeBottom() const;
+    void clearScope() { setScope(QString(), QString()); }
+    void closeIndexes();
+
+    QString filter() const;
+    void setFilter(const QString& condition);
+
+    // Searches for a condition: from the top (the bottom when backward), or onwards from the current
+    // record with continueSearch. Found: the dataset moves there (with scroll events) and answers true;
+    // not found: it stays where it was.
+    bool locate(const QString& condition, bool backward = false, bool continueSearch = false);
+    // Seeks a key in the active order.
+    bool seek(const QString& key);
+
+    // Expressions on the current record.
+    bool evalLogical(const QString& expression) const;
+    double evalNumeric(const QString& expression) const;
+    QString evalString(const QString& expression) const;
+    int evalType(const QString& expression) const;  // xbase::kEvalText ... kEvalDate, 0 for others
+
+    // Remove deleted records / all records; the table must be open exclusively.
+    void pack();
+    void zap();
+
+    // While disabled (counted), data sources hear nothing; the last enable tells them the data changed.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disabled_ > 0; }
+
+    DatasetEvents& events() { return events_; }
+
+    // Called by Field: the value set for a field of the current record.
+    FieldValue readValue(const Field& f) const;
+    void writeValue(Field& f, const FieldValue& v);
+
+  protected:
+    // After the table is open and on its first record: the after-open event, then the scroll notice when
+    // the table is not empty. Derived tables put their own steps before calling it.
+    virtual void doAfterOpen();
+
+  private:
+    friend class DataSource;
+    class AreaGuard;
+
+    void fire(const DatasetEvent& e) {
+        if (e)
+            e(*this);
+    }
+    void requireActive(const char* what) const;
+    void requireEditing() const;
+    void scrollBy(const std::function<void()>& move);
+    void setState(DatasetState s);
+    void buildFields();
+    void applyValue(const Field& f, const FieldValue& v);
+    void dataEvent(Field* changed);
+    void attach(DataSource* s);
+    void detach(DataSource* s);
+    void releaseLock();
+
+    QString folder_;
+    QString table_;
+    TableType type_ = TableType::Cdx;
+    bool readAhead_ = true;
+    bool exclusive_ = false;
+    bool readOnly_ = false;
+    bool translate_ = false;
+    QString password_;
+    QStringList extraIndexes_;
+    QString indexName_;
+    QString filter_;
+
+    DatasetState state_ = DatasetState::Inactive;
+    int area_ = 0;
+    uint32_t lockedRecord_ = 0;
+    bool modified_ = false;
+    std::vector<std::unique_ptr<Field>> fields_;           // in display order
+    std::vector<std::optional<FieldValue>> insertValues_;  // by field number - 1, while inserting
+    int disabled_ = 0;
+    bool changedWhileDisabled_ = false;
+    DatasetEvents events_;
+    QList<QPointer<DataSource>> sources_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,63 @@
+#include "core/data/OpenRetry.h"
+
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Cursors.h"
+
+QString BusyFileText(const QString& name) {
+    return QStringLiteral("Файл \"%1\" занят другим пользователем. Повторить ?").arg(name);
+}
+
+QString FileNotFoundText(const QString& name) {
+    return QStringLiteral("Файл \"%1\" в указанном каталоге не найден.").arg(name);
+}
+
+bool AskRetry(const QString& text) {
+    vcl::ArrowCursor arrow;
+    return rtl::ask(rtl::DlgKind::Confirmation, QString(), text, rtl::mbOK | rtl::mbCancel, rtl::mrOk) ==
+           rtl::mrOk;
+}
+
+void ShowFileNotFound(const QString& name) {
+    vcl::ArrowCursor arrow;
+    rtl::ask(rtl::DlgKind::Error, QString(), FileNotFoundText(name), rtl::mbOK, rtl::mrOk);
+}
+
+int OpenWithRetryLoop(const TOpenRetry& steps) {
+    for (;;) {
+        QString message;
+        const int result = steps.tryOpen(message);
+        QString question;
+        switch (result) {
+            case orDone:
+                if (steps.checkOpened && !steps.checkOpened())
+                    return orRefused;
+                return orDone;
+            case orNotFound:
+                if (steps.createIfNotExist) {
+                    if (steps.createMissing && steps.createMissing())
+                        continue;
+                    return orNotFound;
+                }
+                if (steps.skipIfNotExist)
+                    return orSkipped;
+                ShowFileNotFound(steps.fileName);
+                return orNotFound;
+            case orBusy:
+                question = BusyFileText(steps.fileName);
+                break;
+            case orDatabaseError:
+                // The name goes into the last sentence only: the message may hold a "%" of its own.
+                question = message + QChar(13) +
+                           QStringLiteral("при открытии файла \"%1\". Повторить ?").arg(steps.fileName);
+                break;
+            case orOtherError:
+                question = steps.otherErrorIsBusy ? BusyFileText(steps.fileName)
+                                                  : message + QStringLiteral(" Повторить ?");
+                break;
+            default:
+                return result;
+        }
+        if (!AskRetry(question))
+            return result;
+    }
+}

@@ -1,0 +1,94 @@
+// Helpers of the table-layer tests: a private temporary folder, small tables written by the engine, a
+// second process that holds a file or a record, and an answerer that lets that holder go while the user
+// is being asked.
+#pragma once
+
+#include "platform/rtl/Questions.h"
+
+#include <QString>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace tabletest {
+
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    QString folder() const { return QString::fromStdString(path_); }
+
+  private:
+    std::string path_;
+};
+
+struct Field {
+    std::string name;
+    char type;
+    int width;
+    int decimals = 0;
+};
+
+// Writes a FoxPro table (FPT memos) with the fields and the rows; each row gives field texts in order
+// in UTF-8 ("YYYYMMDD" for dates, "T"/"F" for logicals); text is stored as CP866 when oem is set.
+void makeTable(const std::string& path, const std::vector<Field>& fields,
+               const std::vector<std::vector<std::string>>& rows = {}, bool oem = true);
+
+std::string readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, const std::string& bytes);
+
+// A second process. It runs `hold` (which opens a table in its own work areas and takes what it holds),
+// tells the parent it holds, and lets go when released or when the parent goes away.
+class Holder {
+  public:
+    explicit Holder(const std::function<void()>& hold);
+    ~Holder();
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    // Lets go and waits until the process has ended; answers its exit status (0: it held as asked).
+    int release();
+
+  private:
+    int pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    int status_ = -1;
+};
+
+// The user at the screen: each question is recorded and answered in turn; an answer may first run a
+// step (such as releasing a holder), as a user who waits before pressing OK.
+class StepQuestioner : public rtl::Questioner {
+  public:
+    StepQuestioner();
+    ~StepQuestioner() override;
+    StepQuestioner& answer(int result, std::function<void()> before = {});
+
+    rtl::Answer ask(const rtl::Question& q) override;
+    std::optional<QString> input(const rtl::InputRequest& r) override;
+    std::optional<rtl::Choice> choose(const rtl::ChoiceRequest& r) override;
+
+    const std::vector<rtl::Question>& questions() const { return questions_; }
+    QStringList texts() const;
+
+  private:
+    struct Step {
+        int result;
+        std::function<void()> before;
+    };
+    rtl::Questioner* previous_ = nullptr;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    std::vector<rtl::Question> questions_;
+};
+
+}  // namespace tabletest

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/xbase/SxExpr.h"
 #include "platform/xbase/dbf/Dates.h"
 #include "platform/xbase/dbf/DbfError.h"
 #include "platform/xbase/dbf/MemoFile.h"
@@ -91,6 +92,28 @@ uint32_t memoBlock(std::string_view bytes) {
 }
 
 }  // namespace
+
+void throwAsEngineError(const IndexError& e) {
+    int code = kErrBadArgument;
+    switch (e.kind()) {
+        case IndexError::Kind::Busy:
+            code = kErrFileBusy;
+            break;
+        case IndexError::Kind::Damaged:
+        case IndexError::Kind::Mismatch:
+            code = kErrCorrupt;
+            break;
+        case IndexError::Kind::Io:
+            code = kErrWrite;
+            break;
+        case IndexError::Kind::Expression:
+            code = kErrExpression;
+            break;
+        case IndexError::Kind::Usage:
+            break;
+    }
+    throw EngineError(code, e.what(), e.file());
+}
 
 // ---- RecordContext ----
 
@@ -425,6 +448,8 @@ int TableIndexes::findOrder(std::string_view name) const {
 }
 
 void TableIndexes::setTextPage(TextPage page) {
+    if (page == page_)
+        return;
     page_ = page;
     for (auto& o : orders_)
         o->keys().setTextPage(page);
@@ -629,30 +654,72 @@ void TableIndexes::rebuildInPlace(const IndexProgress& progress) {
 void TableIndexes::beforeWrite(Table&, uint32_t recNo, std::string_view oldRecord,
                                std::string_view newRecord) {
     pending_.clear();
-    for (auto& o : orders_) {
-        Change c{o.get(), o->keys().keyOf(oldRecord, recNo), o->keys().keyOf(newRecord, recNo)};
-        if (c.oldKey != c.newKey)
-            pending_.push_back(std::move(c));
-    }
+    withEngineErrors([&] {
+        syncTextPage();
+        for (auto& o : orders_) {
+            Change c{o.get(), o->keys().keyOf(oldRecord, recNo), o->keys().keyOf(newRecord, recNo)};
+            if (c.oldKey != c.newKey)
+                pending_.push_back(std::move(c));
+        }
+    });
 }
+
+// One write scope a file for the changes of one record: a lock and a flush per file, not per key.
+class TableIndexes::FileScopes {
+  public:
+    explicit FileScopes(std::vector<IndexFile*> files) {
+        // The same order in every process, so two writers never wait for each other crosswise.
+        std::sort(files.begin(), files.end(),
+                  [](IndexFile* a, IndexFile* b) { return a->path() < b->path(); });
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        for (IndexFile* f : files)
+            scopes_.push_back(std::make_unique<IndexFile::WriteScope>(*f));
+    }
+    void commit() {
+        for (auto& s : scopes_)
+            s->commit();
+    }
+
+  private:
+    std::vector<std::unique_ptr<IndexFile::WriteScope>> scopes_;
+};
 
 void TableIndexes::afterWrite(Table&, uint32_t recNo, std::string_view, std::string_view) {
     std::vector<Change> changes = std::move(pending_);
     pending_.clear();
-    for (Change& c : changes) {
-        IndexTag& tag = c.binding->tag();
-        const bool removed = c.oldKey && tag.remove(*c.oldKey, recNo);
-        if (c.newKey)
-            tag.insert(*c.newKey, recNo);
-        if (removed && tag.definition().unique)
-            refillUniqueKey(*c.binding, *c.oldKey);
-    }
+    if (changes.empty())
+        return;
+    std::vector<IndexFile*> files;
+    for (const Change& c : changes)
+        files.push_back(&c.binding->tag().indexFile());
+    withEngineErrors([&] {
+        FileScopes scopes(files);
+        for (Change& c : changes) {
+            IndexTag& tag = c.binding->tag();
+            const bool removed = c.oldKey && tag.remove(*c.oldKey, recNo);
+            if (c.newKey)
+                tag.insert(*c.newKey, recNo);
+            if (removed && tag.definition().unique)
+                refillUniqueKey(*c.binding, *c.oldKey);
+        }
+        scopes.commit();
+    });
 }
 
 void TableIndexes::afterAppend(Table&, uint32_t recNo, std::string_view record) {
+    if (orders_.empty())
+        return;
+    std::vector<IndexFile*> files;
     for (auto& o : orders_)
-        if (auto key = o->keys().keyOf(record, recNo))
-            o->tag().insert(*key, recNo);
+        files.push_back(&o->tag().indexFile());
+    withEngineErrors([&] {
+        syncTextPage();
+        FileScopes scopes(files);
+        for (auto& o : orders_)
+            if (auto key = o->keys().keyOf(record, recNo))
+                o->tag().insert(*key, recNo);
+        scopes.commit();
+    });
 }
 
 void TableIndexes::refillUniqueKey(TagBinding& binding, const std::string& key) {
@@ -671,12 +738,17 @@ void TableIndexes::refillUniqueKey(TagBinding& binding, const std::string& key) 
 }
 
 void TableIndexes::afterPack(Table&) {
-    rebuildInPlace({});
+    withEngineErrors([&] {
+        syncTextPage();
+        rebuildInPlace({});
+    });
 }
 
 void TableIndexes::afterZap(Table&) {
-    for (auto& o : orders_)
-        o->tag().clear();
+    withEngineErrors([&] {
+        for (auto& o : orders_)
+            o->tag().clear();
+    });
 }
 
 void TableIndexes::tableClosing(Table&) {

@@ -20,6 +20,19 @@
 
 namespace xbase {
 
+// Index and expression failures as the engine's errors (EngineError with a code and the message that
+// names the file and the tag), for calls that reach the index code from the table and work-area layers.
+[[noreturn]] void throwAsEngineError(const IndexError& e);
+
+template <class F>
+auto withEngineErrors(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const IndexError& e) {
+        throwAsEngineError(e);
+    }
+}
+
 // Fields read from a record's bytes (any record, not only the table's current one).
 class RecordContext final : public EvalContext {
   public:
@@ -158,6 +171,13 @@ class TableIndexes final : public TableObserver {
     void reindex(const IndexProgress& progress = {});
     void setTextPage(TextPage page);
     TextPage textPage() const { return page_; }
+    // Where the code page comes from when it can change while the table is open (a work area's
+    // translation setting); asked before every use.
+    void setTextPageSource(std::function<TextPage()> source) { pageSource_ = std::move(source); }
+    void syncTextPage() {
+        if (pageSource_)
+            setTextPage(pageSource_());
+    }
     void setSortBudget(size_t bytes) { sortBudget_ = bytes; }
     // Engine settings and other areas' tables, for expressions that use them.
     void setExpressionEnvironment(const ExprSettings* settings,
@@ -181,6 +201,7 @@ class TableIndexes final : public TableObserver {
         std::unique_ptr<NtxIndex> ntx;
         bool structural = false;
     };
+    class FileScopes;
     struct Change {
         TagBinding* binding;
         std::optional<std::string> oldKey;
@@ -206,6 +227,7 @@ class TableIndexes final : public TableObserver {
     const ExprSettings* settings_ = nullptr;
     std::function<EvalContext*(std::string_view)> aliases_;
     std::function<void()> ordersChanged_;
+    std::function<TextPage()> pageSource_;
 };
 
 }  // namespace xbase

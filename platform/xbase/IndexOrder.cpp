@@ -23,6 +23,8 @@ std::string IndexOrder::recordBytes(uint32_t recNo) {
 }
 
 KeyEntry IndexOrder::positionOf(uint32_t recNo) {
+    if (beforeUse_)
+        beforeUse_();
     const std::string record = recordBytes(recNo);
     if (record.empty())
         return KeyEntry{std::string(static_cast<size_t>(binding_.tag().keyLength()), '\xFF'), recNo};
@@ -30,6 +32,8 @@ KeyEntry IndexOrder::positionOf(uint32_t recNo) {
 }
 
 uint32_t IndexOrder::verified(const std::function<std::optional<KeyEntry>()>& query) {
+    if (beforeUse_)
+        beforeUse_();
     const bool shared = table_.mode() != OpenMode::Exclusive;
     std::string detail;
     for (int attempt = 0;; ++attempt) {
@@ -53,29 +57,37 @@ uint32_t IndexOrder::verified(const std::function<std::optional<KeyEntry>()>& qu
 }
 
 uint32_t IndexOrder::first() {
-    return verified([&] { return binding_.tag().first(scope_); });
+    return withEngineErrors([&] { return verified([&] { return binding_.tag().first(scope_); }); });
 }
 
 uint32_t IndexOrder::last() {
-    return verified([&] { return binding_.tag().last(scope_); });
+    return withEngineErrors([&] { return verified([&] { return binding_.tag().last(scope_); }); });
 }
 
 uint32_t IndexOrder::next(uint32_t recNo) {
-    const KeyEntry from = positionOf(recNo);
-    return verified([&] { return binding_.tag().next(from, scope_); });
+    return withEngineErrors([&] {
+        const KeyEntry from = positionOf(recNo);
+        return verified([&] { return binding_.tag().next(from, scope_); });
+    });
 }
 
 uint32_t IndexOrder::prev(uint32_t recNo) {
-    const KeyEntry from = positionOf(recNo);
-    return verified([&] { return binding_.tag().prev(from, scope_); });
+    return withEngineErrors([&] {
+        const KeyEntry from = positionOf(recNo);
+        return verified([&] { return binding_.tag().prev(from, scope_); });
+    });
 }
 
 bool IndexOrder::contains(uint32_t recNo) {
-    const std::optional<std::string> key = keyOfRecord(recNo);
-    return key && scope_.contains(*key);
+    return withEngineErrors([&] {
+        const std::optional<std::string> key = keyOfRecord(recNo);
+        return key && scope_.contains(*key);
+    });
 }
 
 std::optional<std::string> IndexOrder::keyOfRecord(uint32_t recNo) {
+    if (beforeUse_)
+        beforeUse_();
     const std::string record = recordBytes(recNo);
     if (record.empty())
         return std::nullopt;

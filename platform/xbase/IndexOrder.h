@@ -15,7 +15,9 @@ namespace xbase {
 
 class IndexOrder final : public Order {
   public:
-    IndexOrder(Table& table, TagBinding& binding) : table_(table), binding_(binding) {}
+    // beforeUse: run before each walk step (brings the key expressions up to the area's settings).
+    IndexOrder(Table& table, TagBinding& binding, std::function<void()> beforeUse = {})
+        : table_(table), binding_(binding), beforeUse_(std::move(beforeUse)) {}
 
     TagBinding& binding() { return binding_; }
     const KeyRange& scope() const { return scope_; }
@@ -41,6 +43,7 @@ class IndexOrder final : public Order {
 
     Table& table_;
     TagBinding& binding_;
+    std::function<void()> beforeUse_;
     KeyRange scope_;
 };
 

@@ -23,30 +23,11 @@ IndexProgressCallback& progressCallback() {
     return callback;
 }
 
-int engineCode(IndexError::Kind kind) {
-    switch (kind) {
-        case IndexError::Kind::Busy:
-            return kErrFileBusy;
-        case IndexError::Kind::Damaged:
-        case IndexError::Kind::Mismatch:
-            return kErrCorrupt;
-        case IndexError::Kind::Io:
-            return kErrWrite;
-        case IndexError::Kind::Expression:
-            return kErrExpression;
-        case IndexError::Kind::Usage:
-            break;
-    }
-    return kErrBadArgument;
-}
-
 // Runs an entry point, giving index and expression failures to the caller as engine errors.
 template <class F>
 auto guarded(F&& f) -> decltype(f()) {
     try {
-        return f();
-    } catch (const IndexError& e) {
-        throw EngineError(engineCode(e.kind()), e.what(), e.file());
+        return withEngineErrors(f);
     } catch (const ExprError& e) {
         throw EngineError(kErrExpression, e.what());
     }
@@ -57,6 +38,7 @@ class IndexSlot final : public AreaSlot {
   public:
     explicit IndexSlot(WorkArea& area) : area_(area), indexes_(area.table(), pageOf(area)) {
         indexes_.setExpressionEnvironment(&environment().expr, evalContextOfAlias);
+        indexes_.setTextPageSource([this] { return pageOf(area_); });
         indexes_.setOrdersChanged([this] { reselect(); });
         indexes_.openStructural();
     }
@@ -72,7 +54,7 @@ class IndexSlot final : public AreaSlot {
     }
 
     TableIndexes& indexes() {
-        indexes_.setTextPage(pageOf(area_));
+        indexes_.syncTextPage();
         return indexes_;
     }
     int current() const { return current_; }
@@ -89,7 +71,7 @@ class IndexSlot final : public AreaSlot {
         area_.setOrder(nullptr);
         order_.reset();
         if (number) {
-            order_ = std::make_unique<IndexOrder>(area_.table(), indexes_.order(number));
+            order_ = makeOrder(number);
             area_.setOrder(order_.get());
         }
     }
@@ -107,6 +89,10 @@ class IndexSlot final : public AreaSlot {
     void addTempFile(std::string path) { tempFiles_.push_back(std::move(path)); }
 
   private:
+    std::unique_ptr<IndexOrder> makeOrder(int number) {
+        return std::make_unique<IndexOrder>(area_.table(), indexes_.order(number),
+                                            [this] { indexes_.syncTextPage(); });
+    }
     static TextPage pageOf(const WorkArea& a) { return a.translate() ? TextPage::Cp866 : TextPage::Cp1251; }
     // The orders were made anew: the controlling one is found again by its name.
     void reselect() {
@@ -115,7 +101,7 @@ class IndexSlot final : public AreaSlot {
         const int number = currentName_.empty() ? 0 : indexes_.findOrder(currentName_);
         current_ = number;
         if (number) {
-            order_ = std::make_unique<IndexOrder>(area_.table(), indexes_.order(number));
+            order_ = makeOrder(number);
             area_.setOrder(order_.get());
         }
         low_.clear();
@@ -180,6 +166,13 @@ std::string indexPath(const WorkArea& a, std::string_view file) {
     return path;
 }
 
+// Every area opens its structural index with its table, so its tags follow the table's changes from
+// the first one.
+const bool kOpensWithTable = [] {
+    addAreaOpenHook([](WorkArea& a) { guarded([&] { slotOf(a); }); });
+    return true;
+}();
+
 IndexProgress progressHook() {
     const IndexProgressCallback& cb = progressCallback();
     if (!cb)
@@ -188,6 +181,10 @@ IndexProgress progressHook() {
 }
 
 }  // namespace
+
+void xbase::attachIndexesToNewAreas() {
+    (void)kOpensWithTable;
+}
 
 int sx_IndexTag(std::string_view file, std::string_view tag, std::string_view keyExpression, int option,
                 bool descending, std::string_view condition) {

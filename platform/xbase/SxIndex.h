@@ -20,6 +20,10 @@ inline constexpr int kIndexUnique = 1;
 inline constexpr int kScopeTop = 0;
 inline constexpr int kScopeBottom = 1;
 
+// Makes sure the structural index of every area opened from now on opens with its table (the entry
+// points here do it on their own; a program that uses none of them before its first sx_Use calls this).
+void attachIndexesToNewAreas();
+
 // Called with the percentage done while tags are built (sx_IndexTag, sx_IndexTemp, sx_Reindex, pack).
 using IndexProgressCallback = std::function<void(int percent)>;
 

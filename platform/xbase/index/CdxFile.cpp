@@ -68,6 +68,10 @@ const std::string& CdxTag::fileName() const {
     return file_.fileName();
 }
 
+IndexFile& CdxTag::indexFile() {
+    return file_;
+}
+
 void CdxTag::setKeyType(KeyType type) {
     if (format_.type == type)
         return;
@@ -208,6 +212,7 @@ std::string CdxFile::readChangeToken() {
 
 void CdxFile::dropCaches() {
     nodes_.clear();
+    layoutKnown_ = false;
     directory_->headerLoaded_ = false;
     for (auto& t : tags_)
         t->headerLoaded_ = false;
@@ -220,8 +225,12 @@ void CdxFile::scopeStarted() {
 }
 
 void CdxFile::beginChanges() {
+    // An exclusive user knows the free list and the end of the file from its own last write.
+    if (layoutKnown_ && !sharedUse())
+        return;
     readFileHeader();
     endOfFile_ = (fileSize() + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
+    layoutKnown_ = true;
 }
 
 void CdxFile::discardChanges() {
@@ -255,7 +264,8 @@ void CdxFile::writeChanges() {
         writeAll(tag->header_, root, sizeof root);
         tag->rootDirty_ = false;
     }
-    if (changed) {
+    // Other users learn of a change from the counter; alone, only a moved free list needs writing.
+    if (sharedUse() ? changed : headerDirty_) {
         if (sharedUse())
             ++counter_;
         unsigned char h[8];

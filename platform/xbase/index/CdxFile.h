@@ -29,6 +29,7 @@ class CdxTag final : public IndexTag {
     const KeyFormat& keyFormat() const override { return format_; }
     void setKeyType(KeyType type) override;
     const std::string& fileName() const override;
+    IndexFile& indexFile() override;
     uint32_t headerOffset() const { return header_; }
     // Keys of the tag are upper-cased before they are stored (a flag other writers may set).
     bool caseInsensitive() const { return caseInsensitive_; }
@@ -133,6 +134,7 @@ class CdxFile final : public IndexFile {
     uint32_t freeHead_ = 0;
     uint32_t counter_ = 0;
     bool headerDirty_ = false;
+    bool layoutKnown_ = false;  // free list and end of file as last read, valid while nobody else writes
     uint64_t endOfFile_ = 0;
 
     std::unordered_map<uint32_t, CdxNode> nodes_;

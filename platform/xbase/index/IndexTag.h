@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/xbase/index/IndexFile.h"
 #include "platform/xbase/index/KeyCodec.h"
 
 namespace xbase {
@@ -69,6 +70,8 @@ class IndexTag {
     // CDX files do not record the key type, yet reading their leaves needs it: the opener says it.
     virtual void setKeyType(KeyType type) = 0;
     virtual const std::string& fileName() const = 0;
+    // The file that holds the tag (several calls may share one of its scopes).
+    virtual IndexFile& indexFile() = 0;
 
     const std::string& name() const { return definition().name; }
     int keyLength() const { return keyFormat().length; }

@@ -175,6 +175,7 @@ std::string NtxIndex::readChangeToken() {
 void NtxIndex::dropCaches() {
     nodes_.clear();
     headerStale_ = true;
+    layoutKnown_ = false;
 }
 
 void NtxIndex::scopeStarted() {
@@ -194,6 +195,9 @@ void NtxIndex::scopeStarted() {
 }
 
 void NtxIndex::beginChanges() {
+    if (layoutKnown_ && !sharedUse())
+        return;
+    layoutKnown_ = true;
     endOfFile_ = (fileSize() + kNtxPageSize - 1) / kNtxPageSize * kNtxPageSize;
 }
 
@@ -239,7 +243,7 @@ void NtxIndex::writeChanges() {
         }
         writeAll(start, run.data(), run.size());
     }
-    if (changed) {
+    if (sharedUse() ? changed : headerDirty_) {
         if (sharedUse())
             ++version_;
         unsigned char h[12];

@@ -50,6 +50,7 @@ class NtxIndex final : public IndexFile, public IndexTag {
     const KeyFormat& keyFormat() const override { return format_; }
     void setKeyType(KeyType type) override { format_.type = type; }
     const std::string& fileName() const override { return IndexFile::fileName(); }
+    IndexFile& indexFile() override { return *this; }
     int maxItems() const { return maxItems_; }
 
     bool insert(std::string_view key, uint32_t rec) override;
@@ -108,6 +109,7 @@ class NtxIndex final : public IndexFile, public IndexTag {
     int maxItems_ = 0;
     bool headerDirty_ = false;
     bool headerStale_ = false;
+    bool layoutKnown_ = false;
     uint64_t endOfFile_ = 0;
 
     std::unordered_map<uint32_t, NtxNode> nodes_;

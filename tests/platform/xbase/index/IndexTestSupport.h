@@ -1,11 +1,18 @@
-// Helpers of the index tests: a private temporary folder, fixture copies, and the orders the other
-// implementation read back from the fixture indexes.
+// Helpers of the index tests (header-only, so the engine's other test programs use them too): a private
+// temporary folder, fixture copies, and the orders the other implementation read back from the fixture
+// indexes.
 #pragma once
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace xbase::test {
@@ -42,5 +49,89 @@ struct ExpectedTable {
 };
 
 ExpectedTable readExpected(const std::string& name);
+
+inline TempDir::TempDir() {
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("xbase-index-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(path_))
+            break;
+    }
+}
+
+inline TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+inline std::string fixturePath(const std::string& name) {
+    return std::string(TALV_FIXTURES_DIR) + "/xbase/" + name;
+}
+
+inline std::string copyFixture(const TempDir& dir, const std::string& name) {
+    const std::string target = dir.file(name);
+    std::filesystem::copy_file(fixturePath(name), target, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(target, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    return target;
+}
+
+inline const ExpectedTag& ExpectedTable::tag(const std::string& name) const {
+    for (const auto& t : tags)
+        if (t.name == name)
+            return t;
+    throw std::runtime_error("no expected tag " + name);
+}
+
+inline std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
+    }
+    return out;
+}
+
+inline ExpectedTable readExpected(const std::string& name) {
+    std::ifstream in(fixturePath(name));
+    if (!in)
+        throw std::runtime_error("no fixture " + name);
+    ExpectedTable table;
+    std::string line;
+    std::getline(in, line);  // "records N"
+    while (std::getline(in, line)) {
+        if (line.rfind("tag ", 0) == 0) {
+            ExpectedTag tag;
+            const size_t nameEnd = line.find(' ', 4);
+            tag.name = line.substr(4, nameEnd - 4);
+            const size_t forPos = line.find(" for=", nameEnd);
+            tag.key = line.substr(nameEnd + 1, forPos - nameEnd - 1);
+            const std::string rest = line.substr(forPos + 5);
+            tag.forCondition = rest.substr(0, rest.find(' '));
+            const std::string flags = rest.substr(tag.forCondition.size());
+            tag.unique = flags.find("unique") != std::string::npos;
+            tag.descending = flags.find("descend") != std::string::npos;
+            std::string orderLine;
+            std::getline(in, orderLine);
+            std::istringstream numbers(orderLine);
+            for (uint32_t rec; numbers >> rec;)
+                tag.order.push_back(rec);
+            table.tags.push_back(std::move(tag));
+            continue;
+        }
+        if (line.empty())
+            continue;
+        auto fields = splitTabs(line);
+        const auto rec = static_cast<uint32_t>(std::stoul(fields[0]));
+        fields.erase(fields.begin());
+        table.records[rec] = std::move(fields);
+    }
+    return table;
+}
 
 }  // namespace xbase::test

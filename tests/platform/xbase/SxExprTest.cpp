@@ -8,6 +8,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/Table.h"
 
@@ -152,6 +153,26 @@ TEST_F(SxExpr, QueryFilterAndCountsHonourDeletedRecords) {
     sx_Query("   ");
     EXPECT_EQ(sx_DBFilter(), "");
     EXPECT_EQ(sx_Count(), 5u);
+}
+
+TEST_F(SxExpr, CountAndLocateStayInsideTheScope) {
+    openClients();
+    addFive();
+    sx_IndexTag("", "SUMMA", "SUMMA", 0, false, "");
+    sx_SetScope("       50.00", "      200.00");  // records 2 (50), 4 (120), 1 (150.25)
+    EXPECT_EQ(sx_Count(), 3u);
+    EXPECT_EQ(sx_QueryRecCount(), 5u);  // the query's records ignore the scope
+    EXPECT_EQ(sx_Query("FLAG"), 3u);    // 1, 3, 5 pass the query; one of them lies in the scope
+    EXPECT_EQ(sx_Count(), 1u);
+    EXPECT_EQ(sx_Locate("FLAG", false, false), 1u);
+    EXPECT_EQ(sx_Locate(ansi("NAME = \"иван\""), false, false), 0u);  // record 3 is outside the scope
+    EXPECT_EQ(sx_RecNo(), 1u);
+    sx_Query("");
+    std::vector<uint32_t> backward;
+    for (uint32_t r = sx_Locate("SUMMA > 0", true, false); r; r = sx_Locate("SUMMA > 0", true, true)) {
+        backward.push_back(r);
+    }
+    EXPECT_EQ(backward, (std::vector<uint32_t>{1, 4, 2}));  // in the order's sequence
 }
 
 TEST_F(SxExpr, BadExpressionsThrowEngineErrorsAndKeepTheCondition) {

@@ -39,7 +39,8 @@ uint32_t sx_Locate(std::string_view condition, bool backward, bool continueSearc
 
 // The area's condition: only records that satisfy it are visible. A blank text clears it.
 void sx_SetFilter(std::string_view condition);
-// Sets the condition as sx_SetFilter and answers how many records it lets through.
+// Sets the condition as sx_SetFilter and answers how many records of the table it lets through (as
+// sx_QueryRecCount).
 uint32_t sx_Query(std::string_view condition);
 // The condition in force (as it was given); empty when none.
 std::string sx_DBFilter();

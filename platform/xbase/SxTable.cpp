@@ -582,7 +582,7 @@ void sx_PutRecord(std::string_view record) {
 void sx_AppendBlank() {
     WorkArea& a = area();
     a.table().appendBlank();
-    a.go(a.table().recNo());
+    a.takeTablePosition();
 }
 
 void sx_Append() {

@@ -64,6 +64,11 @@ class WorkArea {
     // Positions on `recNo` and, when it is not visible (or 0), moves on in order to the next visible
     // record, or to EOF. For seeks and for orders that have found their record.
     void settleAt(uint32_t recNo);
+    // The table moved by itself (an append): the area takes its record as the position.
+    void takeTablePosition() {
+        bof_ = false;
+        eof_ = table_->atPhantom();
+    }
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     uint32_t recNo() const { return table_->recNo(); }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr size_t kWindowBytes = 64 * 1024;
 constexpr size_t kWriteBatch = 1024 * 1024;
+constexpr size_t kAppendBatch = 256 * 1024;
 constexpr uint8_t kCryptMark = 0x01;
 
 win::ShareMode shareModeOf(OpenMode mode) {
@@ -286,6 +287,7 @@ void Table::notifyReread() {
 }
 
 void Table::addObserver(TableObserver* observer) {
+    flush();  // a new observer hears of changes after it came, never of earlier ones
     if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
         observers_.push_back(observer);
 }
@@ -392,6 +394,7 @@ void Table::reread() {
 }
 
 bool Table::readRecord(uint32_t recNo, std::string& out) {
+    writeAppends();
     if (pendingAppend_ && recNo == recNo_) {
         out = record_;
         return true;
@@ -515,15 +518,36 @@ void Table::writeHeaderCount() {
 }
 
 void Table::flush() {
+    flushCurrent();
+    writeAppends();
+}
+
+void Table::writeAppends() {
+    if (appends_.empty())
+        return;
+    const size_t len = layout_.recordLength;
+    const uint32_t n = static_cast<uint32_t>(appends_.size() / len);
+    std::vector<char> out(appends_.size() + 1);
+    for (uint32_t i = 0; i < n; ++i)
+        encryptInto(appendFirst_ + i, appends_.data() + size_t(i) * len, out.data() + size_t(i) * len);
+    out.back() = static_cast<char>(kFileEnd);
+    // The records with the end mark first, then the header that counts them.
+    writeFile(file_, layout_.headerLength + uint64_t(appendFirst_ - 1) * len, out.data(), out.size());
+    writeHeaderCount();
+    appends_.clear();
+}
+
+void Table::flushCurrent() {
     if (!dirty_)
         return;
     if (pendingAppend_) {
-        writeRecordAt(recNo_, record_.data(), true);
-        writeHeaderCount();
+        // Appends of an exclusive table wait in one buffer and reach the file together.
+        if (appends_.empty())
+            appendFirst_ = recNo_;
+        appends_.insert(appends_.end(), record_.begin(), record_.end());
         pendingAppend_ = false;
         dirty_ = false;
         original_ = record_;
-        updateWindow(recNo_, record_.data());
         for (TableObserver* o : observers_)
             o->afterAppend(*this, recNo_, record_);
         return;
@@ -590,8 +614,10 @@ void Table::sync() {
 
 void Table::appendBlank() {
     requireWritable();
-    flush();
     if (mode_ != OpenMode::Shared) {
+        flushCurrent();
+        if (appends_.size() >= kAppendBatch)
+            writeAppends();
         ++count_;
         recNo_ = count_;
         record_ = blank_;
@@ -601,6 +627,7 @@ void Table::appendBlank() {
         pendingAppend_ = true;
         return;
     }
+    flush();
     const LockRange header = scheme_.header();
     try {
         file_.lockWait(header.offset, header.length);

@@ -8,7 +8,9 @@
 // other; the lock it took is let go when the record is written. Appends take the header lock, count the
 // records from the file size, write the new record and then the header, so the header count, the file
 // length and the records agree after every completed call. In exclusive mode nobody else can open the
-// file and no locks are needed.
+// file and no locks are needed; new records are gathered and written together (with the header) at
+// commit, at close, when the buffer is full or before anything else reads or writes the file, so a
+// process that dies loses at most the records appended since its last commit, and the file is whole.
 #pragma once
 
 #include "platform/win/FileLock.h"
@@ -102,7 +104,8 @@ class Table {
     void setMemoText(int index, std::string_view text);
     // Writes the current record when it was changed.
     void flush();
-    // flush(), and the header when records were added or changed.
+    // flush(), and the header when records were added or changed. In exclusive mode this is the point
+    // where appended records are in the file.
     void commit();
     // Puts what was written on disk (the table and its memo file).
     void sync();
@@ -155,6 +158,8 @@ class Table {
     void dropWindow() { windowCount_ = 0; }
     void updateWindow(uint32_t recNo, const char* bytes);
     void prepareEdit();
+    void flushCurrent();
+    void writeAppends();
     void writeRecordAt(uint32_t recNo, const char* bytes, bool withEof);
     void writeHeaderCount();
     void encryptInto(uint32_t recNo, const char* plain, char* out) const;
@@ -184,7 +189,9 @@ class Table {
     std::string blank_;
     bool dirty_ = false;
     bool pendingAppend_ = false;  // exclusive mode: the current record is new and not yet in the file
-    bool autoLocked_ = false;     // the current record's lock was taken by a change, not by the caller
+    std::vector<char> appends_;   // exclusive mode: new records after it, written together
+    uint32_t appendFirst_ = 0;
+    bool autoLocked_ = false;  // the current record's lock was taken by a change, not by the caller
     bool headerDirty_ = false;
 
     std::vector<char> window_;  // read-ahead: records windowFirst_ .. windowFirst_ + windowCount_ - 1

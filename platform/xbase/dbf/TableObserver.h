@@ -20,7 +20,8 @@ class TableObserver {
                              std::string_view /*newRecord*/) {}
     virtual void afterWrite(Table&, uint32_t /*recNo*/, std::string_view /*oldRecord*/,
                             std::string_view /*newRecord*/) {}
-    // A new record has entered the file with these bytes.
+    // A new record was added with these bytes. In shared mode it is in the file; in exclusive mode it
+    // may reach the file later, at the next commit (the table reads it back as added all the same).
     virtual void afterAppend(Table&, uint32_t /*recNo*/, std::string_view /*record*/) {}
     // Deleted records were removed and the rest renumbered.
     virtual void afterPack(Table&) {}

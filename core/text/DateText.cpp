@@ -1,6 +1,6 @@
 #include "core/text/DateText.h"
 
-#include "core/text/SpaceTrim.h"
+#include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
@@ -22,7 +22,7 @@ bool CheckDateText(const QString& text, bool showMessage) {
 }
 
 bool IsDateText(const QString& text) {
-    QString t = spacetrim::trim(text);
+    QString t = TrimSpaces(text);
     const qsizetype blank = t.indexOf(u' ');
     if (blank >= 0)
         t.truncate(blank);

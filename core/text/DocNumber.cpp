@@ -1,6 +1,6 @@
 #include "core/text/DocNumber.h"
 
-#include "core/text/SpaceTrim.h"
+#include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
 #include "platform/rtl/Questions.h"
 
@@ -32,7 +32,7 @@ bool digitsWithSlashesAt(const QString& s, std::initializer_list<int> slashes) {
 }
 
 bool isGoodNumber(const QString& text, bool dateRequired) {
-    const QString t = spacetrim::trim(text);
+    const QString t = TrimSpaces(text);
     int officeLen = 0;
     switch (t.size()) {
         case 11:
@@ -75,7 +75,7 @@ bool CheckDocNumber(const QString& text, bool quiet, bool dateRequired) {
 }
 
 bool IsValidRegNumber(const QString& text) {
-    const QString t = spacetrim::trim(text);
+    const QString t = TrimSpaces(text);
     switch (t.size()) {
         case 22:
             return digitsWithSlashesAt(t, {9, 14, 19, 21}) && isDdMmYy(u"01"_s, t.mid(2, 2), t.mid(0, 2));

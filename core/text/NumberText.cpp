@@ -1,6 +1,6 @@
 #include "core/text/NumberText.h"
 
-#include "core/text/SpaceTrim.h"
+#include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
@@ -97,7 +97,7 @@ bool IsNearZero(double x) {
 }
 
 bool NumTextsDiffer(const QString& a, const QString& b) {
-    const QString ta = spacetrim::trim(a), tb = spacetrim::trim(b);
+    const QString ta = TrimSpaces(a), tb = TrimSpaces(b);
     double va = 0, vb = 0;
     if (!ta.isEmpty() && !rtl::tryStrToFloat(ta, va))
         return true;
@@ -107,7 +107,7 @@ bool NumTextsDiffer(const QString& a, const QString& b) {
 }
 
 bool NumTextsEqual(const QString& a, const QString& b) {
-    return rtl::strToFloatDef(spacetrim::trim(a), 0) == rtl::strToFloatDef(spacetrim::trim(b), 0);
+    return rtl::strToFloatDef(TrimSpaces(a), 0) == rtl::strToFloatDef(TrimSpaces(b), 0);
 }
 
 QString NormalizeNumberText(const QString& text) {
@@ -120,13 +120,13 @@ QString NormalizeNumberText(const QString& text) {
 }
 
 QString AlignNumberText(const QString& text, int width, int decimals) {
-    QString t = spacetrim::trimLeft(text);
+    QString t = TrimLeftSpaces(text);
     t.replace(u',', u'.');
     if (decimals > 0) {
         if (!t.contains(u'.'))
-            t = spacetrim::trimRight(t) + u'.';
-        if (spacetrim::trimRight(t).endsWith(u'.'))
-            t = spacetrim::trimRight(t) + QString(decimals, u'0');
+            t = TrimRightSpaces(t) + u'.';
+        if (TrimRightSpaces(t).endsWith(u'.'))
+            t = TrimRightSpaces(t) + QString(decimals, u'0');
     }
     if (t.isEmpty())
         t = u"0"_s;

@@ -1,6 +1,6 @@
 #include "core/text/NumberWords.h"
 
-#include "core/text/SpaceTrim.h"
+#include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
 #include "core/text/TextTokens.h"
 #include "platform/rtl/Exceptions.h"
@@ -88,7 +88,7 @@ void IntToWords(int32_t number, int gender, int& endingClass, QString& result) {
             r += u' ' + field(kGroupNames, g + 1).left(8) + field(kGroupEndings, groupGender * 3 + cls + 1) +
                  u' ';
     }
-    result = spacetrim::trim(CollapseRepeats(r, u' '));
+    result = TrimSpaces(CollapseRepeats(r, u' '));
 }
 
 void FloatToWords(int gender, int& endingClass, QString& result, double x) {

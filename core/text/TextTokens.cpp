@@ -1,6 +1,6 @@
 #include "core/text/TextTokens.h"
 
-#include "core/text/SpaceTrim.h"
+#include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
 #include "platform/rtl/TextCompare.h"
 
@@ -131,11 +131,11 @@ int DelimitedIndexOf(const QString& item, const QString& list, QChar delimiter) 
 
 QString SplitAtDelimiter(const QString& text, bool fromEnd, QChar delimiter) {
     if (fromEnd) {
-        const QString t = spacetrim::trimRight(text, delimiter);
+        const QString t = TrimRightChar(text, delimiter);
         const qsizetype p = t.lastIndexOf(delimiter);
         return p < 0 ? t : t.left(p + 1);
     }
-    const QString t = spacetrim::trimLeft(text, delimiter);
+    const QString t = TrimLeftChar(text, delimiter);
     const qsizetype p = t.indexOf(delimiter);
     return p < 0 ? t : t.mid(p);
 }
@@ -189,18 +189,18 @@ QString JoinConditions(const rtl::StringList& list, const QString& op, bool only
 }
 
 QString AppendPart(const QString& text, const QString& part, const QString& separator) {
-    QString p = spacetrim::trim(part);
+    QString p = TrimSpaces(part);
     if (p.isEmpty())
         return text;
     if (!IsBlank(separator)) {
         while (p.size() > separator.size() && p.startsWith(separator))
-            p = spacetrim::trimLeft(p.mid(separator.size()));
+            p = TrimLeftSpaces(p.mid(separator.size()));
         while (p.size() > separator.size() && p.endsWith(separator))
-            p = spacetrim::trimRight(p.left(p.size() - separator.size()));
+            p = TrimRightSpaces(p.left(p.size() - separator.size()));
     }
     if (p.isEmpty())
         return text;
-    QString r = spacetrim::trimRight(text);
+    QString r = TrimRightSpaces(text);
     if (!r.isEmpty())
         r += separator;
     return r + p;

@@ -431,6 +431,35 @@ TEST_F(DatasetTest, CallsSelectTheAreaBeforeAgain) {
     sx_Close();
 }
 
+TEST_F(DatasetTest, EncryptedTableReadsOnceThePasswordIsGiven) {
+    ds.open();
+    addRows({{"Секрет", 1}});
+    ds.close();
+    sx_Use(path.toStdString(), "CRYPT", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_SetPassword("key2024");
+    ASSERT_TRUE(sx_DbfEncrypt());
+    sx_Close();
+
+    ds.open();
+    EXPECT_TRUE(ds.isEncrypted());
+    EXPECT_NE(ds.fieldByName("NAME").asString(), "Секрет");
+    ds.setPassword("key2024");
+    ds.applyPassword();
+    ds.refresh();
+    EXPECT_EQ(ds.fieldByName("NAME").asString(), "Секрет");
+}
+
+TEST_F(DatasetTest, OemTranslationKeepsTextInTheDosCodePage) {
+    ds.setTranslate(true);
+    ds.open();
+    addRows({{"Я", 1}});
+    ds.first();
+    EXPECT_EQ(ds.fieldByName("NAME").asString(), "Я");
+    EXPECT_EQ(uint8_t(ds.recordBuffer().at(1)), 0x9F);  // "Я" in CP866
+    ds.setTranslate(false);
+    EXPECT_NE(ds.fieldByName("NAME").asString(), "Я");
+}
+
 TEST_F(DatasetTest, TwoDatasetsOverOneTableSeeEachOthersPosts) {
     vcl::TableDataset second;
     second.setDatabaseName(dir.path());

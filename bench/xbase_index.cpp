@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+#include "platform/xbase/WorkArea.h"
+#include "platform/xbase/dbf/Table.h"
 #include "platform/xbase/index/CdxFile.h"
 #include "platform/xbase/index/KeySorter.h"
 
@@ -35,10 +39,12 @@ Data& data() {
         for (uint32_t i = 0; i < kRows; ++i) {
             std::string k(kKeyLength, ' ');
             const int used = 4 + static_cast<int>(rng() % 7);
-            for (int j = 0; j < used; ++j) k[static_cast<size_t>(j)] = static_cast<char>('0' + rng() % 43);
+            for (int j = 0; j < used; ++j)
+                k[static_cast<size_t>(j)] = static_cast<char>('0' + rng() % 43);
             x.keys.push_back(k);
         }
-        for (uint32_t i = 0; i < kRows; ++i) x.probes.push_back(1 + rng() % kRows);
+        for (uint32_t i = 0; i < kRows; ++i)
+            x.probes.push_back(1 + rng() % kRows);
         return x;
     }();
     return d;
@@ -50,16 +56,19 @@ std::unique_ptr<xbase::CdxFile> buildTag(size_t budget, size_t* runs) {
     auto file = xbase::CdxFile::create(path, xbase::IndexOpenMode::Exclusive);
     auto& tag = file->addTag({"KOD", "KOD", "", false, false}, {xbase::KeyType::Character, kKeyLength, 0});
     xbase::KeySorter sorter(kKeyLength, false, false, budget, d.dir.string());
-    for (uint32_t i = 0; i < kRows; ++i) sorter.add(d.keys[i], i + 1);
+    for (uint32_t i = 0; i < kRows; ++i)
+        sorter.add(d.keys[i], i + 1);
     sorter.finish();
     tag.build(sorter);
-    if (runs) *runs = sorter.runCount();
+    if (runs)
+        *runs = sorter.runCount();
     return file;
 }
 
 void BM_TagBuild(benchmark::State& state) {
     size_t runs = 0;
-    for (auto _ : state) buildTag(static_cast<size_t>(state.range(0)) << 20, &runs);
+    for (auto _ : state)
+        buildTag(static_cast<size_t>(state.range(0)) << 20, &runs);
     state.counters["runs_on_disk"] = static_cast<double>(runs);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -71,12 +80,61 @@ void BM_TagSeek(benchmark::State& state) {
     auto& tag = *file->findTag("KOD");
     size_t found = 0;
     for (auto _ : state) {
-        for (uint32_t rec : d.probes) found += tag.seek(d.keys[rec - 1]).found;
+        for (uint32_t rec : d.probes)
+            found += tag.seek(d.keys[rec - 1]).found;
     }
     state.counters["found"] = static_cast<double>(found);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_TagSeek)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same keys as a table of a million records, the way the program holds them.
+std::string dbfTable() {
+    Data& d = data();
+    const std::string path = (d.dir / "bench.dbf").string();
+    if (std::filesystem::exists(path))
+        return path;
+    xbase::Table::create(path, {{"KOD", 'C', kKeyLength, 0}, {"SUMMA", 'N', 12, 2}}, xbase::TableKind::Fox);
+    auto table = xbase::Table::open(path, xbase::OpenMode::Exclusive, xbase::TableKind::Fox);
+    const int kod = table->fieldIndex("KOD");
+    for (uint32_t i = 0; i < kRows; ++i) {
+        table->appendBlank();
+        table->setFieldData(kod, d.keys[i]);
+    }
+    table->close();
+    return path;
+}
+
+void BM_TagBuildFromTable(benchmark::State& state) {
+    const std::string path = dbfTable();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove((data().dir / "bench.cdx").string());
+        sx_Use(path, "BENCH", xbase::kOpenExclusive, xbase::kDriverCdx);
+        state.ResumeTiming();
+        sx_IndexTag("", "KOD", "KOD", 0, false, "");
+        state.PauseTiming();
+        sx_Close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TagBuildFromTable)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TableSeek(benchmark::State& state) {
+    Data& d = data();
+    sx_Use(dbfTable(), "BENCH", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_SetOrder(sx_TagArea("KOD"));
+    size_t found = 0;
+    for (auto _ : state) {
+        for (uint32_t rec : d.probes)
+            found += sx_Seek(d.keys[rec - 1]);
+    }
+    sx_Close();
+    state.counters["found"] = static_cast<double>(found);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TableSeek)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 sqlite3* sqliteTable() {
     Data& d = data();
@@ -84,8 +142,10 @@ sqlite3* sqliteTable() {
     const std::string path = (d.dir / "bench.sqlite").string();
     std::filesystem::remove(path);
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-400000; CREATE TABLE t(kod TEXT)", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-400000; CREATE TABLE "
+                 "t(kod TEXT)",
+                 nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO t(rowid, kod) VALUES(?, ?)", -1, &ins, nullptr);

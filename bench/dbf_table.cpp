@@ -246,7 +246,8 @@ void BM_DbfBigScan(benchmark::State& state) {
     for (auto _ : state) {
         auto t = Table::open(path, OpenMode::ReadOnly, TableKind::Fox);
         uint64_t seen = 0;
-        for (uint32_t r = 1; r <= t->recCount(); ++r) {
+        const uint32_t n = t->recCount();
+        for (uint32_t r = 1; r <= n; ++r) {
             t->goTo(r);
             seen += t->record()[10] == '1';
             if ((r & 0xFFFFF) == 0)

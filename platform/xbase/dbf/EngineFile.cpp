@@ -2,26 +2,13 @@
 
 #include "platform/xbase/dbf/DbfError.h"
 
-// The path resolver of platform/win takes over here once it is in the tree (XBASE_HAVE_PATH_RESOLVER).
-#ifdef XBASE_HAVE_PATH_RESOLVER
 #include "platform/win/PathResolver.h"
-#endif
 
 #include <cerrno>
 
 namespace xbase {
 
-std::string resolveFilePath(std::string_view storedPath) {
-#ifdef XBASE_HAVE_PATH_RESOLVER
-    return win::resolvePath(storedPath);
-#else
-    std::string p(storedPath);
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
-#endif
-}
+std::string resolveFilePath(std::string_view storedPath) { return win::resolvePath(storedPath); }
 
 win::LockedFile openEngineFile(const std::string& path, win::ShareMode mode) {
     try {

@@ -254,3 +254,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TableKinds, testing::Values(TableKind::Fox, Tabl
                          [](const auto& info) { return info.param == TableKind::Fox ? "Fox" : "Clipper"; });
 
 }  // namespace
+
+namespace {
+
+TEST(TablePaths, StoredNamesOpenWhateverTheirCaseAndSeparators) {
+    dbftest::TempDir dir;
+    const std::string path = dir.file("Klient.dbf");
+    Table::create(path, {{"NAME", 'C', 8, 0}, {"NOTE", 'M', 10, 0}}, TableKind::Fox);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("Klient.fpt"))) << "the memo file takes the table's case";
+    auto t = Table::open(dir.path() + "\\KLIENT.DBF", OpenMode::Shared, TableKind::Fox);
+    EXPECT_EQ(t->path(), path);
+    ASSERT_NE(t->memoFile(), nullptr);
+    EXPECT_EQ(t->memoFile()->path(), dir.file("Klient.fpt"));
+}
+
+}  // namespace

@@ -4,11 +4,14 @@
 
 #include "platform/win/PathResolver.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 
 namespace xbase {
 
-std::string resolveFilePath(std::string_view storedPath) { return win::resolvePath(storedPath); }
+std::string resolveFilePath(std::string_view storedPath) {
+    return win::resolvePath(storedPath);
+}
 
 win::LockedFile openEngineFile(const std::string& path, win::ShareMode mode) {
     try {
@@ -60,6 +63,15 @@ void truncateFile(win::LockedFile& file, uint64_t size) {
     } catch (const win::FileError& e) {
         throw EngineError(kErrWrite, std::string("Ошибка записи: ") + e.what(), file.path());
     }
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string memoPathOf(std::string_view tablePath, MemoKind kind) {
+    return withExtension(tablePath, kind == MemoKind::Fpt ? ".FPT" : ".DBT");
 }
 
 std::string baseName(std::string_view path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win/FileLock.h"
+#include "platform/xbase/dbf/DbfFormat.h"
 
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ size_t readFile(const win::LockedFile& file, uint64_t offset, void* buffer, size
 void writeFile(win::LockedFile& file, uint64_t offset, const void* data, size_t size);
 uint64_t fileSize(const win::LockedFile& file);
 void truncateFile(win::LockedFile& file, uint64_t size);
+
+bool fileExists(const std::string& path);
+
+// The memo file of a table: its name with the extension ".FPT" or ".DBT".
+std::string memoPathOf(std::string_view tablePath, MemoKind kind);
 
 // The file's name without its folder, for messages.
 std::string baseName(std::string_view path);

@@ -7,12 +7,8 @@
 #include "platform/xbase/dbf/TableCipher.h"
 #include "platform/xbase/dbf/TableObserver.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace xbase {
@@ -20,9 +16,7 @@ namespace xbase {
 namespace {
 
 constexpr size_t kWindowBytes = 64 * 1024;
-constexpr size_t kWriteBatch = 1024 * 1024;
 constexpr size_t kAppendBatch = 256 * 1024;
-constexpr uint8_t kCryptMark = 0x01;
 
 win::ShareMode shareModeOf(OpenMode mode) {
     switch (mode) {
@@ -33,11 +27,6 @@ win::ShareMode shareModeOf(OpenMode mode) {
         default:
             return win::ShareMode::Shared;
     }
-}
-
-bool fileExists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isBinaryField(const FieldDef& f) {
@@ -63,71 +52,6 @@ bool isBinaryField(const FieldDef& f) {
         default:
             return false;
     }
-}
-
-// A new empty file with a unique name in the folder of `beside`, held exclusively.
-win::LockedFile createTempBeside(const std::string& beside) {
-    const size_t slash = beside.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : beside.substr(0, slash);
-    std::string name = dir + "/~" + baseName(beside) + ".XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw EngineError(kErrOpen, "Не удалось создать временный файл рядом с \"" + beside + "\"", beside);
-    try {
-        return win::LockedFile::adopt(fd, win::ShareMode::Exclusive, name);
-    } catch (const win::FileError& e) {
-        ::unlink(name.c_str());
-        throw EngineError(kErrOpen, e.what(), beside);
-    }
-}
-
-// Files written under temporary names and renamed over their targets once complete. A target that
-// exists is first opened exclusively, so a table someone holds is never replaced under them.
-class PendingFiles {
-  public:
-    ~PendingFiles() {
-        for (Entry& e : entries_)
-            if (!e.done)
-                ::unlink(e.tempPath.c_str());
-    }
-    // `handle`, when given, is the open temporary file; it keeps naming the file after the rename.
-    void add(const std::string& tempPath, const std::string& target, win::LockedFile* handle = nullptr) {
-        entries_.push_back({tempPath, target, handle});
-    }
-    void guardTargets(const std::string& except) {
-        for (Entry& e : entries_)
-            if (e.target != except && fileExists(e.target))
-                guards_.push_back(openEngineFile(e.target, win::ShareMode::Exclusive));
-    }
-    // Renames in the order added: memo files first, so the new table never points into an old memo.
-    void commit() {
-        for (Entry& e : entries_) {
-            try {
-                if (e.handle)
-                    e.handle->rename(e.target);
-                else if (::rename(e.tempPath.c_str(), e.target.c_str()) != 0)
-                    throw win::FileError("rename", errno);
-            } catch (const win::FileError&) {
-                throw EngineError(kErrWrite, "Не удалось заменить файл \"" + e.target + "\"", e.target);
-            }
-            e.done = true;
-        }
-        guards_.clear();
-    }
-
-  private:
-    struct Entry {
-        std::string tempPath;
-        std::string target;
-        win::LockedFile* handle = nullptr;
-        bool done = false;
-    };
-    std::vector<Entry> entries_;
-    std::vector<win::LockedFile> guards_;
-};
-
-std::string memoPathFor(const std::string& tablePath, MemoKind kind) {
-    return withExtension(tablePath, kind == MemoKind::Fpt ? ".FPT" : ".DBT");
 }
 
 }  // namespace
@@ -173,10 +97,10 @@ void Table::openMemo() {
     MemoKind kind = layout_.memo;
     std::string memoPath;
     if (kind != MemoKind::None) {
-        memoPath = resolveFilePath(memoPathFor(path_, kind));
+        memoPath = resolveFilePath(memoPathOf(path_, kind));
     } else {  // a plain version byte with memo fields: whichever memo file is there
         for (MemoKind k : {MemoKind::Fpt, MemoKind::Dbt}) {
-            const std::string p = resolveFilePath(memoPathFor(path_, k));
+            const std::string p = resolveFilePath(memoPathOf(path_, k));
             if (fileExists(p)) {
                 kind = k;
                 memoPath = p;
@@ -185,7 +109,7 @@ void Table::openMemo() {
         }
         if (kind == MemoKind::None) {
             kind = kind_ == TableKind::Fox ? MemoKind::Fpt : MemoKind::Dbt;
-            memoPath = memoPathFor(path_, kind);
+            memoPath = memoPathOf(path_, kind);
         }
         layout_.memo = kind;
     }
@@ -807,240 +731,6 @@ void Table::setPassword(std::string_view password) {
         load(recNo_, record_.data(), ReadMode::Fresh);
         original_ = record_;
     }
-}
-
-void Table::encrypt() {
-    if (encrypted_) {
-        if (!cipher_)
-            fail(kErrPassword, "таблица зашифрована, пароль не задан");
-        return;
-    }
-    if (password_.empty())
-        fail(kErrPassword, "пароль не задан");
-    requireExclusive("шифрование");
-    flush();
-    const TableCipher::Salt salt = TableCipher::randomSalt();
-    auto cipher = std::make_unique<TableCipher>(password_, salt);
-    std::array<uint8_t, 32> header = layout_.header;
-    header[kOffCryptFlag] = kCryptMark;
-    std::memcpy(header.data() + kOffCryptSalt, salt.data(), salt.size());
-    const uint32_t check = cipher->checkValue();
-    for (int i = 0; i < 4; ++i)
-        header[kOffCryptCheck + i] = static_cast<uint8_t>(check >> (24 - 8 * i));
-    rewrite(false, cipher.get(), &header);
-    encrypted_ = true;
-    cipher_ = std::move(cipher);
-    dropWindow();
-    goTo(1);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Pack, zap, copy
-
-void Table::rewrite(bool dropDeleted, const TableCipher* newCipher,
-                    const std::array<uint8_t, 32>* newHeader) {
-    PendingFiles pending;
-    std::unique_ptr<MemoFile> newMemo;
-    if (memo_) {
-        win::LockedFile probe = createTempBeside(memo_->path());
-        const std::string tempMemo = probe.path();
-        probe.close();
-        pending.add(tempMemo, memo_->path());
-        newMemo = MemoFile::create(tempMemo, memo_->kind());
-    }
-    win::LockedFile out = createTempBeside(path_);
-    const std::string tempTable = out.path();
-    pending.add(tempTable, path_, &out);
-
-    std::array<uint8_t, 32> header = newHeader ? *newHeader : layout_.header;
-    std::string area = headerArea_;
-    writeFile(out, 0, area.data(), area.size());
-
-    const size_t len = layout_.recordLength;
-    std::string rec(len, ' ');
-    std::vector<char> batch;
-    batch.reserve(kWriteBatch + len);
-    uint64_t batchAt = layout_.headerLength;
-    uint32_t written = 0;
-    for (uint32_t r = 1; r <= count_; ++r) {
-        load(r, rec.data(), ReadMode::Cached);
-        if (dropDeleted && rec[0] == static_cast<char>(kRecordDeleted))
-            continue;
-        ++written;
-        if (memo_) {
-            for (const FieldDef& f : layout_.fields) {
-                if (!f.isMemo())
-                    continue;
-                const std::optional<uint32_t> block =
-                    memoBlock(std::string_view(rec.data() + f.offset, f.width));
-                if (!block)
-                    fail(kErrCorrupt,
-                         "испорчен указатель мемо-поля " + f.name + " в записи " + std::to_string(r));
-                const uint32_t nb =
-                    *block ? newMemo->write(0, memo_->read(*block, cipher_.get()), newCipher) : 0;
-                writeMemoBlock(rec.data() + f.offset, f.width, nb);
-            }
-        }
-        const size_t at = batch.size();
-        batch.resize(at + len);
-        std::memcpy(batch.data() + at, rec.data(), len);
-        if (newCipher)
-            newCipher->apply(TableCipher::Records, written, batch.data() + at + 1, len - 1);
-        if (batch.size() >= kWriteBatch) {
-            writeFile(out, batchAt, batch.data(), batch.size());
-            batchAt += batch.size();
-            batch.clear();
-        }
-        if (progress_ && !progress_(r, count_))
-            fail(kErrCancelled, "операция прервана");
-    }
-    batch.push_back(static_cast<char>(kFileEnd));
-    writeFile(out, batchAt, batch.data(), batch.size());
-
-    TableLayout newLayout = layout_;
-    newLayout.header = header;
-    newLayout.setHeaderRecCount(written);
-    newLayout.stampDate();
-    std::memcpy(area.data(), newLayout.header.data(), 32);
-    writeFile(out, 0, area.data(), 32);
-    try {
-        out.sync();
-        if (newMemo)
-            newMemo->sync();
-    } catch (const win::FileError& e) {
-        fail(kErrWrite, e.what());
-    }
-    pending.commit();
-
-    file_ = std::move(out);
-    memo_ = std::move(newMemo);
-    headerArea_ = area;
-    layout_.header = newLayout.header;
-    count_ = written;
-    dropWindow();
-    lastRead_ = 0;
-    locks_.clear();
-    fileLocked_ = false;
-}
-
-void Table::pack() {
-    requireExclusive("упаковка");
-    flush();
-    rewrite(true, cipher_.get(), nullptr);
-    goTo(1);
-    for (TableObserver* o : observers_)
-        o->afterPack(*this);
-}
-
-void Table::zap() {
-    requireExclusive("очистка");
-    flush();
-    // The count first: a crash before the truncation leaves records the header no longer claims,
-    // never a header claiming records that are gone.
-    count_ = 0;
-    writeHeaderCount();
-    truncateFile(file_, layout_.headerLength);
-    const char eof = static_cast<char>(kFileEnd);
-    writeFile(file_, layout_.headerLength, &eof, 1);
-    if (memo_)
-        memo_->zap();
-    dropWindow();
-    lastRead_ = 0;
-    loadPhantom();
-    for (TableObserver* o : observers_)
-        o->afterZap(*this);
-}
-
-void Table::copyTo(std::string_view storedPath, const std::function<uint32_t()>& next) {
-    if (encrypted_ && !cipher_)
-        fail(kErrPassword, "таблица зашифрована, пароль не задан");
-    flush();
-    const std::string target = resolveFilePath(storedPath);
-    if (target == path_)
-        fail(kErrBadArgument, "копия в саму себя");
-
-    PendingFiles pending;
-    std::unique_ptr<MemoFile> newMemo;
-    if (memo_) {
-        const std::string memoTarget = memoPathFor(target, memo_->kind());
-        win::LockedFile probe = createTempBeside(memoTarget);
-        const std::string tempMemo = probe.path();
-        probe.close();
-        pending.add(tempMemo, memoTarget);
-        newMemo = MemoFile::create(tempMemo, memo_->kind());
-    }
-    win::LockedFile out = createTempBeside(target);
-    pending.add(out.path(), target, &out);
-    pending.guardTargets(path_);
-
-    std::string area = headerArea_;
-    area[kOffTableFlags] =
-        static_cast<char>(area[kOffTableFlags] & ~kFlagStructuralIndex);  // no index goes along
-    const size_t len = layout_.recordLength;
-    std::string rec(len, ' ');
-    std::vector<char> batch(area.begin(), area.end());
-    uint64_t batchAt = 0;
-    uint32_t written = 0;
-    for (uint32_t r = next(); r != 0; r = next()) {
-        if (!readRecord(r, rec))
-            continue;
-        ++written;
-        if (memo_) {
-            for (const FieldDef& f : layout_.fields) {
-                if (!f.isMemo())
-                    continue;
-                const std::optional<uint32_t> block =
-                    memoBlock(std::string_view(rec.data() + f.offset, f.width));
-                if (!block)
-                    fail(kErrCorrupt,
-                         "испорчен указатель мемо-поля " + f.name + " в записи " + std::to_string(r));
-                const uint32_t nb =
-                    *block ? newMemo->write(0, memo_->read(*block, cipher_.get()), cipher_.get()) : 0;
-                writeMemoBlock(rec.data() + f.offset, f.width, nb);
-            }
-        }
-        const size_t at = batch.size();
-        batch.resize(at + len);
-        std::memcpy(batch.data() + at, rec.data(), len);
-        if (cipher_)
-            cipher_->apply(TableCipher::Records, written, batch.data() + at + 1, len - 1);
-        if (batch.size() >= kWriteBatch) {
-            writeFile(out, batchAt, batch.data(), batch.size());
-            batchAt += batch.size();
-            batch.clear();
-        }
-        if (progress_ && !progress_(written, 0))
-            fail(kErrCancelled, "операция прервана");
-    }
-    batch.push_back(static_cast<char>(kFileEnd));
-    writeFile(out, batchAt, batch.data(), batch.size());
-    TableLayout copy = layout_;
-    std::memcpy(copy.header.data(), area.data(), 32);
-    copy.setHeaderRecCount(written);
-    copy.stampDate();
-    writeFile(out, 0, copy.header.data(), 32);
-    pending.commit();
-}
-
-void Table::create(std::string_view storedPath, const std::vector<FieldSpec>& fields, TableKind kind) {
-    const std::string path = resolveFilePath(storedPath);
-    const TableLayout layout = layoutForNewTable(fields, kind, path);
-    PendingFiles pending;
-    if (layout.memo != MemoKind::None) {
-        const std::string memoTarget = memoPathFor(path, layout.memo);
-        win::LockedFile probe = createTempBeside(memoTarget);
-        const std::string tempMemo = probe.path();
-        probe.close();
-        pending.add(tempMemo, memoTarget);
-        MemoFile::create(tempMemo, layout.memo);
-    }
-    win::LockedFile out = createTempBeside(path);
-    pending.add(out.path(), path, &out);
-    pending.guardTargets({});
-    std::string bytes = serializeLayout(layout);
-    bytes.push_back(static_cast<char>(kFileEnd));
-    writeFile(out, 0, bytes.data(), bytes.size());
-    pending.commit();
 }
 
 }  // namespace xbase

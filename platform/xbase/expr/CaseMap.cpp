@@ -26,10 +26,8 @@ CaseTables makeTables(TextPage page) {
             pair(t, 0x80 + i, 0xA0 + i);  // А-П / а-п
         for (int i = 0; i < 16; ++i)
             pair(t, 0x90 + i, 0xE0 + i);  // Р-Я / р-я
-        pair(t, 0xF0, 0xF1);              // Ё ё
-        pair(t, 0xF2, 0xF3);              // Є є
-        pair(t, 0xF4, 0xF5);              // Ї ї
-        pair(t, 0xF6, 0xF7);              // Ў ў
+        // Ё, Є, Ї and Ў (0xF0..0xF7) keep their case: the other xBase writers of these files fold only
+        // А-Я, so an index on UPPER() holds the same keys whoever updated it.
     } else {
         for (int i = 0; i < 32; ++i)
             pair(t, 0xC0 + i, 0xE0 + i);  // А-Я / а-я

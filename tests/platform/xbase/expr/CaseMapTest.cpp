@@ -75,7 +75,7 @@ TEST(CaseMap, OnlyLettersChange) {
                 EXPECT_EQ(u, c);
             }
         }
-        EXPECT_EQ(changed, page == TextPage::Cp866 ? 26 + 32 + 4 : 26 + 32 + 15);
+        EXPECT_EQ(changed, page == TextPage::Cp866 ? 26 + 32 : 26 + 32 + 15);
     }
 }
 

@@ -256,14 +256,19 @@ TEST(Expression, TableOfOperatorsAndFunctions) {
 TEST(Expression, UpperAndLowerMapCyrillicOfEachPage) {
     for (TextPage page : {TextPage::Cp1251, TextPage::Cp866}) {
         MemoryTable t = makeClients(page);
-        EXPECT_EQ(evalText("UPPER(\"абвгдеёжзийклмнопрстуфхцчшщъыьэюя\")", t),
-                  "C:АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
-        EXPECT_EQ(evalText("LOWER(\"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ\")", t),
-                  "C:абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
-        EXPECT_EQ(evalText("UPPER(\"єїў\")", t), "C:ЄЇЎ");
+        EXPECT_EQ(evalText("UPPER(\"абвгдежзийклмнопрстуфхцчшщъыьэюя\")", t),
+                  "C:АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+        EXPECT_EQ(evalText("LOWER(\"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ\")", t),
+                  "C:абвгдежзийклмнопрстуфхцчшщъыьэюя");
         EXPECT_EQ(evalText("UPPER(NAME) = \"ИВАНОВ\"", t), "L:T");
     }
     MemoryTable ansi = makeClients(TextPage::Cp1251);
+    EXPECT_EQ(evalText("UPPER(\"ёєїў\")", ansi), "C:ЁЄЇЎ");
+    EXPECT_EQ(evalText("LOWER(\"ЁЄЇЎ\")", ansi), "C:ёєїў");
+    // In 866 these keep their case, as the other writers of CP866 indexes leave them.
+    MemoryTable oem = makeClients(TextPage::Cp866);
+    EXPECT_EQ(evalText("UPPER(\"ёєїў\")", oem), "C:ёєїў");
+    EXPECT_EQ(evalText("LOWER(\"ЁЄЇЎ\")", oem), "C:ЁЄЇЎ");
     EXPECT_EQ(evalText("UPPER(\"ђѓљњќћџіјґѕ\")", ansi), "C:ЂЃЉЊЌЋЏІЈҐЅ");
 }
 

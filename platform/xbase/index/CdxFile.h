@@ -34,8 +34,6 @@ class CdxTag final : public IndexTag {
     // Keys of the tag are upper-cased before they are stored (a flag other writers may set).
     bool caseInsensitive() const { return caseInsensitive_; }
 
-    bool insert(std::string_view key, uint32_t rec) override;
-    bool remove(std::string_view key, uint32_t rec) override;
     void clear() override;
     void build(SortedKeySource& source, const BuildProgress& progress = {}) override;
     uint64_t verify() override;
@@ -63,8 +61,8 @@ class CdxTag final : public IndexTag {
     uint32_t root();
     void setRoot(uint32_t page);
     Spot locate(const EntryTest& test);
-    bool insertEntry(std::string_view key, uint32_t rec);
-    bool removeEntry(std::string_view key, uint32_t rec);
+    bool insertEntry(std::string_view key, uint32_t rec) override;
+    bool removeEntry(std::string_view key, uint32_t rec) override;
     void settleAfterInsert(std::vector<Step>& path, uint32_t page, bool appending);
     void settleAfterRemove(std::vector<Step>& path, uint32_t page);
     size_t chooseSplit(const CdxNode& node, bool appending) const;

@@ -101,33 +101,6 @@ std::optional<KeyEntry> CdxTag::lastWhereNot(const EntryTest& test) {
     }
 }
 
-bool CdxTag::insert(std::string_view key, uint32_t rec) {
-    IndexFile::WriteScope scope(file_);
-    ensureHeader();
-    if (key.size() != static_cast<size_t>(format_.length))
-        file_.fail(IndexError::Kind::Usage, def_.name, "длина ключа не равна длине ключа тега");
-    if (def_.unique) {
-        if (auto existing = findKey(key)) {
-            if (existing->rec <= rec) {
-                scope.commit();
-                return false;
-            }
-            removeEntry(key, existing->rec);
-        }
-    }
-    const bool done = insertEntry(key, rec);
-    scope.commit();
-    return done;
-}
-
-bool CdxTag::remove(std::string_view key, uint32_t rec) {
-    IndexFile::WriteScope scope(file_);
-    ensureHeader();
-    const bool done = key.size() == static_cast<size_t>(format_.length) && removeEntry(key, rec);
-    scope.commit();
-    return done;
-}
-
 bool CdxTag::insertEntry(std::string_view key, uint32_t rec) {
     const EntryTest atOrAbove{Probe{key, rec, 0}, true, true};
     std::vector<Step> path;

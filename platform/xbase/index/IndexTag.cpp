@@ -1,5 +1,7 @@
 #include "platform/xbase/index/IndexTag.h"
 
+#include "platform/xbase/index/IndexError.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -129,6 +131,29 @@ IndexTag::SeekResult IndexTag::seek(std::string_view key, const KeyRange& range)
 bool IndexTag::contains(std::string_view key, uint32_t rec) {
     auto e = lowestAbove(Probe{key, rec, 0}, true);
     return e && e->rec == rec && e->key == key;
+}
+
+bool IndexTag::insert(std::string_view key, uint32_t rec) {
+    IndexFile::WriteScope scope(indexFile());
+    if (key.size() != static_cast<size_t>(keyLength()))
+        throw IndexError(IndexError::Kind::Usage, fileName(), name(),
+                         "длина ключа не равна длине ключа тега");
+    bool done = false;
+    const std::optional<KeyEntry> existing = definition().unique ? findKey(key) : std::nullopt;
+    if (!existing || existing->rec > rec) {
+        if (existing)
+            removeEntry(key, existing->rec);
+        done = insertEntry(key, rec);
+    }
+    scope.commit();
+    return done;
+}
+
+bool IndexTag::remove(std::string_view key, uint32_t rec) {
+    IndexFile::WriteScope scope(indexFile());
+    const bool done = key.size() == static_cast<size_t>(keyLength()) && removeEntry(key, rec);
+    scope.commit();
+    return done;
 }
 
 std::optional<KeyEntry> IndexTag::findKey(std::string_view key) {

@@ -97,8 +97,8 @@ class IndexTag {
 
     // false when the entry was there already (insert) or was not there (remove). A unique tag keeps one
     // entry a key, the one with the lowest record number.
-    virtual bool insert(std::string_view key, uint32_t rec) = 0;
-    virtual bool remove(std::string_view key, uint32_t rec) = 0;
+    bool insert(std::string_view key, uint32_t rec);
+    bool remove(std::string_view key, uint32_t rec);
     virtual void clear() = 0;
     // Replaces every entry with those of the source (unique tags keep the first of equal keys).
     virtual void build(SortedKeySource& source, const BuildProgress& progress = {}) = 0;
@@ -122,6 +122,9 @@ class IndexTag {
         bool operator()(std::string_view key, uint32_t rec) const;
     };
 
+    // The tree's own insert and delete of one entry, inside the caller's write scope.
+    virtual bool insertEntry(std::string_view key, uint32_t rec) = 0;
+    virtual bool removeEntry(std::string_view key, uint32_t rec) = 0;
     // Whether the file keeps entries in value order (CDX always; NTX unless descending).
     virtual bool physicallyAscending() const = 0;
     // The first entry in file order for which test is true, and the last one for which it is false. The

@@ -1,31 +1,18 @@
 #include "platform/xbase/index/NtxIndex.h"
+#include "platform/xbase/index/Bytes.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace xbase {
 
+using namespace bytes;
+
 namespace {
 
 constexpr uint64_t kNtxLockOffset = 1000000000u;
 constexpr size_t kNodeCacheLimit = 30000;
 constexpr int kMaxDepth = 64;
-
-uint16_t get16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t get32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void put16(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(unsigned char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 std::string cString(const unsigned char* p, size_t max) {
     const char* s = reinterpret_cast<const char*>(p);
@@ -420,31 +407,6 @@ std::optional<KeyEntry> NtxIndex::lastWhereNot(const EntryTest& test) {
         page = n.children[i];
     }
     return best;
-}
-
-bool NtxIndex::insert(std::string_view key, uint32_t rec) {
-    WriteScope scope(*this);
-    if (key.size() != static_cast<size_t>(format_.length))
-        fail(IndexError::Kind::Usage, def_.name, "длина ключа не равна длине ключа индекса");
-    if (def_.unique) {
-        if (auto existing = findKey(key)) {
-            if (existing->rec <= rec) {
-                scope.commit();
-                return false;
-            }
-            removeEntry(key, existing->rec);
-        }
-    }
-    const bool done = insertEntry(key, rec);
-    scope.commit();
-    return done;
-}
-
-bool NtxIndex::remove(std::string_view key, uint32_t rec) {
-    WriteScope scope(*this);
-    const bool done = key.size() == static_cast<size_t>(format_.length) && removeEntry(key, rec);
-    scope.commit();
-    return done;
 }
 
 bool NtxIndex::insertEntry(std::string_view key, uint32_t rec) {

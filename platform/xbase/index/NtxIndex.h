@@ -53,8 +53,6 @@ class NtxIndex final : public IndexFile, public IndexTag {
     IndexFile& indexFile() override { return *this; }
     int maxItems() const { return maxItems_; }
 
-    bool insert(std::string_view key, uint32_t rec) override;
-    bool remove(std::string_view key, uint32_t rec) override;
     void clear() override;
     void build(SortedKeySource& source, const BuildProgress& progress = {}) override;
     uint64_t verify() override;
@@ -90,8 +88,8 @@ class NtxIndex final : public IndexFile, public IndexTag {
     void freePage(uint32_t page);
     NtxNode decode(const unsigned char* page, uint32_t offset) const;
     void encode(const NtxNode& node, unsigned char* page) const;
-    bool insertEntry(std::string_view key, uint32_t rec);
-    bool removeEntry(std::string_view key, uint32_t rec);
+    bool insertEntry(std::string_view key, uint32_t rec) override;
+    bool removeEntry(std::string_view key, uint32_t rec) override;
     void rebalance(std::vector<Step>& path, uint32_t page);
     void freeTree();
     uint32_t buildSubtree(SortedKeySource& source, uint64_t count, int height, uint64_t& done,

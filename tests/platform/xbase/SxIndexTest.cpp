@@ -478,29 +478,12 @@ TEST_F(SxIndex, ProcessKilledWhileUpdating_LeavesAnIndexThatReindexRestores) {
 
 TEST_F(SxIndex, TwoProcessesChangingOneTableAtOnce_KeepEveryTagRight) {
     copyKlient();
-    std::vector<pid_t> children;
-    for (unsigned p = 0; p < 2; ++p) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                useKlient(kOpenShared);
-                randomChanges(1500, 100 + p, true);
-                workAreas().closeAll();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "child: %s\n", e.what());
-                status = 1;
-            }
-            ::_exit(status);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    EXPECT_TRUE(test::inChildren(2, [&](int p) {
+        useKlient(kOpenShared);
+        randomChanges(1500, 100 + static_cast<unsigned>(p), true);
+        workAreas().closeAll();
+        return 0;
+    }));
     useKlient(kOpenExclusive);
     expectTagsEqualFreshBuilds();
 }

@@ -238,39 +238,23 @@ TEST(CdxTag, TwoProcesses_UpdatingOneTagAtOnce_LoseNoEntry) {
     CdxFile::create(path, IndexOpenMode::Exclusive)
         ->addTag(TagDefinition{"K", "K", "", false, false}, KeyFormat{KeyType::Character, 8, 0});
     constexpr uint32_t kEach = 3000;
-    std::vector<pid_t> children;
-    for (int p = 0; p < 2; ++p) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                auto file = CdxFile::open(path, IndexOpenMode::Shared);
-                CdxTag& tag = *file->findTag("K");
-                std::mt19937 rng(static_cast<unsigned>(p));
-                for (uint32_t i = 1; i <= kEach; ++i) {
-                    const uint32_t rec = static_cast<uint32_t>(p) * kEach + i;
-                    tag.insert(randomKey(rng, 8, 5), rec);
-                    if (i % 3 == 0) {  // take one of our own out again
-                        auto e = tag.first();
-                        while (e && (e->rec <= static_cast<uint32_t>(p) * kEach || e->rec > (p + 1u) * kEach))
-                            e = tag.next(*e);
-                        if (e && !tag.remove(e->key, e->rec))
-                            status = 2;
-                    }
-                }
-            } catch (...) {
-                status = 1;
+    EXPECT_TRUE(test::inChildren(2, [&](int p) {
+        auto file = CdxFile::open(path, IndexOpenMode::Shared);
+        CdxTag& tag = *file->findTag("K");
+        std::mt19937 rng(static_cast<unsigned>(p));
+        const uint32_t base = static_cast<uint32_t>(p) * kEach;
+        for (uint32_t i = 1; i <= kEach; ++i) {
+            tag.insert(randomKey(rng, 8, 5), base + i);
+            if (i % 3 == 0) {  // take one of our own out again
+                auto e = tag.first();
+                while (e && (e->rec <= base || e->rec > base + kEach))
+                    e = tag.next(*e);
+                if (e && !tag.remove(e->key, e->rec))
+                    return 2;
             }
-            ::_exit(status);
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return 0;
+    }));
     auto file = CdxFile::open(path, IndexOpenMode::Shared);
     EXPECT_EQ(file->findTag("K")->verify(), 2 * (kEach - kEach / 3));
 }

@@ -3,12 +3,14 @@
 // indexes.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -132,6 +134,36 @@ inline ExpectedTable readExpected(const std::string& name) {
         table.records[rec] = std::move(fields);
     }
     return table;
+}
+
+// Runs body(i) for i = 0 .. count-1, each in a child process, all at once; true when every child
+// ended with status 0 (the body's result; an exception counts as 1).
+template <class Body>
+bool inChildren(int count, Body body) {
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            int status = 1;
+            try {
+                status = body(i);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "child %d: %s\n", i, e.what());
+            } catch (...) {
+            }
+            ::_exit(status);
+        }
+        children.push_back(pid);
+    }
+    bool ok = true;
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return ok;
 }
 
 }  // namespace xbase::test

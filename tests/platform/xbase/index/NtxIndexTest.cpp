@@ -205,35 +205,19 @@ TEST(NtxIndex, TwoProcesses_UpdatingOneIndexAtOnce_LoseNoEntry) {
     NtxIndex::create(path, IndexOpenMode::Exclusive, TagDefinition{"M", "K", "", false, false},
                      KeyFormat{KeyType::Character, 8, 0});
     constexpr uint32_t kEach = 3000;
-    std::vector<pid_t> children;
-    for (int p = 0; p < 2; ++p) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int status = 0;
-            try {
-                auto index = NtxIndex::open(path, IndexOpenMode::Shared);
-                std::mt19937 rng(static_cast<unsigned>(p));
-                std::vector<std::string> mine;
-                for (uint32_t i = 1; i <= kEach; ++i) {
-                    const uint32_t rec = static_cast<uint32_t>(p) * kEach + i;
-                    mine.push_back(randomKey(rng, 8, 5));
-                    index->insert(mine.back(), rec);
-                    if (i % 3 == 0 && !index->remove(mine[i - 2], rec - 1))
-                        status = 2;
-                }
-            } catch (...) {
-                status = 1;
-            }
-            ::_exit(status);
+    EXPECT_TRUE(test::inChildren(2, [&](int p) {
+        auto index = NtxIndex::open(path, IndexOpenMode::Shared);
+        std::mt19937 rng(static_cast<unsigned>(p));
+        std::vector<std::string> mine;
+        for (uint32_t i = 1; i <= kEach; ++i) {
+            const uint32_t rec = static_cast<uint32_t>(p) * kEach + i;
+            mine.push_back(randomKey(rng, 8, 5));
+            index->insert(mine.back(), rec);
+            if (i % 3 == 0 && !index->remove(mine[i - 2], rec - 1))
+                return 2;
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return 0;
+    }));
     auto index = NtxIndex::open(path, IndexOpenMode::Shared);
     EXPECT_EQ(index->verify(), 2 * (kEach - kEach / 3));
 }

@@ -1,0 +1,42 @@
+#include "SharedFormsStandIn.h"
+
+#include "MainFormStandIn.h"
+#include "core/ui/ChoiceFormsStandIn.h"
+#include "core/ui/GetPathStandIn.h"
+
+#include <QDialog>
+
+namespace {
+
+std::unique_ptr<QObject> dataModule(const char* name) {
+    auto m = std::make_unique<QObject>();
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+std::unique_ptr<QObject> window(const char* name) {
+    auto w = std::make_unique<QDialog>();
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
+    std::vector<std::unique_ptr<QObject>> forms;
+    forms.push_back(std::make_unique<TMainFormTalvir>());
+    forms.push_back(dataModule("dmStalvek"));
+    forms.push_back(dataModule("dmArchiv32"));
+    forms.push_back(dataModule("dmDrawGridEvents"));
+    forms.push_back(window("FVerInf"));
+    forms.push_back(std::make_unique<TFrmSetPrinter>());
+    forms.push_back(std::make_unique<TfrmForVal>());
+    forms.push_back(std::make_unique<TfrmGetP>());
+    forms.push_back(window("frmDiscount"));
+    forms.push_back(window("frmGetNumTov"));
+    return forms;
+}
+
+std::unique_ptr<QObject> CreateLongProcess() {
+    return window("LongProcess");
+}

@@ -1,0 +1,66 @@
+// TEST HOOK: see TestHook.h.
+#include "TestHook.h"
+
+#include "platform/vcl/ScriptedDialogs.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+QString escaped(QString s) {
+    return s.replace(u'\\', QStringLiteral("\\\\")).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+}
+
+class RecordingDialogs : public vcl::DialogDriver {
+  public:
+    RecordingDialogs(const QString& script, const QString& record) : record_(record) {
+        QFile f(script);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+                const QString verb = line.section(u' ', 0, 0);
+                const QString rest = line.section(u' ', 1);
+                if (verb == QLatin1String("press")) {
+                    scripted_.press(rest);
+                } else if (verb == QLatin1String("type")) {
+                    const QStringList parts = rest.split(u'\t');
+                    scripted_.type(parts[0], parts.size() > 1 ? parts[1] : QStringLiteral("OK"));
+                } else if (verb == QLatin1String("auto")) {
+                    scripted_.letAutoClose();
+                }
+            }
+        }
+        // Installed after the scripted user, so that each dialog is written down before it is answered.
+        previous_ = vcl::setDialogDriver(this);
+        vcl::ScriptedDialogs::setFailureReporter([this](const QString& why) { write("FAIL\t" + escaped(why)); });
+    }
+
+    void drive(QDialog& dialog, const vcl::DialogRecord& r) override {
+        write(QStringList{escaped(r.sort), escaped(r.title), escaped(r.text), escaped(r.buttons.join(u'|'))}.join(u'\t'));
+        scripted_.drive(dialog, r);
+    }
+    QString takeFailure() override { return scripted_.takeFailure(); }
+
+  private:
+    void write(const QString& line) {
+        QFile f(record_);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+            f.write((line + u'\n').toUtf8());
+    }
+
+    vcl::ScriptedDialogs scripted_;
+    vcl::DialogDriver* previous_ = nullptr;
+    QString record_;
+};
+
+}  // namespace
+
+void InstallTestDialogs() {
+    const QString script = qEnvironmentVariable("TALV_TEST_DIALOGS");
+    if (script.isEmpty())
+        return;
+    static std::unique_ptr<RecordingDialogs> hook = std::make_unique<RecordingDialogs>(script, script + ".asked");
+}

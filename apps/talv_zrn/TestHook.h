@@ -1,0 +1,15 @@
+// TEST HOOK, for the program's own tests only. When the environment names a script in
+// TALV_TEST_DIALOGS, the program's dialogs are answered by the scripted user from that file instead of a
+// person, and every dialog shown is written, as it comes, to the same name with ".asked" added. Without
+// the variable nothing changes.
+//
+// Script: one step a line, applied to the dialogs in the order they come:
+//   press <caption>            press the button with that caption ("&" marks ignored)
+//   type <text>[<TAB><caption>]  type the text into the dialog's edit, then press caption (OK)
+//   auto                       let the dialog's own time run out
+// Record: one line a dialog, fields separated by TAB: sort, title, text, captions joined with "|";
+// CR and LF inside a field are written as "\r" and "\n". A dialog with no step left gives a line
+// "FAIL<TAB>reason" and is closed.
+#pragma once
+
+void InstallTestDialogs();

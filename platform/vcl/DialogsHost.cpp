@@ -108,7 +108,8 @@ QString kindTitle(rtl::DlgKind kind) {
 // ---------------------------------------------------------------------------------------------------------
 
 MessageDialog::MessageDialog(const rtl::Question& q, QWidget* parent) : QDialog(parent), question_(q) {
-    setWindowTitle(q.title.isEmpty() ? kindTitle(q.kind) : q.title);
+    title_ = q.title.isEmpty() ? kindTitle(q.kind) : q.title;
+    setWindowTitle(title_);
     setModal(true);
 
     QStyle::StandardPixmap icon = QStyle::SP_MessageBoxQuestion;
@@ -181,6 +182,7 @@ MessageDialog::MessageDialog(const rtl::Question& q, QWidget* parent) : QDialog(
 
     if (q.autoCloseSeconds > 0) {
         secondsLeft_ = q.autoCloseSeconds;
+        showCountdown();
         timer_ = new QTimer(this);
         timer_->setInterval(1000);
         connect(timer_, &QTimer::timeout, this, &MessageDialog::tick);
@@ -201,6 +203,13 @@ QAbstractButton* MessageDialog::button(int result) const {
 void MessageDialog::tick() {
     if (--secondsLeft_ <= 0)
         autoClose();
+    else
+        showCountdown();
+}
+
+// The seconds left stand in the title, so the user sees that the box will go by itself.
+void MessageDialog::showCountdown() {
+    setWindowTitle(QStringLiteral("%1 (%2)").arg(title_).arg(secondsLeft_));
 }
 
 void MessageDialog::autoClose() {
@@ -224,8 +233,8 @@ void MessageDialog::reject() {
 }
 
 rtl::Answer MessageDialog::run() {
-    DialogRecord record{QStringLiteral("message"), windowTitle(),          question_.text,
-                        captionsOf(buttons_),      question_.checkBoxText, {}};
+    DialogRecord record{QStringLiteral("message"), title_, question_.text, captionsOf(buttons_),
+                        question_.checkBoxText,    {}};
     const int result = execDialog(*this, record);
     if (timer_)
         timer_->stop();

@@ -44,8 +44,10 @@ class MessageDialog : public QDialog {
 
   private:
     void tick();
+    void showCountdown();
 
     rtl::Question question_;
+    QString title_;
     QList<QAbstractButton*> buttons_;
     QCheckBox* check_ = nullptr;
     QTimer* timer_ = nullptr;

@@ -86,6 +86,10 @@ TEST(DialogsHost, AutoCloseGivesTheDefaultResultOrCancel) {
     EXPECT_EQ(rtl::questioner().ask(q).result, rtl::mrRetry);
     q.defaultResult = rtl::mrNone;
     EXPECT_EQ(rtl::questioner().ask(q).result, rtl::mrCancel);
+    EXPECT_EQ(user.asked()[0].title, "Подтверждение");
+
+    vcl::MessageDialog shown(q);
+    EXPECT_EQ(shown.windowTitle(), "Подтверждение (600)");
 }
 
 TEST(DialogsHost, UnscriptedQuestionFailsAtOnceAndClosesTheDialog) {

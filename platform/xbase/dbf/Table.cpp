@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 namespace xbase {
 
@@ -130,20 +131,27 @@ Table::~Table() {
 void Table::close() {
     if (!file_.isOpen())
         return;
-    for (TableObserver* o : std::vector<TableObserver*>(observers_))
-        o->tableClosing(*this);
-    observers_.clear();
+    // What is pending goes to the file (and to the observers) before they hear of the close.
+    std::exception_ptr error;
     try {
         commit();
     } catch (...) {
-        file_.close();  // closing lets go of the share mode and every lock
-        memo_.reset();
-        throw;
+        error = std::current_exception();
     }
-    file_.close();
+    for (TableObserver* o : std::vector<TableObserver*>(observers_)) {
+        try {
+            o->tableClosing(*this);
+        } catch (...) {
+            // an observer that cannot let go has no say in the close
+        }
+    }
+    observers_.clear();
+    file_.close();  // closing lets go of the share mode and every lock
     memo_.reset();
     locks_.clear();
     fileLocked_ = false;
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void Table::fail(int code, const std::string& what) const {

@@ -70,8 +70,8 @@ class TableKinds : public testing::TestWithParam<TableKind> {};
 TEST_P(TableKinds, ObserversSeeWritesAppendsPackAndZapAndCanRefuseAWrite) {
     dbftest::TempDir dir;
     const std::string path = makeTable(dir, GetParam(), 3);
+    Recorder rec;  // outlives the table, which tells it of its close
     auto t = Table::open(path, OpenMode::Exclusive, GetParam());
-    Recorder rec;
     t->addObserver(&rec);
     t->goTo(1);
     t->setFieldData(0, padded("X1", 8));

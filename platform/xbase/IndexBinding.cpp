@@ -216,10 +216,10 @@ void KeyMaker::setTextPage(TextPage page) {
     compile();
 }
 
-std::optional<std::string> KeyMaker::keyOf(std::string_view record, uint32_t recNo) {
+std::optional<std::string> KeyMaker::evaluateKey(std::string_view record, uint32_t recNo, bool withFor) {
     context_.setRecord(record, recNo);
     try {
-        if (for_ && !for_->test(&context_))
+        if (withFor && for_ && !for_->test(&context_))
             return std::nullopt;
         const Value& v = key_.evaluate(&context_);
         if (keyTypeOf(v.type) != format_.type || v.type == ValueType::Nil)
@@ -230,16 +230,12 @@ std::optional<std::string> KeyMaker::keyOf(std::string_view record, uint32_t rec
     }
 }
 
+std::optional<std::string> KeyMaker::keyOf(std::string_view record, uint32_t recNo) {
+    return evaluateKey(record, recNo, true);
+}
+
 std::string KeyMaker::rawKeyOf(std::string_view record, uint32_t recNo) {
-    context_.setRecord(record, recNo);
-    try {
-        const Value& v = key_.evaluate(&context_);
-        if (keyTypeOf(v.type) != format_.type || v.type == ValueType::Nil)
-            fail("запись " + std::to_string(recNo) + ": выражение ключа дало значение другого типа");
-        return keyFromValue(v, true);
-    } catch (const ExprError& e) {
-        fail("запись " + std::to_string(recNo) + ": " + e.what());
-    }
+    return *evaluateKey(record, recNo, false);
 }
 
 std::string KeyMaker::keyFromValue(const Value& v, bool pad) const {

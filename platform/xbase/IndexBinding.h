@@ -101,6 +101,7 @@ class KeyMaker {
 
   private:
     void compile();
+    std::optional<std::string> evaluateKey(std::string_view record, uint32_t recNo, bool withFor);
     [[noreturn]] void fail(const std::string& detail) const;
 
     TagDefinition def_;

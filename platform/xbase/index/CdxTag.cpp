@@ -15,19 +15,6 @@ namespace {
 constexpr size_t kLeafPool = 488;
 constexpr int kMaxDepth = 64;
 
-template <class Test>
-size_t firstTrueIn(const CdxNode& n, const Test& test) {
-    size_t lo = 0, hi = n.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        if (test(n.key(mid), n.recs[mid]))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 bool sameEntry(const CdxNode& a, size_t i, std::string_view key, uint32_t rec) {
     return a.recs[i] == rec && a.key(i) == key;
 }
@@ -59,7 +46,7 @@ CdxTag::Spot CdxTag::locate(const EntryTest& test) {
         if (depth > kMaxDepth)
             file_.damaged(def_.name, "дерево тега зациклено");
         const CdxNode& n = file_.node(page, *this);
-        size_t i = firstTrueIn(n, test);
+        size_t i = firstPassing(n, test);
         if (n.isLeaf())
             return Spot{page, i};
         // No child holds an entry passing the test: go down the right edge, to past the last entry.
@@ -81,7 +68,7 @@ std::optional<KeyEntry> CdxTag::firstWhere(const EntryTest& test) {
         if (hops > kMaxDepth)
             file_.damaged(def_.name, "ключи листа не совпадают с ключом родителя");
         spot.leaf = n.right;
-        spot.index = firstTrueIn(file_.node(spot.leaf, *this), test);
+        spot.index = firstPassing(file_.node(spot.leaf, *this), test);
     }
 }
 
@@ -109,7 +96,7 @@ bool CdxTag::insertEntry(std::string_view key, uint32_t rec) {
         if (depth > kMaxDepth)
             file_.damaged(def_.name, "дерево тега зациклено");
         const CdxNode& n = file_.node(page, *this);
-        size_t i = firstTrueIn(n, atOrAbove);
+        size_t i = firstPassing(n, atOrAbove);
         if (n.isLeaf()) {
             if (i < n.size() && sameEntry(n, i, key, rec))
                 return false;
@@ -203,7 +190,7 @@ bool CdxTag::removeEntry(std::string_view key, uint32_t rec) {
         if (depth > kMaxDepth)
             file_.damaged(def_.name, "дерево тега зациклено");
         const CdxNode& n = file_.node(page, *this);
-        const size_t i = firstTrueIn(n, atOrAbove);
+        const size_t i = firstPassing(n, atOrAbove);
         if (i == n.size())
             return false;
         if (n.isLeaf()) {

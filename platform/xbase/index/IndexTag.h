@@ -21,6 +21,21 @@ struct KeyEntry {
     bool operator==(const KeyEntry&) const = default;
 };
 
+// The first entry of a page (key(i), recs[i], size()) for which a test that is false for a leading run
+// of the entries and true after it is true; size() when none.
+template <class Node, class Test>
+size_t firstPassing(const Node& n, const Test& test) {
+    size_t lo = 0, hi = n.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (test(n.key(mid), n.recs[mid]))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 // Order of entries: key bytes unsigned, then record number.
 int compareEntries(std::string_view keyA, uint32_t recA, std::string_view keyB, uint32_t recB);
 

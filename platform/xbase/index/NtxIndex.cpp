@@ -31,19 +31,6 @@ KeyEntry entryAt(const NtxNode& n, size_t i) {
     return KeyEntry{std::string(n.key(i)), n.recs[i]};
 }
 
-template <class Test>
-size_t firstTrueIn(const NtxNode& n, const Test& test) {
-    size_t lo = 0, hi = n.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        if (test(n.key(mid), n.recs[mid]))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 }  // namespace
 
 int ntxMaxItems(int keyLength) {
@@ -385,7 +372,7 @@ std::optional<KeyEntry> NtxIndex::firstWhere(const EntryTest& test) {
         if (depth > kMaxDepth)
             damaged(def_.name, "дерево зациклено");
         const NtxNode& n = node(page);
-        const size_t i = firstTrueIn(n, test);
+        const size_t i = firstPassing(n, test);
         if (i < n.size())
             best = entryAt(n, i);
         page = n.children[i];
@@ -401,7 +388,7 @@ std::optional<KeyEntry> NtxIndex::lastWhereNot(const EntryTest& test) {
         if (depth > kMaxDepth)
             damaged(def_.name, "дерево зациклено");
         const NtxNode& n = node(page);
-        const size_t i = firstTrueIn(n, test);
+        const size_t i = firstPassing(n, test);
         if (i > 0)
             best = entryAt(n, i - 1);
         page = n.children[i];

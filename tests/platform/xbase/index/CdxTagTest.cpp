@@ -10,43 +10,20 @@
 #include <set>
 
 #include "IndexTestSupport.h"
+#include "TagTestSupport.h"
 #include "platform/xbase/index/CdxFile.h"
 #include "platform/xbase/index/KeySorter.h"
 
 namespace xbase {
 namespace {
 
-using Model = std::set<std::pair<std::string, uint32_t>>;
-
-std::vector<KeyEntry> walk(IndexTag& tag, const KeyRange& range = {}) {
-    std::vector<KeyEntry> out;
-    for (auto e = tag.first(range); e; e = tag.next(*e, range))
-        out.push_back(*e);
-    return out;
-}
-
-std::vector<KeyEntry> modelEntries(const Model& m) {
-    std::vector<KeyEntry> out;
-    for (const auto& [k, r] : m)
-        out.push_back(KeyEntry{k, r});
-    return out;
-}
-
-void buildFrom(IndexTag& tag, const Model& m, size_t budget = KeySorter::kDefaultBudget) {
-    KeySorter sorter(tag.keyLength(), tag.definition().unique, tag.buildsDescending(), budget);
-    for (const auto& [k, r] : m)
-        sorter.add(k, r);
-    sorter.finish();
-    tag.build(sorter);
-}
+using test::buildFrom;
+using test::inOrder;
+using test::Model;
+using test::walk;
 
 std::string randomKey(std::mt19937& rng, int length, int alphabet) {
-    std::string k(static_cast<size_t>(length), ' ');
-    const int used = std::uniform_int_distribution<int>(1, length)(rng);
-    for (int i = 0; i < used; ++i)
-        k[static_cast<size_t>(i)] =
-            static_cast<char>('A' + std::uniform_int_distribution<int>(0, alphabet - 1)(rng));
-    return k;
+    return test::randomKey(rng, length, alphabet, false);
 }
 
 TEST(CdxTag, Build_WritesEveryEntryInOrderForAnyKeyLengthAndCount) {
@@ -82,7 +59,7 @@ TEST(CdxTag, Build_WritesEveryEntryInOrderForAnyKeyLengthAndCount) {
         }
         buildFrom(tag, m);
         EXPECT_EQ(tag.verify(), m.size());
-        EXPECT_EQ(walk(tag), modelEntries(m));
+        EXPECT_EQ(walk(tag), inOrder(m));
     }
     // Everything survives a reopen.
     file.reset();
@@ -114,12 +91,12 @@ TEST(CdxTag, RandomInsertsAndRemoves_KeepTheTreeEqualToAModelAndToAFreshBuild) {
         }
     }
     ASSERT_EQ(tag.verify(), m.size());
-    EXPECT_EQ(walk(tag), modelEntries(m));
+    EXPECT_EQ(walk(tag), inOrder(m));
     std::vector<KeyEntry> back;
     for (auto e = tag.last(); e; e = tag.prev(*e))
         back.push_back(*e);
     std::reverse(back.begin(), back.end());
-    EXPECT_EQ(back, modelEntries(m));
+    EXPECT_EQ(back, inOrder(m));
 
     // The same entries built afresh; the updated file may not be much larger than the fresh one.
     auto fresh = CdxFile::create(dir.file("f.cdx"), IndexOpenMode::Exclusive);

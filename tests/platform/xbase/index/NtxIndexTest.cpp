@@ -10,6 +10,7 @@
 #include <set>
 
 #include "IndexTestSupport.h"
+#include "TagTestSupport.h"
 #include "platform/win/CodePage.h"
 #include "platform/xbase/index/KeySorter.h"
 #include "platform/xbase/index/NtxIndex.h"
@@ -17,38 +18,13 @@
 namespace xbase {
 namespace {
 
-using Model = std::set<std::pair<std::string, uint32_t>>;
-
-std::vector<KeyEntry> walk(IndexTag& tag) {
-    std::vector<KeyEntry> out;
-    for (auto e = tag.first(); e; e = tag.next(*e))
-        out.push_back(*e);
-    return out;
-}
-
-std::vector<KeyEntry> inOrder(const Model& m, bool descending) {
-    std::vector<KeyEntry> out;
-    for (const auto& [k, r] : m)
-        out.push_back(KeyEntry{k, r});
-    if (descending)
-        std::reverse(out.begin(), out.end());
-    return out;
-}
-
-void buildFrom(IndexTag& tag, const Model& m, size_t budget = KeySorter::kDefaultBudget) {
-    KeySorter sorter(tag.keyLength(), tag.definition().unique, tag.buildsDescending(), budget);
-    for (const auto& [k, r] : m)
-        sorter.add(k, r);
-    sorter.finish();
-    tag.build(sorter);
-}
+using test::buildFrom;
+using test::inOrder;
+using test::Model;
+using test::walk;
 
 std::string randomKey(std::mt19937& rng, int length, int alphabet) {
-    std::string k(static_cast<size_t>(length), ' ');
-    for (int i = 0; i < length; ++i)
-        k[static_cast<size_t>(i)] =
-            static_cast<char>('A' + std::uniform_int_distribution<int>(0, alphabet - 1)(rng));
-    return k;
+    return test::randomKey(rng, length, alphabet, true);
 }
 
 TEST(NtxIndex, Fixture_WalksInTheExpectedOrderWithTheRecordsKeys) {

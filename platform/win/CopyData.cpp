@@ -24,28 +24,30 @@ constexpr int kHeaderSize = 20;
 constexpr quint32 kMaxBlock = 256u << 20;
 
 QByteArray encodeBlock(qint64 sender, quint32 tag, const QByteArray& data) {
-    QByteArray frame(kHeaderSize, '\0');
-    memcpy(frame.data(), kMagic, 4);
-    qToLittleEndian<qint64>(sender, frame.data() + 4);
-    qToLittleEndian<quint32>(tag, frame.data() + 12);
-    qToLittleEndian<quint32>(quint32(data.size()), frame.data() + 16);
-    return frame + data;
+    char header[kHeaderSize];
+    memcpy(header, kMagic, 4);
+    qToLittleEndian<qint64>(sender, header + 4);
+    qToLittleEndian<quint32>(tag, header + 12);
+    qToLittleEndian<quint32>(quint32(data.size()), header + 16);
+    return QByteArray(header, kHeaderSize) + data;
 }
 
 // Answers every complete block in the socket's buffer; a stream that is no block stream is dropped.
 void serve(QLocalSocket* socket, QByteArray& buffer, const CopyDataReceiver::Handler& handler) {
     buffer += socket->readAll();
     while (buffer.size() >= kHeaderSize) {
-        quint32 size = qFromLittleEndian<quint32>(buffer.constData() + 16);
-        if (memcmp(buffer.constData(), kMagic, 4) != 0 || size > kMaxBlock) {
+        char header[kHeaderSize];
+        memcpy(header, buffer.constData(), kHeaderSize);
+        quint32 size = qFromLittleEndian<quint32>(header + 16);
+        if (memcmp(header, kMagic, 4) != 0 || size > kMaxBlock) {
             socket->abort();
             return;
         }
         if (buffer.size() < kHeaderSize + qsizetype(size))
             return;
         CopyDataBlock block;
-        block.sender = qFromLittleEndian<qint64>(buffer.constData() + 4);
-        block.tag = qFromLittleEndian<quint32>(buffer.constData() + 12);
+        block.sender = qFromLittleEndian<qint64>(header + 4);
+        block.tag = qFromLittleEndian<quint32>(header + 12);
         block.data = buffer.mid(kHeaderSize, size);
         buffer.remove(0, kHeaderSize + size);
         QPointer<QLocalSocket> alive(socket);

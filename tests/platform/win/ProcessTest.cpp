@@ -76,7 +76,7 @@ TEST(ChildProcess, ExitCodesAndWorkingFolder) {
 TEST(ChildProcess, StartErrorsCarryTheSystemsErrorAndItsWindowsNumber) {
     TempFolder t;
     writeBytes(t.file("noexec.sh"), "#!/bin/sh\n");
-    writeBytes(t.file("garbage"), QByteArray("\x01\x02\x03 not a program", 20));
+    writeBytes(t.file("garbage"), QByteArray("\x01\x02\x03 not a program"));
     QFile::setPermissions(t.file("garbage"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     struct Case {
         QString program, folder;

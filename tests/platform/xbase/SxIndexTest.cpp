@@ -187,6 +187,29 @@ TEST_F(SxIndex, HundredThousandRandomChanges_LeaveEveryTagAsAFreshBuildAndTheFil
     EXPECT_LT(grown, 3 * std::filesystem::file_size(dir_.file("klient.cdx")));
 }
 
+TEST_F(SxIndex, PackAndZap_KeepEveryTagRight) {
+    copyKlient();
+    useKlient();
+    for (uint32_t r = 1; r <= 2000; r += 3) {
+        sx_Go(r);
+        sx_Delete();
+    }
+    sx_Commit();
+    sx_Pack();
+    EXPECT_LT(sx_RecCount(), 2000u - 600u);
+    expectTagsEqualFreshBuilds();
+    sx_Zap();
+    for (const auto& t : expected_->tags) {
+        sx_SetOrder(sx_TagArea(t.name));
+        EXPECT_TRUE(walk().empty()) << t.name;
+    }
+    sx_AppendBlank();
+    sx_Replace("KOD", kReplaceText, std::string_view("X1"));
+    sx_Commit();
+    sx_SetOrder(sx_TagArea("KOD"));
+    EXPECT_EQ(walk(), std::vector<uint32_t>{1});
+}
+
 TEST_F(SxIndex, SeekSoftSeekAndScope_FindKeysInTableOrder) {
     copyKlient();
     useKlient();

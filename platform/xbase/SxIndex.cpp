@@ -219,6 +219,8 @@ int sx_IndexTemp(std::string_view keyExpression, std::string_view condition, boo
         // The open file keeps the index; without a name nothing is left behind, however the run ends.
         std::error_code ec;
         std::filesystem::remove(path, ec);
+        // A reindex writes the file anew under its name; the area removes it when it closes.
+        s.addTempFile(path);
         s.select(number);
         a.goTop();
         return number;

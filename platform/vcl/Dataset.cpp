@@ -212,8 +212,7 @@ void TableDataset::close() {
         AreaGuard g(area_);
         // Changes not posted are dropped, as closing a dataset drops them.
         if (state_ == DatasetState::Edit) {
-            if (xbase::WorkArea* a = xbase::workAreas().find(area_))
-                a->table().reread();
+            rereadRecord();
         }
         sx_Close();
     }
@@ -461,6 +460,20 @@ void TableDataset::setState(DatasetState s) {
     }
 }
 
+void TableDataset::rereadRecord() {
+    if (xbase::WorkArea* a = xbase::workAreas().find(area_))
+        a->table().reread();
+}
+
+void TableDataset::lockRefused(uint32_t rec) const {
+    throw xbase::EngineError(xbase::kErrRecordLocked,
+                             QStringLiteral("Запись %1 файла \"%2\" заблокирована другим пользователем")
+                                 .arg(rec)
+                                 .arg(filePath())
+                                 .toStdString(),
+                             QFile::encodeName(filePath()).toStdString());
+}
+
 void TableDataset::releaseLock() {
     if (lockedRecord_ != 0)
         sx_Unlock(lockedRecord_);
@@ -490,13 +503,7 @@ void TableDataset::edit() {
         const uint32_t rec = sx_RecNo();
         // Taking the lock reads the record again, so the edit starts from what is in the file now.
         if (!sx_Rlock(rec))
-            throw xbase::EngineError(
-                xbase::kErrRecordLocked,
-                QStringLiteral("Запись %1 файла \"%2\" заблокирована другим пользователем")
-                    .arg(rec)
-                    .arg(filePath())
-                    .toStdString(),
-                QFile::encodeName(filePath()).toStdString());
+            lockRefused(rec);
         lockedRecord_ = rec;
     }
     modified_ = false;
@@ -543,8 +550,7 @@ void TableDataset::post() {
             } catch (...) {
                 // The new record is already in the file: it goes as deleted rather than half-filled, and
                 // the values stay for another try.
-                if (xbase::WorkArea* a = xbase::workAreas().find(area_))
-                    a->table().reread();
+                rereadRecord();
                 sx_Delete();
                 sx_Commit();
                 sx_Unlock(rec);
@@ -566,8 +572,7 @@ void TableDataset::cancel() {
     fire(events_.beforeCancel);
     if (state_ == DatasetState::Edit) {
         AreaGuard g(area_);
-        if (xbase::WorkArea* a = xbase::workAreas().find(area_))
-            a->table().reread();
+        rereadRecord();
         releaseLock();
     }
     insertValues_.clear();
@@ -591,15 +596,9 @@ void TableDataset::deleteRecord() {
         AreaGuard g(area_);
         const uint32_t rec = sx_RecNo();
         if (state_ == DatasetState::Edit) {
-            if (xbase::WorkArea* a = xbase::workAreas().find(area_))
-                a->table().reread();
+            rereadRecord();
         } else if (!sx_Rlock(rec)) {
-            throw xbase::EngineError(
-                xbase::kErrRecordLocked,
-                QStringLiteral("Запись %1 файла \"%2\" заблокирована другим пользователем")
-                    .arg(rec)
-                    .arg(filePath())
-                    .toStdString());
+            lockRefused(rec);
         }
         sx_Delete();
         sx_Commit();
@@ -625,8 +624,7 @@ void TableDataset::refresh() {
     fire(events_.beforeRefresh);
     {
         AreaGuard g(area_);
-        if (xbase::WorkArea* a = xbase::workAreas().find(area_))
-            a->table().reread();
+        rereadRecord();
     }
     dataEvent(nullptr);
     fire(events_.afterRefresh);

@@ -218,6 +218,9 @@ class TableDataset : public QObject {
     void attach(DataSource* s);
     void detach(DataSource* s);
     void releaseLock();
+    // Reads the current record again from the file; changes not written are dropped.
+    void rereadRecord();
+    [[noreturn]] void lockRefused(uint32_t rec) const;
 
     QString folder_;
     QString table_;

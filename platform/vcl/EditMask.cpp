@@ -119,10 +119,7 @@ bool EditMask::accept(int pos, QChar& c) const {
 }
 
 QString EditMask::textWithLiterals() const {
-    QString s;
-    for (int i = 0; i < length(); ++i)
-        s += at(i);
-    return s;
+    return row();
 }
 
 QString EditMask::textWithoutLiterals() const {

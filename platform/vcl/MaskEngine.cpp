@@ -128,40 +128,34 @@ int MaskEngine::typeText(const QString& text) {
     return accepted;
 }
 
+void MaskEngine::removeAt(int pos) {
+    if (overtype_) {
+        chars_[pos] = u' ';
+    } else {
+        // Insert mode: the rest of the group closes up.
+        const int end = groupEnd(pos);
+        for (int i = pos; i + 1 < end; ++i)
+            chars_[i] = chars_[i + 1];
+        chars_[end - 1] = u' ';
+    }
+    cursor_ = pos;
+    afterChange();
+}
+
 void MaskEngine::backspace() {
     if (selEnd_ > selStart_)
         return clearSelection();
     const int q = previousOpen(cursor_);
-    if (q < 0)
-        return;
-    if (overtype_) {
-        chars_[q] = u' ';
-    } else {
-        const int end = groupEnd(q);
-        for (int i = q; i + 1 < end; ++i)
-            chars_[i] = chars_[i + 1];
-        chars_[end - 1] = u' ';
-    }
-    cursor_ = q;
-    afterChange();
+    if (q >= 0)
+        removeAt(q);
 }
 
 void MaskEngine::deleteForward() {
     if (selEnd_ > selStart_)
         return clearSelection();
     const int p = nextOpen(cursor_);
-    if (p >= length())
-        return;
-    if (overtype_) {
-        chars_[p] = u' ';
-    } else {
-        const int end = groupEnd(p);
-        for (int i = p; i + 1 < end; ++i)
-            chars_[i] = chars_[i + 1];
-        chars_[end - 1] = u' ';
-    }
-    cursor_ = p;
-    afterChange();
+    if (p < length())
+        removeAt(p);
 }
 
 void MaskEngine::clear() {

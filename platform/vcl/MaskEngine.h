@@ -31,6 +31,8 @@ class MaskEngine {
     bool isOpen(int pos) const { return pos >= 0 && pos < length() && slots_[size_t(pos)].open; }
     // The character stored at pos: an entered one, a literal, or a blank for an open position not filled.
     QChar at(int pos) const { return chars_[pos]; }
+    // Every position's character, literals included, blanks where nothing was entered.
+    const QString& row() const { return chars_; }
     // What an editor shows: open positions not filled show the blank character.
     QString displayText() const;
     QChar blankChar() const { return blank_; }
@@ -79,6 +81,7 @@ class MaskEngine {
 
   private:
     int groupEnd(int pos) const;  // end of the run of open positions that pos belongs to
+    void removeAt(int pos);       // the character at an open position goes
     void clearSelection();
 
     std::vector<Slot> slots_;

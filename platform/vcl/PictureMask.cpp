@@ -169,10 +169,7 @@ void PictureMask::afterChange() {
 }
 
 QString PictureMask::text() const {
-    QString s;
-    for (int i = 0; i < length(); ++i)
-        s += at(i);
-    return s;
+    return row();
 }
 
 QString PictureMask::textWithoutLiterals() const {

@@ -207,7 +207,10 @@ int load(const Options& o) {
                 try {
                     sx_Replace(names[c], type, std::string_view(bytes));
                 } catch (const std::exception& e) {
-                    throw std::runtime_error(o.files[1] + ", row " + std::to_string(r + 1) + ": " + e.what());
+                    std::string what = e.what();  // name the table, not its working copy
+                    if (const size_t at = what.find(staging); at != std::string::npos)
+                        what.replace(at, staging.size(), table);
+                    throw std::runtime_error(o.files[1] + ", row " + std::to_string(r + 1) + ": " + what);
                 }
             }
         }

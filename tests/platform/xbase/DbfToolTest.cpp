@@ -1,0 +1,101 @@
+// dbftool as the demo build runs it: create a table from a structure text, load CSV rows, dump them.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string kTool = std::string(TALV_BINARY_DIR) + "/apps/dbftool/dbftool";
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+ToolRun runTool(const std::vector<std::string>& args) {
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ToolRun run;
+    const int rc = ::posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFd[1]);
+    if (rc != 0) {
+        ::close(pipeFd[0]);
+        return run;
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFd[0], buf, sizeof buf)) > 0)
+        run.out.append(buf, static_cast<size_t>(n));
+    ::close(pipeFd[0]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return run;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(DbfTool, CreateLoadAndDumpGiveTheRowsBackAndABadLoadChangesNothing) {
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "dbftool is not built";
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dbftool.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const std::string dir = tmpl;
+    const std::string table = dir + "/VALUTA.DBF";
+    writeText(dir + "/valuta.txt",
+              "# currencies\nKOD C 3 0\nNAME, C, 30, 0\nKURS N 12 4\nDATA D 8\nMAIN L 1\nNOTE M 10\n");
+    writeText(dir + "/rows.csv",
+              "KOD,NAME,KURS,DATA,MAIN,NOTE\n"
+              "000,Российский рубль,1,20240101,T,\n"
+              "840,\"Доллар США, \"\"наличный\"\"\",92.5,20240315,F,\"две\nстроки\"\n");
+    ASSERT_EQ(runTool({"create", table, dir + "/valuta.txt"}).status, 0);
+    ASSERT_EQ(runTool({"load", table, dir + "/rows.csv"}).status, 0);
+    const std::string expected =
+        "KOD,NAME,KURS,DATA,MAIN,NOTE\n"
+        "000,Российский рубль,1.0000,20240101,T,\n"
+        "840,\"Доллар США, \"\"наличный\"\"\",92.5000,20240315,F,\"две\nстроки\"\n";
+    ToolRun dump = runTool({"dump", table});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.out, expected);
+    // Stored as CP866: "Р" of "Российский" is 0x90 there.
+    EXPECT_NE(readBytes(table).find('\x90'), std::string::npos);
+
+    const std::string before = readBytes(table);
+    writeText(dir + "/bad.csv", "KOD,KURS\n978,100\n999,not a number\n");
+    EXPECT_NE(runTool({"load", table, dir + "/bad.csv"}).status, 0);
+    EXPECT_EQ(readBytes(table), before) << "a failed load leaves the table as it was";
+    EXPECT_EQ(runTool({"dump", table}).out, expected);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -436,6 +436,25 @@ void TableIndexes::rebindOrders() {
         ordersChanged_();
 }
 
+void TableIndexes::followOtherUsers() {
+    if (table_.mode() != OpenMode::Shared)
+        return;
+    // Another user may have added or replaced tags of a shared CDX since they were bound here.
+    size_t n = 0;
+    bool same = true;
+    for (auto& f : files_) {
+        const size_t count = f.ntx ? 1 : f.cdx->tagCount();
+        for (size_t i = 0; i < count && same; ++i, ++n) {
+            IndexTag& tag = f.ntx ? static_cast<IndexTag&>(*f.ntx) : f.cdx->tagAt(i);
+            same = n < orders_.size() && &orders_[n]->tag() == &tag &&
+                   orders_[n]->keys().definition().keyExpression == tag.definition().keyExpression &&
+                   orders_[n]->keys().definition().forExpression == tag.definition().forExpression;
+        }
+    }
+    if (!same || n != orders_.size())
+        rebindOrders();
+}
+
 int TableIndexes::findOrder(std::string_view name) const {
     for (size_t i = 0; i < orders_.size(); ++i)
         if (sameName(orders_[i]->name(), name))
@@ -652,6 +671,7 @@ void TableIndexes::beforeWrite(Table&, uint32_t recNo, std::string_view oldRecor
     pending_.clear();
     withEngineErrors([&] {
         syncTextPage();
+        followOtherUsers();
         for (auto& o : orders_) {
             Change c{o.get(), o->keys().keyOf(oldRecord, recNo), o->keys().keyOf(newRecord, recNo)};
             if (c.oldKey != c.newKey)
@@ -703,6 +723,7 @@ void TableIndexes::afterWrite(Table&, uint32_t recNo, std::string_view, std::str
 }
 
 void TableIndexes::afterAppend(Table&, uint32_t recNo, std::string_view record) {
+    withEngineErrors([&] { followOtherUsers(); });
     if (orders_.empty())
         return;
     std::vector<IndexFile*> files;

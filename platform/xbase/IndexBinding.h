@@ -211,6 +211,7 @@ class TableIndexes final : public TableObserver {
     IndexOpenMode indexMode() const;
     void rebindOrders();
     void dropOrders();
+    void followOtherUsers();
     // One pass over the table gives each key maker's keys, sorted for its file.
     std::vector<std::unique_ptr<KeySorter>> collectKeys(const std::vector<KeyMaker*>& makers,
                                                         const std::vector<bool>& descending, int percentTo,

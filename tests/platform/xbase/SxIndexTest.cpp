@@ -210,6 +210,25 @@ TEST_F(SxIndex, PackAndZap_KeepEveryTagRight) {
     EXPECT_EQ(walk(), std::vector<uint32_t>{1});
 }
 
+TEST_F(SxIndex, TagAddedByAnotherUser_IsKeptUpToDateHereToo) {
+    copyKlient();
+    const int one = sx_Use(dir_.file("klient.dbf"), "ONE", kOpenShared, kDriverCdx);
+    sx_SetTranslate(true);
+    const int two = sx_Use(dir_.file("klient.dbf"), "TWO", kOpenShared, kDriverCdx);
+    sx_SetTranslate(true);
+    sx_IndexTag("", "CNTKOD", "STR(CNT, 6) + KOD", 0, false, "");
+    sx_Select(one);
+    sx_Go(7);
+    ASSERT_TRUE(sx_Rlock(7));
+    sx_Replace("CNT", kReplaceLong, int64_t{999999});
+    sx_Commit();
+    sx_Unlock(0);
+    sx_Select(two);
+    sx_SetOrder(sx_TagArea("CNTKOD"));
+    sx_GoBottom();
+    EXPECT_EQ(sx_RecNo(), 7u);
+}
+
 TEST_F(SxIndex, SeekSoftSeekAndScope_FindKeysInTableOrder) {
     copyKlient();
     useKlient();

@@ -7,6 +7,7 @@
 //   press <caption>            press the button with that caption ("&" marks ignored)
 //   type <text>[<TAB><caption>]  type the text into the dialog's edit, then press caption (OK)
 //   auto                       let the dialog's own time run out
+//   escape                     press Esc
 // Record: one line a dialog, fields separated by TAB: sort, title, text, captions joined with "|";
 // CR and LF inside a field are written as "\r" and "\n". A dialog with no step left gives a line
 // "FAIL<TAB>reason" and is closed.

@@ -18,12 +18,12 @@
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Questions.h"
-#include "platform/win/FileOps.h"
-#include "platform/win/IniFile.h"
-#include "platform/win/Registry.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/win/FileOps.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/Registry.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -178,14 +178,16 @@ QString ChooseWorkDir(const QStringList& arguments) {
             QDir().mkpath(RealPath(folder));
             candidate = AddBackslash(folder);
         } else {
-            errorBox(QStringLiteral("Невозможно запустить программу, без указания\rкаталога для записи временных "
-                                    "файлов"));
+            errorBox(
+                QStringLiteral("Невозможно запустить программу, без указания\rкаталога для записи временных "
+                               "файлов"));
             StartStopped = true;
         }
     } else if (!CheckDirWritable(ProgramDir, false)) {
-        errorBox(QStringLiteral("Каталог, в котором записана программа защищен от записи.\rНеобходимо разрешить "
-                                "запись в каталог ") +
-                 ProgramDir);
+        errorBox(
+            QStringLiteral("Каталог, в котором записана программа защищен от записи.\rНеобходимо разрешить "
+                           "запись в каталог ") +
+            ProgramDir);
         StartStopped = true;
     }
     return candidate;
@@ -214,13 +216,15 @@ bool ChooseCdWorkDir(QString& folder) {
                     QDir::setCurrent(RealPath(drive + integrator));
                     // The installer gets the chosen folder as an argument of its own, whatever it holds.
                     const QString installer = RealPath(drive + AddBackslash(integrator) + "INSTALL.EXE");
-                    answer = WinExecReport(installer, {QStringLiteral("/TALVIR"), folder}, SW_SHOWNORMAL) > 32;
+                    answer =
+                        WinExecReport(installer, {QStringLiteral("/TALVIR"), folder}, SW_SHOWNORMAL) > 32;
                 }
                 break;
             }
-            if (rtl::ask(rtl::DlgKind::Error, QString(),
-                         QStringLiteral("Указанный каталог должен быть доступен для записи.\r Повторить выбор?"),
-                         rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+            if (rtl::ask(
+                    rtl::DlgKind::Error, QString(),
+                    QStringLiteral("Указанный каталог должен быть доступен для записи.\r Повторить выбор?"),
+                    rtl::mbYes | rtl::mbNo) != rtl::mrYes)
                 break;
         }
     }
@@ -252,9 +256,10 @@ bool CreateSessionLock() {
     try {
         TakeSessionLock(lockFile);
     } catch (const win::FileError& e) {
-        errorBox(rtl::format(QStringLiteral("Ошибка создания блокировки %s.\rПроверьте, что каталог открыт на "
-                                            "запись и перезапустите программу."),
-                             {hex4(e.errorNumber())}));
+        errorBox(
+            rtl::format(QStringLiteral("Ошибка создания блокировки %s.\rПроверьте, что каталог открыт на "
+                                       "запись и перезапустите программу."),
+                        {hex4(e.errorNumber())}));
         return false;
     }
     return true;
@@ -441,8 +446,8 @@ int RunApplication(const QStringList& arguments, const TProgramForms& forms) {
         return 1;
     }
 
-    std::vector<std::unique_ptr<QObject>> created = forms.CreateForms ? forms.CreateForms()
-                                                                       : std::vector<std::unique_ptr<QObject>>();
+    std::vector<std::unique_ptr<QObject>> created =
+        forms.CreateForms ? forms.CreateForms() : std::vector<std::unique_ptr<QObject>>();
     TraceStartup(QStringLiteral("=7="));
     if (forms.CreateLongProcess)
         created.push_back(forms.CreateLongProcess());

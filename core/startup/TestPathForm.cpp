@@ -50,9 +50,12 @@ bool TTestPathForm::Execute(QString& folder) {
     OkBtn->setEnabled(true);
     PathEdit->setEnabled(true);
     PathEdit->setText(folder);
-    vcl::DialogRecord record{QStringLiteral("TestPathForm"), windowTitle(), MsgLabel->text(),
+    vcl::DialogRecord record{QStringLiteral("TestPathForm"),
+                             windowTitle(),
+                             MsgLabel->text(),
                              {vcl::plainCaption(OkBtn->text()), vcl::plainCaption(ExitBtn->text())},
-                             QString(), {}};
+                             QString(),
+                             {}};
     if (vcl::execDialog(*this, record) != rtl::mrOk)
         return false;
     // The folder edit shows what the folder dialog gave: a path of this machine or the stored text.

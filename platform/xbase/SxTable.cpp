@@ -84,16 +84,21 @@ std::string recodeOrFail(WorkArea& a, std::string_view bytes, win::CodePage from
     }
 }
 
-std::string toCaller(WorkArea& a, std::string_view bytes, std::string_view field) {
-    if (!a.translate())
-        return std::string(bytes);
-    return recodeOrFail(a, bytes, win::CodePage::Cp866, win::CodePage::Cp1251, field);
+// Only text is translated: C and M fields. Binary memos (P, G) and the other types pass as stored.
+bool translated(const WorkArea& a, const FieldDef& f) {
+    return a.translate() && (f.type == 'C' || f.type == 'M');
 }
 
-std::string toTable(WorkArea& a, std::string_view bytes, std::string_view field) {
-    if (!a.translate())
+std::string toCaller(WorkArea& a, std::string_view bytes, const FieldDef& f) {
+    if (!translated(a, f))
         return std::string(bytes);
-    return recodeOrFail(a, bytes, win::CodePage::Cp1251, win::CodePage::Cp866, field);
+    return recodeOrFail(a, bytes, win::CodePage::Cp866, win::CodePage::Cp1251, f.name);
+}
+
+std::string toTable(WorkArea& a, std::string_view bytes, const FieldDef& f) {
+    if (!translated(a, f))
+        return std::string(bytes);
+    return recodeOrFail(a, bytes, win::CodePage::Cp1251, win::CodePage::Cp866, f.name);
 }
 
 // Text lines no longer than `width`, broken at the last blank (or inside a word that is longer).
@@ -178,7 +183,7 @@ void putText(WorkArea& a, int index, std::string_view text, bool memo) {
     Table& t = a.table();
     const FieldDef& f = t.field(index);
     if (f.isMemo()) {
-        t.setMemoText(index, toTable(a, text, f.name));
+        t.setMemoText(index, toTable(a, text, f));
         return;
     }
     if (memo)
@@ -191,7 +196,7 @@ void putText(WorkArea& a, int index, std::string_view text, bool memo) {
         trimmed.remove_prefix(1);
     switch (f.type) {
         case 'C': {
-            const std::string stored = toTable(a, text, f.name);
+            const std::string stored = toTable(a, text, f);
             std::memcpy(bytes.data(), stored.data(), std::min(stored.size(), bytes.size()));
             break;
         }
@@ -445,10 +450,10 @@ std::string sx_GetString(std::string_view field) {
     const int i = fieldOf(a, field);
     const FieldDef& f = t.field(i);
     if (f.isMemo())
-        return toCaller(a, t.memoText(i), f.name);
+        return toCaller(a, t.memoText(i), f);
     const std::string_view bytes = t.fieldData(i);
     if (isText(f.type))
-        return toCaller(a, bytes, f.name);
+        return toCaller(a, bytes, f);
     if (f.type == 'B' || f.type == 'I' || f.type == 'Y') {
         std::string text(20, ' ');
         formatNumber(fieldNumber(f, bytes), 20, f.type == 'I' ? 0 : f.decimals, text.data());
@@ -502,7 +507,7 @@ char* sx_GetMemo(std::string_view field, int lineWidth) {
     const FieldDef& f = a.table().field(i);
     if (!f.isMemo())
         wrongValue(a, f, "не мемо-поле");
-    std::string text = toCaller(a, a.table().memoText(i), f.name);
+    std::string text = toCaller(a, a.table().memoText(i), f);
     if (text.empty())
         return nullptr;
     if (lineWidth > 0)

@@ -367,3 +367,23 @@ TEST_F(SxTable, EncryptedTableThroughTheEntryPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SxTable, PictureMemosPassUntranslated) {
+    const std::string path = file("PIC.DBF");
+    sx_CreateNew(path, "XXXXXXXXXX", kDriverCdx, 1);
+    sx_CreateField("PIC", "P", 10, 0);
+    sx_CreateExec();
+    sx_Use(path, "", kOpenExclusive, kDriverCdx);
+    sx_SetTranslate(true);
+    std::string bytes;
+    for (int c = 0; c < 256; ++c)
+        bytes.push_back(static_cast<char>(c));
+    sx_AppendBlank();
+    sx_Replace("PIC", kReplaceMemo, std::string_view(bytes));
+    sx_Commit();
+    EXPECT_EQ(sx_GetString("PIC"), bytes);
+}
+
+}  // namespace

@@ -8,8 +8,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace win {
@@ -152,14 +157,70 @@ bool IniFile::exists() const {
 
 namespace {
 
-Document load(const QString& path, IniFile::Encoding encoding) {
+// What tells one version of a file from another: a rewrite by rename gives a new inode, a write in
+// place a new change time.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const Stamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<Stamp> stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// Parsed files, kept while the file on disk is the same version, so that a burst of reads (the settings
+// read hundreds of keys) parses a file once; a file another program changed is read again.
+struct Cached {
+    Stamp stamp;
+    IniFile::Encoding encoding;
+    std::shared_ptr<const Document> doc;
+};
+std::mutex cacheMutex;
+std::unordered_map<std::string, Cached> cache;
+
+void remember(const std::string& path, const Stamp& stamp, IniFile::Encoding encoding,
+              std::shared_ptr<const Document> doc) {
+    std::lock_guard lock(cacheMutex);
+    cache[path] = Cached{stamp, encoding, std::move(doc)};
+}
+
+// fromDisk passes the cache by: a read for a change must see every earlier change, even one that a
+// coarse file clock could hide.
+std::shared_ptr<const Document> load(const QString& path, IniFile::Encoding encoding, bool fromDisk = false) {
+    static const auto empty = std::make_shared<const Document>();
+    std::string real = path.toStdString();
+    std::optional<Stamp> before = stampOf(real);
+    if (!before)
+        return empty;
+    if (!fromDisk) {
+        std::lock_guard lock(cacheMutex);
+        auto it = cache.find(real);
+        if (it != cache.end() && it->second.stamp == *before && it->second.encoding == encoding)
+            return it->second.doc;
+    }
     std::optional<std::string> bytes;
     try {
-        bytes = readFileIfExists(path.toStdString());
+        bytes = readFileIfExists(real);
     } catch (const FileError&) {
         // Unreadable reads as absent, as the system's profile calls treat it.
     }
-    return bytes ? parse(*bytes, encoding) : Document{};
+    if (!bytes)
+        return empty;
+    auto doc = std::make_shared<const Document>(parse(*bytes, encoding));
+    // Kept only when the file did not change while it was read.
+    if (std::optional<Stamp> after = stampOf(real); after && *after == *before)
+        remember(real, *after, encoding, doc);
+    return doc;
 }
 
 std::string encodeLine(const QString& text, IniFile::Encoding encoding) {
@@ -181,9 +242,12 @@ void modify(const QString& path, IniFile::Encoding encoding, const std::function
     try {
         std::string real = path.toStdString();
         FolderLock lock(folderOf(real));
-        Document doc = load(path, encoding);
-        if (change(doc))
-            replaceFile(real, serialize(doc));
+        auto doc = std::make_shared<Document>(*load(path, encoding, true));
+        if (!change(*doc))
+            return;
+        replaceFile(real, serialize(*doc));
+        if (std::optional<Stamp> stamp = stampOf(real))
+            remember(real, *stamp, encoding, std::move(doc));
     } catch (const FileError& e) {
         writeFailed(path, e.what());
     } catch (const CodePageError& e) {
@@ -212,7 +276,8 @@ void appendSection(Document& doc, const QString& section, IniFile::Encoding enco
 }  // namespace
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
-    Document doc = load(path_, encoding_);
+    auto loaded = load(path_, encoding_);
+    const Document& doc = *loaded;
     qsizetype header = findSection(doc, section);
     if (header < 0)
         return std::nullopt;
@@ -228,12 +293,13 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 }
 
 bool IniFile::sectionExists(const QString& section) const {
-    return findSection(load(path_, encoding_), section) >= 0;
+    return findSection(*load(path_, encoding_), section) >= 0;
 }
 
 QStringList IniFile::sections() const {
     QStringList names;
-    for (const Line& line : load(path_, encoding_))
+    auto doc = load(path_, encoding_);
+    for (const Line& line : *doc)
         if (line.kind == Line::Section && !names.contains(line.name, Qt::CaseInsensitive))
             names << line.name;
     return names;
@@ -248,7 +314,8 @@ QStringList IniFile::keys(const QString& section) const {
 
 QList<QPair<QString, QString>> IniFile::entries(const QString& section) const {
     QList<QPair<QString, QString>> result;
-    Document doc = load(path_, encoding_);
+    auto loaded = load(path_, encoding_);
+    const Document& doc = *loaded;
     qsizetype header = findSection(doc, section);
     if (header < 0)
         return result;

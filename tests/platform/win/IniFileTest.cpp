@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,4 +180,25 @@ TEST(IniFile, TwoProgramsWritingOneFileLoseNothing) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ini.keys("Child").size(), kKeys);
     EXPECT_EQ(ini.keys("Parent").size(), kKeys);
+}
+
+TEST(IniFile, ChangesByAnotherProgramAreSeenOnTheNextRead) {
+    TempFolder t;
+    QString path = t.file("other.ini");
+    writeBytes(path, "[S]\r\nk=1\r\n");
+    win::IniFile ini(path);
+    EXPECT_EQ(ini.value("S", "k"), "1");
+    QThread::msleep(20);  // past the file clock's tick
+    // Rewritten in place with the same size.
+    writeBytes(path, "[S]\r\nk=2\r\n");
+    EXPECT_EQ(ini.value("S", "k"), "2");
+    // Replaced by another file.
+    writeBytes(path + ".new", "[S]\r\nk=3\r\n");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(path + ".new", path));
+    EXPECT_EQ(ini.value("S", "k"), "3");
+    ini.writeString("S", "j", "4");
+    EXPECT_EQ(readBytes(path), "[S]\r\nk=3\r\nj=4\r\n");
+    QFile::remove(path);
+    EXPECT_EQ(ini.value("S", "k"), std::nullopt);
 }

@@ -8,7 +8,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build test clean
+.PHONY: all deps configure build test run clean
 
 all: build
 
@@ -23,6 +23,19 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The demo folder is the program's folder and its work folder at once. Files already there are kept.
+DEMO := $(BUILD)/demo
+run: build
+	@mkdir -p $(DEMO)/ARCHIV
+	@cp -rn data/demo/. $(DEMO)/
+	@cp -f $(BUILD)/apps/talv_zrn/talv_zrn $(DEMO)/talv_zrn
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		cd $(DEMO) && ./talv_zrn "/D:$(abspath $(DEMO))"; \
+	else \
+		echo "No display found: running talv_zrn under xvfb-run (end it with Ctrl+C)"; \
+		cd $(DEMO) && xvfb-run -a ./talv_zrn "/D:$(abspath $(DEMO))"; \
+	fi
 
 clean:
 	rm -rf build build-san

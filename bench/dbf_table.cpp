@@ -63,6 +63,17 @@ void check(int rc, sqlite3* db) {
     }
 }
 
+// What the read benchmarks take from each row: the amount and the name as text.
+void takeDbfRow(double& sum, size_t& chars) {
+    sum += sx_GetDouble("AMOUNT");
+    chars += sx_GetTrimString("NAME").size();
+}
+
+void takeSqliteRow(sqlite3_stmt* sel, double& sum, size_t& chars) {
+    sum += sqlite3_column_double(sel, 0);
+    chars += std::string(reinterpret_cast<const char*>(sqlite3_column_text(sel, 1))).size();
+}
+
 // --- DBF ------------------------------------------------------------------------------------------
 
 void BM_DbfAppend(benchmark::State& state) {
@@ -85,15 +96,14 @@ void BM_DbfAppend(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }
 
-void BM_DbfSequentialRead(benchmark::State& state) {
+// Opens the table and runs `walk` over it once an iteration.
+template <class Walk>
+void dbfRead(benchmark::State& state, Walk walk) {
     sx_Use(dbfPath(), "BENCH", kOpenExclusive, kDriverCdx);
     for (auto _ : state) {
         double sum = 0;
         size_t chars = 0;
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
-            sum += sx_GetDouble("AMOUNT");
-            chars += sx_GetTrimString("NAME").size();
-        }
+        walk(sum, chars);
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
     }
@@ -101,22 +111,21 @@ void BM_DbfSequentialRead(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }
 
+void BM_DbfSequentialRead(benchmark::State& state) {
+    dbfRead(state, [](double& sum, size_t& chars) {
+        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+            takeDbfRow(sum, chars);
+    });
+}
+
 void BM_DbfRandomRead(benchmark::State& state) {
     const std::vector<uint32_t> rows = randomRows();
-    sx_Use(dbfPath(), "BENCH", kOpenExclusive, kDriverCdx);
-    for (auto _ : state) {
-        double sum = 0;
-        size_t chars = 0;
+    dbfRead(state, [&](double& sum, size_t& chars) {
         for (uint32_t r : rows) {
             sx_Go(r);
-            sum += sx_GetDouble("AMOUNT");
-            chars += sx_GetTrimString("NAME").size();
+            takeDbfRow(sum, chars);
         }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
-    sx_Close();
-    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+    });
 }
 
 // --- SQLite ---------------------------------------------------------------------------------------
@@ -152,19 +161,17 @@ void BM_SqliteInsert(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }
 
-void BM_SqliteSequentialRead(benchmark::State& state) {
+// Prepares `query` on the database and runs `walk` with it once an iteration.
+template <class Walk>
+void sqliteRead(benchmark::State& state, const char* query, Walk walk) {
     sqlite3* db = nullptr;
     check(sqlite3_open(sqlitePath().c_str(), &db), db);
     sqlite3_stmt* sel = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT amount, name FROM bench ORDER BY rowid", -1, &sel, nullptr), db);
+    check(sqlite3_prepare_v2(db, query, -1, &sel, nullptr), db);
     for (auto _ : state) {
         double sum = 0;
         size_t chars = 0;
-        while (sqlite3_step(sel) == SQLITE_ROW) {
-            sum += sqlite3_column_double(sel, 0);
-            chars += std::string(reinterpret_cast<const char*>(sqlite3_column_text(sel, 1))).size();
-        }
-        sqlite3_reset(sel);
+        walk(sel, sum, chars);
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
     }
@@ -173,29 +180,26 @@ void BM_SqliteSequentialRead(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
 }
 
+void BM_SqliteSequentialRead(benchmark::State& state) {
+    sqliteRead(state, "SELECT amount, name FROM bench ORDER BY rowid",
+               [](sqlite3_stmt* sel, double& sum, size_t& chars) {
+                   while (sqlite3_step(sel) == SQLITE_ROW)
+                       takeSqliteRow(sel, sum, chars);
+                   sqlite3_reset(sel);
+               });
+}
+
 void BM_SqliteRandomRead(benchmark::State& state) {
     const std::vector<uint32_t> rows = randomRows();
-    sqlite3* db = nullptr;
-    check(sqlite3_open(sqlitePath().c_str(), &db), db);
-    sqlite3_stmt* sel = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT amount, name FROM bench WHERE rowid = ?", -1, &sel, nullptr), db);
-    for (auto _ : state) {
-        double sum = 0;
-        size_t chars = 0;
-        for (uint32_t r : rows) {
-            sqlite3_bind_int(sel, 1, static_cast<int>(r));
-            if (sqlite3_step(sel) == SQLITE_ROW) {
-                sum += sqlite3_column_double(sel, 0);
-                chars += std::string(reinterpret_cast<const char*>(sqlite3_column_text(sel, 1))).size();
-            }
-            sqlite3_reset(sel);
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
-    sqlite3_finalize(sel);
-    sqlite3_close(db);
-    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+    sqliteRead(state, "SELECT amount, name FROM bench WHERE rowid = ?",
+               [&](sqlite3_stmt* sel, double& sum, size_t& chars) {
+                   for (uint32_t r : rows) {
+                       sqlite3_bind_int(sel, 1, static_cast<int>(r));
+                       if (sqlite3_step(sel) == SQLITE_ROW)
+                           takeSqliteRow(sel, sum, chars);
+                       sqlite3_reset(sel);
+                   }
+               });
 }
 
 long residentKb() {

@@ -1,5 +1,7 @@
 #include "DbfTestSupport.h"
 
+#include "platform/xbase/dbf/DbfError.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -21,6 +23,32 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string padded(std::string s, size_t width) {
+    s.resize(width, ' ');
+    return s;
+}
+
+int errorCode(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const xbase::EngineError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return parts;
+        start = tab + 1;
+    }
 }
 
 std::string copyFixture(const TempDir& dir, const std::string& name) {
@@ -57,15 +85,7 @@ ExpectedTable readExpected(const std::string& path) {
         }
         if (line.rfind("tag ", 0) == 0)
             break;
-        std::vector<std::string> parts;
-        size_t start = 0;
-        for (;;) {
-            const size_t tab = line.find('\t', start);
-            parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos)
-                break;
-            start = tab + 1;
-        }
+        const std::vector<std::string> parts = splitTabs(line);
         if (parts.size() < 2)
             continue;
         ExpectedRecord r;

@@ -21,6 +21,13 @@ class TempDir {
     std::string path_;
 };
 
+// `s` padded with blanks (or cut) to `width` bytes, as a field holds it.
+std::string padded(std::string s, size_t width);
+// The code of the EngineError that `f` throws; 0 when it throws none.
+int errorCode(const std::function<void()>& f);
+// The parts of a line between tabs.
+std::vector<std::string> splitTabs(const std::string& line);
+
 // Copies tests/fixtures/xbase/<name> into `dir` and answers the copy's path.
 std::string copyFixture(const TempDir& dir, const std::string& name);
 

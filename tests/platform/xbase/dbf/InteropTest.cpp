@@ -14,6 +14,9 @@ using namespace xbase;
 
 namespace {
 
+using dbftest::errorCode;
+using dbftest::padded;
+
 constexpr const char* kPython = "/usr/bin/python3";
 
 // Prints every record as one line: deleted flag, then the fields, tab-separated; text without trailing
@@ -58,28 +61,13 @@ std::vector<std::vector<std::string>> runReader(const dbftest::TempDir& dir, con
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
-        std::vector<std::string> cells;
-        size_t start = 0;
-        for (;;) {
-            const size_t tab = line.find('\t', start);
-            cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos)
-                break;
-            start = tab + 1;
-        }
-        rows.push_back(std::move(cells));
+        rows.push_back(dbftest::splitTabs(line));
     }
     return rows;
 }
 
 std::string cp866(const std::string& utf8) {
     return win::fromUtf8(utf8, win::CodePage::Cp866);
-}
-
-std::string padded(const std::string& bytes, size_t width) {
-    std::string s = bytes;
-    s.resize(width, ' ');
-    return s;
 }
 
 // Memo text of exactly `size` bytes in CP866: Cyrillic and Latin letters and blanks.

@@ -16,10 +16,8 @@ using namespace xbase;
 
 namespace {
 
-std::string padded(std::string s, size_t width) {
-    s.resize(width, ' ');
-    return s;
-}
+using dbftest::errorCode;
+using dbftest::padded;
 
 uint32_t le32(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |

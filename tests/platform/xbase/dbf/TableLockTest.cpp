@@ -15,10 +15,8 @@ using namespace xbase;
 
 namespace {
 
-std::string padded(std::string s, size_t width) {
-    s.resize(width, ' ');
-    return s;
-}
+using dbftest::errorCode;
+using dbftest::padded;
 
 // A table of `count` records whose field NAME holds "R<number>".
 std::string makeTable(const dbftest::TempDir& dir, TableKind kind, uint32_t count) {
@@ -31,15 +29,6 @@ std::string makeTable(const dbftest::TempDir& dir, TableKind kind, uint32_t coun
     }
     t->close();
     return path;
-}
-
-int errorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EngineError& e) {
-        return e.code();
-    }
-    return 0;
 }
 
 class TableLocks : public testing::TestWithParam<TableKind> {};

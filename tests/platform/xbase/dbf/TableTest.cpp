@@ -15,19 +15,8 @@ using namespace xbase;
 
 namespace {
 
-std::string padded(std::string s, size_t width) {
-    s.resize(width, ' ');
-    return s;
-}
-
-int errorCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EngineError& e) {
-        return e.code();
-    }
-    return 0;
-}
+using dbftest::errorCode;
+using dbftest::padded;
 
 // NAME C(8) "N<i>", NOTE memo "memo <i>" (empty for every third record), records 2 and 4 deleted.
 std::string makeTable(const dbftest::TempDir& dir, TableKind kind, uint32_t count = 6) {

@@ -1,5 +1,6 @@
 #include "platform/vcl/Field.h"
 
+#include "platform/rtl/FloatText.h"
 #include "platform/vcl/Dataset.h"
 #include "platform/vcl/PictureMask.h"
 #include "platform/xbase/dbf/Dates.h"
@@ -108,7 +109,7 @@ QString Field::text() const {
 QString Field::asString() const {
     const FieldValue v = value();
     if (isNumeric())
-        return v.blank ? QString() : QString::number(v.number, 'g', 15);
+        return v.blank ? QString() : rtl::floatToStr(v.number);
     switch (type_) {
         case 'C': {
             QString s = v.text;
@@ -178,7 +179,7 @@ void Field::checkFits(double value) const {
         return;
     std::string out(size_t(width_), ' ');
     if (!xbase::formatNumber(value, width_, decimals_, out.data()))
-        refuse(QString::number(value, 'g', 15));
+        refuse(rtl::floatToStr(value));
 }
 
 void Field::setAsString(const QString& text) {
@@ -238,8 +239,8 @@ void Field::setAsFloat(double value) {
         return dataset_.writeValue(*this, v);
     }
     if (type_ == 'C' || type_ == 'M')
-        return setAsString(QString::number(value, 'g', 15));
-    refuse(QString::number(value, 'g', 15));
+        return setAsString(rtl::floatToStr(value));
+    refuse(rtl::floatToStr(value));
 }
 
 void Field::setAsBoolean(bool value) {

@@ -61,7 +61,8 @@ class Field {
     // a blank; the memo's text.
     QString text() const;
     // As the class library gives it: text without trailing blanks, the shortest number text, dates
-    // "dd.mm.yyyy", logicals "True" or "False"; empty for a blank field.
+    // "dd.mm.yyyy", logicals "True" or "False"; empty for a blank field. Numbers use the run time's
+    // decimal separator.
     QString asString() const;
     double asFloat() const;
     int asInteger() const;

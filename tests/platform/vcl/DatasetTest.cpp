@@ -1,5 +1,7 @@
 #include "platform/vcl/Dataset.h"
 
+#include "platform/rtl/FormatSettings.h"
+
 #include "platform/vcl/DataSource.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
@@ -25,6 +27,7 @@ int64_t day(int y, int m, int d) {
 class DatasetTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        rtl::formatSettings().decimalSeparator = u'.';  // the program's locale
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("GOODS.DBF");
         ASSERT_NE(sx_CreateNew(path.toStdString(), "", xbase::kDriverCdx, 5), 0);
@@ -88,6 +91,7 @@ class DatasetTest : public ::testing::Test {
         return l;
     }
 
+    rtl::FormatSettingsGuard locale;
     QTemporaryDir dir;
     QString path;
     vcl::TableDataset ds;

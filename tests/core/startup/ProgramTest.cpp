@@ -280,3 +280,23 @@ TEST_F(Program, FirstRunWarnsCancelEndsWithoutLockAndIgnoreCopiesTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, UsersTableWithUsersRefusesTheStartBeforeTheLock) {
+    trace();
+    QByteArray header(32, '\0');
+    header[0] = 0x03;
+    header[4] = 1;  // one user record
+    writeFile(prog("ADMIN.DBF"), header);
+    QProcess* p = start({"/D:" + work()}, {"press OK"});
+    EXPECT_NE(finish(p), 0);
+    const std::vector<Asked> q = asked();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].title, "Проверка пароля...");
+    EXPECT_EQ(q[0].text, "Пользователь не зарегистрирован или неверен пароль!");
+    EXPECT_FALSE(QFile::exists(lockFile()));
+    EXPECT_TRUE(readAll(prog("talv_zrn.log")).endsWith("=1.0.4=\r\n=6=\r\n"));
+}
+
+}  // namespace

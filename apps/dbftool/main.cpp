@@ -1,11 +1,14 @@
 // dbftool: the project's own tool for its DBF data.
 //   dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]   a new empty table from a structure text
 //   dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251]  append the rows of a CSV file
-//   dbftool dump TABLE.DBF [--cp 866|1251] [--all]   the rows as CSV on standard output
+//   dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG]   the rows as CSV on standard output,
+//                                                    in the order of a tag when one is named
 // A structure text has one field a line: name, type letter, width and decimals, separated by blanks or
 // commas ("KOD C 10 0"); empty lines and lines starting with "#" are skipped. CSV files are UTF-8 with a
 // first line of field names; dates are YYYYMMDD, logicals T or F. Tables hold CP866 text unless
 // --cp 1251 is given. A load either adds every row or leaves the table as it was.
+#include "TagOrder.h"
+
 #include "platform/win/CodePage.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
@@ -32,12 +35,13 @@ struct Options {
     win::CodePage page = win::CodePage::Cp866;
     int driver = kDriverCdx;
     bool all = false;
+    std::string tag;
 };
 
 [[noreturn]] void usage() {
     std::cerr << "usage: dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]\n"
                  "       dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251] [--ntx]\n"
-                 "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--ntx]\n";
+                 "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG] [--ntx]\n";
     std::exit(2);
 }
 
@@ -49,6 +53,8 @@ Options parseArgs(int argc, char** argv) {
             o.driver = kDriverNtx;
         } else if (a == "--all") {
             o.all = true;
+        } else if (a == "--tag" && i + 1 < argc) {
+            o.tag = argv[++i];
         } else if (a == "--cp" && i + 1 < argc) {
             const std::string cp = argv[++i];
             if (cp == "866")
@@ -233,6 +239,11 @@ int dump(const Options& o) {
     if (o.files.size() != 1)
         usage();
     sx_Use(o.files[0], "DUMP", kOpenReadOnly, o.driver);
+    // CP866 tables are read translated, so that key expressions see the table's code page; the text
+    // then comes as CP1251.
+    sx_SetTranslate(o.page == win::CodePage::Cp866);
+    if (!o.tag.empty())
+        dbftool::useTagOrder(o.tag);
     const int n = sx_FieldCount();
     std::string header;
     for (int i = 1; i <= n; ++i)
@@ -251,7 +262,7 @@ int dump(const Options& o) {
                 value.erase(0, value.find_first_not_of(' '));
             if (f.type == 'D' && value.find_first_not_of(' ') == std::string::npos)
                 value.clear();
-            line += (i > 1 ? "," : "") + csvCell(win::toUtf8(value, o.page));
+            line += (i > 1 ? "," : "") + csvCell(win::toUtf8(value, win::CodePage::Cp1251));
         }
         std::cout << line << "\n";
     }

@@ -330,19 +330,7 @@ void CdxFile::queueBuiltPage(uint32_t page, const unsigned char* bytes) {
 }
 
 void CdxFile::flushBuiltPages() {
-    auto it = built_.begin();
-    std::string run;
-    while (it != built_.end()) {
-        const uint32_t start = it->first;
-        run.clear();
-        uint32_t expect = start;
-        while (it != built_.end() && it->first == expect) {
-            run += it->second;
-            expect += kCdxPageSize;
-            ++it;
-        }
-        writeAll(start, run.data(), run.size());
-    }
+    writePages(built_);
     if (!built_.empty())
         headerDirty_ = true;
     built_.clear();

@@ -90,6 +90,21 @@ void IndexFile::writeAll(uint64_t offset, const void* buffer, size_t n) {
     }
 }
 
+void IndexFile::writePages(const std::map<uint32_t, std::string>& pages) {
+    std::string run;
+    for (auto it = pages.begin(); it != pages.end();) {
+        const uint64_t start = it->first;
+        uint64_t expect = start;
+        run.clear();
+        while (it != pages.end() && it->first == expect) {
+            run += it->second;
+            expect += it->second.size();
+            ++it;
+        }
+        writeAll(start, run.data(), run.size());
+    }
+}
+
 uint64_t IndexFile::fileSize() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)

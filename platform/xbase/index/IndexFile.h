@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/xbase/index/IndexError.h"
@@ -61,6 +62,8 @@ class IndexFile {
     // Reads what there is (for headers of files being checked); returns the count read.
     size_t readSome(uint64_t offset, void* buffer, size_t n) const;
     void writeAll(uint64_t offset, const void* buffer, size_t n);
+    // Pages by offset; adjacent ones go out in one write.
+    void writePages(const std::map<uint32_t, std::string>& pages);
     uint64_t fileSize() const;
     void truncateTo(uint64_t size);
 

@@ -204,19 +204,7 @@ void NtxIndex::writeChanges() {
         encode(empty, page);
         built_[off].assign(reinterpret_cast<const char*>(page), kNtxPageSize);
     }
-    // Adjacent pages go out in one write.
-    std::string run;
-    for (auto it = built_.begin(); it != built_.end();) {
-        const uint32_t start = it->first;
-        uint32_t expect = start;
-        run.clear();
-        while (it != built_.end() && it->first == expect) {
-            run += it->second;
-            expect += kNtxPageSize;
-            ++it;
-        }
-        writeAll(start, run.data(), run.size());
-    }
+    writePages(built_);
     if (sharedUse() ? changed : headerDirty_) {
         if (sharedUse())
             ++version_;

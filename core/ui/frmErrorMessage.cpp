@@ -194,7 +194,7 @@ int TfrmErrorMessage::Execute(const QString& title, int kind, const QStringList&
         if (mask & ButtonMask(bit))
             addKindButton(bit);
     }
-    return show(0, modeless);
+    return run(0, modeless);
 }
 
 int TfrmErrorMessage::ExecuteCustom(const QString& title, int kind, const QStringList& lines,
@@ -233,10 +233,10 @@ int TfrmErrorMessage::ExecuteCustom(const QString& title, int kind, const QStrin
     }
     if (helpCtx != 0 && !hasHelp)
         addKindButton(bkHelp);
-    return show(focusRow, modeless);
+    return run(focusRow, modeless);
 }
 
-int TfrmErrorMessage::show(int focusRow, bool modeless) {
+int TfrmErrorMessage::run(int focusRow, bool modeless) {
     // Room for every button row, whatever the design height.
     const int needed = kFirstRowTop + kRowPitch * int(buttons_.size()) + kFirstRowTop;
     if (height() < needed)

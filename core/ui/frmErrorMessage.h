@@ -97,7 +97,7 @@ class TfrmErrorMessage : public QDialog {
     void fill(const QString& title, int kind, const QStringList& lines);
     QPushButton* addButton(const QString& caption, int result, bool help = false);
     void addKindButton(int kind);
-    int show(int focusRow, bool modeless);
+    int run(int focusRow, bool modeless);
     void layoutControls();
 
     int kind_ = -1;

@@ -300,3 +300,17 @@ TEST_F(Program, UsersTableWithUsersRefusesTheStartBeforeTheLock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, WorkFolderThatCannotBeMadeCurrentEndsTheStartWithAnInOutError) {
+    QProcess* p = start({"/D:" + root.filePath("missing")}, {"press OK"});
+    EXPECT_NE(finish(p), 0);
+    const std::vector<Asked> q = asked();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].sort, "error");
+    EXPECT_TRUE(q[0].text.contains("missing")) << q[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(root.filePath("missing")));
+}
+
+}  // namespace

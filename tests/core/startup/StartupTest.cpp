@@ -1,0 +1,69 @@
+#include "core/startup/Startup.h"
+
+#include "core/startup/ProgramPaths.h"
+#include "platform/vcl/ScriptedDialogs.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The user's config folder (registry store, Windows folder) in a temporary folder of the test's own.
+class CdWorkFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("disk/BrightMoor/Talvir"));
+        win::Registry::writeString(win::RegistryRoot::CurrentUser, win::driveMapKey(), "C",
+                                   dir.filePath("disk"));
+        ProgramDir = StoredFolder(dir.filePath("cd"));
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", savedConfig); }
+
+    QTemporaryDir dir;
+    QByteArray savedConfig;
+};
+
+TEST_F(CdWorkFolder, DefaultPathOnAMappedDriveWithSettingsIsTakenAndRemembered) {
+    QFile ini(dir.filePath("disk/BrightMoor/Talvir/talvir.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    QString folder;
+    EXPECT_TRUE(ChooseCdWorkDir(folder));
+    EXPECT_EQ(folder, "C:\\BRIGHTMOOR\\TALVIR\\");
+    EXPECT_EQ(win::IniFile("VELDRAW.INI").readString("Main", "CDPath", ""), folder);
+}
+
+TEST_F(CdWorkFolder, WithoutSettingsTheDialogAsksAndExitRefuses) {
+    vcl::ScriptedDialogs user;
+    user.press("Выход");
+    QString folder;
+    EXPECT_FALSE(ChooseCdWorkDir(folder));
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(user.asked()[0].title, "Инициализация...");
+    EXPECT_EQ(user.asked()[0].buttons, QStringList({"OK", "Выход"}));
+    EXPECT_FALSE(win::IniFile("VELDRAW.INI").value("Main", "CDPath").has_value());
+}
+
+TEST_F(CdWorkFolder, ChosenWritableFolderWithoutAnInstallerGivesNoWorkFolder) {
+    // OK with the proposed folder, which is writable; VERSION.INI names no installer to start.
+    vcl::ScriptedDialogs user;
+    user.press("OK");
+    QString folder;
+    EXPECT_FALSE(ChooseCdWorkDir(folder));
+    EXPECT_EQ(user.asked().size(), 1u);
+}
+
+TEST(ReadOnlyMedium, WritableTemporaryFolderIsNone) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(IsReadOnlyMedium(StoredFolder(dir.path())));
+}
+
+}  // namespace

@@ -20,8 +20,8 @@ inline constexpr int kIndexUnique = 1;
 inline constexpr int kScopeTop = 0;
 inline constexpr int kScopeBottom = 1;
 
-// Makes sure the structural index of every area opened from now on opens with its table (the entry
-// points here do it on their own; a program that uses none of them before its first sx_Use calls this).
+// Makes sure the structural index of every area opened from now on opens with its table; every
+// opening of a work area calls it.
 void attachIndexesToNewAreas();
 
 // Called with the percentage done while tags are built (sx_IndexTag, sx_IndexTemp, sx_Reindex, pack).

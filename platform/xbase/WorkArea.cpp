@@ -1,4 +1,5 @@
 #include "platform/xbase/WorkArea.h"
+#include "platform/xbase/SxIndex.h"
 
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Order.h"
@@ -210,6 +211,9 @@ std::vector<AreaOpenHook>& openHooks() {
 void addAreaOpenHook(AreaOpenHook hook) { openHooks().push_back(std::move(hook)); }
 
 int WorkAreas::open(std::unique_ptr<Table> table, std::string alias) {
+    // Ties the index glue into every program that opens tables, so a structural CDX is always kept up
+    // to date, also by a program that calls no index function.
+    attachIndexesToNewAreas();
     if (!validAlias(alias))
         throw EngineError(kErrAlias,
                           "Недопустимый псевдоним \"" + alias + "\" таблицы \"" + table->path() + "\"",

@@ -60,26 +60,6 @@ TLTable::~TLTable() {
     }
 }
 
-QString TLTable::GetNormalName() const {
-    return JoinNormalName(folder_, fileName_);
-}
-
-void TLTable::SetNormalName(const QString& path) {
-    SplitNormalName(path, folder_, fileName_);
-}
-
-void TLTable::SetSkipIfNotExist(bool on) {
-    skipIfNotExist_ = on;
-    if (on)
-        createIfNotExist_ = false;
-}
-
-void TLTable::SetCreateIfNotExist(bool on) {
-    createIfNotExist_ = on;
-    if (on)
-        skipIfNotExist_ = false;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Open and close
 
@@ -151,17 +131,8 @@ int TLTable::TryOpen(QString& message) {
 }
 
 int TLTable::OpenWithRetry() {
-    TOpenRetry steps;
-    steps.tryOpen = [this](QString& message) { return TryOpen(message); };
-    if (OnCheckOpened)
-        steps.checkOpened = [this] { return OnCheckOpened(this, GetNormalName()); };
-    if (OnCreateNonExist)
-        steps.createMissing = [this] { return OnCreateNonExist(this, GetNormalName()); };
-    steps.createIfNotExist = createIfNotExist_;
-    steps.skipIfNotExist = skipIfNotExist_;
-    steps.otherErrorIsBusy = true;
-    steps.fileName = fileName_;
-    return OpenWithRetryLoop(steps);
+    return RunOpenProtocol(
+        this, [this](QString& message) { return TryOpen(message); }, true);
 }
 
 // ---------------------------------------------------------------------------------------------------

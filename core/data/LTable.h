@@ -4,6 +4,8 @@
 // open protocol and result codes of the dataset table, and writes numbers rounded on their decimal text.
 #pragma once
 
+#include "core/data/OpenRetry.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -12,14 +14,11 @@
 #include <functional>
 #include <variant>
 
-// (the table, its full file name) -> true: go on / created.
-using TFileCheckNotify = std::function<bool(QObject* sender, const QString& filePath)>;
-
 // A value for Replace; its kind must suit the data type (1 and 2 integers, 8 double, 128 logical, 1024
 // text with dates as "YYYYMMDD", 3072 memo).
 using TFieldValue = std::variant<int32_t, int64_t, double, bool, QString>;
 
-class TLTable : public QObject {
+class TLTable : public QObject, public TTableFile {
   public:
     explicit TLTable(QObject* owner = nullptr);
     ~TLTable() override;
@@ -28,15 +27,6 @@ class TLTable : public QObject {
     QString Password;  // given to the engine after every open when Crypted is on
     bool NeedTranslate = true;
     uint16_t OpenMode = 0;  // 0 shared, 1 read-only, 2 exclusive
-    TFileCheckNotify OnCheckOpened;
-    TFileCheckNotify OnCreateNonExist;
-
-    QString GetNormalName() const;
-    void SetNormalName(const QString& path);
-    bool SkipIfNotExist() const { return skipIfNotExist_; }
-    void SetSkipIfNotExist(bool on);
-    bool CreateIfNotExist() const { return createIfNotExist_; }
-    void SetCreateIfNotExist(bool on);
     bool Crypted() const { return crypted_; }
     void SetCrypted(bool on) { crypted_ = on; }
     int16_t WorkArea() const { return workArea_; }
@@ -131,10 +121,6 @@ class TLTable : public QObject {
     // The scope of a call that needs the table open; a closed table raises an engine error.
     AreaScope Use();
 
-    QString folder_;
-    QString fileName_;
-    bool skipIfNotExist_ = false;
-    bool createIfNotExist_ = false;
     bool crypted_ = false;
     int16_t workArea_ = 0;
     int creationArea_ = 0;

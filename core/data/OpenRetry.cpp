@@ -1,5 +1,6 @@
 #include "core/data/OpenRetry.h"
 
+#include "core/data/TableFiles.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 
@@ -60,4 +61,39 @@ int OpenWithRetryLoop(const TOpenRetry& steps) {
         if (!AskRetry(question))
             return result;
     }
+}
+
+QString TTableFile::GetNormalName() const {
+    return JoinNormalName(folder_, fileName_);
+}
+
+void TTableFile::SetNormalName(const QString& path) {
+    SplitNormalName(path, folder_, fileName_);
+}
+
+void TTableFile::SetSkipIfNotExist(bool on) {
+    skipIfNotExist_ = on;
+    if (on)
+        createIfNotExist_ = false;
+}
+
+void TTableFile::SetCreateIfNotExist(bool on) {
+    createIfNotExist_ = on;
+    if (on)
+        skipIfNotExist_ = false;
+}
+
+int TTableFile::RunOpenProtocol(QObject* sender, std::function<int(QString&)> tryOpen,
+                                bool otherErrorIsBusy) {
+    TOpenRetry steps;
+    steps.tryOpen = std::move(tryOpen);
+    if (OnCheckOpened)
+        steps.checkOpened = [this, sender] { return OnCheckOpened(sender, GetNormalName()); };
+    if (OnCreateNonExist)
+        steps.createMissing = [this, sender] { return OnCreateNonExist(sender, GetNormalName()); };
+    steps.createIfNotExist = createIfNotExist_;
+    steps.skipIfNotExist = skipIfNotExist_;
+    steps.otherErrorIsBusy = otherErrorIsBusy;
+    steps.fileName = fileName_;
+    return OpenWithRetryLoop(steps);
 }

@@ -3,9 +3,14 @@
 // to the user, so the table classes and the header saving ask the same way.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
+
+// (the table, its full file name) -> true: go on / created.
+using TFileCheckNotify = std::function<bool(QObject* sender, const QString& filePath)>;
+using TFileCreateNotify = TFileCheckNotify;
 
 // Result codes of the open and edit operations.
 enum TOpenResult : int {
@@ -33,6 +38,37 @@ struct TOpenRetry {
 };
 
 int OpenWithRetryLoop(const TOpenRetry& steps);
+
+// What both table classes keep for the open protocol: the stored name in two halves, what to do with a
+// missing file, and the two handlers.
+class TTableFile {
+  public:
+    // The full file name: the folder, a "\" unless it is empty or ends in one, and the file name.
+    QString GetNormalName() const;
+    // Splits at the last "\": the folder up to and including it, and the file name.
+    void SetNormalName(const QString& path);
+    QString Folder() const { return folder_; }
+    QString FileName() const { return fileName_; }
+
+    bool SkipIfNotExist() const { return skipIfNotExist_; }
+    void SetSkipIfNotExist(bool on);
+    bool CreateIfNotExist() const { return createIfNotExist_; }
+    void SetCreateIfNotExist(bool on);
+
+    TFileCheckNotify OnCheckOpened;
+    TFileCreateNotify OnCreateNonExist;
+
+  protected:
+    ~TTableFile() = default;
+    // The protocol over one-attempt opens, the handlers asked with `sender`.
+    int RunOpenProtocol(QObject* sender, std::function<int(QString&)> tryOpen, bool otherErrorIsBusy);
+
+  private:
+    QString folder_;
+    QString fileName_;
+    bool skipIfNotExist_ = false;
+    bool createIfNotExist_ = false;
+};
 
 // "Файл "name" занят другим пользователем. Повторить ?"
 QString BusyFileText(const QString& name);

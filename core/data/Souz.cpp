@@ -71,26 +71,6 @@ TSouz::~TSouz() {
     descriptions_.clear();
 }
 
-QString TSouz::GetNormalName() const {
-    return JoinNormalName(folder_, fileName_);
-}
-
-void TSouz::SetNormalName(const QString& path) {
-    SplitNormalName(path, folder_, fileName_);
-}
-
-void TSouz::SetSkipIfNotExist(bool on) {
-    skipIfNotExist_ = on;
-    if (on)
-        createIfNotExist_ = false;
-}
-
-void TSouz::SetCreateIfNotExist(bool on) {
-    createIfNotExist_ = on;
-    if (on)
-        skipIfNotExist_ = false;
-}
-
 void TSouz::SetOnDataChange(vcl::DataSource::DataChangeHandler handler) {
     onDataChange_ = handler;
     dataSource_->setOnDataChange(std::move(handler));
@@ -131,16 +111,8 @@ int TSouz::TryOpen(QString& message) {
 }
 
 int TSouz::OpenWithRetry() {
-    TOpenRetry steps;
-    steps.tryOpen = [this](QString& message) { return TryOpen(message); };
-    if (OnCheckOpened)
-        steps.checkOpened = [this] { return OnCheckOpened(this, GetNormalName()); };
-    if (OnCreateNonExist)
-        steps.createMissing = [this] { return OnCreateNonExist(this, GetNormalName()); };
-    steps.createIfNotExist = createIfNotExist_;
-    steps.skipIfNotExist = skipIfNotExist_;
-    steps.fileName = fileName_;
-    return OpenWithRetryLoop(steps);
+    return RunOpenProtocol(
+        this, [this](QString& message) { return TryOpen(message); }, false);
 }
 
 int TSouz::TryEdit() {

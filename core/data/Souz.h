@@ -15,8 +15,6 @@
 
 #include <variant>
 
-using TFileCreateNotify = TFileCheckNotify;
-
 // The value of EvalVariant: nothing, text, number, logical or a date (the program's day number).
 struct TDateValue {
     rtl::DateTime day = 0;
@@ -24,27 +22,15 @@ struct TDateValue {
 };
 using TEvalVariant = std::variant<std::monostate, QString, double, bool, TDateValue>;
 
-class TSouz : public vcl::TableDataset {
+class TSouz : public vcl::TableDataset, public TTableFile {
   public:
     explicit TSouz(QObject* owner = nullptr);
     ~TSouz() override;
 
-    // The full file name: the folder, a "\" unless it is empty or ends in one, and the file name.
-    QString GetNormalName() const;
-    void SetNormalName(const QString& path);
-    QString Folder() const { return folder_; }
-    QString FileName() const { return fileName_; }
-
-    bool SkipIfNotExist() const { return skipIfNotExist_; }
-    void SetSkipIfNotExist(bool on);
-    bool CreateIfNotExist() const { return createIfNotExist_; }
-    void SetCreateIfNotExist(bool on);
     bool NeedTranslate = true;
     bool Crypted = false;
     QString Password() const { return password(); }
     void SetPassword(const QString& value) { setPassword(value); }
-    TFileCreateNotify OnCreateNonExist;
-    TFileCheckNotify OnCheckOpened;
     void SetOnDataChange(vcl::DataSource::DataChangeHandler handler);
     const vcl::DataSource::DataChangeHandler& GetOnDataChange() const { return onDataChange_; }
     vcl::DataSource* OwnDataSource() const { return dataSource_; }
@@ -101,10 +87,6 @@ class TSouz : public vcl::TableDataset {
   private:
     void applyDescriptions();
 
-    QString folder_;
-    QString fileName_;
-    bool skipIfNotExist_ = false;
-    bool createIfNotExist_ = false;
     QStringList descriptions_;
     vcl::DataSource* dataSource_ = nullptr;
     vcl::DataSource::DataChangeHandler onDataChange_;

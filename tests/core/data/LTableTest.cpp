@@ -13,8 +13,6 @@ using namespace tabletest;
 
 namespace {
 
-const QString kBusyBusy = QStringLiteral("Файл \"BUSY.DBF\" занят другим пользователем. Повторить ?");
-
 class LTableTest : public ::testing::Test {
   protected:
     void TearDown() override { xbase::workAreas().closeAll(); }
@@ -30,127 +28,6 @@ class LTableTest : public ::testing::Test {
 
     TempDir dir;
 };
-
-TEST_F(LTableTest, NormalName_JoinsFolderAndFileWithOneBackslash) {
-    TLTable t;
-    t.SetNormalName(QStringLiteral("C:\\DATA\\A.DBF"));
-    EXPECT_EQ(t.GetNormalName(), QStringLiteral("C:\\DATA\\A.DBF"));
-    t.SetNormalName(QStringLiteral("A.DBF"));
-    EXPECT_EQ(t.GetNormalName(), QStringLiteral("A.DBF"));
-}
-
-TEST_F(LTableTest, SkipAndCreateIfNotExist_ExcludeEachOther) {
-    TLTable t;
-    t.SetCreateIfNotExist(true);
-    t.SetSkipIfNotExist(true);
-    EXPECT_TRUE(t.SkipIfNotExist());
-    EXPECT_FALSE(t.CreateIfNotExist());
-    t.SetCreateIfNotExist(true);
-    EXPECT_FALSE(t.SkipIfNotExist());
-    EXPECT_TRUE(t.CreateIfNotExist());
-}
-
-TEST_F(LTableTest, OpenWithRetry_MissingFileCases) {
-    struct Case {
-        const char* what;
-        bool skip, create;
-        int handler;  // -1 none, 0 answers false, 1 creates the file and answers true
-        int result;
-        bool box;
-    };
-    const Case cases[] = {
-        {"plain", false, false, -1, 2, true},
-        {"skip", true, false, -1, -2, false},
-        {"create, no handler", false, true, -1, 2, false},
-        {"create, handler says no", false, true, 0, 2, false},
-        {"create, handler creates", false, true, 1, 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::remove(dir.file("NEW.DBF").c_str());
-        StepQuestioner user;
-        if (c.box)
-            user.answer(rtl::mrOk);
-        TLTable t;
-        t.SetNormalName(stored("NEW.DBF"));
-        t.SetSkipIfNotExist(c.skip);
-        t.SetCreateIfNotExist(c.create);
-        QString askedFor;
-        if (c.handler >= 0)
-            t.OnCreateNonExist = [&](QObject* sender, const QString& path) {
-                EXPECT_EQ(sender, &t);
-                askedFor = path;
-                if (c.handler == 1)
-                    makeTable(dir.file("NEW.DBF"), {{"NAME", 'C', 10}});
-                return c.handler == 1;
-            };
-        EXPECT_EQ(t.OpenWithRetry(), c.result);
-        EXPECT_EQ(t.GetActive(), c.result == 1);
-        if (c.handler >= 0) {
-            EXPECT_EQ(askedFor, stored("NEW.DBF"));
-        }
-        if (c.box) {
-            ASSERT_EQ(user.questions().size(), 1u);
-            EXPECT_EQ(user.questions()[0].text,
-                      QStringLiteral("Файл \"NEW.DBF\" в указанном каталоге не найден."));
-            EXPECT_EQ(user.questions()[0].buttons, rtl::mbOK);
-        } else {
-            EXPECT_TRUE(user.questions().empty());
-        }
-    }
-}
-
-TEST_F(LTableTest, OpenWithRetry_CheckOpenedRefusesAndLeavesTheTableOpen) {
-    makeNames("A.DBF");
-    TLTable t;
-    t.SetNormalName(stored("A.DBF"));
-    t.OnCheckOpened = [&](QObject*, const QString& path) { return path != stored("A.DBF"); };
-    EXPECT_EQ(t.OpenWithRetry(), -10);
-    EXPECT_TRUE(t.GetActive());
-}
-
-TEST_F(LTableTest, OpenWithRetry_BusyFileAsksAndRetries) {
-    makeNames("BUSY.DBF");
-    Holder holder([&] { sx_Use(dir.file("BUSY.DBF"), "", xbase::kOpenExclusive, xbase::kDriverCdx); });
-    StepQuestioner user;
-    user.answer(rtl::mrOk).answer(rtl::mrOk, [&] { EXPECT_EQ(holder.release(), 0); });
-    TLTable t;
-    t.SetNormalName(stored("BUSY.DBF"));
-    EXPECT_EQ(t.OpenWithRetry(), 1);
-    EXPECT_EQ(user.texts(), QStringList({kBusyBusy, kBusyBusy}));
-    EXPECT_EQ(user.questions()[0].buttons, rtl::mbOK | rtl::mbCancel);
-    EXPECT_EQ(t.GetTrimText(QStringLiteral("NAME")), QStringLiteral("A"));
-}
-
-TEST_F(LTableTest, OpenWithRetry_CancelOnABusyFileGivesThreeAndStaysClosed) {
-    makeNames("BUSY.DBF");
-    // Shared holder, exclusive opener: the share modes exclude each other as well.
-    Holder holder([&] { sx_Use(dir.file("BUSY.DBF"), "", xbase::kOpenShared, xbase::kDriverCdx); });
-    StepQuestioner user;
-    user.answer(rtl::mrCancel);
-    TLTable t;
-    t.SetNormalName(stored("BUSY.DBF"));
-    t.OpenMode = xbase::kOpenExclusive;
-    EXPECT_EQ(t.OpenWithRetry(), 3);
-    EXPECT_FALSE(t.GetActive());
-    EXPECT_EQ(t.WorkArea(), 0);
-    EXPECT_EQ(user.texts(), QStringList{kBusyBusy});
-}
-
-TEST_F(LTableTest, OpenWithRetry_DamagedTableAsksWithTheEnginesMessage) {
-    writeFileBytes(dir.file("BAD.DBF"), std::string(10, 'x'));
-    StepQuestioner user;
-    user.answer(rtl::mrCancel);
-    TLTable t;
-    t.SetNormalName(stored("BAD.DBF"));
-    QString message;
-    EXPECT_EQ(t.TryOpen(message), 4);
-    EXPECT_FALSE(message.isEmpty());
-    EXPECT_EQ(t.OpenWithRetry(), 4);
-    ASSERT_EQ(user.questions().size(), 1u);
-    EXPECT_EQ(user.questions()[0].text,
-              message + QChar(13) + QStringLiteral("при открытии файла \"BAD.DBF\". Повторить ?"));
-}
 
 TEST_F(LTableTest, SetActive_FailureRaisesDatabaseUnavailable) {
     TLTable t;

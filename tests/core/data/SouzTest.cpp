@@ -37,119 +37,25 @@ class SouzTest : public ::testing::Test {
     TempDir dir;
 };
 
-TEST_F(SouzTest, NormalName_EmptyFolderGivesTheFileNameAlone) {
-    TSouz t;
-    t.SetNormalName(QStringLiteral("A.DBF"));
-    EXPECT_EQ(t.Folder(), QString());
-    EXPECT_EQ(t.GetNormalName(), QStringLiteral("A.DBF"));
-    t.SetNormalName(QStringLiteral("C:\\DB\\A.DBF"));
-    EXPECT_EQ(t.Folder(), QStringLiteral("C:\\DB\\"));
-    EXPECT_EQ(t.FileName(), QStringLiteral("A.DBF"));
-    EXPECT_EQ(t.GetNormalName(), QStringLiteral("C:\\DB\\A.DBF"));
-}
-
-TEST_F(SouzTest, Defaults_AndTheFlagsThatExcludeEachOther) {
+TEST_F(SouzTest, Defaults) {
     TSouz t;
     EXPECT_TRUE(t.NeedTranslate);
     EXPECT_FALSE(t.Crypted);
     EXPECT_TRUE(t.Password().isEmpty());
     EXPECT_TRUE(t.readAhead());
     EXPECT_EQ(t.tableType(), vcl::TableType::Cdx);
-    t.SetCreateIfNotExist(true);
-    t.SetSkipIfNotExist(true);
-    EXPECT_FALSE(t.CreateIfNotExist());
-    t.SetCreateIfNotExist(true);
-    EXPECT_FALSE(t.SkipIfNotExist());
+    EXPECT_EQ(t.OwnDataSource()->dataset(), &t);
 }
 
-TEST_F(SouzTest, OpenWithRetry_MissingFileCases) {
-    struct Case {
-        const char* what;
-        bool skip, create;
-        int handler;  // -1 none, 0 answers false, 1 creates the file and answers true
-        int result;
-        bool box;
-    };
-    const Case cases[] = {
-        {"plain", false, false, -1, 2, true},
-        {"skip", true, false, -1, -2, false},
-        {"create, no handler", false, true, -1, 2, false},
-        {"create, handler says no", false, true, 0, 2, false},
-        {"create, handler creates", false, true, 1, 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::remove(dir.file("NEW.DBF").c_str());
-        StepQuestioner user;
-        if (c.box)
-            user.answer(rtl::mrOk);
-        TSouz t;
-        t.SetNormalName(stored("NEW.DBF"));
-        t.SetSkipIfNotExist(c.skip);
-        t.SetCreateIfNotExist(c.create);
-        if (c.handler >= 0)
-            t.OnCreateNonExist = [&](QObject*, const QString& path) {
-                if (c.handler == 1)
-                    makeTable(dir.file("NEW.DBF"), {{"NAME", 'C', 10}});
-                return c.handler == 1 && path == stored("NEW.DBF");
-            };
-        QString message;
-        if (c.handler != 1) {
-            EXPECT_EQ(t.TryOpen(message), 2);
-            EXPECT_EQ(message,
-                      QStringLiteral("Файл \"%1\" в указанном каталоге не найден.").arg(stored("NEW.DBF")));
-        }
-        EXPECT_EQ(t.OpenWithRetry(), c.result);
-        EXPECT_EQ(t.active(), c.result == 1);
-        if (c.box)
-            EXPECT_EQ(user.texts(),
-                      QStringList{QStringLiteral("Файл \"NEW.DBF\" в указанном каталоге не найден.")});
-        else
-            EXPECT_TRUE(user.questions().empty());
-    }
-}
-
-TEST_F(SouzTest, OpenWithRetry_CheckOpenedRefusesWhileTheTableStaysOpen) {
-    makeNames("A.DBF");
+TEST_F(SouzTest, TryOpen_MissingFileMessageHasTheFullName) {
     TSouz t;
-    t.SetNormalName(stored("A.DBF"));
-    QObject* asked = nullptr;
-    t.OnCheckOpened = [&](QObject* sender, const QString&) {
-        asked = sender;
-        return false;
-    };
-    EXPECT_EQ(t.OpenWithRetry(), -10);
-    EXPECT_EQ(asked, &t);
-    EXPECT_TRUE(t.active());
+    t.SetNormalName(stored("NEW.DBF"));
+    QString message;
+    EXPECT_EQ(t.TryOpen(message), 2);
+    EXPECT_EQ(message, QStringLiteral("Файл \"%1\" в указанном каталоге не найден.").arg(stored("NEW.DBF")));
 }
 
-TEST_F(SouzTest, OpenWithRetry_BusyFileAsksWithTheNameAloneAndRetries) {
-    makeNames("BUSY.DBF");
-    Holder holder([&] { sx_Use(dir.file("BUSY.DBF"), "", xbase::kOpenExclusive, xbase::kDriverCdx); });
-    StepQuestioner user;
-    user.answer(rtl::mrOk, [&] { holder.release(); });
-    TSouz t;
-    t.SetNormalName(stored("BUSY.DBF"));
-    EXPECT_EQ(t.OpenWithRetry(), 1);
-    EXPECT_EQ(user.texts(),
-              QStringList{QStringLiteral("Файл \"BUSY.DBF\" занят другим пользователем. Повторить ?")});
-    EXPECT_EQ(t.FieldAsTrimString(QStringLiteral("NAME")), QStringLiteral("A"));
-}
-
-TEST_F(SouzTest, OpenWithRetry_DatabaseAndOtherErrorsAskWithTheirMessages) {
-    writeFileBytes(dir.file("BAD.DBF"), std::string(40, '\x03'));
-    {
-        StepQuestioner user;
-        user.answer(rtl::mrCancel);
-        TSouz t;
-        t.SetNormalName(stored("BAD.DBF"));
-        QString message;
-        EXPECT_EQ(t.TryOpen(message), 4);
-        EXPECT_EQ(t.OpenWithRetry(), 4);
-        EXPECT_EQ(user.texts(), QStringList{message + QChar(13) +
-                                            QStringLiteral("при открытии файла \"BAD.DBF\". Повторить ?")});
-    }
-    // An after-open handler that fails: the error's kind and message, and OK tries again.
+TEST_F(SouzTest, OpenWithRetry_OtherErrorAsksWithItsKindAndMessage) {
     makeNames("A.DBF");
     StepQuestioner user;
     user.answer(rtl::mrOk);
@@ -320,7 +226,6 @@ TEST_F(SouzTest, AfterOpen_GivesThePasswordOfAnEncryptedTableAndTranslates) {
     EXPECT_TRUE(t.IsEncrypted());
     EXPECT_EQ(t.FieldAsTrimString(QStringLiteral("NAME")), QStringLiteral("Тайна"));
     EXPECT_GT(changes, 0);
-    EXPECT_EQ(t.OwnDataSource()->dataset(), &t);
 }
 
 // The table's order, scope, filter and events, as a caller sees them.

@@ -1,4 +1,4 @@
-#include "core/ui/OffscreenTestMain.h"
+#include "support/OffscreenTestMain.h"
 
 int main(int argc, char** argv) {
     return offscreen_tests::run(argc, argv);

@@ -20,10 +20,12 @@ inline void quietHandler(QtMsgType type, const QMessageLogContext& context, cons
         qtDefault(type, context, text);
 }
 
-inline int run(int argc, char** argv) {
+// App is the application class the tests run under (QApplication, or the class library's own).
+template <typename App = QApplication>
+int run(int argc, char** argv) {
     qtDefault = qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    App app(argc, argv);
     vcl::ScriptedDialogs::setFailureReporter([](const QString& why) { ADD_FAILURE() << why.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -17,19 +17,6 @@
 
 namespace tabletest {
 
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/talv-data-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 void makeTable(const std::string& path, const std::vector<Field>& fields,
                const std::vector<std::vector<std::string>>& rows, bool oem) {
     std::vector<xbase::FieldSpec> specs;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/rtl/Questions.h"
+#include "support/TempDir.h"
 
 #include <QString>
 
@@ -18,18 +19,9 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace tabletest {
 
-class TempDir {
+class TempDir : public testsupport::TempDir {
   public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    QString folder() const { return QString::fromStdString(path_); }
-
-  private:
-    std::string path_;
+    QString folder() const { return QString::fromStdString(path()); }
 };
 
 struct Field {

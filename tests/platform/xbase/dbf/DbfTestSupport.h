@@ -2,24 +2,15 @@
 // expected files and a child process for lock tests.
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace dbftest {
 
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using testsupport::TempDir;
 
 // `s` padded with blanks (or cut) to `width` bytes, as a field holds it.
 std::string padded(std::string s, size_t width);

@@ -3,6 +3,8 @@
 // indexes.
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdint>
@@ -19,16 +21,7 @@
 
 namespace xbase::test {
 
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 std::string fixturePath(const std::string& name);
 // Copies a fixture into the folder and makes it writable; returns the copy's path.
@@ -51,21 +44,6 @@ struct ExpectedTable {
 };
 
 ExpectedTable readExpected(const std::string& name);
-
-inline TempDir::TempDir() {
-    std::random_device rd;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        path_ = base / ("xbase-index-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-        if (std::filesystem::create_directory(path_))
-            break;
-    }
-}
-
-inline TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 inline std::string fixturePath(const std::string& name) {
     return std::string(TALV_FIXTURES_DIR) + "/xbase/" + name;

@@ -28,7 +28,7 @@ TEST(KeySorter, InMemoryAndOnDisk_GiveTheOrderOfTheFlags) {
         SCOPED_TRACE(std::to_string(c.unique) + std::to_string(c.descending) + " " +
                      std::to_string(c.budget));
         std::mt19937 rng(11);
-        KeySorter sorter(5, c.unique, c.descending, c.budget, dir.path().string());
+        KeySorter sorter(5, c.unique, c.descending, c.budget, dir.path());
         std::set<std::pair<std::string, uint32_t>> all;
         for (uint32_t rec = 1; rec <= 20000; ++rec) {
             std::string key(5, ' ');

@@ -1,4 +1,6 @@
 // dbftool as the demo build runs it: create a table from a structure text, load CSV rows, dump them.
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -68,9 +70,8 @@ std::string readBytes(const std::string& path) {
 TEST(DbfTool, CreateLoadAndDumpGiveTheRowsBackAndABadLoadChangesNothing) {
     if (!std::filesystem::exists(kTool))
         GTEST_SKIP() << "dbftool is not built";
-    std::string tmpl = (std::filesystem::temp_directory_path() / "dbftool.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const std::string dir = tmpl;
+    const testsupport::TempDir tmp;
+    const std::string& dir = tmp.path();
     const std::string table = dir + "/VALUTA.DBF";
     writeText(dir + "/valuta.txt",
               "# currencies\nKOD C 3 0\nNAME, C, 30, 0\nKURS N 12 4\nDATA D 8\nMAIN L 1\nNOTE M 10\n");
@@ -95,7 +96,6 @@ TEST(DbfTool, CreateLoadAndDumpGiveTheRowsBackAndABadLoadChangesNothing) {
     EXPECT_NE(runTool({"load", table, dir + "/bad.csv"}).status, 0);
     EXPECT_EQ(readBytes(table), before) << "a failed load leaves the table as it was";
     EXPECT_EQ(runTool({"dump", table}).out, expected);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

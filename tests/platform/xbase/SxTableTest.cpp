@@ -1,6 +1,7 @@
 // The table entry points: areas and aliases, creation, every field type through replace and get with
 // and without OEM translation, navigation with hidden deleted records, a visibility rule and an order,
 // copy, locks between work areas and the busy codes.
+#include "support/TempDir.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Order.h"
 #include "platform/xbase/Sx.h"
@@ -35,17 +36,13 @@ int errorCode(const std::function<void()>& f) {
 class SxTable : public testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sxtable.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
         saved_ = environment();
     }
     void TearDown() override {
         workAreas().closeAll();
         environment() = saved_;
-        std::filesystem::remove_all(dir_);
     }
-    std::string file(const std::string& name) const { return dir_ + "/" + name; }
+    std::string file(const std::string& name) const { return dir_.file(name); }
 
     // ALL.DBF with one field of each type the program creates.
     std::string createAllTypes(int driver) {
@@ -78,7 +75,7 @@ class SxTable : public testing::Test {
         return sx_Use(path, alias, mode, kDriverCdx);
     }
 
-    std::string dir_;
+    testsupport::TempDir dir_;
     Environment saved_;
 };
 

@@ -60,7 +60,8 @@ class CdxTag final : public IndexTag {
     void writeHeader(unsigned char* buffer) const;
     uint32_t root();
     void setRoot(uint32_t page);
-    Spot locate(const EntryTest& test);
+    // The leaf spot of the first entry passing the test; with `path`, the interior steps taken to it.
+    Spot locate(const EntryTest& test, std::vector<Step>* path = nullptr);
     bool insertEntry(std::string_view key, uint32_t rec) override;
     bool removeEntry(std::string_view key, uint32_t rec) override;
     void settleAfterInsert(std::vector<Step>& path, uint32_t page, bool appending);

@@ -40,7 +40,7 @@ KeyEntry entryAt(const CdxNode& n, size_t i) {
 
 }  // namespace
 
-CdxTag::Spot CdxTag::locate(const EntryTest& test) {
+CdxTag::Spot CdxTag::locate(const EntryTest& test, std::vector<Step>* path) {
     uint32_t page = root();
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth)
@@ -52,6 +52,8 @@ CdxTag::Spot CdxTag::locate(const EntryTest& test) {
         // No child holds an entry passing the test: go down the right edge, to past the last entry.
         if (i == n.size())
             i = n.size() - 1;
+        if (path)
+            path->push_back(Step{page, i});
         page = n.children[i];
     }
 }
@@ -89,27 +91,15 @@ std::optional<KeyEntry> CdxTag::lastWhereNot(const EntryTest& test) {
 }
 
 bool CdxTag::insertEntry(std::string_view key, uint32_t rec) {
-    const EntryTest atOrAbove{Probe{key, rec, 0}, true, true};
     std::vector<Step> path;
-    uint32_t page = root();
-    for (int depth = 0;; ++depth) {
-        if (depth > kMaxDepth)
-            file_.damaged(def_.name, "дерево тега зациклено");
-        const CdxNode& n = file_.node(page, *this);
-        size_t i = firstPassing(n, atOrAbove);
-        if (n.isLeaf()) {
-            if (i < n.size() && sameEntry(n, i, key, rec))
-                return false;
-            const bool appending = i == n.size() && n.right == kCdxNone;
-            file_.changeNode(page, *this).insert(i, key, rec);
-            settleAfterInsert(path, page, appending);
-            return true;
-        }
-        if (i == n.size())
-            i = n.size() - 1;
-        path.push_back(Step{page, i});
-        page = n.children[i];
-    }
+    const Spot spot = locate(EntryTest{Probe{key, rec, 0}, true, true}, &path);
+    const CdxNode& n = file_.node(spot.leaf, *this);
+    if (spot.index < n.size() && sameEntry(n, spot.index, key, rec))
+        return false;
+    const bool appending = spot.index == n.size() && n.right == kCdxNone;
+    file_.changeNode(spot.leaf, *this).insert(spot.index, key, rec);
+    settleAfterInsert(path, spot.leaf, appending);
+    return true;
 }
 
 size_t CdxTag::chooseSplit(const CdxNode& n, bool appending) const {
@@ -183,26 +173,14 @@ void CdxTag::settleAfterInsert(std::vector<Step>& path, uint32_t page, bool appe
 }
 
 bool CdxTag::removeEntry(std::string_view key, uint32_t rec) {
-    const EntryTest atOrAbove{Probe{key, rec, 0}, true, true};
     std::vector<Step> path;
-    uint32_t page = root();
-    for (int depth = 0;; ++depth) {
-        if (depth > kMaxDepth)
-            file_.damaged(def_.name, "дерево тега зациклено");
-        const CdxNode& n = file_.node(page, *this);
-        const size_t i = firstPassing(n, atOrAbove);
-        if (i == n.size())
-            return false;
-        if (n.isLeaf()) {
-            if (!sameEntry(n, i, key, rec))
-                return false;
-            file_.changeNode(page, *this).erase(i);
-            settleAfterRemove(path, page);
-            return true;
-        }
-        path.push_back(Step{page, i});
-        page = n.children[i];
-    }
+    const Spot spot = locate(EntryTest{Probe{key, rec, 0}, true, true}, &path);
+    const CdxNode& n = file_.node(spot.leaf, *this);
+    if (spot.index == n.size() || !sameEntry(n, spot.index, key, rec))
+        return false;
+    file_.changeNode(spot.leaf, *this).erase(spot.index);
+    settleAfterRemove(path, spot.leaf);
+    return true;
 }
 
 bool CdxTag::nodeSmall(const CdxNode& n) const {

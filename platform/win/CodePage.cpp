@@ -153,10 +153,10 @@ Translation buildTranslation(CodePage from, CodePage to) {
     return t;
 }
 
-const Translation& translation(CodePage from, CodePage to) {
+// From one page into the other: with two pages the source names the direction.
+const Translation& translationFrom(CodePage from) {
     static const Translation oemToAnsi = buildTranslation(CodePage::Cp866, CodePage::Cp1251);
     static const Translation ansiToOem = buildTranslation(CodePage::Cp1251, CodePage::Cp866);
-    (void)to;
     return from == CodePage::Cp866 ? oemToAnsi : ansiToOem;
 }
 
@@ -164,7 +164,7 @@ const Translation& translation(CodePage from, CodePage to) {
 
 std::string recode(std::string_view bytes, CodePage from, CodePage to) {
     if (from == to) return std::string(bytes);
-    const Translation& t = translation(from, to);
+    const Translation& t = translationFrom(from);
     std::string out;
     out.resize(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -1,6 +1,6 @@
 #include "core/startup/LoginStandIn.h"
 
-#include "core/startup/ProgramPaths.h"
+#include "core/base/ProgramPaths.h"
 #include "platform/rtl/Questions.h"
 
 #include <QFile>

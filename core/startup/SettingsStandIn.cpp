@@ -1,6 +1,6 @@
 #include "core/startup/SettingsStandIn.h"
 
-#include "core/startup/ProgramPaths.h"
+#include "core/base/ProgramPaths.h"
 #include "core/text/PathText.h"
 #include "platform/win/IniFile.h"
 

@@ -1,6 +1,6 @@
 #include "core/startup/TestPathForm.h"
 
-#include "core/startup/ProgramPaths.h"
+#include "core/base/ProgramPaths.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/FolderEdit.h"

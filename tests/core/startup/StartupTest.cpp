@@ -1,6 +1,6 @@
 #include "core/startup/Startup.h"
 
-#include "core/startup/ProgramPaths.h"
+#include "core/base/ProgramPaths.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"

@@ -1,7 +1,7 @@
-#include "core/startup/ProgramLocale.h"
+#include "core/base/ProgramLocale.h"
 
-#include "core/startup/ProgramPaths.h"
-#include "core/startup/TraceLog.h"
+#include "core/base/ProgramPaths.h"
+#include "core/base/TraceLog.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 

@@ -1,4 +1,4 @@
-#include "core/startup/InOutError.h"
+#include "core/base/InOutError.h"
 
 #include <cstring>
 

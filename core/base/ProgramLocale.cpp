@@ -1,6 +1,6 @@
-#include "core/startup/ProgramLocale.h"
+#include "core/base/ProgramLocale.h"
 
-#include "core/startup/TraceLog.h"
+#include "core/base/TraceLog.h"
 #include "platform/rtl/FormatSettings.h"
 
 void SetProgramLocale() {

@@ -1,7 +1,7 @@
-#include "core/startup/TraceLog.h"
+#include "core/base/TraceLog.h"
 
-#include "core/startup/InOutError.h"
-#include "core/startup/ProgramPaths.h"
+#include "core/base/InOutError.h"
+#include "core/base/ProgramPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/startup/ProgramPaths.h"
+#include "core/base/ProgramPaths.h"
 
 #include "platform/win/PathResolver.h"
 

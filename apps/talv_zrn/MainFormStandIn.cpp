@@ -1,6 +1,6 @@
 #include "MainFormStandIn.h"
 
-#include "core/startup/ProgramPaths.h"
+#include "core/base/ProgramPaths.h"
 #include "platform/rtl/Questions.h"
 
 #include <QApplication>

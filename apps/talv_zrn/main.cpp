@@ -3,7 +3,7 @@
 #include "MainFormStandIn.h"
 #include "SharedFormsStandIn.h"
 #include "TestHook.h"
-#include "core/startup/ProgramPaths.h"
+#include "core/base/ProgramPaths.h"
 #include "core/startup/Startup.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"

@@ -27,8 +27,7 @@ test: build
 # The demo folder is the program's folder and its work folder at once. Files already there are kept.
 DEMO := $(BUILD)/demo
 run: build
-	@mkdir -p $(DEMO)/ARCHIV
-	@cp -rn data/demo/. $(DEMO)/
+	@scripts/make-demo.sh $(BUILD) $(DEMO)
 	@cp -f $(BUILD)/apps/talv_zrn/talv_zrn $(DEMO)/talv_zrn
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		cd $(DEMO) && ./talv_zrn "/D:$(abspath $(DEMO))"; \

@@ -3,6 +3,7 @@
 //   dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251]  append the rows of a CSV file
 //   dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG]   the rows as CSV on standard output,
 //                                                    in the order of a tag when one is named
+//   dbftool index TABLE.DBF TAG KEY [--cp 866|1251]  build (or rebuild) a tag of the structural CDX
 // A structure text has one field a line: name, type letter, width and decimals, separated by blanks or
 // commas ("KOD C 10 0"); empty lines and lines starting with "#" are skipped. CSV files are UTF-8 with a
 // first line of field names; dates are YYYYMMDD, logicals T or F. Tables hold CP866 text unless
@@ -11,6 +12,7 @@
 
 #include "platform/win/CodePage.h"
 #include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/EngineFile.h"
 #include "platform/xbase/dbf/MemoFile.h"
@@ -41,7 +43,8 @@ struct Options {
 [[noreturn]] void usage() {
     std::cerr << "usage: dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]\n"
                  "       dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251] [--ntx]\n"
-                 "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG] [--ntx]\n";
+                 "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG] [--ntx]\n"
+                 "       dbftool index TABLE.DBF TAG KEY [--cp 866|1251]\n";
     std::exit(2);
 }
 
@@ -270,6 +273,22 @@ int dump(const Options& o) {
     return 0;
 }
 
+// Keys of CP866 tables are built with translation on, as the program opens them.
+int index(const Options& o) {
+    if (o.files.size() != 3 || o.driver != kDriverCdx)
+        usage();
+    sx_Use(o.files[0], "INDEX", kOpenExclusive, kDriverCdx);
+    try {
+        sx_SetTranslate(o.page == win::CodePage::Cp866);
+        sx_IndexTag("", o.files[1], o.files[2], 0, false, "");
+    } catch (...) {
+        sx_Close();
+        throw;
+    }
+    sx_Close();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,6 +300,8 @@ int main(int argc, char** argv) {
             return load(o);
         if (o.command == "dump")
             return dump(o);
+        if (o.command == "index")
+            return index(o);
     } catch (const std::exception& e) {
         std::cerr << "dbftool: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the demo work folder: the settings files of data/demo, an empty archive folder, and the
+# reference tables of data/demo/tables/TABLES.txt made into DBF files (CP866, structural CDX) by
+# dbftool. Countries and currencies come from Debian's iso-codes data, with their Russian names.
+# Files already in the folder are kept, so settings and rows changed there survive.
+#   scripts/make-demo.sh BUILD_DIR DEMO_DIR
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BUILD_DIR DEMO_DIR" >&2
+  exit 2
+fi
+build=$1
+demo=$2
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+tables="$source_dir/data/demo/tables"
+dbftool="$build/apps/dbftool/dbftool"
+iso=/usr/share/iso-codes/json
+
+if [ ! -x "$dbftool" ]; then
+  echo "make-demo: $dbftool is not built" >&2
+  exit 1
+fi
+for f in iso_3166-1.json iso_4217.json; do
+  if [ ! -f "$iso/$f" ]; then
+    echo "make-demo: $iso/$f is missing (package iso-codes)" >&2
+    exit 1
+  fi
+done
+
+mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER"
+find "$source_dir/data/demo" -maxdepth 1 -type f -exec cp -n {} "$demo/" \;
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Country and currency rows. A name the DOS code page cannot hold keeps its English form, unaccented.
+/usr/bin/python3 - "$iso" "$work" <<'PY'
+import csv, gettext, json, sys, unicodedata
+iso, out = sys.argv[1], sys.argv[2]
+fixes = str.maketrans({"’": "'", "‘": "'", "“": '"', "”": '"', "–": "-", "—": "-", "\u00a0": " "})
+def russian(domain, name):
+    try:
+        text = gettext.translation(domain, languages=["ru"]).gettext(name)
+    except OSError:
+        text = name
+    text = text.translate(fixes)[:60]
+    try:
+        text.encode("cp866")
+        return text
+    except UnicodeEncodeError:
+        return unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode()[:60]
+def write(path, header, rows):
+    with open(path, "w", newline="", encoding="utf-8") as f:
+        w = csv.writer(f, lineterminator="\n")
+        w.writerow(header)
+        w.writerows(rows)
+countries = json.load(open(f"{iso}/iso_3166-1.json", encoding="utf-8"))["3166-1"]
+write(f"{out}/OKSMT.csv", ["KOD", "ALFA2", "NAME"],
+      sorted((c["numeric"], c["alpha_2"], russian("iso_3166-1", c["name"])) for c in countries))
+currencies = json.load(open(f"{iso}/iso_4217.json", encoding="utf-8"))["4217"]
+write(f"{out}/USERVAL.csv", ["KOD", "BUKV", "NAME"],
+      sorted((c["numeric"], c["alpha_3"], russian("iso_4217", c["name"])) for c in currencies if "numeric" in c))
+PY
+
+# A table is made in the scratch folder and moved in only when complete.
+while read -r file folder tag key fields; do
+  case "$file" in ''|'#'*) continue ;; esac
+  dest="$demo/$folder"
+  [ -e "$dest/$file" ] && continue
+  base=${file%.*}
+  tr ',' '\n' <<<"$fields" | tr ':' ' ' >"$work/$base.txt"
+  "$dbftool" create "$work/$file" "$work/$base.txt"
+  for rows in "$work/$base.csv" "$tables/$base.csv"; do
+    if [ -f "$rows" ]; then
+      "$dbftool" load "$work/$file" "$rows"
+      break
+    fi
+  done
+  if [ "$tag" != "-" ]; then
+    "$dbftool" index "$work/$file" "$tag" "$key"
+    mv "$work/$base.CDX" "$dest/$base.CDX"
+  fi
+  mv "$work/$file" "$dest/$file"
+done <"$tables/TABLES.txt"

@@ -1,0 +1,156 @@
+#include "model/tree/ArchiveField.h"
+
+#include "core/base/LongProcess.h"
+#include "core/data/EngineText.h"
+#include "core/text/NumberText.h"
+#include "core/text/PathText.h"
+#include "core/text/TextEdit.h"
+#include "model/tree/AreaSelection.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Application.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The short date format these routines read and write dates in, whatever the program's is.
+rtl::FormatSettings longDateSettings() {
+    rtl::FormatSettings fs = rtl::formatSettings();
+    fs.shortDateFormat = u"dd.mm.yyyy"_s;
+    fs.dateSeparator = u'.';
+    return fs;
+}
+
+// Blank once the points and blanks of the empty date are gone.
+bool isBlankDate(const QString& text) {
+    return RemoveCharSet(text, u". "_s).isEmpty();
+}
+
+// "YYYYMMDD" of a "DD.MM.YYYY" text.
+QString dbfDateOf(const QString& text) {
+    return text.mid(6, 4) + text.mid(3, 2) + text.mid(0, 2);
+}
+
+QString readMemo(const std::string& field) {
+    char* buffer = sx_GetMemo(field, 0);
+    if (!buffer)
+        return {};
+    const QString text = FromEngineText(buffer);
+    sx_MemDealloc(buffer);
+    return text;
+}
+
+void writeNumber(const std::string& field, const QString& text) {
+    const int decimals = sx_FieldDecimals(field);
+    const QString t = TrimSpaces(text);
+    if (decimals > 0) {
+        double x = 0;
+        ParseNumberInto(t, &x, u'D');  // the longest number at the text's start; 0 for none
+        sx_Replace(field, xbase::kReplaceDouble, RoundDecimals(decimals, false, x));
+        return;
+    }
+    // A number with decimals rounds half away from zero; a text that is no number stores 0.
+    double x = 0;
+    bool ok = false;
+    if (!t.isEmpty())
+        x = t.toDouble(&ok);
+    int64_t n = 0;
+    if (ok && std::isfinite(x)) {
+        const double rounded = RoundDecimals(0, false, x);
+        if (std::fabs(rounded) < 9.2e18)
+            n = int64_t(rounded);
+    }
+    sx_Replace(field, xbase::kReplaceLong, n);
+}
+
+}  // namespace
+
+QString StripFieldDigits(const QString& fieldName) {
+    qsizetype n = 0;
+    while (n < fieldName.size() && fieldName[n] >= u'0' && fieldName[n] <= u'9')
+        ++n;
+    return fieldName.mid(n);
+}
+
+QString NormalizeDateText(const QString& text) {
+    if (isBlankDate(text))
+        return kEmptyDateText;
+    const rtl::FormatSettings fs = longDateSettings();
+    rtl::DateTime date = 0;
+    if (!rtl::tryStrToDate(text, date, fs))
+        return kEmptyDateText;
+    return rtl::formatDateTime(u"dd.mm.yyyy"_s, date, fs);
+}
+
+double DateOfText(const QString& text) {
+    if (isBlankDate(text))
+        return 0;
+    rtl::DateTime date = 0;
+    return rtl::tryStrToDate(text, date, longDateSettings()) ? date : 0;
+}
+
+QString ReadArchiveField(int16_t workArea, int16_t descWorkArea, const QString& fieldName,
+                         TFieldDescription& desc, int mode, const QString& defaultText) {
+    TAreaSelection selection;
+    vcl::processMessages();
+    const QString name = StripFieldDigits(fieldName);
+    if (name.isEmpty())
+        return {};
+    QString result;
+    if (workArea != 0) {
+        sx_Select(workArea);
+        const std::string field = ToEngineText(name);
+        if (sx_FieldNum(field) > 0) {
+            const std::string type = sx_FieldType(field);
+            if (type == "D") {
+                const QString stored = FromEngineText(sx_GetTrimString(field));
+                result =
+                    NormalizeDateText(stored.mid(6, 2) + u'.' + stored.mid(4, 2) + u'.' + stored.mid(0, 4));
+            } else if (type == "M") {
+                result = readMemo(field);
+            } else {
+                result = FromEngineText(sx_GetTrimString(field));
+            }
+            StepLongProcess();
+        } else {
+            result = defaultText;
+            desc.InArchive = false;
+        }
+    }
+    if (descWorkArea != 0)
+        ReadFieldDescription(descWorkArea, fieldName, mode, result, desc);
+    return result;
+}
+
+void WriteArchiveField(int16_t workArea, const QString& fieldName, const QString& text, bool keepSpaces) {
+    vcl::processMessages();
+    const QString name = StripFieldDigits(fieldName);
+    if (workArea == 0 || name.isEmpty())
+        return;
+    TAreaSelection selection(workArea);
+    const std::string field = ToEngineText(name);
+    const std::string type = sx_FieldType(field);
+    if (type == "C") {
+        const std::string bytes = ToEngineText(keepSpaces ? text : TrimSpaces(text));
+        sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
+    } else if (type == "N") {
+        writeNumber(field, text);
+    } else if (type == "M") {
+        const std::string bytes = ToEngineText(TrimSpaces(text));
+        sx_Replace(field, xbase::kReplaceMemo, std::string_view(bytes));
+    } else if (type == "D") {
+        QString t = TrimRightSpaces(text);
+        // "dd.mm.yy": years from 80 on are of the last century.
+        if (t.size() == 8)
+            t = t.left(6) + (t[6] < u'8' ? u"20"_s : u"19"_s) + t.mid(6);
+        const QString date = NormalizeDateText(t);
+        const std::string bytes = ToEngineText(date == kEmptyDateText ? QString() : dbfDateOf(date));
+        sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
+    } else if (type == "L") {
+        const std::string bytes = ToEngineText(TrimSpaces(text));
+        sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
+    }
+}

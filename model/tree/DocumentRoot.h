@@ -1,0 +1,49 @@
+// What the value tree needs of the document that roots it: its state byte (change notifications start
+// work only while it is idle), the work areas of its seven archive tables and the form it is bound to.
+// The document classes implement it beside their tree node base; goods items carry the marker below, so
+// nodes find their document and their goods item by walking up the tree.
+#pragma once
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+
+// Document states.
+inline constexpr uint8_t dsIdle = 0;
+inline constexpr uint8_t dsLoading = 1;
+inline constexpr uint8_t dsBinding = 2;
+inline constexpr uint8_t dsSaving = 3;
+inline constexpr uint8_t dsCreating = 4;
+inline constexpr uint8_t dsRecalcPayments = 6;
+inline constexpr uint8_t dsConverting = 7;
+
+// Work areas of archive tables 1 to 7 (index 0 is table 1); 0 means the slot has no open table.
+using TWorkAreaSet = std::array<int16_t, 7>;
+
+class TDocumentRoot {
+  public:
+    virtual ~TDocumentRoot() = default;
+
+    virtual uint8_t GetState() const = 0;
+    // The work-area set of the last load or save.
+    virtual const TWorkAreaSet& GetCurrArchiv() const = 0;
+    // The form the document is bound to; nullptr until bound.
+    virtual QObject* GetBoundForm() const = 0;
+
+    bool IsIdle() const { return GetState() == dsIdle; }
+};
+
+// Marks a goods item (one record of the kind's table 2) among the nodes of a document.
+class TAdditionNode {
+  public:
+    virtual ~TAdditionNode() = default;
+};
+
+// A correction or copy that cannot be applied to a document.
+class TCorrectDocumErr : public rtl::Exception {
+  public:
+    using rtl::Exception::Exception;
+};

@@ -1,0 +1,211 @@
+#include "model/tree/GraphMain.h"
+
+#include "core/base/TraceLog.h"
+#include "core/data/EngineText.h"
+#include "core/text/PathText.h"
+#include "core/text/TextEdit.h"
+#include "model/tree/AreaSelection.h"
+#include "platform/rtl/TextCompare.h"
+#include "platform/xbase/SxIndex.h"
+
+#include <typeinfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int liveFieldNodes = 0;
+
+// Columns of the description row. Optional columns are asked for by name first; a column the table
+// lacks reads as 0 or empty, so one missing column does not stop the whole load.
+bool hasColumn(const QString& name) {
+    return sx_FieldNum(ToEngineText(name)) > 0;
+}
+
+int16_t shortColumn(const QString& name) {
+    return hasColumn(name) ? int16_t(sx_GetInteger(ToEngineText(name))) : int16_t(0);
+}
+
+QString textColumn(const QString& name) {
+    return hasColumn(name) ? FromEngineText(sx_GetTrimString(ToEngineText(name))) : QString();
+}
+
+}  // namespace
+
+TGraphMain::TGraphMain(const QString& name, TGraphParent* parent, const QString& storedFieldName)
+    : TGraphParent(name, parent), storedFieldName_(rtl::upperCase(storedFieldName)) {
+    ++liveFieldNodes;
+}
+
+TGraphMain::TGraphMain(const QString& name, int archiveIndex, TGraphParent* parent,
+                       const QString& storedFieldName)
+    : TGraphParent(name, archiveIndex, parent), storedFieldName_(rtl::upperCase(storedFieldName)) {
+    ++liveFieldNodes;
+}
+
+TGraphMain::~TGraphMain() {
+    --liveFieldNodes;
+}
+
+bool TGraphMain::GetEditable() const {
+    return desc_.FieldState == fsEditable;
+}
+
+void TGraphMain::SetEditable(bool on) {
+    if (on)
+        desc_.FieldState = fsEditable;
+    else if (desc_.FieldState != fsNotApplicable && desc_.FieldState != fsReadOnly)
+        desc_.FieldState = fsNotApplicable;
+}
+
+void TGraphMain::SetCaption(const QString& text) {
+    desc_.Caption = text.left(60);
+}
+
+void TGraphMain::SetPictureMask(const QString& text) {
+    desc_.PictureMask = text.left(100);
+}
+
+void TGraphMain::SetFieldWidth(int width) {
+    desc_.FieldWidth = uint8_t(width & 0xFF);
+}
+
+void TGraphMain::SetState(uint8_t state) {
+    desc_.FieldState = state;
+    switch (state) {
+        case fsHidden:
+            SetVisible(false);
+            break;
+        case fsNotApplicable:
+        case fsReadOnly:
+            SetVisible(true);
+            SetEditable(false);
+            break;
+        case fsEditable:
+            SetVisible(true);
+            SetEditable(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void TGraphMain::SetVisible(bool on) {
+    if (!on)
+        desc_.FieldState = fsHidden;
+    else if (desc_.FieldState != fsReadOnly && desc_.FieldState != fsEditable)
+        desc_.FieldState = fsEditable;
+}
+
+int TGraphMain::LiveCount() {
+    return liveFieldNodes;
+}
+
+void TGraphMain::ResetLiveCount() {
+    liveFieldNodes = 0;
+}
+
+void SetStateAll(TGraphParent* node, uint8_t state) {
+    for (TGraphParent* child : node->ChildrenExcept({})) {
+        if (auto* field = dynamic_cast<TGraphMain*>(child))
+            field->Description().FieldState = state;
+        else
+            SetStateAll(child, state);
+    }
+}
+
+void CopyFieldInfo(TGraphParent* target, TGraphParent* source) {
+    if (!target || !source || typeid(*target) != typeid(*source))
+        return;
+    const int count = std::min(target->ChildCount(), source->ChildCount());
+    for (int i = 0; i < count; ++i) {
+        TGraphParent* t = target->Child(i);
+        TGraphParent* s = source->Child(i);
+        if (typeid(*t) != typeid(*s))
+            break;
+        CopyFieldInfo(t, s);
+    }
+    auto* to = dynamic_cast<TGraphMain*>(target);
+    auto* from = dynamic_cast<TGraphMain*>(source);
+    if (to && from)
+        to->Description() = from->Description();
+}
+
+void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mode, QString& text,
+                          TFieldDescription& desc) {
+    TAreaSelection selection(descWorkArea);
+    const QString key = fieldName.leftJustified(sx_FieldWidth("FIELD"), u' ');
+    if (!sx_Seek(ToEngineText(key))) {
+        desc.DescRecNo = 0;
+        desc.FieldType = u' ';
+        desc.FieldWidth = 0;
+        desc.Decimals = 0;
+        desc.FieldState = fsReadOnly;
+        desc.HelpContext = 0;
+        desc.MenuContext = -1;
+        desc.BoxNumber.clear();
+        desc.Caption.clear();
+        desc.NoTrim = false;
+        return;
+    }
+    const QString caption = TrimSpaces(textColumn(u"VISNAME"_s));
+    if (!desc.InArchive)
+        WriteLogLine(u"В архиве нет поля "_s + key + u" ("_s + caption + u')', true);
+
+    desc.DescRecNo = int32_t(sx_RecNo());
+    const QString type = textColumn(u"TYPE"_s);
+    desc.FieldType = type.isEmpty() ? QChar(u' ') : type[0];
+    desc.FieldWidth = uint8_t(shortColumn(u"WIDTH"_s));
+    desc.Decimals = uint8_t(shortColumn(u"DEC"_s));
+    const QString picture = textColumn(u"PICTURE"_s);
+    if (!TrimSpaces(picture).isEmpty())
+        desc.PictureMask = picture.left(100);
+
+    const QString modeText = QString::number(mode);
+    const int16_t visibility = shortColumn(u"LOG_"_s + modeText);
+    desc.MenuContext = shortColumn(u"MNUCNTX"_s);
+    desc.BoxNumber = TrimSpaces(textColumn(u"VISNUM"_s)).left(15);
+    desc.Caption = caption.left(60);
+
+    if (hasColumn(u"MOD_"_s + modeText)) {
+        desc.ModeCode = shortColumn(u"MOD_"_s + modeText);
+        desc.FieldState = visibility >= -1 && visibility <= 2 ? uint8_t(visibility + 1) : fsNotApplicable;
+        // Values of hidden and not applicable fields load empty.
+        if (visibility <= 0)
+            text.clear();
+    } else {
+        desc.FieldState = fsNotApplicable;
+        desc.ModeCode = 0;
+    }
+    desc.HelpContext = shortColumn(u"HLP_"_s + modeText);
+
+    if (hasColumn(u"COPY_"_s + modeText))
+        desc.CopyMode = uint8_t(shortColumn(u"COPY_"_s + modeText));
+    else if (hasColumn(u"COPY"_s))
+        desc.CopyMode = uint8_t(shortColumn(u"COPY"_s));
+    else
+        desc.CopyMode = cmNever;
+    desc.NoTrim = hasColumn(u"NO_TRIM"_s) && sx_GetLogical("NO_TRIM");
+}
+
+namespace {
+
+void dumpNode(const TGraphParent* node, const QString& logFileName) {
+    if (const auto* field = dynamic_cast<const TGraphMain*>(node);
+        field && !IsBlank(field->StoredFieldName())) {
+        QString line = field->GetPath() + u": "_s + field->StoredFieldName() + u" - "_s +
+                       TrimRightSpaces(field->GetCaption());
+        if (!field->IsInArchive())
+            line += u"(нет в архиве)"_s;
+        WriteLogLine(line, true, logFileName);
+    }
+    for (int i = 0; i < node->ChildCount(); ++i)
+        dumpNode(node->Child(i), logFileName);
+}
+
+}  // namespace
+
+void DumpValueTree(const TGraphParent* node, const QString& logFileName) {
+    if (node)
+        dumpNode(node, logFileName);
+}

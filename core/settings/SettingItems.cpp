@@ -175,15 +175,14 @@ int toInt(const QString& text, bool& ok) {
     return n;
 }
 
-// Two names of one file or folder: equal without case, or the same place on this machine.
-bool sameFileName(const QString& a, const QString& b) {
+}  // namespace
+
+bool SameFolderName(const QString& a, const QString& b) {
     if (a.compare(b, Qt::CaseInsensitive) == 0)
         return true;
     const QFileInfo fa(RealPath(a)), fb(RealPath(b));
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
-
-}  // namespace
 
 void SetHistoryIni(win::RegistryIniFile* ini) {
     historyIni = ini;
@@ -619,7 +618,7 @@ bool TVerString::IsValid(const QString& candidate) const {
 
 void THistoryString::putFirst(const QString& value) {
     History.erase(std::remove_if(History.begin(), History.end(),
-                                 [&](const QString& h) { return sameFileName(h, value); }),
+                                 [&](const QString& h) { return SameFolderName(h, value); }),
                   History.end());
     if (!value.isEmpty())
         History.prepend(value);
@@ -634,7 +633,7 @@ void THistoryString::LoadFromProfile(TProfile& profile) {
         return;
     for (const QString& line : historyIni->readSectionValues(historySection())) {
         const QString entry = line.mid(line.indexOf(u'=') + 1);
-        if (!sameFileName(entry, Value))
+        if (!SameFolderName(entry, Value))
             History.append(entry);
     }
 }

@@ -28,6 +28,9 @@ void WriteMirrorRow(TMirrorTable& table, int32_t record, const QString& value, c
 void SetHistoryIni(win::RegistryIniFile* ini);
 win::RegistryIniFile* HistoryIni();
 
+// Two names of one file or folder: equal without regard to case, or the same place on this machine.
+bool SameFolderName(const QString& a, const QString& b);
+
 // The date in a version text: the part after " от ", else after " с ", else the whole text; 0 when it
 // is no date ("848 от 14.08.2003" gives 14 August 2003).
 double DateOfVersionText(const QString& text);

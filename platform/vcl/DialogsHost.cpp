@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vcl {
 
 namespace {
@@ -89,6 +91,36 @@ QString buttonCaption(rtl::DlgButton button) {
     return QString();
 }
 
+QString buttonName(rtl::DlgButton button) {
+    switch (button) {
+        case rtl::mbYes:
+            return QStringLiteral("Yes");
+        case rtl::mbNo:
+            return QStringLiteral("No");
+        case rtl::mbOK:
+            return QStringLiteral("OK");
+        case rtl::mbCancel:
+            return QStringLiteral("Cancel");
+        case rtl::mbAbort:
+            return QStringLiteral("Abort");
+        case rtl::mbRetry:
+            return QStringLiteral("Retry");
+        case rtl::mbIgnore:
+            return QStringLiteral("Ignore");
+        case rtl::mbAll:
+            return QStringLiteral("All");
+        case rtl::mbNoToAll:
+            return QStringLiteral("NoToAll");
+        case rtl::mbYesToAll:
+            return QStringLiteral("YesToAll");
+        case rtl::mbHelp:
+            return QStringLiteral("Help");
+        case rtl::mbClose:
+            return QStringLiteral("Close");
+    }
+    return QString();
+}
+
 QString kindTitle(rtl::DlgKind kind) {
     switch (kind) {
         case rtl::DlgKind::Warning:
@@ -135,11 +167,6 @@ MessageDialog::MessageDialog(const rtl::Question& q, QWidget* parent) : QDialog(
 
     auto* body = new QVBoxLayout;
     body->addWidget(wrappedLabel(q.text, this));
-    if (!q.checkBoxText.isEmpty()) {
-        check_ = new QCheckBox(q.checkBoxText, this);
-        check_->setChecked(q.checkBoxChecked);
-        body->addWidget(check_);
-    }
     auto* top = new QHBoxLayout;
     top->addWidget(iconLabel, 0, Qt::AlignTop);
     top->addLayout(body, 1);
@@ -151,6 +178,7 @@ MessageDialog::MessageDialog(const rtl::Question& q, QWidget* parent) : QDialog(
         if (!(mask & b))
             continue;
         auto* button = new QPushButton(buttonCaption(b), this);
+        button->setObjectName(buttonName(b));
         const int result = rtl::resultOfButton(b);
         button->setProperty(kResultProperty, result);
         // Help has no result: it leaves the box open.
@@ -179,15 +207,16 @@ MessageDialog::MessageDialog(const rtl::Question& q, QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(row);
-
-    if (q.autoCloseSeconds > 0) {
-        secondsLeft_ = q.autoCloseSeconds;
-        showCountdown();
-        timer_ = new QTimer(this);
-        timer_->setInterval(1000);
-        connect(timer_, &QTimer::timeout, this, &MessageDialog::tick);
-        timer_->start();
+    // The check box sits under the buttons, as in the platform's message box.
+    if (!q.checkBoxText.isEmpty()) {
+        check_ = new QCheckBox(q.checkBoxText, this);
+        check_->setChecked(q.checkBoxChecked);
+        layout->addWidget(check_);
     }
+
+    if (q.autoCloseSeconds > 0)
+        setAutoClose(q.autoCloseSeconds * 1000,
+                     q.defaultResult != rtl::mrNone ? q.defaultResult : int(rtl::mrCancel));
 }
 
 QAbstractButton* MessageDialog::button(int result) const {
@@ -200,22 +229,61 @@ QAbstractButton* MessageDialog::button(int result) const {
     return nullptr;
 }
 
+void MessageDialog::setAutoClose(int milliseconds, int result) {
+    autoCloseMs_ = std::max(milliseconds, 0);
+    autoCloseResult_ = result;
+    if (autoCloseMs_ == 0) {
+        if (timer_)
+            timer_->stop();
+        setWindowTitle(title_);
+        return;
+    }
+    if (!timer_) {
+        timer_ = new QTimer(this);
+        timer_->setSingleShot(true);
+        connect(timer_, &QTimer::timeout, this, &MessageDialog::tick);
+    }
+    deadline_ = QDeadlineTimer(autoCloseMs_);
+    showCountdown();
+    if (isVisible())
+        tick();
+}
+
+// The time runs from the showing: a box made long before it is shown still stays its full time.
+void MessageDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (autoCloseMs_ > 0 && !timer_->isActive()) {
+        deadline_ = QDeadlineTimer(autoCloseMs_);
+        tick();
+    }
+}
+
+int MessageDialog::msLeft() const {
+    return int(std::max<qint64>(deadline_.remainingTime(), 0));
+}
+
+// Wakes on each whole second left, so that the countdown steps evenly, and on the deadline.
 void MessageDialog::tick() {
-    if (--secondsLeft_ <= 0)
+    const int left = msLeft();
+    if (left <= 0) {
         autoClose();
-    else
-        showCountdown();
+        return;
+    }
+    showCountdown();
+    timer_->start(left % 1000 ? left % 1000 : 1000);
 }
 
 // The seconds left stand in the title, so the user sees that the box will go by itself.
 void MessageDialog::showCountdown() {
-    setWindowTitle(QStringLiteral("%1 (%2)").arg(title_).arg(secondsLeft_));
+    setWindowTitle(QStringLiteral("%1 (%2)").arg(title_).arg((msLeft() + 999) / 1000));
 }
 
-void MessageDialog::autoClose() {
-    if (timer_)
-        timer_->stop();
-    done(question_.defaultResult != rtl::mrNone ? question_.defaultResult : int(rtl::mrCancel));
+bool MessageDialog::autoClose() {
+    if (autoCloseMs_ <= 0)
+        return false;
+    timer_->stop();
+    done(autoCloseResult_);
+    return true;
 }
 
 void MessageDialog::keyPressEvent(QKeyEvent* e) {

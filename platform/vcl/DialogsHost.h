@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Questions.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QList>
 
@@ -20,8 +21,10 @@ namespace vcl {
 
 class PictureEdit;
 
-// The caption the class library gives a standard button, and the window title of a dialog kind.
+// The caption the class library gives a standard button, its name ("Yes", "OK", the button's objectName
+// in the message box), and the window title of a dialog kind.
 QString buttonCaption(rtl::DlgButton button);
+QString buttonName(rtl::DlgButton button);
 QString kindTitle(rtl::DlgKind kind);
 
 class MessageDialog : public QDialog {
@@ -34,24 +37,35 @@ class MessageDialog : public QDialog {
     QAbstractButton* button(int result) const;
     QCheckBox* checkBox() const { return check_; }
 
-    // Closes the dialog as its timer would when the time is up: with the default result, or Cancel when
-    // none is given.
-    Q_INVOKABLE void autoClose();
+    // The standard buttons in layout order.
+    const QList<QAbstractButton*>& buttons() const { return buttons_; }
+
+    // Makes the dialog close itself once it has been shown for that many milliseconds, with result. A
+    // question's own time closes it with its default result, or Cancel when none is given.
+    void setAutoClose(int milliseconds, int result);
+    int autoCloseMilliseconds() const { return autoCloseMs_; }
+
+    // Closes the dialog as its timer would when the time is up; false when it has no such time.
+    Q_INVOKABLE bool autoClose();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     void tick();
     void showCountdown();
+    int msLeft() const;
 
     rtl::Question question_;
     QString title_;
     QList<QAbstractButton*> buttons_;
     QCheckBox* check_ = nullptr;
     QTimer* timer_ = nullptr;
-    int secondsLeft_ = 0;
+    int autoCloseMs_ = 0;
+    int autoCloseResult_ = rtl::mrCancel;
+    QDeadlineTimer deadline_;
     int escapeResult_ = rtl::mrNone;
 };
 

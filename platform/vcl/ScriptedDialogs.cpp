@@ -158,7 +158,10 @@ void ScriptedDialogs::perform(QDialog& dialog, const DialogRecord& record) {
     QPointer<QDialog> guard(&dialog);
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     if (s.autoClose) {
-        if (!QMetaObject::invokeMethod(&dialog, "autoClose", Qt::DirectConnection))
+        bool closed = false;
+        if (!QMetaObject::invokeMethod(&dialog, "autoClose", Qt::DirectConnection,
+                                       Q_RETURN_ARG(bool, closed)) ||
+            !closed)
             return fail(dialog, QStringLiteral("No auto-close time in ") + describe(record));
     } else if (files) {
         // The folder dialog's buttons are the toolkit's own; "OK" stands for accepting what was typed.

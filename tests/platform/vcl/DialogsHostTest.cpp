@@ -92,6 +92,44 @@ TEST(DialogsHost, AutoCloseGivesTheDefaultResultOrCancel) {
     EXPECT_EQ(shown.windowTitle(), "Подтверждение (600)");
 }
 
+TEST(DialogsHost, AutoCloseInMillisecondsWithItsOwnResult) {
+    rtl::Question q = question(rtl::mbAbort | rtl::mbRetry, rtl::mrRetry);
+    {
+        // Nobody answers: the box's own timer closes it, with the result it was given.
+        vcl::MessageDialog d(q);
+        d.setAutoClose(50, rtl::mrCancel);
+        EXPECT_EQ(d.windowTitle(), "Подтверждение (1)");
+        EXPECT_EQ(d.run().result, rtl::mrCancel);
+    }
+    {
+        vcl::ScriptedDialogs user;
+        user.letAutoClose();
+        vcl::MessageDialog d(q);
+        d.setAutoClose(1500, rtl::mrCancel);
+        EXPECT_EQ(d.windowTitle(), "Подтверждение (2)");
+        EXPECT_EQ(d.run().result, rtl::mrCancel);
+    }
+    {
+        vcl::MessageDialog d(q);
+        d.setAutoClose(1500, rtl::mrCancel);
+        d.setAutoClose(0, rtl::mrCancel);
+        EXPECT_EQ(d.windowTitle(), "Подтверждение");
+        EXPECT_FALSE(d.autoClose());
+    }
+}
+
+TEST(DialogsHost, LettingABoxWithoutTimeCloseItselfIsNoAnswer) {
+    vcl::DialogsHost host;
+    vcl::ScriptedDialogs user;
+    QStringList reported;
+    auto before = vcl::ScriptedDialogs::setFailureReporter([&](const QString& why) { reported << why; });
+    user.letAutoClose();
+    EXPECT_THROW(rtl::questioner().ask(question(rtl::mbOK)), rtl::UnansweredQuestion);
+    vcl::ScriptedDialogs::setFailureReporter(before);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains("No auto-close time")) << reported[0].toStdString();
+}
+
 TEST(DialogsHost, UnscriptedQuestionFailsAtOnceAndClosesTheDialog) {
     vcl::DialogsHost host;
     vcl::ScriptedDialogs user;

@@ -1,0 +1,6 @@
+#include "core/data/MyGlobalStandIn.h"
+
+TMyGlobal& MyGlobal() {
+    static TMyGlobal global;
+    return global;
+}

@@ -1,10 +1,13 @@
-// A test user who looks at each dialog in front of him (its controls, their state) and then answers it
-// with the scripted user's next step.
+// A test user who looks at each dialog in front of him (its controls, their state) and may work it
+// himself; a dialog he leaves open is answered with the scripted user's next step.
 #pragma once
 
 #include "platform/vcl/ScriptedDialogs.h"
 
+#include <QDialog>
+
 #include <functional>
+#include <vector>
 
 class LookingUser : public vcl::DialogDriver {
   public:
@@ -15,13 +18,16 @@ class LookingUser : public vcl::DialogDriver {
     LookingUser& operator=(const LookingUser&) = delete;
 
     void drive(QDialog& d, const vcl::DialogRecord& r) override {
+        asked.push_back(r);
         look_(d);
-        scripted.drive(d, r);
+        if (d.isVisible())
+            scripted.drive(d, r);
     }
     QString takeFailure() override { return scripted.takeFailure(); }
 
     // Installed before this user, so it answers only through it.
     vcl::ScriptedDialogs scripted;
+    std::vector<vcl::DialogRecord> asked;
 
   private:
     std::function<void(QDialog&)> look_;

@@ -10,11 +10,15 @@ void ReopenTable(TSouz& table, bool exclusive) {
     if (table.active())
         table.close();
     table.setExclusive(exclusive);
-    const QString full = table.GetNormalName();
+    // A table named through the dataset alone keeps that name.
+    const bool stored = !table.FileName().isEmpty();
+    const QString full = stored ? table.GetNormalName() : table.filePath();
     try {
-        // The dataset opens real paths; the stored name stays ours.
-        table.setDatabaseName(QString());
-        table.setTableName(RealPath(full));
+        if (stored) {
+            // The dataset opens real paths; the stored name stays ours.
+            table.setDatabaseName(QString());
+            table.setTableName(RealPath(full));
+        }
         table.open();
     } catch (const xbase::EngineError& e) {
         const QString code = QStringLiteral("Ошибка открытия № ") + QString::number(e.code());

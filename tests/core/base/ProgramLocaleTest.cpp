@@ -18,6 +18,16 @@ TEST(ProgramLocale, SetsSeparatorsDatesMonthsAndWritesItsMarkers) {
     SetExeName(dir.filePath("talv_zrn"));
     const uint8_t flags = ModeFlags;
     ModeFlags = mfStarted | mfTracing;
+    {
+        // Settings of some other locale, so that every value below is the program's own.
+        rtl::FormatSettings& other = rtl::formatSettings();
+        other.currencyFormat = 0;
+        other.negCurrFormat = 1;
+        other.currencyDecimals = 0;
+        other.timeSeparator = u'-';
+        other.thousandSeparator = u',';
+        other.decimalSeparator = u',';
+    }
     SetProgramLocale();
     ModeFlags = flags;
     SetExeName(QString());
@@ -26,7 +36,12 @@ TEST(ProgramLocale, SetsSeparatorsDatesMonthsAndWritesItsMarkers) {
     EXPECT_EQ(rtl::dateToStr(d), "09.03.05");
     EXPECT_EQ(rtl::formatDateTime("ddddd|dddddd|d mmmm", d), "09.03.05|09.03.2005|9 марта");
     EXPECT_EQ(rtl::format("%n", {1234567.5}), "1 234 567.50");
-    EXPECT_EQ(rtl::formatSettings().currencyString, "руб.");
+    const rtl::FormatSettings& fs = rtl::formatSettings();
+    EXPECT_EQ(fs.currencyString, "руб.");
+    EXPECT_EQ(fs.currencyFormat, 3);  // amount, blank, currency
+    EXPECT_EQ(fs.negCurrFormat, 5);   // minus, amount, currency
+    EXPECT_EQ(fs.currencyDecimals, 2);
+    EXPECT_EQ(fs.timeSeparator, u':');
     EXPECT_EQ(rtl::formatSettings().longMonthNames[11], "декабря");
 
     QFile log(dir.filePath("talv_zrn.log"));

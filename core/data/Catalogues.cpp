@@ -38,6 +38,10 @@ QString ExpandSubdirMacro(const QString& subdir, QChar letter, const QString& ba
     return withBackslash(base + rest);
 }
 
+QString CatalogueFileName(const QString& name) {
+    return withBackslash(DbfDir) + name;
+}
+
 QString CatalogText(TSouz& catalogue, const QString& field) {
     return catalogue.FieldAsTrimString(field).trimmed();
 }
@@ -72,6 +76,7 @@ bool RebuildCatalogueIndex(TSouz& catalogue, bool indexCatalogue) {
     if (CdMode)
         return true;
     catalogue.close();
+    catalogue.setIndexName(QString());  // the tag it was read by goes with the index file
     catalogue.SaveHeader();
     catalogue.setReadOnly(false);
     catalogue.setExclusive(true);

@@ -35,6 +35,8 @@ QString RemoveSubdirMacros(const QString& subdir);
 // The full file name of a role of the catalogue's current record.
 QString CatalogTablePath(TSouz& catalogue, int role);
 
+// The full name of a catalogue file ("DBNAMES.DBF", "INDEXES.DBF") in the program's DBF folder.
+QString CatalogueFileName(const QString& name);
 // A catalogue field's text without surrounding blanks, and a logical field.
 QString CatalogText(TSouz& catalogue, const QString& field);
 bool CatalogFlag(TSouz& catalogue, const QString& field);

@@ -1,0 +1,59 @@
+#include "core/ui/ExtLabelVar.h"
+
+#include <QPainter>
+
+TExtLabelVar::TExtLabelVar(QWidget* parent) : QWidget(parent) {}
+
+void TExtLabelVar::SetTextValue(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    update();
+}
+
+void TExtLabelVar::SetEnabled(bool on) {
+    setEnabled(on);
+    if (addButton_)
+        addButton_->setEnabled(on);
+    update();
+}
+
+void TExtLabelVar::SetVisible(bool on) {
+    setVisible(on);
+    if (addButton_)
+        addButton_->setVisible(on);
+}
+
+void TExtLabelVar::SetBorder(bool on) {
+    border_ = on;
+    update();
+}
+
+void TExtLabelVar::SetColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
+void TExtLabelVar::SetFontColor(const QColor& color) {
+    fontColor_ = color;
+    update();
+}
+
+QSize TExtLabelVar::sizeHint() const {
+    const QFontMetrics fm(font());
+    const int chars = std::max<qsizetype>({mask_.size(), text_.size(), qsizetype(4)});
+    return {fm.averageCharWidth() * int(chars) + 6, fm.height() + 4};
+}
+
+void TExtLabelVar::paintEvent(QPaintEvent* /*event*/) {
+    QPainter p(this);
+    // Disabled labels are transparent: the form's colour shows through.
+    if (isEnabled())
+        p.fillRect(rect(), color_);
+    if (border_) {
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    p.setPen(fontColor_);
+    p.drawText(rect().adjusted(3, 1, -3, -1), Qt::AlignVCenter | Qt::AlignLeft, text_);
+}

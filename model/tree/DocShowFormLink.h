@@ -1,0 +1,37 @@
+// What the value tree asks of the document editor window. The window implements this beside its widget
+// base; the binding finds it by casting the form it binds to, so forms that are no editor window (the
+// dialogs, the tests' forms) simply do without these services.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+class TDrawGrid;
+class TGraphParent;
+class TGraphTable;
+class TValue;
+
+class TDocShowFormLink {
+  public:
+    virtual ~TDocShowFormLink() = default;
+
+    // The value the in-place editor is editing; nullptr when none.
+    virtual TValue* EditedValue() const = 0;
+    // Writes the in-place editor's text back into its value; false when the input is not valid.
+    virtual bool CommitEditor(bool moveOn) = 0;
+    // The grid that owns the active cell editor, the box behind the in-place editor, or the active control.
+    virtual QWidget* CurrentControl() const = 0;
+    // Gives the focus back to a control without its enter and exit events.
+    virtual void RestoreFocus(QWidget* control) = 0;
+    // Builds the grid's column map "ColIndexes", its rows, columns and widths for the table.
+    virtual void SetupTableGrid(TDrawGrid* grid, TGraphTable* table) = 0;
+    // The control that edits grid cells; nullptr when none.
+    virtual QWidget* CellEditor() const = 0;
+    // The goods item the window shows; nullptr when none.
+    virtual TGraphParent* CurrentItem() const = 0;
+};
+
+// The editor window behind a form; nullptr when the form is none.
+inline TDocShowFormLink* DocShowFormOf(QObject* form) {
+    return dynamic_cast<TDocShowFormLink*>(form);
+}

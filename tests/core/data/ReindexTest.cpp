@@ -83,9 +83,10 @@ class ReindexTest : public ::testing::Test {
         ASSERT_EQ(OpenCatalogue(indexes), 1);
     }
     // The names of the table's records in the order of a tag.
-    QString walk(const QString& table, const QString& tag, bool ntx = false) {
+    QString walk(const QString& table, const QString& tag, bool ntx = false, const QString& field = "NAME") {
         TSouz t;
         t.SetNormalName(table);
+        t.setTranslate(true);  // the NTX files open with the table: their keys are in the DOS code page
         if (ntx) {
             t.setTableType(vcl::TableType::Ntx);
             t.GetExtraIndexes() << JoinName(t.Folder(), tag + ".NTX");
@@ -98,7 +99,7 @@ class ReindexTest : public ::testing::Test {
         t.setActiveOrder(order);
         QStringList names;
         for (t.first(); !t.eof(); t.next())
-            names << t.FieldAsTrimString("NAME");
+            names << t.FieldAsTrimString(field);
         return names.join(u',');
     }
     static QString JoinName(const QString& folder, const QString& name) { return folder + name; }
@@ -243,6 +244,53 @@ TEST_F(ReindexTest, ReindexTable_BuildsTheCdxOfATableByItsFileName) {
     user.answer(rtl::mrCancel);
     EXPECT_FALSE(ReindexTable(WorkDir + "GOODS.DBF", nullptr));
     EXPECT_TRUE(exists(dir.file("WORK/GOODS.CDX")));  // another user's index stays
+}
+
+// The fixture was written by another xBase implementation; the loop is the index dialog's over all tables.
+TEST_F(ReindexTest, CatalogueFixture_EveryListedTagOfEveryTableIsBuilt) {
+    for (const char* sub : {"DBF", "ARCH", "WORK"})
+        std::filesystem::copy(
+            std::string(TALV_FIXTURES_DIR) + "/catalogues/" + sub, dir.file(sub),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    DbfDir = dir.folder() + "\\DBF\\";
+    writeFileBytes(dir.file("DBF/NOTAGS.CDX"), "stale");
+    catalogue.SetNormalName(CatalogueFileName("DBNAMES.DBF"));
+    indexes.SetNormalName(CatalogueFileName("INDEXES.DBF"));
+    ASSERT_TRUE(RebuildCatalogueIndex(catalogue, false));
+    ASSERT_TRUE(RebuildCatalogueIndex(indexes, true));
+    ASSERT_EQ(OpenCatalogue(catalogue), 1);
+    ASSERT_EQ(OpenCatalogue(indexes), 1);
+    QStringList done;
+    for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+        const QString name = CatalogText(catalogue, "DBNAME");
+        if (!indexes.seek(name))
+            continue;
+        for (int role : {trData, trBackup, trUser})
+            ASSERT_TRUE(ReindexByCatalog(catalogue, indexes, role, nullptr)) << name.toStdString() << role;
+        done << name;
+    }
+    EXPECT_EQ(done, QStringList({"ARCHIV", "VALUTA", "MYBOOK"}));
+
+    struct Case {
+        QString table;
+        const char* tag;
+        bool ntx;
+        const char* field;
+        const char* order;
+    };
+    const Case cases[] = {
+        {ArchiveFolderPath + "ARCHIV.DBF", "NOMER", false, "NOMER", "000001,000002,000003"},
+        {ArchiveFolderPath + "ARCHIV.DBF", "DATA", false, "NOMER", "000002,000003"},
+        {ArchiveFolderPath + "BACKOSN.DBF", "NOMER", false, "NOMER", "000001,000002,000003"},
+        {WorkDir + "USEROSN.DBF", "SUMMA", false, "NOMER", "000001,000002,000003"},
+        {DbfDir + "VALUTA.DBF", "KOD", true, "KOD", "036,840,978"},
+        {DbfDir + "VALUTA.DBF", "NAME", true, "KOD", "036,840,978"},
+        {WorkDir + "MYBOOK.DBF", "BYNAME", false, "NAME", "Alpha,beta"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(walk(c.table, c.tag, c.ntx, c.field), c.order) << c.table.toStdString() << ' ' << c.tag;
+    EXPECT_EQ(walk(WorkDir + "USEROSN.DBF", "DATA"), "no tag");
+    EXPECT_EQ(readFileBytes(dir.file("DBF/NOTAGS.CDX")), "stale");
 }
 
 }  // namespace

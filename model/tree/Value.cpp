@@ -155,7 +155,8 @@ void TValue::LoadValue(int16_t workArea, int16_t descWorkArea, int mode, const Q
     }
     const QString def = defaultText.isEmpty() ? GetText() : defaultText;
     QString text = ReadArchiveField(workArea, descWorkArea, StoredFieldName(), Description(), mode, def);
-    if (!GetNoTrim())
+    // The empty date keeps its leading blanks: it is the text every date routine takes for none.
+    if (!GetNoTrim() && text != kEmptyDateText)
         text = TrimLeftSpaces(text);
     SetText(text);
 }

@@ -286,6 +286,16 @@ class ValueArchiveTest : public ::testing::Test {
 };
 
 TEST_F(ValueArchiveTest, Tree_LoadsAndSavesRecordsOfEveryType) {
+    // The blank record gives the empty date.
+    sx_Select(archArea);
+    sx_Go(2);
+    doc.LoadFromArchive(archArea, descArea, 1);
+    EXPECT_EQ(text("FDATE"), u"  .  .    "_s);
+    EXPECT_EQ(text("FSUM"), QString());
+    EXPECT_TRUE(doc.FindValue(u"FDATE"_s, 5)->IsEmpty());
+    EXPECT_TRUE(doc.FindValue(u"FSUM"_s, 5)->IsEmpty());
+
+    sx_Go(1);
     doc.LoadFromArchive(archArea, descArea, 1);
     struct Loaded {
         const char* field;

@@ -293,4 +293,28 @@ TEST_F(ReindexTest, CatalogueFixture_EveryListedTagOfEveryTableIsBuilt) {
     EXPECT_EQ(readFileBytes(dir.file("DBF/NOTAGS.CDX")), "stale");
 }
 
+TEST_F(ReindexTest, ReadOnlyMedium_KeepsTheCataloguesOwnIndexesAndStillIndexesTables) {
+    makeTable(dir.file("GOODS.DBF"), kGoods, kGoodsRows);
+    openCatalogues({{"GOODS"}}, {{"GOODS", "BYNAME", "UPPER(NAME)"}});
+    catalogue.close();
+    indexes.close();
+    const std::string dbnames = readFileBytes(dir.file("DBNAMES.CDX"));
+    const std::string indexCdx = readFileBytes(dir.file("INDEXES.CDX"));
+    struct Restore {
+        ~Restore() { CdMode = false; }
+    } restore;
+    CdMode = true;
+    EXPECT_TRUE(RebuildCatalogueIndex(catalogue, false));
+    EXPECT_TRUE(RebuildCatalogueIndex(indexes, true));
+    ASSERT_EQ(OpenCatalogue(catalogue), 1);
+    ASSERT_EQ(OpenCatalogue(indexes), 1);
+    EXPECT_TRUE(catalogue.readOnly());
+    ASSERT_TRUE(ReindexByCatalog(catalogue, indexes, trData, nullptr));
+    EXPECT_EQ(walk(DbfDir + "GOODS.DBF", "BYNAME"), "Apple,apple,fig,pear");
+    catalogue.close();
+    indexes.close();
+    EXPECT_EQ(readFileBytes(dir.file("DBNAMES.CDX")), dbnames);
+    EXPECT_EQ(readFileBytes(dir.file("INDEXES.CDX")), indexCdx);
+}
+
 }  // namespace

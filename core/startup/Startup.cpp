@@ -2,7 +2,7 @@
 
 #include "core/settings/Profile.h"
 #include "core/base/InOutError.h"
-#include "core/startup/LoginStandIn.h"
+#include "core/data/AdminModule.h"
 #include "core/startup/ProgramCursors.h"
 #include "core/base/ProgramLocale.h"
 #include "core/base/ProgramPaths.h"

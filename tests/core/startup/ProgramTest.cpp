@@ -294,7 +294,9 @@ TEST_F(Program, UsersTableWithUsersRefusesTheStartBeforeTheLock) {
     const std::vector<Asked> q = asked();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].title, "Проверка пароля...");
-    EXPECT_EQ(q[0].text, "Пользователь не зарегистрирован или неверен пароль!");
+    // The header promises a record the file does not hold: the table cannot be read.
+    EXPECT_TRUE(q[0].text.startsWith("Невозможно прочитать файл паролей ")) << q[0].text.toStdString();
+    EXPECT_TRUE(q[0].text.contains("ADMIN.DBF")) << q[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(lockFile()));
     EXPECT_TRUE(readAll(prog("talv_zrn.log")).endsWith("=1.0.4=\r\n=6=\r\n"));
 }

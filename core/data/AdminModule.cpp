@@ -6,6 +6,7 @@
 #include "core/settings/Profile.h"
 #include "core/text/FileRoutines.h"
 #include "core/ui/LoginDialog.h"
+#include "core/ui/MessageDialogEx.h"
 #include "core/ui/UsersWindow.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
@@ -73,17 +74,12 @@ QString errorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-// The message box of the users-table questions and login errors: kind 0 a warning, 1 an error; a time
+// The message box of the users-table questions and login errors (kind 0 a warning, 1 an error); a time
 // above 0 closes it by itself, as cancelled.
 int passwordBox(const QString& text, int kind, rtl::DlgButtons buttons, const QString& title,
                 int closeAfterMs) {
-    rtl::Question q;
-    q.kind = kind == 1 ? rtl::DlgKind::Error : rtl::DlgKind::Warning;
-    q.title = title;
-    q.text = text;
-    q.buttons = buttons;
-    q.autoCloseSeconds = closeAfterMs > 0 ? (closeAfterMs + 999) / 1000 : 0;
-    return rtl::questioner().ask(q).result;
+    bool checked = false;
+    return MessageDialogEx(text, kind, buttons, QStringList(), title, checked, QString(), closeAfterMs);
 }
 
 void showLoginError(const QString& text) {

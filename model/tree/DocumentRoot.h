@@ -33,6 +33,11 @@ class TDocumentRoot {
     // The form the document is bound to; nullptr until bound.
     virtual QObject* GetBoundForm() const = 0;
 
+    // The document's archive-number value (its text is the archive number); nullptr when none.
+    virtual class TValue* GetArchNumValue() const { return nullptr; }
+    // The document kind code; 0 when unknown.
+    virtual int GetDocKind() const { return 0; }
+
     bool IsIdle() const { return GetState() == dsIdle; }
 };
 

@@ -6,6 +6,7 @@
 #include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
 #include "model/tree/ArchiveField.h"
+#include "model/tree/Binding.h"
 #include "model/tree/DocumentRoot.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/TextCompare.h"
@@ -64,6 +65,15 @@ bool TValue::Exchange(TGraphParent* other) {
         return false;
     std::swap(text_, v->text_);
     return true;
+}
+
+void TValue::BindControls(QObject* form) {
+    if (form)
+        BindValueToControl(form, this);
+}
+
+void TValue::SetStateAndMask(uint8_t state, const QString* mask) {
+    SetValueStateAndMask(*this, state, mask);
 }
 
 void TValue::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {

@@ -21,6 +21,8 @@ class TValue : public TGraphMain {
     // Copies the source's text without notification when forced, or by the source's copy mode.
     bool MergeFrom(TGraphParent* source, bool force) override;
     bool Exchange(TGraphParent* other) override;
+    // Binds the value to its control "dbe" + stored field name when a form is given.
+    void BindControls(QObject* form) override;
     void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
     // A value not applicable in the mode is saved empty.
     void SaveToArchive(int16_t workArea) override;
@@ -45,6 +47,9 @@ class TValue : public TGraphMain {
     uint8_t Highlight() const { return highlight_; }
     void SetHighlight(uint8_t kind) { highlight_ = kind; }
     void SetEnabled(bool on) { Description().FieldState = on ? fsEditable : fsReadOnly; }
+    // The state; for state 3 also the picture mask (the built one when mask is null), pushed to the
+    // value's control on the bound form.
+    void SetStateAndMask(uint8_t state, const QString* mask);
 
     // 12.99 reads as 12, "T" as 1, a text that is no integer as 0.
     int32_t GetAsInteger() const;

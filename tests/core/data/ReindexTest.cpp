@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 using namespace tabletest;
 using namespace cataloguetest;
@@ -137,8 +138,11 @@ TEST_F(ReindexTest, ReindexByCatalog_BuildsEveryTagOfEachRoleUnderTheSavedHeader
     const std::string header = readFileBytes(dir.file("ARCH/GOODS.DBF")).substr(0, 28);
 
     ProgressSink window;
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
+    // Sent events need an application; the test program may have one already.
+    static int argc = 0;
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, nullptr);
     ASSERT_TRUE(findRecord("GOODS"));
     EXPECT_TRUE(ReindexByCatalog(catalogue, indexes, trData, &window));
     EXPECT_EQ(ReindexProgress().TagCount, 2);

@@ -1,7 +1,7 @@
 #include "SharedFormsStandIn.h"
 
 #include "MainFormStandIn.h"
-#include "core/ui/ChoiceFormsStandIn.h"
+#include "core/ui/ValueDialogs.h"
 #include "core/ui/GetPathStandIn.h"
 
 #include <QDialog>

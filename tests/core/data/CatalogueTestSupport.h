@@ -4,14 +4,20 @@
 #include "TableTestSupport.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cataloguetest {
 
 // One record of DBNAMES.DBF; the fields left out are blank.
 struct Entry {
+    Entry(std::string name, std::string where = "N", std::string sub = {}, std::string description = {})
+        : dbname(std::move(name)),
+          place(std::move(where)),
+          subdir(std::move(sub)),
+          structure(std::move(description)) {}
     std::string dbname;
-    std::string place = "N";
+    std::string place;
     std::string subdir;
     std::string structure;  // the STRUCT memo
     std::string userfile;
@@ -25,6 +31,13 @@ struct Entry {
 
 // One record of INDEXES.DBF.
 struct Tag {
+    Tag(std::string table, std::string tag, std::string expression, std::string forCondition = {},
+        bool isUnique = false)
+        : dbname(std::move(table)),
+          tagname(std::move(tag)),
+          key(std::move(expression)),
+          condition(std::move(forCondition)),
+          unique(isUnique) {}
     std::string dbname;
     std::string tagname;
     std::string key;

@@ -151,6 +151,7 @@ void TfrmAdminDB::addNewUserItem() {
 
 void TfrmAdminDB::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    lwUsers->blockSignals(false);
     if (!shown_) {
         shown_ = true;
         FormShow();
@@ -297,5 +298,7 @@ void TfrmAdminDB::FormClose() {
 
 void TfrmAdminDB::done(int result) {
     FormClose();
+    // The list would select its first item again as the focus moves; nothing is edited from here on.
+    lwUsers->blockSignals(true);
     QDialog::done(result);
 }

@@ -1,0 +1,77 @@
+#include "model/tree/RowObject.h"
+
+#include "core/base/ProgramPaths.h"
+#include "core/base/TraceLog.h"
+#include "model/tree/DocumentRoot.h"
+#include "model/tree/GraphTable.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TRowObject::TRowObject(const QString& name, TGraphTable* table) : TGraphParent(name, table) {}
+
+QString TRowObject::GetPath() const {
+    const TGraphTable* table = Table();
+    const QString above = Parent() ? Parent()->GetPath() : QString();
+    return above + u'[' + QString::number(table ? table->IndexOfRow(this) : 0) + u']';
+}
+
+QString TRowObject::GetCellText(int /*column*/) const {
+    return {};
+}
+
+void TRowObject::SetCellText(int /*column*/, const QString& /*text*/) {
+    RowChanged();
+}
+
+void TRowObject::RowChanged() {
+    TGraphTable* table = Table();
+    if (table && table->IndexOfRow(this) == table->RowCount() + 1 && !IsEmptyRow()) {
+        table->AddBlankRow();
+        New = true;
+        const TDocumentRoot* doc = GetDocument();
+        if (doc && doc->IsIdle() && doc->GetBoundForm())
+            table->BindControls(doc->GetBoundForm());
+    }
+    if (New)
+        NotifyTable();
+}
+
+void TRowObject::NotifyTable() {
+    if (Parent())
+        Parent()->ChildChanged(this);
+}
+
+void TRowObject::LoadRow(int16_t workArea, int16_t /*descWorkArea*/, int /*mode*/) {
+    if (const QString line = WorkAreaMismatchLine(*this, workArea); !line.isEmpty())
+        WriteLogLine(line, false, WorkDir + u"loadin.log"_s);
+}
+
+bool TRowObject::IsEmptyRow() const {
+    return false;
+}
+
+TGraphTable* TRowObject::Table() const {
+    return dynamic_cast<TGraphTable*>(Parent());
+}
+
+int TRowObject::RowNumber() const {
+    const TGraphTable* table = Table();
+    if (!table)
+        return -1;
+    const int at = table->IndexOfRow(this);
+    return at >= 1 && at <= table->RowCount() ? at : -1;
+}
+
+QString WorkAreaMismatchLine(const TGraphParent& node, int16_t workArea) {
+    const TDocumentRoot* doc = node.GetDocument();
+    const int slot = node.GetArchiveIndex();
+    if (!doc || slot <= 0 || workArea == 0)
+        return {};
+    const TWorkAreaSet& areas = doc->GetCurrArchiv();
+    if (slot <= int(areas.size()) && areas[size_t(slot - 1)] == workArea)
+        return {};
+    QString line = node.GetPath() + u": Dcl=%1; ArchNum=%2; fCurrArchiv=["_s.arg(workArea).arg(slot);
+    for (size_t i = 0; i < areas.size(); ++i)
+        line += (i ? u", "_s : QString()) + QString::number(areas[i]);
+    return line + u']';
+}

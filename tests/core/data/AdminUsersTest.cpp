@@ -2,6 +2,7 @@
 #include "core/data/AdminModule.h"
 #include "core/data/Souz.h"
 #include "core/ui/UsersWindow.h"
+#include "platform/xbase/Sx.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -63,6 +64,71 @@ TEST_F(Users, FirstSetUpCreatesTheEncryptedTableWithTheAdministrator) {
     TdmAdmin next;
     logIn(next, QStringLiteral("Главный"), QStringLiteral("корень"));
     EXPECT_TRUE(next.IsAdministrator());
+}
+
+TEST_F(Users, EncryptedTableTakesNewUsersAndIsPackedWhenOneGoes) {
+    TdmAdmin admin;
+    const auto addTwo = [](QDialog& d) {
+        auto& w = dynamic_cast<TfrmAdminDB&>(d);
+        for (int i = 0; i < 2; ++i)
+            w.lwUsers->setCurrentRow(w.lwUsers->count() - 1);
+        w.BitBtn1->click();
+    };
+    user.press(QStringLiteral("Да"))
+        .login(QStringLiteral("Главный"), QStringLiteral("корень"))
+        .act(addTwo)
+        .login(QStringLiteral("Первый"), QStringLiteral("1"))
+        .login(QStringLiteral("Второй"), QStringLiteral("2"));
+    admin.Administer(0);
+    ASSERT_EQ(storedUsers().size(), 3u);
+
+    user.fill({{QStringLiteral("edPassword"), QStringLiteral("корень")}}).act([](QDialog& d) {
+        auto& w = dynamic_cast<TfrmAdminDB&>(d);
+        w.lwUsers->setCurrentRow(1);
+        w.actDeleteExecute();
+        w.BitBtn1->click();
+    });
+    admin.Administer(0);
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_TRUE(encrypted());
+    const std::vector<StoredUser> stored = storedUsers();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].fio, "Второй");
+    EXPECT_EQ(stored[1].nomp, 2);
+    EXPECT_EQ(stored[0].nomp, 2);
+
+    TdmAdmin next;
+    logIn(next, QStringLiteral("Второй"), QStringLiteral("2"));
+    EXPECT_EQ(next.CurrentUserNo(), 2);
+}
+
+TEST_F(Users, RecordHeldElsewhereAsksAndCancelEndsTheWriteBack) {
+    olderTable(kUsers);
+    const std::string file = adminFile();
+    tabletest::Holder holder([file] {
+        if (sx_Use(file, "", xbase::kOpenShared, xbase::kDriverCdx) == 0 || !sx_Rlock(2))
+            _exit(1);
+    });
+    TdmAdmin admin;
+    logIn(admin, QStringLiteral("Админ"), QStringLiteral("secret"));
+    user.fill({{QStringLiteral("edPassword"), QStringLiteral("secret")}})
+        .act([](QDialog& d) {
+            auto& w = dynamic_cast<TfrmAdminDB&>(d);
+            w.lwUsers->setCurrentRow(3);
+            w.actDeleteExecute();
+            w.BitBtn1->click();
+        })
+        .press(QStringLiteral("Повторить"))
+        .press(QStringLiteral("Отмена"));
+    admin.Administer(0);
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(user.texts().mid(3), QStringList(2, QStringLiteral("Архив уже редактируется ...")));
+    const std::vector<StoredUser> stored = storedUsers();
+    ASSERT_EQ(stored.size(), 4u);  // nothing removed, nothing packed
+    EXPECT_TRUE(IsPasswordDigest(stored[0].passw));
+    EXPECT_EQ(stored[1].passw, "pw2");
+    EXPECT_FALSE(stored[3].deleted);
+    EXPECT_EQ(holder.release(), 0);
 }
 
 TEST_F(Users, FirstSetUpNeedsTheProgramFolderAndAYes) {

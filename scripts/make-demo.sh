@@ -70,15 +70,18 @@ while read -r file folder tag key fields; do
   [ -e "$dest/$file" ] && continue
   base=${file%.*}
   tr ',' '\n' <<<"$fields" | tr ':' ' ' >"$work/$base.txt"
-  "$dbftool" create "$work/$file" "$work/$base.txt"
+  args=("$work/$file" "$work/$base.txt")
   for rows in "$work/$base.csv" "$tables/$base.csv"; do
     if [ -f "$rows" ]; then
-      "$dbftool" load "$work/$file" "$rows"
+      args+=("$rows")
       break
     fi
   done
   if [ "$tag" != "-" ]; then
-    "$dbftool" index "$work/$file" "$tag" "$key"
+    args+=(--key "$tag" "$key")
+  fi
+  "$dbftool" make "${args[@]}"
+  if [ "$tag" != "-" ]; then
     mv "$work/$base.CDX" "$dest/$base.CDX"
   fi
   mv "$work/$file" "$dest/$file"

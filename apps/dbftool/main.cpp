@@ -4,6 +4,8 @@
 //   dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG]   the rows as CSV on standard output,
 //                                                    in the order of a tag when one is named
 //   dbftool index TABLE.DBF TAG KEY [--cp 866|1251]  build (or rebuild) a tag of the structural CDX
+//   dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251]
+//                                                    create, load and index in one run
 // A structure text has one field a line: name, type letter, width and decimals, separated by blanks or
 // commas ("KOD C 10 0"); empty lines and lines starting with "#" are skipped. CSV files are UTF-8 with a
 // first line of field names; dates are YYYYMMDD, logicals T or F. Tables hold CP866 text unless
@@ -38,13 +40,15 @@ struct Options {
     int driver = kDriverCdx;
     bool all = false;
     std::string tag;
+    std::string keyTag, keyExpression;  // make --key
 };
 
 [[noreturn]] void usage() {
     std::cerr << "usage: dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]\n"
                  "       dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251] [--ntx]\n"
                  "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG] [--ntx]\n"
-                 "       dbftool index TABLE.DBF TAG KEY [--cp 866|1251]\n";
+                 "       dbftool index TABLE.DBF TAG KEY [--cp 866|1251]\n"
+                 "       dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251]\n";
     std::exit(2);
 }
 
@@ -56,6 +60,9 @@ Options parseArgs(int argc, char** argv) {
             o.driver = kDriverNtx;
         } else if (a == "--all") {
             o.all = true;
+        } else if (a == "--key" && i + 2 < argc) {
+            o.keyTag = argv[++i];
+            o.keyExpression = argv[++i];
         } else if (a == "--tag" && i + 1 < argc) {
             o.tag = argv[++i];
         } else if (a == "--cp" && i + 1 < argc) {
@@ -289,6 +296,24 @@ int index(const Options& o) {
     return 0;
 }
 
+// The tag comes last: a load replaces the table file, so a tag built before it would be left behind.
+int make(const Options& o) {
+    if (o.files.size() < 2 || o.files.size() > 3 || o.driver != kDriverCdx)
+        usage();
+    Options step = o;
+    step.files = {o.files[0], o.files[1]};
+    create(step);
+    if (o.files.size() == 3) {
+        step.files = {o.files[0], o.files[2]};
+        load(step);
+    }
+    if (!o.keyTag.empty()) {
+        step.files = {o.files[0], o.keyTag, o.keyExpression};
+        index(step);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -302,6 +327,8 @@ int main(int argc, char** argv) {
             return dump(o);
         if (o.command == "index")
             return index(o);
+        if (o.command == "make")
+            return make(o);
     } catch (const std::exception& e) {
         std::cerr << "dbftool: " << e.what() << "\n";
         return 1;

@@ -1,12 +1,16 @@
-// The reference tables by number, opened from a demo folder that the demo script builds with dbftool.
+// The reference tables by number: all of them from a demo folder that the demo script builds with
+// dbftool, the rules on small tables of their own.
 #include "core/data/NsiTables.h"
 
 #include "TableTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/CommonTables.h"
 #include "core/data/MyGlobalStandIn.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -17,24 +21,9 @@ namespace {
 
 class NsiTablesTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        demo_ = new TempDir;
-        QProcess script;
-        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
-                     {QStringLiteral(TALV_BINARY_DIR), demo_->folder()});
-        script.waitForFinished(60000);
-        scriptOutput_ = script.readAllStandardError();
-        scriptOk_ = script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-    }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(scriptOk_) << scriptOutput_.toStdString();
         saved_ = {DbfDir, WorkDir, SharedFolderPath, PrinterDir};
-        WorkDir = StoredFolder(demo_->folder());
+        WorkDir = StoredFolder(dir.folder());
         DbfDir = WorkDir + QStringLiteral("DBF\\");
         SharedFolderPath = WorkDir;
         PrinterDir = WorkDir + QStringLiteral("PRINTER\\");
@@ -45,23 +34,40 @@ class NsiTablesTest : public ::testing::Test {
         CloseNsiTables();
         NsiBases = {};
         xbase::workAreas().closeAll();
-        if (saved_.size() == 4) {
-            DbfDir = saved_[0];
-            WorkDir = saved_[1];
-            SharedFolderPath = saved_[2];
-            PrinterDir = saved_[3];
-        }
+        DbfDir = saved_[0];
+        WorkDir = saved_[1];
+        SharedFolderPath = saved_[2];
+        PrinterDir = saved_[3];
         MyGlobal().DeclarationDate = 0;
     }
 
-    static inline TempDir* demo_ = nullptr;
-    static inline bool scriptOk_ = false;
-    static inline QByteArray scriptOutput_;
+    // The demo folder, as the demo script builds it with dbftool.
+    void makeDemo() {
+        QProcess script;
+        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
+                     {QStringLiteral(TALV_BINARY_DIR), dir.folder()});
+        ASSERT_TRUE(script.waitForFinished(60000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    }
+    // A reference table of the DBF folder with a few codes and its tag.
+    void makeReference(const char* file, const char* tag) {
+        QDir().mkpath(dir.folder() + QStringLiteral("/DBF"));
+        const std::string path = dir.file("DBF/" + std::string(file));
+        makeTable(path, {{tag, 'C', 3}, {"NAME", 'C', 20}},
+                  {{"643", "Россия"}, {"112", "Беларусь"}, {"008", "Албания"}});
+        sx_Use(path, "", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_IndexTag("", tag, tag, 0, false, "");
+        sx_Close();
+    }
+
+    TempDir dir;
     QStringList saved_;
     QObject owner_;
 };
 
 TEST_F(NsiTablesTest, EveryTableOpensByNumberFromTheDemoFolder) {
+    makeDemo();
     const struct {
         int index;
         const char* file;
@@ -112,6 +118,8 @@ TEST_F(NsiTablesTest, EveryTableOpensByNumberFromTheDemoFolder) {
 }
 
 TEST_F(NsiTablesTest, ImportDutiesFollowTheDeclarationYearAndReopenWhenItChanges) {
+    makeReference("IMP_T_01.DBF", "DO");
+    makeReference("IMP_T_02.DBF", "DO");
     const struct {
         int year;  // 0: no date
         const char* file;
@@ -130,6 +138,7 @@ TEST_F(NsiTablesTest, ImportDutiesFollowTheDeclarationYearAndReopenWhenItChanges
 }
 
 TEST_F(NsiTablesTest, OpenTableIsKeptButLosesFilterAndScopeAndGetsItsTagBack) {
+    makeReference("OKSMT.DBF", "KOD");
     TSouz* t = OpenNsiTable(0, false);
     int opens = 0;
     t->events().afterOpen = [&](vcl::TableDataset&) { ++opens; };
@@ -143,7 +152,7 @@ TEST_F(NsiTablesTest, OpenTableIsKeptButLosesFilterAndScopeAndGetsItsTagBack) {
     EXPECT_TRUE(t->scopeTop().isEmpty());
     EXPECT_TRUE(t->scopeBottom().isEmpty());
     EXPECT_EQ(t->tagName(t->activeOrder()), "KOD");
-    EXPECT_GT(t->visibleCount(), 200u);
+    EXPECT_EQ(t->visibleCount(), 3u);
 
     OpenNsiTable(0, true);
     EXPECT_EQ(opens, 1);
@@ -151,8 +160,6 @@ TEST_F(NsiTablesTest, OpenTableIsKeptButLosesFilterAndScopeAndGetsItsTagBack) {
 }
 
 TEST_F(NsiTablesTest, FailedOpenReturnsTheComponentUnopened) {
-    TempDir empty;
-    DbfDir = StoredFolder(empty.folder());
     StepQuestioner user;
     user.answer(rtl::mrOk);
     TSouz* t = OpenNsiTable(2, false);

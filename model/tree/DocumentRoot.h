@@ -7,9 +7,12 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QObject>
+#include <QString>
 
 #include <array>
 #include <cstdint>
+
+class TGraphParent;
 
 // Document states.
 inline constexpr uint8_t dsIdle = 0;
@@ -40,6 +43,11 @@ class TDocumentRoot {
 
     bool IsIdle() const { return GetState() == dsIdle; }
 };
+
+// The line loadin.log gets when a node of a document is loaded from another work area than its
+// document's table of the node's slot: path, area given, slot and the document's seven areas. Empty when
+// they agree, for work area 0 and outside documents.
+QString AreaMismatchLine(const TGraphParent& node, int16_t workArea);
 
 // Marks a goods item (one record of the kind's table 2) among the nodes of a document.
 class TAdditionNode {

@@ -19,22 +19,6 @@ QString firstName(const QStringList& names) {
     return names.isEmpty() ? QString() : names.first().left(11);
 }
 
-// The line loadin.log gets when a value or row is loaded from another work area than its document's
-// table of its slot; empty when the areas agree or the node is outside a document.
-QString areaMismatchLine(const TGraphParent& node, int16_t workArea) {
-    const TDocumentRoot* doc = node.GetDocument();
-    const int slot = node.GetArchiveIndex();
-    if (!doc || slot <= 0 || workArea == 0)
-        return {};
-    const TWorkAreaSet& areas = doc->GetCurrArchiv();
-    if (slot <= int(areas.size()) && areas[size_t(slot - 1)] == workArea)
-        return {};
-    QString line = node.GetPath() + u": Dcl=%1; ArchNum=%2; fCurrArchiv=["_s.arg(workArea).arg(slot);
-    for (size_t i = 0; i < areas.size(); ++i)
-        line += (i ? u", "_s : QString()) + QString::number(areas[i]);
-    return line + u']';
-}
-
 }  // namespace
 
 TValue::TValue(const QString& name, TGraphParent* parent, const QStringList& storedFieldNames)
@@ -154,7 +138,7 @@ void TValue::SetText(const QString& text) {
 }
 
 void TValue::LoadValue(int16_t workArea, int16_t descWorkArea, int mode, const QString& defaultText) {
-    if (const QString line = areaMismatchLine(*this, workArea); !line.isEmpty())
+    if (const QString line = AreaMismatchLine(*this, workArea); !line.isEmpty())
         WriteLogLine(line + u"; StoredFieldName='"_s + StoredFieldName() + u'\'', false,
                      WorkDir + u"loadin.log"_s);
     if (StoredFieldName().isEmpty())

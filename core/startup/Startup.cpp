@@ -1,13 +1,13 @@
 #include "core/startup/Startup.h"
 
 #include "core/settings/Profile.h"
+#include "core/settings/Settings.h"
 #include "core/base/InOutError.h"
 #include "core/data/AdminModule.h"
 #include "core/startup/ProgramCursors.h"
 #include "core/base/ProgramLocale.h"
 #include "core/base/ProgramPaths.h"
 #include "core/startup/SessionLock.h"
-#include "core/startup/SettingsStandIn.h"
 #include "core/startup/SplashForm.h"
 #include "core/startup/TestPathForm.h"
 #include "core/base/TraceLog.h"
@@ -297,6 +297,7 @@ bool CheckSettingsFile(QObject* owner) {
     if (!owner)
         delete profile;
 
+    SetHistoryIni(regIni.get());
     Settings()->Load();
 
     if (firstRun || !QFileInfo::exists(RealPath(SharedFolderPath))) {
@@ -310,7 +311,7 @@ bool CheckSettingsFile(QObject* owner) {
             QString chosen = WorkDir;
             if (answer == rtl::mrYes ||
                 TfrmGetP().Execute(QStringLiteral("Выбор пути к папке общих файлов..."), chosen)) {
-                Settings()->SharedDir = chosen;
+                Settings()->SetGlobal->SharedDir->Value = chosen;
                 SharedFolderPath = AddBackslash(chosen);
                 break;
             }
@@ -338,7 +339,7 @@ bool InitApplication(const QStringList& arguments) {
     if (StartStopped)
         return false;
     TraceStartup(QStringLiteral("=1.0.2="));
-    Settings()->FileName = WorkDir + kSettingsFile;
+    Settings()->Profile->SetFileName(WorkDir + kSettingsFile);
     TraceStartup(QStringLiteral("=1.0.3="));
 
     const bool locked = CreateSessionLock();
@@ -364,13 +365,14 @@ bool InitApplication(const QStringList& arguments) {
     }
 
     TSettings* s = Settings();
-    if (s->ArchDir.trimmed().isEmpty())
-        s->ArchDir = (CdMode ? WorkDir : ProgramDir) + QStringLiteral("ARCHIV\\");
+    QString& archDir = s->SetGlobal->ArchDir->Value;
+    if (archDir.trimmed().isEmpty())
+        archDir = (CdMode ? WorkDir : ProgramDir) + QStringLiteral("ARCHIV\\");
     else
-        s->ArchDir = AddBackslash(s->ArchDir);
+        archDir = AddBackslash(archDir);
     TraceStartup(QStringLiteral("=1.3="));
-    ArchiveFolderPath = s->ArchDir;
-    AppFont = s->AplFont;
+    ArchiveFolderPath = archDir;
+    AppFont = s->SetGlobal->AplFont->Value;
     AppsDir = ProgramDir + QStringLiteral("APPS\\");
     TraceStartup(QStringLiteral("=1.4="));
 
@@ -388,7 +390,7 @@ void ShutdownApplication() {
     ReleaseSessionLock();
     try {
         if (TSettings* s = Settings()) {
-            const QString name = s->FileName;
+            const QString name = s->Profile->FileName();
             DestroySettings();  // a loaded container saves itself
             FlushIniFile(name);
         }

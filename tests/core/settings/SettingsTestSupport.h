@@ -2,6 +2,7 @@
 // and small readers and writers of the INI files the tests look at.
 #pragma once
 
+#include "platform/win/CodePage.h"
 #include "platform/win/IniFile.h"
 
 #include <QByteArray>
@@ -32,6 +33,10 @@ struct Folder {
         QFile f(file(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+    // Settings files are Windows-1251.
+    void writeAnsi(const QString& name, const QString& text) const {
+        write(name, QByteArray::fromStdString(win::fromUtf8(text.toStdString(), win::CodePage::Cp1251)));
     }
     QByteArray bytes(const QString& name) const {
         QFile f(file(name));

@@ -76,6 +76,8 @@ class Program : public ::testing::Test {
             ASSERT_TRUE(QFile::copy(binary, exe)) << "built program missing: " << binary.toStdString();
         }
         writeFile(prog("VERSION.INI"), "[Main]\r\nIndexOnly=False\r\n");
+        // A work folder used before: its common folder is settled, so the start asks nothing about it.
+        writeFile(work("TALVIR.INI"), "[GtdGlobals]\r\nSharedDir=" + stored(work()).toUtf8() + "\r\n");
     }
     void TearDown() override {
         for (auto& p : running) {
@@ -200,11 +202,18 @@ TEST_F(Program, WithoutTheMarkerTheOldLogGoesAndNoneIsWritten) {
 TEST_F(Program, FirstWorkFolderArgumentCountsInAnyCase) {
     trace();
     ASSERT_TRUE(QDir(root.path()).mkpath("other"));
-    QProcess* p = start({"-S", "/d:" + work(), "/D:" + root.filePath("other")});
+    QFile::remove(work("TALVIR.INI"));
+    // A new work folder names no common folder yet: the start offers the work folder.
+    QProcess* p = start({"-S", "/d:" + work(), "/D:" + root.filePath("other")}, {"press Да"});
     waitRunning(p, lockFile());
     EXPECT_FALSE(QFile::exists(root.filePath("other/TALVIR.BLK")));
     EXPECT_TRUE(QFile::exists(work("TALVIR.INI")));
+    const std::vector<Asked> q = asked();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].text, "Каталог общих файлов  не найден. Заменить его на " + stored(work()) +
+                             "  ?\r(Для выбора другого каталога выберите НЕТ)");
     EXPECT_EQ(terminate(p), 0);
+    EXPECT_TRUE(readAll(work("TALVIR.INI")).contains("SharedDir=" + stored(work()).toUtf8() + "\r\n"));
 }
 
 TEST_F(Program, SecondStartInTheSameWorkFolderIsRefused) {
@@ -252,6 +261,7 @@ TEST_F(Program, LockFileLeftByABadEndAsksAndSetsIndexOnlyFromTheAnswer) {
 
 TEST_F(Program, FirstRunWarnsCancelEndsWithoutLockAndIgnoreCopiesTheSettings) {
     trace();
+    QFile::remove(work("TALVIR.INI"));
     writeFile(prog("TALVIR.INI"), "[GtdGlobals]\r\nSharedDir=\\nowhere\\shared\\\r\n");
     const QString warning = "Вы еще не запускали АРМ талвира Талвир из каталога \r" + stored(work());
 

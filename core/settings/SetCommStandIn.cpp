@@ -1,0 +1,3 @@
+#include "core/settings/SetCommStandIn.h"
+
+std::function<bool()> ExecuteSetCommWindow;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class TGraphParent;
+class TValue;
 
 // Document states.
 inline constexpr uint8_t dsIdle = 0;
@@ -37,7 +38,7 @@ class TDocumentRoot {
     virtual QObject* GetBoundForm() const = 0;
 
     // The document's archive-number value (its text is the archive number); nullptr when none.
-    virtual class TValue* GetArchNumValue() const { return nullptr; }
+    virtual TValue* GetArchNumValue() const { return nullptr; }
     // The document kind code; 0 when unknown.
     virtual int GetDocKind() const { return 0; }
 

@@ -1,8 +1,7 @@
 #include "core/ui/InputDialogs.h"
 
 #include "LookingUser.h"
-#include "core/base/ProgramLocale.h"
-#include "platform/rtl/FormatSettings.h"
+#include "ProgramLocaleScope.h"
 #include "platform/vcl/MaskedEdit.h"
 
 #include <QCoreApplication>
@@ -13,15 +12,6 @@
 
 namespace {
 
-// The masks show the program's separators: a decimal point, dates with dots.
-class ProgramLocale {
-  public:
-    ProgramLocale() { SetProgramLocale(); }
-
-  private:
-    rtl::FormatSettingsGuard saved_;
-};
-
 void typeInto(QWidget* edit, const QString& text) {
     for (QChar c : text) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -30,7 +20,7 @@ void typeInto(QWidget* edit, const QString& text) {
 }
 
 TEST(AskPictureText, MaskLimitsWhatCanBeTypedAndOkGivesTheText) {
-    ProgramLocale locale;
+    ProgramLocaleScope locale;
     const struct {
         const char* mask;
         const char* typed;
@@ -57,7 +47,7 @@ TEST(AskPictureText, MaskLimitsWhatCanBeTypedAndOkGivesTheText) {
 }
 
 TEST(AskPictureText, StartTextShownByTheDataType) {
-    ProgramLocale locale;
+    ProgramLocaleScope locale;
     const struct {
         int type;
         const char* mask;

@@ -1,11 +1,11 @@
 #include "core/ui/RecordEditor.h"
 
-#include "LookingUser.h"
-#include "core/base/ProgramLocale.h"
+#include "ProgramLocaleScope.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Dataset.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/vcl/ScriptedDialogs.h"
 #include "platform/xbase/Sx.h"
 #include "support/TempDir.h"
 
@@ -44,7 +44,6 @@ TEST(RecordEditorMask, ByFieldType) {
 class RecordEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetProgramLocale();
         path_ = QString::fromStdString(dir_.file("GOODS.DBF"));
         ASSERT_NE(sx_CreateNew(path_.toStdString(), "", xbase::kDriverCdx, 5), 0);
         sx_CreateField("NAME", "C", 10, 0);
@@ -102,7 +101,7 @@ class RecordEditorTest : public ::testing::Test {
         return !alive;
     }
 
-    rtl::FormatSettingsGuard locale_;
+    ProgramLocaleScope locale_;
     testsupport::TempDir dir_;
     QString path_;
     vcl::TableDataset table_;

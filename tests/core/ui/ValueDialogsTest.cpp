@@ -1,7 +1,7 @@
 #include "core/ui/ValueDialogs.h"
 
 #include "LookingUser.h"
-#include "core/base/ProgramLocale.h"
+#include "ProgramLocaleScope.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,14 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class ProgramLocale {
-  public:
-    ProgramLocale() { SetProgramLocale(); }
-
-  private:
-    rtl::FormatSettingsGuard saved_;
-};
 
 int currentYear() {
     int y = 0, m = 0, d = 0;
@@ -84,7 +76,7 @@ TEST(TFrmSetPrinter, SaveNeedsATickedColumnCancelClears) {
 }
 
 TEST(TfrmSetTime, QuartersAndTwoDigitYears) {
-    ProgramLocale locale;
+    ProgramLocaleScope locale;
     const QString year = QString::number(currentYear());
     TfrmSetTime form;
     const struct {
@@ -116,7 +108,7 @@ TEST(TfrmSetTime, QuartersAndTwoDigitYears) {
 }
 
 TEST(TfrmSetTime, ExecuteShowsTheDatesAndGivesTheEditedOnes) {
-    ProgramLocale locale;
+    ProgramLocaleScope locale;
     QString shownStart;
     LookingUser looking([&](QDialog& d) {
         auto* form = static_cast<TfrmSetTime*>(&d);
@@ -136,7 +128,7 @@ TEST(TfrmSetTime, ExecuteShowsTheDatesAndGivesTheEditedOnes) {
 }
 
 TEST(AskDateRangeText, RangeInRangeOutAndTheTwoCancels) {
-    ProgramLocale locale;
+    ProgramLocaleScope locale;
     const struct {
         const char* in;
         const char* press;

@@ -43,9 +43,11 @@ class RangeWalk {
         if (!tag.isEmpty())
             sx_SetOrder(sx_TagArea(ToEngineText(tag)));
         // Without an order the range would be the whole table, every document's rows with it.
-        if (!sx_SetScope(ToEngineText(low), ToEngineText(high)))
+        if (!sx_SetScope(ToEngineText(low), ToEngineText(high))) {
+            sx_SetOrder(previousOrder_);
             throw rtl::Exception(u"Нет индекса "_s + (tag.isEmpty() ? u"(не задан)"_s : tag) +
                                  u" для отбора строк таблицы"_s);
+        }
         sx_GoTop();
     }
     ~RangeWalk() {

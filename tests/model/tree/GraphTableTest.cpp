@@ -353,11 +353,14 @@ TEST_F(GraphTableTest, Load_UnderTheAssortmentsLoadingNumber) {
 
 TEST_F(GraphTableTest, Load_WithoutAnOrderRefusesRatherThanTakingTheWholeTable) {
     const int16_t area = archive({{u"000042"_s, u"A"_s, u"1"_s, u"K1"_s, u"1"_s}});
+    sx_Select(area);
+    const int kinds = sx_TagArea("KINDS");
+    sx_SetOrder(kinds);
     table->IndexTag = u"NOSUCH"_s;
     EXPECT_THROW(table->LoadFromArchive(area, 0, 0), rtl::Exception);
     EXPECT_EQ(table->RowCount(), 0);
     sx_Select(area);
-    EXPECT_EQ(sx_IndexOrd(), 0);
+    EXPECT_EQ(sx_IndexOrd(), kinds);
 }
 
 TEST_F(GraphTableTest, Save_ReusesRecordsRecallsDeletedOnesAndDeletesTheSurplus) {

@@ -42,19 +42,6 @@ bool askCreateRetry() {
                     rtl::mbCancel | rtl::mbRetry, rtl::mrRetry) == rtl::mrRetry;
 }
 
-// The day of a "YYYYMMDD" text; 0 when it is none.
-int64_t dayOfStoredDate(const QString& text) {
-    const QString s = text.trimmed();
-    bool ok = s.size() == 8;
-    const int year = s.left(4).toInt(&ok);
-    const int month = ok ? s.mid(4, 2).toInt(&ok) : 0;
-    const int day = ok ? s.mid(6, 2).toInt(&ok) : 0;
-    rtl::DateTime date = 0;
-    if (!ok || !rtl::tryEncodeDate(year, month, day, date))
-        return 0;
-    return static_cast<int64_t>(date);
-}
-
 void copyField(vcl::Field& target, const vcl::Field& source) {
     switch (target.dataType()) {
         case 'C':
@@ -101,7 +88,7 @@ void fillFromExpression(vcl::Field& target, TSouz& source, const QString& expres
             if (target.dataType() == 'D' || target.dataType() == 'T') {
                 // The date itself, never a two-digit-year text that could change its century.
                 if (target.asDate() == 0 && !text.trimmed().isEmpty()) {
-                    const int64_t day = dayOfStoredDate(text);
+                    const auto day = static_cast<int64_t>(StoredDateValue(text));
                     if (day != 0)
                         target.setAsDate(day);
                 }

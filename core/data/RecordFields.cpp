@@ -17,21 +17,6 @@ QChar typeLetter(const std::string& type) {
     return type.empty() ? QChar(u' ') : QChar::fromLatin1(type[0]).toUpper();
 }
 
-// The date of a stored "YYYYMMDD" text; 0 for none.
-rtl::DateTime storedDate(const std::string& bytes) {
-    const QString text = QString::fromLatin1(bytes).trimmed();
-    if (text.size() != 8)
-        return 0;
-    bool okYear = false, okMonth = false, okDay = false;
-    const int year = text.left(4).toInt(&okYear);
-    const int month = text.mid(4, 2).toInt(&okMonth);
-    const int day = text.mid(6, 2).toInt(&okDay);
-    rtl::DateTime date = 0;
-    if (!okYear || !okMonth || !okDay || !rtl::tryEncodeDate(year, month, day, date))
-        return 0;
-    return date;
-}
-
 std::string dateBytes(rtl::DateTime date) {
     int year = 0, month = 0, day = 0;
     rtl::decodeDate(date, year, month, day);
@@ -61,7 +46,7 @@ void readField(const std::string& name, TGetFieldType& entry) {
             // The stored bytes, not the engine's date text, so no date format or century setting can
             // change the year on the way.
             try {
-                const rtl::DateTime date = storedDate(sx_GetString(name));
+                const rtl::DateTime date = StoredDateValue(QString::fromLatin1(sx_GetString(name)));
                 if (date == 0)
                     value.SetText(QString());
                 else
@@ -130,6 +115,20 @@ void writeField(const std::string& name, QChar type, const TDATAConverter& value
 }
 
 }  // namespace
+
+rtl::DateTime StoredDateValue(const QString& stored) {
+    const QString text = stored.trimmed();
+    if (text.size() != 8)
+        return 0;
+    bool okYear = false, okMonth = false, okDay = false;
+    const int year = text.left(4).toInt(&okYear);
+    const int month = text.mid(4, 2).toInt(&okMonth);
+    const int day = text.mid(6, 2).toInt(&okDay);
+    rtl::DateTime date = 0;
+    if (!okYear || !okMonth || !okDay || !rtl::tryEncodeDate(year, month, day, date))
+        return 0;
+    return date;
+}
 
 TSelectedArea::TSelectedArea(int area) : previous_(sx_Select(area)) {}
 

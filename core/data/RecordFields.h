@@ -36,6 +36,9 @@ class TSelectedArea {
     int previous_;
 };
 
+// The date of a stored "YYYYMMDD" text; 0 when it is none.
+rtl::DateTime StoredDateValue(const QString& stored);
+
 // Reads the current record of the area into the list. No list: one is made with an entry per field. A
 // list given is reused as it is, so it must come from a table of the same layout. The progress window
 // (may be none) hears how far the fields are read.

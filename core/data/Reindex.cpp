@@ -116,6 +116,21 @@ void buildTag(TSouz& table, const TagRow& row, bool ntx, const QString& fullName
     }
 }
 
+// Each record of the index catalogue listing the table, with the progress counters and the window as the
+// engine's progress target while the step runs.
+template <class Step>
+void forEachTag(TSouz& indexes, const QString& listedAs, QObject* progressWindow, Step step) {
+    TableScope scope(indexes, listedAs);
+    TReindexProgress& progress = ReindexProgress();
+    progress.TagCount = static_cast<int>(indexes.visibleCount());
+    progress.TagIndex = 0;
+    for (; !indexes.eof(); indexes.next(), ++progress.TagIndex) {
+        const TagRow row = readTagRow(indexes);
+        ProgressTarget target(progressWindow);
+        step(row);
+    }
+}
+
 }  // namespace
 
 TReindexProgress& ReindexProgress() {
@@ -195,24 +210,15 @@ bool ReindexByCatalog(TSouz& catalogue, TSouz& indexes, int role, QObject* progr
                              fullName);
 
     std::unique_ptr<xbase::CdxFile> cdx;
-    {
-        TableScope scope(indexes, listedAs);
-        TReindexProgress& progress = ReindexProgress();
-        progress.TagCount = static_cast<int>(indexes.visibleCount());
-        progress.TagIndex = 0;
-        for (; !indexes.eof(); indexes.next(), ++progress.TagIndex) {
-            const TagRow row = readTagRow(indexes);
-            ProgressTarget target(progressWindow);
-            if (verify) {
-                if (!cdx)
-                    cdx =
-                        xbase::CdxFile::open(RealPath(CdxFileName(fullName)), xbase::IndexOpenMode::ReadOnly);
-                verifyTag(*cdx, table, row, fullName);
-            } else {
-                buildTag(table, row, ntx, fullName);
-            }
+    forEachTag(indexes, listedAs, progressWindow, [&](const TagRow& row) {
+        if (!verify) {
+            buildTag(table, row, ntx, fullName);
+            return;
         }
-    }
+        if (!cdx)
+            cdx = xbase::CdxFile::open(RealPath(CdxFileName(fullName)), xbase::IndexOpenMode::ReadOnly);
+        verifyTag(*cdx, table, row, fullName);
+    });
     cdx.reset();
     table.close();
     if (exclusive)
@@ -246,14 +252,8 @@ bool ReindexTable(const QString& fileName, QObject* progressWindow) {
     QString name = table.FileName();
     if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0)
         name.truncate(dot);
-    TableScope scope(indexes, name);
-    TReindexProgress& progress = ReindexProgress();
-    progress.TagCount = static_cast<int>(indexes.visibleCount());
-    progress.TagIndex = 0;
-    for (; !indexes.eof(); indexes.next(), ++progress.TagIndex) {
-        const TagRow row = readTagRow(indexes);
-        ProgressTarget target(progressWindow);
+    forEachTag(indexes, name, progressWindow, [&](const TagRow& row) {
         CreateIndexTag(table, row.name, row.key, row.condition, row.unique, row.translate, false);
-    }
+    });
     return true;
 }

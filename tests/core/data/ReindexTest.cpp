@@ -76,6 +76,9 @@ class ReindexTest : public ::testing::Test {
         indexes.close();
         makeCatalogue(dir.file("DBNAMES.DBF"), entries);
         makeIndexes(dir.file("INDEXES.DBF"), tags);
+        openCatalogueFiles();
+    }
+    void openCatalogueFiles() {
         catalogue.SetNormalName(CatalogueFileName("DBNAMES.DBF"));
         indexes.SetNormalName(CatalogueFileName("INDEXES.DBF"));
         ASSERT_TRUE(RebuildCatalogueIndex(catalogue, false));
@@ -258,12 +261,9 @@ TEST_F(ReindexTest, CatalogueFixture_EveryListedTagOfEveryTableIsBuilt) {
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     DbfDir = dir.folder() + "\\DBF\\";
     writeFileBytes(dir.file("DBF/NOTAGS.CDX"), "stale");
-    catalogue.SetNormalName(CatalogueFileName("DBNAMES.DBF"));
-    indexes.SetNormalName(CatalogueFileName("INDEXES.DBF"));
-    ASSERT_TRUE(RebuildCatalogueIndex(catalogue, false));
-    ASSERT_TRUE(RebuildCatalogueIndex(indexes, true));
-    ASSERT_EQ(OpenCatalogue(catalogue), 1);
-    ASSERT_EQ(OpenCatalogue(indexes), 1);
+    openCatalogueFiles();
+    if (HasFatalFailure())
+        return;
     QStringList done;
     for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
         const QString name = CatalogText(catalogue, "DBNAME");

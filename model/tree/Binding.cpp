@@ -1,7 +1,6 @@
 #include "model/tree/Binding.h"
 
-#include "core/base/ProgramPaths.h"
-#include "core/settings/Profile.h"
+#include "core/settings/Settings.h"
 #include "core/text/NumberText.h"
 #include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
@@ -282,12 +281,8 @@ std::optional<uint8_t> ForcedFieldState(const QString& storedFieldName) {
 }
 
 bool DocumentsUpperCase() {
-    TProfile profile;
-    profile.SetFileName(WorkDir + u"TALVIR.INI"_s);
-    profile.SetSection(u"Opis"_s);
-    profile.SetEntry(u"UpperCase"_s);
-    profile.SetDefaultText(u"0"_s);
-    return profile.GetState();
+    const TSettings* settings = Settings();
+    return settings && settings->Documents->UpperCase->Value;
 }
 
 QColor ButtonFaceColor() {

@@ -65,7 +65,7 @@ QObject* FindFormControl(QObject* form, const QString& name);
 // The state a field always gets on a form, whatever its description says; nullopt for most fields.
 std::optional<uint8_t> ForcedFieldState(const QString& storedFieldName);
 
-// The documents setting "UpperCase": text masks take capitals.
+// The documents setting "UpperCase": text masks take capitals. Off while there are no settings.
 bool DocumentsUpperCase();
 
 // Data type and mask from the description's type, width and decimals: "." at position width - decimals,

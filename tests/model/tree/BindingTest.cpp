@@ -1,7 +1,7 @@
 #include "model/tree/Binding.h"
 
 #include "TreeTestSupport.h"
-#include "core/base/ProgramPaths.h"
+#include "core/settings/Settings.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "model/tree/DocShowFormLink.h"
@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,20 +35,21 @@ TFieldDescription described(QChar type, int width, int decimals, uint8_t state =
     return d;
 }
 
-// A work folder whose settings file says whether text masks take capitals.
-class UpperCaseFolder {
+// The program's settings for the length of a test, with the documents setting "UpperCase" as given.
+class UpperCaseSetting {
   public:
-    explicit UpperCaseFolder(bool on) : saved_(WorkDir) {
-        WorkDir = StoredFolder(dir_.folder());
-        QFile ini(dir_.qfile("TALVIR.INI"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(on ? "[Opis]\r\nUpperCase=1\r\n" : "[Opis]\r\nUpperCase=0\r\n");
+    explicit UpperCaseSetting(bool on) {
+        qputenv("XDG_CONFIG_HOME", dir_.folder().toUtf8());
+        CreateSettings();
+        Settings()->Documents->UpperCase->Value = on;
     }
-    ~UpperCaseFolder() { WorkDir = saved_; }
+    ~UpperCaseSetting() {
+        DestroySettings();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
 
   private:
     TempDir dir_;
-    QString saved_;
 };
 
 TEST(BindingTest, BuildPictureMask_ByFieldTypeWidthAndDecimals) {
@@ -68,7 +68,7 @@ TEST(BindingTest, BuildPictureMask_ByFieldTypeWidthAndDecimals) {
         {u'C', 0, 0, false, pdtText, QString()},        {u'N', 0, 0, false, pdtInteger, QString()},
     };
     for (const Case& c : cases) {
-        UpperCaseFolder folder(c.upper);
+        UpperCaseSetting setting(c.upper);
         const TPictureSpec spec = BuildPictureMask(described(c.type, c.width, c.decimals));
         EXPECT_EQ(spec.DataType, c.dataType) << c.type.toLatin1() << c.width;
         EXPECT_EQ(spec.Mask, c.mask) << c.type.toLatin1() << c.width;
@@ -310,7 +310,7 @@ TEST(BindingTest, BindControls_ValueLabelsShowStatesMasksAndTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field.toStdString());
-        UpperCaseFolder folder(false);
+        UpperCaseSetting setting(false);
         BoundDocument bound;
         TValue* v = bound.value(c.field, c.desc, c.text);
         v->Description().HelpContext = 77;
@@ -450,7 +450,7 @@ class EditorForm : public QWidget, public TDocShowFormLink {
 };
 
 TEST(BindingTest, SetStateAndMask_StoresAndPushesTheMaskAndReopensTheEditor) {
-    UpperCaseFolder folder(false);
+    UpperCaseSetting setting(false);
     EditorForm form;
     TestDocument doc;
     doc.Form = &form;

@@ -57,63 +57,33 @@ class Mirror : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Mirror, SaveWritesTheTwoHundredFiftyRecordsOfTheDefaults) {
+TEST_F(Mirror, SaveWritesTheTwoHundredFiftyRecordsOfTheSettings) {
     TSettings s;
     s.Load();  // an empty work folder: every default
     s.Save();
-    const std::map<int, std::pair<const char*, const char*>> expected = {
-        {1, {"BStoreRubKurs", "нет"}},
-        {21, {"Line21", "нет"}},
-        {22, {"VerDizOv", "14.08.2003"}},
-        {23, {"Fill3", "нет"}},
-        {24, {"OpenC", "нет"}},
-        {25, {"PrintNms47", "нет"}},
-        {32, {"AmountKurs", "да"}},
-        {33, {"ConvSmGraph", "нет"}},
-        {35, {"UN47on52", "нет"}},
-        {37, {"FillNDS", "да"}},
-        {41, {"Line41", "нет"}},
-        {44, {"PrintZeros", "нет"}},
-        {45, {"Time31", "да"}},
-        {67, {"VerVyvoz", "06.01.2004"}},
-        {71, {"StavIn31", "1"}},
-        {72, {"InclUN", "нет"}},
-        {75, {"PrintSumma", "нет"}},
-        {80, {"PrintG", "нет"}},
-        {84, {"UseOtherReg", "нет"}},
-        {86, {"SubGarant", "да"}},
-        {87, {"VerDostT", "01.01.2004"}},
-        {89, {"FillSmGraph", "нет"}},
-        {90, {"PrintINN", "да"}},
-        {91, {"To54", ""}},
-        {93, {"PrintGr7", "нет"}},
-        {94, {"CreaPass", "да2"}},
-        {108, {"Mrot", "100.00"}},
-        {110, {"OpisPackMode", "нет"}},
-        {117, {"FirstListDts", "1"}},
-        {121, {"Fill16as", "да"}},
-        {122, {"MosCustom", "нет"}},
-        {123, {"ConvBarter", "нет"}},
-        {124, {"ConvTel", "нет"}},
-        {126, {"AutoFill", "да"}},
-        {127, {"Fill6", "да1"}},
-        {130, {"NewKTS", "нет"}},
-        {147, {"ZeroAfter", "нет"}},
-        {215, {"PrintTotal", "да"}},
-        {216, {"FirstListInG3", "нет"}},
-        {217, {"OpisCodeMode", "0"}},
-        {218, {"RubCodeKind", "2"}},
-        {219, {"HDFirmLikeBelg", "нет"}},
-        {220, {"PrintKts31Nums+Print44Delim", "нет"}},
-    };
     const std::vector<Row> rows = readMirror(f.file("work/VORARO.DBF"));
     ASSERT_EQ(rows.size(), 250u);
-    for (int r = 1; r <= 250; ++r) {
-        const Row& row = rows[size_t(r - 1)];
-        const auto it = expected.find(r);
-        EXPECT_EQ(row.key, it == expected.end() ? QString() : QString::fromUtf8(it->second.first)) << r;
-        EXPECT_EQ(row.value, it == expected.end() ? QString() : QString::fromUtf8(it->second.second)) << r;
+    // The rows that stand for several settings or for none; each group's own rows are checked with it.
+    const std::map<int, std::pair<const char*, const char*>> expected = {
+        {21, {"Line21", "нет"}},
+        {22, {"VerDizOv", "14.08.2003"}},
+        {41, {"Line41", "нет"}},
+        {45, {"Time31", "да"}},
+        {84, {"UseOtherReg", "нет"}},
+        {90, {"PrintINN", "да"}},
+        {220, {"PrintKts31Nums+Print44Delim", "нет"}},
+    };
+    for (const auto& [record, row] : expected) {
+        EXPECT_EQ(rows[size_t(record - 1)].key, QString::fromUtf8(row.first)) << record;
+        EXPECT_EQ(rows[size_t(record - 1)].value, QString::fromUtf8(row.second)) << record;
     }
+    int used = 0;
+    for (const Row& row : rows) {
+        EXPECT_FALSE(row.key == u"FullBanks" || row.key == u"UseUK" || row.key == u"UseNetWork")
+            << "overwritten";
+        used += row.key.isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(used, 43) << "every other record stays blank";
 
     // Changed settings reach their rows at the next save, which replaces the table whole.
     s.SetPrint->PrintKts31Nums->Value = true;

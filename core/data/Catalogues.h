@@ -44,7 +44,8 @@ bool CatalogFlag(TSouz& catalogue, const QString& field);
 // Builds the index of a catalogue again (its index file deleted, its tags made anew, the file's header
 // and time put back), with the catalogue set to its file name: the table catalogue's six tags, or with
 // indexCatalogue the index catalogue's tag. With the read-only medium mode on nothing is touched and the
-// result is true. False when the catalogue cannot be opened exclusively.
+// result is true. False when the catalogue cannot be opened exclusively; while another program holds it
+// the user is asked first, and Cancel raises ETableError.
 bool RebuildCatalogueIndex(TSouz& catalogue, bool indexCatalogue);
 // Opens a catalogue shared and read-only in the order of its tag DBNAME, on its first record: the
 // result code of the open protocol.

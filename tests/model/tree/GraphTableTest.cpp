@@ -567,3 +567,41 @@ TEST_F(GraphTableTest, Bind_WithoutTheGridOrTheWindowDoesWhatItCan) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphTableTest, SetHighlight_RebindsInsideAGoodsItemOnlyWhileTheWindowShowsIt) {
+    EditorForm form;
+    doc.Form = &form;
+    auto* item = new TestAddition(u"Item"_s, &doc);
+    auto* boxed = new PayTable(item);
+    auto* grid = vcl::create<TColumnsGrid>(&form, &form, u"dbeBOX"_s);
+    int binds = 0;
+    grid->OnSelectCell = [&](TColumnsGrid*, int, int, bool&) { ++binds; };
+
+    boxed->SetHighlight(hlYellow);  // the window shows another goods item
+    EXPECT_EQ(boxed->Highlight(), hlYellow);
+    EXPECT_EQ(binds, 0);
+    form.item = item;
+    boxed->SetHighlight(hlRed);
+    EXPECT_EQ(binds, 1);
+    boxed->SetHighlight(hlRed);  // no change, no binding
+    EXPECT_EQ(binds, 1);
+    table->SetHighlight(hlTeal);  // outside goods items always
+    EXPECT_EQ(binds, 2);
+}
+
+TEST_F(GraphTableTest, IndexPaths_CountRowsByTheirPlaceInTheTable) {
+    table->type(u"A"_s, {});
+    table->type(u"B"_s, {});
+    ASSERT_TRUE(table->MoveRow(2, 1));  // the places now differ from the order of creation
+    TValue* code = table->row(1)->code;
+    const std::unique_ptr<TIntList> path = code->GetIndexPath(&doc);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->Count(), 3);
+    EXPECT_EQ(path->GetItem(1), 1);
+    EXPECT_EQ(doc.ResolveIndexPath(*path, 0), code);
+    EXPECT_EQ(code->GetText(), u"B"_s);
+}
+
+}  // namespace

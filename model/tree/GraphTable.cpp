@@ -394,7 +394,7 @@ std::optional<int> TGraphTable::scopeNumber() const {
 }
 
 void TGraphTable::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
-    if (const QString line = WorkAreaMismatchLine(*this, workArea); !line.isEmpty())
+    if (const QString line = AreaMismatchLine(*this, workArea); !line.isEmpty())
         WriteLogLine(line, false, WorkDir + u"loadin.log"_s);
     const std::optional<int> number = workArea != 0 ? scopeNumber() : std::nullopt;
     if (number) {

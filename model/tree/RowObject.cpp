@@ -42,7 +42,7 @@ void TRowObject::NotifyTable() {
 }
 
 void TRowObject::LoadRow(int16_t workArea, int16_t /*descWorkArea*/, int /*mode*/) {
-    if (const QString line = WorkAreaMismatchLine(*this, workArea); !line.isEmpty())
+    if (const QString line = AreaMismatchLine(*this, workArea); !line.isEmpty())
         WriteLogLine(line, false, WorkDir + u"loadin.log"_s);
 }
 
@@ -60,18 +60,4 @@ int TRowObject::RowNumber() const {
         return -1;
     const int at = table->IndexOfRow(this);
     return at >= 1 && at <= table->RowCount() ? at : -1;
-}
-
-QString WorkAreaMismatchLine(const TGraphParent& node, int16_t workArea) {
-    const TDocumentRoot* doc = node.GetDocument();
-    const int slot = node.GetArchiveIndex();
-    if (!doc || slot <= 0 || workArea == 0)
-        return {};
-    const TWorkAreaSet& areas = doc->GetCurrArchiv();
-    if (slot <= int(areas.size()) && areas[size_t(slot - 1)] == workArea)
-        return {};
-    QString line = node.GetPath() + u": Dcl=%1; ArchNum=%2; fCurrArchiv=["_s.arg(workArea).arg(slot);
-    for (size_t i = 0; i < areas.size(); ++i)
-        line += (i ? u", "_s : QString()) + QString::number(areas[i]);
-    return line + u']';
 }

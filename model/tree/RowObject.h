@@ -38,7 +38,3 @@ class TRowObject : public TGraphParent {
     // The row was the table's blank row and has received data.
     bool New = false;
 };
-
-// The line loadin.log gets when a node is loaded from another work area than its document's table of
-// its slot; empty when they agree or the node is outside a document.
-QString WorkAreaMismatchLine(const TGraphParent& node, int16_t workArea);

@@ -188,6 +188,20 @@ TEST_F(RecordEditorTest, EscapeWhileEditingPutsTheOldTextBackOtherwiseCloses) {
     EXPECT_TRUE(button_->isEnabled());
 }
 
+TEST_F(RecordEditorTest, PlacementOnTheFirstActivationAndEditorDatesWhileActive) {
+    delete form_;
+    rtl::formatSettings().shortDateFormat = "dd.mm.yy";
+    form_ = ShowRecordEditor(button_, nullptr, table_, "Товары", TWindowPlacement{40, 30, 500, 300, 0});
+    form_->activateWindow();
+    QCoreApplication::processEvents();
+    if (!form_->isActiveWindow())
+        GTEST_SKIP() << "the platform activates no window";
+    EXPECT_EQ(form_->geometry(), QRect(30, 40, 500, 300));
+    EXPECT_EQ(rtl::formatSettings().shortDateFormat, "DD.MM.YYYY");
+    delete form_;
+    EXPECT_EQ(rtl::formatSettings().shortDateFormat, "dd.mm.yy");
+}
+
 TEST_F(RecordEditorTest, NoClosesWithoutSaving) {
     type(0, "Каркаде");
     vcl::ScriptedDialogs user;

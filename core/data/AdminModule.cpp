@@ -4,6 +4,7 @@
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
 #include "core/settings/Profile.h"
+#include "core/settings/Settings.h"
 #include "core/text/FileRoutines.h"
 #include "core/ui/LoginDialog.h"
 #include "core/ui/MessageDialogEx.h"
@@ -183,6 +184,8 @@ QString StoredPasswordForm(const QString& value) {
 }
 
 QString UsersTablePassword() {
+    if (TSettings* settings = Settings(); settings && settings->Loaded())
+        return settings->SetAccess->AdminPassword->Value;
     TProfile profile;
     profile.SetFileName(WorkDir + QStringLiteral("TALVIR.INI"));
     profile.SetSection(QStringLiteral("GtdAccess"));

@@ -43,8 +43,8 @@ bool PasswordMatches(const QString& stored, const QString& typed);
 // What a password is written as: a digest stays as it is, anything else becomes one.
 QString StoredPasswordForm(const QString& value);
 
-// The users-table password: [GtdAccess] AdminPassword of the work folder's settings file, "tremol"
-// when it has none. Read from the file, since the login comes before the settings are loaded.
+// The users-table password: the setting [GtdAccess] AdminPassword, "tremol" when the settings file has
+// none. Before the settings are loaded (the login comes first) it is read from the file itself.
 QString UsersTablePassword();
 
 class TdmAdmin : public QObject {

@@ -1,5 +1,6 @@
 #include "AdminTestSupport.h"
 #include "core/data/AdminModule.h"
+#include "core/settings/Settings.h"
 #include "platform/xbase/Sx.h"
 
 #include <QCheckBox>
@@ -38,6 +39,19 @@ TEST(StoredPassword, DigestHasTheFixedFormAndMatchesOnlyItsPassword) {
     EXPECT_FALSE(PasswordMatches(QStringLiteral("  secret"), plain));
     EXPECT_TRUE(PasswordMatches(StoredPasswordForm(plain), plain));
     EXPECT_FALSE(IsPasswordDigest(digest.left(47) + u'!'));
+}
+
+TEST_F(Folders, UsersTablePasswordIsReadFromTheFileUntilTheSettingsAreLoaded) {
+    EXPECT_EQ(UsersTablePassword(), "tremol");
+    setSetting(QStringLiteral("GtdAccess"), QStringLiteral("AdminPassword"), QStringLiteral("другой"));
+    EXPECT_EQ(UsersTablePassword(), "другой");
+    CreateSettings();
+    Settings()->Load();
+    setSetting(QStringLiteral("GtdAccess"), QStringLiteral("AdminPassword"), QStringLiteral("третий"));
+    EXPECT_EQ(UsersTablePassword(), "другой");
+    Settings()->SetAccess->AdminPassword->Value = QStringLiteral("четвёртый");
+    EXPECT_EQ(UsersTablePassword(), "четвёртый");
+    DestroySettings();
 }
 
 TEST_F(Folders, WithoutUsersTheLoginIsSilentAndRightsFollowTheFolder) {

@@ -106,4 +106,17 @@ TEST_F(IndexDialogTest, MissingCatalogue_IsToldAndNothingIsIndexed) {
     EXPECT_EQ(order(ArchiveFolderPath + "GOODS.DBF"), "no tag");
 }
 
+TEST_F(IndexDialogTest, TableThatCannotBeOpened_EndsTheRunWithItsErrorAndTheDialogStays) {
+    std::filesystem::remove(dir.file("ARCH/GOODS.DBF"));
+    vcl::ScriptedDialogs screen;
+    screen.press("Индексировать").press("Закрыть");
+    rtl::ScriptedQuestioner user;
+    user.answer(rtl::mrOk);
+    RunIndexDialog(true, false, true);
+    EXPECT_EQ(screen.pending(), 0u);
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].text,
+              "Ошибка монопольного открытия файла " + ArchiveFolderPath + "GOODS.DBF");
+}
+
 }  // namespace

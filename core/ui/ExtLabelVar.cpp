@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-TExtLabelVar::TExtLabelVar(QWidget* parent) : QWidget(parent) {}
+TExtLabelVar::TExtLabelVar(QWidget* parent) : TExtValueControl(parent) {}
 
 void TExtLabelVar::SetTextValue(const QString& text) {
     if (text == text_)
@@ -11,26 +11,8 @@ void TExtLabelVar::SetTextValue(const QString& text) {
     update();
 }
 
-void TExtLabelVar::SetEnabled(bool on) {
-    setEnabled(on);
-    if (addButton_)
-        addButton_->setEnabled(on);
-    update();
-}
-
-void TExtLabelVar::SetVisible(bool on) {
-    setVisible(on);
-    if (addButton_)
-        addButton_->setVisible(on);
-}
-
 void TExtLabelVar::SetBorder(bool on) {
     border_ = on;
-    update();
-}
-
-void TExtLabelVar::SetColor(const QColor& color) {
-    color_ = color;
     update();
 }
 
@@ -49,7 +31,7 @@ void TExtLabelVar::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     // Disabled labels are transparent: the form's colour shows through.
     if (isEnabled())
-        p.fillRect(rect(), color_);
+        p.fillRect(rect(), Color());
     if (border_) {
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -1,23 +1,19 @@
 // The value label of the document forms: a painted text in a box, typed and masked like a picture field
-// (data type and picture mask), with an optional companion button that follows its visibility and
-// enabled state. It only shows what the value binding gives it; input goes through the document window.
+// (data type and picture mask); a disabled label is drawn without its background. It only shows what the
+// value binding gives it; input goes through the document window.
 #pragma once
 
-#include <QColor>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
+#include "core/ui/ExtValueControl.h"
 
-class TExtLabelVar : public QWidget {
+#include <QString>
+
+class TExtLabelVar : public TExtValueControl {
     Q_OBJECT
     Q_PROPERTY(int qDataType READ qDataType WRITE SetqDataType)
     Q_PROPERTY(QString qPictureMask READ qPictureMask WRITE SetqPictureMask)
     Q_PROPERTY(QString TextValue READ TextValue WRITE SetTextValue)
-    Q_PROPERTY(int HelpContext READ HelpContext WRITE SetHelpContext)
-    Q_PROPERTY(int MenuContext READ MenuContext WRITE SetMenuContext)
     Q_PROPERTY(bool ShowZero READ ShowZero WRITE SetShowZero)
     Q_PROPERTY(bool Border READ Border WRITE SetBorder)
-    Q_PROPERTY(QColor Color READ Color WRITE SetColor)
     Q_PROPERTY(QColor FontColor READ FontColor WRITE SetFontColor)
 
   public:
@@ -31,23 +27,11 @@ class TExtLabelVar : public QWidget {
     const QString& TextValue() const { return text_; }
     void SetTextValue(const QString& text);
 
-    // Both also apply to the companion button; a disabled label is drawn without its background.
-    void SetEnabled(bool on);
-    void SetVisible(bool on);
-    QWidget* AddButton() const { return addButton_; }
-    void SetAddButton(QWidget* button) { addButton_ = button; }
-
-    int HelpContext() const { return helpContext_; }
-    void SetHelpContext(int context) { helpContext_ = context; }
-    int MenuContext() const { return menuContext_; }
-    void SetMenuContext(int context) { menuContext_ = context; }
     // A zero number shows as 0 instead of an empty text.
     bool ShowZero() const { return showZero_; }
     void SetShowZero(bool on) { showZero_ = on; }
     bool Border() const { return border_; }
     void SetBorder(bool on);
-    const QColor& Color() const { return color_; }
-    void SetColor(const QColor& color);
     const QColor& FontColor() const { return fontColor_; }
     void SetFontColor(const QColor& color);
     // The font colour the label shows without highlight; invalid until the first highlight remembers it.
@@ -63,12 +47,8 @@ class TExtLabelVar : public QWidget {
     int dataType_ = 0;
     QString mask_;
     QString text_;
-    QPointer<QWidget> addButton_;
-    int helpContext_ = 0;
-    int menuContext_ = 0;
     bool showZero_ = false;
     bool border_ = true;
-    QColor color_ = Qt::white;
     QColor fontColor_ = Qt::black;
     QColor normalFontColor_;
 };

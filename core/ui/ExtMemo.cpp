@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-TExtMemo::TExtMemo(QWidget* parent) : QWidget(parent) {}
+TExtMemo::TExtMemo(QWidget* parent) : TExtValueControl(parent) {}
 
 void TExtMemo::SetLines(const QStringList& lines) {
     lines_ = lines;
@@ -24,22 +24,9 @@ void TExtMemo::relayout() {
     update();
 }
 
-void TExtMemo::SetEnabled(bool on) {
-    setEnabled(on);
-    if (addButton_)
-        addButton_->setEnabled(on);
-}
-
-void TExtMemo::SetVisible(bool on) {
-    setVisible(on);
-    if (addButton_)
-        addButton_->setVisible(on);
-}
-
 void TExtMemo::SetColor(const QColor& color) {
-    color_ = color;
+    TExtValueControl::SetColor(color);
     parentColor_ = false;
-    update();
 }
 
 void TExtMemo::SetParentColor(bool on) {
@@ -58,7 +45,7 @@ QSize TExtMemo::sizeHint() const {
 void TExtMemo::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     const QColor back =
-        parentColor_ && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : color_;
+        parentColor_ && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Color();
     p.fillRect(rect(), back);
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -3,19 +3,14 @@
 // caller that fills it from a value suspends that event for the time of the fill.
 #pragma once
 
-#include <QColor>
-#include <QPointer>
+#include "core/ui/ExtValueControl.h"
+
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
-class TExtMemo : public QWidget {
+class TExtMemo : public TExtValueControl {
     Q_OBJECT
-    Q_PROPERTY(int HelpContext READ HelpContext WRITE SetHelpContext)
-    Q_PROPERTY(int MenuContext READ MenuContext WRITE SetMenuContext)
-    Q_PROPERTY(QColor Color READ Color WRITE SetColor)
-
   public:
     explicit TExtMemo(QWidget* parent = nullptr);
 
@@ -26,18 +21,8 @@ class TExtMemo : public QWidget {
     void BeginUpdate() { ++updating_; }
     void EndUpdate();
 
-    void SetEnabled(bool on);
-    void SetVisible(bool on);
-    QWidget* AddButton() const { return addButton_; }
-    void SetAddButton(QWidget* button) { addButton_ = button; }
-
-    int HelpContext() const { return helpContext_; }
-    void SetHelpContext(int context) { helpContext_ = context; }
-    int MenuContext() const { return menuContext_; }
-    void SetMenuContext(int context) { menuContext_ = context; }
-    const QColor& Color() const { return color_; }
     // An own colour ends ParentColor.
-    void SetColor(const QColor& color);
+    void SetColor(const QColor& color) override;
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool on);
 
@@ -54,9 +39,5 @@ class TExtMemo : public QWidget {
 
     QStringList lines_;
     int updating_ = 0;
-    QPointer<QWidget> addButton_;
-    int helpContext_ = 0;
-    int menuContext_ = 0;
-    QColor color_ = Qt::white;
     bool parentColor_ = false;
 };

@@ -6,6 +6,7 @@
 #include "core/settings/Profile.h"
 #include "core/settings/Settings.h"
 #include "core/text/FileRoutines.h"
+#include "core/text/PathText.h"
 #include "core/ui/LoginDialog.h"
 #include "core/ui/MessageDialogEx.h"
 #include "core/ui/UsersWindow.h"
@@ -26,6 +27,7 @@
 #include <cryptopp/sha.h>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -62,15 +64,6 @@ bool isBase64Char(QChar c) {
            c == u'/';
 }
 
-QString trimBlanks(const QString& text) {
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
-
 QString errorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
@@ -102,17 +95,17 @@ TProfile* pinnedName(TProfile& profile) {
     return &profile;
 }
 
-// Selects a work area for engine calls the dataset does not offer, and the one before afterwards.
-class AreaScope {
-  public:
-    explicit AreaScope(int area) : previous_(sx_Select(area)) {}
-    ~AreaScope() { sx_Select(previous_); }
-    AreaScope(const AreaScope&) = delete;
-    AreaScope& operator=(const AreaScope&) = delete;
-
-  private:
-    int previous_;
-};
+// Runs engine calls the dataset does not offer on its work area, and selects the area before again.
+void inArea(TSouz& table, const std::function<void()>& calls) {
+    const int previous = sx_Select(table.workArea());
+    try {
+        calls();
+    } catch (...) {
+        sx_Select(previous);
+        throw;
+    }
+    sx_Select(previous);
+}
 
 // The engine's hidden-deleted setting for a while, put back afterwards.
 class DeletedHidden {
@@ -173,10 +166,7 @@ bool PasswordMatches(const QString& stored, const QString& typed) {
                                          reinterpret_cast<const CryptoPP::byte*>(wanted.constData()),
                                          size_t(got.size()));
     }
-    QString plain = stored;
-    while (plain.endsWith(u' '))
-        plain.chop(1);
-    return plain == typed;
+    return TrimRightSpaces(stored) == typed;
 }
 
 QString StoredPasswordForm(const QString& value) {
@@ -253,7 +243,7 @@ bool TdmAdmin::IsAdminEnabled() {
 
 bool TdmAdmin::findUser(const QString& name) {
     for (szAdmin->first(); !szAdmin->eof(); szAdmin->next()) {
-        if (!isDeleted(*szAdmin) && trimBlanks(szAdmin->FieldAsString(QStringLiteral("FIO"))) == name)
+        if (!isDeleted(*szAdmin) && TrimSpaces(szAdmin->FieldAsString(QStringLiteral("FIO"))) == name)
             return true;
     }
     return false;
@@ -476,18 +466,14 @@ void TdmAdmin::createUsersTable(const QString& name, const QString& password) {
         throw EAdminError(QStringLiteral("Невозможно открыть базу администрирования"));
     if (!tablePassword.isEmpty()) {
         szAdmin->applyPassword();
-        AreaScope area(szAdmin->workArea());
-        sx_DbfEncrypt();
+        inArea(*szAdmin, [] { sx_DbfEncrypt(); });
     }
     szAdmin->append();
     szAdmin->fieldByName(QStringLiteral("FIO")).setAsString(name);
     szAdmin->fieldByName(QStringLiteral("PASSW")).setAsString(PasswordDigest(password));
     szAdmin->fieldByName(QStringLiteral("GROUP")).setAsString(QStringLiteral("ADMIN"));
     szAdmin->post();
-    {
-        AreaScope area(szAdmin->workArea());
-        sx_Commit();
-    }
+    inArea(*szAdmin, [] { sx_Commit(); });
     szAdmin->close();
     szAdmin->setExclusive(false);
 }
@@ -520,7 +506,7 @@ void TdmAdmin::editUsers() {
                 deletedExist = true;
                 continue;
             }
-            window.AddUser(trimBlanks(szAdmin->FieldAsString(QStringLiteral("FIO"))),
+            window.AddUser(TrimSpaces(szAdmin->FieldAsString(QStringLiteral("FIO"))),
                            szAdmin->FieldAsTrimString(QStringLiteral("RIGHTS")),
                            szAdmin->FieldAsTrimString(QStringLiteral("PASSW")), userNumber(*szAdmin));
         }
@@ -541,8 +527,7 @@ void TdmAdmin::writeBack(const TfrmAdminDB& window, bool deletedExist) {
         if (szAdmin->recordCount() < i) {
             szAdmin->append();
             szAdmin->post();
-            AreaScope area(szAdmin->workArea());
-            sx_Commit();
+            inArea(*szAdmin, [] { sx_Commit(); });
         }
         szAdmin->go(i);
         const bool wasDeleted = isDeleted(*szAdmin);

@@ -1,5 +1,6 @@
 #include "core/ui/UsersWindow.h"
 
+#include "core/text/PathText.h"
 #include "core/ui/LoginDialog.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
@@ -21,15 +22,6 @@ namespace {
 const QString kNewUser = QStringLiteral("Новый пользователь");
 const QString kIdleCaption = QStringLiteral("Администрирование системы");
 constexpr int kIconRole = Qt::UserRole + 1;
-
-QString trimBlanks(const QString& text) {
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
 
 }  // namespace
 
@@ -217,7 +209,7 @@ void TfrmAdminDB::addNewUser(QListWidgetItem* item) {
     }
     const QString name = dialog.Name();
     for (const TAdminUser& u : users_) {
-        if (trimBlanks(u.Name) == trimBlanks(name)) {
+        if (TrimSpaces(u.Name) == TrimSpaces(name)) {
             rtl::ask(rtl::DlgKind::Custom, QString(),
                      QStringLiteral("Пользователь с таким именем уже существует!"), rtl::mbOK);
             return;

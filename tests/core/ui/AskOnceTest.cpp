@@ -6,8 +6,8 @@
 #include "support/TempDir.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QDialog>
+#include <QFile>
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "core/text/FileRoutines.h"
 #include "core/text/PathText.h"
 #include "core/text/ProcessRoutines.h"
+#include "core/ui/AskOnce.h"
 #include "core/ui/GetPathStandIn.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Format.h"
@@ -298,6 +299,7 @@ bool CheckSettingsFile(QObject* owner) {
         delete profile;
 
     SetHistoryIni(regIni.get());
+    SetConfirmationsStore(regIni.get());
     Settings()->Load();
 
     if (firstRun || !QFileInfo::exists(RealPath(SharedFolderPath))) {

@@ -1,4 +1,5 @@
 #include "core/data/FieldDescription.h"
+#include "core/base/ProgramPaths.h"
 
 #include "core/data/AreaAccess.h"
 #include "core/data/Catalogues.h"
@@ -257,7 +258,7 @@ QString TFieldDescription::CreateTable(QObject* progressWindow) {
     const QString fileName = NewTempFileName();
     const std::string engineName = EngineName(fileName);
     const auto giveUp = [&] {
-        ::unlink(RealPath(fileName).c_str());
+        ::unlink(RealPath(fileName).toStdString().c_str());
         return QString();
     };
     for (;;) {

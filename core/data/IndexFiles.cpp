@@ -1,4 +1,5 @@
 #include "core/data/IndexFiles.h"
+#include "core/base/ProgramPaths.h"
 
 #include "core/data/Souz.h"
 #include "core/data/TableFiles.h"
@@ -35,7 +36,7 @@ bool DeleteIndexFile(const TSouz& table, bool ntx) {
     const QString index = ntx ? NtxFileName(name) : CdxFileName(name);
     if (!TableFileExists(index))
         return true;
-    return ::unlink(RealPath(index).c_str()) == 0 || errno == ENOENT;
+    return ::unlink(RealPath(index).toStdString().c_str()) == 0 || errno == ENOENT;
 }
 
 void BuildCatalogueTags(TSouz& table) {

@@ -1,4 +1,5 @@
 #include "core/data/Reindex.h"
+#include "core/base/ProgramPaths.h"
 
 #include "core/data/Catalogues.h"
 #include "core/data/EngineText.h"
@@ -65,7 +66,7 @@ bool isPlainName(const QString& name) {
 
 void deleteFile(const QString& storedName) {
     if (TableFileExists(storedName))
-        ::unlink(RealPath(storedName).c_str());
+        ::unlink(RealPath(storedName).toStdString().c_str());
 }
 
 QString changeExtension(const QString& fileName, const QString& ext) {
@@ -216,7 +217,8 @@ bool ReindexByCatalog(TSouz& catalogue, TSouz& indexes, int role, QObject* progr
             return;
         }
         if (!cdx)
-            cdx = xbase::CdxFile::open(RealPath(CdxFileName(fullName)), xbase::IndexOpenMode::ReadOnly);
+            cdx = xbase::CdxFile::open(RealPath(CdxFileName(fullName)).toStdString(),
+                                       xbase::IndexOpenMode::ReadOnly);
         verifyTag(*cdx, table, row, fullName);
     });
     cdx.reset();

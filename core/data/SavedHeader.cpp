@@ -1,4 +1,5 @@
 #include "core/data/SavedHeader.h"
+#include "core/base/ProgramPaths.h"
 
 #include "core/data/OpenRetry.h"
 #include "core/data/TableErrors.h"
@@ -19,7 +20,7 @@ constexpr int kFlagsByte = 28;
 win::LockedFile openDenyingOthers(const QString& fullName) {
     for (;;) {
         try {
-            return win::LockedFile::open(RealPath(fullName), win::ShareMode::Exclusive);
+            return win::LockedFile::open(RealPath(fullName).toStdString(), win::ShareMode::Exclusive);
         } catch (const win::FileError&) {
             if (!AskRetry(BusyFileText(fullName)))
                 throw ETableError(QStringLiteral("Ошибка монопольного открытия Файла ") + fullName);

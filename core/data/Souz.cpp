@@ -1,4 +1,5 @@
 #include "core/data/Souz.h"
+#include "core/base/ProgramPaths.h"
 
 #include "core/data/EngineText.h"
 #include "core/data/OpenRetry.h"
@@ -90,7 +91,7 @@ int TSouz::TryOpen(QString& message) {
         if (!active()) {
             // The dataset opens real paths; the stored name stays ours.
             setDatabaseName(QString());
-            setTableName(QString::fromStdString(RealPath(full)));
+            setTableName(RealPath(full));
         }
         open();
         return orDone;

@@ -1,6 +1,5 @@
 #include "core/data/TableFiles.h"
-
-#include "platform/win/PathResolver.h"
+#include "core/base/ProgramPaths.h"
 
 #include <sys/stat.h>
 
@@ -43,13 +42,9 @@ std::string EngineName(const QString& storedName) {
     return storedName.toStdString();
 }
 
-std::string RealPath(const QString& storedName) {
-    return win::resolvePath(EngineName(storedName));
-}
-
 bool TableFileExists(const QString& storedName) {
     if (storedName.isEmpty())
         return false;
     struct stat st {};
-    return ::stat(RealPath(storedName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(RealPath(storedName).toStdString().c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -18,7 +18,5 @@ QString NtxFileName(const QString& fileName);
 
 // The stored name as the engine takes it.
 std::string EngineName(const QString& storedName);
-// The real path of a stored name on this machine.
-std::string RealPath(const QString& storedName);
 // Whether a stored name names an existing file (not a folder).
 bool TableFileExists(const QString& storedName);

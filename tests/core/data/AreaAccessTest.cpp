@@ -1,3 +1,4 @@
+#include "core/base/ProgramPaths.h"
 #include "core/data/AreaAccess.h"
 
 #include "TableTestSupport.h"
@@ -20,7 +21,7 @@ class AreaAccessTest : public ::testing::Test {
 
 TEST_F(AreaAccessTest, MakeAlias_CleansThePrefixAndCountsPastAliasesInUse) {
     const QString file = stored(QStringLiteral("MY-FILE~1.DBF"));
-    makeTable(RealPath(file), {{"NAME", 'C', 10}});
+    makeTable(RealPath(file).toStdString(), {{"NAME", 'C', 10}});
     QStringList aliases;
     for (int i = 0; i < 3; ++i) {
         aliases << MakeAlias(file);
@@ -32,7 +33,7 @@ TEST_F(AreaAccessTest, MakeAlias_CleansThePrefixAndCountsPastAliasesInUse) {
 
 TEST_F(AreaAccessTest, MakeAlias_ShortNameAndASecondOpenOfIt) {
     const QString file = stored(QStringLiteral("AB.DBF"));
-    makeTable(RealPath(file), {{"NAME", 'C', 10}});
+    makeTable(RealPath(file).toStdString(), {{"NAME", 'C', 10}});
     EXPECT_EQ(MakeAlias(file), QStringLiteral("AB"));
     int first = 0, second = 0;
     ASSERT_EQ(OpenTableArea(file, xbase::kOpenShared, xbase::kDriverCdx, first), 1);
@@ -45,7 +46,7 @@ TEST_F(AreaAccessTest, MakeAlias_ShortNameAndASecondOpenOfIt) {
 
 TEST_F(AreaAccessTest, OpenTableArea_OpensTranslatedOnTheFirstRecordAndLeavesItSelected) {
     const QString file = stored(QStringLiteral("T.DBF"));
-    makeTable(RealPath(file), {{"NAME", 'C', 10}}, {{"Один"}, {"Два"}});
+    makeTable(RealPath(file).toStdString(), {{"NAME", 'C', 10}}, {{"Один"}, {"Два"}});
     int area = 0;
     ASSERT_EQ(OpenTableArea(file, xbase::kOpenShared, xbase::kDriverCdx, area), 1);
     EXPECT_GT(area, 0);

@@ -1,0 +1,35 @@
+// Narrow stand-ins for services the documents call before their own code exists: the document-model
+// factory of the editor, the rate table's date in use, and the goods-item classes the save recognises.
+#pragma once
+
+#include "model/documents/ArcAddition.h"
+#include "platform/rtl/DateTime.h"
+
+#include <functional>
+
+class TArcDocument;
+
+// Makes a new, unloaded document model of a kind; raises rtl::Exception for kind 105 and for kinds no
+// maker is registered for.
+TArcDocument* CreateDocumentModel(int kind);
+using TDocumentModelMaker = std::function<TArcDocument*(int kind)>;
+// The maker the factory asks; empty removes it.
+void SetDocumentModelMaker(TDocumentModelMaker maker);
+
+// The rate table's date in use: today.
+rtl::DateTime RateTableDefaultDate();
+
+// The cargo declaration's goods item: its box 47 rows in table 4 go with it.
+class TAdditionList : public TArcAddition {
+  public:
+    explicit TAdditionList(TArcDocument* document, const QString& className = QStringLiteral("TAdditionList"))
+        : TArcAddition(document, className) {}
+};
+
+// The goods item of annex kind 70: its rows in table 3 go with it.
+class TPril8Addition : public TArcAddition {
+  public:
+    explicit TPril8Addition(TArcDocument* document,
+                            const QString& className = QStringLiteral("TPril8Addition"))
+        : TArcAddition(document, className) {}
+};

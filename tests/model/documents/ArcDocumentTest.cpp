@@ -349,6 +349,57 @@ TEST_F(ArcDocumentTest, ConversionFromAKindWithoutOneRaisesAndSetsAreMadeByTheFa
     EXPECT_THROW(CreateDocumentModel(105), rtl::Exception);
 }
 
+TEST_F(ArcDocumentTest, Autosave_LeavesTheStampBlankAndDestructionWritesItIntoTheWorkingHeader) {
+    const std::string working = dir.file("USEROSN.DBF");
+    xbase::Table::create(working, {{"FDATEOP", 'D', 8, 0}, {"FTIMEOP", 'C', 8, 0}}, xbase::TableKind::Fox);
+    sx_Use(working, "MAKEWORK", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_AppendBlank();
+    sx_Commit();
+    sx_Close();
+    {
+        TestDoc doc;
+        doc.SetModified(true);
+        doc.DateValue()->SetText(kEmptyDateText);
+        doc.SetAutoSave(1);
+        ASSERT_EQ(doc.SaveDocument(areas, -1), 1);
+        EXPECT_EQ(column(areas[0], "FDATEOP"), QStringList{QString()});
+        EXPECT_EQ(column(areas[0], "FTIMEOP"), QStringList{QString()});
+        EXPECT_TRUE(doc.DateStampPending());
+        EXPECT_TRUE(doc.Modified());  // an autosave is no save of the archive
+        doc.SetAutoSave(0);
+    }
+    const int area = sx_Use(working, "READWORK", xbase::kOpenShared, xbase::kDriverCdx);
+    EXPECT_EQ(column(int16_t(area), "FTIMEOP").value(0).size(), 8);
+    EXPECT_EQ(column(int16_t(area), "FDATEOP").value(0).size(), 8);
+    sx_Select(area);
+    sx_Close();
+}
+
+TEST_F(ArcDocumentTest, CorrectField_TellsWhyNothingWasCorrectedAndKeepsTheCurrentItem) {
+    struct Case {
+        uint8_t kind;
+        int item;
+        QString message;
+    };
+    const Case cases[] = {
+        {7, 1, u"Корректировка не предусмотрена"_s},
+        {0, 5, u"Неверен номер товара\rКорректировка не выполняется"_s},
+        {0, 2, u"Корректировка данных не получилась.\rПридется исправить вручную..."_s},
+    };
+    for (const Case& c : cases) {
+        TestDoc doc(c.kind);
+        doc.InsertItem(0, 1);
+        doc.InsertItem(0, 2);
+        doc.SetCurrentItem(1);
+        rtl::ScriptedQuestioner user;
+        user.answer(rtl::mrOk);
+        EXPECT_FALSE(doc.CorrectField(c.item, u"FV31"_s, u"31"_s, 0, u"X"_s)) << c.kind;
+        ASSERT_EQ(user.questions().size(), 1u);
+        EXPECT_EQ(user.questions()[0].text, c.message);
+        EXPECT_EQ(doc.CurrentItemIndex(), 1);
+    }
+}
+
 TEST_F(ArcDocumentTest, StatusFlagsAsSixteenBinaryDigits) {
     EXPECT_EQ(ArchStatusToStr(0), u"0000000000000000"_s);
     EXPECT_EQ(ArchStatusToStr(asPrinted | asConverted), u"0000000000000011"_s);

@@ -38,10 +38,6 @@ QString realPath(const QString& stored) {
     return RealPath(stored);
 }
 
-bool fileExists(const QString& stored) {
-    return QFileInfo(realPath(stored)).isFile();
-}
-
 int fieldDecimals(TLTable& table, const QString& field) {
     const int previous = sx_Select(table.WorkArea());
     const int decimals = sx_FieldDecimals(ToEngineText(field));

@@ -991,17 +991,11 @@ void TArcDocument::copyDocumentTable(int16_t sourceArea, TLTable& target, TSouz&
     const QString indexName = stored.left(stored.size() - 4) + u".CDX"_s;
     if (QFile::exists(RealPath(indexName)))
         QFile::remove(RealPath(indexName));
-    // The copy goes to a temporary file first, so a failed copy leaves the working table as it was.
-    const QString real = RealPath(stored);
-    const QString temporary = real + u".new"_s;
-    QFile::remove(temporary);
+    // The working table is a copy made again at every load: it is written in place (a memo file goes
+    // with its table's name).
     sx_Select(sourceArea);
-    if (!sx_CopyFile(temporary.toStdString())) {
-        QFile::remove(temporary);
+    if (!sx_CopyFile(RealPath(stored).toStdString()))
         throw rtl::Exception(u"Не удалось скопировать таблицу "_s + target.FileName());
-    }
-    QFile::remove(real);
-    QFile::rename(temporary, real);
     if (target.OpenWithRetry() != orDone)
         return;
 

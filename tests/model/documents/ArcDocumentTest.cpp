@@ -400,6 +400,69 @@ TEST_F(ArcDocumentTest, CorrectField_TellsWhyNothingWasCorrectedAndKeepsTheCurre
     }
 }
 
+TEST_F(ArcDocumentTest, WorkingCopy_TakesTheBackSideRowsMergesFieldLastAndBuildsTheCataloguedTags) {
+    DbfDir = WorkDir;
+    for (const char* name : {"USEROSN.DBF", "USERTOV.DBF", "USERG47.DBF", "USERGB.DBF", "USERGPL.DBF"})
+        xbase::Table::create(dir.file(name), {{"FKOD_ARC", 'C', 6, 0}}, xbase::TableKind::Fox);
+    const std::vector<xbase::FieldSpec> back{{"FKOD_ARC", 'C', 6, 0},
+                                             {"FIELD_NAME", 'C', 10, 0},
+                                             {"FIELD_DATA", 'M', 10, 0},
+                                             {"FIELD_LAST", 'L', 1, 0}};
+    xbase::Table::create(dir.file("USERBACK.DBF"), back, xbase::TableKind::Fox);
+    std::remove(dir.file("ARCH_OB.DBF").c_str());
+    xbase::Table::create(dir.file("ARCH_OB.DBF"), back, xbase::TableKind::Fox);
+    sx_Use(dir.file("ARCH_OB.DBF"), "SRCBACK", xbase::kOpenExclusive, xbase::kDriverCdx);
+    const char* rows[][4] = {{"000001", "A", "1", "F"},
+                             {"000001", "B", "2", "T"},
+                             {"000002", "Z", "9", "T"},
+                             {"000001", "C", "3", "T"}};
+    for (const auto& r : rows) {
+        sx_AppendBlank();
+        sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(r[0]));
+        sx_Replace("FIELD_NAME", xbase::kReplaceText, std::string_view(r[1]));
+        sx_Replace("FIELD_DATA", xbase::kReplaceMemo, std::string_view(r[2]));
+        sx_Replace("FIELD_LAST", xbase::kReplaceText, std::string_view(r[3]));
+    }
+    sx_IndexTag({}, "KODARC", "FKOD_ARC", 0, false, {});
+    sx_Commit();
+    sx_Close();
+    xbase::Table::create(dir.file("INDEXES.DBF"),
+                         {{"DBNAME", 'C', 12, 0},
+                          {"TAGNAME", 'C', 10, 0},
+                          {"INDEXP", 'C', 60, 0},
+                          {"INDFOR", 'C', 60, 0},
+                          {"INDUNIQUE", 'L', 1, 0},
+                          {"TRANSLATE", 'L', 1, 0}},
+                         xbase::TableKind::Fox);
+    sx_Use(dir.file("INDEXES.DBF"), "MAKEIDX", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_AppendBlank();
+    sx_Replace("DBNAME", xbase::kReplaceText, std::string_view("USERBACK"));
+    sx_Replace("TAGNAME", xbase::kReplaceText, std::string_view("BYNAME"));
+    sx_Replace("INDEXP", xbase::kReplaceText, std::string_view("FIELD_NAME"));
+    sx_Replace("INDUNIQUE", xbase::kReplaceText, std::string_view("F"));
+    sx_Replace("TRANSLATE", xbase::kReplaceText, std::string_view("F"));
+    sx_IndexTag({}, "DBNAME", "DBNAME", 0, false, {});
+    sx_Commit();
+    sx_Close();
+
+    TArchivModule module;
+    module.SetArchive(WorkDir, 0, anArchive);
+    ASSERT_TRUE(module.OpenAll());
+    TestDoc seed;
+    ASSERT_EQ(seed.SaveDocument(module.GetWorkAreas(), 1), 1);
+    module.Table(1)->GoTop();
+    TestDoc doc;
+    doc.LoadDocument(&module, 0, true);
+    module.CloseAll();
+
+    const int area = sx_Use(dir.file("USERBACK.DBF"), "READBACK", xbase::kOpenShared, xbase::kDriverCdx);
+    EXPECT_EQ(column(int16_t(area), "FIELD_NAME"), (QStringList{u"---"_s, u"C"_s}));
+    EXPECT_EQ(column(int16_t(area), "FIELD_DATA"), (QStringList{u"A;1\r\nB;2"_s, u"3"_s}));
+    sx_Select(area);
+    EXPECT_GT(sx_TagArea("BYNAME"), 0);
+    sx_Close();
+}
+
 TEST_F(ArcDocumentTest, StatusFlagsAsSixteenBinaryDigits) {
     EXPECT_EQ(ArchStatusToStr(0), u"0000000000000000"_s);
     EXPECT_EQ(ArchStatusToStr(asPrinted | asConverted), u"0000000000000011"_s);

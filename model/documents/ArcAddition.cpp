@@ -192,15 +192,7 @@ bool TArcAddition::SeekOwnRecord(int16_t area) {
 }
 
 bool TArcAddition::LockRecord(uint32_t recNo) {
-    const int area = sx_WorkArea({});
-    for (;;) {
-        sx_Select(area);
-        if (sx_Rlock(recNo))
-            return true;
-        if (rtl::ask(rtl::DlgKind::Information, QString(), u"Архив уже редактируется ..."_s,
-                     rtl::mbRetry | rtl::mbCancel) != rtl::mrRetry)
-            return false;
-    }
+    return LockRecordWithRetry(recNo);
 }
 
 bool TArcAddition::PrepareItemRecord(int16_t area, bool reuse, bool bySeek) {

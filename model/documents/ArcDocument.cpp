@@ -574,6 +574,10 @@ void TArcDocument::LoadHeaderAndItems(const TWorkAreaSet& areas, int16_t descAre
 // --- saving -----------------------------------------------------------------------------------------
 
 bool TArcDocument::LockArchiveRecord(uint32_t recNo) {
+    return LockRecordWithRetry(recNo);
+}
+
+bool LockRecordWithRetry(uint32_t recNo) {
     const int area = sx_WorkArea({});
     for (;;) {
         sx_Select(area);

@@ -258,5 +258,9 @@ uint8_t StrToArchStatus(const QString& text);
 inline constexpr uint8_t asPrinted = 0x01;
 inline constexpr uint8_t asConverted = 0x02;
 
+// Locks the record of the selected area, asking Retry or Cancel while another user holds it; false on
+// Cancel.
+bool LockRecordWithRetry(uint32_t recNo);
+
 // The archive number as six digits padded with "0".
 QString ArchKey(int archNumber);

@@ -12,6 +12,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/RecordHolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,48 +68,7 @@ class TestDoc : public TArcDocument {
     TValue* sender;
 };
 
-// Another program holding one record of a table until it is released.
-class RecordHolder {
-  public:
-    RecordHolder(const std::string& path, uint32_t recNo) {
-        int down[2], up[2];
-        if (pipe(down) != 0 || pipe(up) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(down[1]);
-            close(up[0]);
-            char ready = 'E';
-            try {
-                sx_Use(path, "HOLDER", xbase::kOpenShared, xbase::kDriverCdx);
-                if (sx_Rlock(recNo))
-                    ready = 'R';
-            } catch (...) {
-            }
-            (void)!write(up[1], &ready, 1);
-            char c;
-            (void)!read(down[0], &c, 1);
-            _exit(0);
-        }
-        close(down[0]);
-        close(up[1]);
-        toChild_ = down[1];
-        char ready = 0;
-        (void)!read(up[0], &ready, 1);
-        close(up[0]);
-        held_ = ready == 'R';
-    }
-    ~RecordHolder() {
-        close(toChild_);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool held() const { return held_; }
-
-  private:
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    bool held_ = false;
-};
+using testsupport::RecordHolder;
 
 class ArcDocumentTest : public ::testing::Test {
   protected:

@@ -15,14 +15,11 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/RecordHolder.h"
 
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -404,48 +401,7 @@ TEST_F(GraphTableTest, Save_ReusesRecordsRecallsDeletedOnesAndDeletesTheSurplus)
     EXPECT_EQ(FromEngineText(sx_GetTrimString("FKOD_ARC")), u"000042"_s);  // appended records get the key
 }
 
-// Another program holding one record of the table until it is released.
-class RecordHolder {
-  public:
-    RecordHolder(const std::string& path, uint32_t recNo) {
-        int down[2], up[2];
-        if (pipe(down) != 0 || pipe(up) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(down[1]);
-            close(up[0]);
-            char ready = 'E';
-            try {
-                sx_Use(path, "HOLDER", xbase::kOpenShared, xbase::kDriverCdx);
-                if (sx_Rlock(recNo))
-                    ready = 'R';
-            } catch (...) {
-            }
-            (void)!write(up[1], &ready, 1);
-            char c;
-            (void)!read(down[0], &c, 1);
-            _exit(0);
-        }
-        close(down[0]);
-        close(up[1]);
-        toChild_ = down[1];
-        char ready = 0;
-        (void)!read(up[0], &ready, 1);
-        close(up[0]);
-        held_ = ready == 'R';
-    }
-    ~RecordHolder() {
-        close(toChild_);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool held() const { return held_; }
-
-  private:
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    bool held_ = false;
-};
+using testsupport::RecordHolder;
 
 TEST_F(GraphTableTest, Save_CancelOnABusyRecordStopsAndSaysTheSaveIsIncomplete) {
     const int16_t area = archive({{u"000042"_s, u"A"_s, u"1"_s, u"OLD1"_s, u"1"_s},

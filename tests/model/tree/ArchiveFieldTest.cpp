@@ -1,6 +1,6 @@
 #include "model/tree/ArchiveField.h"
 
-#include "TreeTestSupport.h"
+#include "support/TreeTestSupport.h"
 #include "core/base/LongProcess.h"
 #include "core/data/EngineText.h"
 #include "platform/xbase/Sx.h"

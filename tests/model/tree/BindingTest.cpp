@@ -1,6 +1,6 @@
 #include "model/tree/Binding.h"
 
-#include "TreeTestSupport.h"
+#include "support/TreeTestSupport.h"
 #include "core/settings/Settings.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"

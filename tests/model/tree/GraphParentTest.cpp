@@ -1,6 +1,6 @@
 #include "model/tree/GraphParent.h"
 
-#include "TreeTestSupport.h"
+#include "support/TreeTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "model/tree/GraphMain.h"
 #include "model/tree/Value.h"

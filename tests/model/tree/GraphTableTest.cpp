@@ -1,6 +1,6 @@
 #include "model/tree/GraphTable.h"
 
-#include "TreeTestSupport.h"
+#include "support/TreeTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/text/IntList.h"

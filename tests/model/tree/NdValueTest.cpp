@@ -1,6 +1,6 @@
 #include "model/tree/NdValue.h"
 
-#include "TreeTestSupport.h"
+#include "support/TreeTestSupport.h"
 #include "core/data/EngineText.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"

@@ -1,6 +1,6 @@
 #include "model/tree/Value.h"
 
-#include "TreeTestSupport.h"
+#include "support/TreeTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "platform/rtl/DateTime.h"

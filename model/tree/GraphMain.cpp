@@ -91,10 +91,14 @@ void TGraphMain::SetState(uint8_t state) {
 }
 
 void TGraphMain::SetVisible(bool on) {
+    const bool was = IsVisible();
     if (!on)
         desc_.FieldState = fsHidden;
     else if (desc_.FieldState != fsReadOnly && desc_.FieldState != fsEditable)
         desc_.FieldState = fsEditable;
+    if (was != IsVisible())
+        if (auto* follower = dynamic_cast<TVisibilityFollower*>(Parent()))
+            follower->FieldVisibilityChanged(this, IsVisible());
 }
 
 int TGraphMain::LiveCount() {

@@ -39,6 +39,13 @@ struct TFieldDescription {
     bool InArchive = true;
 };
 
+// A node whose other values follow the visibility of one of its field nodes (a code and its shadow name).
+class TVisibilityFollower {
+  public:
+    virtual ~TVisibilityFollower() = default;
+    virtual void FieldVisibilityChanged(TGraphMain* field, bool visible) = 0;
+};
+
 class TGraphMain : public TGraphParent {
   public:
     // The stored field name is kept in upper case; leading digits a caller puts before it are ignored
@@ -75,7 +82,8 @@ class TGraphMain : public TGraphParent {
     void SetFieldWidth(int width);  // the low 8 bits
     // The net result is the given state; 0 hides, 1 and 2 show and stop editing, 3 shows and edits.
     void SetState(uint8_t state);
-    // true: editable unless read-only or editable already; false: hidden.
+    // true: editable unless read-only or editable already; false: hidden. A parent that follows its
+    // fields' visibility hears of a change.
     void SetVisible(bool on);
 
     // Field nodes alive in the process; the main window resets and reports the count.

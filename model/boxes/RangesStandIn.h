@@ -1,0 +1,137 @@
+// The tariff ranges of one goods item: for each of the thirteen payment kinds the rate records that apply
+// to the item's commodity code with the one chosen, and the nine lists of non-tariff measures with theirs.
+// The commodity-code box owns one. Reading the tariff tables belongs to the reference-data code; here the
+// lists are filled through one replaceable filler, and the choices are kept across a refresh, read from and
+// written to the goods item's archive record, copied between goods items and turned into box 36 letters.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TGraphParent;
+class TDocumentRoot;
+
+inline constexpr int RatesKindCount = 13;
+inline constexpr int MeasureTabCount = 9;
+
+// Payment kinds the ranges treat apart.
+inline constexpr int rkDuty = 2;
+inline constexpr int rkExcise = 7;
+inline constexpr int rkVat = 8;
+
+// One part of a rate: the rate, its sign code (" " or "%" for ad valorem), currency and unit.
+struct TRatePart {
+    double Rate = 0;
+    QString Sign;
+    QString Currency;
+    QString Unit;
+};
+
+// One rate record: the main part, the alternative (limit) part and the optional third (plus) part.
+class TBaseItem {
+  public:
+    TRatePart Main;
+    TRatePart Limit;
+    TRatePart Plus;
+    bool HasPlus = false;
+    QString PaymentCode;  // blank when the rate has no payment code of its own
+    QString Preference;   // preference text, its first letter goes to box 36
+    QString Description;
+    uint8_t ComparisonMode = 0;  // 0: the larger sum applies, otherwise the smaller
+    bool UserRate = false;       // typed by the user, not found in the tariff
+
+    bool HasThirdPart() const { return HasPlus; }
+    bool IsZero() const { return Main.Rate == 0 && Limit.Rate == 0 && Plus.Rate == 0; }
+    // The text kept in the goods item's record, and back; a blank text gives an empty record.
+    QString ToText() const;
+    void FromText(const QString& text);
+};
+
+// The rate records of one payment kind and the index of the chosen one (-1: none).
+struct TRateList {
+    std::vector<std::unique_ptr<TBaseItem>> Items;
+    int Chosen = -1;
+    bool ChosenByUser = false;
+    bool Stored = false;  // the items were read back from the archive record
+};
+
+// The measure entries of one tab (each kept as its text) and the chosen one.
+struct TMeasureList {
+    QStringList Items;
+    int Chosen = -1;
+    bool ChosenByUser = false;
+};
+
+// What a refresh asks for.
+struct TRangesQuery {
+    QString Code;
+    QString AddCode;  // empty for a refresh without additional codes
+    QString Country34;
+    QString Country15;
+    QString Country11;
+    bool Import = true;
+    int Mode = 0;  // 0 when the item loads, 1 after the code changed
+};
+
+class TRanges {
+  public:
+    // The commodity-code box that owns the ranges; the document and goods item are found from it.
+    explicit TRanges(TGraphParent* owner);
+    ~TRanges();
+    TRanges(const TRanges&) = delete;
+    TRanges& operator=(const TRanges&) = delete;
+
+    // Fills the lists for a query (the lists are empty when it is called); empty fills nothing.
+    using TFiller = std::function<void(TRanges&, const TRangesQuery&)>;
+    static void SetFiller(TFiller filler);
+
+    bool ChoicesStored() const { return choicesStored_; }
+    // Each payment kind and each measure tab takes a copy of the other's chosen entry as its only one.
+    void CopyFrom(const TRanges& other);
+    // The chosen rate record of a payment kind; nullptr when none is chosen.
+    TBaseItem* CurrentItem(int kind) const;
+    // The main, second and third unit codes of the chosen records of four lists (blank for none): the
+    // units of their specific parts in list order, each once; "000" counts as none.
+    static void DeriveUnits(const std::array<const TRateList*, 4>& lists, const std::array<int, 4>& chosen,
+                            const QString& classifierUnit, QString& mainUnit, QString& secondUnit,
+                            QString& thirdUnit);
+    bool HasNoRates() const;
+    // The chosen records of kinds 2 to 12 and the measure choices from the current record of the area.
+    void LoadChosenRates(int16_t workArea);
+    TDocumentRoot* OwnerDocument() const;
+    TGraphParent* Owner() const { return owner_; }
+    void Refresh(const QString& code, const QString& country34, const QString& country15,
+                 const QString& country11, bool import, int mode);
+    void RefreshWithAddCodes(const QString& code, const QString& addCode, const QString& country34,
+                             const QString& country15, const QString& country11, bool import, int mode);
+    // One letter per payment kind for box 36.
+    void RequiredPreferences(std::array<QChar, RatesKindCount>& letters) const;
+    // The chosen records of kinds 2 to 12 and the measure choices into the current record of the area.
+    void StoreChosenRates(int16_t workArea) const;
+
+    TRateList& Rates(int kind) { return rates_.at(size_t(kind)); }
+    const TRateList& Rates(int kind) const { return rates_.at(size_t(kind)); }
+    TMeasureList& Measures(int tab) { return measures_.at(size_t(tab)); }
+    const TMeasureList& Measures(int tab) const { return measures_.at(size_t(tab)); }
+
+    // The archive field that keeps the chosen record of a kind; empty for kinds 0 and 1.
+    static QString StoredFieldOf(int kind);
+    // The archive field that keeps the measure choices.
+    static QString MeasuresField() { return QStringLiteral("FV47KP"); }
+
+  private:
+    void refill(const TRangesQuery& query);
+    void clearAll();
+
+    TGraphParent* owner_ = nullptr;
+    std::array<TRateList, RatesKindCount> rates_;
+    std::array<TMeasureList, MeasureTabCount> measures_;
+    bool choicesStored_ = false;
+};

@@ -4,6 +4,7 @@
 #include "core/data/Catalogues.h"
 #include "core/data/EngineText.h"
 #include "core/data/LTable.h"
+#include "core/data/TableReplace.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 
@@ -195,47 +196,15 @@ int TRestructWork::RebuildTable(const QString& name, const QString& folder, cons
     // The old table and its memo go aside together and come back when the new pair cannot take their
     // names; the old index describes the old layout and is dropped.
     const QStringList exts = {QStringLiteral(".DBF"), QStringLiteral(".FPT")};
-    QStringList movedAside;
-    bool failed = false;
-    for (const QString& ext : exts) {
-        const QString current = realPath(base + ext);
-        const QString backup = realPath(base + QStringLiteral("_bak") + ext);
-        if (!QFileInfo::exists(current))
-            continue;
-        QFile::remove(backup);
-        if (!QFile::rename(current, backup)) {
-            emit MessageShown(QStringLiteral("Не могу удалить файл ") + name + ext + QStringLiteral(" !!!"));
-            failed = true;
-            break;
-        }
-        movedAside << ext;
-    }
-    QStringList placed;
-    if (!failed) {
-        for (const QString& ext : exts) {
-            const QString fresh = realPath(base + QStringLiteral("_tmp") + ext);
-            if (!QFileInfo::exists(fresh))
-                continue;
-            if (!QFile::rename(fresh, realPath(base + ext))) {
-                emit MessageShown(QStringLiteral("Не могу переименовать файл ") + name +
-                                  QStringLiteral("_tmp") + ext + QStringLiteral(" !!!"));
-                failed = true;
-                break;
-            }
-            placed << ext;
-        }
-    }
-    if (failed) {
-        for (const QString& ext : placed)
-            QFile::rename(realPath(base + ext), realPath(base + QStringLiteral("_tmp") + ext));
-        for (const QString& ext : movedAside)
-            QFile::rename(realPath(base + QStringLiteral("_bak") + ext), realPath(base + ext));
-        for (const QString& ext : exts)
-            QFile::remove(realPath(base + QStringLiteral("_tmp") + ext));
+    if (const auto failure = ReplaceTableFiles(base, base + QStringLiteral("_tmp"), exts, exts)) {
+        if (failure->movingAside)
+            emit MessageShown(QStringLiteral("Не могу удалить файл ") + name + failure->ext +
+                              QStringLiteral(" !!!"));
+        else
+            emit MessageShown(QStringLiteral("Не могу переименовать файл ") + name + QStringLiteral("_tmp") +
+                              failure->ext + QStringLiteral(" !!!"));
         return -1;
     }
-    for (const QString& ext : movedAside)
-        QFile::remove(realPath(base + QStringLiteral("_bak") + ext));
     QFile::remove(realPath(base + QStringLiteral(".CDX")));
     emit LogLine(QStringLiteral("реструктуризация таблицы ") + name + QStringLiteral(".DBF - ОК"));
     return 0;

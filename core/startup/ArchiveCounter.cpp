@@ -1,0 +1,157 @@
+#include "core/startup/ArchiveCounter.h"
+
+#include "core/base/ArchList.h"
+#include "core/base/DocKinds.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/LTable.h"
+#include "core/data/ProgressKey.h"
+#include "core/data/RecordFields.h"
+#include "core/settings/Settings.h"
+#include "core/startup/UpdateProgress.h"
+#include "core/ui/GetPathStandIn.h"
+#include "core/ui/frmErrorMessage.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Questions.h"
+#include "platform/xbase/Sx.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+std::function<void()>& archiveTablesCheck() {
+    static std::function<void()> check;
+    return check;
+}
+
+QString withDbfExtension(const QString& name) {
+    const QString base = QFileInfo(name).completeBaseName();
+    return (base.isEmpty() ? name : base) + QStringLiteral(".DBF");
+}
+
+QString cannotOpenText(const QString& fileName) {
+    return rtl::format(
+        QStringLiteral("Невозможно монопольно открыть файл %s для\rпроверки архивных номеров."), {fileName});
+}
+
+void runArchiveTablesCheck(TUpdateProgress* window) {
+    if (window)
+        window->SetVisible(false);
+    if (archiveTablesCheck())
+        archiveTablesCheck()();
+    if (window)
+        window->SetVisible(true);
+}
+
+// The table missing from the archive folder: create the archive there, or in a folder the user picks.
+// False when the user lets the program end instead.
+bool offerArchiveCreation(TUpdateProgress* window) {
+    const QString text = rtl::format(QStringLiteral("Файл \"%s\" в каталоге %s не найден."),
+                                     {"LOCKS.DBF", ArchiveFolderPath}) +
+                         QStringLiteral(
+                             "\r\nПри выборе \"Да\" в указанном каталоге будут созданы файлы архива."
+                             "\r\nПри выборе \"Настроить\" Вы сможете сменить архивный каталог."
+                             "\r\nПри выборе \"Нет\" программа завершит работу.");
+    const int answer = MessageDlgText(QStringLiteral("Создать файлы архива?"), text, mtConfirmation,
+                                      ButtonMask(bkYes) | ButtonMask(bkSetup) | ButtonMask(bkNo));
+    if (answer == rtl::mrYes) {
+        runArchiveTablesCheck(window);
+        return true;
+    }
+    if (answer != mrmSetup)
+        return false;
+    QString folder = ArchiveFolderPath;
+    if (!TfrmGetP().Execute(QString(), folder))
+        return false;
+    ArchiveFolderPath = folder;
+    if (TSettings* settings = Settings())
+        settings->SetGlobal->ArchDir->Value = folder;
+    runArchiveTablesCheck(window);
+    // Saving rewrites the settings mirror, so outside programs see the new archive folder too.
+    if (TSettings* settings = Settings())
+        settings->Save();
+    return true;
+}
+
+void openCounter(TLTable& table, const QString& fileName, TUpdateProgress* window) {
+    table.OpenMode = 2;
+    table.SetNormalName(ArchiveFolderPath + fileName);
+    QString message;
+    const int code = table.TryOpen(message);
+    if (code == orNotFound) {
+        if (offerArchiveCreation(window)) {
+            table.SetNormalName(ArchiveFolderPath + fileName);
+            table.OpenWithRetry();
+        }
+    } else if (code != orDone && !message.isEmpty()) {
+        MessageDlgText(QString(), message, mtError, ButtonMask(bkOk));
+    }
+    if (!table.GetActive())
+        throw rtl::Exception(cannotOpenText(QStringLiteral("LOCKS.DBF")));
+}
+
+void copySuppliedCounter(TLTable& counter, const QString& supplyName) {
+    TLTable supplied;
+    supplied.OpenMode = 1;
+    supplied.SetNormalName(SamplesDir + supplyName);
+    if (supplied.OpenWithRetry() != orDone)
+        throw rtl::Exception(cannotOpenText(SamplesDir + QStringLiteral("LOCKS.DBF")));
+    std::unique_ptr<TRecordFieldList> fields;
+    for (supplied.GoTop(); !supplied.Eof(); supplied.Skip()) {
+        counter.AppendBlank();
+        ReadRecordFields(nullptr, supplied.WorkArea(), fields);
+        WriteRecordFields(nullptr, counter.WorkArea(), *fields);
+        counter.Commit();
+    }
+}
+
+}  // namespace
+
+void SetArchiveTablesCheck(std::function<void()> check) {
+    archiveTablesCheck() = std::move(check);
+}
+
+void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const QString& supplyName) {
+    TLTable counter;
+    openCounter(counter, withDbfExtension(fileName), window);
+    if (counter.GetIsEmpty())
+        copySuppliedCounter(counter, withDbfExtension(supplyName));
+    counter.Go(1);
+    const QString field = counter.FieldName(2);
+    if (counter.RecCount() == 0 || field.isEmpty() || !counter.GetTrimText(field).trimmed().isEmpty())
+        return;
+    while (!counter.LockFile()) {
+        if (MessageDlgText(QString(), cannotOpenText(QStringLiteral("LOCKS.DBF")), mtError,
+                           ButtonMask(bkRetry) | ButtonMask(bkCancel)) != rtl::mrRetry)
+            throw rtl::Exception(cannotOpenText(QStringLiteral("LOCKS.DBF")));
+    }
+    counter.Replace(field, xbase::kReplaceText, QString::number(MaxArchiveNumber(window)));
+    counter.Commit();
+}
+
+int MaxArchiveNumber(TUpdateProgress* window) {
+    int largest = 0;
+    for (int kind = 0; kind <= MaxDocKind; kind += 7) {
+        if (kind == 140 || kind == 161 || kind == 168)
+            continue;
+        const QString keyField = DocKeyFieldName(static_cast<uint8_t>(kind));
+        const QString tableName = ArchiveSlotName(kind);
+        if (keyField.isEmpty() || tableName.isEmpty())
+            continue;
+        SendProgressKey(window, (kind + 2) * 100 / 216, true);
+        TLTable table;
+        table.OpenMode = 2;
+        table.SetNormalName(ArchiveFolderPath + tableName);
+        QString message;
+        if (table.TryOpen(message) != orDone)
+            throw rtl::Exception(cannotOpenText(tableName));
+        table.SetOrder(table.TagArea(QStringLiteral("KODARC")));
+        table.GoBottom();
+        if (!table.Eof())
+            largest = std::max(largest, table.GetTrimText(keyField).trimmed().toInt());
+    }
+    return largest;
+}

@@ -1,0 +1,24 @@
+// The archive counter table LOCKS.DBF in the archive folder: its first record's second field holds the
+// highest archive number issued so far. The user tables update makes sure the table exists (offering to
+// create the archive or to choose another archive folder when it is missing) and fills a blank counter
+// with the highest number found in the kinds' archive tables.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TUpdateProgress;
+
+// Runs the structure check that creates the archive tables in ArchiveFolderPath; the data layer's check
+// window installs it.
+void SetArchiveTablesCheck(std::function<void()> check);
+
+// The counter check for the table fileName (its extension becomes ".DBF") with the supplied copy
+// supplyName (likewise) in the samples folder. Raises rtl::Exception when the table cannot be created,
+// opened exclusively or locked; the window (may be none) is hidden while the archive is being created.
+void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const QString& supplyName);
+
+// The largest key of the kinds' main archive tables, each opened exclusively and read last in its
+// "KODARC" order; 0 when none. Raises rtl::Exception when a table does not open.
+int MaxArchiveNumber(TUpdateProgress* window);

@@ -2,6 +2,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
+#include "core/settings/SetGroupsStandIn.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
@@ -176,6 +177,17 @@ TEST(ValKursTest, DeleteDate_RemovesTheRatesOfThatDateOnly) {
     EXPECT_DOUBLE_EQ(perUnit(rates, "840", day(2020, 1, 20)), 1.0);
     EXPECT_DOUBLE_EQ(perUnit(rates, "840", day(2020, 2, 20)), 72.5);
     EXPECT_DOUBLE_EQ(perUnit(rates, "036", day(2020, 2, 20)), 20.0);
+}
+
+TEST(ValKursTest, TheProgramsCacheIsEmptiedThroughTheSettingsHook) {
+    RatesFolder folder(kRates);
+    TValKurs& rates = ValKurs();
+    rates.ClearCache();
+    perUnit(rates, "840", day(2020, 1, 20));
+    ASSERT_EQ(rates.CachedCount(), 1);
+    ASSERT_TRUE(ClearRateCache);
+    ClearRateCache();  // what the settings do when the common-files folder changes
+    EXPECT_EQ(rates.CachedCount(), 0);
 }
 
 }  // namespace

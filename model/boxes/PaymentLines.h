@@ -1,0 +1,183 @@
+// Payment lines of box 47: one customs payment (kind code, base, rate and rate sign, sum, method,
+// currency, budget code) with its alternative rate side, the goods item's payment of a kind (a line and
+// its second line Add), and the rate sign of a line. The goods item's payment calculation hands a line
+// the pair of rates it worked out; the line keeps whichever sum the comparison mode applies.
+#pragma once
+
+#include "model/tree/GraphParent.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class TEdIzm;
+class TPayBase;
+class TValue;
+class TValute;
+
+// One rate of a pair: the sign block of the calculation.
+struct TRateSignBlock {
+    QString Code;      // 1 character
+    QString Name;      // up to 25 characters
+    QString Currency;  // the sign's currency code
+};
+
+// What the goods item's payment calculation hands a line.
+struct TRatePair {
+    double Base = 0;
+    double AltBase = 0;
+    double Rate = 0;
+    double AltRate = 0;
+    TRateSignBlock Sign;
+    TRateSignBlock AltSign;
+    double Summa = 0;
+    double AltSumma = 0;
+};
+
+// One side of a pair as a line takes it.
+struct TRateSide {
+    double Base = 0;
+    double Rate = 0;
+    TRateSignBlock Sign;
+    double Summa = 0;
+};
+
+// Which side applies: mode 0 applies the larger sum, any other mode the smaller; equal sums keep the
+// main rate. Applied.Summa is rounded to 2 decimals, Other.Summa is not.
+struct TRatePairChoice {
+    QString CmpSign;    // "<" for mode 0, ">" otherwise
+    QString CmpResult;  // "1" the main rate applies, "0" the alternative
+    TRateSide Applied;
+    TRateSide Other;
+};
+TRatePairChoice ChooseRatePair(const TRatePair& pair, uint8_t comparisonMode);
+
+// The rate sign of a line: the code of the rate's unit with its name and the currency and unit it implies.
+class TSPriznak : public TGraphParent {
+  public:
+    TSPriznak(const QString& name, TGraphParent* parent, const QStringList& fieldNames);
+
+    void Assign(TGraphParent* source) override;
+    void ChildChanged(TGraphParent* changed) override;
+    TGraphMain* FindValue(const QString& key, int kind) override;
+
+    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
+    void SaveValues(int16_t workArea);
+    void ClearValues();
+    void SetHighlight(uint8_t kind);
+    void SetEditable(bool on);
+    // Fills the name, quantity, currency and unit of the code from the rate-sign book; true when found or
+    // blank. A code the book lacks leaves the rest as it was.
+    bool Lookup();
+
+    TValue* Code() const { return code_; }
+    TValue* NameValue() const { return name_; }
+    TValue* AmountVal() const { return amountVal_; }
+    TValute* Valute() const { return valute_; }
+    TEdIzm* EdIzm() const { return edIzm_; }
+
+  private:
+    TValue* code_;
+    TValue* name_;
+    TValue* amountVal_;
+    TValute* valute_;
+    TEdIzm* edIzm_;
+};
+
+class TLinePenalty : public TGraphParent {
+  public:
+    // Seventeen field names [0] to [16]; the values' fields are derived from them by kind.
+    TLinePenalty(const QString& name, TGraphParent* parent, int docKind, bool nationalCurrency,
+                 const QStringList& fieldNames);
+
+    void Assign(TGraphParent* source) override;
+    // A changed kind fills the budget code and the payment feature, unless the document loads.
+    void ChildChanged(TGraphParent* changed) override;
+    TGraphMain* FindValue(const QString& key, int kind) override;
+
+    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
+    void SaveValues(int16_t workArea);
+    void ClearValues();
+    // Every value but the comparison sign and result; the bases without their currency.
+    void SetHighlight(uint8_t kind);
+    void SetLineEditable(bool on);
+    uint8_t Highlight() const { return highlight_; }
+    // Takes the rate the comparison mode applies and the other one; the goods item's currency goes into
+    // the line and the bases.
+    void ApplyRatePair(const TRatePair& pair, uint8_t comparisonMode, const TValute* itemCurrency);
+
+    const QStringList& FieldNames() const { return fieldNames_; }
+    TValue* Vid() const { return vid_; }
+    TValue* Pr_Plat() const { return prPlat_; }
+    TValue* KodDoh() const { return kodDoh_; }
+    TPayBase* Base() const { return base_; }
+    TValue* Stavka() const { return stavka_; }
+    TSPriznak* StavPriznak() const { return stavPriznak_; }
+    TValue* Summa() const { return summa_; }
+    TPayBase* AltBase() const { return altBase_; }
+    TValue* AltStavka() const { return altStavka_; }
+    TSPriznak* AltStavPriznak() const { return altStavPriznak_; }
+    TValue* AltSumma() const { return altSumma_; }
+    TValue* AltVesKoef() const { return altVesKoef_; }
+    TValue* CmpSign() const { return cmpSign_; }
+    TValue* CmpResult() const { return cmpResult_; }
+    TValue* Way() const { return way_; }
+    TValute* Valute() const { return valute_; }
+    TValue* OldSumma() const { return oldSumma_; }
+    TValue* Modify() const { return modify_; }
+    TValue* PaymentOrd() const { return paymentOrd_; }
+    TValue* VesKoef() const { return vesKoef_; }
+
+  private:
+    // The values in the order of loading, saving, finding and clearing; the boxes among them are
+    // handled by their own operations.
+    void forEachPlain(const std::function<void(TValue*)>& f) const;
+
+    QStringList fieldNames_;
+    uint8_t highlight_ = 0;
+    TValue* vid_;
+    TValue* prPlat_;
+    TValue* kodDoh_;
+    TPayBase* base_;
+    TValue* stavka_;
+    TSPriznak* stavPriznak_;
+    TValue* summa_;
+    TPayBase* altBase_;
+    TValue* altStavka_;
+    TSPriznak* altStavPriznak_;
+    TValue* altSumma_;
+    TValue* altVesKoef_;
+    TValue* cmpSign_;
+    TValue* cmpResult_;
+    TValue* way_;
+    TValute* valute_;
+    TValue* oldSumma_;
+    TValue* modify_;
+    TValue* paymentOrd_;
+    TValue* vesKoef_;
+};
+
+// A goods item's payment of one kind: the main line and its second line "Add" with derived names.
+class TPenalty : public TLinePenalty {
+  public:
+    TPenalty(const QString& name, TGraphParent* parent, int docKind, bool nationalCurrency,
+             const QStringList& fieldNames);
+
+    void Assign(TGraphParent* source) override;
+    // Rebuilds the goods item's box 47 rows of this payment, then the line's own rule.
+    void ChildChanged(TGraphParent* changed) override;
+
+    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
+    void SaveValues(int16_t workArea);
+    void ClearValues();
+    TGraphMain* FindValue(const QString& key, int kind) override;
+    // A zero main rate clears both lines; a zero Add rate clears Add and stops its editing.
+    void ClearUnratedLines();
+
+    TLinePenalty* Add() const { return add_; }
+
+  private:
+    TLinePenalty* add_;
+};

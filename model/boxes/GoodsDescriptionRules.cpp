@@ -1,0 +1,158 @@
+#include "model/boxes/GoodsDescriptionRules.h"
+
+#include "core/data/NsiTables.h"
+#include "core/text/ResourceText.h"
+#include "core/ui/frmErrorMessage.h"
+#include "model/boxes/ClassifierAnswerStandIn.h"
+#include "model/boxes/GoodsBuilderStandIn.h"
+#include "model/tree/MemoValue.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Application.h"
+
+namespace {
+
+constexpr int kClassifierTable = 21;
+constexpr int kRulesTable = 28;
+constexpr int kRuleCodeLength = 9;
+constexpr int resCorrectDescription = 10500;
+// A damaged classifier could lead the walk up the groups in a circle; no real code has this many levels.
+constexpr int kMaxGroupLevels = 32;
+
+// The group key of the classifier's current record; without additional codes a 12-character key is a
+// code with its additional code, which belongs to the code's group.
+QString groupKeyOf(TSouz& table, bool withAdd) {
+    QString key = table.FieldAsTrimString(QStringLiteral("INDEX1"));
+    if (!withAdd && key.size() == 12)
+        key.chop(3);
+    return key;
+}
+
+void collect(const QString& code, const QString& addCode, bool withAdd, QStringList& list) {
+    const TClassifierAnswer& answer = LastClassifierAnswer();
+    if (answer.Code == code && !answer.Text.isEmpty()) {
+        list.append(answer.Text);
+        return;
+    }
+    TSouz* before = NsiBases[kClassifierTable];
+    const bool wasOpen = before && before->active();
+    const uint32_t savedRecord = wasOpen ? before->recNo() : 0;
+    const QString savedTag = wasOpen ? before->indexName() : QString();
+    TSouz* table = OpenNsiTable(kClassifierTable, false);
+    if (!table || !table->active())
+        return;
+
+    table->setIndexName(QStringLiteral("KOD"));
+    table->seek(withAdd ? code + addCode : code);
+    table->setIndexName(QStringLiteral("INDEX1"));
+    const int shortest = withAdd ? 12 : kRuleCodeLength;
+    // Each group's names go to the top, so the list ends up reading from the widest group down.
+    for (int level = 0; level < kMaxGroupLevels && !table->eof(); ++level) {
+        const QString group = groupKeyOf(*table, withAdd);
+        int position = 0;
+        do {
+            list.insert(position++, table->FieldAsTrimString(QStringLiteral("NAME")) + u' ');
+            table->next();
+        } while (!table->eof() && groupKeyOf(*table, withAdd) == group);
+        const QString next = QStringLiteral("  ") + group.left(group.size() - 2);
+        table->seek(next);
+        if (next.trimmed().size() <= shortest)
+            break;
+    }
+
+    if (wasOpen) {
+        table->setIndexName(savedTag);
+        if (savedRecord > 0)
+            table->go(savedRecord);
+    }
+}
+
+// Soft seek of the key in the rules; the table is left on the range found.
+TSouz* findRule(const QString& code, const QString& addCode, bool withAdd) {
+    const QString c = code.trimmed();
+    if (c.size() != kRuleCodeLength)
+        return nullptr;
+    TSouz* table = OpenNsiTable(kRulesTable, false);
+    if (!table || !table->active())
+        return nullptr;
+    const QString a = addCode.trimmed();
+    table->seek(withAdd ? c + a : c);
+    if (table->eof())
+        return nullptr;
+    auto field = [table](const char* name) { return table->FieldAsTrimString(QString::fromLatin1(name)); };
+    bool inRange = field("OT") <= c && field("DO") >= c;
+    if (withAdd)
+        inRange = inRange && field("OT_ADD") <= a && field("DO_ADD") >= a;
+    return inRange ? table : nullptr;
+}
+
+// The scope of one rule set lasts as long as the builder window.
+class ScopeGuard {
+  public:
+    explicit ScopeGuard(TSouz& table) : table_(table) {}
+    ~ScopeGuard() { table_.clearScope(); }
+    ScopeGuard(const ScopeGuard&) = delete;
+    ScopeGuard& operator=(const ScopeGuard&) = delete;
+
+  private:
+    TSouz& table_;
+};
+
+}  // namespace
+
+void CollectClassifierNames(const QString& code, QStringList& list) {
+    collect(code, QString(), false, list);
+}
+
+void CollectClassifierNamesAdd(const QString& code, const QString& addCode, QStringList& list) {
+    collect(code, addCode, true, list);
+}
+
+bool InRangeOps31(const QString& code) {
+    return findRule(code, QString(), false) != nullptr;
+}
+
+bool InRangeOps31Add(const QString& code, const QString& addCode) {
+    return findRule(code, addCode, true) != nullptr;
+}
+
+QString CorrectDescriptionTitle() {
+    return ResourceText(resCorrectDescription);
+}
+
+TBuilderOutcome RunDescriptionBuilder(TMemValue& goodDesc, const QString& code, const QString& addCode,
+                                      bool withAdd, QStringList* list, bool quiet) {
+    if (code.trimmed().size() != kRuleCodeLength)
+        return TBuilderOutcome::Refused;
+    TSouz* rules = findRule(code, addCode, withAdd);
+    if (!rules) {
+        if (!quiet)
+            MessageDlgText(QString(), QStringLiteral("Нет специальных требований для описания товара"),
+                           mtInformation, ButtonMask(bkOk));
+        return TBuilderOutcome::OutOfRange;
+    }
+
+    TfrmPK888 window;
+    window.Lines().clear();
+    window.Lines() = list ? *list : goodDesc.Lines();
+    bool accepted = false;
+    {
+        const QString ruleSet = rules->FieldAsString(QStringLiteral("DO"));
+        ScopeGuard scope(*rules);
+        rules->SetScopeRange(ruleSet, ruleSet);
+        for (rules->first(); !rules->eof(); rules->next())
+            window.AddFieldPanel(rules->FieldAsTrimString(QStringLiteral("CONTENTS")),
+                                 rules->FieldAsTrimString(QStringLiteral("SAMPLE")),
+                                 rules->FieldAsTrimString(QStringLiteral("CHOICE")));
+        accepted = window.ShowModal() == rtl::mrOk;
+        if (accepted) {
+            if (list) {
+                *list = window.memMaket;
+            } else {
+                goodDesc.Lines() = window.memMaket;
+                goodDesc.BindControls(goodDesc.GetForm());
+            }
+            vcl::processMessages();
+        }
+    }
+    return accepted ? TBuilderOutcome::Accepted : TBuilderOutcome::Cancelled;
+}

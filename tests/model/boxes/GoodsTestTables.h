@@ -1,0 +1,74 @@
+// The reference tables of the goods tests in a private DBF folder: the commodity classifier (made here,
+// its group keys begin with blanks), the description rules and the certification ranges (from fixtures),
+// each with the tags the program's reference-table list gives them, soft seek on as in the program.
+#pragma once
+
+#include "core/base/ProgramPaths.h"
+#include "core/data/NsiTables.h"
+#include "model/boxes/ClassifierAnswerStandIn.h"
+#include "model/boxes/GoodsBuilderStandIn.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+#include "platform/xbase/WorkArea.h"
+#include "support/TreeTestSupport.h"
+
+#include <QDir>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+namespace goodstest {
+
+using namespace Qt::Literals::StringLiterals;
+
+inline void addTags(const std::string& path, const std::vector<std::pair<const char*, const char*>>& tags) {
+    const int before = sx_WorkArea({});
+    sx_Use(path, "", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (const auto& [tag, key] : tags)
+        sx_IndexTag("", tag, key, 0, false, "");
+    sx_Close();
+    sx_Select(before);
+}
+
+class GoodsTables : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedDbf_ = DbfDir;
+        DbfDir = StoredFolder(dir.folder());
+        sx_SetSoftSeek(true);
+        const std::string classifier = dir.file("NEW.DBF");
+        treetest::makeTable(classifier,
+                            {{"KOD", 'C', 13}, {"NAME", 'C', 40}, {"INDEX1", 'C', 15}, {"ED", 'C', 3}},
+                            {
+                                {u"870321109"_s, u"прочие"_s, u"870321109000001"_s, u"796"_s},
+                                {u"870321109"_s, u"новые"_s, u"870321109000001"_s, u"796"_s},
+                                {u"8703211"_s, u"с объемом не более 1000 см3"_s, u"  8703211090000"_s},
+                                {u"87032"_s, u"Автомобили легковые"_s, u"  87032110900"_s},
+                                {u"870390100001"_s, u"первый"_s, u"870390100001"_s, u"796"_s},
+                                {u"870390100002"_s, u"второй"_s, u"870390100002"_s, u"796"_s},
+                                {u"8703211091234"_s, u"с доп. кодом"_s, u"870321109123400"_s},
+                                {u"8703211091"_s, u"группа доп"_s, u"  8703211091234"_s},
+                            });
+        addTags(classifier, {{"KOD", "KOD"}, {"INDEX1", "INDEX1"}});
+        for (const char* name : {"OPS31", "CERTIF"}) {
+            const std::string path = dir.file(std::string(name) + ".DBF");
+            treetest::makeFixtureTable((std::string(name) + ".txt").c_str(), path, "boxes/k44");
+            addTags(path, {{"DO", "DO+DO_ADD"}});
+        }
+        CreateNsiBases(&owner_);
+    }
+    void TearDown() override {
+        TfrmPK888::SetShowHook({});
+        SetLastClassifierAnswer(QString(), QString());
+        CloseNsiTables();
+        NsiBases = {};
+        xbase::workAreas().closeAll();
+        DbfDir = savedDbf_;
+    }
+
+    treetest::TempDir dir;
+    QObject owner_;
+    QString savedDbf_;
+};
+
+}  // namespace goodstest

@@ -55,8 +55,8 @@ bool offerArchiveCreation(TUpdateProgress* window) {
                              "\r\nПри выборе \"Да\" в указанном каталоге будут созданы файлы архива."
                              "\r\nПри выборе \"Настроить\" Вы сможете сменить архивный каталог."
                              "\r\nПри выборе \"Нет\" программа завершит работу.");
-    const int answer = MessageDlgText(QStringLiteral("Создать файлы архива?"), text, mtConfirmation,
-                                      ButtonMask(bkYes) | ButtonMask(bkSetup) | ButtonMask(bkNo));
+    const int answer = MessageDlgTextFmt(QStringLiteral("Создать файлы архива?"), mtConfirmation, text,
+                                         {bkYes, bkSetup, bkNo}, 0, 0, {});
     if (answer == rtl::mrYes) {
         runArchiveTablesCheck(window);
         return true;

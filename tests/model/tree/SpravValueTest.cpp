@@ -6,6 +6,7 @@
 #include "platform/xbase/SxIndex.h"
 #include "support/TreeTestSupport.h"
 
+#include <QComboBox>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -79,8 +80,9 @@ TEST(SpravValueTest, TypedCodeOrName_LooksTheOtherUp) {
         {false, true, true, u"Своё"_s, u"10"_s, u"10"_s, u"Первый"_s},
         // Found but marked not to be copied.
         {false, false, false, {}, u"30"_s, u"30"_s, {}},
-        // Not found: nothing changes.
+        // Not found: nothing changes, also where the soft seek stops on a greater code.
         {false, false, false, {}, u"99"_s, u"99"_s, {}},
+        {false, false, false, {}, u"15"_s, u"15"_s, {}},
         // A quote in a name cannot break the expression it is searched with.
         {true, true, false, {}, u"O'Brien"_s, u"40"_s, u"O'Brien"_s},
     };
@@ -242,6 +244,24 @@ TEST(SwitchValueTest, OptionButtons_CheckTheButtonOfTheValueAndFindTheValueByThe
     }
     EXPECT_EQ(g21.FindValue(u"_2G21"_s, 5), &g21);
     EXPECT_EQ(import.FindValue(u"_IMPORT"_s, 3), &import);
+    // A combo box shows the option less the first option's value; state 1 shows it empty and disabled.
+    auto* combo = new QComboBox(&form);
+    combo->setObjectName(u"dbeKIND"_s);
+    combo->addItems({u"a"_s, u"b"_s, u"c"_s});
+    TSwitchValue kind(u"kind"_s, &doc, {u"KIND"_s});
+    kind.OptionCount = 3;
+    kind.FirstOption = 1;
+    kind.SetText(u"3"_s);
+    kind.BindControls(&form);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_TRUE(combo->isEnabled());
+    kind.SetState(fsNotApplicable);
+    kind.BindControls(&form);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_FALSE(combo->isEnabled());
+    kind.SetState(fsHidden);
+    kind.BindControls(&form);
+    EXPECT_TRUE(combo->isHidden());
     // A logical switch has no numbered buttons: digits after "_" stay.
     EXPECT_EQ(import.FindValue(u"_1IMPORT"_s, 5), nullptr);
 }

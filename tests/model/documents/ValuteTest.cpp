@@ -3,6 +3,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/data/NsiTables.h"
+#include "model/documents/ArcDocument.h"
 #include "model/documents/ValKurs.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
@@ -165,6 +166,31 @@ TEST_F(CurrencyFolder, StoreInReference_StoresTheRateForTheCountWithTheCount) {
     EXPECT_EQ(k->Units, 100);
     EXPECT_DOUBLE_EQ(k->Rate, 25.53);
     EXPECT_DOUBLE_EQ(k->RatePerUnit, 0.2553);
+}
+
+// A document whose rate date lies before every rate of the table.
+class RateDoc : public TArcDocument {
+  public:
+    RateDoc() : TArcDocument(0, u"RateDoc"_s) {}
+    rtl::DateTime RateDate() override { return day(2019, 12, 31); }
+    bool IsImport() override { return false; }
+    bool IsExport() override { return false; }
+    bool IsTransit() override { return false; }
+};
+
+TEST_F(CurrencyFolder, RateDate_TheDocumentsUnlessItIsBeingCreatedOrConverted) {
+    struct Case {
+        uint8_t state;
+        QString rate;
+    } cases[] = {{dsIdle, u"1"_s}, {dsCreating, u"70"_s}, {5, u"70"_s}, {dsConverting, u"70"_s}};
+    for (const Case& c : cases) {
+        RateDoc doc;
+        auto* box = new TValute(u"v"_s, &doc, {}, 0);
+        doc.SetState(c.state);
+        box->Code()->SetTextDirect(u"840"_s);
+        EXPECT_TRUE(box->LookupCurrency(TValute::lmByCode));
+        EXPECT_EQ(box->Kurs()->GetText(), c.rate) << int(c.state);
+    }
 }
 
 TEST(NormalizeCurrencyCodeTest, FirstThreeCharacters) {

@@ -57,12 +57,6 @@ class Finally {
     std::function<void()> step_;
 };
 
-QString withBackslash(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(u'\\'))
-        return folder;
-    return folder + u'\\';
-}
-
 // The stored name without its extension, and the extension with its dot.
 QString withoutExtension(const QString& fileName) {
     const qsizetype slash = fileName.lastIndexOf(u'\\');
@@ -500,8 +494,8 @@ bool TfrmCheckStructure::rebuildTable(TFieldDescription& description, int role, 
     fresh.first();
     if (!placeNewTable(fresh, fullName))
         return false;
-    fresh.close();
     placed = true;
+    fresh.close();
     // The index of the old layout is gone for good now; the re-index builds the new one.
     for (const QString& ext : aside)
         DropFileAside(base, ext);
@@ -553,8 +547,8 @@ bool TfrmCheckStructure::deleteTempFiles(const QString& tempName) {
 void TfrmCheckStructure::refreshSettingsFile() {
     const QString dbname = CatalogText(*szBase, QStringLiteral("DBNAME"));
     const QString subdir = CatalogText(*szBase, QStringLiteral("SUBDIR"));
-    const QString target = withBackslash(WorkDir) + withBackslash(subdir) + dbname + QStringLiteral(".INI");
-    const QString source = withBackslash(SamplesDir) + dbname + QStringLiteral(".INI");
+    const QString target = JoinNormalName(JoinNormalName(WorkDir, subdir), dbname + QStringLiteral(".INI"));
+    const QString source = JoinNormalName(SamplesDir, dbname + QStringLiteral(".INI"));
     if (fileExists(source) && (!fileExists(target) || FileDigest(target, true) != FileDigest(source, true)))
         copyWithGauge(source, target);
     if (fileExists(target))

@@ -33,8 +33,7 @@ class TfrmCheckStructure : public QDialog {
     TSouz* szIndex = nullptr;
     TSouz* szTemp = nullptr;
 
-    QString CopySource;   // the folder of the copy step
-    QString NumberField;  // the number field split while the records of a table are converted
+    QString CopySource;  // the folder of the copy step
 
     // The whole run over the catalogue records the flags take. False when the copy source is blank, the
     // index catalogue cannot be opened or the user gave up on an error; an error a step raises (a table

@@ -6,6 +6,7 @@
 #include "core/data/LTable.h"
 #include "core/data/ProgressKey.h"
 #include "core/data/RecordFields.h"
+#include "core/data/frmCheckStructure.h"
 #include "core/settings/Settings.h"
 #include "core/startup/UpdateProgress.h"
 #include "core/ui/GetPathStandIn.h"
@@ -27,6 +28,10 @@ std::function<void()>& archiveTablesCheck() {
     return check;
 }
 
+// Archive tables and their backups checked, created where missing, and re-indexed.
+constexpr unsigned kArchiveTablesCheck = cfDataA | cfBackups | cfReindex | cfCheck;
+static_assert(kArchiveTablesCheck == 114);
+
 QString withDbfExtension(const QString& name) {
     const QString base = QFileInfo(name).completeBaseName();
     return (base.isEmpty() ? name : base) + QStringLiteral(".DBF");
@@ -42,6 +47,8 @@ void runArchiveTablesCheck(TUpdateProgress* window) {
         window->SetVisible(false);
     if (archiveTablesCheck())
         archiveTablesCheck()();
+    else
+        RunCheckStructure(kArchiveTablesCheck);
     if (window)
         window->SetVisible(true);
 }

@@ -10,8 +10,8 @@
 
 class TUpdateProgress;
 
-// Runs the structure check that creates the archive tables in ArchiveFolderPath; the data layer's check
-// window installs it.
+// What creates the archive tables in ArchiveFolderPath: the structure check of the archive tables unless
+// another is installed (an empty one puts the check back).
 void SetArchiveTablesCheck(std::function<void()> check);
 
 // The counter check for the table fileName (its extension becomes ".DBF") with the supplied copy

@@ -1,6 +1,9 @@
 #include "core/startup/UpdateProgress.h"
 
 #include "core/data/ProgressKey.h"
+#include "core/startup/CheckStructureProgress.h"
+
+#include <QApplication>
 
 #include <QKeyEvent>
 
@@ -64,5 +67,8 @@ void SetUpdateProgressFactory(TUpdateProgressFactory factory) {
 std::unique_ptr<TUpdateProgress> NewUpdateProgress() {
     if (installedFactory())
         return installedFactory()();
+    // The program shows the structure-check window; a run without a window system keeps the numbers.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return std::make_unique<TCheckStructureProgress>();
     return std::make_unique<TUpdateProgress>();
 }

@@ -1,7 +1,7 @@
 // The window the user tables update shows while it works: its caption, the book being updated with a
 // gauge of 100 steps that the routines inside one book move by progress keys, and a total gauge over the
-// books. The program puts its structure-check window behind it; until then, and in tests, the window
-// shows nothing and keeps the numbers, so the update never depends on a widget.
+// books. The program shows it in its structure-check window; the base shows nothing and keeps the
+// numbers, so the update's routines never depend on a widget.
 #pragma once
 
 #include <QObject>
@@ -49,7 +49,8 @@ class TUpdateProgress : public QObject {
     bool visible_ = false;
 };
 
-// Makes the window of one run of the update; the program installs the maker of its own window.
+// Makes the window of one run of the update: the structure-check window while a window system runs,
+// the base otherwise, or what an installed maker makes.
 using TUpdateProgressFactory = std::function<std::unique_ptr<TUpdateProgress>()>;
 // Installs the maker; an empty one puts back the window that shows nothing.
 void SetUpdateProgressFactory(TUpdateProgressFactory factory);

@@ -1,7 +1,10 @@
 #include "core/startup/UserTablesUpdate.h"
 
 #include "UserTablesUpdateTest.h"
+#include "core/data/ProgressKey.h"
 #include "core/data/UserBooks.h"
+#include "core/data/frmCheckStructure.h"
+#include "core/startup/CheckStructureProgress.h"
 #include "core/startup/UpdateProgress.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/TextCodec.h"
@@ -9,6 +12,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +294,27 @@ TEST_F(UserBooksUpdate, Update_CopiesProgramInformationFileAndShowsProgress) {
     EXPECT_EQ(readFile(path("WORK/DOSPROG.PIF")), "supplied");
     EXPECT_EQ(rows("USERA"), kSuppliedRows);
     EXPECT_TRUE(std::filesystem::is_directory(path("WORK/PRINTER/FORMS")));
+}
+
+TEST(UserTablesUpdate, Window_IsTheStructureCheckWindowMovedByProgressKeys) {
+    const std::unique_ptr<TUpdateProgress> window = NewUpdateProgress();
+    auto* shown = dynamic_cast<TCheckStructureProgress*>(window.get());
+    ASSERT_TRUE(shown);
+    window->Start("Обновление пользовательских баз", "Обновление :", "Всего обновлено", 5);
+    window->SetTotalProgress(2);
+    window->SetCurrent("Книга");
+    SendProgressKey(window.get(), 40, true);
+    TfrmCheckStructure& form = shown->Form();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), "Обновление пользовательских баз");
+    EXPECT_EQ(form.lblFile->text(), "Обновление :");
+    EXPECT_EQ(form.lblFileDesc->text(), "Книга");
+    EXPECT_EQ(form.lblAll->text(), "Всего обновлено");
+    EXPECT_EQ(form.GauAll->maximum(), 5);
+    EXPECT_EQ(form.GauAll->value(), 2);
+    EXPECT_EQ(form.GauCurrent->value(), 40);
+    window->SetVisible(false);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(UserTablesUpdate, ShippedListNamesBooksOfKnownKinds) {

@@ -8,6 +8,8 @@
 
 namespace paytest {
 
+using namespace Qt::Literals::StringLiterals;
+
 class PaymentBookTest : public refboxtest::RefBoxTest {
   protected:
     void SetUp() override {
@@ -30,6 +32,14 @@ class PaymentBookTest : public refboxtest::RefBoxTest {
         sx_IndexTag({}, "KOD", "KOD", 0, false, {});
         sx_Close();
         sx_Select(before);
+    }
+    // BUDKLAS.DBF: the budget codes and the payment kinds each takes, between "|".
+    void makeBudgetBook() {
+        treetest::makeTable(dir.file("BUDKLAS.DBF"),
+                            {{"KOD", 'C', 20, 0}, {"PLAT", 'C', 30, 0}, {"STROKA", 'C', 20, 0}},
+                            {{u"1010000"_s, u"|1|10|"_s, u"01"_s},
+                             {u"1020000"_s, u"|20|27|"_s, u"03"_s},
+                             {u"1040000"_s, u"|40|"_s, u"09"_s}});
     }
 };
 

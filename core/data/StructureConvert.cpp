@@ -66,6 +66,15 @@ QStringList fields(std::initializer_list<const char*> names) {
     return list;
 }
 
+// Clears the flag once the old table's field is as wide as the new layout makes it: the table's records
+// then need no joining.
+bool stillNarrow(TSouz& source, const char* field, int wide, bool& active) {
+    if (fieldWidth(source, QString::fromLatin1(field)) < wide)
+        return true;
+    active = false;
+    return false;
+}
+
 struct NdEntry {
     const char* table;
     const char* field;
@@ -203,10 +212,8 @@ void ConvertDkd(QObject*, TSouz& target, TSouz& source, bool&) {
 }
 
 void ConvertKts(QObject*, TSouz& target, TSouz& source, bool& active) {
-    if (fieldWidth(source, QStringLiteral("FV2E")) >= 100) {
-        active = false;
+    if (!stillNarrow(source, "FV2E", 100, active))
         return;
-    }
     for (const char* box : {"FV2", "FV8", "FV14"}) {
         const QString b = QString::fromLatin1(box);
         joinQuietly(target, source, {{b + u'C', b + u'C', b + QStringLiteral("C1")}}, kBar);
@@ -223,19 +230,15 @@ void ConvertPas(QObject*, TSouz& target, TSouz& source, bool& active) {
 }
 
 void ConvertSmg(QObject*, TSouz& target, TSouz& source, bool& active) {
-    if (fieldWidth(source, QStringLiteral("G1_2C")) >= 100) {
-        active = false;
+    if (!stillNarrow(source, "G1_2C", 100, active))
         return;
-    }
     joinQuietly(target, source, {fields({"G1_2C", "G1_2B", "G1_2C"}), fields({"G5_2C", "G5_2B", "G5_2C"})},
                 kSpace);
 }
 
 void ConvertSf(QObject*, TSouz& target, TSouz& source, bool& active) {
-    if (fieldWidth(source, QStringLiteral("FV01E")) >= 100) {
-        active = false;
+    if (!stillNarrow(source, "FV01E", 100, active))
         return;
-    }
     joinQuietly(target, source,
                 {fields({"FV01E", "FV01D", "FV01E"}), fields({"FV02E", "FV02D", "FV02E"}),
                  fields({"FV03E", "FV03D", "FV03E"}), fields({"FV04E", "FV04D", "FV04E"})},
@@ -243,10 +246,8 @@ void ConvertSf(QObject*, TSouz& target, TSouz& source, bool& active) {
 }
 
 void ConvertCmr(QObject*, TSouz& target, TSouz& source, bool& active) {
-    if (fieldWidth(source, QStringLiteral("FV1C")) >= 150) {
-        active = false;
+    if (!stillNarrow(source, "FV1C", 150, active))
         return;
-    }
     for (const char* box : {"FV1", "FV2", "FV16", "FV17"}) {
         const QString b = QString::fromLatin1(box);
         joinQuietly(target, source, {{b + u'C', b + u'C', b + QStringLiteral("C1")}}, kBar);
@@ -255,10 +256,8 @@ void ConvertCmr(QObject*, TSouz& target, TSouz& source, bool& active) {
 }
 
 void ConvertTsd(QObject*, TSouz& target, TSouz& source, bool& active) {
-    if (fieldWidth(source, QStringLiteral("FV1E")) >= 100) {
-        active = false;
+    if (!stillNarrow(source, "FV1E", 100, active))
         return;
-    }
     joinQuietly(target, source, {fields({"FV1E", "FV1D", "FV1E"}), fields({"FV2E", "FV2D", "FV2E"})}, kSpace);
 }
 

@@ -22,19 +22,6 @@ void putField(const QString& name, const QString& text) {
     WriteArchiveField(int16_t(sx_WorkArea({})), name, text, false);
 }
 
-// Takes the record lock, asking Retry or Cancel while another user holds it.
-bool lockWithRetry(uint32_t recNo) {
-    const int area = sx_WorkArea({});
-    for (;;) {
-        sx_Select(area);
-        if (sx_Rlock(recNo))
-            return true;
-        if (rtl::ask(rtl::DlgKind::Information, QString(), u"Архив уже редактируется ..."_s,
-                     rtl::mbRetry | rtl::mbCancel) != rtl::mrRetry)
-            return false;
-    }
-}
-
 // Puts back the area's order, scope and the deleted-records setting when the walk ends.
 class RowWalkState {
   public:
@@ -141,7 +128,7 @@ void TBackMemValue::backSheetRow(int16_t workArea, bool saving, const QString& d
     }
 
     if (found) {
-        if (!lockWithRetry(sx_RecNo()))
+        if (!LockRecordWithRetry(sx_RecNo()))
             throw ELockFailed();
         if (sx_Deleted()) {
             sx_Recall();

@@ -16,6 +16,8 @@
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -90,53 +92,40 @@ void TValute::setRate(const QString& code, bool known) {
 }
 
 bool TValute::LookupCurrency(int mode) {
-    if (mode == lmNone)
+    if (mode < lmByCode || mode > lmByLetters)
         return true;
+    // By mode: the part searched, the tag it is sought in, and the parts the found record fills.
+    struct Way {
+        TSpravPart* searched;
+        const char16_t* tag;
+        std::pair<TSpravPart*, const char16_t*> fill[2];
+    };
+    const Way ways[] = {
+        {code_, u"KOD", {{name_, u"KRNAIM"}, {reduced_, u"BUK"}}},
+        {name_, u"KRNAIM", {{code_, u"KOD"}, {reduced_, u"BUK"}}},
+        {reduced_, u"BUK", {{name_, u"KRNAIM"}, {code_, u"KOD"}}},
+    };
+    const Way& way = ways[mode];
     TSouz* table = OpenNsiTable(kCurrencyTable, false);
     const bool open = table && table->active();
     const uint32_t recNo = open ? table->recNo() : 0;
     bool found = false;
-    bool ended = false;
-    const auto seek = [&](const QString& tag, const QString& key) {
-        if (!open)
-            return false;
+    const bool ended = IsBlank(way.searched->GetText());
+    if (ended) {
+        // A blank code empties the name; a blank name or letter code empties the code.
+        (mode == lmByCode ? name_ : code_)->SetTextDirect(QString());
+    } else if (open) {
+        const QString text = way.searched->GetText();
+        const QString key = mode == lmByCode ? text : text.trimmed().toUpper();
         try {
-            table->setIndexName(tag);
+            table->setIndexName(QString::fromUtf16(way.tag));
+            found = table->seek(key);
         } catch (const std::exception&) {
-            return false;
+            found = false;
         }
-        return table->seek(key);
-    };
-    switch (mode) {
-        case lmByCode:
-            if (IsBlank(code_->GetText())) {
-                name_->SetTextDirect(QString());
-                ended = true;
-            } else if ((found = seek(u"KOD"_s, code_->GetText()))) {
-                name_->SetTextDirect(table->FieldAsTrimString(u"KRNAIM"_s));
-                reduced_->SetTextDirect(table->FieldAsTrimString(u"BUK"_s));
-            }
-            break;
-        case lmByName:
-            if (IsBlank(name_->GetText())) {
-                code_->SetTextDirect(QString());
-                ended = true;
-            } else if ((found = seek(u"KRNAIM"_s, name_->GetText().trimmed().toUpper()))) {
-                code_->SetTextDirect(table->FieldAsTrimString(u"KOD"_s));
-                reduced_->SetTextDirect(table->FieldAsTrimString(u"BUK"_s));
-            }
-            break;
-        case lmByLetters:
-            if (IsBlank(reduced_->GetText())) {
-                code_->SetTextDirect(QString());
-                ended = true;
-            } else if ((found = seek(u"BUK"_s, reduced_->GetText().trimmed().toUpper()))) {
-                name_->SetTextDirect(table->FieldAsTrimString(u"KRNAIM"_s));
-                code_->SetTextDirect(table->FieldAsTrimString(u"KOD"_s));
-            }
-            break;
-        default:
-            break;
+        if (found)
+            for (const auto& [part, column] : way.fill)
+                part->SetTextDirect(table->FieldAsTrimString(QString::fromUtf16(column)));
     }
     if (open && recNo > 0)
         table->go(recNo);

@@ -262,22 +262,26 @@ TEST_F(CheckStructureTest, TableHeldByAnotherProgram_IsNotRebuiltAndKeepsItsInde
 TEST_F(CheckStructureTest, SettingsFile_RefreshedByDigestAndRegisteredOnce) {
     Entry ini("PRN_GTD1", "U", "PRINTER");
     ini.dbext = "INI";
-    makeCatalogues({ini}, {});
+    Entry known("PRN_AAA2", "U", "PRINTER");
+    known.dbext = "INI";
+    makeCatalogues({ini, known}, {});
     makeTable(dir.file("WORK/PRINTER/PRINTINI.DBF"),
               {{"INDEXDOC", 'C', 3},
                {"DESCRIPT", 'C', 40},
                {"FILENAME", 'C', 12},
                {"DEFAULT", 'L', 1},
                {"DISTRIB", 'L', 1}},
-              {{"AAA", "Другая форма", "OTHER.INI", "F", "F"}});
+              {{"AAA", "Таблица PRN_AAA2", "OLD.INI", "F", "F"}});
     sx_Use(dir.file("WORK/PRINTER/PRINTINI.DBF"), "", xbase::kOpenExclusive, xbase::kDriverCdx);
     sx_SetTranslate(true);
     sx_IndexTag("", "DOCDESCR", "INDEXDOC+DESCRIPT", 0, false, "");
     sx_Close();
+    writeFileBytes(dir.file("SAMPLES/PRN_AAA2.INI"), "[Main]\r\n");
     const std::string target = dir.file("WORK/PRINTER/PRN_GTD1.INI");
     const QStringList fields = {"INDEXDOC", "DESCRIPT", "FILENAME", "DEFAULT", "DISTRIB"};
+    // A record of the key is brought up to date, a new key is added once.
     const QStringList registered = {
-        "INDEXDOC=AAA DESCRIPT=Другая форма FILENAME=OTHER.INI DEFAULT=F DISTRIB=F",
+        "INDEXDOC=AAA DESCRIPT=Таблица PRN_AAA2 FILENAME=PRN_AAA2.INI DEFAULT=F DISTRIB=T",
         "INDEXDOC=GTD DESCRIPT=Таблица PRN_GTD1 FILENAME=PRN_GTD1.INI DEFAULT=T DISTRIB=T"};
     struct Case {
         const char* sample;
@@ -297,6 +301,7 @@ TEST_F(CheckStructureTest, SettingsFile_RefreshedByDigestAndRegisteredOnce) {
             std::filesystem::remove(target);
         EXPECT_TRUE(RunCheckStructure(cfUserCopies | cfCheck));
         EXPECT_EQ(readFileBytes(target), c.userFileAfter);
+        EXPECT_EQ(readFileBytes(dir.file("WORK/PRINTER/PRN_AAA2.INI")), "[Main]\r\n");
         EXPECT_EQ(records(PrinterDir + "PRINTINI.DBF", fields), registered);
     }
 }

@@ -6,7 +6,6 @@
 #include "model/documents/ArcDocument.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/AreaSelection.h"
-#include "platform/rtl/Questions.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"

@@ -2,6 +2,7 @@
 
 #include "core/data/NsiTables.h"
 #include "core/ui/frmErrorMessage.h"
+#include "platform/rtl/Questions.h"
 
 #include <typeinfo>
 

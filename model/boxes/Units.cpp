@@ -54,10 +54,10 @@ void TEdIzm::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
 }
 
 void TEdIzm::SaveToArchive(int16_t workArea) {
-    amount_->SaveToArchive(workArea);
-    code_->SaveToArchive(workArea);
-    if (!NameNotStored)
-        name_->SaveToArchive(workArea);
+    if (NameNotStored)
+        SaveChildrenExcept({name_}, workArea);
+    else
+        SaveChildrenExcept({}, workArea);
 }
 
 void TEdIzm::Clear() {

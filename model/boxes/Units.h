@@ -25,7 +25,7 @@ class TEdIzm : public TGraphParent {
     // Amount and code, then the name with its current text as the default; then the base unit and the
     // factor of the loaded code.
     void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
-    // Amount, code and a stored name; a name shown only has no field in the archive to go to.
+    // Every value but a name that is shown only: that one has no field in the archive to go to.
     void SaveToArchive(int16_t workArea) override;
     // The three values and the base unit; the factor stays.
     void Clear() override;

@@ -193,6 +193,10 @@ QString TBackDataItem::GetField(const QString& name) const {
     return at < 0 ? QString() : trimRight(valueOfLine(pairs_[at]));
 }
 
+QString TBackDataItem::FieldValue(const QString& name) const {
+    return valueIn(pairs_, name);
+}
+
 void TBackDataItem::SetField(const QString& name, const QString& value) {
     const int at = indexOfName(name);
     if (value.isEmpty()) {

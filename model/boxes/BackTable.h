@@ -64,6 +64,8 @@ class TBackDataItem : public TRowObject {
 
     // The value without its trailing blanks; empty when there is no such pair.
     QString GetField(const QString& name) const;
+    // The value as it stands, blanks included.
+    QString FieldValue(const QString& name) const;
     // An empty value removes the pair; the row reports the change either way.
     void SetField(const QString& name, const QString& value);
     // Name of pair i (from 0); empty out of range or for a line without "=".

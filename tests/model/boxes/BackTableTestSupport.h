@@ -45,8 +45,7 @@ class TestItem : public TArcAddition {
 
 class TestDoc : public TArcDocument {
   public:
-    explicit TestDoc(uint8_t kind = 0, bool import = true)
-        : TArcDocument(kind, QStringLiteral("TestDoc")), import_(import) {
+    explicit TestDoc(uint8_t kind = 0) : TArcDocument(kind, QStringLiteral("TestDoc")) {
         gr29 = new TBackTable(QStringLiteral("tzGR29Back"), QStringLiteral("Гр.29 - Таможня на границе"), 3,
                               this, {QStringLiteral("FV29TABLE")}, QStringLiteral("29"), QStringLiteral("*"));
         usl = new TBackTable(QStringLiteral("tzUslBack"),
@@ -54,9 +53,10 @@ class TestDoc : public TArcDocument {
                              {QStringLiteral("FVUSL")}, QStringLiteral("50"), QStringLiteral("1"));
     }
     TArcAddition* CreateItem() override { return new TestItem(this); }
-    bool IsImport() override { return import_; }
-    bool IsExport() override { return !import_; }
+    bool IsImport() override { return import; }
+    bool IsExport() override { return !import; }
     bool IsTransit() override { return false; }
+    int ModeCode() override { return mode; }
     TestItem* item(int n) const { return static_cast<TestItem*>(Item(n)); }
     // Goods items up to n, the archive number set.
     void prepare(int items, const QString& archNumber = QStringLiteral("000042")) {
@@ -66,9 +66,8 @@ class TestDoc : public TArcDocument {
     }
     TBackTable* gr29;
     TBackTable* usl;
-
-  private:
-    bool import_;
+    int mode = 0;
+    bool import = true;
 };
 
 // Rows of a table given as pair lists: one QStringList of "NAME=VALUE" per row.

@@ -132,6 +132,10 @@ void WriteArchiveField(int16_t workArea, const QString& fieldName, const QString
         return;
     TAreaSelection selection(workArea);
     const std::string field = ToEngineText(name);
+    // A field the table lacks is not written, as a type the routine does not know: the shown-only names
+    // of reference pairs ("_" + the code's field) can never be table fields.
+    if (sx_FieldNum(field) == 0)
+        return;
     const std::string type = sx_FieldType(field);
     if (type == "C") {
         const std::string bytes = ToEngineText(keepSpaces ? text : TrimSpaces(text));

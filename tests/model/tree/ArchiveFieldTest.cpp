@@ -1,10 +1,10 @@
 #include "model/tree/ArchiveField.h"
 
-#include "support/TreeTestSupport.h"
 #include "core/base/LongProcess.h"
 #include "core/data/EngineText.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,8 @@ TEST_F(ArchiveFieldTest, Write_StoresTheTextByTheFieldsType) {
     EXPECT_EQ(stored("FNAME"), u"цифры"_s);
     WriteArchiveField(0, u"FNAME"_s, u"нет"_s, false);
     WriteArchiveField(area, u"77"_s, u"нет"_s, false);
+    WriteArchiveField(area, u"NOFIELD"_s, u"нет"_s, false);  // a shown-only name: nothing written
+    WriteArchiveField(area, u"_FNAME"_s, u"нет"_s, false);
     EXPECT_EQ(stored("FNAME"), u"цифры"_s);
 }
 
@@ -123,7 +125,10 @@ TEST_F(ArchiveFieldTest, Calls_SelectTheCallersAreaAgainAlsoAfterAnError) {
     read(u"FNAME"_s);
     WriteArchiveField(area, u"FNAME"_s, u"x"_s, false);
     EXPECT_EQ(sx_WorkArea({}), other);
-    EXPECT_THROW(WriteArchiveField(area, u"NOFIELD"_s, u"x"_s, false), std::exception);
+    makeTable(dir.file("RO.DBF"), {{"X", 'C', 1, 0}}, {{u"a"_s}});
+    const int16_t readOnly = int16_t(sx_Use(dir.file("RO.DBF"), {}, xbase::kOpenReadOnly, xbase::kDriverCdx));
+    sx_Select(other);
+    EXPECT_THROW(WriteArchiveField(readOnly, u"X"_s, u"b"_s, false), std::exception);
     EXPECT_EQ(sx_WorkArea({}), other);
 }
 

@@ -220,6 +220,39 @@ TEST_F(UserBooksUpdate, Update_UserCurrenciesFilledOnlyWhenEmpty) {
     }
 }
 
+TEST_F(UserBooksUpdate, Update_BooksWithRulesOfTheirOwn) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool cd;
+        Rows user;
+        std::string userCrc;
+        QStringList after;
+    };
+    const Case cases[] = {
+        // From a read-only medium the banks are not refilled, so the user's stay.
+        {"banks on a read-only medium", "USERBANK", true, kMine, "", kMineRows},
+        {"banks refilled", "USERBANK", false, kMine, "", kSuppliedRows},
+        // Repeated keys of the user's variants go before the merge; the first of each stays.
+        {"variants",
+         "USERVGTD",
+         false,
+         {{"001", "мой"}, {"001", "повтор"}, {"003", "мой"}},
+         "v2",
+         {"001/мой", "003/мой", "002/второй"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CdMode = c.cd;
+        book(c.file, c.user, c.userCrc, kSupplied, "v2");
+        UpdateUserTables({line(c.file)}, true, QString(), false);
+        EXPECT_EQ(rows(c.file), c.after);
+        EXPECT_EQ(userCrc(c.file), "v2");
+        for (const char* f : {"WORK/%s.CDX", "WORK/%s.CRC", "PROG/SAMPLES/%s.CDX"})
+            std::filesystem::remove(path(QString::asprintf(f, c.file.c_str()).toStdString()));
+    }
+}
+
 TEST_F(UserBooksUpdate, Refill_OnlyTheBookAskedForFromTheCatalogue) {
     makeTable(path("PROG/DBF/DBNAMES.DBF"),
               {{"ORD", 'N', 3},

@@ -4,11 +4,13 @@
 #include "core/data/LTable.h"
 #include "core/data/NsiTables.h"
 #include "core/data/ProgressKey.h"
+#include "core/data/RecordFields.h"
 #include "core/data/TableFiles.h"
 #include "core/startup/UpdateProgress.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Questions.h"
+#include "platform/xbase/SxIndex.h"
 
 #include <QFile>
 
@@ -31,23 +33,37 @@ QString dateText(rtl::DateTime date) {
     return rtl::formatDateTime(QStringLiteral("dd.mm.yyyy"), date);
 }
 
-// The supplied rates table: every rate dated after `latest`, in date order when the table's date order
-// is there or can be made (a read-only medium may refuse it; the table is then read as it lies).
+// The date order of the supplied rates table: its tag, made beside it when its index file is missing,
+// or an order for this run where the samples cannot be written (a read-only medium).
+void selectDateOrder(TLTable& supplied) {
+    const QString tag = QStringLiteral("VALUTA");
+    const QString key = QStringLiteral("DTOS(DATA)");
+    const QString cdx = CdxFileName(supplied.GetNormalName());
+    try {
+        if (!TableFileExists(cdx))
+            supplied.IndexTag(cdx, tag, key, 0, false, {});
+    } catch (const std::exception&) {
+        // Not writable: the temporary order below serves.
+    }
+    supplied.SetOrder(supplied.TagArea(tag));
+    if (supplied.IndexOrd() == 0) {
+        TSelectedArea area(supplied.WorkArea());
+        sx_IndexTemp(key.toStdString(), {}, false);
+    }
+}
+
+// The supplied rates table: every rate dated after `latest`, in date order.
 void mergeSuppliedTable(TRateStore& store, rtl::DateTime latest, TUpdateProgress* window) {
     TLTable supplied;
     supplied.OpenMode = 2;
     supplied.SetNormalName(SamplesDir + QStringLiteral("VALUTA.DBF"));
     QString message;
-    if (supplied.TryOpen(message) != orDone)
-        return;
-    const QString cdx = CdxFileName(supplied.GetNormalName());
-    try {
-        if (!TableFileExists(cdx))
-            supplied.IndexTag(cdx, QStringLiteral("VALUTA"), QStringLiteral("DTOS(DATA)"), 0, false, {});
-        supplied.SetOrder(supplied.TagArea(QStringLiteral("VALUTA")));
-    } catch (const std::exception&) {
-        supplied.SetOrder(0);
+    if (supplied.TryOpen(message) != orDone) {
+        supplied.OpenMode = 1;
+        if (supplied.TryOpen(message) != orDone)
+            return;
     }
+    selectDateOrder(supplied);
     const uint32_t total = std::max<uint32_t>(1, supplied.RecCount());
     uint32_t done = 0;
     for (supplied.GoTop(); !supplied.Eof(); supplied.Skip()) {

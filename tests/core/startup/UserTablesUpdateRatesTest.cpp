@@ -59,14 +59,18 @@ QString shown(int daysAgo) {
 
 using SuppliedRates = FoldersTest;
 
-TEST_F(SuppliedRates, SuppliedTable_RatesAfterTheLatestDollarRateInDateOrder) {
-    makeTable(path("PROG/SAMPLES/VALUTA.DBF"),
-              {{"KOD", 'C', 3}, {"KOL", 'N', 4}, {"OKURS", 'N', 12, 4}, {"DATA", 'D', 8}},
+void makeSuppliedRates(const std::string& path, const Tags& tags = {}) {
+    makeTable(path, {{"KOD", 'C', 3}, {"KOL", 'N', 4}, {"OKURS", 'N', 12, 4}, {"DATA", 'D', 8}},
               {{"840", "1", "28.5", stored(today - 9)},
                {"840", "1", "29.5", stored(today - 3)},
                {"840", "1", "29", stored(today - 4)},
                {"392", "100", "25.25", stored(today - 4)},
-               {"978", "1", "30", stored(today - 5)}});
+               {"978", "1", "30", stored(today - 5)}},
+              tags);
+}
+
+TEST_F(SuppliedRates, SuppliedTable_RatesAfterTheLatestDollarRateInDateOrder) {
+    makeSuppliedRates(path("PROG/SAMPLES/VALUTA.DBF"));
     RatesDouble rates;
     rates.latest = today - 5;
     TUpdateProgress window;
@@ -85,6 +89,19 @@ TEST_F(SuppliedRates, SuppliedTable_RatesAfterTheLatestDollarRateInDateOrder) {
               "Будем редактировать курсы за сегодня?\nКурсы валют возможно устарели.\n"
               "Системная дата - " +
                   shown(0) + "\nКурсы валют за " + shown(3));
+}
+
+TEST_F(SuppliedRates, SuppliedTable_IndexWithoutTheDateTagIsReadInATemporaryDateOrder) {
+    makeSuppliedRates(path("PROG/SAMPLES/VALUTA.DBF"), {{"KOD", "KOD"}});
+    const std::string index = readFile(path("PROG/SAMPLES/VALUTA.CDX"));
+    RatesDouble rates;
+    rates.latest = today - 5;
+    form_script::FormScript script;
+    script.press(QStringLiteral("Нет"));
+    MergeSuppliedRates(nullptr);
+    EXPECT_EQ(rates.stored, QStringList({"840/1/" + shown(4) + "/29", "392/100/" + shown(4) + "/25.25",
+                                         "840/1/" + shown(3) + "/29.5"}));
+    EXPECT_EQ(readFile(path("PROG/SAMPLES/VALUTA.CDX")), index);
 }
 
 TEST_F(SuppliedRates, BankFile_NewerDatesImportedOnceAndDeleted) {

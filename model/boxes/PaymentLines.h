@@ -4,7 +4,7 @@
 // the pair of rates it worked out; the line keeps whichever sum the comparison mode applies.
 #pragma once
 
-#include "model/tree/GraphParent.h"
+#include "model/boxes/RefBoxFamily.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,6 @@
 
 class TEdIzm;
 class TPayBase;
-class TValue;
 class TValute;
 
 // One rate of a pair: the sign block of the calculation.
@@ -55,7 +54,7 @@ struct TRatePairChoice {
 TRatePairChoice ChooseRatePair(const TRatePair& pair, uint8_t comparisonMode);
 
 // The rate sign of a line: the code of the rate's unit with its name and the currency and unit it implies.
-class TSPriznak : public TGraphParent {
+class TSPriznak : public TRefBox {
   public:
     TSPriznak(const QString& name, TGraphParent* parent, const QStringList& fieldNames);
 
@@ -63,30 +62,27 @@ class TSPriznak : public TGraphParent {
     void ChildChanged(TGraphParent* changed) override;
     TGraphMain* FindValue(const QString& key, int kind) override;
 
-    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
-    void SaveValues(int16_t workArea);
-    void ClearValues();
     void SetHighlight(uint8_t kind);
     void SetEditable(bool on);
     // Fills the name, quantity, currency and unit of the code from the rate-sign book; true when found or
     // blank. A code the book lacks leaves the rest as it was.
     bool Lookup();
 
-    TValue* Code() const { return code_; }
-    TValue* NameValue() const { return name_; }
-    TValue* AmountVal() const { return amountVal_; }
+    TSpravPart* Code() const { return code_; }
+    TSpravPart* NameValue() const { return name_; }
+    TSpravPart* AmountVal() const { return amountVal_; }
     TValute* Valute() const { return valute_; }
     TEdIzm* EdIzm() const { return edIzm_; }
 
   private:
-    TValue* code_;
-    TValue* name_;
-    TValue* amountVal_;
+    TSpravPart* code_;
+    TSpravPart* name_;
+    TSpravPart* amountVal_;
     TValute* valute_;
     TEdIzm* edIzm_;
 };
 
-class TLinePenalty : public TGraphParent {
+class TLinePenalty : public TRefBox {
   public:
     // Seventeen field names [0] to [16]; the values' fields are derived from them by kind.
     TLinePenalty(const QString& name, TGraphParent* parent, int docKind, bool nationalCurrency,
@@ -97,9 +93,6 @@ class TLinePenalty : public TGraphParent {
     void ChildChanged(TGraphParent* changed) override;
     TGraphMain* FindValue(const QString& key, int kind) override;
 
-    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
-    void SaveValues(int16_t workArea);
-    void ClearValues();
     // Every value but the comparison sign and result; the bases without their currency.
     void SetHighlight(uint8_t kind);
     void SetLineEditable(bool on);
@@ -109,54 +102,53 @@ class TLinePenalty : public TGraphParent {
     void ApplyRatePair(const TRatePair& pair, uint8_t comparisonMode, const TValute* itemCurrency);
 
     const QStringList& FieldNames() const { return fieldNames_; }
-    TValue* Vid() const { return vid_; }
-    TValue* Pr_Plat() const { return prPlat_; }
-    TValue* KodDoh() const { return kodDoh_; }
+    TSpravPart* Vid() const { return vid_; }
+    TSpravPart* Pr_Plat() const { return prPlat_; }
+    TSpravPart* KodDoh() const { return kodDoh_; }
     TPayBase* Base() const { return base_; }
-    TValue* Stavka() const { return stavka_; }
+    TSpravPart* Stavka() const { return stavka_; }
     TSPriznak* StavPriznak() const { return stavPriznak_; }
-    TValue* Summa() const { return summa_; }
+    TSpravPart* Summa() const { return summa_; }
     TPayBase* AltBase() const { return altBase_; }
-    TValue* AltStavka() const { return altStavka_; }
+    TSpravPart* AltStavka() const { return altStavka_; }
     TSPriznak* AltStavPriznak() const { return altStavPriznak_; }
-    TValue* AltSumma() const { return altSumma_; }
-    TValue* AltVesKoef() const { return altVesKoef_; }
-    TValue* CmpSign() const { return cmpSign_; }
-    TValue* CmpResult() const { return cmpResult_; }
-    TValue* Way() const { return way_; }
+    TSpravPart* AltSumma() const { return altSumma_; }
+    TSpravPart* AltVesKoef() const { return altVesKoef_; }
+    TSpravPart* CmpSign() const { return cmpSign_; }
+    TSpravPart* CmpResult() const { return cmpResult_; }
+    TSpravPart* Way() const { return way_; }
     TValute* Valute() const { return valute_; }
-    TValue* OldSumma() const { return oldSumma_; }
-    TValue* Modify() const { return modify_; }
-    TValue* PaymentOrd() const { return paymentOrd_; }
-    TValue* VesKoef() const { return vesKoef_; }
+    TSpravPart* OldSumma() const { return oldSumma_; }
+    TSpravPart* Modify() const { return modify_; }
+    TSpravPart* PaymentOrd() const { return paymentOrd_; }
+    TSpravPart* VesKoef() const { return vesKoef_; }
 
   private:
-    // The values in the order of loading, saving, finding and clearing; the boxes among them are
-    // handled by their own operations.
-    void forEachPlain(const std::function<void(TValue*)>& f) const;
+    // What SetHighlight and SetLineEditable reach: every member but the comparison sign and result.
+    void forEachMarked(const std::function<void(TGraphParent*)>& f) const;
 
     QStringList fieldNames_;
     uint8_t highlight_ = 0;
-    TValue* vid_;
-    TValue* prPlat_;
-    TValue* kodDoh_;
+    TSpravPart* vid_;
+    TSpravPart* prPlat_;
+    TSpravPart* kodDoh_;
     TPayBase* base_;
-    TValue* stavka_;
+    TSpravPart* stavka_;
     TSPriznak* stavPriznak_;
-    TValue* summa_;
+    TSpravPart* summa_;
     TPayBase* altBase_;
-    TValue* altStavka_;
+    TSpravPart* altStavka_;
     TSPriznak* altStavPriznak_;
-    TValue* altSumma_;
-    TValue* altVesKoef_;
-    TValue* cmpSign_;
-    TValue* cmpResult_;
-    TValue* way_;
+    TSpravPart* altSumma_;
+    TSpravPart* altVesKoef_;
+    TSpravPart* cmpSign_;
+    TSpravPart* cmpResult_;
+    TSpravPart* way_;
     TValute* valute_;
-    TValue* oldSumma_;
-    TValue* modify_;
-    TValue* paymentOrd_;
-    TValue* vesKoef_;
+    TSpravPart* oldSumma_;
+    TSpravPart* modify_;
+    TSpravPart* paymentOrd_;
+    TSpravPart* vesKoef_;
 };
 
 // A goods item's payment of one kind: the main line and its second line "Add" with derived names.
@@ -169,9 +161,10 @@ class TPenalty : public TLinePenalty {
     // Rebuilds the goods item's box 47 rows of this payment, then the line's own rule.
     void ChildChanged(TGraphParent* changed) override;
 
-    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
-    void SaveValues(int16_t workArea);
-    void ClearValues();
+    // The main line's operation, then Add's.
+    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode) override;
+    void SaveValues(int16_t workArea) override;
+    void ClearValues() override;
     TGraphMain* FindValue(const QString& key, int kind) override;
     // A zero main rate clears both lines; a zero Add rate clears Add and stops its editing.
     void ClearUnratedLines();

@@ -4,7 +4,9 @@
 
 #include "RefBoxTestSupport.h"
 #include "model/boxes/PaymentKinds.h"
+#include "model/documents/ValKurs.h"
 #include "model/tree/SpravValue.h"
+#include "platform/rtl/DateTime.h"
 
 namespace paytest {
 
@@ -17,6 +19,8 @@ class PaymentBookTest : public refboxtest::RefBoxTest {
         ResetPaymentKindGroups();
     }
     void TearDown() override {
+        ValKurs().ClearCache();
+        ValKurs().RateDate = 0;
         TariffEdition2004 = false;
         TariffEdition2005 = false;
         ResetPaymentKindGroups();
@@ -40,6 +44,45 @@ class PaymentBookTest : public refboxtest::RefBoxTest {
                             {{u"1010000"_s, u"|1|10|"_s, u"01"_s},
                              {u"1020000"_s, u"|20|27|"_s, u"03"_s},
                              {u"1040000"_s, u"|40|"_s, u"09"_s}});
+    }
+    // The currency book (840, 978, 000) and the rates: 1 USD = 70, 1 EUR = 100 national units.
+    void makeCurrencyBooks() {
+        const int before = sx_WorkArea({});
+        treetest::makeTable(dir.file("USERVAL.DBF"),
+                            {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
+                            {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
+                             {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
+                             {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
+        sx_Use(dir.file("USERVAL.DBF"), "MAKEVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
+        for (const char* tag : {"KOD", "KRNAIM", "BUK"})
+            sx_IndexTag({}, tag, tag, 0, false, {});
+        sx_Close();
+        const std::string rates = dir.file("VALUTA.DBF");
+        xbase::Table::create(rates,
+                             {{"KOD", 'C', 3}, {"KOL", 'N', 6}, {"OKURS", 'N', 12, 4}, {"DATA", 'D', 8}},
+                             xbase::TableKind::Clipper);
+        sx_Use(rates, "MAKERATES", xbase::kOpenExclusive, xbase::kDriverNtx);
+        for (const auto& [kod, rate] : {std::pair{"840", 70.0}, std::pair{"978", 100.0}}) {
+            sx_AppendBlank();
+            sx_Replace("KOD", xbase::kReplaceText, std::string_view(kod));
+            sx_Replace("KOL", xbase::kReplaceInteger, int32_t(1));
+            sx_Replace("OKURS", xbase::kReplaceDouble, rate);
+            sx_Replace("DATA", xbase::kReplaceText, std::string_view("20200101"));
+        }
+        sx_Commit();
+        sx_IndexTag(dir.file("VALUTA.NTX"), "VALUTA", "KOD+DTOS(DATA)", 0, false, {});
+        sx_Close();
+        sx_Select(before);
+        ValKurs().ClearCache();
+        ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
+    }
+    // Every book a payment line reads.
+    void makeAllBooks() {
+        makeBook("KOD_PLAT");
+        makeBook("PRIZEURO");
+        makeBook("ED_IZM2");
+        makeBudgetBook();
+        makeCurrencyBooks();
     }
 };
 

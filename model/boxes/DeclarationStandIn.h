@@ -1,0 +1,49 @@
+// What the payment boxes read of the cargo declaration and its goods item, as two narrow interfaces
+// the declaration model and its goods item implement beside their tree node bases. The payment lines
+// and tables find them by walking up the tree from their own node.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class TGraphParent;
+class TGr47Table;
+class TPenalty;
+class TValute;
+
+class TDeclarationStandIn {
+  public:
+    virtual ~TDeclarationStandIn() = default;
+
+    virtual void SetDeclState(uint8_t state) = 0;
+    // Set while the declaration recalculates its payments: a changed payment line leaves the box 47
+    // rows as they are.
+    virtual bool HoldsBox47Rows() const = 0;
+    // The declaration's own payment line of group 0 or 1; nullptr when absent.
+    virtual TPenalty* DocumentPayment(int group) const = 0;
+    // Sums the box 47 rows of the current goods item (or of all) into the totals.
+    virtual void RecalcPayments(bool allItems) = 0;
+    // The main currency box (box 12); nullptr when the kind has none.
+    virtual TValute* MainCurrency() const = 0;
+    virtual TGraphParent* FirstGoodsItem() const = 0;
+    // The sum of the customs values of all goods items.
+    virtual double TotalCustomsValue() const = 0;
+};
+
+class TDeclarationItemStandIn {
+  public:
+    virtual ~TDeclarationItemStandIn() = default;
+
+    // The item's fixed payment line of a kind 2 to 12; nullptr when absent.
+    virtual TPenalty* ItemPayment(int kind) const = 0;
+    virtual TGr47Table* Box47() const = 0;
+    virtual double CustomsValue() const = 0;
+    // The currency of the customs value; nullptr when none.
+    virtual TValute* CustomsValueCurrency() const = 0;
+    virtual int ItemNumber() const = 0;
+};
+
+// The declaration over a node of its tree, and the goods item; nullptr outside them.
+TDeclarationStandIn* DeclarationOf(const TGraphParent* node);
+TDeclarationItemStandIn* DeclarationItemOf(const TGraphParent* node);

@@ -14,6 +14,8 @@ void TCheckStructureProgress::Start(const QString& caption, const QString& fileC
     form_->SetTotalCaption(totalCaption);
     form_->SetTotalMax(totalMax);
     form_->SetCurrentMax(CurrentMax);
+    // As during the structure check, the user stays out of the other windows while the books update.
+    form_->setWindowModality(Qt::ApplicationModal);
     TUpdateProgress::Start(caption, fileCaption, totalCaption, totalMax);
 }
 

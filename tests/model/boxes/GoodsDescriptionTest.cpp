@@ -70,7 +70,7 @@ TEST(GoodsDescription, Values_TakeTheirFieldsAndDerivedNames) {
         EXPECT_EQ(c.value->StoredFieldName(), QString::fromLatin1(c.field));
         EXPECT_EQ(box.FindValue(QString::fromLatin1(c.field), 3), c.value) << c.field;
     }
-    EXPECT_EQ(box.OldLine(2)->NameValue(), u"GoodsDescription[2]"_s);
+    EXPECT_EQ(box.OldLine(2)->Name(), u"GoodsDescription[2]"_s);
 
     // Without [18] and [19] neither the engine power nor FV31_5 is stored.
     QStringList fewer = kFields;
@@ -228,8 +228,9 @@ TEST_F(Check, CheckDescription_OffersTheClassifierNamesForCorrection) {
         EXPECT_EQ(texts(box.GoodDesc()->Lines()), c.memo) << c.code.toStdString();
         EXPECT_TRUE(box.OldLine(1)->GetText().isEmpty());
         ASSERT_EQ(user.asked().size(), c.button.isEmpty() ? 0u : 1u);
-        if (!c.button.isEmpty())
+        if (!c.button.isEmpty()) {
             EXPECT_TRUE(user.asked()[0].text.startsWith(u"Исправьте описание товара."_s));
+        }
     }
 
     // An empty code asks nothing and changes nothing.

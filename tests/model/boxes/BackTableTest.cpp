@@ -139,8 +139,8 @@ TEST_F(BackSheetTest, AddonSheetNumber_CountsTablesWithRowsDocumentFirstThenItem
     TBackTable loose(u"loose"_s, QString(), 3, nullptr, {u"X"_s}, u"31"_s, u"*"_s);
     backtest::fillRows(loose, {{u"A=1"_s}});
     EXPECT_EQ(loose.AddonSheetNumber(), 0);
-    EXPECT_EQ(BackSheetTables(doc.item(3)),
-              (QList<TBackTable*>{doc.item(3)->info, doc.item(3)->gr40, doc.item(3)->gr44}));
+    EXPECT_EQ(BackSheetTables(doc.item(3)), (QList<TBackTable*>{doc.item(3)->cars, doc.item(3)->info,
+                                                                doc.item(3)->gr40, doc.item(3)->gr44}));
     EXPECT_EQ(FindBackSheetTable(&doc, u"29*"_s), doc.gr29);
     delete doc.gr29;
     doc.gr29 = nullptr;

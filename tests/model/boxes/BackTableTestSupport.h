@@ -8,6 +8,7 @@
 #include "model/boxes/Back40Table.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackTable.h"
+#include "model/boxes/BackTransport.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/MemoValue.h"
@@ -33,12 +34,23 @@ class TestItem : public TArcAddition {
         gr40 = new TBack40Table(QStringLiteral("tzGR40Table"),
                                 QStringLiteral("Гр.40 - Общая декларация / предшествующий документ"), 3, this,
                                 {QStringLiteral("FV40TABLE")}, QStringLiteral("40"), QStringLiteral("*"));
+        cars =
+            new TBack31Car(QStringLiteral("tzCarBackSide"), QStringLiteral("Гр.31 - Данные об автомобилях"),
+                           3, this, {QStringLiteral("FV31CARS")}, QStringLiteral("31"), QStringLiteral("*"));
+        for (const char* field : {"FV33", "FV41A", "FV31K", "FV31NK", "FV31M", "FV31_PWR", "FV42"})
+            new TValue(QString::fromLatin1(field), this, {QString::fromLatin1(field)});
+        description = new TMemValue(QStringLiteral("GoodDesc"), this, {QStringLiteral("FV31DESC")});
         gr44 = new TBack44Table(
             QStringLiteral("tzGR44BackSide"),
             QStringLiteral("Гр.44 - Дополнительная информация / представляемые документы"), 3, this,
             {QStringLiteral("FV44TABLE")}, QStringLiteral("44"), QStringLiteral("*"));
     }
+    TValue* value(const char* field) {
+        return dynamic_cast<TValue*>(FindValue(QString::fromLatin1(field), 5));
+    }
     TBackTable* info;
+    TBack31Car* cars;
+    TMemValue* description;
     TBack40Table* gr40;
     TBack44Table* gr44;
 };
@@ -57,6 +69,7 @@ class TestDoc : public TArcDocument {
     bool IsExport() override { return !import; }
     bool IsTransit() override { return false; }
     int ModeCode() override { return mode; }
+    void bindForm(QObject* form) { boundForm_ = form; }
     TestItem* item(int n) const { return static_cast<TestItem*>(Item(n)); }
     // Goods items up to n, the archive number set.
     void prepare(int items, const QString& archNumber = QStringLiteral("000042")) {

@@ -27,6 +27,8 @@ void TCheckStructureProgress::SetTotalProgress(int value) {
 void TCheckStructureProgress::SetCurrent(const QString& description) {
     form_->SetCurrentFileDesc(description);
     TUpdateProgress::SetCurrent(description);
+    // The window is repainted between the books, while the update keeps the window thread.
+    ProcessPendingEvents();
 }
 
 void TCheckStructureProgress::SetCurrentProgress(int value) {
@@ -37,6 +39,5 @@ void TCheckStructureProgress::SetCurrentProgress(int value) {
 void TCheckStructureProgress::SetVisible(bool on) {
     TUpdateProgress::SetVisible(on);
     form_->setVisible(on);
-    // The window is repainted between the books, while the update keeps the window thread.
     ProcessPendingEvents();
 }

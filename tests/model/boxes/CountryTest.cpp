@@ -8,6 +8,11 @@
 #include "model/boxes/RefBoxFamily.h"
 #include "model/tree/Value.h"
 
+#include <QLineEdit>
+#include <QWidget>
+
+#include <cstdio>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace refboxtest;
 
@@ -175,6 +180,34 @@ TEST_F(CountryTest, Assign_CopiesTextsAndAttributesWithoutLookup) {
     EXPECT_EQ(target.CountryAttributes, source.CountryAttributes);
     EXPECT_EQ(told, 2);
     EXPECT_FALSE(target.InLookup);
+}
+
+TEST_F(CountryTest, FilledName_ShowsOnTheFormOfAnIdleDocumentOnly) {
+    QWidget form;
+    auto* shown = new QLineEdit(&form);
+    shown->setObjectName(u"dbeFV17"_s);
+    doc.Form = &form;
+    TCountry box(u"tzGR17"_s, &doc, {u"FV17A"_s, u"FV17"_s}, false);
+    doc.State = dsLoading;
+    box.Code()->SetText(u"643"_s);
+    EXPECT_EQ(shown->text(), QString());
+    doc.State = dsIdle;
+    box.Code()->SetText(u"112"_s);
+    EXPECT_EQ(shown->text(), u"БЕЛАРУСЬ"_s);
+}
+
+TEST_F(CountryTest, FailedLookup_PassesItsErrorOnAndEndsTheLookup) {
+    // A country table without its name order: the search by name fails.
+    CloseNsiTables();
+    std::remove(dir.file("OKSMT.CDX").c_str());
+    makeReference("OKSMT", {{"KOD", "KOD"}});
+    TCountry box(u"tzGR15"_s, &doc, {u"FV15A"_s, u"FV15"_s}, false);
+    EXPECT_THROW(box.NameValue()->SetText(u"РОССИЯ"_s), std::exception);
+    EXPECT_FALSE(box.InLookup);
+    EXPECT_EQ(countries().recNo(), 1u);
+    box.NameValue()->SetTextDirect(QString());
+    box.Code()->SetText(u"643"_s);
+    EXPECT_EQ(box.NameValue()->GetText(), u"РОССИЯ"_s) << "the next change looks up again";
 }
 
 // A parent that hears its country box, as the transport boxes do.

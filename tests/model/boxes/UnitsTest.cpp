@@ -4,6 +4,9 @@
 
 #include "RefBoxTestSupport.h"
 
+#include <QLineEdit>
+#include <QWidget>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace refboxtest;
 
@@ -46,6 +49,16 @@ TEST_F(UnitsTest, TypedCode_GivesNameBaseUnitAndFactor) {
         EXPECT_EQ(box.BaseUnitCode, QString::fromUtf8(c.base)) << c.code;
         EXPECT_DOUBLE_EQ(box.UnitFactor, c.factor) << c.code;
     }
+}
+
+TEST_F(UnitsTest, FilledName_ShowsOnTheBoundForm) {
+    QWidget form;
+    auto* shown = new QLineEdit(&form);
+    shown->setObjectName(u"dbe_FV41C"_s);
+    doc.Form = &form;
+    TEdIzm box(u"tzGR41"_s, &doc, {u"FV41"_s, u"FV41C"_s}, true);
+    box.Code()->SetText(u"168"_s);
+    EXPECT_EQ(shown->text(), u"Тонна"_s);
 }
 
 TEST_F(UnitsTest, TwoFieldNames_StoreAmountAndCodeOnly) {

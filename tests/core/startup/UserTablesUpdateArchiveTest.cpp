@@ -3,6 +3,7 @@
 #include "UserTablesUpdateTest.h"
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
+#include "core/settings/Settings.h"
 #include "core/startup/UpdateProgress.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/FormScript.h"
@@ -118,6 +119,8 @@ TEST_F(ArchiveCounter, MissingCounterOffersToCreateTheArchive) {
         std::filesystem::create_directories(path("NEWARCH"));
         const QString chosen = QString::fromStdString(path("NEWARCH"));
         ArchiveFolderPath = folder("NOARCH");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(path("CONFIG")));
+        CreateSettings();
         form_script::FormScript script;
         script.press(QStringLiteral("Настроить")).act([&](QDialog& d) {
             auto* dialog = qobject_cast<QFileDialog*>(&d);
@@ -128,6 +131,12 @@ TEST_F(ArchiveCounter, MissingCounterOffersToCreateTheArchive) {
         CheckArchiveCounter(&window, QStringLiteral("LOCKS.LCK"), QStringLiteral("LOCKS"));
         EXPECT_EQ(RealPath(ArchiveFolderPath), chosen + "/");
         EXPECT_EQ(counter("NEWARCH"), QStringList({"ARCH/57"}));
+        // The new folder is the setting from now on, in the settings file and in its mirror.
+        EXPECT_EQ(Settings()->SetGlobal->ArchDir->Value, ArchiveFolderPath);
+        EXPECT_NE(readFile(path("WORK/TALVIR.INI")).find("ArchDir=" + ArchiveFolderPath.toStdString()),
+                  std::string::npos);
+        EXPECT_TRUE(exists(path("WORK/VORARO.DBF")));
+        DestroySettings();
     }
     SetArchiveTablesCheck({});
 }

@@ -7,6 +7,8 @@
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxFieldName = 11;
@@ -88,17 +90,15 @@ bool TGoodsDescription::moveOldLines() {
 }
 
 void TGoodsDescription::LoadValues(int16_t workArea, int16_t descWorkArea, int mode) {
-    for (TGraphParent* n :
-         {static_cast<TGraphParent*>(containers_), static_cast<TGraphParent*>(contNumbers_),
-          static_cast<TGraphParent*>(oldLines_[0]), static_cast<TGraphParent*>(oldLines_[1]),
-          static_cast<TGraphParent*>(oldLines_[2]), static_cast<TGraphParent*>(goodDesc_)})
-        n->LoadFromArchive(workArea, descWorkArea, mode);
+    // The table order puts the old lines just before the memo: both are read before the move.
+    const auto afterMemo = std::find(nodes_.begin(), nodes_.end(), goodDesc_) + 1;
+    for (auto it = nodes_.begin(); it != afterMemo; ++it)
+        (*it)->LoadFromArchive(workArea, descWorkArea, mode);
     // The memo is what is saved from now on, so a declaration in the old form must be saved again.
     if (moveOldLines())
         if (auto* document = dynamic_cast<TArcDocument*>(GetDocument()))
             document->SetModified(true);
-    const auto rest = std::find(nodes_.begin(), nodes_.end(), goodDesc_) + 1;
-    for (auto it = rest; it != nodes_.end(); ++it)
+    for (auto it = afterMemo; it != nodes_.end(); ++it)
         (*it)->LoadFromArchive(workArea, descWorkArea, mode);
 }
 

@@ -2,6 +2,7 @@
 
 #include "GoodsTestTables.h"
 #include "core/data/EngineText.h"
+#include "core/ui/ExtMemo.h"
 #include "model/boxes/Units.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/MemoValue.h"
@@ -291,6 +292,21 @@ TEST_F(Check, ComposeOnABox_EndsWithoutCorrectionAndAnswersByTheWindow) {
     EXPECT_EQ(box.GoodDesc()->Lines(), QStringList{u"Марка BMW"_s});
     EXPECT_EQ(user.asked().size(), 2u);
     EXPECT_FALSE(box.ComposeByRules(u"87032110"_s, nullptr, true));
+}
+
+TEST_F(Check, ComposedMemo_ShowsOnTheDocumentsForm) {
+    TfrmPK888::SetShowHook([](TfrmPK888& w) {
+        w.memMaket = {u"Марка BMW"_s, u"Модель X5"_s};
+        return rtl::mrOk;
+    });
+    QWidget form;
+    auto* control = new TExtMemo(&form);
+    control->setObjectName(u"dbeFV31DESC"_s);
+    TestDocument doc;
+    doc.Form = &form;
+    auto* box = new TGoodsDescription(u"tzGR31"_s, &doc, kFields);
+    EXPECT_TRUE(box->ComposeByRules(u"870321109"_s, nullptr, true));
+    EXPECT_EQ(control->Lines(), (QStringList{u"Марка BMW"_s, u"Модель X5"_s}));
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TEST_F(ArchiveCounter, MissingCounterOffersToCreateTheArchive) {
         std::filesystem::create_directories(path("NEWARCH"));
         const QString chosen = QString::fromStdString(path("NEWARCH"));
         ArchiveFolderPath = folder("NOARCH");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(path("CONFIG")));
         CreateSettings();
         form_script::FormScript script;
@@ -137,6 +138,7 @@ TEST_F(ArchiveCounter, MissingCounterOffersToCreateTheArchive) {
                   std::string::npos);
         EXPECT_TRUE(exists(path("WORK/VORARO.DBF")));
         DestroySettings();
+        qputenv("XDG_CONFIG_HOME", savedConfig);
     }
     SetArchiveTablesCheck({});
 }

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -274,6 +275,7 @@ void UpdateUserTables(const QStringList& descriptors, bool compareCrc, const QSt
     window->Start(QStringLiteral("Обновление пользовательских баз"), QStringLiteral("Обновление :"),
                   QStringLiteral("Всего обновлено"), static_cast<int>(books.size()));
     int answer = 0;
+    bool ratesMerged = false;  // the program's list and the catalogue may both name the rates
     BookRun run{compareCrc, forceReplace, answer, window.get()};
     for (size_t i = 0; i < books.size(); ++i) {
         const TUserBase& book = books[i];
@@ -284,7 +286,8 @@ void UpdateUserTables(const QStringList& descriptors, bool compareCrc, const QSt
         window->SetCurrent(book.Description);
         const QString upper = book.FileName.toUpper();
         if (upper == QLatin1String("VALUTA.DBF")) {
-            MergeSuppliedRates(window.get());
+            if (!std::exchange(ratesMerged, true))
+                MergeSuppliedRates(window.get());
         } else if (onlyFile.isEmpty() || onlyFile.compare(book.FileName, Qt::CaseInsensitive) == 0) {
             const QString kind = QFileInfo(upper).suffix();
             if (kind == QLatin1String("PIF"))

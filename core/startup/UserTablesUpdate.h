@@ -19,7 +19,8 @@ int UserBookMergeMode(const QString& fileName, bool userTableEmpty, bool compare
 // Brings the user books up to date: those of the descriptor lines (one a non-blank line), then those the
 // table catalogue names a supplied copy for. CompareCrc merges by the ".CRC" files, asking before a
 // changed supplied table replaces the user's; OnlyFile (not empty) limits the tables to that file name;
-// ForceReplace refills the tables from the supplied copies. The rates are merged in every case.
+// ForceReplace refills the tables from the supplied copies. The rates are merged, and today's offered,
+// once in every case.
 // Raises rtl::Exception when the archive counter table cannot be created, opened or locked.
 void UpdateUserTables(const QStringList& descriptors, bool compareCrc, const QString& onlyFile,
                       bool forceReplace);

@@ -2,6 +2,7 @@
 
 #include "UserTablesUpdateTest.h"
 #include "core/startup/UpdateProgress.h"
+#include "core/startup/UserTablesUpdate.h"
 #include "platform/rtl/DateTime.h"
 #include "support/FormScript.h"
 
@@ -137,6 +138,19 @@ TEST_F(SuppliedRates, NoRatesTableTouchesNothing) {
     MergeSuppliedRates(nullptr);
     EXPECT_TRUE(rates.stored.isEmpty());
     EXPECT_TRUE(exists(path("SHARED/USERAV04.DBF")));
+}
+
+TEST_F(SuppliedRates, UserTablesUpdate_MergesAndOffersTheRatesOnce) {
+    makeSuppliedRates(path("PROG/SAMPLES/VALUTA.DBF"));
+    RatesDouble rates;
+    rates.latest = today - 5;
+    form_script::FormScript script;
+    script.press(QStringLiteral("Нет"));
+    const QString rateBook = QStringLiteral("1;VALUTA.DBF;VALUTA.DBF;VALUTA;Курсы валют;%C%");
+    // The rates are merged whatever single book is asked for.
+    UpdateUserTables({rateBook, rateBook}, true, QStringLiteral("USERVAL.DBF"), false);
+    EXPECT_EQ(rates.stored.size(), 3);
+    EXPECT_EQ(script.asked().size(), 1u);
 }
 
 TEST_F(SuppliedRates, Offer_TodaysRatesWhenTheLatestAreOlder) {

@@ -29,6 +29,8 @@ class TDeclarationStandIn {
     virtual TGraphParent* FirstGoodsItem() const = 0;
     // The sum of the customs values of all goods items.
     virtual double TotalCustomsValue() const = 0;
+    // Whether box B is counted; an old box B converted into rows must be counted again.
+    virtual void SetKeyBCounted(bool counted) = 0;
 };
 
 class TDeclarationItemStandIn {

@@ -95,6 +95,7 @@ class TestDeclaration : public treetest::TestDocument, public TDeclarationStandI
     TValute* MainCurrency() const override { return nullptr; }
     TGraphParent* FirstGoodsItem() const override { return First; }
     double TotalCustomsValue() const override { return 2000; }
+    void SetKeyBCounted(bool) override {}
 
     bool Hold = false;
     TGraphParent* First = nullptr;

@@ -1,0 +1,372 @@
+#include "model/boxes/BoxBTable.h"
+
+#include "core/text/NumberText.h"
+#include "core/ui/ChoiceDialog.h"
+#include "model/boxes/PaymentKinds.h"
+#include "model/documents/Valute.h"
+#include "model/tree/AreaSelection.h"
+#include "model/tree/Binding.h"
+#include "model/tree/DocumentRoot.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kNumberType = 11;
+const int kMaxLength[] = {50, 2, 7, 17, 3, 10, 11, 2, 255};
+
+int groupOf(const TGraphBItem* line) {
+    bool ok = false;
+    const int code = line->Shifr()->GetText().trimmed().toInt(&ok);
+    return ok ? PaymentKindGroup(code) : NoPaymentKindGroup;
+}
+
+QString padLeft2(const QString& text) {
+    return text.size() >= 2 ? text.left(2) : QString(2 - text.size(), u' ') + text;
+}
+
+const QStringList& securityItems() {
+    static const QStringList items{u"ГБ - банковская гарантия"_s, u"ЗТ - залог"_s, u"ДТ - депозит"_s,
+                                   u"ПЧ - поручительство"_s, u"Не заполнять"_s};
+    return items;
+}
+
+}  // namespace
+
+// ---- row ----
+
+TGrBRow::TGrBRow(TGraphTable* table)
+    : TRowObject(u"GrBRow"_s, table),
+      line_(new TGraphBItem(u"Data"_s, this,
+                            {u"FVB"_s, u"FVB1"_s, u"FVB2"_s, u"FVB3"_s, u"FVB4"_s, QString(), u"FVB5"_s,
+                             u"FVB6"_s, u"FVB7"_s, u"FVB8"_s, u"FVB9"_s})) {
+    line_->Shifr()->SetEditable(true);
+    line_->OnChange = [this](TGraphParent* changed) { OnLineChange(changed); };
+    // The currency box keeps its changes to itself: the row hears its code and rate directly.
+    auto tell = [this](TValue* changed) { OnLineChange(changed); };
+    line_->Valuta()->Code()->OnChange = tell;
+    line_->Valuta()->Kurs()->OnChange = tell;
+}
+
+void TGrBRow::fillName() {
+    const QString code = line_->Shifr()->GetText().trimmed();
+    cachedName_ = code.isEmpty() ? QString() : PaymentKindNameOf(code);
+}
+
+void TGrBRow::Assign(TGraphParent* source) {
+    auto* other = dynamic_cast<TGrBRow*>(source);
+    if (!other || other == this)
+        return;
+    line_->ClearValues();
+    cachedName_.clear();
+    line_->Assign(other->line_);
+    fillName();
+}
+
+void TGrBRow::SaveToArchive(int16_t workArea) {
+    line_->SaveValues(workArea);
+}
+
+void TGrBRow::LoadRow(int16_t workArea, int16_t descWorkArea, int mode) {
+    TRowObject::LoadRow(workArea, descWorkArea, mode);
+    {
+        TAreaSelection selection(workArea);
+        line_->LoadValues(workArea, descWorkArea, mode);
+    }
+    fillName();
+}
+
+bool TGrBRow::IsEmptyRow() const {
+    return line_->Shifr()->GetText().trimmed().isEmpty();
+}
+
+QString TGrBRow::GetCellText(int column) const {
+    switch (column) {
+        case 0:
+            if (line_->Shifr()->GetText().trimmed().isEmpty())
+                return {};
+            if (cachedName_.isEmpty())
+                const_cast<TGrBRow*>(this)->fillName();
+            return cachedName_;
+        case 1: {
+            const QString code = line_->Shifr()->GetText();
+            const int sub = line_->SubShifr()->GetText().trimmed().toInt();
+            return sub >= 2 && groupOf(line_) == 7 ? code + u'.' + line_->SubShifr()->GetText().trimmed()
+                                                   : code;
+        }
+        case 2:
+            return line_->KodDoh()->GetText();
+        case 3: {
+            const double amount = line_->Amount()->GetAsFloat();
+            const QString currency = line_->Valuta()->NameValue()->GetText().trimmed();
+            if (amount == 0)
+                return currency == u"00"_s || currency == u"OO"_s || currency == u"ОО"_s ? u"0.00"_s
+                                                                                         : QString();
+            return QString::number(amount, 'f', 2);
+        }
+        case 4:
+            return line_->Valuta()->Code()->GetText();
+        case 5:
+            return line_->Valuta()->ReducedName()->GetText();
+        case 6: {
+            const double rate = GetKursValue(line_->Valuta());
+            if (rate == 0)
+                return {};
+            const double coeff = line_->Valuta()->Coeff()->GetAsFloat();
+            return QString::asprintf("%g", coeff == 0 ? rate : rate * coeff);
+        }
+        case 7:
+            return line_->MaintKind()->GetText();
+        case 8:
+            return line_->PaymentOrd()->GetText();
+        default:
+            return {};
+    }
+}
+
+void TGrBRow::SetCellText(int column, const QString& text) {
+    switch (column) {
+        case 1:
+            line_->Shifr()->SetText(text);
+            cachedName_.clear();
+            fillName();
+            break;
+        case 2:
+            line_->KodDoh()->SetText(text);
+            break;
+        case 3: {
+            bool ok = false;
+            const double x = NormalizeNumberText(text.trimmed()).toDouble(&ok);
+            if (ok)
+                line_->Amount()->SetAsFloat(x);
+            break;
+        }
+        case 4:
+            line_->Valuta()->Code()->SetText(text);
+            break;
+        case 7:
+            line_->MaintKind()->SetText(text);
+            break;
+        case 8:
+            line_->PaymentOrd()->SetText(text);
+            break;
+        default:
+            break;
+    }
+    TRowObject::SetCellText(column, text);
+}
+
+void TGrBRow::OnLineChange(TGraphParent* changed) {
+    if (changed != line_->Valuta()->Code() && changed != line_->Valuta()->Kurs())
+        return;
+    const TDocumentRoot* doc = GetDocument();
+    if (!doc || !doc->IsIdle())
+        return;
+    line_->SetHighlight(1);
+    if (TGraphTable* table = Table()) {
+        table->SetHighlight(1);
+        if (doc->GetBoundForm())
+            table->BindControls(doc->GetBoundForm());
+    }
+}
+
+// ---- table ----
+
+TGrBTable::TGrBTable(const QString& name, int archiveIndex, TGraphParent* parent, const QString& fieldPrefix)
+    : TGraphTable(name, archiveIndex, parent, {fieldPrefix}) {
+    IndexTag = u"NOM_P"_s;
+}
+
+TRowObject* TGrBTable::CreateRow() {
+    return new TGrBRow(this);
+}
+
+bool TGrBTable::CanEditCell(int column, int row) const {
+    if (row == RowCount() + 1)
+        return column == 1;
+    const TGraphBItem* line = RowItem(row);
+    if (!line)
+        return false;
+    const bool amount = line->Amount()->GetAsFloat() != 0;
+    switch (column) {
+        case 4:
+            return amount || (!line->Valuta()->Code()->GetText().trimmed().isEmpty() &&
+                              GetKursValue(line->Valuta()) == 0);
+        case 5:
+        case 6:
+            return false;
+        case 7:
+        case 8:
+            return amount;
+        default:
+            return true;
+    }
+}
+
+QString TGrBTable::GetColumnTitle(int column) const {
+    static const QStringList titles =
+        u"Вид|платежа\\Код вида|платежа\\Код|дохода\\Сумма\\Код|Вал.\\Валюта\\Курс|валюты\\Вид|обесп.\\"
+        u"Номер платежного документа"_s.split(u'\\');
+    return titles.value(column);
+}
+
+int TGrBTable::GetColumnMaxLength(int column) const {
+    return column >= 0 && column < 9 ? kMaxLength[column] : 0;
+}
+
+int TGrBTable::GetColumnDataType(int column) const {
+    return column == 3 || column == 6 ? kNumberType : pdtText;
+}
+
+QString TGrBTable::GetColumnMask(int column) const {
+    switch (column) {
+        case 0:
+            return u"XXXXXXXXXXXXXXXXX"_s;
+        case 1:
+            return u"99"_s;
+        case 2:
+            return u"9999999"_s;
+        case 3:
+            return u"##############.99"_s;
+        case 4:
+            return u"999"_s;
+        case 6:
+            return u"######.####"_s;
+        case 7:
+            return u"XX"_s;
+        case 8:
+            return QString(kMaxLength[8], u'X');
+        default:
+            return {};
+    }
+}
+
+Qt::Alignment TGrBTable::GetColumnAlignment(int column) const {
+    switch (column) {
+        case 1:
+        case 2:
+        case 7:
+            return Qt::AlignHCenter;
+        case 3:
+        case 6:
+            return Qt::AlignRight;
+        default:
+            return Qt::AlignLeft;
+    }
+}
+
+void TGrBTable::CellButtonClick(int /*column*/) {}
+
+uint8_t TGrBTable::GetCellHighlight(int /*column*/, int row) const {
+    const TGraphBItem* line = RowItem(row);
+    return std::max(Highlight(), line ? line->GetHighlight() : uint8_t(0));
+}
+
+void TGrBTable::LoadRows(int16_t workArea, int16_t descWorkArea, int mode) {
+    IndexTag = u"NOM_P"_s;
+    LoadFromArchive(workArea, descWorkArea, mode);
+}
+
+TGrBRow* TGrBTable::RowAt(int n) const {
+    if (n < 1 || n > RowCount())
+        return nullptr;
+    return dynamic_cast<TGrBRow*>(RowAtPosition(n));
+}
+
+TGraphBItem* TGrBTable::RowItem(int n) const {
+    TGrBRow* row = RowAt(n);
+    return row ? row->Line() : nullptr;
+}
+
+int TGrBTable::RowKind(int n) const {
+    const TGraphBItem* line = RowItem(n);
+    return line ? groupOf(line) : NoPaymentKindGroup;
+}
+
+int TGrBTable::FindPaymentRow(int group) const {
+    for (int n = 1; n <= RowCount(); ++n) {
+        const QString sub = RowItem(n)->SubShifr()->GetText();
+        if (RowKind(n) == group && (sub.isEmpty() || sub[0] == u' ' || sub[0] == u'1'))
+            return n;
+    }
+    return -1;
+}
+
+int TGrBTable::FindCodeRow(const QString& code, const QString& subCode) const {
+    for (int n = 1; n <= RowCount(); ++n) {
+        const TGraphBItem* line = RowItem(n);
+        if (line->Shifr()->GetText() == code && (subCode.isEmpty() || line->SubShifr()->GetText() == subCode))
+            return n;
+    }
+    return -1;
+}
+
+void TGrBTable::ConvertLines(const std::array<TGraphBItem*, 13>& lines) {
+    ClearRows();
+    for (TGraphBItem* line : lines) {
+        if (!line || line->Shifr()->GetText().trimmed().isEmpty())
+            continue;
+        auto* row = static_cast<TGrBRow*>(CreateRow());
+        PutRow(RowCount() + 1, row);
+        row->Line()->Assign(line);
+    }
+    SortRows();
+}
+
+void TGrBTable::SortRows() {
+    std::vector<std::pair<QString, TGrBRow*>> keyed;
+    for (int n = 1; n <= RowCount(); ++n) {
+        TGrBRow* row = RowAt(n);
+        const TGraphBItem* line = row->Line();
+        const QString key = u"%1"_s.arg(groupOf(line), 2, 10, QChar(u'0')) +
+                            padLeft2(line->Shifr()->GetText()) + line->SubShifr()->GetText() +
+                            row->GetCellText(7);
+        keyed.emplace_back(key.toUpper(), row);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int target = 1; target <= int(keyed.size()); ++target) {
+        const int from = IndexOfRow(keyed[size_t(target - 1)].second);
+        if (from != target)
+            MoveRow(from, target);
+    }
+}
+
+void TGrBTable::ChooseMaintKind(int n) {
+    TGrBRow* row = RowAt(n);
+    if (!row)
+        return;
+    // The place of the kind among "|ГБ|ЗТ|ДТ|  |", counted from 1 (0 when absent), gives the choice
+    // opened on; no place opens on the fourth.
+    const QString kind = row->GetCellText(7);
+    const int position = kind.isEmpty() ? 0 : int(u"|ГБ|ЗТ|ДТ|  |"_s.indexOf(kind)) + 1;
+    int opened = (position + 1) / 3;
+    if (opened == 0)
+        opened = 4;
+    const int choice = ChoiceDialog(QString(), u"Укажите вид обеспечения"_s, opened - 1, securityItems());
+    // Closed without a choice: the kind stays as it is.
+    if (choice < 1 || choice > 5)
+        return;
+    row->SetCellText(7, u"ГБ|ЗТ|ДТ|ПЧ|  |"_s.split(u'|').value(choice - 1));
+}
+
+void TGrBTable::ChooseSubCode(int n) {
+    TGrBRow* row = RowAt(n);
+    if (!row || RowKind(n) != 7)
+        return;
+    const QStringList items{u"\"3\"-сумма акциза, подлежащая зачету, для товаров, ввозимых с СНГ"_s,
+                            u"\"2\"-сумма акциза, уплаченная при покупке марок"_s, u"\"1\"-все остальное"_s};
+    const int current = row->Line()->SubShifr()->GetText().trimmed().toInt();
+    const int preselect = current >= 1 && current <= 3 ? 3 - current : 2;
+    const int choice = ChoiceDialog(u"Код подвида платежа:"_s, QString(), preselect, items);
+    // Closed without a choice: the sub-code stays as it is.
+    if (choice < 1 || choice > 3)
+        return;
+    row->Line()->SubShifr()->SetText(QString::number(4 - choice));
+}

@@ -1,0 +1,189 @@
+#include "model/boxes/BoxBTable.h"
+
+#include "PaymentBookSupport.h"
+#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/GraphB.h"
+#include "model/documents/Valute.h"
+#include "platform/vcl/ModalDialog.h"
+#include "platform/vcl/ScriptedDialogs.h"
+
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Closes every question without a choice.
+class ClosingUser : public vcl::DialogDriver {
+  public:
+    ClosingUser() : previous_(vcl::setDialogDriver(this)) {}
+    ~ClosingUser() override { vcl::setDialogDriver(previous_); }
+    void drive(QDialog& dialog, const vcl::DialogRecord&) override {
+        ++asked;
+        dialog.reject();
+    }
+    QString takeFailure() override { return {}; }
+    int asked = 0;
+
+  private:
+    vcl::DialogDriver* previous_;
+};
+
+class Declaration : public treetest::TestDocument, public TDeclarationStandIn {
+  public:
+    void SetDeclState(uint8_t state) override { State = state; }
+    bool HoldsBox47Rows() const override { return false; }
+    TPenalty* DocumentPayment(int) const override { return nullptr; }
+    void RecalcPayments(bool) override {}
+    TValute* MainCurrency() const override { return nullptr; }
+    TGraphParent* FirstGoodsItem() const override { return nullptr; }
+    double TotalCustomsValue() const override { return 0; }
+    void SetKeyBCounted(bool counted) override { KeyBCounted = counted; }
+    bool KeyBCounted = true;
+};
+
+class BoxBTableTest : public paytest::PaymentBookTest {
+  protected:
+    void SetUp() override {
+        PaymentBookTest::SetUp();
+        makeAllBooks();
+        box = new TGraphB(u"tzGRB"_s, &doc);
+        table = box->FTable();
+    }
+    void addRow(const QString& code, const QString& sub, double amount, const QString& kind = {}) {
+        auto* row = static_cast<TGrBRow*>(table->CreateRow());
+        table->PutRow(table->RowCount() + 1, row);
+        row->Line()->Shifr()->SetText(code);
+        row->Line()->SubShifr()->SetText(sub);
+        row->Line()->Amount()->SetAsFloat(amount);
+        row->Line()->MaintKind()->SetText(kind);
+    }
+    QStringList rows() const {
+        QStringList out;
+        for (int n = 1; n <= table->RowCount(); ++n)
+            out << table->RowAt(n)->GetCellText(1) + u':' + table->RowAt(n)->GetCellText(3);
+        return out;
+    }
+
+    Declaration doc;
+    TGraphB* box = nullptr;
+    TGrBTable* table = nullptr;
+};
+
+TEST_F(BoxBTableTest, OldFixedLines_LoadAsSortedRowsAndBoxBMustBeCountedAgain) {
+    const std::string path = dir.file("MAIN.DBF");
+    treetest::makeTable(
+        path,
+        {{"FVBA", 'C', 2, 0},
+         {"FVBA1", 'N', 17, 2},
+         {"FVBC", 'C', 2, 0},
+         {"FVBC1", 'N', 17, 2},
+         {"FVBE", 'C', 2, 0},
+         {"FVBE1", 'N', 17, 2},
+         {"FVBE5", 'C', 2, 0},
+         {"FVBJ", 'C', 2, 0},
+         {"FVBTTL", 'N', 17, 2},
+         {"FVBTTLVK", 'C', 3, 0}},
+        {{u"40"_s, u"300"_s, u"10"_s, u"100"_s, u"11"_s, u"200"_s, u"ЗТ"_s, QString(), u"600"_s, QString()}});
+    TWorkAreaSet areas{};
+    areas[0] = treetest::openTable(path);
+    box->LoadValues(areas, 0, 0);
+    EXPECT_EQ(rows(), (QStringList{u"10:100.00"_s, u"11:200.00"_s, u"40:300.00"_s}));
+    EXPECT_EQ(table->RowAt(2)->GetCellText(7), u"ЗТ"_s);
+    EXPECT_EQ(table->RowItem(1)->SubShifr()->GetText(), u"1"_s);
+    EXPECT_FALSE(doc.KeyBCounted);
+    EXPECT_EQ(box->Total()->GetAsFloat(), 600);
+    EXPECT_EQ(box->TotalVal()->Code()->GetText(), u"000"_s);  // blank after loading
+}
+
+TEST_F(BoxBTableTest, RowsByGroupAndCodeWithTheirCellTexts) {
+    addRow(u"32"_s, u"2"_s, 50);
+    addRow(u"20"_s, QString(), 0);
+    addRow(u"32"_s, u"1"_s, 10);
+    addRow(u"2"_s, u" "_s, 1);
+    table->RowItem(2)->Valuta()->NameValue()->SetTextDirect(u"ОО"_s);
+
+    EXPECT_EQ(table->RowKind(1), 7);
+    EXPECT_EQ(table->RowKind(9), 13);
+    EXPECT_EQ(table->FindPaymentRow(7), 3);  // the sub-code must start with a blank or "1"
+    EXPECT_EQ(table->FindPaymentRow(2), 2);
+    EXPECT_EQ(table->FindPaymentRow(8), -1);
+    EXPECT_EQ(table->FindCodeRow(u"2"_s, QString()), 4);  // exactly: "2" is not "20"
+    EXPECT_EQ(table->FindCodeRow(u"32"_s, u"1"_s), 3);
+    EXPECT_EQ(table->FindCodeRow(u"32"_s, u"3"_s), -1);
+
+    EXPECT_EQ(table->RowAt(1)->GetCellText(1), u"32.2"_s);  // a sub-code of 2 or more in group 7
+    EXPECT_EQ(table->RowAt(3)->GetCellText(1), u"32"_s);
+    EXPECT_EQ(table->RowAt(2)->GetCellText(3), u"0.00"_s);  // currency "ОО" and no amount
+    EXPECT_EQ(table->RowAt(4)->GetCellText(3), u"1.00"_s);
+    EXPECT_EQ(table->RowAt(1)->GetCellText(0), u"Акциз"_s);
+    EXPECT_EQ(table->RowAt(4)->GetCellText(0), u"???"_s);
+
+    table->SortRows();
+    EXPECT_EQ(rows(),
+              (QStringList{u"20:0.00"_s, u"32:10.00"_s, u"32.2:50.00"_s, u"2:1.00"_s}));  // no group last
+}
+
+TEST_F(BoxBTableTest, EditableCells_BlankRowTakesOnlyTheCodeAndAmountlessRowsNoSecurityOrDocuments) {
+    addRow(u"20"_s, u"1"_s, 0);
+    addRow(u"40"_s, u"1"_s, 5);
+    struct Case {
+        int column, row;
+        bool editable;
+    } cases[] = {{1, 3, true}, {2, 3, false}, {0, 3, false}, {7, 1, false}, {8, 1, false}, {7, 2, true},
+                 {8, 2, true}, {5, 2, false}, {6, 2, false}, {4, 1, false}, {4, 2, true},  {2, 1, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(table->CanEditCell(c.column, c.row), c.editable) << c.column << "," << c.row;
+}
+
+TEST_F(BoxBTableTest, Choices_WriteTheChosenValueAndClosingChangesNothing) {
+    addRow(u"32"_s, u"1"_s, 5, u"ДТ"_s);
+    {
+        vcl::ScriptedDialogs user;
+        user.press(u"ЗТ - залог"_s);
+        table->ChooseMaintKind(1);
+        ASSERT_EQ(user.asked().size(), 1u);
+        EXPECT_EQ(user.asked()[0].title, u"Укажите вид обеспечения"_s);
+    }
+    EXPECT_EQ(table->RowItem(1)->MaintKind()->GetText(), u"ЗТ"_s);
+    {
+        vcl::ScriptedDialogs user;
+        user.press(u"Не заполнять"_s);
+        table->ChooseMaintKind(1);
+    }
+    EXPECT_EQ(table->RowItem(1)->MaintKind()->GetText(), u"  "_s);
+    {
+        vcl::ScriptedDialogs user;
+        user.press(u"\"2\"-сумма акциза, уплаченная при покупке марок"_s);
+        table->ChooseSubCode(1);
+    }
+    EXPECT_EQ(table->RowItem(1)->SubShifr()->GetText(), u"2"_s);
+
+    ClosingUser closing;
+    table->ChooseMaintKind(1);
+    table->ChooseSubCode(1);
+    EXPECT_EQ(closing.asked, 2);
+    EXPECT_EQ(table->RowItem(1)->MaintKind()->GetText(), u"  "_s);
+    EXPECT_EQ(table->RowItem(1)->SubShifr()->GetText(), u"2"_s);
+}
+
+TEST_F(BoxBTableTest, AssignCopiesTheRowsOnly_AndChangedRatesMarkTheTable) {
+    addRow(u"10"_s, u"1"_s, 5);
+    box->Total()->SetText(u"5"_s);
+    TGraphB other(u"tzGRB"_s, nullptr);
+    other.Total()->SetText(u"9"_s);
+    other.Assign(box);
+    ASSERT_EQ(other.FTable()->RowCount(), 1);
+    EXPECT_EQ(other.FTable()->RowItem(1)->Amount()->GetText(), u"5"_s);
+    EXPECT_EQ(other.Total()->GetText(), u"9"_s);
+
+    EXPECT_EQ(table->GetCellHighlight(1, 1), 0);
+    table->RowItem(1)->Valuta()->Code()->SetText(u"840"_s);
+    EXPECT_EQ(table->Highlight(), 1);
+    EXPECT_EQ(table->RowItem(1)->GetHighlight(), 1);
+    EXPECT_EQ(table->GetCellHighlight(3, 1), 1);
+}
+
+}  // namespace

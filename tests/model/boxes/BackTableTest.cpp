@@ -3,6 +3,9 @@
 #include "BackTableTestSupport.h"
 #include "model/tree/MemoValue.h"
 
+#include <QLineEdit>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -200,6 +203,21 @@ TEST(BackDataItem, PairOperationsFollowTheNameValueList) {
     unnamed.SetPairs({u"free text"_s, u"=x"_s});
     EXPECT_TRUE(unnamed.IsEmptyRow());
     EXPECT_FALSE(added->IsEmptyRow());
+}
+
+TEST(BackDataItem, BindControls_EachPairShowsInItsControl) {
+    TBackTable table(u"t"_s, QString(), 3, nullptr, {u"X"_s}, u"44"_s, u"*"_s);
+    backtest::fillRows(table, {{u"G442=N-1"_s, u"G443=01.02.2024"_s, u"free line"_s}});
+    QWidget form;
+    auto* number = new QLineEdit(&form);
+    number->setObjectName(u"dbeG442"_s);
+    auto* date = new QLineEdit(&form);
+    date->setObjectName(u"dbeG443"_s);
+    table.DataItem(1)->BindControls(&form);
+    EXPECT_EQ(number->text(), u"N-1"_s);
+    EXPECT_EQ(date->text(), u"01.02.2024"_s);
+    // The values made for the binding are gone again; the row keeps only its pairs.
+    EXPECT_EQ(table.DataItem(1)->ChildCount(), 0);
 }
 
 TEST(BackTableGrid, ColumnDescriptorsAndCells) {

@@ -8,6 +8,7 @@
 #include "platform/vcl/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,47 @@ TEST_F(BackTransportTest, VehicleTable_KindsOfTransportSavedBesideTheRows) {
     copy.Assign(&table);
     EXPECT_EQ(copy.RowCount(), 4);
     EXPECT_EQ(copy.VidTransTable()->RowCount(), 2);
+}
+
+TEST_F(BackTransportTest, BoxValues_LoadSaveAssignAndFindInTheirOrder) {
+    const std::string path = dir.file("ARCHIV.DBF");
+    treetest::makeTable(path,
+                        {{"FV18", 'N', 3, 0},
+                         {"FV18A", 'C', 40, 0},
+                         {"FV18B", 'C', 3, 0},
+                         {"FV18BN", 'C', 40, 0},
+                         {"FV18C", 'C', 40, 0},
+                         {"FV26", 'C', 2, 0}},
+                        {{u"2"_s, u"А1, В2"_s, u"643"_s, u"РОССИЯ"_s, u"А1 В2"_s, u"30"_s}});
+    const int16_t area = treetest::openTable(path);
+    TestDoc doc;
+    TTransport& box = *makeBox18(doc);
+    box.CodeVid->Code()->Description().Caption = u"Вид транспорта"_s;
+    doc.SetState(dsLoading);
+    box.LoadValues(area, 0, 0);
+    doc.SetState(dsIdle);
+    EXPECT_EQ(box.Amount->GetText(), u"2"_s);
+    EXPECT_EQ(box.Descript->GetText(), u"А1, В2"_s);
+    EXPECT_EQ(box.CCode->NameValue()->GetText(), u"РОССИЯ"_s);
+    EXPECT_EQ(box.CodeVid->Code()->GetText(), u"30"_s);
+    EXPECT_EQ(box.CodeVid->WindowTitle, u"Вид транспорта"_s);
+    EXPECT_EQ(box.FindValue(u"FV26"_s, 5), box.CodeVid->Code());
+    EXPECT_EQ(box.FindValue(u"FV18C"_s, 5), box.Numbers);
+
+    TestDoc other;
+    TTransport& copy = *makeBox18(other);
+    copy.Assign(&box);
+    EXPECT_EQ(copy.Numbers->GetText(), u"А1 В2"_s);
+    EXPECT_EQ(copy.CCode->Code()->GetText(), u"643"_s);
+    EXPECT_EQ(copy.CodeVid->Code()->GetText(), u"30"_s);
+
+    box.Numbers->SetState(fsReadOnly);
+    QWidget form;
+    box.BindControls(&form);
+    EXPECT_EQ(box.Numbers->GetState(), fsEditable);
+    box.ClearValues();
+    EXPECT_TRUE(box.Descript->GetText().isEmpty());
+    EXPECT_TRUE(box.CCode->Code()->GetText().isEmpty());
 }
 
 TEST_F(BackTransportTest, ApplyCarList_FillsTheItemFromTheVehicleRows) {

@@ -113,6 +113,7 @@ class CheckStructureTest : public ::testing::Test {
     static inline std::optional<QApplication> app;
     TempDir dir;
     QStringList saved;
+    QObject nsiOwner;  // outlives the reference tables closed when the test ends
 };
 
 }  // namespace
@@ -224,8 +225,7 @@ TEST_F(CheckStructureTest, WrongStructureWithoutCreateNull_StopsTheRunAndReopens
     sx_Use(dir.file("DBF/OKSMT.DBF"), "", xbase::kOpenExclusive, xbase::kDriverCdx);
     sx_IndexTag("", "KOD", "KOD", 0, false, "");
     sx_Close();
-    QObject owner;
-    CreateNsiBases(&owner);
+    CreateNsiBases(&nsiOwner);
     TSouz* countries = OpenNsiTable(0, false);
     ASSERT_TRUE(countries && countries->active());
     countries->last();

@@ -126,9 +126,14 @@ TEST_F(CheckStructureTest, OldLayout_IsConvertedFieldByFieldAndEveryTagRebuilt) 
     skipped.createnull = true;
     Entry missing("NEWTAB", "A", "%A%", line("CODE", 'C', 3));
     missing.createnull = true;
-    makeCatalogues({archive(), skipped, missing},
-                   {kArchiveTags[0], kArchiveTags[1], {"NEWTAB", "CODE", "CODE"}});
+    // A program table is outside a run over the archive tables.
+    makeTable(dir.file("DBF/CODES.DBF"), {{"CODE", 'C', 2}}, {{"1"}});
+    Entry program("CODES", "N", "%D%", line("CODE", 'C', 3));
+    program.createnull = true;
+    makeCatalogues({archive(), skipped, missing, program},
+                   {kArchiveTags[0], kArchiveTags[1], {"NEWTAB", "CODE", "CODE"}, {"CODES", "CODE", "CODE"}});
     const auto goods = readFileBytes(dir.file("ARCH/GOODS.DBF"));
+    const auto codes = readFileBytes(dir.file("DBF/CODES.DBF"));
 
     EXPECT_TRUE(RunCheckStructure(cfDataA | cfCheck | cfReindex));
 
@@ -143,6 +148,8 @@ TEST_F(CheckStructureTest, OldLayout_IsConvertedFieldByFieldAndEveryTagRebuilt) 
     EXPECT_EQ(records(archiv, {"FV2E"}, "OLDTAG"), QStringList({"no tag OLDTAG"}));
     EXPECT_EQ(records(ArchiveFolderPath + "NEWTAB.DBF", {"CODE"}, "CODE"), QStringList());
     EXPECT_EQ(readFileBytes(dir.file("ARCH/GOODS.DBF")), goods);
+    EXPECT_EQ(readFileBytes(dir.file("DBF/CODES.DBF")), codes);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("DBF/CODES.CDX")));
     // Nothing of the work is left behind: no backups, no staged copy.
     for (const auto& [file, bytes] : files("ARCH"))
         EXPECT_TRUE(file.find("_bak") == std::string::npos && file.find("_new") == std::string::npos) << file;

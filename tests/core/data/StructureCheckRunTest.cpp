@@ -155,6 +155,23 @@ TEST_F(CheckStructureTest, OldLayout_IsConvertedFieldByFieldAndEveryTagRebuilt) 
         EXPECT_TRUE(file.find("_bak") == std::string::npos && file.find("_new") == std::string::npos) << file;
 }
 
+TEST_F(CheckStructureTest, BackupAndUserCopies_AreConvertedAndIndexedAfterTheDataTable) {
+    makeOldArchive();
+    makeTable(dir.file("ARCH/BACKOSN.DBF"), kOldArchive, kOldRows);
+    makeTable(dir.file("WORK/USEROSN.DBF"), kOldArchive, kOldRows);
+    Entry e = archive();
+    e.userfile = "USEROSN";
+    e.backfile = "BACKOSN";
+    makeCatalogues({e}, {{"ARCHIV", "FV7", "FV7"}, {"BACKOSN", "FV7", "FV7"}, {"USEROSN", "FV7", "FV7"}});
+
+    EXPECT_TRUE(RunCheckStructure(cfDataA | cfBackups | cfUserCopies | cfCheck | cfReindex));
+
+    for (const QString& table :
+         {ArchiveFolderPath + "ARCHIV.DBF", ArchiveFolderPath + "BACKOSN.DBF", WorkDir + "USEROSN.DBF"})
+        EXPECT_EQ(records(table, {"FV7_1"}, "FV7"), QStringList({"FV7_1=123", "FV7_1="}))
+            << table.toStdString();
+}
+
 TEST_F(CheckStructureTest, FailureWhileTheNewTableIsPutInPlace_LeavesTableMemoAndIndexAsTheyWere) {
     struct Case {
         const char* blocker;  // a folder that stands where the step needs a file

@@ -1,6 +1,7 @@
 #include "model/documents/AmountValue.h"
 
-#include "support/TempDir.h"
+#include "core/base/ProgramPaths.h"
+#include "support/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,14 @@ TEST(AmountValueTest, LetterCodeField_UnderscoreAfterTheLeadingDigits) {
     EXPECT_EQ(s.Valuta()->Tag(), 3);
 }
 
-TEST(AmountValueTest, SharedCurrencyBox_IsNeitherLoadedNorFreedByTheAmount) {
-    TValute shared(u"doc"_s, nullptr, {u"N"_s, u"CODE"_s, {}, {}, {}}, 0);
+TEST(AmountValueTest, SharedCurrencyBox_IsNeitherLoadedNorFreedByTheAmountAndIsNotedWhenTracing) {
+    treetest::TempDir dir;
+    const QString savedWork = WorkDir;
+    WorkDir = dir.folder() + u'/';
+    ModeFlags |= mfTracing;
+    // The document's own currency box, lent to the amount.
+    TGraphParent doc(u"Doc"_s, nullptr);
+    auto& shared = *new TValute(u"Valuta"_s, &doc, {u"N"_s, u"CODE"_s, {}, {}, {}}, 0);
     shared.Code()->SetTextDirect(u"840"_s);
     {
         TLineSumma s(u"s"_s, nullptr, {u"R"_s, u"V"_s, u"C"_s, {}, {}, {}}, 0, 0);
@@ -55,7 +62,12 @@ TEST(AmountValueTest, SharedCurrencyBox_IsNeitherLoadedNorFreedByTheAmount) {
         s.LoadFromArchive(0, 0, 0);
         EXPECT_EQ(s.ChildCount(), 2);
     }
+    { TLineSumma own(u"own"_s, nullptr, {u"R"_s, u"V"_s, u"C"_s, {}, {}, {}}, 0, 0); }
+    ModeFlags &= uint8_t(~mfTracing);
+    WorkDir = savedWork;
     EXPECT_EQ(shared.Code()->GetText(), u"840"_s);
+    EXPECT_EQ(treetest::logLines(dir.qfile("loadin.log")),
+              QStringList{u"s.Destroy; Valuta.Parent = Doc (<> Self)"_s});
 
     TLineSumma from(u"f"_s, nullptr, {u"R"_s, u"V"_s, u"C"_s, {}, {}, {}}, 0, 0);
     TLineSumma to(u"t"_s, nullptr, {u"R"_s, u"V"_s, u"C"_s, {}, {}, {}}, 0, 0);

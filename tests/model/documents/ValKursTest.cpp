@@ -1,5 +1,6 @@
 #include "model/documents/ValKurs.h"
 
+#include "RatesTable.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/settings/SetGroupsStandIn.h"
@@ -21,41 +22,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-rtl::DateTime day(int y, int m, int d) {
-    rtl::DateTime date = 0;
-    rtl::tryEncodeDate(y, m, d, date);
-    return date;
-}
-
-struct RateRow {
-    const char* code;
-    int units;
-    double rate;
-    const char* date;  // YYYYMMDD
-};
+using ratestest::day;
+using ratestest::RateRow;
 
 // VALUTA.DBF with its NTX index in a folder of its own, made the common-files folder for the test.
 class RatesFolder {
   public:
     explicit RatesFolder(const std::vector<RateRow>& rows) : saved_(SharedFolderPath) {
         SharedFolderPath = QString::fromStdString(dir_.path()) + u'/';
-        const std::string table = dir_.file("VALUTA.DBF");
-        xbase::Table::create(table,
-                             {{"KOD", 'C', 3}, {"KOL", 'N', 6}, {"OKURS", 'N', 12, 4}, {"DATA", 'D', 8}},
-                             xbase::TableKind::Clipper);
-        const int before = sx_WorkArea({});
-        sx_Use(table, "MAKERATES", xbase::kOpenExclusive, xbase::kDriverNtx);
-        for (const RateRow& r : rows) {
-            sx_AppendBlank();
-            sx_Replace("KOD", xbase::kReplaceText, std::string_view(r.code));
-            sx_Replace("KOL", xbase::kReplaceInteger, int32_t(r.units));
-            sx_Replace("OKURS", xbase::kReplaceDouble, r.rate);
-            sx_Replace("DATA", xbase::kReplaceText, std::string_view(r.date));
-        }
-        sx_Commit();
-        sx_IndexTag(dir_.file("VALUTA.NTX"), "VALUTA", "KOD+DTOS(DATA)", 0, false, {});
-        sx_Close();
-        sx_Select(before);
+        ratestest::makeRatesTable(dir_.path() + "/", rows);
     }
     ~RatesFolder() { SharedFolderPath = saved_; }
     std::string file(const char* name) const { return dir_.file(name); }

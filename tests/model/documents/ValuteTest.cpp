@@ -1,5 +1,6 @@
 #include "model/documents/Valute.h"
 
+#include "RatesTable.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/data/NsiTables.h"
@@ -18,11 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-rtl::DateTime day(int y, int m, int d) {
-    rtl::DateTime date = 0;
-    rtl::tryEncodeDate(y, m, d, date);
-    return date;
-}
+using ratestest::day;
 
 void putText(const char* field, const QString& text) {
     const std::string bytes = ToEngineText(text);
@@ -57,21 +54,8 @@ class CurrencyFolder : public ::testing::Test {
             sx_IndexTag({}, tag, tag, 0, false, {});
         sx_Close();
 
-        const std::string rates = dir_.file("VALUTA.DBF");
-        xbase::Table::create(rates,
-                             {{"KOD", 'C', 3}, {"KOL", 'N', 6}, {"OKURS", 'N', 12, 4}, {"DATA", 'D', 8}},
-                             xbase::TableKind::Clipper);
-        sx_Use(rates, "MAKERATES", xbase::kOpenExclusive, xbase::kDriverNtx);
-        for (const auto& [kod, kol, rate] : {std::tuple{"840", 1, 70.0}, std::tuple{"978", 10, 25.5}}) {
-            sx_AppendBlank();
-            sx_Replace("KOD", xbase::kReplaceText, std::string_view(kod));
-            sx_Replace("KOL", xbase::kReplaceInteger, int32_t(kol));
-            sx_Replace("OKURS", xbase::kReplaceDouble, rate);
-            sx_Replace("DATA", xbase::kReplaceText, std::string_view("20200101"));
-        }
-        sx_Commit();
-        sx_IndexTag(dir_.file("VALUTA.NTX"), "VALUTA", "KOD+DTOS(DATA)", 0, false, {});
-        sx_Close();
+        ratestest::makeRatesTable(dir_.path() + "/",
+                                  {{"840", 1, 70.0, "20200101"}, {"978", 10, 25.5, "20200101"}});
         sx_Select(before);
 
         CreateNsiBases(&owner_);

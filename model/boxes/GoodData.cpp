@@ -3,6 +3,7 @@
 #include "core/data/NsiTables.h"
 #include "core/text/TextTokens.h"
 #include "model/tree/Value.h"
+#include "platform/xbase/SxIndex.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ bool TGoodData::InCertifRange() const {
     if (!table || !table->active())
         return false;
     const QString key = code_->GetText() + codeAdd_->GetText();
+    sx_SetSoftSeek(true);
     table->seek(key);
     if (table->eof())
         return false;

@@ -8,6 +8,7 @@
 #include "model/tree/MemoValue.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
+#include "platform/xbase/SxIndex.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ void collect(const QString& code, const QString& addCode, bool withAdd, QStringL
     if (!table || !table->active())
         return;
 
+    // The program's engine runs with soft seek: a code missing from the classifier stops on the next one.
+    sx_SetSoftSeek(true);
     table->setIndexName(QStringLiteral("KOD"));
     table->seek(withAdd ? code + addCode : code);
     table->setIndexName(QStringLiteral("INDEX1"));
@@ -75,6 +78,8 @@ TSouz* findRule(const QString& code, const QString& addCode, bool withAdd) {
     if (!table || !table->active())
         return nullptr;
     const QString a = addCode.trimmed();
+    // A soft seek stops on the first range ending at or after the key; the bounds then tell.
+    sx_SetSoftSeek(true);
     table->seek(withAdd ? c + a : c);
     if (table->eof())
         return nullptr;

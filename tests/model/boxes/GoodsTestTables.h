@@ -1,6 +1,6 @@
 // The reference tables of the goods tests in a private DBF folder: the commodity classifier (made here,
 // its group keys begin with blanks), the description rules and the certification ranges (from fixtures),
-// each with the tags the program's reference-table list gives them, soft seek on as in the program.
+// each with the tags the program's reference-table list gives them.
 #pragma once
 
 #include "core/base/ProgramPaths.h"
@@ -35,7 +35,6 @@ class GoodsTables : public ::testing::Test {
     void SetUp() override {
         savedDbf_ = DbfDir;
         DbfDir = StoredFolder(dir.folder());
-        sx_SetSoftSeek(true);
         const std::string classifier = dir.file("NEW.DBF");
         treetest::makeTable(classifier,
                             {{"KOD", 'C', 13}, {"NAME", 'C', 40}, {"INDEX1", 'C', 15}, {"ED", 'C', 3}},
@@ -64,6 +63,7 @@ class GoodsTables : public ::testing::Test {
         NsiBases = {};
         xbase::workAreas().closeAll();
         DbfDir = savedDbf_;
+        sx_SetSoftSeek(false);
     }
 
     treetest::TempDir dir;

@@ -1,12 +1,25 @@
 #include "model/boxes/BoxBTable.h"
 
+#include "core/base/ArchList.h"
+#include "core/base/CommonRoutines.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/LTable.h"
+#include "core/data/OpenRetry.h"
+#include "core/data/Souz.h"
 #include "core/text/NumberText.h"
+#include "core/text/TextEdit.h"
 #include "core/ui/ChoiceDialog.h"
+#include "model/boxes/DeclarationStandIn.h"
 #include "model/boxes/PaymentKinds.h"
+#include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "model/tree/AreaSelection.h"
 #include "model/tree/Binding.h"
 #include "model/tree/DocumentRoot.h"
+#include "model/tree/SpravValue.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Field.h"
 
 #include <QStringList>
 
@@ -153,9 +166,12 @@ void TGrBRow::SetCellText(int column, const QString& text) {
         case 7:
             line_->MaintKind()->SetText(text);
             break;
-        case 8:
+        case 8: {
+            const QString previous = line_->PaymentOrd()->GetText();
             line_->PaymentOrd()->SetText(text);
+            BindPaymentDocuments(previous);
             break;
+        }
         default:
             break;
     }
@@ -369,4 +385,202 @@ void TGrBTable::ChooseSubCode(int n) {
     if (choice < 1 || choice > 3)
         return;
     row->Line()->SubShifr()->SetText(QString::number(4 - choice));
+}
+
+// ---- payment documents ----
+
+namespace {
+
+struct PaymentNumber {
+    QString number;
+    QString date;  // "YYYYMMDD"; empty for none
+};
+
+PaymentNumber splitNumber(const QString& item) {
+    PaymentNumber p{item.trimmed(), {}};
+    const qsizetype at = p.number.toUpper().indexOf(u" ОТ "_s);
+    if (at >= 0) {
+        rtl::DateTime date = 0;
+        if (rtl::tryStrToDate(p.number.mid(at + 4).trimmed(), date) && date != 0)
+            p.date = RateKeyDate(date);
+        p.number = p.number.left(at).trimmed();
+    }
+    return p;
+}
+
+QString numberText(double x) {
+    return QString::number(x, 'g', 15);
+}
+
+// Finds the number (and date) among the records the filter lets through; the numbers are compared
+// whole, without their blanks, so that "12" does not find "123".
+bool locateNumber(TSouz& pay, const QString& filter, const PaymentNumber& p) {
+    pay.setFilter(filter);
+    pay.first();
+    if (pay.eof())
+        return false;
+    QString condition = u"AllTrim(K92)=="_s + XbaseLiteralText(p.number);
+    if (!p.date.isEmpty())
+        condition += u" .and. DTOS(K93)=="_s + XbaseLiteralText(p.date);
+    return pay.locate(condition);
+}
+
+void warn(const QString& text) {
+    rtl::ask(rtl::DlgKind::Warning, QString(), text, rtl::mbOK);
+}
+
+}  // namespace
+
+void TGrBRow::BindPaymentDocuments(const QString& previousText) {
+    const QString text = line_->PaymentOrd()->GetText().trimmed();
+    const TDocumentRoot* doc = GetDocument();
+    TDeclarationStandIn* decl = DeclarationOf(this);
+    if (text == previousText.trimmed() || !doc || !decl || !doc->IsIdle() ||
+        (doc->GetDocKind() != 0 && doc->GetDocKind() != 35))
+        return;
+    const QString code = line_->Shifr()->GetText();
+    const QString currency = line_->Valuta()->Code()->GetText().trimmed();
+    const QString shortName = line_->Valuta()->ReducedName()->GetText().trimmed();
+    const QStringList items = text.split(u',');
+    const bool import = decl->IsImportDeclaration();
+    const int boxes[4] = {9, import ? 8 : 2, 14, import ? 2 : 8};
+    const QChar digits[4] = {u'9', import ? u'8' : u'2', u'4', import ? u'2' : u'8'};
+
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PaymentNumber p = splitNumber(items[i]);
+        if (p.number.isEmpty())
+            continue;
+        TSouz pay;
+        pay.setExclusive(false);
+        pay.setTableType(vcl::TableType::Cdx);
+        pay.SetNormalName(ArchiveFolderPath + ArchiveSlotName(98));
+        QString message;
+        bool found = false;
+        QChar who = u' ';
+        if (pay.TryOpen(message) == orDone) {
+            const vcl::Field* innField = pay.findField(u"INN"_s);
+            const QString byCurrency = u"K_VAL=="_s + XbaseLiteralText(currency);
+            for (int k = 0; k < 4 && !found; ++k) {
+                const QString inn = decl->PersonInn(boxes[k]).trimmed();
+                if (inn.isEmpty())
+                    continue;
+                const QString padded = PadRight(inn, innField ? innField->size() : int(inn.size()), u' ');
+                if (locateNumber(pay, u"INN=="_s + XbaseLiteralText(padded) + u" .and. "_s + byCurrency, p)) {
+                    found = true;
+                    who = digits[k];
+                }
+            }
+            if (!found && rtl::ask(rtl::DlgKind::Confirmation, QString(),
+                                   u"Для перечисленных в декларации лиц платежка\r\nс номером "_s + p.number +
+                                       u" (валюта "_s + currency + u") не найдена."_s +
+                                       u"\r\nПопробовать найти без привязки к субъектам ВЭД?"_s,
+                                   rtl::mbYes | rtl::mbNo) == rtl::mrYes)
+                found = locateNumber(pay, byCurrency, p);
+        }
+        if (!found) {
+            warn(
+                u"Для привязки платежных документов к декларации\r\nпользуйтесь пунктом МЕНЮ \"Привязка плятежек\""_s);
+            return;
+        }
+
+        double available = TextToFloatDef(pay.FieldAsTrimString(u"OSTATOK"_s), 0);
+        if (available == 0)
+            available = pay.FieldAsFloat(u"K95"_s);
+        const bool unlimited = available == 0;
+        const QString payNumber = u"%1"_s.arg(pay.FieldAsTrimString(u"FNOM_P"_s).toInt(), 6, 10, QChar(u'0'));
+
+        TLTable* links = decl->PaymentLinkTable();
+        if (!links)
+            return;
+        const bool wasOpen = links->GetActive();
+        if (!wasOpen)
+            links->Open();
+        struct CloseAfter {
+            TLTable* table;
+            bool close;
+            ~CloseAfter() {
+                if (close)
+                    table->Close();
+            }
+        } closeAfter{links, !wasOpen};
+
+        // What other payment documents already pay of this payment.
+        double others = 0;
+        links->SetOrder(0);
+        for (links->GoTop(); !links->Eof(); links->Skip()) {
+            if (links->IsDeleted())
+                continue;
+            if (links->GetTrimText(u"FVB"_s) == code.trimmed() &&
+                links->GetTrimText(u"FNOM_PP"_s) != payNumber)
+                others += links->GetDouble(u"K94"_s);
+        }
+        double need = line_->Amount()->GetAsFloat() - others;
+        auto amountFor = [&]() { return unlimited ? need : std::min(need, available); };
+        auto appendLink = [&](double amount) {
+            links->AppendBlank();
+            links->PutFieldText(u"K94"_s, numberText(amount));
+            links->PutFieldText(u"WHO"_s, QString(who));
+            links->PutFieldText(u"FVB"_s, code);
+            links->PutFieldText(u"FVB_1"_s, line_->SubShifr()->GetText());
+            if (const TValue* arch = doc->GetArchNumValue())
+                links->PutFieldText(DocCodeFieldName(doc->GetDocKind()), arch->GetText());
+            links->PutFieldText(u"FNOM_PP"_s, payNumber);
+            if (decl->OperationDate())
+                links->PutFieldText(u"FDATEOP"_s, RateKeyDate(decl->OperationDate()->GetAsDate()));
+            if (decl->OperationTime())
+                links->PutFieldText(u"FTIMEOP"_s, decl->OperationTime()->GetText());
+            links->Commit();
+            need -= amount;
+        };
+
+        links->SetOrder(links->TagArea(u"NOM_PP"_s));
+        links->SetScope(payNumber, payNumber);
+        links->GoTop();
+        if (!links->Eof()) {
+            uint32_t existing = 0;
+            for (; !links->Eof(); links->Skip()) {
+                if (links->IsDeleted())
+                    continue;
+                if (links->GetTrimText(u"FVB"_s) == code.trimmed())
+                    existing = links->RecNo();
+                else if (!unlimited)
+                    available -= links->GetDouble(u"K94"_s);
+            }
+            if (existing != 0) {
+                links->Go(existing);
+                if (links->LockRecord(existing)) {
+                    const double amount = amountFor();
+                    if (amount == 0)
+                        links->Delete();
+                    else
+                        links->PutFieldText(u"K94"_s, numberText(amount));
+                    need -= amount;
+                    links->Commit();
+                }
+            } else if (need > 0) {
+                if (!unlimited && available < need)
+                    warn(u"Средств на платежном документе №"_s + p.number + u" недостаточно!"_s);
+                const double amount = amountFor();
+                if (amount > 0)
+                    appendLink(amount);
+            }
+        } else if (need > 0) {
+            if (rtl::ask(rtl::DlgKind::Confirmation, QString(),
+                         u"Платежный документ № "_s + p.number + u" на сумму "_s + numberText(available) +
+                             u" "_s + shortName + u" найден в базе.\r\n"_s + u"Привязать его к декларации?"_s,
+                         rtl::mbYes | rtl::mbNo) == rtl::mrYes) {
+                const double amount = amountFor();
+                if (amount > 0)
+                    appendLink(amount);
+            }
+        }
+        links->SetScope(QString(), QString());
+
+        if (need <= 0) {
+            line_->SetHighlight(0);
+        } else if (i == items.size() - 1) {
+            line_->SetHighlight(2);
+            warn(u"Осталось неоплачено "_s + numberText(need) + u" "_s + shortName);
+        }
+    }
 }

@@ -25,6 +25,9 @@ class TGrBRow : public TRowObject {
 
     // A changed currency code or rate in an idle document marks the line and the table not counted.
     void OnLineChange(TGraphParent* changed);
+    // Binds the payment documents the numbers name (", "-separated, each maybe followed by " ОТ " and a
+    // date) to the row's payment through the declaration's link table, as far as their money goes.
+    void BindPaymentDocuments(const QString& previousText);
 
     TGraphBItem* Line() const { return line_; }
     const QString& CachedName() const { return cachedName_; }

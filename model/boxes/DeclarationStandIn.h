@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class TGraphParent;
+class TLTable;
+class TValue;
 class TGr47Table;
 class TPenalty;
 class TValute;
@@ -31,6 +33,16 @@ class TDeclarationStandIn {
     virtual double TotalCustomsValue() const = 0;
     // Whether box B is counted; an old box B converted into rows must be counted again.
     virtual void SetKeyBCounted(bool counted) = 0;
+
+    // What box B reads to bind payment documents.
+    virtual bool IsImportDeclaration() const { return false; }
+    // The taxpayer number of the firm of box 2, 8, 9 or 14.
+    virtual QString PersonInn(int /*box*/) const { return {}; }
+    // The declaration's payment-link table (its table 7); nullptr when none.
+    virtual TLTable* PaymentLinkTable() const { return nullptr; }
+    // The operation date and time values of the declaration; nullptr when none.
+    virtual TValue* OperationDate() const { return nullptr; }
+    virtual TValue* OperationTime() const { return nullptr; }
 };
 
 class TDeclarationItemStandIn {

@@ -1,9 +1,12 @@
 #include "model/boxes/BoxBTable.h"
 
 #include "PaymentBookSupport.h"
+#include "core/base/ArchList.h"
+#include "core/data/LTable.h"
 #include "model/boxes/DeclarationStandIn.h"
 #include "model/boxes/GraphB.h"
 #include "model/documents/Valute.h"
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
@@ -184,6 +187,163 @@ TEST_F(BoxBTableTest, AssignCopiesTheRowsOnly_AndChangedRatesMarkTheTable) {
     EXPECT_EQ(table->Highlight(), 1);
     EXPECT_EQ(table->RowItem(1)->GetHighlight(), 1);
     EXPECT_EQ(table->GetCellHighlight(3, 1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A declaration with its persons and its payment-link table, and saved payment documents of kind 98.
+class PaymentDocumentsTest : public BoxBTableTest {
+  protected:
+    class LinkedDeclaration : public Declaration {
+      public:
+        bool IsImportDeclaration() const override { return true; }
+        QString PersonInn(int box) const override { return box == 8 ? u"7701000001"_s : QString(); }
+        TLTable* PaymentLinkTable() const override { return Links; }
+        TLTable* Links = nullptr;
+    };
+
+    void SetUp() override {
+        BoxBTableTest::SetUp();
+        savedArchive_ = ArchiveFolderPath;
+        ArchiveFolderPath = WorkDir;
+        const std::string pay = dir.file(ArchiveSlotName(98).toStdString().c_str());
+        treetest::makeTable(
+            pay,
+            {{"FNOM_P", 'C', 6, 0},
+             {"INN", 'C', 12, 0},
+             {"K_VAL", 'C', 3, 0},
+             {"K92", 'C', 20, 0},
+             {"K93", 'D', 8, 0},
+             {"OSTATOK", 'C', 15, 0},
+             {"K95", 'N', 15, 2}},
+            {{u"000001"_s, u"7701000001"_s, u"840"_s, u"123"_s, u"20260201"_s, u"0"_s, u"0"_s},
+             {u"000002"_s, u"7701000001"_s, u"840"_s, u"12"_s, u"20260105"_s, u"300,5"_s, u"900"_s},
+             {u"000003"_s, u"7701000001"_s, u"840"_s, u"12"_s, u"20260201"_s, u"250"_s, u"0"_s},
+             {u"000004"_s, u"7799999999"_s, u"840"_s, u"13"_s, u"20260201"_s, u"0"_s, u"0"_s},
+             {u"000005"_s, u"7701000001"_s, u"978"_s, u"14"_s, u"20260201"_s, u"0"_s, u"40"_s}});
+        const std::string links = dir.file("LINKS.DBF");
+        treetest::makeTable(links,
+                            {{"FVB", 'C', 2, 0},
+                             {"FVB_1", 'C', 1, 0},
+                             {"K94", 'N', 15, 2},
+                             {"WHO", 'C', 1, 0},
+                             {"F000", 'C', 6, 0},
+                             {"FNOM_PP", 'C', 6, 0},
+                             {"FDATEOP", 'D', 8, 0}},
+                            {{u"20"_s, u"1"_s, u"100"_s, u"8"_s, QString(), u"000001"_s, QString()}});
+        const int before = sx_WorkArea({});
+        sx_Use(links, "MAKELINK", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "NOM_PP", "FNOM_PP", 0, false, {});
+        sx_Close();
+        sx_Select(before);
+        linkTable_.SetNormalName(QString::fromStdString(links));
+        linkTable_.OpenMode = 0;
+        decl.Links = &linkTable_;
+        box = new TGraphB(u"tzGRB"_s, &decl);
+        table = box->FTable();
+    }
+    void TearDown() override {
+        if (linkTable_.GetActive())
+            linkTable_.Close();
+        ArchiveFolderPath = savedArchive_;
+        BoxBTableTest::TearDown();
+    }
+    TGrBRow* paymentRow(const QString& code, double amount, const QString& currency) {
+        auto* row = static_cast<TGrBRow*>(table->CreateRow());
+        table->PutRow(table->RowCount() + 1, row);
+        row->Line()->Shifr()->SetText(code);
+        row->Line()->Amount()->SetAsFloat(amount);
+        row->Line()->Valuta()->Code()->SetText(currency);
+        return row;
+    }
+    // The links as "code:document:amount", deleted ones left out.
+    QStringList links() {
+        QStringList out;
+        if (!linkTable_.GetActive())
+            linkTable_.Open();
+        linkTable_.SetOrder(0);
+        for (linkTable_.GoTop(); !linkTable_.Eof(); linkTable_.Skip())
+            if (!linkTable_.IsDeleted())
+                out << linkTable_.GetTrimText(u"FVB"_s) + u':' + linkTable_.GetTrimText(u"FNOM_PP"_s) + u':' +
+                           QString::number(linkTable_.GetDouble(u"K94"_s)) + u':' +
+                           linkTable_.GetTrimText(u"WHO"_s);
+        linkTable_.Close();
+        return out;
+    }
+
+    LinkedDeclaration decl;
+    TLTable linkTable_;
+    QString savedArchive_;
+};
+
+TEST_F(PaymentDocumentsTest, TwoNumbers_TheDatedOneByItsDateAndTheOtherWhateverItsDate) {
+    TGrBRow* row = paymentRow(u"40"_s, 1000, u"840"_s);
+    rtl::ScriptedQuestioner user;
+    user.answer(rtl::mrYes);
+    // 000003 has no links yet: asked; 000001 pays another code already: bound at once.
+    row->SetCellText(8, u"12 от 01.02.2026, 123"_s);
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].text,
+              u"Платежный документ № 12 на сумму 250 USD найден в базе.\r\nПривязать его к декларации?"_s);
+    // "12" is the whole number: the document "123" is found by its own number only.
+    EXPECT_EQ(links(), (QStringList{u"20:000001:100:8"_s, u"40:000003:250:8"_s, u"40:000001:750:8"_s}));
+    EXPECT_EQ(row->Line()->GetHighlight(), 0);
+    EXPECT_EQ(user.pending(), 0u);
+
+    // The same numbers again, blanks aside, bind nothing.
+    row->SetCellText(8, u" 12 от 01.02.2026, 123 "_s);
+    EXPECT_EQ(user.questions().size(), 1u);
+}
+
+TEST_F(PaymentDocumentsTest, LimitedMoney_WarnsBindsWhatIsLeftAndShowsTheRemainder) {
+    TGrBRow* row = paymentRow(u"20"_s, 500, u"840"_s);
+    rtl::ScriptedQuestioner user;
+    // The link of 000001 counts toward the code: 100 is paid there, 400 is needed.
+    user.answer(rtl::mrYes).answer(rtl::mrOk);
+    row->SetCellText(8, u"12 ОТ 05.01.2026"_s);
+    ASSERT_EQ(user.questions().size(), 2u);
+    EXPECT_EQ(user.questions()[1].text, u"Осталось неоплачено 99.5 USD"_s);
+    EXPECT_EQ(links(), (QStringList{u"20:000001:100:8"_s, u"20:000002:300.5:8"_s}));
+    EXPECT_EQ(row->Line()->GetHighlight(), 2);
+}
+
+TEST_F(PaymentDocumentsTest, ExistingLinkOfTheCode_TakesTheNewNeedAndGoesAtZero) {
+    TGrBRow* row = paymentRow(u"20"_s, 60, u"840"_s);
+    rtl::ScriptedQuestioner user;
+    row->SetCellText(8, u"123"_s);  // unlimited document: the whole need
+    EXPECT_TRUE(user.questions().empty());
+    EXPECT_EQ(links(), (QStringList{u"20:000001:60:8"_s}));
+
+    row->Line()->Amount()->SetAsFloat(0);
+    row->SetCellText(8, u"123 "_s);  // blanks aside the same: nothing
+    row->SetCellText(8, u"123,"_s);
+    EXPECT_TRUE(links().isEmpty());
+}
+
+TEST_F(PaymentDocumentsTest, NotFound_AsksWithoutPersonsThenStopsTheList) {
+    TGrBRow* row = paymentRow(u"40"_s, 10, u"840"_s);
+    {
+        rtl::ScriptedQuestioner user;
+        user.answer(rtl::mrYes).answer(rtl::mrYes);
+        row->SetCellText(8, u"13"_s);  // another person's document, found without persons
+        ASSERT_EQ(user.questions().size(), 2u);
+        EXPECT_EQ(user.questions()[0].text,
+                  u"Для перечисленных в декларации лиц платежка\r\nс номером 13 (валюта 840) не найдена.\r\n"
+                  u"Попробовать найти без привязки к субъектам ВЭД?"_s);
+        EXPECT_TRUE(links().contains(u"40:000004:10:"_s));
+    }
+    {
+        rtl::ScriptedQuestioner user;
+        user.answer(rtl::mrNo).answer(rtl::mrOk);
+        row->SetCellText(8, u"14, 123"_s);  // 14 is in another currency: the list stops there
+        ASSERT_EQ(user.questions().size(), 2u);
+        EXPECT_EQ(
+            user.questions()[1].text,
+            u"Для привязки платежных документов к декларации\r\nпользуйтесь пунктом МЕНЮ \"Привязка плятежек\""_s);
+        EXPECT_FALSE(links().contains(u"40:000001:10:8"_s));
+    }
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ class TArcAddition : public TGraphParent, public TAdditionNode {
     virtual void ConvertItemFromKind49(const TConvertRequest& request, int position);
     virtual void ConvertItemFromKind182(const TConvertRequest& request, int position);
     virtual void ItemNotify();
+    // The archive table (1 to 7) whose rows belong to the item and go with it when it is removed; 0: none.
+    virtual int ItemRowsTable() const { return 0; }
 
     uint8_t GetStatus() const;
     void SetStatus(uint8_t flags);

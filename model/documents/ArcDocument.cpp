@@ -680,10 +680,8 @@ int TArcDocument::SaveDocument(const TWorkAreaSet& areas, int archNumber) {
                 sx_Unlock(0);
             }
             TArcAddition* first = items_.empty() ? nullptr : items_.front();
-            const int rowsTable = dynamic_cast<TAdditionList*>(first)    ? 4
-                                  : dynamic_cast<TPril8Addition*>(first) ? 3
-                                                                         : 0;
-            if (rowsTable != 0 && areas[size_t(rowsTable - 1)] != 0) {
+            const int rowsTable = first ? first->ItemRowsTable() : 0;
+            if (rowsTable >= 1 && rowsTable <= 7 && areas[size_t(rowsTable - 1)] != 0) {
                 const int16_t area = areas[size_t(rowsTable - 1)];
                 sx_Select(area);
                 const QString tag = QString::fromStdString(sx_TagName(sx_IndexOrd()));

@@ -24,6 +24,7 @@ class TAdditionList : public TArcAddition {
   public:
     explicit TAdditionList(TArcDocument* document, const QString& className = QStringLiteral("TAdditionList"))
         : TArcAddition(document, className) {}
+    int ItemRowsTable() const override { return 4; }
 };
 
 // The goods item of annex kind 70: its rows in table 3 go with it.
@@ -32,4 +33,5 @@ class TPril8Addition : public TArcAddition {
     explicit TPril8Addition(TArcDocument* document,
                             const QString& className = QStringLiteral("TPril8Addition"))
         : TArcAddition(document, className) {}
+    int ItemRowsTable() const override { return 3; }
 };

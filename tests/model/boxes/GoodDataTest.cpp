@@ -108,9 +108,9 @@ TEST(GoodData, SaveLoadAndAssign_CarryTheValuesAndTheRateChoices) {
     sx_Close();
 }
 
-using Certif = GoodsTables;
+using GoodDataCertifTest = GoodsTables;
 
-TEST_F(Certif, InCertifRange_ComparesCodeAndAdditionalCodeWithTheBoundsAsText) {
+TEST_F(GoodDataCertifTest, InCertifRange_ComparesCodeAndAdditionalCodeWithTheBoundsAsText) {
     const struct {
         const char* code;
         const char* add;

@@ -9,9 +9,9 @@ using namespace goodstest;
 
 namespace {
 
-using Rules = GoodsTables;
+using GoodsDescriptionRulesTest = GoodsTables;
 
-TEST_F(Rules, CollectClassifierNames_ListsTheGroupsWidestFirstDownToTheCode) {
+TEST_F(GoodsDescriptionRulesTest, CollectClassifierNames_ListsTheGroupsWidestFirstDownToTheCode) {
     const struct {
         QString code, addCode;
         bool withAdd;
@@ -36,7 +36,8 @@ TEST_F(Rules, CollectClassifierNames_ListsTheGroupsWidestFirstDownToTheCode) {
     }
 }
 
-TEST_F(Rules, CollectClassifierNames_KeepsTheTablesTagAndRecordAndTakesTheClassifierAnswerAlone) {
+TEST_F(GoodsDescriptionRulesTest,
+       CollectClassifierNames_KeepsTheTablesTagAndRecordAndTakesTheClassifierAnswerAlone) {
     TSouz* table = OpenNsiTable(21, false);
     table->setIndexName(u"KOD"_s);
     table->go(4);
@@ -61,7 +62,7 @@ TEST_F(Rules, CollectClassifierNames_KeepsTheTablesTagAndRecordAndTakesTheClassi
     EXPECT_EQ(list, (QStringList{u"первый "_s, u"второй "_s}));
 }
 
-TEST_F(Rules, InRangeOps31_NeedsNineCharactersInsideOneRange) {
+TEST_F(GoodsDescriptionRulesTest, InRangeOps31_NeedsNineCharactersInsideOneRange) {
     const struct {
         QString code, addCode;
         bool withAdd, inRange;
@@ -78,7 +79,7 @@ TEST_F(Rules, InRangeOps31_NeedsNineCharactersInsideOneRange) {
             << c.code.toStdString() << " " << c.addCode.toStdString();
 }
 
-TEST_F(Rules, Builder_ShowsTheRulesOfTheRangeAndTakesTheComposedTextOnlyAfterOk) {
+TEST_F(GoodsDescriptionRulesTest, Builder_ShowsTheRulesOfTheRangeAndTakesTheComposedTextOnlyAfterOk) {
     TMemValue memo(u"GoodDesc"_s, nullptr, {u"FV31DESC"_s});
     memo.Lines() = {u"старое"_s};
     std::vector<TFieldPanel> panels;
@@ -118,7 +119,7 @@ TEST_F(Rules, Builder_ShowsTheRulesOfTheRangeAndTakesTheComposedTextOnlyAfterOk)
     EXPECT_EQ(memo.Lines(), (QStringList{u"Марка BMW"_s, u"Модель X5"_s}));
 }
 
-TEST_F(Rules, Builder_OutsideEveryRangeTellsUnlessQuietAndRefusesOtherLengths) {
+TEST_F(GoodsDescriptionRulesTest, Builder_OutsideEveryRangeTellsUnlessQuietAndRefusesOtherLengths) {
     TMemValue memo(u"GoodDesc"_s, nullptr, {u"FV31DESC"_s});
     int shown = 0;
     TfrmPK888::SetShowHook([&](TfrmPK888&) { return ++shown, rtl::mrOk; });

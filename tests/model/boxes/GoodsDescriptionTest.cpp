@@ -84,7 +84,7 @@ TEST(GoodsDescription, Values_TakeTheirFieldsAndDerivedNames) {
         EXPECT_TRUE(v->StoredFieldName().isEmpty());
 }
 
-class Archive : public ::testing::Test {
+class GoodsDescriptionArchiveTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::vector<xbase::FieldSpec> fields;
@@ -120,7 +120,7 @@ class Archive : public ::testing::Test {
     int16_t area = 0;
 };
 
-TEST_F(Archive, Load_MovesOldLinesIntoAnEmptyMemoAndMarksTheDocumentModified) {
+TEST_F(GoodsDescriptionArchiveTest, Load_MovesOldLinesIntoAnEmptyMemoAndMarksTheDocumentModified) {
     const struct {
         uint32_t record;
         QStringList memo;
@@ -187,12 +187,12 @@ TEST(GoodsDescription, AssignAndClear_CoverEveryValueAndUnitBox) {
     EXPECT_TRUE(copy.FV31_5()->GetText().isEmpty());
 }
 
-using Check = GoodsTables;
+using GoodsDescriptionCheckTest = GoodsTables;
 
 const QStringList kCarNames{u"Автомобили легковые"_s, u"с объемом не более 1000 см3"_s, u"прочие"_s,
                             u"новые"_s};
 
-TEST_F(Check, CheckDescription_OffersTheClassifierNamesForCorrection) {
+TEST_F(GoodsDescriptionCheckTest, CheckDescription_OffersTheClassifierNamesForCorrection) {
     int builderRuns = 0;
     TfrmPK888::SetShowHook([&](TfrmPK888& w) {
         ++builderRuns;
@@ -241,7 +241,7 @@ TEST_F(Check, CheckDescription_OffersTheClassifierNamesForCorrection) {
     EXPECT_EQ(box.OldLine(1)->GetText(), u"старая строка"_s);
 }
 
-TEST_F(Check, CheckDescriptionBy_UsesTheAdditionalCodeForNamesAndRules) {
+TEST_F(GoodsDescriptionCheckTest, CheckDescriptionBy_UsesTheAdditionalCodeForNamesAndRules) {
     std::vector<TFieldPanel> panels;
     TfrmPK888::SetShowHook([&](TfrmPK888& w) {
         panels = w.Panels();
@@ -258,7 +258,7 @@ TEST_F(Check, CheckDescriptionBy_UsesTheAdditionalCodeForNamesAndRules) {
     EXPECT_EQ(texts(box.GoodDesc()->Lines()), (QStringList{u"группа доп"_s, u"с доп. кодом"_s}));
 }
 
-TEST_F(Check, ComposeOnABox_EndsWithoutCorrectionAndAnswersByTheWindow) {
+TEST_F(GoodsDescriptionCheckTest, ComposeOnABox_EndsWithoutCorrectionAndAnswersByTheWindow) {
     int answer = rtl::mrOk;
     TfrmPK888::SetShowHook([&](TfrmPK888& w) {
         w.memMaket = {u"Марка BMW"_s};
@@ -294,7 +294,7 @@ TEST_F(Check, ComposeOnABox_EndsWithoutCorrectionAndAnswersByTheWindow) {
     EXPECT_FALSE(box.ComposeByRules(u"87032110"_s, nullptr, true));
 }
 
-TEST_F(Check, ComposedMemo_ShowsOnTheDocumentsForm) {
+TEST_F(GoodsDescriptionCheckTest, ComposedMemo_ShowsOnTheDocumentsForm) {
     TfrmPK888::SetShowHook([](TfrmPK888& w) {
         w.memMaket = {u"Марка BMW"_s, u"Модель X5"_s};
         return rtl::mrOk;

@@ -2,6 +2,7 @@
 // tables of a goods item, and the back-sheet archive table in a private work folder ordered by OBTYPE.
 #pragma once
 
+#include "RefBoxTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/settings/Settings.h"
@@ -100,33 +101,14 @@ inline QStringList pairsOf(TBackTable& table) {
     return all;
 }
 
-class BackSheetTest : public ::testing::Test {
+// The private folder serves as reference, work and common-files folder, as for the reference boxes.
+class BackSheetTest : public refboxtest::RefBoxTest {
   protected:
-    void SetUp() override {
-        saved_ = {DbfDir, WorkDir, SharedFolderPath};
-        WorkDir = StoredFolder(dir.folder());
-        DbfDir = WorkDir;
-        SharedFolderPath = WorkDir;
-    }
-    void TearDown() override {
-        xbase::workAreas().closeAll();
-        DestroySettings();
-        DbfDir = saved_[0];
-        WorkDir = saved_[1];
-        SharedFolderPath = saved_[2];
-    }
     // The back-sheet table of the tests, open shared and ordered by OBTYPE over the kind's key field.
     int16_t openBackSheet(const char* keyField = "FKOD_ARC") {
         const std::string path = dir.file("ARCH_OB.DBF");
         treetest::makeFixtureTable("archob.txt", path, "boxes/w63");
         return treetest::openTable(path, "OBTYPE", std::string(keyField) + "+STRZERO(N_TOV,3)+PR_GR+D_GR");
-    }
-    TSettings& settings() {
-        if (!Settings()) {
-            CreateSettings();
-            SharedFolderPath = WorkDir;
-        }
-        return *Settings();
     }
     // The texts of a field over the records in record order.
     static QStringList column(int16_t area, const char* field) {
@@ -147,8 +129,18 @@ class BackSheetTest : public ::testing::Test {
         return texts;
     }
 
-    treetest::TempDir dir;
-    QStringList saved_;
+    // tests/fixtures/boxes/w63/<name>.txt as <name>.DBF with the tags KOD and NAME.
+    void makeCodeNameReference(const std::string& name) {
+        const std::string path = dir.file(name + ".DBF");
+        treetest::makeFixtureTable((name + ".txt").c_str(), path, "boxes/w63");
+        const int before = sx_WorkArea({});
+        sx_Use(path, "MAKEREF", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+        sx_IndexTag({}, "NAME", "NAME", 0, false, {});
+        sx_Close();
+        sx_Select(before);
+    }
 };
 
 }  // namespace backtest

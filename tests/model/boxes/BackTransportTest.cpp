@@ -1,7 +1,6 @@
 #include "model/boxes/BackTransport.h"
 
 #include "BackTableTestSupport.h"
-#include "core/data/NsiTables.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "model/boxes/BackSheetStandIn.h"
 #include "model/tree/SpravValue.h"
@@ -22,27 +21,13 @@ class BackTransportTest : public BackSheetTest {
   protected:
     void SetUp() override {
         BackSheetTest::SetUp();
-        CreateNsiBases(&owner_);
-        makeReference("OKSMT");
-        makeReference("TRANSP");
+        makeCodeNameReference("OKSMT");
+        makeCodeNameReference("TRANSP");
     }
     void TearDown() override {
         SetBoxMenuItemFinder({});
         SetVehicleDescriptionComposer({});
-        CloseNsiTables();
-        NsiBases = {};
         BackSheetTest::TearDown();
-    }
-    void makeReference(const std::string& name) {
-        const std::string path = dir.file(name + ".DBF");
-        treetest::makeFixtureTable((name + ".txt").c_str(), path, "boxes/w63");
-        const int before = sx_WorkArea({});
-        sx_Use(path, "MAKEREF", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_SetTranslate(true);
-        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
-        sx_IndexTag({}, "NAME", "NAME", 0, false, {});
-        sx_Close();
-        sx_Select(before);
     }
     // Box 18 of the document with its vehicle table linked.
     TTransport* makeBox18(TestDoc& doc) {
@@ -60,7 +45,6 @@ class BackTransportTest : public BackSheetTest {
         return texts;
     }
 
-    QObject owner_;
     TValue* box19 = nullptr;
 };
 

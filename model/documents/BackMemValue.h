@@ -13,8 +13,8 @@ class TArcDocument;
 
 // The key fields of a back-sheet row in the current record of the work area: the document's archive
 // keys, FMESTO, FNZ "0", PR_GR, D_GR, N_TOV, FDATEOP and FTIMEOP (fields the table lacks are skipped).
-void WriteBackRowKeys(int16_t workArea, const QString& boxNo, const QString& letter, const TArcDocument& document,
-                      int itemNumber);
+void WriteBackRowKeys(int16_t workArea, const QString& boxNo, const QString& letter,
+                      const TArcDocument& document, int itemNumber);
 
 class TBackMemValue : public TMemValue {
   public:

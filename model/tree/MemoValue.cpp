@@ -104,7 +104,8 @@ int TMemValue::MaxLineLength() const {
     return longest;
 }
 
-QStringList TMemValue::ReadFieldLines(int16_t workArea, const QString& fieldName, const QString& defaultText) {
+QStringList TMemValue::ReadFieldLines(int16_t workArea, const QString& fieldName,
+                                      const QString& defaultText) {
     TAreaSelection selection(workArea);
     const std::string field = ToEngineText(StripFieldDigits(fieldName));
     if (sx_FieldNum(field) <= 0)

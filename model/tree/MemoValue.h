@@ -18,7 +18,8 @@ QString JoinTextLines(const QStringList& lines);
 class TMemValue : public TValue {
   public:
     TMemValue(const QString& name, TGraphParent* parent, const QStringList& storedFieldNames);
-    TMemValue(const QString& name, int archiveIndex, TGraphParent* parent, const QStringList& storedFieldNames);
+    TMemValue(const QString& name, int archiveIndex, TGraphParent* parent,
+              const QStringList& storedFieldNames);
 
     void Assign(TGraphParent* source) override;
     void BindControls(QObject* form) override;

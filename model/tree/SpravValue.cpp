@@ -324,8 +324,8 @@ bool TSpravValue::Choose() {
                     value->SetText(it.value());
         } else {
             code_->SetText(choice.Key);
-            const bool replace = name_->IsEmpty() ||
-                                 (RefreshName != 0 && (!OnCheckCode || OnCheckCode(this, choice.Key)));
+            const bool replace =
+                name_->IsEmpty() || (RefreshName != 0 && (!OnCheckCode || OnCheckCode(this, choice.Key)));
             if (replace)
                 name_->SetTextDirect(choice.Result);
         }
@@ -401,12 +401,14 @@ void TSwitchValue::BindControls(QObject* form) {
     if (OptionCount < 0)
         selected = GetAsBoolean() ? u"dbe"_s + field : u"dbe_"_s + field;
     else
-        selected = GetAsInteger() == 0 ? u"dbe"_s + field : u"dbe_"_s + QString::number(GetAsInteger()) + field;
+        selected =
+            GetAsInteger() == 0 ? u"dbe"_s + field : u"dbe_"_s + QString::number(GetAsInteger()) + field;
     if (auto* button = qobject_cast<QAbstractButton*>(FindFormControl(form, selected))) {
         if (qobject_cast<QRadioButton*>(button) || isSpeedButton(button))
             button->setChecked(true);
     } else if (base && qobject_cast<QRadioButton*>(base) && base->parentWidget()) {
-        for (QRadioButton* r : base->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        for (QRadioButton* r :
+             base->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
             const bool exclusive = r->autoExclusive();
             r->setAutoExclusive(false);
             r->setChecked(false);

@@ -55,9 +55,9 @@ struct TSpravRequest {
     QStringList FillFields;                  // the fields the fill list asks for
 };
 struct TSpravChoice {
-    QString Key;                     // empty: nothing chosen
-    QString Result;                  // the result field without trailing blanks
-    QMap<QString, QString> Fields;   // the chosen record's fields (upper-case names) and texts
+    QString Key;                    // empty: nothing chosen
+    QString Result;                 // the result field without trailing blanks
+    QMap<QString, QString> Fields;  // the chosen record's fields (upper-case names) and texts
 };
 using TSpravBrowser = std::function<TSpravChoice(const TSpravRequest&)>;
 // Installs the window; an empty one (the default) chooses nothing.

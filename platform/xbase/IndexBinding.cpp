@@ -501,8 +501,10 @@ std::vector<std::unique_ptr<KeySorter>> TableIndexes::collectKeys(const std::vec
     return sorters;
 }
 
-int TableIndexes::createTag(const std::string& path, const TagSpec& spec, const IndexProgress& progress) {
-    if (table_.readOnly())
+int TableIndexes::createTag(const std::string& path, const TagSpec& spec, const IndexProgress& progress,
+                            bool temporary) {
+    // A temporary index is the run's own file, so a table opened read-only may have one.
+    if (table_.readOnly() && !temporary)
         throw EngineError(kErrReadOnly,
                           "Таблица \"" + baseName(table_.path()) + "\" открыта только для чтения",
                           table_.path());
@@ -545,6 +547,7 @@ int TableIndexes::createTag(const std::string& path, const TagSpec& spec, const 
             progress(90 + static_cast<int>(done * 10 / total));
     };
 
+    const IndexOpenMode fileMode = temporary ? IndexOpenMode::Exclusive : indexMode();
     // The files open now, matched by path.
     auto open = std::find_if(files_.begin(), files_.end(), [&](const OpenFile& f) {
         return std::filesystem::path(f.path).lexically_normal() ==
@@ -564,7 +567,7 @@ int TableIndexes::createTag(const std::string& path, const TagSpec& spec, const 
         std::filesystem::rename(temp, file);
         OpenFile f;
         f.path = file;
-        f.ntx = NtxIndex::open(file, indexMode());
+        f.ntx = NtxIndex::open(file, fileMode);
         files_.push_back(std::move(f));
     } else {
         if (open == files_.end()) {
@@ -572,8 +575,8 @@ int TableIndexes::createTag(const std::string& path, const TagSpec& spec, const 
             OpenFile f;
             f.path = file;
             f.structural = structural;
-            f.cdx = std::filesystem::exists(file, ec) ? CdxFile::open(file, indexMode())
-                                                      : CdxFile::create(file, indexMode());
+            f.cdx = std::filesystem::exists(file, ec) ? CdxFile::open(file, fileMode)
+                                                      : CdxFile::create(file, fileMode);
             files_.push_back(std::move(f));
             open = files_.end() - 1;
             // The flag moves the table's lock offsets, so only an exclusive user may set it.

@@ -167,7 +167,9 @@ class TableIndexes final : public TableObserver {
 
     // Creates (or replaces) a tag and builds it from the table. The file is a CDX (the structural one
     // when path is empty) or an NTX by its extension. Returns the new order's number.
-    int createTag(const std::string& path, const TagSpec& spec, const IndexProgress& progress = {});
+    // A temporary index (the run's own file) may be built on a table opened read-only.
+    int createTag(const std::string& path, const TagSpec& spec, const IndexProgress& progress = {},
+                  bool temporary = false);
     // Rebuilds every open index file from the table, each into a new file that then replaces the old one.
     void reindex(const IndexProgress& progress = {});
     void setTextPage(TextPage page);

@@ -215,7 +215,7 @@ int sx_IndexTemp(std::string_view keyExpression, std::string_view condition, boo
                 .string();
         const TagSpec spec{"TEMP", expressionForArea(a, keyExpression), expressionForArea(a, condition),
                            false, descending};
-        const int number = s.indexes().createTag(path, spec, progressHook());
+        const int number = s.indexes().createTag(path, spec, progressHook(), true);
         // The open file keeps the index; without a name nothing is left behind, however the run ends.
         std::error_code ec;
         std::filesystem::remove(path, ec);

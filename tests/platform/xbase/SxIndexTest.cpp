@@ -405,6 +405,24 @@ TEST_F(SxIndex, TemporaryIndex_OrdersForThisRunAndLeavesNoFile) {
     EXPECT_EQ(ours(), 0);
 }
 
+TEST_F(SxIndex, TemporaryIndex_IsBuiltOnATableOpenedReadOnlyWhereATagIsRefused) {
+    copyKlient();
+    useKlient(kOpenReadOnly);
+    EXPECT_THROW(sx_IndexTag({}, "NEWTAG", "CNT", 0, false, ""), std::exception);
+    const int order = sx_IndexTemp("CNT", "", false);
+    EXPECT_EQ(sx_IndexOrd(), order);
+    double last = -1e18;
+    size_t seen = 0;
+    for (uint32_t r : walk()) {
+        sx_Go(r);
+        EXPECT_GE(sx_GetDouble("CNT"), last);
+        last = sx_GetDouble("CNT");
+        ++seen;
+    }
+    EXPECT_EQ(seen, expected_->tag("CNT").order.size());
+    sx_Close();
+}
+
 TEST_F(SxIndex, Progress_IsReportedUpToAHundredWhileATagIsBuilt) {
     copyKlient();
     useKlient();

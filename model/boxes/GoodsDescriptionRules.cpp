@@ -28,16 +28,39 @@ QString groupKeyOf(TSouz& table, bool withAdd) {
     return key;
 }
 
+// The tag and record of a table that was open when a routine began, given back when it ends (also when
+// an error passes); a table that was closed stays as the routine leaves it.
+class TablePlace {
+  public:
+    explicit TablePlace(TSouz* table) : table_(table && table->active() ? table : nullptr) {
+        if (table_) {
+            record_ = table_->recNo();
+            tag_ = table_->indexName();
+        }
+    }
+    ~TablePlace() {
+        if (!table_ || !table_->active())
+            return;
+        table_->setIndexName(tag_);
+        if (record_ > 0)
+            table_->go(record_);
+    }
+    TablePlace(const TablePlace&) = delete;
+    TablePlace& operator=(const TablePlace&) = delete;
+
+  private:
+    TSouz* table_;
+    uint32_t record_ = 0;
+    QString tag_;
+};
+
 void collect(const QString& code, const QString& addCode, bool withAdd, QStringList& list) {
     const TClassifierAnswer& answer = LastClassifierAnswer();
     if (answer.Code == code && !answer.Text.isEmpty()) {
         list.append(answer.Text);
         return;
     }
-    TSouz* before = NsiBases[kClassifierTable];
-    const bool wasOpen = before && before->active();
-    const uint32_t savedRecord = wasOpen ? before->recNo() : 0;
-    const QString savedTag = wasOpen ? before->indexName() : QString();
+    TablePlace place(NsiBases[kClassifierTable]);
     TSouz* table = OpenNsiTable(kClassifierTable, false);
     if (!table || !table->active())
         return;
@@ -60,12 +83,6 @@ void collect(const QString& code, const QString& addCode, bool withAdd, QStringL
         table->seek(next);
         if (next.trimmed().size() <= shortest)
             break;
-    }
-
-    if (wasOpen) {
-        table->setIndexName(savedTag);
-        if (savedRecord > 0)
-            table->go(savedRecord);
     }
 }
 

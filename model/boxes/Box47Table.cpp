@@ -1,5 +1,6 @@
 #include "model/boxes/Box47Table.h"
 
+#include "core/data/Souz.h"
 #include "core/text/NumberText.h"
 #include "model/boxes/DeclarationStandIn.h"
 #include "model/boxes/PayBase.h"
@@ -585,6 +586,69 @@ void TGr47Table::FillFromPayments(int fillType, bool merge) {
     }
     if (touched)
         SortByKind();
+}
+
+void TGr47Table::ApplyRateSign(int n, int column, const QString& code) {
+    TGr47Row* row = RowAt(n);
+    if (!row)
+        return;
+    const bool alt = IsAlternativeColumn(column);
+    TLinePenalty* line = row->Line();
+    TSPriznak* sign = alt ? line->AltStavPriznak() : line->StavPriznak();
+    TPayBase* base = alt ? line->AltBase() : line->Base();
+    TSouz* book = ReferenceTableAsItStands(2);
+    row->RateSign = TRateSign{};
+    if (!book || !ReadRateSign(*book, code, row->RateSign))
+        return;
+    const TRateSign& rs = row->RateSign;
+    TDeclarationItemStandIn* item = DeclarationItemOf(this);
+    sign->Code()->SetTextDirect(code);
+    sign->NameValue()->SetTextDirect(rs.Name);
+    if (code.trimmed() != u"%"_s) {
+        sign->EdIzm()->Code()->SetText(rs.VisEd);
+        sign->Valute()->Code()->SetText(rs.Val);
+        sign->AmountVal()->SetAsFloat(rs.KolVal);
+        base->BaseValute()->Clear();
+        // A zero count of units gives no base: the base stays empty.
+        if (base->GetAsFloat() == 0 && item) {
+            if (rs.EdIzm == u"166"_s) {
+                if (rs.KolEd != 0)
+                    base->SetAsFloat((rs.Brutto ? item->GrossWeight() : item->NetWeight()) / rs.KolEd);
+            } else if (rs.VisKol != 0) {
+                for (TEdIzm* unit : item->DescriptionUnits()) {
+                    if (unit && unit->BaseUnitCode == rs.EdIzm) {
+                        base->SetAsFloat(unit->Amount()->GetAsFloat() * unit->UnitFactor / rs.VisKol);
+                        break;
+                    }
+                }
+            }
+        }
+    } else {
+        sign->EdIzm()->Clear();
+        sign->Valute()->Clear();
+        TValute* valueCurrency = item ? item->CustomsValueCurrency() : nullptr;
+        CopyCurrencyCode(base->BaseValute(), valueCurrency);
+        if (base->GetAsFloat() == 0 && item) {
+            const int group = row->RowKind();
+            double value = item->CustomsValue();
+            if (group == 0 || group == 1) {
+                if (TDeclarationStandIn* decl = DeclarationOf(this))
+                    value = decl->TotalCustomsValue();
+            } else if (group == 8) {
+                const int first = FindKindRow(2, 1);
+                if (first > 0) {
+                    TLinePenalty* duty = RowLine(first);
+                    value +=
+                        ConvertCurrencyAmount(duty->Valute(), valueCurrency, duty->Summa()->GetAsFloat());
+                }
+            }
+            base->SetAsFloat(value);
+        }
+        CopyCurrencyCode(line->Valute(), valueCurrency);
+    }
+    if (base->GetAsFloat() != 0)
+        row->RecalcFrom(column);
+    rebind(this);
 }
 
 void TGr47Table::ChildChanged(TGraphParent* changed) {

@@ -96,6 +96,10 @@ class TGr47Table : public TGraphTable {
     void DeleteRowsOfType(int fillType);
     void FillFromPayments(int fillType, bool merge);
     void SortByKind();
+    // A rate sign chosen for row n in grid column 6 (main) or 11 (alternative): the row's sign record
+    // is read from the rate-sign book, the sign takes it, an empty base is filled from the goods item,
+    // and the row recalculates.
+    void ApplyRateSign(int n, int column, const QString& code);
     // A row's sum or method changed, or a row told the table: the declaration recalculates.
     void OnLineChange(TGraphParent* changed);
 };

@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
+class TEdIzm;
 class TGraphParent;
 class TLTable;
 class TValue;
@@ -56,6 +58,12 @@ class TDeclarationItemStandIn {
     // The currency of the customs value; nullptr when none.
     virtual TValute* CustomsValueCurrency() const = 0;
     virtual int ItemNumber() const = 0;
+
+    // What a chosen rate sign fills an empty base from: the gross (box 35) and net (box 38) weights and
+    // the unit boxes of the goods description (additional unit, physical volume, engine power).
+    virtual double GrossWeight() const { return 0; }
+    virtual double NetWeight() const { return 0; }
+    virtual std::vector<TEdIzm*> DescriptionUnits() const { return {}; }
 };
 
 // The declaration over a node of its tree, and the goods item; nullptr outside them.

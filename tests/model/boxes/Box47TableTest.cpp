@@ -5,6 +5,7 @@
 #include "PaymentBookSupport.h"
 #include "model/boxes/DeclarationStandIn.h"
 #include "model/boxes/PayBase.h"
+#include "model/boxes/Units.h"
 #include "model/documents/Valute.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,11 @@ class TestItem : public treetest::TestAddition, public TDeclarationItemStandIn {
     double CustomsValue() const override { return 1000; }
     TValute* CustomsValueCurrency() const override { return currency_; }
     int ItemNumber() const override { return number_; }
+    double GrossWeight() const override { return 500; }
+    double NetWeight() const override { return 400; }
+    std::vector<TEdIzm*> DescriptionUnits() const override { return units; }
+
+    std::vector<TEdIzm*> units;
 
     TPenalty* addPayment(int kind) {
         const QString k = QString::number(kind);
@@ -279,6 +285,87 @@ TEST_F(Box47TableTest, RowEdit_RecalculatesFromTheRateAndTellsTheDeclaration) {
     EXPECT_EQ(row->GetCellText(8), u"10.00"_s);
     row->SetCellText(12, u"5"_s);
     EXPECT_EQ(line->AltSumma()->GetText(), u"5"_s);
+}
+
+TEST_F(Box47TableTest, RateSignChosen_FillsAnEmptyBaseFromTheGoodsItemAndRecalculates) {
+    doc.State = dsRecalcPayments;
+    item->CustomsValueCurrency()->Code()->SetText(u"840"_s);
+    auto* volume = new TEdIzm(u"PhizVolume"_s, item, {QString(), QString()}, false);
+    volume->Amount()->SetAsFloat(3);
+    volume->BaseUnitCode = u"796"_s;
+    volume->UnitFactor = 1000;
+    item->units = {nullptr, volume};
+    doc.State = dsIdle;
+    struct Case {
+        const char16_t* code;
+        const char16_t* kind;
+        int column;
+        double base, rate, summa;
+    } cases[] = {
+        {u"%", u"20", 6, 1000, 10, 100},             // the item's customs value
+        {u"%", u"40", 6, 1070, 10, 107},             // plus the first duty row's sum
+        {u"%", u"10", 6, 2000, 10, 200},             // the declaration's own payment: all items' values
+        {u"Е", u"20", 6, 500, 1, 500 * 100 / 70.0},  // gross weight, euro converted into dollars
+        {u"Ш", u"20", 6, 3000, 1, 3000 * 100 / 70.0},
+        {u"Н", u"20", 6, 0, 1, 0},  // no unit count: no base
+        {u"Т", u"20", 6, 0, 1, 0},
+        {u"%", u"20", 11, 1000, 10, 0},  // the alternative side
+    };
+    for (const Case& c : cases) {
+        doc.State = dsRecalcPayments;
+        table->ClearRows();
+        addRow(u"20"_s, 70);
+        table->RowLine(1)->Valute()->Code()->SetText(u"840"_s);
+        if (QString::fromUtf16(c.kind) != u"20"_s)
+            addRow(QString::fromUtf16(c.kind), 0);
+        const int n = table->RowCount();
+        TLinePenalty* line = table->RowLine(n);
+        line->Summa()->SetAsFloat(0);
+        line->Valute()->Code()->SetText(u"840"_s);
+        (c.column == 11 ? line->AltStavka() : line->Stavka())->SetAsFloat(c.rate);
+        if (n == 1)
+            line->Base()->Clear();
+        doc.State = dsIdle;
+        table->ApplyRateSign(n, c.column, QString::fromUtf16(c.code));
+        const bool alt = c.column == 11;
+        TSPriznak* sign = alt ? line->AltStavPriznak() : line->StavPriznak();
+        EXPECT_EQ(sign->Code()->GetText(), QString::fromUtf16(c.code));
+        EXPECT_DOUBLE_EQ((alt ? line->AltBase() : line->Base())->GetAsFloat(), c.base)
+            << QString::fromUtf16(c.code).toStdString() << QString::fromUtf16(c.kind).toStdString();
+        if (alt) {
+            EXPECT_DOUBLE_EQ(line->AltSumma()->GetAsFloat(), 100);
+        } else {
+            EXPECT_NEAR(line->Summa()->GetAsFloat(), c.summa, 0.005)
+                << QString::fromUtf16(c.code).toStdString() << QString::fromUtf16(c.kind).toStdString();
+        }
+        if (QString::fromUtf16(c.code) == u"%"_s) {
+            EXPECT_EQ((alt ? line->AltBase() : line->Base())->BaseValute()->Code()->GetText(), u"840"_s);
+            EXPECT_TRUE(sign->Valute()->Code()->GetText().trimmed().isEmpty());
+        } else {
+            EXPECT_EQ(sign->Valute()->Code()->GetText(), u"978"_s);
+            EXPECT_TRUE(line->Base()->BaseValute()->Code()->GetText().trimmed().isEmpty());
+        }
+    }
+}
+
+TEST_F(Box47TableTest, MethodChange_ReachesTheFixedOrTheDeclarationLineOfTheRowsGroup) {
+    doc.State = dsRecalcPayments;
+    TPenalty* duty = item->addPayment(2);
+    duty->Add()->Vid()->SetText(u"21"_s);
+    addRow(u"20"_s, 5);
+    addRow(u"10"_s, 6);
+    doc.State = dsIdle;
+    table->RowLine(1)->Way()->SetText(u"УН"_s);
+    EXPECT_EQ(duty->Way()->GetText(), u"УН"_s);
+    EXPECT_EQ(duty->Add()->Way()->GetText(), u"УН"_s);
+    EXPECT_FALSE(duty->Way()->Modified());  // written directly
+    EXPECT_EQ(doc.State, dsIdle);
+    EXPECT_FALSE(doc.recalcs.empty());
+
+    table->RowLine(2)->Way()->SetText(u"БН"_s);
+    EXPECT_EQ(doc.DocumentPayment(0)->Way()->GetText(), u"БН"_s);
+    EXPECT_EQ(doc.DocumentPayment(0)->Vid()->GetText(), QString());  // only a changed code is taken
+    EXPECT_EQ(doc.DocumentPayment(1)->Way()->GetText(), QString());
 }
 
 TEST_F(Box47TableTest, Columns_FifteenOrEighteenWithTheAlternativeMapped) {

@@ -10,19 +10,20 @@
 #include "platform/vcl/Application.h"
 #include "platform/xbase/SxIndex.h"
 
+#include <QSet>
+
 namespace {
 
 constexpr int kClassifierTable = 21;
 constexpr int kRulesTable = 28;
 constexpr int kRuleCodeLength = 9;
 constexpr int resCorrectDescription = 10500;
-// A damaged classifier could lead the walk up the groups in a circle; no real code has this many levels.
-constexpr int kMaxGroupLevels = 32;
 
 // The group key of the classifier's current record; without additional codes a 12-character key is a
 // code with its additional code, which belongs to the code's group.
 QString groupKeyOf(TSouz& table, bool withAdd) {
-    QString key = table.FieldAsTrimString(QStringLiteral("INDEX1"));
+    // Group records keep their keys after blanks, which the engine's trimmed text leaves on.
+    QString key = table.FieldAsTrimString(QStringLiteral("INDEX1")).trimmed();
     if (!withAdd && key.size() == 12)
         key.chop(3);
     return key;
@@ -72,11 +73,17 @@ void collect(const QString& code, const QString& addCode, bool withAdd, QStringL
     table->setIndexName(QStringLiteral("INDEX1"));
     const int shortest = withAdd ? 12 : kRuleCodeLength;
     // Each group's names go to the top, so the list ends up reading from the widest group down.
-    for (int level = 0; level < kMaxGroupLevels && !table->eof(); ++level) {
+    // A seek for a parent's key may come back to a group already taken (its key begins with the parent's):
+    // the walk ends there instead of going round.
+    QSet<QString> taken;
+    while (!table->eof()) {
         const QString group = groupKeyOf(*table, withAdd);
+        if (taken.contains(group))
+            break;
+        taken.insert(group);
         int position = 0;
         do {
-            list.insert(position++, table->FieldAsTrimString(QStringLiteral("NAME")) + u' ');
+            list.insert(position++, table->FieldAsTrimString(QStringLiteral("NAME")).trimmed() + u' ');
             table->next();
         } while (!table->eof() && groupKeyOf(*table, withAdd) == group);
         const QString next = QStringLiteral("  ") + group.left(group.size() - 2);

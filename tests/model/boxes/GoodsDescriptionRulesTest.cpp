@@ -25,6 +25,13 @@ TEST_F(GoodsDescriptionRulesTest, CollectClassifierNames_ListsTheGroupsWidestFir
         {u"870390100"_s, {}, false, {u"первый "_s, u"второй "_s}},
         {u"870390100"_s, u"001"_s, true, {u"первый "_s}},
         {u"870321109"_s, u"1234"_s, true, {u"группа доп "_s, u"с доп. кодом "_s}},
+        // A code the classifier lacks gives the names where the seek stops.
+        {u"870321108"_s,
+         {},
+         false,
+         {u"Автомобили легковые "_s, u"с объемом не более 1000 см3 "_s, u"прочие "_s, u"новые "_s}},
+        // Ten characters stop on a group whose parent key finds the group itself again: taken once.
+        {u"8703211090"_s, {}, false, {u"группа доп "_s}},
     };
     for (const auto& c : cases) {
         QStringList list{u"было"_s};

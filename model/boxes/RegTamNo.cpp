@@ -1,11 +1,14 @@
 #include "model/boxes/RegTamNo.h"
 
+#include "model/boxes/RefBoxFamily.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// An empty stem stores nothing, so it derives no field.
 QString derived(const QString& stem, const QString& suffix) {
-    return stem.isEmpty() ? QString() : (stem + suffix).left(11);
+    return stem.isEmpty() ? QString() : DerivedFieldName(stem, suffix);
 }
 
 }  // namespace

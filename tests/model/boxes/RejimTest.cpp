@@ -3,6 +3,8 @@
 #include "model/boxes/Rejim.h"
 
 #include "DealBoxesTestSupport.h"
+#include "core/base/ProgramPaths.h"
+#include "platform/xbase/SxIndex.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace dealtest;
@@ -11,10 +13,13 @@ namespace {
 
 const QStringList kFields = {u"FV1A"_s, u"FV1B"_s, u"FV1C"_s};
 
+// A document of a kind that records the changes it is told of.
 class KindDocument : public treetest::TestDocument {
   public:
     explicit KindDocument(int kind) : kind_(kind) {}
     int GetDocKind() const override { return kind_; }
+    void ChildChanged(TGraphParent* changed) override { heard << changed->Name(); }
+    QStringList heard;
 
   private:
     int kind_;
@@ -36,6 +41,29 @@ TEST_F(RejimTest, Create_CargoDeclarationNamesTheMarksBook) {
     }
     EXPECT_TRUE(inCargo.RPriz()->ShadowName());
     EXPECT_EQ(inCargo.RPriz()->RefreshName, 1);
+}
+
+TEST_F(RejimTest, LoadValues_MarksNameFilledFromItsBookWithoutNotification) {
+    struct DbfDirHere {
+        QString saved = DbfDir;
+        explicit DbfDirHere(const QString& folder) { DbfDir = StoredFolder(folder); }
+        ~DbfDirHere() { DbfDir = saved; }
+    } here(dir.folder());
+    const std::string book = dir.file("INF1TD.DBF");
+    treetest::makeFixtureTable("INF1TD.txt", book, "boxes/k43");
+    sx_Use(book, "MAKEBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+    sx_IndexTag({}, "NAME", "NAME", 0, false, {});
+    sx_Close();
+    openArchive({"FV1A", "FV1B", "FV1C"}, {{u"ИМ"_s, u"40"_s, u"ЭД"_s}});
+
+    KindDocument cargo(0);
+    TRejim box(u"tzGR01"_s, &cargo, kFields);
+    cargo.State = dsLoading;
+    box.LoadValues(area, 0, 0);
+    EXPECT_EQ(box.RPriz()->Code()->GetText(), u"ЭД"_s);
+    EXPECT_EQ(box.RPriz()->NameValue()->GetText(), u"электронная декларация"_s);
+    EXPECT_FALSE(cargo.heard.contains(u"Name"_s));
 }
 
 TEST_F(RejimTest, Values_LoadSaveClearAndAssignInOrder) {

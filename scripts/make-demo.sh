@@ -77,12 +77,16 @@ while read -r file folder tag key fields; do
       break
     fi
   done
+  index="$base.CDX"
+  case "$tag" in
+    *.NTX) args+=(--ntx); tag=${tag%.NTX}; index="$tag.NTX" ;;
+  esac
   if [ "$tag" != "-" ]; then
     args+=(--key "$tag" "$key")
   fi
   "$dbftool" make "${args[@]}"
   if [ "$tag" != "-" ]; then
-    mv "$work/$base.CDX" "$dest/$base.CDX"
+    mv "$work/$index" "$dest/$index"
   fi
   mv "$work/$file" "$dest/$file"
 done <"$tables/TABLES.txt"

@@ -3,8 +3,10 @@
 //   dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251]  append the rows of a CSV file
 //   dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG]   the rows as CSV on standard output,
 //                                                    in the order of a tag when one is named
-//   dbftool index TABLE.DBF TAG KEY [--cp 866|1251]  build (or rebuild) a tag of the structural CDX
-//   dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251]
+//   dbftool index TABLE.DBF TAG KEY [--cp 866|1251] [--ntx]
+//                                                    build (or rebuild) a tag of the structural CDX,
+//                                                    or with --ntx the index TAG.NTX beside the table
+//   dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251] [--ntx]
 //                                                    create, load and index in one run
 // A structure text has one field a line: name, type letter, width and decimals, separated by blanks or
 // commas ("KOD C 10 0"); empty lines and lines starting with "#" are skipped. CSV files are UTF-8 with a
@@ -47,8 +49,9 @@ struct Options {
     std::cerr << "usage: dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]\n"
                  "       dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251] [--ntx]\n"
                  "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG] [--ntx]\n"
-                 "       dbftool index TABLE.DBF TAG KEY [--cp 866|1251]\n"
-                 "       dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251]\n";
+                 "       dbftool index TABLE.DBF TAG KEY [--cp 866|1251] [--ntx]\n"
+                 "       dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251] "
+                 "[--ntx]\n";
     std::exit(2);
 }
 
@@ -282,12 +285,15 @@ int dump(const Options& o) {
 
 // Keys of CP866 tables are built with translation on, as the program opens them.
 int index(const Options& o) {
-    if (o.files.size() != 3 || o.driver != kDriverCdx)
+    if (o.files.size() != 3)
         usage();
-    sx_Use(o.files[0], "INDEX", kOpenExclusive, kDriverCdx);
+    const bool ntx = o.driver == kDriverNtx;
+    const std::string file =
+        ntx ? (std::filesystem::path(o.files[0]).parent_path() / (o.files[1] + ".NTX")).string() : "";
+    sx_Use(o.files[0], "INDEX", kOpenExclusive, o.driver);
     try {
         sx_SetTranslate(o.page == win::CodePage::Cp866);
-        sx_IndexTag("", o.files[1], o.files[2], 0, false, "");
+        sx_IndexTag(file, o.files[1], o.files[2], 0, false, "");
     } catch (...) {
         sx_Close();
         throw;
@@ -298,7 +304,7 @@ int index(const Options& o) {
 
 // The tag comes last: a load replaces the table file, so a tag built before it would be left behind.
 int make(const Options& o) {
-    if (o.files.size() < 2 || o.files.size() > 3 || o.driver != kDriverCdx)
+    if (o.files.size() < 2 || o.files.size() > 3)
         usage();
     Options step = o;
     step.files = {o.files[0], o.files[1]};

@@ -98,4 +98,26 @@ TEST(DbfTool, CreateLoadAndDumpGiveTheRowsBackAndABadLoadChangesNothing) {
     EXPECT_EQ(runTool({"dump", table}).out, expected);
 }
 
+TEST(DbfTool, MakeWithNtxBuildsTheIndexBesideTheTableInKeyOrder) {
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "dbftool is not built";
+    const testsupport::TempDir tmp;
+    const std::string& dir = tmp.path();
+    writeText(dir + "/valuta.txt", "KOD C 3\nKOL N 6\nOKURS N 12 4\nDATA D 8\n");
+    writeText(dir + "/rows.csv",
+              "KOD,KOL,OKURS,DATA\n840,1,92.5,20261210\n392,100,48.65,20261201\n"
+              "840,1,91.0,20261201\n");
+    ASSERT_EQ(runTool({"make", dir + "/VALUTA.DBF", dir + "/valuta.txt", dir + "/rows.csv", "--key", "VALUTA",
+                       "KOD+DTOS(DATA)", "--ntx"})
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/VALUTA.NTX"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/VALUTA.CDX"));
+    const ToolRun dump = runTool({"dump", dir + "/VALUTA.DBF", "--ntx", "--tag", dir + "/VALUTA.NTX"});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.out,
+              "KOD,KOL,OKURS,DATA\n392,100,48.6500,20261201\n840,1,91.0000,20261201\n"
+              "840,1,92.5000,20261210\n");
+}
+
 }  // namespace

@@ -61,7 +61,8 @@ bool TCustom::Lookup(bool enabled) {
     const uint32_t record = wasOpen ? table->recNo() : 0;
     const QString tag = wasOpen ? table->indexName() : QString();
 
-    // The table is left as it was found, and closed, whatever the search ends with.
+    // A table that was open gets its order and record back; closed in every case, however the search
+    // ends.
     auto putBack = [&] {
         if (wasOpen) {
             table->setIndexName(tag);

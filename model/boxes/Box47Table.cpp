@@ -182,7 +182,9 @@ void TGr47Row::SaveToArchive(int16_t workArea) {
     TDeclarationItemStandIn* item = DeclarationItemOf(this);
     const auto* table = dynamic_cast<const TGr47Table*>(Table());
     TValue number(u"N_TOV"_s, nullptr, {u"N_TOV"_s});
-    number.SetText(QString::number(item ? item->ItemNumber() : table ? table->ItemNumber() : 0));
+    // Three digits, as the rows' key reads them back.
+    const int itemNumber = item ? item->ItemNumber() : table ? table->ItemNumber() : 0;
+    number.SetText(u"%1"_s.arg(itemNumber, 3, 10, QChar(u'0')));
     number.SaveToArchive(workArea);
     if (auto* doc = dynamic_cast<TArcDocument*>(GetDocument())) {
         doc->DateValue()->SaveToArchive(workArea);

@@ -102,6 +102,7 @@ class TestDeclaration : public treetest::TestDocument, public TDeclarationStandI
     TGraphParent* FirstGoodsItem() const override { return First; }
     double TotalCustomsValue() const override { return 2000; }
     void SetKeyBCounted(bool) override {}
+    TValue* GetArchNumValue() const override { return archNum_.get(); }
 
     bool Hold = false;
     TGraphParent* First = nullptr;
@@ -110,6 +111,11 @@ class TestDeclaration : public treetest::TestDocument, public TDeclarationStandI
 
   private:
     TPenalty* own_[2];
+    std::unique_ptr<TValue> archNum_ = [] {
+        auto v = std::make_unique<TValue>(u"FKOD_ARC"_s, nullptr, QStringList{u"FKOD_ARC"_s});
+        v->SetText(u"000000"_s);
+        return v;
+    }();
 };
 
 class Box47TableTest : public paytest::PaymentBookTest {
@@ -394,6 +400,41 @@ TEST_F(Box47TableTest, Columns_FifteenOrEighteenWithTheAlternativeMapped) {
     EXPECT_TRUE(table->CanEditCell(2, 1));
     EXPECT_FALSE(table->CanEditCell(4, 1));
     EXPECT_FALSE(table->CanEditCell(9, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Box47TableTest, SaveAndLoad_RowsOfTheGoodsItemInTheirOwnRange) {
+    const std::string path = dir.file("G47.DBF");
+    std::vector<xbase::FieldSpec> fields{{"FKOD_ARC", 'C', 6, 0}, {"N_TOV", 'C', 3, 0}};
+    for (const char* f : {"FV47A_", "FV47KB_", "FV47E_", "FVV47D0_", "FPRZN_47B_"})
+        fields.push_back({f, 'C', 10, 0});
+    for (const char* f : {"FV47B_", "FV47C_", "FV47D_", "AV47D_"})
+        fields.push_back({f, 'N', 17, 6});
+    treetest::makeTable(path, fields, {{u"000000"_s, u"002"_s, u"40"_s}});  // another item's row
+    const int16_t area = treetest::openTable(path, "NOM_P", "FKOD_ARC+N_TOV");
+
+    doc.State = dsRecalcPayments;
+    addRow(u"20"_s, 123.46);
+    addRow(u"40"_s, 7);
+    table->RowLine(1)->Base()->SetAsFloat(1234.567);
+    table->RowLine(1)->AltSumma()->SetAsFloat(0.123456);
+    table->RowLine(2)->Way()->SetText(u"УН"_s);
+    doc.State = dsSaving;
+    table->SaveRows(area);
+
+    doc.State = dsLoading;
+    auto* other = new TestItem(&doc, 1);
+    other->Box47()->LoadRows(area, 0, 0);
+    doc.State = dsIdle;
+    ASSERT_EQ(other->Box47()->RowCount(), 2);
+    EXPECT_EQ(other->Box47()->RowLine(1)->Summa()->GetAsFloat(), 123.46);
+    EXPECT_EQ(other->Box47()->RowLine(1)->Base()->GetAsFloat(), 1234.567);
+    EXPECT_EQ(other->Box47()->RowLine(1)->AltSumma()->GetAsFloat(), 0.123456);
+    EXPECT_EQ(other->Box47()->RowLine(2)->Way()->GetText(), u"УН"_s);
+    EXPECT_EQ(other->Box47()->RowAt(2)->CachedName(), u"НДС"_s);
 }
 
 }  // namespace

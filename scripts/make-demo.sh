@@ -59,8 +59,9 @@ countries = json.load(open(f"{iso}/iso_3166-1.json", encoding="utf-8"))["3166-1"
 write(f"{out}/OKSMT.csv", ["KOD", "ALFA2", "NAME"],
       sorted((c["numeric"], c["alpha_2"], russian("iso_3166-1", c["name"])) for c in countries))
 currencies = json.load(open(f"{iso}/iso_4217.json", encoding="utf-8"))["4217"]
-write(f"{out}/USERVAL.csv", ["KOD", "BUKV", "NAME"],
-      sorted((c["numeric"], c["alpha_3"], russian("iso_4217", c["name"])) for c in currencies if "numeric" in c))
+write(f"{out}/USERVAL.csv", ["KOD", "BUK", "KRNAIM"],
+      sorted((c["numeric"], c["alpha_3"], russian("iso_4217", c["name"]).upper())
+             for c in currencies if "numeric" in c))
 PY
 
 # A table is made in the scratch folder and moved in only when complete.
@@ -81,10 +82,17 @@ while read -r file folder tag key fields; do
   case "$tag" in
     *.NTX) args+=(--ntx); tag=${tag%.NTX}; index="$tag.NTX" ;;
   esac
+  # Further tags of the same CDX: "TAG1|TAG2" with keys "KEY1|KEY2".
+  IFS='|' read -r -a tags <<<"$tag"
+  IFS='|' read -r -a keys <<<"$key"
+  tag=${tags[0]}
   if [ "$tag" != "-" ]; then
-    args+=(--key "$tag" "$key")
+    args+=(--key "$tag" "${keys[0]}")
   fi
   "$dbftool" make "${args[@]}"
+  for ((i = 1; i < ${#tags[@]}; i++)); do
+    "$dbftool" index "$work/$file" "${tags[i]}" "${keys[i]}"
+  done
   if [ "$tag" != "-" ]; then
     mv "$work/$index" "$dest/$index"
   fi

@@ -2,6 +2,7 @@
 
 #include "core/data/Souz.h"
 #include "core/text/NumberText.h"
+#include "core/text/TextEdit.h"
 #include "model/boxes/DeclarationStandIn.h"
 #include "model/boxes/PayBase.h"
 #include "model/boxes/PaymentFieldNames.h"
@@ -81,10 +82,6 @@ int groupOfCode(const QString& code) {
     bool ok = false;
     const int n = code.trimmed().toInt(&ok);
     return ok ? PaymentKindGroup(n) : NoPaymentKindGroup;
-}
-
-QString padLeft2(const QString& text) {
-    return text.size() >= 2 ? text.left(2) : QString(2 - text.size(), u' ') + text;
 }
 
 // Puts the document into a state for the life of the object and back into the previous (or the given)
@@ -507,20 +504,11 @@ void TGr47Table::DeleteRowsOfType(int fillType) {
 }
 
 void TGr47Table::SortByKind() {
-    std::vector<std::pair<QString, TGr47Row*>> keyed;
-    for (int n = 1; n <= RowCount(); ++n) {
-        TGr47Row* row = RowAt(n);
-        const QString key = u"%1 %2"_s.arg(row->RowKind(), 2, 10, QChar(u'0')).arg(n, 2, 10, QChar(u'0')) +
-                            padLeft2(row->Line()->Vid()->GetText());
-        keyed.emplace_back(key.toUpper(), row);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (int target = 1; target <= int(keyed.size()); ++target) {
-        const int from = IndexOfRow(keyed[size_t(target - 1)].second);
-        if (from != target)
-            MoveRow(from, target);
-    }
+    SortRowsByKey(*this, [this](int n) {
+        const TGr47Row* row = RowAt(n);
+        return u"%1 %2"_s.arg(row->RowKind(), 2, 10, QChar(u'0')).arg(n, 2, 10, QChar(u'0')) +
+               PadLeft(row->Line()->Vid()->GetText(), 2, u' ');
+    });
 }
 
 void TGr47Table::FillFromPayments(int fillType, bool merge) {

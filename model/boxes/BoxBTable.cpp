@@ -40,10 +40,6 @@ int groupOf(const TGraphBItem* line) {
     return ok ? PaymentKindGroup(code) : NoPaymentKindGroup;
 }
 
-QString padLeft2(const QString& text) {
-    return text.size() >= 2 ? text.left(2) : QString(2 - text.size(), u' ') + text;
-}
-
 const QStringList& securityItems() {
     static const QStringList items{u"ГБ - банковская гарантия"_s, u"ЗТ - залог"_s, u"ДТ - депозит"_s,
                                    u"ПЧ - поручительство"_s, u"Не заполнять"_s};
@@ -336,22 +332,12 @@ void TGrBTable::ConvertLines(const std::array<TGraphBItem*, 13>& lines) {
 }
 
 void TGrBTable::SortRows() {
-    std::vector<std::pair<QString, TGrBRow*>> keyed;
-    for (int n = 1; n <= RowCount(); ++n) {
-        TGrBRow* row = RowAt(n);
+    SortRowsByKey(*this, [this](int n) {
+        const TGrBRow* row = RowAt(n);
         const TGraphBItem* line = row->Line();
-        const QString key = u"%1"_s.arg(groupOf(line), 2, 10, QChar(u'0')) +
-                            padLeft2(line->Shifr()->GetText()) + line->SubShifr()->GetText() +
-                            row->GetCellText(7);
-        keyed.emplace_back(key.toUpper(), row);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (int target = 1; target <= int(keyed.size()); ++target) {
-        const int from = IndexOfRow(keyed[size_t(target - 1)].second);
-        if (from != target)
-            MoveRow(from, target);
-    }
+        return u"%1"_s.arg(groupOf(line), 2, 10, QChar(u'0')) + PadLeft(line->Shifr()->GetText(), 2, u' ') +
+               line->SubShifr()->GetText() + row->GetCellText(7);
+    });
 }
 
 void TGrBTable::ChooseMaintKind(int n) {

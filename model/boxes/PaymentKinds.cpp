@@ -6,11 +6,15 @@
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextEdit.h"
+#include "model/tree/GraphTable.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/Field.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -153,4 +157,17 @@ bool ReadRateSign(TSouz& table, const QString& code, TRateSign& sign) {
         }
     }
     return true;
+}
+
+void SortRowsByKey(TGraphTable& table, const std::function<QString(int row)>& key) {
+    std::vector<std::pair<QString, TRowObject*>> keyed;
+    for (int n = 1; n <= table.RowCount(); ++n)
+        keyed.emplace_back(key(n).toUpper(), static_cast<TRowObject*>(table.RowAtPosition(n)));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int target = 1; target <= int(keyed.size()); ++target) {
+        const int from = table.IndexOfRow(keyed[size_t(target - 1)].second);
+        if (from != target)
+            table.MoveRow(from, target);
+    }
 }

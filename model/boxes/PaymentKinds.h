@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class TGraphTable;
 class TSouz;
 
 inline constexpr int NoPaymentKindGroup = 13;
@@ -43,3 +45,7 @@ struct TRateSign {
 // Seeks the code (an empty code is "%") in the open rate-sign table and fills the record; false, with
 // the record left as it was, when the code is not there.
 bool ReadRateSign(TSouz& table, const QString& code, TRateSign& sign);
+
+// Puts the filled rows of a payment table in the order of their keys (compared without regard to case;
+// equal keys keep their order); the blank row stays last.
+void SortRowsByKey(TGraphTable& table, const std::function<QString(int row)>& key);

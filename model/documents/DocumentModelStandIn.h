@@ -1,5 +1,5 @@
 // Narrow stand-ins for services the documents call before their own code exists: the document-model
-// factory of the editor, the rate table's date in use, and the goods-item classes the save recognises.
+// factory of the editor, the rate table's date in use, and the annex goods item the save recognises.
 #pragma once
 
 #include "model/documents/ArcAddition.h"
@@ -18,14 +18,6 @@ void SetDocumentModelMaker(TDocumentModelMaker maker);
 
 // The rate table's date in use: today.
 rtl::DateTime RateTableDefaultDate();
-
-// The cargo declaration's goods item: its box 47 rows in table 4 go with it.
-class TAdditionList : public TArcAddition {
-  public:
-    explicit TAdditionList(TArcDocument* document, const QString& className = QStringLiteral("TAdditionList"))
-        : TArcAddition(document, className) {}
-    int ItemRowsTable() const override { return 4; }
-};
 
 // The goods item of annex kind 70: its rows in table 3 go with it.
 class TPril8Addition : public TArcAddition {

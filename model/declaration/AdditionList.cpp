@@ -1,0 +1,433 @@
+#include "model/declaration/AdditionList.h"
+
+#include "core/text/NumberText.h"
+#include "model/boxes/Back44Table.h"
+#include "model/boxes/Box47Table.h"
+#include "model/boxes/Country.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/boxes/PaymentLines.h"
+#include "model/boxes/RangesStandIn.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/boxes/Units.h"
+#include "model/declaration/CargoDeclarationStandIn.h"
+#include "model/declaration/ClassifierUnit.h"
+#include "model/documents/AmountValue.h"
+#include "model/documents/ArcDocument.h"
+#include "model/documents/Valute.h"
+#include "model/tree/Value.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList names(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* n : list)
+        out << QString::fromLatin1(n);
+    return out;
+}
+
+// The national currency box stands for none in the conversions.
+const TValute* orNational(const TValute* box) {
+    return box && box->Code()->GetText().trimmed() != u"000"_s ? box : nullptr;
+}
+
+}  // namespace
+
+QString PaymentKindName(int kind) {
+    static const char* const kNames[13] = {"gb_GetR",    "gb_GetV",    "gb_Tax",    "gb_DopTax", "gb_SpecTax",
+                                           "gb_CompTax", "gb_DempTax", "gb_Akciz",  "gb_Nds",    "gb_Sanit",
+                                           "gb_TamSopr", "gb_RegCont", "gb_Convers"};
+    return kind >= 0 && kind < 13 ? QString::fromLatin1(kNames[kind]) : QString();
+}
+
+QStringList GoodsPaymentFieldNames(int kind) {
+    // Kinds 3, 4, 7 and 8 store their lines under one pattern with a digit of their own; duty (kind 2)
+    // adds the plus-rate pair; the other kinds store nothing.
+    QChar digit;
+    switch (kind) {
+        case 2:
+            digit = u'3';
+            break;
+        case 3:
+            digit = u'7';
+            break;
+        case 4:
+            digit = u'8';
+            break;
+        case 7:
+            digit = u'4';
+            break;
+        case 8:
+            digit = u'5';
+            break;
+        default:
+            return QStringList(17);
+    }
+    QStringList out;
+    for (const char* n :
+         {"FV47A#", "FV47B#", "FV47C#", "FV47C0#", "", "", "FV47D#", "FV47E#", "FV47D0#", "FVV47D0#",
+          "FPRZN_47B#", "FV47B#A", "FV47C#A", "FV47G#", "FV47H#", "FV47I#", "FV47KB#"})
+        out << QString::fromLatin1(n).replace(u'#', digit);
+    if (kind == 2) {
+        out[4] = u"FV47CPLUS3"_s;
+        out[5] = u"FPRZNPLUS3"_s;
+    }
+    return out;
+}
+
+QString& DefaultPaymentMethod() {
+    static QString method = u"БН"_s;
+    return method;
+}
+
+TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
+    : TArcAddition(document, className) {
+    const int kind = document ? document->Kind() : 0;
+    SetNumberValue(new TValue(u"GoodNumber"_s, this, {u"FV32"_s}));
+    gr31_ = new TGoodsDescription(
+        u"tzGR31"_s, this, names({"FV31A",    "FV31B", "FV31C",   "FV31D",  "FV31E",    "FV31F", "FV31G",
+                                  "FV31K",    "FV41A", "FV31L",   "FV31M",  "FV31N",    "FV31O", "FV31P",
+                                  "FV31DESC", "FV31I", "FV31_10", "FV31_D", "FV31_PWR", "FV31"}));
+    good_ = new TGoodData(u"TheGood"_s, this, names({"FV33", "FV330", "FV331", "FV332", "FV33I", "G330"}));
+    gr34_ = new TCountry(u"tzGR34"_s, this, {u"FV34"_s}, false);
+    gr35_ = new TValue(u"tzGR35"_s, this, {u"FV35"_s});
+    gr38_ = new TValue(u"tzGR38"_s, this, {u"FV38"_s});
+    gr42_ = new TValue(u"tzGR42"_s, this, {u"FV42"_s});
+    gr42Val_ =
+        new TValute(u"tzGR42Val"_s, this, {u"FV42NV"_s, u"FV42KV"_s, QString(), QString(), QString()}, 13);
+    gr36_ = new TPrefer(u"tzGR36"_s, this, names({"FV36A", "FV36B", "FV36C", "FV36D", "FV36E"}));
+    gr44Back_ = new TBack44Table(u"tzGR44BackSide"_s,
+                                 u"Гр.44 - Дополнительная информация / представляемые документы"_s, 3, this,
+                                 {u"GR44BACK"_s}, u"44"_s, u"*"_s);
+    gr45_ = new TCustomPrice(u"tzGR45"_s, this, kind == 0 || kind == 14,
+                             names({"FV45R", "FV45", "FV45_OLDR", "FV45_OLD", "FV45_X", "FV45KV",
+                                    "FV45_OLDKV", "FV45NV", "FV45_OLDNV", "FV45_RMET"}));
+    gr46_ = new TValue(u"tzGR46"_s, this, {u"FV46"_s});
+    gr46Val_ =
+        new TValute(u"tzGR46VAL"_s, this, {u"FV46NV"_s, u"FV46KV"_s, QString(), QString(), QString()}, 14);
+    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
+        payments_[size_t(k)] = new TPenalty(u"tzGR47[%1]"_s.arg(PaymentKindName(k)), this, kind, false,
+                                            GoodsPaymentFieldNames(k));
+    gr47Table_ = new TGr47Table(u"tzGR47Table"_s, 4, this, u"FV47"_s);
+    gr47Cnv_ = new TBooleanValue(u"tzGR47Cnv"_s, this, {u"SKIPCNV"_s}, u"F"_s, u"T"_s);
+    total47_ = new TValue(u"tzGR47T_Totl"_s, this, {u"FV47T_RUB"_s});
+    totalB_ = new TValue(u"tzGRBT_Totl"_s, this, {u"FVBT_RUB"_s});
+    goodChanges_ = new TValue(u"GoodChanges"_s, this, {u"FV47SUM"_s});
+    dutyChanges_ = new TValue(u"DutyChanges"_s, this, {u"FV47PROC"_s});
+    pakNdsChanges_ = new TValue(u"PAkNdsChanges"_s, this, {u"FV47PAKNDS"_s});
+    counted_ = new TValue(u"KeyGR47Counted"_s, this, {u"FV47DONE"_s});
+}
+
+TAdditionList::~TAdditionList() = default;
+
+TCargoDeclarationStandIn* TAdditionList::Declaration() const {
+    return dynamic_cast<TCargoDeclarationStandIn*>(Document());
+}
+
+TRanges& TAdditionList::Ranges() const {
+    return good_->Ranges();
+}
+
+TPenalty* TAdditionList::ItemPayment(int kind) const {
+    return kind >= GoodsPaymentKindFirst && kind <= GoodsPaymentKindLast ? payments_[size_t(kind)] : nullptr;
+}
+
+double TAdditionList::CustomsValue() const {
+    return gr45_->Current()->SummaVal()->GetAsFloat();
+}
+
+TValute* TAdditionList::CustomsValueCurrency() const {
+    return gr45_->Current()->Valuta();
+}
+
+double TAdditionList::GrossWeight() const {
+    return gr35_->GetAsFloat();
+}
+
+double TAdditionList::NetWeight() const {
+    return gr38_->GetAsFloat();
+}
+
+std::vector<TEdIzm*> TAdditionList::DescriptionUnits() const {
+    return {gr31_->AddEdIzm(), gr31_->PhizVolume(), gr31_->AutoPower()};
+}
+
+bool TAdditionList::IsImport() const {
+    TArcDocument* doc = Document();
+    return doc && Declaration() && doc->IsImport();
+}
+
+bool TAdditionList::IsExport() const {
+    TArcDocument* doc = Document();
+    return doc && Declaration() && doc->IsExport();
+}
+
+bool TAdditionList::IsConditionalRelief() const {
+    const TCargoDeclarationStandIn* d = Declaration();
+    return d && d->IsConditionalRelief();
+}
+
+bool TAdditionList::IsSpecialProcedure() const {
+    const TCargoDeclarationStandIn* d = Declaration();
+    return d && d->IsSpecialProcedure();
+}
+
+bool TAdditionList::IsSpecialTemporary() const {
+    if (GetDocKind() != 35)
+        return false;
+    const TBaseItem* rate = Ranges().CurrentItem(0);
+    return rate && rate->Main.Rate != 0;
+}
+
+bool TAdditionList::IsUnpaidMethod(const QString& way) const {
+    if (way.trimmed() == u"УН"_s)
+        return true;
+    const TCargoDeclarationStandIn* d = Declaration();
+    return d && d->CountsAsUnpaid(way);
+}
+
+void TAdditionList::Assign(TGraphParent* source) {
+    auto* other = dynamic_cast<TAdditionList*>(source);
+    if (!other)
+        return;
+    TArcAddition::Assign(source);
+    gr31_->Assign(other->gr31_);
+    good_->Assign(other->good_);
+    gr34_->Assign(other->gr34_);
+    gr35_->Assign(other->gr35_);
+    gr38_->Assign(other->gr38_);
+    gr42_->Assign(other->gr42_);
+    gr42Val_->Assign(other->gr42Val_);
+    gr36_->Assign(other->gr36_);
+    gr44Back_->Assign(other->gr44Back_);
+    gr45_->Assign(other->gr45_);
+    gr46_->Assign(other->gr46_);
+    gr46Val_->Assign(other->gr46Val_);
+    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
+        payments_[size_t(k)]->Assign(other->payments_[size_t(k)]);
+    gr47Table_->Assign(other->gr47Table_);
+    gr47Cnv_->Assign(other->gr47Cnv_);
+    total47_->Assign(other->total47_);
+    totalB_->Assign(other->totalB_);
+    counted_->Assign(other->counted_);
+    if (gr36_->Tax->GetText().trimmed() == u"%"_s)
+        gr36_->Tax->SetText(u"%"_s);
+    goodChanges_->Clear();
+    dutyChanges_->Clear();
+    pakNdsChanges_->Clear();
+}
+
+TGraphMain* TAdditionList::FindValue(const QString& key, int kind) {
+    for (TGraphParent* member : std::initializer_list<TGraphParent*>{
+             gr31_,    NumberValue(), gr44Back_,    good_,        gr34_,          gr35_,      gr36_,
+             gr38_,    gr42_,         gr42Val_,     gr46_,        gr46Val_,       gr47Table_, gr47Cnv_,
+             total47_, totalB_,       goodChanges_, dutyChanges_, pakNdsChanges_, counted_})
+        if (TGraphMain* found = member->FindValue(key, kind))
+            return found;
+    return gr45_->FindPriceValue(key, kind);
+}
+
+void TAdditionList::SaveItem(const TWorkAreaSet& areas) {
+    TArcAddition::SaveItem(areas);
+    const int16_t t2 = areas[1];
+    good_->SaveValues(t2);
+    gr31_->SaveValues(t2);
+    gr44Back_->SaveToArchive(areas[2]);
+    gr34_->SaveToArchive(t2);
+    gr35_->SaveToArchive(t2);
+    gr36_->SaveValues(t2);
+    gr38_->SaveToArchive(t2);
+    gr42_->SaveToArchive(t2);
+    gr42Val_->SaveToArchive(t2);
+    gr45_->SaveValues(t2);
+    gr46_->SaveToArchive(t2);
+    gr46Val_->SaveToArchive(t2);
+    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
+        payments_[size_t(k)]->SaveValues(t2);
+    gr47Table_->SaveToArchive(areas[3]);
+    for (TValue* v : {static_cast<TValue*>(gr47Cnv_), total47_, totalB_, goodChanges_, dutyChanges_,
+                      pakNdsChanges_, counted_})
+        v->SaveToArchive(t2);
+}
+
+void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mode) {
+    TArcAddition::LoadItem(areas, descArea, mode);
+    const int16_t t2 = areas[1];
+    gr31_->LoadValues(t2, descArea, mode);
+    good_->LoadValues(t2, descArea, mode);
+    gr44Back_->LoadFromArchive(areas[2], descArea, mode);
+    gr34_->LoadFromArchive(t2, descArea, mode);
+    gr35_->LoadFromArchive(t2, descArea, mode);
+    gr36_->LoadValues(t2, descArea, mode);
+    gr38_->LoadFromArchive(t2, descArea, mode);
+    gr42_->LoadFromArchive(t2, descArea, mode);
+    gr42Val_->LoadFromArchive(t2, descArea, mode);
+    if (gr42Val_->Code()->GetText().trimmed().isEmpty())
+        if (const TCargoDeclarationStandIn* d = Declaration(); d && d->InvoiceCurrency())
+            gr42Val_->Assign(d->InvoiceCurrency());
+    gr45_->LoadValues(t2, descArea, mode);
+    gr46_->LoadFromArchive(t2, descArea, mode);
+    gr46Val_->LoadFromArchive(t2, descArea, mode);
+    if (gr46Val_->Code()->GetText().trimmed().isEmpty())
+        gr46Val_->Code()->SetText(u"840"_s);
+    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
+        payments_[size_t(k)]->LoadValues(t2, descArea, mode);
+    gr47Table_->LoadFromArchive(areas[3], descArea, mode);
+    gr47Cnv_->LoadFromArchive(t2, descArea, mode);
+    if (!Ranges().ChoicesStored() && good_->Code()->GetText().trimmed().size() == 9)
+        RefreshRanges(0);
+    const bool wasEmpty = gr47Table_->RowCount() == 0;
+    if (wasEmpty) {
+        gr47Table_->FillFromPayments(2, false);
+        if (gr47Table_->RowCount() > 0)
+            gr47Table_->SetHighlight(1);
+    }
+    for (TValue* v : {total47_, totalB_, goodChanges_, dutyChanges_, pakNdsChanges_, counted_})
+        v->LoadFromArchive(t2, descArea, mode);
+    if (wasEmpty)
+        counted_->SetText(u"F"_s);
+}
+
+void TAdditionList::ClearItem() {
+    gr31_->ClearValues();
+    good_->ClearValues();
+    gr34_->ClearValues();
+    gr36_->ClearValues();
+    gr47Table_->ClearRows();
+    gr44Back_->ClearRows();
+    gr47Cnv_->SetAsBoolean(false);
+    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
+        payments_[size_t(k)]->ClearValues();
+    TArcAddition::ClearItem();
+}
+
+void TAdditionList::RefreshRanges(int mode) {
+    const QString code = good_->Code()->GetText().trimmed();
+    const QString addCode = good_->CodeAdd()->GetText().trimmed();
+    const QString c34 = gr34_->Code()->GetText();
+    const TCargoDeclarationStandIn* d = Declaration();
+    const QString c15 = d ? d->Country15Code() : c34;
+    const QString c11 = d ? d->Country11Code() : c34;
+    if (addCode.isEmpty())
+        Ranges().Refresh(code, c34, c15, c11, IsImport(), mode);
+    else
+        Ranges().RefreshWithAddCodes(code, addCode, c34, c15, c11, IsImport(), mode);
+}
+
+void TAdditionList::ChildChanged(TGraphParent* changed) {
+    TArcAddition::ChildChanged(changed);
+    if (changed != good_ && changed != good_->Code())
+        return;
+    const uint8_t state = GetDocState();
+    if (state != dsIdle && !Ranges().HasNoRates())
+        return;
+    const QString code = good_->Code()->GetText().trimmed();
+    if (code.size() != 9)
+        return;
+    const std::optional<QString> unit = ClassifierUnit(code, good_->CodeAdd()->GetText().trimmed());
+    TEdIzm* add = gr31_->AddEdIzm();
+    // A code the classifier lacks leaves the unit as it is: a neighbour's unit is not this code's.
+    if (unit && *unit != add->Code()->GetText()) {
+        add->Clear();
+        if (*unit != u"000"_s)
+            add->Code()->SetText(*unit);
+    }
+    RefreshRanges(1);
+    if (state != dsLoading)
+        ApplyTariff(unit.value_or(QString()), nullptr);
+}
+
+void TAdditionList::ApplyTariff(const QString& classifierUnit, QObject* form) {
+    TRanges& r = Ranges();
+    const bool special = IsSpecialTemporary();
+    const std::array<int, 4> kinds =
+        special ? std::array<int, 4>{0, 2, 7, 4} : std::array<int, 4>{2, 7, 4, 3};
+    std::array<const TRateList*, 4> lists{};
+    std::array<int, 4> chosen{};
+    for (size_t i = 0; i < 4; ++i) {
+        lists[i] = &r.Rates(kinds[i]);
+        chosen[i] = lists[i]->Chosen;
+    }
+    QString main, second, third;
+    TRanges::DeriveUnits(lists, chosen, classifierUnit, main, second, third);
+    auto none = [](const QString& u) { return u.trimmed().isEmpty() || u.trimmed() == u"000"_s; };
+    if (none(main) && !none(classifierUnit))
+        main = classifierUnit;
+    if (none(main))
+        main.clear();
+    if (none(second) || second == main)
+        second.clear();
+    if (none(third))
+        third.clear();
+
+    TEdIzm* phiz = gr31_->PhizVolume();
+    if (!second.isEmpty()) {
+        phiz->Code()->SetText(second);
+        if (phiz->BaseUnitCode == u"166"_s)
+            second.clear();
+    }
+    if (second.isEmpty())
+        phiz->Clear();
+    phiz->SetEditable(!second.isEmpty());
+
+    TEdIzm* add = gr31_->AddEdIzm();
+    add->SetEditable(true);
+    if (main.isEmpty()) {
+        add->Clear();
+        add->SetState(2);
+    } else {
+        add->Code()->SetText(main);
+        if (add->BaseUnitCode == u"166"_s) {
+            if (add->UnitFactor != 0)
+                add->Amount()->SetAsFloat(gr38_->GetAsFloat() / add->UnitFactor);
+            add->SetState(2);
+        }
+    }
+
+    TEdIzm* power = gr31_->AutoPower();
+    if (third.isEmpty()) {
+        power->Clear();
+        power->SetState(0);
+    } else {
+        if (power->Code()->GetText() != third && power->BaseUnitCode != third)
+            power->Code()->SetText(third);
+        power->SetState(3);
+    }
+    if (form)
+        for (TEdIzm* box : {phiz, add, power})
+            box->BindControls(form);
+}
+
+void TAdditionList::RecalcTotals() {
+    const TCargoDeclarationStandIn* d = Declaration();
+    if (d && d->FirstItemIsCommon() && gr47Cnv_->GetAsBoolean()) {
+        total47_->Clear();
+        totalB_->Clear();
+        pakNdsChanges_->Clear();
+        return;
+    }
+    double all = 0;
+    double paid = 0;
+    double modify = 0;
+    for (int n = 1; n <= gr47Table_->RowCount(); ++n) {
+        const TLinePenalty* line = gr47Table_->RowLine(n);
+        const double rub = RoundDecimals(
+            2, false,
+            ConvertCurrencyAmount(orNational(line->Valute()), nullptr, line->Summa()->GetAsFloat()));
+        all += rub;
+        if (!IsUnpaidMethod(line->Way()->GetText())) {
+            paid += rub;
+            if (GetDocKind() == 14)
+                modify +=
+                    ConvertCurrencyAmount(orNational(line->Valute()), nullptr, line->Modify()->GetAsFloat());
+        }
+    }
+    total47_->SetAsFloat(RoundDecimals(2, false, all));
+    totalB_->SetAsFloat(RoundDecimals(2, false, paid));
+    if (GetDocKind() == 14) {
+        pakNdsChanges_->SetAsFloat(modify);
+        pakNdsChanges_->SetHighlight(0);
+    }
+}

@@ -1,0 +1,675 @@
+// The payments of a cargo declaration's goods item: which kinds apply, the method of each line, the base
+// of each rate part, and the lines filled from the chosen rates; the box 36 check against the rates.
+#include "model/declaration/AdditionList.h"
+
+#include "core/data/NsiTables.h"
+#include "core/data/Souz.h"
+#include "core/text/NumberText.h"
+#include "core/ui/frmErrorMessage.h"
+#include "model/boxes/Back44Table.h"
+#include "model/boxes/Box44Text.h"
+#include "model/boxes/Country.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/boxes/PayBase.h"
+#include "model/boxes/PaymentLines.h"
+#include "model/boxes/RangesStandIn.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/boxes/Units.h"
+#include "model/declaration/CargoDeclarationStandIn.h"
+#include "model/declaration/GoodsAssortmentStandIn.h"
+#include "model/declaration/RateArithmetic.h"
+#include "model/documents/AmountValue.h"
+#include "model/documents/ArcDocument.h"
+#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/ValKurs.h"
+#include "model/documents/Valute.h"
+
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kUnitsTable = 3;
+const QString kKilogram = u"166"_s;
+
+double roundB(double x) {
+    return RoundDecimals(2, false, x);
+}
+
+QString unitShortName(const QString& code) {
+    if (code.trimmed().isEmpty())
+        return {};
+    TSouz* table = OpenNsiTable(kUnitsTable, false);
+    if (!table || !table->active())
+        return {};
+    const QString index = table->indexName();
+    table->setIndexName(u"KOD"_s);
+    QString name;
+    if (table->seek(code))
+        for (const QString& field : {u"KRNAIM"_s, u"SOKR_NAME"_s})
+            if (table->findField(field)) {
+                name = table->FieldAsTrimString(field);
+                break;
+            }
+    table->setIndexName(index);
+    return name;
+}
+
+const TRatePart* partOf(const TBaseItem& rate, int part) {
+    switch (part) {
+        case 0:
+            return &rate.Main;
+        case 1:
+            return &rate.Limit;
+        case 2:
+            return rate.HasThirdPart() ? &rate.Plus : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+QString code3(const QString& text) {
+    return text.trimmed().left(3);
+}
+
+QString currencyCode(const TValute* box) {
+    return box ? box->Code()->GetText() : QString();
+}
+
+void setCurrency(TValute* target, const TValute* source) {
+    if (source)
+        target->Code()->SetText(source->Code()->GetText());
+    else
+        target->Clear();
+}
+
+const TValute* orNationalBox(const TValute* box) {
+    return box && box->Code()->GetText().trimmed() != u"000"_s ? box : nullptr;
+}
+
+TExchangeRates ratesOf(const TValute* base, const TValute* second, const TValute* first) {
+    auto rate = [](const TValute* box) { return box ? GetKursValue(box) : 1.0; };
+    return {rate(base), rate(second), rate(first)};
+}
+
+}  // namespace
+
+double TAdditionList::GetCostIn(const TValute* box) const {
+    const double amount = gr45_->Current()->SummaVal()->GetAsFloat();
+    if (!box)
+        return amount;
+    const TValute* from = gr45_->Current()->Valuta();
+    if (from && box && code3(from->Code()->GetText()) == code3(box->Code()->GetText()))
+        return amount;
+    return ConvertCurrencyAmount(from, box, amount);
+}
+
+double TAdditionList::PaymentBase(const TValute* box, int kind, int part, QString& unitName,
+                                  QString& unitCode) const {
+    unitName.clear();
+    unitCode.clear();
+    const TRateList& list = Ranges().Rates(kind);
+    const TBaseItem* rate = Ranges().CurrentItem(kind);
+    if (list.Items.empty() || !rate)
+        return 0;
+    const TRatePart* p = partOf(*rate, part);
+    if (!p)
+        return 0;
+    if (IsValueRate(*p)) {
+        unitCode = currencyCode(box);
+        unitName = box ? box->ReducedName()->GetText() : QString();
+        return p->Rate == 0 ? 0 : GetCostIn(box);
+    }
+    const QString unit = code3(p->Unit);
+    unitCode = unit;
+    unitName = unitShortName(unit);
+    if (p->Rate == 0)
+        return 0;
+    if (kind == 10) {
+        for (int n = 1; n <= gr44Back_->RowCount(); ++n) {
+            TBackDataItem* row = gr44Back_->DataItem(n);
+            if (row && row->GetField(u"G4401"_s).trimmed() == u"9"_s &&
+                row->GetField(u"G440"_s).trimmed() == u"54"_s)
+                return row->GetField(u"G44S"_s).trimmed().toDouble();
+        }
+        return 0;
+    }
+    // The second unit and the conversion factor between the two are not yet carried by the rate parts.
+    const QString unit2;
+    const double factor = 0;
+    if (unit != kKilogram && unit2 != kKilogram) {
+        for (TEdIzm* box : {gr31_->AddEdIzm(), gr31_->PhizVolume(), gr31_->AutoPower()}) {
+            const QString code = box->Code()->GetText();
+            const bool matches = (!unit.isEmpty() && (code == unit || box->BaseUnitCode == unit)) ||
+                                 (!unit2.isEmpty() && (code == unit2 || box->BaseUnitCode == unit2));
+            if (!matches)
+                continue;
+            double base = box->Amount()->GetAsFloat();
+            if (kind == 7 && box == gr31_->AutoPower())
+                return base;
+            if (unit != code && !unit2.isEmpty() && unit2 == box->BaseUnitCode)
+                base *= box->UnitFactor;
+            if (unit != code && !unit2.isEmpty() && unit2 == code && factor != 0)
+                base /= factor;
+            return base;
+        }
+        return 0;
+    }
+    const bool gross = false;
+    double base = gross ? gr35_->GetAsFloat() : gr38_->GetAsFloat();
+    if (unit != kKilogram && factor != 0)
+        base /= factor;
+    return base;
+}
+
+double TAdditionList::ExciseBase(const TValute* box, int part, QString& unitName, QString& unitCode) const {
+    const double base = PaymentBase(box, 7, part, unitName, unitCode);
+    const TBaseItem* rate = Ranges().CurrentItem(7);
+    const TRatePart* p = rate ? partOf(*rate, part) : nullptr;
+    if (!p || p->Rate == 0) {
+        unitName.clear();
+        unitCode.clear();
+    }
+    return base;
+}
+
+void TAdditionList::SetLineMethod(TPenalty* line, int mode) {
+    const bool blank = line->Way()->GetText().trimmed().isEmpty();
+    switch (mode) {
+        case 0:
+            if (blank) {
+                line->SetLineEditable(true);
+                line->Way()->SetText(DefaultPaymentMethod());
+            }
+            break;
+        case 1:
+            if (blank) {
+                line->SetLineEditable(true);
+                line->Way()->SetText(IsConditionalRelief() ? u"УР"_s : u"УН"_s);
+            }
+            break;
+        default:
+            line->SetLineEditable(false);
+            line->Stavka()->SetAsFloat(0);
+            line->Add()->Stavka()->SetAsFloat(0);
+            line->ClearUnratedLines();
+            break;
+    }
+    line->Add()->Way()->SetText(line->Way()->GetText());
+}
+
+bool TAdditionList::ApplyLineRules(int kind) {
+    TPenalty* line = ItemPayment(kind);
+    if (!line)
+        return true;
+    const bool blank = line->Way()->GetText().trimmed().isEmpty();
+    const bool relief = IsConditionalRelief();
+    const QChar prefer34 = gr34_->CountryAttributes.Prefer;
+    switch (kind) {
+        case 2:
+            if (!gr36_->HasTaxPreference() && !relief) {
+                if (blank)
+                    SetLineMethod(line, 0);
+            } else if (relief) {
+                SetLineMethod(line, 2);
+            } else if (blank) {
+                SetLineMethod(line, 1);
+            }
+            break;
+        case 3:
+            if (gr36_->HasDopTaxPreference() || prefer34 == u'S' || relief)
+                SetLineMethod(line, relief ? 2 : 1);
+            else
+                SetLineMethod(line, 0);
+            break;
+        case 4: {
+            const TCargoDeclarationStandIn* d = Declaration();
+            const bool moldova = d && d->Country15Code().trimmed() == u"498"_s;
+            const int mode = DocModeCode();
+            if ((moldova || prefer34 != u'S') && mode != 14 && mode != 22)
+                SetLineMethod(line, gr36_->HasSpecPoshPreference() ? 1 : 0);
+            else
+                SetLineMethod(line, relief ? 2 : 1);
+            break;
+        }
+        case 5:
+        case 6:
+            if (!relief) {
+                if (blank)
+                    SetLineMethod(line, 0);
+            } else {
+                SetLineMethod(line, 2);
+            }
+            break;
+        case 9:
+            if (gr36_->HasSanitPreference())
+                SetLineMethod(line, 1);
+            else if (blank)
+                SetLineMethod(line, 0);
+            break;
+        default:
+            break;
+    }
+    const int mode = DocModeCode();
+    if (blank && line->Way()->GetText().trimmed().isEmpty()) {
+        const QString vid = line->Vid()->GetText().trimmed();
+        if (mode == 14)
+            line->Way()->SetText(vid == u"57"_s || vid == u"60"_s ? u"БН"_s : u"УР"_s);
+        else if (mode == 18)
+            line->Way()->SetText(u"УР"_s);
+    }
+    return true;
+}
+
+bool TAdditionList::ApplyExciseRules() {
+    TPenalty* e = ItemPayment(7);
+    const bool blank = e->Way()->GetText().trimmed().isEmpty();
+    const bool relief = IsConditionalRelief();
+    if (!gr36_->HasAkcizPreference() && !relief) {
+        if (blank) {
+            e->SetLineEditable(true);
+            e->Way()->SetText(DefaultPaymentMethod());
+        }
+    } else if (relief) {
+        e->SetLineEditable(false);
+        e->Stavka()->SetAsFloat(0);
+        e->ClearUnratedLines();
+    } else if (blank) {
+        e->Way()->SetText(u"УН"_s);
+        e->SetLineEditable(true);
+    }
+    const int mode = DocModeCode();
+    if ((mode == 14 || mode == 18) && e->Way()->GetText().trimmed().isEmpty())
+        e->Way()->SetText(u"УР"_s);
+    return true;
+}
+
+bool TAdditionList::NeedsRegControl() const {
+    TArcDocument* doc = Document();
+    if (!doc || doc->ItemCount() == 0 || doc->Item(1) != this)
+        return false;
+    const int row = FindGr44Row(*gr44Back_, 4, 0, 1);
+    if (row > 0) {
+        TBackDataItem* item = gr44Back_->DataItem(row);
+        const QString amount = item->GetField(u"G44S"_s).trimmed();
+        if (!amount.isEmpty()) {
+            QString currency = item->GetField(u"G44KV"_s).trimmed();
+            const TCargoDeclarationStandIn* d = Declaration();
+            if (currency.isEmpty() && d && d->InvoiceCurrency())
+                currency = d->InvoiceCurrency()->Code()->GetText().trimmed();
+            if (!currency.isEmpty())
+                return ValKurs().Convert(currency, u"840"_s, amount.toDouble(), RateTableDefaultDate()) >
+                       100000;
+        }
+    }
+    for (int n = 1; n <= doc->ItemCount(); ++n)
+        if (auto* other = dynamic_cast<TAdditionList*>(doc->Item(n)))
+            if (const TBaseItem* rate = other->Ranges().CurrentItem(11); rate && rate->Main.Rate > 0)
+                return true;
+    return false;
+}
+
+bool TAdditionList::NeedsConversionFee() const {
+    TArcDocument* doc = Document();
+    if (!doc || doc->ItemCount() == 0 || doc->Item(1) != this)
+        return false;
+    const int mode = DocModeCode();
+    return (IsImport() && (mode == 10 || mode == 14)) || (IsExport() && mode == 33);
+}
+
+void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TValute* baseBox) {
+    const bool special = IsSpecialTemporary();
+    const bool relief = IsConditionalRelief();
+    const bool import = IsImport();
+    const int docKind = GetDocKind();
+    std::array<double, 13> factor{};
+    if (special) {
+        factor[0] = 1;
+    } else {
+        factor[2] = factor[3] = factor[7] = relief ? 0 : 1;
+        factor[4] = factor[5] = factor[6] = import && !relief ? 1 : 0;
+        for (int k = 9; k <= 12; ++k)
+            factor[size_t(k)] = 1;
+    }
+    const TExchangeRates rates = ratesOf(baseBox, secondBox, firstBox);
+    TRanges& r = Ranges();
+    using TBaseOf = std::function<double(int part, QString& name, QString& code)>;
+
+    // The pair of a rate on its bases into the line, the third part into the second line.
+    auto fill = [&](TPenalty* line, const TBaseItem& rate, double f, const TBaseOf& baseOf) {
+        std::array<double, 3> bases{};
+        std::array<QString, 3> names, codes;
+        for (int part = 0; part < 3; ++part)
+            if (partOf(rate, part))
+                bases[size_t(part)] = baseOf(part, names[size_t(part)], codes[size_t(part)]);
+        line->ApplyRatePair(
+            ComputeRatePair(rate.Main, rate.Limit, rates, f, {bases[0], bases[1]}, {names[0], names[1]}),
+            rate.ComparisonMode, baseBox);
+        // The rate sign's unit is the part's unit for a rate per unit.
+        for (const auto& [sign, part, code] : {std::tuple{line->StavPriznak(), &rate.Main, codes[0]},
+                                               std::tuple{line->AltStavPriznak(), &rate.Limit, codes[1]}})
+            if (!IsValueRate(*part) && part->Rate > 0 && !code.isEmpty() &&
+                sign->EdIzm()->Code()->GetText() != code)
+                sign->EdIzm()->Code()->SetText(code);
+        TLinePenalty* add = line->Add();
+        if (!rate.HasThirdPart()) {
+            add->ClearValues();
+            return;
+        }
+        add->Vid()->SetText(line->Vid()->GetText());
+        add->Base()->SetAsFloat(bases[2]);
+        if (rate.Plus.Sign.trimmed() == u"%"_s)
+            setCurrency(add->Base()->BaseValute(), baseBox);
+        else
+            add->Base()->BaseValute()->Clear();
+        add->Stavka()->SetAsFloat(rate.Plus.Rate);
+        add->StavPriznak()->Code()->SetText(rate.Plus.Sign);
+        add->StavPriznak()->NameValue()->SetText(names[2]);
+        add->StavPriznak()->EdIzm()->Code()->SetText(codes[2]);
+        add->Summa()->SetAsFloat(roundB(ComputeAmount(rate.Plus, rates, f, bases[2])));
+        setCurrency(add->Valute(), baseBox);
+    };
+    auto baseOfKind = [&](int kind) -> TBaseOf {
+        return [this, baseBox, kind](int part, QString& n, QString& c) {
+            return PaymentBase(baseBox, kind, part, n, c);
+        };
+    };
+    auto ownCode = [](const TBaseItem& rate, const QString& fallback) {
+        return rate.PaymentCode.trimmed().isEmpty() ? fallback : rate.PaymentCode.trimmed();
+    };
+
+    // Duties, kinds 2 to 6. A kind without a rate list or a chosen rate is passed over, the later kinds
+    // are still worked out.
+    for (int k = 2; k <= 6; ++k) {
+        TPenalty* line = ItemPayment(k);
+        if (k == 2 && special) {
+            const TBaseItem* rate = r.CurrentItem(0);
+            if (!rate)
+                continue;
+            line->Vid()->SetText(u"98"_s);
+            fill(line, *rate, factor[0], baseOfKind(0));
+            line->Way()->SetText(u"ДТ"_s);
+        } else if (r.Rates(k).Items.empty()) {
+            continue;
+        } else if (factor[size_t(k)] != 0 && ApplyLineRules(k)) {
+            const TBaseItem* rate = r.CurrentItem(k);
+            if (!rate)
+                continue;
+            QString vid = line->Vid()->GetText().trimmed();
+            if (docKind == 35) {
+                vid = u"98"_s;
+            } else if (vid.isEmpty()) {
+                static const char* const kImport[] = {"20", "23", "27", "29", "28"};
+                if (import)
+                    vid = QString::fromLatin1(kImport[k - 2]);
+                else if (IsExport() && (k == 2 || k == 3))
+                    vid = k == 2 ? u"25"_s : u"23"_s;
+            }
+            line->Vid()->SetText(ownCode(*rate, vid));
+            fill(line, *rate, factor[size_t(k)], baseOfKind(k));
+        } else {
+            line->Stavka()->SetAsFloat(0);
+        }
+        line->ClearUnratedLines();
+    }
+
+    // Excise, kind 7.
+    TPenalty* e = ItemPayment(7);
+    if (const TBaseItem* rate = r.CurrentItem(7)) {
+        if (ApplyExciseRules()) {
+            QString vid = e->Vid()->GetText().trimmed();
+            if (docKind == 35)
+                vid = u"98"_s;
+            else if (vid.isEmpty())
+                vid = import ? u"84"_s : (IsExport() ? u"37"_s : QString());
+            e->Vid()->SetText(ownCode(*rate, vid));
+            fill(e, *rate, factor[7], [this, baseBox](int part, QString& n, QString& c) {
+                return ExciseBase(baseBox, part, n, c);
+            });
+            // A rate per engine power in kilowatts is shown per horsepower (0.75 kW each).
+            TEdIzm* power = gr31_->AutoPower();
+            struct Side {
+                TSPriznak* sign;
+                TSpravPart* coef;
+                TSpravPart* summa;
+                bool main;
+            };
+            for (const Side& s : {Side{e->StavPriznak(), e->VesKoef(), e->Summa(), true},
+                                  Side{e->AltStavPriznak(), e->AltVesKoef(), e->AltSumma(), false}}) {
+                TEdIzm* unit = s.sign->EdIzm();
+                const QString base = power->BaseUnitCode;
+                if (!base.isEmpty() && (unit->Code()->GetText() == base || unit->BaseUnitCode == base))
+                    unit->Code()->SetText(power->Code()->GetText());
+                if (unit->Code()->GetText() == u"214"_s) {
+                    s.coef->SetAsFloat(0.75);
+                    const double sum = s.summa->GetAsFloat() / 0.75;
+                    s.summa->SetAsFloat(s.main ? roundB(sum) : sum);
+                } else {
+                    s.coef->Clear();
+                }
+            }
+            if (rate->HasThirdPart())
+                e->Add()->Way()->SetText(e->Way()->GetText());
+        } else {
+            e->Stavka()->SetAsFloat(0);
+            e->ClearValues();
+        }
+        e->ClearUnratedLines();
+    }
+
+    if (docKind == 0 || docKind == 14) {
+        ApplyLineRules(7);
+        // Fees, kinds 9 and 10: one base of the main part, one amount.
+        auto fee = [&](int k, const QString& defaultCode, bool countryRule) {
+            TPenalty* line = ItemPayment(k);
+            const TBaseItem* rate = r.CurrentItem(k);
+            if (!rate)
+                return;
+            QString vid = rate->PaymentCode.trimmed();
+            if (vid.isEmpty()) {
+                int code = defaultCode.toInt();
+                if (countryRule) {
+                    code = RoundToInt(rate->Main.Rate * 100) == 500 ? 59 : 58;
+                    const QChar p = gr34_->CountryAttributes.Prefer;
+                    if (p == u'S' || p == u's')
+                        code += 2;
+                }
+                vid = QString::number(code);
+            }
+            line->Vid()->SetText(vid);
+            QString name, unit;
+            const double base = PaymentBase(baseBox, k, 0, name, unit);
+            line->Base()->SetAsFloat(base);
+            if (unit == u"XXX"_s)
+                setCurrency(line->Base()->BaseValute(), baseBox);
+            else
+                line->Base()->BaseValute()->Clear();
+            line->Summa()->SetAsFloat(roundB(ComputeAmount(rate->Main, rates, factor[size_t(k)], base)));
+            setCurrency(line->Valute(), baseBox);
+            line->Stavka()->SetAsFloat(factor[size_t(k)] * rate->Main.Rate);
+            line->StavPriznak()->ClearValues();
+            line->StavPriznak()->Code()->SetText(IsValueRate(rate->Main) ? u"%"_s
+                                                                         : rate->Main.Sign.trimmed());
+            if (line->Way()->GetText().trimmed().isEmpty())
+                line->Way()->SetText(countryRule && gr36_->HasSanitPreference() ? u"УН"_s
+                                                                                : DefaultPaymentMethod());
+        };
+        fee(9, u"58"_s, true);
+        fee(10, u"54"_s, false);
+
+        // Registration control and the conversion fee, kinds 11 and 12, on the customs value in the
+        // national currency.
+        auto control = [&](int k, bool needed, const QString& defaultCode) {
+            TPenalty* line = ItemPayment(k);
+            const TBaseItem* rate = r.CurrentItem(k);
+            if (!rate)
+                return;
+            if (needed) {
+                line->Vid()->SetText(ownCode(*rate, defaultCode));
+                const TDeclarationStandIn* decl = DeclarationOf(this);
+                const TCargoDeclarationStandIn* d = Declaration();
+                const double value = decl ? decl->TotalCustomsValue() : 0;
+                const double base = roundB(
+                    ConvertCurrencyAmount(d ? orNationalBox(d->InvoiceCurrency()) : nullptr, nullptr, value));
+                line->Base()->SetAsFloat(base);
+                line->Base()->BaseValute()->Code()->SetText(u"000"_s);
+                line->Summa()->SetAsFloat(roundB(ComputeAmount(rate->Main, rates, factor[size_t(k)], base)));
+                setCurrency(line->Valute(), baseBox);
+                line->Stavka()->SetAsFloat(rate->Main.Rate);
+                line->StavPriznak()->ClearValues();
+                line->StavPriznak()->Code()->SetText(IsValueRate(rate->Main) ? u"%"_s
+                                                                             : rate->Main.Sign.trimmed());
+                if (line->Way()->GetText().trimmed().isEmpty())
+                    line->Way()->SetText(DefaultPaymentMethod());
+            } else {
+                line->Stavka()->SetAsFloat(0);
+            }
+            line->ClearUnratedLines();
+        };
+        control(11, NeedsRegControl(), u"57"_s);
+        control(12, NeedsConversionFee(), u"60"_s);
+    }
+
+    const TCargoDeclarationStandIn* d = Declaration();
+    if (docKind == 0 && d && d->RegimePaymentFeature().trimmed() == u"РМ"_s) {
+        for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k) {
+            TPenalty* line = ItemPayment(k);
+            if (line->Stavka()->GetAsFloat() != 0 && !line->Way()->GetText().startsWith(u'У'))
+                line->Way()->SetText(u"УН"_s);
+            if (line->Add()->Stavka()->GetAsFloat() != 0)
+                line->Add()->Way()->SetText(line->Way()->GetText());
+        }
+    }
+    if (docKind == 35) {
+        for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k) {
+            TPenalty* line = ItemPayment(k);
+            if (IsUnpaidMethod(line->Way()->GetText()))
+                line->ClearValues();
+            else
+                line->Way()->SetText(u"ДТ"_s);
+        }
+    }
+}
+
+TGoodsAssortmentModes& GoodsAssortmentModes() {
+    static TGoodsAssortmentModes modes;
+    return modes;
+}
+
+namespace {
+
+const char* const kRateListCaptions[13] = {
+    "Сборы",         "Сборы в валюте",   "Пошлина",           "Доп. пошлина",
+    "Спец. пошлина", "Компенс. пошлина", "Антидемп. пошлина", "Акциз",
+    "НДС",           "Санитарный сбор",  "Сопровождение",     "Рег. контроль",
+    "Конвертация"};
+
+QString quoted(const QString& s) {
+    return u'"' + s + u'"';
+}
+
+}  // namespace
+
+void TAdditionList::CheckPreferences(bool silent) {
+    std::array<QChar, RatesKindCount> required{};
+    Ranges().RequiredPreferences(required);
+    QStringList messages;
+    bool ask = false;
+    std::array<bool, 13> marked{};
+    const QChar latinT = u'T';
+    for (int k = 0; k < 13; ++k) {
+        const TBaseItem* rate = Ranges().CurrentItem(k);
+        TValue* box = gr36_->ValueOfKind(k);
+        if (!rate || !box || !rate->IsZero() || required[size_t(k)] != u'О')
+            continue;
+        const QString letter = box->GetText().trimmed();
+        if (letter.isEmpty() || letter == u"О"_s)
+            continue;
+        messages << QString::fromUtf8(kRateListCaptions[k]).toUpper() +
+                        u": В соответствии с выбранной ставкой указание преференции "_s + quoted(letter) +
+                        u" не требуется"_s;
+        ask = true;
+        marked[size_t(k)] = true;
+    }
+
+    QString taxProposal, akcizProposal;
+    bool taxProposed = false;
+    if (!marked[2]) {
+        const QChar r = required[2];
+        const QString tax = gr36_->Tax->GetText();
+        const QChar d = tax.isEmpty() ? u' ' : tax[0];
+        auto setTax = [&](const QString& text) {
+            gr36_->Tax->SetTextDirect(text);
+            messages << u"ПОШЛИНА: Преференция установлена в "_s + quoted(text);
+        };
+        if (r == u'С') {
+            if (d == u' ')
+                setTax(u"С"_s);
+            else if (d == u'Г')
+                setTax(QString(latinT) + tax.mid(1));
+            else if (d != latinT && d != u'С') {
+                messages << u"ПОШЛИНА: в соответствии с выбранной ставкой требуется указать преференцию "_s +
+                                quoted(u"С"_s);
+                taxProposal = u"С"_s;
+                taxProposed = true;
+                ask = true;
+            }
+        } else if (r == u'В' || r == u'Э' || r == u'Ю') {
+            if (d == u' ' || d == u'О') {
+                setTax(QString(r));
+            } else if (d != r) {
+                messages << u"ПОШЛИНА: в соответствии с выбранной ставкой требуется указать преференцию "_s +
+                                quoted(QString(r));
+                taxProposal = QString(r);
+                taxProposed = true;
+                ask = true;
+            }
+        } else if (d == latinT || d == u'С') {
+            messages << u"ПОШЛИНА: В соответствии с выбранной ставкой указание преференции "_s +
+                            quoted(QString(d)) + u" не требуется"_s;
+            taxProposal = d == latinT ? u"Г"_s : u""_s;
+            taxProposed = true;
+            ask = true;
+        }
+    }
+    if (!marked[7]) {
+        const QChar r = required[7];
+        const QString akciz = gr36_->Akciz->GetText();
+        const QChar e = akciz.isEmpty() ? u' ' : akciz[0];
+        if (r == u'С') {
+            if (e == u' ') {
+                gr36_->Akciz->SetTextDirect(u"С"_s);
+                messages << u"АКЦИЗ: Преференция установлена в "_s + gr36_->Akciz->GetText();
+            } else if (e != u'С') {
+                messages << u"АКЦИЗ: В соответствии с выбранной ставкой требуется указать преференцию "_s +
+                                quoted(u"С"_s);
+                akcizProposal = u"С"_s;
+                ask = true;
+            }
+        } else if (e == u'С') {
+            messages << u"АКЦИЗ: В соответствии с выбранной ставкой указание преференции "_s +
+                            quoted(u"С"_s) + u" не требуется"_s;
+            ask = true;
+        }
+    }
+
+    if (GoodsAssortmentModes().Batch || messages.isEmpty())
+        return;
+    if (ask) {
+        if (ShowMessageForm(QString(), mtConfirmation,
+                            QStringList{u"Установить указанные преференции?"_s} + messages,
+                            ButtonMask(bkYes) | ButtonMask(bkNo)) == 6) {
+            if (taxProposed)
+                gr36_->Tax->SetTextDirect(taxProposal);
+            if (!akcizProposal.isNull())
+                gr36_->Akciz->SetTextDirect(akcizProposal);
+        }
+    } else if (!silent) {
+        ShowMessageForm(QString(), mtInformation, QStringList{u"Установлены преференции:"_s} + messages,
+                        ButtonMask(bkOk));
+    }
+}

@@ -1,0 +1,293 @@
+#include "GoodsTestSupport.h"
+
+#include "model/boxes/Back44Table.h"
+#include "model/boxes/BackTable.h"
+#include "model/boxes/Country.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/boxes/PayBase.h"
+#include "model/boxes/PaymentLines.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/boxes/Units.h"
+#include "model/documents/AmountValue.h"
+#include "platform/vcl/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using goodstest::chooseRate;
+using goodstest::makeRate;
+
+class GoodsPaymentsTest : public goodstest::GoodsTest {
+  protected:
+    void SetUp() override {
+        GoodsTest::SetUp();
+        doc = std::make_unique<goodstest::TestDeclaration>();
+    }
+    void TearDown() override {
+        doc.reset();
+        GoodsTest::TearDown();
+    }
+    // The item with a customs value of 1000 and a net weight of 40.
+    TAdditionList* makeItem(uint8_t kind = 0) {
+        if (kind != doc->Kind())
+            doc = std::make_unique<goodstest::TestDeclaration>(kind);
+        doc->prepare(1);
+        TAdditionList* item = doc->item(1);
+        item->CustomsPrice()->Current()->SummaVal()->SetAsFloat(1000);
+        item->Net()->SetAsFloat(40);
+        return item;
+    }
+    static QString line(TAdditionList* item, int kind) {
+        TPenalty* p = item->ItemPayment(kind);
+        return p->Vid()->GetText().trimmed() + u':' + QString::number(p->Summa()->GetAsFloat()) + u':' +
+               p->Way()->GetText().trimmed();
+    }
+
+    std::unique_ptr<goodstest::TestDeclaration> doc;
+};
+
+TEST_F(GoodsPaymentsTest, Calculate_CodesSumsAndMethodsByKindAndDocument) {
+    struct Case {
+        const char* what;
+        std::function<void(goodstest::TestDeclaration&, TAdditionList&)> setUp;
+        int kind;
+        const char16_t* expected;  // code:sum:method
+        uint8_t docKind = 0;
+    } cases[] = {
+        {"import duty", [](auto&, auto& i) { chooseRate(i, 2, makeRate(10)); }, 2, u"20:100:БН"},
+        {"export duty",
+         [](auto& d, auto& i) {
+             d.Import = false;
+             chooseRate(i, 2, makeRate(5));
+         },
+         2, u"25:50:БН"},
+        {"the rate's own code", [](auto&, auto& i) { chooseRate(i, 2, makeRate(10, {}, {}, u"99"_s)); }, 2,
+         u"99:100:БН"},
+        {"extra duty", [](auto&, auto& i) { chooseRate(i, 3, makeRate(1)); }, 3, u"23:10:БН"},
+        {"special duty", [](auto&, auto& i) { chooseRate(i, 4, makeRate(2)); }, 4, u"27:20:БН"},
+        {"compensation duty", [](auto&, auto& i) { chooseRate(i, 5, makeRate(3)); }, 5, u"29:30:БН"},
+        {"anti-dumping duty", [](auto&, auto& i) { chooseRate(i, 6, makeRate(4)); }, 6, u"28:40:БН"},
+        {"special duty of an export does not apply",
+         [](auto& d, auto& i) {
+             d.Import = false;
+             chooseRate(i, 4, makeRate(2));
+         },
+         4, u":0:"},
+        {"duty under conditional relief: not editable, no rate",
+         [](auto& d, auto& i) {
+             d.Relief = true;
+             chooseRate(i, 2, makeRate(10));
+         },
+         2, u":0:"},
+        {"duty preference: unpaid",
+         [](auto&, auto& i) {
+             i.Prefer()->Tax->SetText(u"Г"_s);
+             chooseRate(i, 2, makeRate(10));
+         },
+         2, u"20:100:УН"},
+        {"excise per kilogram of net weight, import",
+         [](auto&, auto& i) { chooseRate(i, 7, makeRate(2, u"Е"_s, u"166"_s)); }, 7, u"84:80:БН"},
+        {"excise of an export",
+         [](auto& d, auto& i) {
+             d.Import = false;
+             chooseRate(i, 7, makeRate(10));
+         },
+         7, u"37:100:БН"},
+        {"excise per kilowatt shown per horsepower",
+         [](auto&, auto& i) {
+             TEdIzm* power = i.Description()->AutoPower();
+             power->Code()->SetText(u"214"_s);
+             power->Amount()->SetAsFloat(100);
+             chooseRate(i, 7, makeRate(1, u"М"_s, u"214"_s));
+         },
+         7, u"84:133.33:БН"},
+        {"sanitary fee of 5.00 for a country marked S",
+         [](auto&, auto& i) {
+             i.Country34()->CountryAttributes.Prefer = u'S';
+             chooseRate(i, 9, makeRate(5, u"%"_s));
+         },
+         9, u"61:50:БН"},
+        {"sanitary fee of 5.00", [](auto&, auto& i) { chooseRate(i, 9, makeRate(5)); }, 9, u"59:50:БН"},
+        {"sanitary fee of 3.00", [](auto&, auto& i) { chooseRate(i, 9, makeRate(3)); }, 9, u"58:30:БН"},
+        {"escort fee on the box 44 amount",
+         [](auto&, auto& i) {
+             auto* row = static_cast<TBackDataItem*>(i.Back44()->CreateRow());
+             row->SetPairs({u"G4401=9"_s, u"G440=54"_s, u"G44S=3"_s});
+             i.Back44()->PutRow(i.Back44()->RowCount() + 1, row);
+             chooseRate(i, 10, makeRate(2, u"Т"_s, u"796"_s));
+         },
+         10, u"54:6:БН"},
+        {"registration control on the declaration's customs value",
+         [](auto& d, auto& i) {
+             d.TotalValue = 200000;
+             chooseRate(i, 11, makeRate(0.1));
+         },
+         11, u"57:200:БН"},
+        {"conversion fee of an import in mode 10",
+         [](auto& d, auto& i) {
+             d.Mode = 10;
+             d.TotalValue = 5000;
+             chooseRate(i, 12, makeRate(1));
+         },
+         12, u"60:50:БН"},
+        {"no conversion fee in mode 40",
+         [](auto& d, auto& i) {
+             d.Mode = 40;
+             chooseRate(i, 12, makeRate(1));
+         },
+         12, u":0:"},
+        {"regime feature РМ holds a paid line unpaid",
+         [](auto& d, auto& i) {
+             d.RPriz = u"РМ"_s;
+             chooseRate(i, 2, makeRate(10));
+         },
+         2, u"20:100:УН"},
+        {"kind 35: special temporary duty from kind 0", [](auto&, auto& i) { chooseRate(i, 0, makeRate(3)); },
+         2, u"98:30:ДТ", 35},
+        {"kind 35: a paid duty reads ДТ", [](auto&, auto& i) { chooseRate(i, 2, makeRate(10)); }, 2,
+         u"98:100:ДТ", 35},
+        {"kind 35: an unpaid duty is cleared",
+         [](auto&, auto& i) {
+             i.Prefer()->Tax->SetText(u"Г"_s);
+             chooseRate(i, 2, makeRate(10));
+         },
+         2, u":0:", 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.reset();
+        doc = std::make_unique<goodstest::TestDeclaration>(c.docKind);
+        TAdditionList* item = makeItem(c.docKind);
+        c.setUp(*doc, *item);
+        item->CalculatePayments(nullptr, nullptr, nullptr);
+        EXPECT_EQ(line(item, c.kind), QString::fromUtf16(c.expected));
+    }
+}
+
+TEST_F(GoodsPaymentsTest, Calculate_AKindWithoutARateDoesNotStopTheLaterKinds) {
+    TAdditionList* item = makeItem();
+    // Kinds 2 and 7 have no rates; duty 3, the sanitary fee and the control still come out.
+    chooseRate(*item, 3, makeRate(1));
+    chooseRate(*item, 9, makeRate(3));
+    item->Ranges().Rates(10).Items.push_back(makeRate(1));  // a list without a chosen rate
+    doc->TotalValue = 200000;
+    chooseRate(*item, 11, makeRate(0.1));
+    item->CalculatePayments(nullptr, nullptr, nullptr);
+    EXPECT_EQ(line(item, 3), u"23:10:БН"_s);
+    EXPECT_EQ(line(item, 9), u"58:30:БН"_s);
+    EXPECT_EQ(line(item, 11), u"57:200:БН"_s);
+    EXPECT_EQ(line(item, 2), u":0:"_s);
+}
+
+TEST_F(GoodsPaymentsTest, Calculate_ThirdPartFillsTheSecondLine) {
+    TAdditionList* item = makeItem();
+    auto rate = makeRate(10);
+    rate->HasPlus = true;
+    rate->Plus.Rate = 0.5;
+    rate->Plus.Sign = u"Е"_s;
+    rate->Plus.Unit = u"166"_s;
+    chooseRate(*item, 2, std::move(rate));
+    item->CalculatePayments(nullptr, nullptr, nullptr);
+    TLinePenalty* add = item->ItemPayment(2)->Add();
+    EXPECT_EQ(add->Vid()->GetText().trimmed(), u"20"_s);
+    EXPECT_DOUBLE_EQ(add->Base()->GetAsFloat(), 40);
+    EXPECT_DOUBLE_EQ(add->Summa()->GetAsFloat(), 20);
+    EXPECT_EQ(add->Way()->GetText().trimmed(), u"БН"_s);
+}
+
+TEST_F(GoodsPaymentsTest, Calculate_RegistrationControlNeverOnTheSecondItem) {
+    doc->prepare(2);
+    TAdditionList* second = doc->item(2);
+    doc->TotalValue = 200000;
+    chooseRate(*second, 11, makeRate(0.1));
+    EXPECT_TRUE(doc->item(1)->NeedsRegControl());  // any item's control rate counts for the first
+    EXPECT_FALSE(second->NeedsRegControl());
+    second->CalculatePayments(nullptr, nullptr, nullptr);
+    EXPECT_EQ(line(second, 11), u":0:"_s);
+}
+
+TEST_F(GoodsPaymentsTest, SetLineMethod_Modes) {
+    TAdditionList* item = makeItem();
+    TPenalty* line = item->ItemPayment(3);
+    DefaultPaymentMethod() = u"УР"_s;
+    item->SetLineMethod(line, 0);
+    EXPECT_EQ(line->Way()->GetText(), u"УР"_s);
+    EXPECT_EQ(line->Add()->Way()->GetText(), u"УР"_s);
+    line->Way()->Clear();
+    item->SetLineMethod(line, 1);
+    EXPECT_EQ(line->Way()->GetText(), u"УН"_s);
+    item->SetLineMethod(line, 0);  // a method set stays
+    EXPECT_EQ(line->Way()->GetText(), u"УН"_s);
+    line->Stavka()->SetAsFloat(5);
+    item->SetLineMethod(line, 2);
+    EXPECT_DOUBLE_EQ(line->Stavka()->GetAsFloat(), 0);
+
+    // A line no kind rule gives a method: mode codes 14 and 18 give "УР", and 14 "БН" for codes 57 and 60.
+    for (const auto& [mode, vid, way] : {std::tuple{14, u"57"_s, u"БН"_s}, std::tuple{14, u"84"_s, u"УР"_s},
+                                         std::tuple{18, u"57"_s, u"УР"_s}, std::tuple{10, u"84"_s, u""_s}}) {
+        doc->Mode = mode;
+        TPenalty* excise = item->ItemPayment(7);
+        excise->Way()->Clear();
+        excise->Vid()->SetText(vid);
+        item->ApplyLineRules(7);
+        EXPECT_EQ(excise->Way()->GetText().trimmed(), way) << mode;
+    }
+}
+
+TEST_F(GoodsPaymentsTest, CheckPreferences_SetsAsksAndStaysSilentInABatch) {
+    struct Case {
+        const char16_t* preference;  // of the chosen duty rate
+        const char16_t* tax;         // box 36 duty letter before
+        const char16_t* button;      // the answer to a question; empty: no question
+        const char16_t* taxAfter;
+        const char16_t* firstMessage;
+    } cases[] = {
+        {u"С", u"", nullptr, u"С", u"ПОШЛИНА: Преференция установлена в \"С\""},
+        {u"С", u"Г", nullptr, u"T", u"ПОШЛИНА: Преференция установлена в \"T\""},
+        {u"Э", u"О", nullptr, u"Э", u"ПОШЛИНА: Преференция установлена в \"Э\""},
+        {u"В", u"Г", u"Да", u"В",
+         u"ПОШЛИНА: в соответствии с выбранной ставкой требуется указать преференцию \"В\""},
+        {u"В", u"Г", u"Нет", u"Г",
+         u"ПОШЛИНА: в соответствии с выбранной ставкой требуется указать преференцию \"В\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.preference).toStdString() + " " +
+                     QString::fromUtf16(c.tax).toStdString());
+        TAdditionList* item = makeItem();
+        auto rate = makeRate(10);
+        rate->Preference = QString::fromUtf16(c.preference);
+        chooseRate(*item, 2, std::move(rate));
+        item->Prefer()->Tax->SetTextDirect(QString::fromUtf16(c.tax));
+        vcl::ScriptedDialogs user;
+        user.press(c.button ? QString::fromUtf16(c.button) : u"OK"_s);
+        item->CheckPreferences(false);
+        EXPECT_EQ(item->Prefer()->Tax->GetText(), QString::fromUtf16(c.taxAfter));
+        ASSERT_EQ(user.asked().size(), 1u);
+        EXPECT_EQ(user.asked()[0].text.contains(u"Установить указанные преференции?"_s), c.button != nullptr);
+        EXPECT_TRUE(user.asked()[0].text.contains(QString::fromUtf16(c.firstMessage)))
+            << user.asked()[0].text.toStdString();
+    }
+
+    // Silent: a change made is not shown; in a batch nothing is asked either.
+    TAdditionList* item = makeItem();
+    auto rate = makeRate(10);
+    rate->Preference = u"С"_s;
+    chooseRate(*item, 2, std::move(rate));
+    item->Prefer()->Tax->SetTextDirect(QString());
+    vcl::ScriptedDialogs user;
+    item->CheckPreferences(true);
+    EXPECT_EQ(item->Prefer()->Tax->GetText(), u"С"_s);
+    item->Prefer()->Tax->SetTextDirect(u"Г"_s);
+    item->Ranges().Rates(2).Items[0]->Preference = u"В"_s;
+    GoodsAssortmentModes().Batch = true;
+    item->CheckPreferences(false);
+    EXPECT_TRUE(user.asked().empty());
+    EXPECT_EQ(item->Prefer()->Tax->GetText(), u"Г"_s);
+}
+
+}  // namespace

@@ -260,7 +260,7 @@ void TRanges::RequiredPreferences(std::array<QChar, RatesKindCount>& letters) co
                     letter = u'С';
         }
         if (chosen && letter == none && k == rkVat && chosen->Main.Rate == 10)
-            letter = u'Ч';
+            letter = u'З';
         letters[size_t(k)] = letter;
     }
 }

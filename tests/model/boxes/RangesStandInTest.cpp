@@ -153,7 +153,7 @@ TEST(RangesStandIn, RequiredPreferences_FollowTheChosenRates) {
     addRate(r, 10, rate(1));  // none chosen
     std::array<QChar, RatesKindCount> letters{};
     r.RequiredPreferences(letters);
-    const QString expected = u"ООСОООООЧТООО"_s;
+    const QString expected = u"ООСОООООЗТООО"_s;
     for (int k = 0; k < RatesKindCount; ++k)
         EXPECT_EQ(letters[size_t(k)], expected[k]) << "kind " << k;
 }

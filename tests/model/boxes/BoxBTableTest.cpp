@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -44,7 +46,15 @@ class Declaration : public treetest::TestDocument, public TDeclarationStandIn {
     TGraphParent* FirstGoodsItem() const override { return nullptr; }
     double TotalCustomsValue() const override { return 0; }
     void SetKeyBCounted(bool counted) override { KeyBCounted = counted; }
+    TValue* GetArchNumValue() const override { return archNum_.get(); }
     bool KeyBCounted = true;
+
+  private:
+    std::unique_ptr<TValue> archNum_ = [] {
+        auto v = std::make_unique<TValue>(u"FKOD_ARC"_s, nullptr, QStringList{u"FKOD_ARC"_s});
+        v->SetText(u"000000"_s);
+        return v;
+    }();
 };
 
 class BoxBTableTest : public paytest::PaymentBookTest {
@@ -99,6 +109,40 @@ TEST_F(BoxBTableTest, OldFixedLines_LoadAsSortedRowsAndBoxBMustBeCountedAgain) {
     EXPECT_FALSE(doc.KeyBCounted);
     EXPECT_EQ(box->Total()->GetAsFloat(), 600);
     EXPECT_EQ(box->TotalVal()->Code()->GetText(), u"000"_s);  // blank after loading
+}
+
+TEST_F(BoxBTableTest, RowsSavedAndLoadedThroughTheFifthTable_NoOldLinesThen) {
+    const std::string rowsPath = dir.file("ROWSB.DBF");
+    treetest::makeTable(rowsPath,
+                        {{"FKOD_ARC", 'C', 6, 0},
+                         {"FVB", 'C', 2, 0},
+                         {"FVB_1", 'C', 1, 0},
+                         {"FVB1", 'N', 17, 2},
+                         {"FVB3", 'C', 3, 0},
+                         {"FVB5", 'C', 2, 0},
+                         {"FVB8", 'C', 40, 0}},
+                        {});
+    const std::string mainPath = dir.file("MAIN.DBF");
+    treetest::makeTable(mainPath, {{"FVBA", 'C', 2, 0}, {"FVBTTL", 'N', 17, 2}, {"FVBTTLVK", 'C', 3, 0}},
+                        {{u"11"_s, u"0"_s, QString()}});
+    TWorkAreaSet areas{};
+    areas[0] = treetest::openTable(mainPath);
+    areas[4] = treetest::openTable(rowsPath, "NOM_P", "FKOD_ARC");
+    doc.State = dsSaving;
+    addRow(u"10"_s, u"1"_s, 100, u"ГБ"_s);
+    addRow(u"40"_s, u"1"_s, 250);
+    box->Total()->SetAsFloat(350);
+    box->SaveValues(areas);
+
+    doc.State = dsLoading;
+    TGraphB loaded(u"tzGRB"_s, &doc);
+    loaded.LoadValues(areas, 0, 0);
+    doc.State = dsIdle;
+    ASSERT_EQ(loaded.FTable()->RowCount(), 2);
+    EXPECT_EQ(loaded.FTable()->RowAt(1)->GetCellText(7), u"ГБ"_s);
+    EXPECT_EQ(loaded.FTable()->RowItem(2)->Amount()->GetAsFloat(), 250);
+    EXPECT_EQ(loaded.Total()->GetAsFloat(), 350);
+    EXPECT_TRUE(doc.KeyBCounted);  // the old line FVBA is not read when rows exist
 }
 
 TEST_F(BoxBTableTest, RowsByGroupAndCodeWithTheirCellTexts) {

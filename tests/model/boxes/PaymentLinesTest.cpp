@@ -168,6 +168,19 @@ TEST_F(PaymentLineTest, RateSignLookup_ByStavTypeFillsQuantityCurrencyAndUnit) {
     EXPECT_TRUE(sign.NameValue()->GetText().isEmpty());
 }
 
+TEST_F(PaymentLineTest, Highlight_EveryValueButTheComparisonAndTheBaseCurrencies) {
+    TLinePenalty line(u"p"_s, nullptr, 0, false, kind2Names());
+    line.SetHighlight(2);
+    EXPECT_EQ(line.Highlight(), 2);
+    EXPECT_EQ(line.Summa()->Highlight(), 2);
+    EXPECT_EQ(line.Base()->Highlight(), 2);
+    EXPECT_EQ(line.AltStavPriznak()->EdIzm()->Code()->Highlight(), 2);
+    EXPECT_EQ(line.Valute()->Code()->Highlight(), 2);
+    EXPECT_EQ(line.CmpSign()->Highlight(), 0);
+    EXPECT_EQ(line.CmpResult()->Highlight(), 0);
+    EXPECT_EQ(line.Base()->BaseValute()->Code()->Highlight(), 0);
+}
+
 TEST_F(PaymentLineTest, Penalty_SecondLineNamesAndClearingUnratedLines) {
     struct Case {
         double rate, addRate;

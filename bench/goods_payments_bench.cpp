@@ -1,0 +1,121 @@
+// Goods payments benchmark: recalculating the payments of every goods item of a cargo declaration with
+// 10 and with 100 goods items in one run, so that a step that grows with the square of the items shows.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/ProgramPaths.h"
+#include "core/data/NsiTables.h"
+#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/RangesStandIn.h"
+#include "model/declaration/AdditionList.h"
+#include "model/declaration/CargoDeclarationStandIn.h"
+#include "model/documents/AmountValue.h"
+#include "model/documents/ArcDocument.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+#include "platform/xbase/dbf/Table.h"
+
+namespace {
+
+class BenchDeclaration : public TArcDocument, public TDeclarationStandIn, public TCargoDeclarationStandIn {
+  public:
+    BenchDeclaration() : TArcDocument(0, QStringLiteral("BenchDeclaration")) {}
+    TArcAddition* CreateItem() override { return new TAdditionList(this); }
+    bool IsImport() override { return true; }
+    bool IsExport() override { return false; }
+    bool IsTransit() override { return false; }
+    int ModeCode() override { return 10; }
+    void SetDeclState(uint8_t) override {}
+    bool HoldsBox47Rows() const override { return true; }
+    TPenalty* DocumentPayment(int) const override { return nullptr; }
+    void RecalcPayments(bool) override {}
+    TValute* MainCurrency() const override { return nullptr; }
+    TGraphParent* FirstGoodsItem() const override { return ItemCount() > 0 ? Item(1) : nullptr; }
+    double TotalCustomsValue() const override { return 1000.0 * ItemCount(); }
+    void SetKeyBCounted(bool) override {}
+    bool IsConditionalRelief() const override { return false; }
+    bool IsSpecialProcedure() const override { return false; }
+    QString Country15Code() const override { return QStringLiteral("276"); }
+    QString Country11Code() const override { return QStringLiteral("276"); }
+    TValute* InvoiceCurrency() const override { return nullptr; }
+};
+
+// The books a payment line reads, empty: codes are looked up and not found.
+void makeBooks(const QString& folder) {
+    const std::string base = folder.toStdString();
+    auto make = [&](const char* name, const std::vector<xbase::FieldSpec>& fields) {
+        const std::string path = base + name;
+        xbase::Table::create(path, fields, xbase::TableKind::Fox);
+        const int before = sx_WorkArea({});
+        sx_Use(path, "MAKEBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+        sx_Close();
+        sx_Select(before);
+    };
+    make("KOD_PLAT.DBF",
+         {{"KOD", 'C', 2, 0}, {"STROKA", 'N', 2, 0}, {"KRNAIM", 'C', 30, 0}, {"PR_PLAT", 'C', 1, 0}});
+    make("BUDKLAS.DBF", {{"KOD", 'C', 20, 0}, {"PLAT", 'C', 30, 0}, {"STROKA", 'C', 20, 0}});
+    make("PRIZEURO.DBF", {{"KOD", 'C', 1, 0}, {"NAME", 'C', 25, 0}, {"EDIZM", 'C', 3, 0}});
+    make("ED_IZM2.DBF", {{"KOD", 'C', 3, 0},
+                         {"NAME", 'C', 30, 0},
+                         {"KRNAIM", 'C', 10, 0},
+                         {"KOD_BAZ_ED", 'C', 3, 0},
+                         {"KOLED", 'N', 10, 3}});
+    make("USERVAL.DBF", {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}});
+}
+
+void choose(TAdditionList& item, int kind, double rate) {
+    auto r = std::make_unique<TBaseItem>();
+    r->Main.Rate = rate;
+    TRateList& list = item.Ranges().Rates(kind);
+    list.Items.clear();
+    list.Items.push_back(std::move(r));
+    list.Chosen = 0;
+}
+
+void BM_RecalculateAllGoodsItems(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString folder = StoredFolder(dir.path());
+    DbfDir = WorkDir = SharedFolderPath = folder;
+    makeBooks(dir.path() + QStringLiteral("/"));
+    QObject owner;
+    CreateNsiBases(&owner);
+    {
+        BenchDeclaration doc;
+        const int items = int(state.range(0));
+        for (int n = 1; n <= items; ++n) {
+            doc.InsertItem(0, n);
+            TAdditionList* item = static_cast<TAdditionList*>(doc.Item(n));
+            item->CustomsPrice()->Current()->SummaVal()->SetAsFloat(1000 + n);
+            item->Net()->SetAsFloat(10);
+            for (const auto& [kind, rate] :
+                 {std::pair{2, 10.0}, {3, 1.0}, {7, 5.0}, {9, 3.0}, {11, 0.1}, {12, 1.0}})
+                choose(*item, kind, rate);
+        }
+        for (auto _ : state)
+            for (int n = 1; n <= items; ++n)
+                static_cast<TAdditionList*>(doc.Item(n))->CalculatePayments(nullptr, nullptr, nullptr);
+        state.SetItemsProcessed(int64_t(state.iterations()) * items);
+    }
+    CloseNsiTables();
+    NsiBases = {};
+}
+BENCHMARK(BM_RecalculateAllGoodsItems)->Arg(10)->Arg(100);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

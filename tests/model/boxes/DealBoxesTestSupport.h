@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,16 @@ class ArchiveRecordTest : public ::testing::Test {
     QString stored(const char* field) {
         sx_Select(area);
         return FromEngineText(sx_GetTrimString(field));
+    }
+    // The fields of the second record hold what the first holds (a box loaded from one, saved into the
+    // other).
+    void expectSecondLikeFirst(std::initializer_list<const char*> fields) {
+        for (const char* f : fields) {
+            go(1);
+            const QString first = stored(f);
+            go(2);
+            EXPECT_EQ(stored(f), first) << f;
+        }
     }
 
     treetest::TempDir dir;

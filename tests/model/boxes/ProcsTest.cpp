@@ -69,8 +69,7 @@ TEST_F(ProcsTest, Values_LoadSaveClearAndFindInOrder) {
     EXPECT_EQ(box.FindValue(u"FV37B"_s, 5), box.SubSection(2));
     go(2);
     box.SaveValues(area);
-    EXPECT_EQ(stored("FV37A"), u"40"_s);
-    EXPECT_EQ(stored("FV37C"), u"000"_s);
+    expectSecondLikeFirst({"FV37A", "FV37B", "FV37C"});
     box.ClearValues();
     EXPECT_EQ(parts(box), (QStringList{QString(), QString(), QString()}));
 }

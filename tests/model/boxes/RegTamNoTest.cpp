@@ -97,9 +97,7 @@ TEST_F(RegTamNoTest, Values_LoadSaveFindAndClear) {
 
     go(2);
     rtn.SaveValues(area);
-    EXPECT_EQ(stored("FV144T"), u"10005"_s);
-    EXPECT_EQ(stored("FV144TN"), u"ООО Брокер"_s);
-    EXPECT_EQ(stored("FV144U"), u"0123"_s);
+    expectSecondLikeFirst({"FV144T", "FV144TN", "FV144U"});
 
     rtn.ClearValues();
     EXPECT_TRUE(rtn.IsEmpty());
@@ -110,8 +108,7 @@ TEST_F(RegTamNoTest, Values_LoadSaveFindAndClear) {
     unstored.Code()->SetTextDirect(u"30001"_s);
     unstored.AkkredSv()->SetText(u"0789"_s);
     unstored.SaveValues(area);
-    EXPECT_EQ(stored("FV144T"), u"10005"_s);
-    EXPECT_EQ(stored("FV144U"), u"0123"_s);
+    expectSecondLikeFirst({"FV144T", "FV144TN", "FV144U"});
 }
 
 }  // namespace

@@ -83,9 +83,7 @@ TEST_F(RejimTest, Values_LoadSaveClearAndAssignInOrder) {
     copy.Assign(&box);
     go(2);
     copy.SaveValues(area);
-    EXPECT_EQ(stored("FV1A"), u"ИМ"_s);
-    EXPECT_EQ(stored("FV1B"), u"40"_s);
-    EXPECT_EQ(stored("FV1C"), u"ЭД"_s);
+    expectSecondLikeFirst({"FV1A", "FV1B", "FV1C"});
 
     box.ClearValues();
     EXPECT_TRUE(box.RType()->GetText().isEmpty());

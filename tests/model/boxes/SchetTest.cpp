@@ -154,12 +154,7 @@ TEST_F(SchetTest, Values_LoadSaveAndAssignInOrderWithTheOffice) {
     EXPECT_EQ(copy.Custom()->Code()->GetText(), u"10005"_s);
     go(2);
     copy.SaveValues(area);
-    for (const char* f : {"BANK", "ADRB", "SCHET", "CUSTOM", "OKPOB"}) {
-        go(1);
-        const QString first = stored(f);
-        go(2);
-        EXPECT_EQ(stored(f), first) << f;
-    }
+    expectSecondLikeFirst({"BANK", "ADRB", "SCHET", "CUSTOM", "OKPOB"});
     // SaveInDict off: the book is not touched.
     EXPECT_EQ(records().size(), 2u);
 }

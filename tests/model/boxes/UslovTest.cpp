@@ -130,12 +130,7 @@ TEST_F(UslovTest, Values_LoadSaveClearAndAssignInOrder) {
 
     go(2);
     copy.SaveValues(area);
-    for (const char* f : {"FV20A", "FV20B", "FV20C", "FV20D", "FV20E"}) {
-        go(1);
-        const QString first = stored(f);
-        go(2);
-        EXPECT_EQ(stored(f), first) << f;
-    }
+    expectSecondLikeFirst({"FV20A", "FV20B", "FV20C", "FV20D", "FV20E"});
 
     box.ClearValues();
     EXPECT_TRUE(box.CodeNum()->GetText().isEmpty());

@@ -28,9 +28,10 @@ QStringList names(std::initializer_list<const char*> list) {
     return out;
 }
 
-// The national currency box stands for none in the conversions.
+// A box of the national currency, or without a currency, stands for none in the conversions.
 const TValute* orNational(const TValute* box) {
-    return box && box->Code()->GetText().trimmed() != u"000"_s ? box : nullptr;
+    const QString code = box ? box->Code()->GetText().trimmed() : QString();
+    return code.isEmpty() || code == u"000"_s ? nullptr : box;
 }
 
 }  // namespace
@@ -336,7 +337,7 @@ void TAdditionList::ChildChanged(TGraphParent* changed) {
     }
     RefreshRanges(1);
     if (state != dsLoading)
-        ApplyTariff(unit.value_or(QString()), nullptr);
+        ApplyTariff(unit.value_or(add->Code()->GetText()), nullptr);
 }
 
 void TAdditionList::ApplyTariff(const QString& classifierUnit, QObject* form) {
@@ -376,12 +377,14 @@ void TAdditionList::ApplyTariff(const QString& classifierUnit, QObject* form) {
     add->SetEditable(true);
     if (main.isEmpty()) {
         add->Clear();
+        add->SetEditable(false);
         add->SetState(2);
     } else {
         add->Code()->SetText(main);
         if (add->BaseUnitCode == u"166"_s) {
             if (add->UnitFactor != 0)
                 add->Amount()->SetAsFloat(gr38_->GetAsFloat() / add->UnitFactor);
+            add->SetEditable(false);
             add->SetState(2);
         }
     }

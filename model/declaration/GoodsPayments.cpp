@@ -88,7 +88,8 @@ void setCurrency(TValute* target, const TValute* source) {
 }
 
 const TValute* orNationalBox(const TValute* box) {
-    return box && box->Code()->GetText().trimmed() != u"000"_s ? box : nullptr;
+    const QString code = box ? box->Code()->GetText().trimmed() : QString();
+    return code.isEmpty() || code == u"000"_s ? nullptr : box;
 }
 
 TExchangeRates ratesOf(const TValute* base, const TValute* second, const TValute* first) {

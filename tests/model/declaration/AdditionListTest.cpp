@@ -1,0 +1,106 @@
+#include "GoodsTestSupport.h"
+
+#include "core/base/ProgramPaths.h"
+#include "model/boxes/Box47Table.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/boxes/PaymentLines.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/boxes/Units.h"
+#include "model/documents/AmountValue.h"
+#include "model/documents/Valute.h"
+#include "platform/xbase/Sx.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using goodstest::chooseRate;
+using goodstest::makeRate;
+
+class AdditionListTest : public goodstest::GoodsTest {
+  protected:
+    void SetUp() override {
+        GoodsTest::SetUp();
+        const std::string classifier = dir.file("NEW.DBF");
+        treetest::makeTable(classifier, {{"KOD", 'C', 13}, {"NAME", 'C', 40}, {"ED", 'C', 3}},
+                            {{u"870321109"_s, u"автомобили"_s, u"796"_s},
+                             {u"870321200"_s, u"прочие"_s, u"112"_s},
+                             {u"870322000"_s, u"без единицы"_s, u"000"_s}});
+        const int before = sx_WorkArea({});
+        sx_Use(classifier, "MAKECLS", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+        sx_Close();
+        sx_Select(before);
+        doc.prepare(1);
+        item = doc.item(1);
+    }
+    void TearDown() override {
+        sx_SetSoftSeek(false);
+        GoodsTest::TearDown();
+    }
+
+    goodstest::TestDeclaration doc;
+    TAdditionList* item = nullptr;
+};
+
+TEST_F(AdditionListTest, CodeChange_PullsTheClassifierUnitOnlyForACodeFound) {
+    sx_SetSoftSeek(true);  // as the program runs: a miss stops on the next greater key
+    struct Case {
+        const char16_t* code;
+        const char16_t* unitBefore;
+        const char16_t* unitAfter;
+    } cases[] = {
+        {u"870321109", u"", u"796"},    {u"870321200", u"796", u"112"},
+        {u"870322000", u"796", u""},     // "000" is no unit
+        {u"870321150", u"166", u"166"},  // not in the classifier: the next code's unit is not taken
+        {u"87032110", u"166", u"166"},   // 8 characters: no unit box changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.code).toStdString());
+        doc.SetState(dsLoading);
+        item->Description()->AddEdIzm()->Code()->SetText(QString::fromUtf16(c.unitBefore));
+        item->Good()->Code()->SetText(u"000000000"_s);
+        doc.SetState(dsIdle);
+        item->Good()->Code()->SetText(QString::fromUtf16(c.code));
+        EXPECT_EQ(item->Description()->AddEdIzm()->Code()->GetText().trimmed(),
+                  QString::fromUtf16(c.unitAfter));
+    }
+}
+
+TEST_F(AdditionListTest, ApplyTariff_KilogramUnitTakesTheNetWeightByItsFactor) {
+    item->Net()->SetAsFloat(40);
+    TEdIzm* add = item->Description()->AddEdIzm();
+    add->Code()->SetText(u"166"_s);
+    add->BaseUnitCode = u"166"_s;
+    add->UnitFactor = 2;
+    item->ApplyTariff(u"166"_s, nullptr);
+    EXPECT_DOUBLE_EQ(add->Amount()->GetAsFloat(), 20);
+    EXPECT_FALSE(add->AnyEditable());
+    EXPECT_TRUE(item->Description()->PhizVolume()->Code()->GetText().trimmed().isEmpty());
+}
+
+TEST_F(AdditionListTest, CodeChangeThenCalculation_GivesBox47RowsAndTotalsLeaveOutUnpaid) {
+    item->CustomsPrice()->Current()->SummaVal()->SetAsFloat(1000);
+    item->Good()->Code()->SetText(u"870321109"_s);
+    EXPECT_EQ(item->Description()->AddEdIzm()->Code()->GetText().trimmed(), u"796"_s);
+    item->Description()->AddEdIzm()->Amount()->SetAsFloat(3);
+    chooseRate(*item, 2, makeRate(10));
+    chooseRate(*item, 7, makeRate(2, u"Т"_s, u"796"_s, u"32"_s));
+    item->Prefer()->Akciz->SetText(u"А"_s);  // an excise preference: unpaid
+    item->CalculatePayments(nullptr, nullptr, nullptr);
+    EXPECT_EQ(item->ItemPayment(7)->Way()->GetText().trimmed(), u"УН"_s);
+    EXPECT_DOUBLE_EQ(item->ItemPayment(7)->Summa()->GetAsFloat(), 6);
+
+    TGr47Table* table = item->Box47();
+    QStringList rows;
+    for (int n = 1; n <= table->RowCount(); ++n)
+        rows << table->RowLine(n)->Vid()->GetText().trimmed() + u':' + table->RowLine(n)->Summa()->GetText();
+    EXPECT_EQ(rows, (QStringList{u"20:100"_s, u"32:6"_s}));
+    item->RecalcTotals();
+    EXPECT_DOUBLE_EQ(item->Total47()->GetAsFloat(), 106);
+    EXPECT_DOUBLE_EQ(item->TotalB()->GetAsFloat(), 100);
+}
+
+}  // namespace

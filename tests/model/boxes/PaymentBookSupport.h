@@ -7,6 +7,7 @@
 #include "model/documents/ValKurs.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/DateTime.h"
+#include "support/RatesTable.h"
 
 namespace paytest {
 
@@ -57,21 +58,8 @@ class PaymentBookTest : public refboxtest::RefBoxTest {
         for (const char* tag : {"KOD", "KRNAIM", "BUK"})
             sx_IndexTag({}, tag, tag, 0, false, {});
         sx_Close();
-        const std::string rates = dir.file("VALUTA.DBF");
-        xbase::Table::create(rates,
-                             {{"KOD", 'C', 3}, {"KOL", 'N', 6}, {"OKURS", 'N', 12, 4}, {"DATA", 'D', 8}},
-                             xbase::TableKind::Clipper);
-        sx_Use(rates, "MAKERATES", xbase::kOpenExclusive, xbase::kDriverNtx);
-        for (const auto& [kod, rate] : {std::pair{"840", 70.0}, std::pair{"978", 100.0}}) {
-            sx_AppendBlank();
-            sx_Replace("KOD", xbase::kReplaceText, std::string_view(kod));
-            sx_Replace("KOL", xbase::kReplaceInteger, int32_t(1));
-            sx_Replace("OKURS", xbase::kReplaceDouble, rate);
-            sx_Replace("DATA", xbase::kReplaceText, std::string_view("20200101"));
-        }
-        sx_Commit();
-        sx_IndexTag(dir.file("VALUTA.NTX"), "VALUTA", "KOD+DTOS(DATA)", 0, false, {});
-        sx_Close();
+        ratestest::makeRatesTable(dir.path() + "/",
+                                  {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
         sx_Select(before);
         ValKurs().ClearCache();
         ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);

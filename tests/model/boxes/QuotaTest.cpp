@@ -6,6 +6,7 @@
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/RatesTable.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace refboxtest;
@@ -18,22 +19,7 @@ class QuotaTest : public RefBoxTest {
         RefBoxTest::SetUp();
         makeReference("ED_IZM2", {{"KOD", "KOD"}});
         makeReference("USERVAL", {{"KOD", "KOD"}, {"KRNAIM", "KRNAIM"}, {"BUK", "BUK"}});
-        // The rates table, a Clipper table with its key of code and date.
-        const std::string rates = dir.file("VALUTA.DBF");
-        xbase::Table::create(rates,
-                             {{"KOD", 'C', 3}, {"KOL", 'N', 6}, {"OKURS", 'N', 12, 4}, {"DATA", 'D', 8}},
-                             xbase::TableKind::Clipper);
-        const int before = sx_WorkArea({});
-        sx_Use(rates, "MAKERATES", xbase::kOpenExclusive, xbase::kDriverNtx);
-        sx_AppendBlank();
-        sx_Replace("KOD", xbase::kReplaceText, std::string_view("840"));
-        sx_Replace("KOL", xbase::kReplaceInteger, int32_t(1));
-        sx_Replace("OKURS", xbase::kReplaceDouble, 70.0);
-        sx_Replace("DATA", xbase::kReplaceText, std::string_view("20200101"));
-        sx_Commit();
-        sx_IndexTag(dir.file("VALUTA.NTX"), "VALUTA", "KOD+DTOS(DATA)", 0, false, {});
-        sx_Close();
-        sx_Select(before);
+        ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}});
         ValKurs().ClearCache();
         ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
     }

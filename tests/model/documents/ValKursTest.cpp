@@ -1,6 +1,6 @@
 #include "model/documents/ValKurs.h"
 
-#include "RatesTable.h"
+#include "support/RatesTable.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/settings/SetGroupsStandIn.h"

@@ -1,6 +1,6 @@
 #include "model/documents/Valute.h"
 
-#include "RatesTable.h"
+#include "support/RatesTable.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/data/NsiTables.h"

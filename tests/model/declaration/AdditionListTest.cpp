@@ -104,3 +104,59 @@ TEST_F(AdditionListTest, CodeChangeThenCalculation_GivesBox47RowsAndTotalsLeaveO
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdditionListTest, SaveAndLoad_DefaultsFilledBox47AndUnitsWorkedOutAgain) {
+    // One record of table 2 with the fields the item stores that the test reads back.
+    QStringList fields = GoodsPaymentFieldNames(2);
+    for (const char* f : {"FV32", "FV31K", "FV41A", "FV31L", "FV33", "FV38", "FV45", "FV45R", "FV45KV",
+                          "FV46", "FV46KV", "FV46NV", "FV47DONE", "FV47T_RUB", "FVBT_RUB"})
+        fields << QString::fromLatin1(f);
+    std::vector<xbase::FieldSpec> specs;
+    for (const QString& f : fields)
+        if (!f.isEmpty())
+            specs.push_back({f.toStdString(), 'C', 20, 0});
+    const std::string path = dir.file("ARCH_2.DBF");
+    treetest::makeTable(path, specs, {{}});
+    const int16_t area = treetest::openTable(path);
+    const TWorkAreaSet areas{0, area, 0, 0, 0, 0, 0};
+
+    item->CustomsPrice()->Current()->SummaVal()->SetAsFloat(1000);
+    TEdIzm* add = item->Description()->AddEdIzm();
+    add->Code()->SetText(u"798"_s);
+    add->Amount()->SetAsFloat(2);
+    ASSERT_DOUBLE_EQ(add->UnitFactor, 1000);
+    TPenalty* duty = item->ItemPayment(2);
+    duty->Vid()->SetText(u"20"_s);
+    duty->Summa()->SetAsFloat(100);
+    duty->Way()->SetText(u"БН"_s);
+    sx_Select(area);
+    item->SaveItem(areas);
+    sx_Commit();
+
+    goodstest::TestDeclaration other;
+    other.prepare(1);
+    TAdditionList* loaded = other.item(1);
+    other.SetState(dsLoading);
+    sx_Select(area);
+    sx_GoTop();
+    loaded->LoadItem(areas, 0, 0);
+    other.SetState(dsIdle);
+
+    EXPECT_EQ(loaded->Stat46Val()->Code()->GetText(), u"840"_s);
+    // An empty box 47 is filled from the payment lines and marked, the payments not counted yet.
+    ASSERT_EQ(loaded->Box47()->RowCount(), 1);
+    EXPECT_EQ(loaded->Box47()->RowLine(1)->Vid()->GetText().trimmed(), u"20"_s);
+    EXPECT_FALSE(loaded->Counted()->GetAsBoolean());
+    // The unit's base unit and factor are worked out again, so a rate per piece finds its base.
+    TEdIzm* unit = loaded->Description()->AddEdIzm();
+    EXPECT_EQ(unit->BaseUnitCode, u"796"_s);
+    EXPECT_DOUBLE_EQ(unit->UnitFactor, 1000);
+    chooseRate(*loaded, 2, makeRate(1, u"Т"_s, u"796"_s));
+    QString name, code;
+    EXPECT_DOUBLE_EQ(loaded->PaymentBase(nullptr, 2, 0, name, code), 2);
+    EXPECT_EQ(code, u"796"_s);
+}
+
+}  // namespace

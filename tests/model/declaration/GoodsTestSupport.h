@@ -81,7 +81,10 @@ class GoodsTest : public paytest::PaymentBookTest {
   protected:
     void SetUp() override {
         PaymentBookTest::SetUp();
-        makeAllBooks();
+        makeBook("KOD_PLAT");
+        makeBook("PRIZEURO");
+        makeBudgetBook();
+        makeCurrencyBooks();
         const std::string path = dir.file("ED_IZM2.DBF");
         treetest::makeFixtureTable("ED_IZM2.txt", path, "boxes/g21");
         const int before = sx_WorkArea({});

@@ -696,6 +696,14 @@ void SyncBox47Rows(TPenalty* payment) {
         if (item->ItemPayment(kind) != payment)
             continue;
         table->DeleteGroup(kind);
+        // Rows of the line's own codes go too: a code of no group (or every code, when the payment-kind
+        // book cannot be read) would otherwise gain a further row at every change.
+        for (TLinePenalty* line : {static_cast<TLinePenalty*>(payment), payment->Add()}) {
+            bool ok = false;
+            const int code = line->Vid()->GetText().trimmed().toInt(&ok);
+            if (ok)
+                table->DeletePaymentCode(code);
+        }
         auto append = [table](TLinePenalty* line) {
             auto* row = static_cast<TGr47Row*>(table->CreateRow());
             table->PutRow(table->RowCount() + 1, row);

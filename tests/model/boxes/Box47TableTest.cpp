@@ -253,6 +253,14 @@ TEST_F(Box47TableTest, PaymentChange_RebuildsItsRowsOnlyWhenIdleAndNotHeld) {
     EXPECT_EQ(codes(), (QStringList{u"40:9"_s}));
 }
 
+TEST_F(Box47TableTest, PaymentChange_CodeOfNoGroupKeepsOneRow) {
+    TPenalty* duty = item->addPayment(2);
+    duty->Vid()->SetText(u"55"_s);  // the book puts 55 outside every group
+    duty->Summa()->SetAsFloat(5);
+    duty->Summa()->SetAsFloat(6);
+    EXPECT_EQ(codes(), (QStringList{u"55:6"_s}));
+}
+
 TEST_F(Box47TableTest, RowEdit_RecalculatesFromTheRateAndTellsTheDeclaration) {
     doc.State = dsRecalcPayments;
     addRow(u"20"_s, 0);

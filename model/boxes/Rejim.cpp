@@ -34,8 +34,7 @@ void TRejim::LoadValues(int16_t workArea, int16_t descWorkArea, int mode) {
 void TRejim::SaveValues(int16_t workArea) {
     rType_->SaveToArchive(workArea);
     rCode_->SaveToArchive(workArea);
-    // A shadow name has no field in any archive table: only the mark's code is written.
-    rPriz_->Code()->SaveToArchive(workArea);
+    rPriz_->SaveValues(workArea);
 }
 
 void TRejim::ClearValues() {

@@ -87,9 +87,8 @@ void TUslov::SaveValues(int16_t workArea) {
     codeNum_->SaveToArchive(workArea);
     codeAlf_->SaveToArchive(workArea);
     punkt_->SaveToArchive(workArea);
-    // A shadow name has no field in any archive table: of each pair only the code is written.
-    codeVal_->Code()->SaveToArchive(workArea);
-    codeForm_->Code()->SaveToArchive(workArea);
+    codeVal_->SaveValues(workArea);
+    codeForm_->SaveValues(workArea);
 }
 
 void TUslov::ClearValues() {

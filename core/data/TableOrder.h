@@ -10,8 +10,8 @@ class TSouz;
 
 // Makes the tag the open table's order, on its first record: the tag of its index when it has it; else
 // the tag built into its index file when an index can be written beside the table; else a temporary
-// index on the same key. Answers the order's number. Engine errors of the build pass on (the engine
-// builds no order at all on a table opened read-only).
+// index on the same key (also on a table opened read-only). Answers the order's number. Engine errors
+// of the build pass on.
 int SelectOrBuildOrder(TSouz& table, const QString& tag, const QString& key, const QString& condition = {});
 // Whether an index file can be written beside the open table: not from a read-only medium, the table
 // not opened read-only and its folder writable.

@@ -97,6 +97,9 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     bool ApplyExciseRules();
     bool NeedsRegControl() const;
     bool NeedsConversionFee() const;
+    // The rate-choice window over the item's tariff ranges; true when the choice changed or was
+    // confirmed. resultCode, when given, receives the window's modal result.
+    bool ChooseRates(QObject* form, bool forced, int mode, int* resultCode = nullptr);
     // Compares box 36 with the chosen rates; messages unless silent or in a batch.
     void CheckPreferences(bool silent);
 

@@ -2,6 +2,8 @@
 // of each rate part, and the lines filled from the chosen rates; the box 36 check against the rates.
 #include "model/declaration/AdditionList.h"
 
+#include "core/data/MyGlobalStandIn.h"
+
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
 #include "core/text/NumberText.h"
@@ -17,7 +19,6 @@
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
 #include "model/declaration/CargoDeclarationStandIn.h"
-#include "model/declaration/GoodsAssortmentStandIn.h"
 #include "model/declaration/RateArithmetic.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
@@ -556,11 +557,6 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
     }
 }
 
-TGoodsAssortmentModes& GoodsAssortmentModes() {
-    static TGoodsAssortmentModes modes;
-    return modes;
-}
-
 namespace {
 
 const char* const kRateListCaptions[13] = {
@@ -658,7 +654,7 @@ void TAdditionList::CheckPreferences(bool silent) {
         }
     }
 
-    if (GoodsAssortmentModes().Batch || messages.isEmpty())
+    if (MyGlobal().Batch || messages.isEmpty())
         return;
     if (ask) {
         if (ShowMessageForm(QString(), mtConfirmation,

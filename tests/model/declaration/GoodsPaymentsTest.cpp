@@ -284,7 +284,7 @@ TEST_F(GoodsPaymentsTest, CheckPreferences_SetsAsksAndStaysSilentInABatch) {
     EXPECT_EQ(item->Prefer()->Tax->GetText(), u"С"_s);
     item->Prefer()->Tax->SetTextDirect(u"Г"_s);
     item->Ranges().Rates(2).Items[0]->Preference = u"В"_s;
-    GoodsAssortmentModes().Batch = true;
+    MyGlobal().Batch = true;
     item->CheckPreferences(false);
     EXPECT_TRUE(user.asked().empty());
     EXPECT_EQ(item->Prefer()->Tax->GetText(), u"Г"_s);

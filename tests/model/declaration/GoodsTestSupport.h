@@ -4,11 +4,11 @@
 #pragma once
 
 #include "../boxes/PaymentBookSupport.h"
+#include "core/data/MyGlobalStandIn.h"
 #include "model/boxes/DeclarationStandIn.h"
 #include "model/boxes/RangesStandIn.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/CargoDeclarationStandIn.h"
-#include "model/declaration/GoodsAssortmentStandIn.h"
 #include "model/documents/ArcDocument.h"
 
 #include <memory>
@@ -94,10 +94,10 @@ class GoodsTest : public paytest::PaymentBookTest {
         sx_Close();
         sx_Select(before);
         DefaultPaymentMethod() = u"БН"_s;
-        GoodsAssortmentModes() = {};
+        MyGlobal() = {};
     }
     void TearDown() override {
-        GoodsAssortmentModes() = {};
+        MyGlobal() = {};
         PaymentBookTest::TearDown();
     }
 };

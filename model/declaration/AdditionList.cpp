@@ -1,12 +1,17 @@
 #include "model/declaration/AdditionList.h"
 
 #include "core/text/NumberText.h"
+#include "model/boxes/Back40Table.h"
 #include "model/boxes/Back44Table.h"
+#include "model/boxes/BackTable.h"
+#include "model/boxes/BackTransport.h"
 #include "model/boxes/Box47Table.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/PaymentLines.h"
+#include "model/boxes/Procs.h"
+#include "model/boxes/Quota.h"
 #include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
@@ -14,6 +19,7 @@
 #include "model/declaration/ClassifierUnit.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
+#include "model/documents/BackMemValue.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
 
@@ -85,12 +91,24 @@ QString& DefaultPaymentMethod() {
 
 TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
     : TArcAddition(document, className) {
+    const uint8_t before = document ? document->GetState() : dsIdle;
+    if (document)
+        document->SetState(dsCreating);
     const int kind = document ? document->Kind() : 0;
+    const bool cargo = kind == 0 || kind == 14;
     SetNumberValue(new TValue(u"GoodNumber"_s, this, {u"FV32"_s}));
     gr31_ = new TGoodsDescription(
         u"tzGR31"_s, this, names({"FV31A",    "FV31B", "FV31C",   "FV31D",  "FV31E",    "FV31F", "FV31G",
                                   "FV31K",    "FV41A", "FV31L",   "FV31M",  "FV31N",    "FV31O", "FV31P",
                                   "FV31DESC", "FV31I", "FV31_10", "FV31_D", "FV31_PWR", "FV31"}));
+    backDInfo_ =
+        new TBackTable(u"tzBackDInfo"_s, u"Дополнительная информация"_s, 3, this, {}, u"31"_s, u"3"_s);
+    gr31Prod_ = new TCustomPrice(u"tzGR31Prod"_s, this, false,
+                                 {QString(), u"RST"_s, QString(), u"RST_L"_s, QString(), u"RST_VC"_s,
+                                  u"RST_VC_L"_s, u"RST_VN"_s, u"RST_VN_L"_s, QString()});
+    carBack_ = new TBack31Car(u"tzCarBackSide"_s, u"Гр.31 - Данные об автомобилях"_s, 3, this, {u"CARBACK"_s},
+                              u"31"_s, u"*"_s);
+    carMemo_ = new TBackMemValue(u"tzCarBackMemo"_s, QString(), 3, this, u"31"_s, u"P"_s, {u"CARBACKM"_s});
     good_ = new TGoodData(u"TheGood"_s, this, names({"FV33", "FV330", "FV331", "FV332", "FV33I", "G330"}));
     gr34_ = new TCountry(u"tzGR34"_s, this, {u"FV34"_s}, false);
     gr35_ = new TValue(u"tzGR35"_s, this, {u"FV35"_s});
@@ -99,12 +117,21 @@ TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
     gr42Val_ =
         new TValute(u"tzGR42Val"_s, this, {u"FV42NV"_s, u"FV42KV"_s, QString(), QString(), QString()}, 13);
     gr36_ = new TPrefer(u"tzGR36"_s, this, names({"FV36A", "FV36B", "FV36C", "FV36D", "FV36E"}));
-    gr44Back_ = new TBack44Table(u"tzGR44BackSide"_s,
-                                 u"Гр.44 - Дополнительная информация / представляемые документы"_s, 3, this,
-                                 {u"GR44BACK"_s}, u"44"_s, u"*"_s);
-    gr45_ = new TCustomPrice(u"tzGR45"_s, this, kind == 0 || kind == 14,
+    gr37_ = new TProcs(u"tzGR37"_s, this, {u"FV37A"_s, u"FV37B"_s, u"FV37C"_s});
+    gr39_ = new TQuote(u"tzGR39"_s, this, names({"FV39", "FV39C", "FV39N", "FV39VN", "FV39VC", "", "", ""}));
+    gr40Table_ = new TBack40Table(u"tzGR40Table"_s, u"Гр.40 - Общая декларация / предшествующий документ"_s,
+                                  3, this, {u"FV40TABLE"_s}, u"40"_s, u"*"_s);
+    gr43_ = new TCorrect(u"tzGR43"_s, this, {u"FV43A"_s, u"FV43"_s});
+    const QString title44 = u"Гр.44 - Дополнительная информация / представляемые документы"_s;
+    gr44Memo_ = new TBackMemValue(u"tzGR44_"_s, title44, 3, this, u"44"_s, u"P"_s, {u"FV44DESC_"_s});
+    gr44Back_ = new TBack44Table(u"tzGR44BackSide"_s, title44, 3, this, {u"GR44BACK"_s}, u"44"_s, u"*"_s);
+    gr45_ = new TCustomPrice(u"tzGR45"_s, this, cargo,
                              names({"FV45R", "FV45", "FV45_OLDR", "FV45_OLD", "FV45_X", "FV45KV",
                                     "FV45_OLDKV", "FV45NV", "FV45_OLDNV", "FV45_RMET"}));
+    if (cargo)
+        for (TLineSumma* amount : {gr45_->Current(), gr45_->Last()})
+            for (TValue* v : {amount->SummaRub(), amount->SummaVal()})
+                v->OnChange = [this](TValue* changed) { RoundPriceInput(changed); };
     gr46_ = new TValue(u"tzGR46"_s, this, {u"FV46"_s});
     gr46Val_ =
         new TValute(u"tzGR46VAL"_s, this, {u"FV46NV"_s, u"FV46KV"_s, QString(), QString(), QString()}, 14);
@@ -115,10 +142,34 @@ TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
     gr47Cnv_ = new TBooleanValue(u"tzGR47Cnv"_s, this, {u"SKIPCNV"_s}, u"F"_s, u"T"_s);
     total47_ = new TValue(u"tzGR47T_Totl"_s, this, {u"FV47T_RUB"_s});
     totalB_ = new TValue(u"tzGRBT_Totl"_s, this, {u"FVBT_RUB"_s});
+    const std::array<const char*, 4> fiscal = {"FisPosh", "FisAk", "FisNds", "FisSp"};
+    for (size_t i = 0; i < fiscal.size(); ++i) {
+        const QString name = QString::fromLatin1(fiscal[i]);
+        fiscal_[i] = new TValue(name, this, {name.toUpper()});
+    }
+    blank_ = new TValue(u"FVNBlank_t"_s, this, {u"FVNBLANK_T"_s});
     goodChanges_ = new TValue(u"GoodChanges"_s, this, {u"FV47SUM"_s});
     dutyChanges_ = new TValue(u"DutyChanges"_s, this, {u"FV47PROC"_s});
     pakNdsChanges_ = new TValue(u"PAkNdsChanges"_s, this, {u"FV47PAKNDS"_s});
+    // Created in the order S17A, S17C, S20, S17B, S99; kept in the order A, B, C, 20, 99.
+    for (const size_t i : {0u, 2u, 3u, 1u, 4u}) {
+        static const char* const kLines[5] = {"S17A", "S17B", "S17C", "S20", "S99"};
+        const QString line = QString::fromLatin1(kLines[i]);
+        costLines_[i] = new TLineSumma(
+            u"tzGR"_s + line, this,
+            {QString(), u"FV"_s + line, u"FV"_s + line + u'V', QString(), QString(), QString()}, 6, 0);
+    }
     counted_ = new TValue(u"KeyGR47Counted"_s, this, {u"FV47DONE"_s});
+    counted_->SetAsBoolean(false);
+    if (cargo)
+        counted_->OnChange = [this](TValue*) { countedChanged(); };
+    for (size_t i = 0; i < overdue_.size(); ++i) {
+        static const char* const kOverdue[3] = {"TFV_OTSR", "TFV_PROSR", "TFV_SHTRAF"};
+        const QString name = QString::fromLatin1(kOverdue[i]);
+        overdue_[i] = new TValue(name, this, {name});
+    }
+    if (document)
+        document->SetState(before);
 }
 
 TAdditionList::~TAdditionList() = default;
@@ -187,121 +238,6 @@ bool TAdditionList::IsUnpaidMethod(const QString& way) const {
         return true;
     const TCargoDeclarationStandIn* d = Declaration();
     return d && d->CountsAsUnpaid(way);
-}
-
-void TAdditionList::Assign(TGraphParent* source) {
-    auto* other = dynamic_cast<TAdditionList*>(source);
-    if (!other)
-        return;
-    TArcAddition::Assign(source);
-    gr31_->Assign(other->gr31_);
-    good_->Assign(other->good_);
-    gr34_->Assign(other->gr34_);
-    gr35_->Assign(other->gr35_);
-    gr38_->Assign(other->gr38_);
-    gr42_->Assign(other->gr42_);
-    gr42Val_->Assign(other->gr42Val_);
-    gr36_->Assign(other->gr36_);
-    gr44Back_->Assign(other->gr44Back_);
-    gr45_->Assign(other->gr45_);
-    gr46_->Assign(other->gr46_);
-    gr46Val_->Assign(other->gr46Val_);
-    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
-        payments_[size_t(k)]->Assign(other->payments_[size_t(k)]);
-    gr47Table_->Assign(other->gr47Table_);
-    gr47Cnv_->Assign(other->gr47Cnv_);
-    total47_->Assign(other->total47_);
-    totalB_->Assign(other->totalB_);
-    counted_->Assign(other->counted_);
-    if (gr36_->Tax->GetText().trimmed() == u"%"_s)
-        gr36_->Tax->SetText(u"%"_s);
-    goodChanges_->Clear();
-    dutyChanges_->Clear();
-    pakNdsChanges_->Clear();
-}
-
-TGraphMain* TAdditionList::FindValue(const QString& key, int kind) {
-    for (TGraphParent* member : std::initializer_list<TGraphParent*>{
-             gr31_,    NumberValue(), gr44Back_,    good_,        gr34_,          gr35_,      gr36_,
-             gr38_,    gr42_,         gr42Val_,     gr46_,        gr46Val_,       gr47Table_, gr47Cnv_,
-             total47_, totalB_,       goodChanges_, dutyChanges_, pakNdsChanges_, counted_})
-        if (TGraphMain* found = member->FindValue(key, kind))
-            return found;
-    return gr45_->FindPriceValue(key, kind);
-}
-
-void TAdditionList::SaveItem(const TWorkAreaSet& areas) {
-    TArcAddition::SaveItem(areas);
-    const int16_t t2 = areas[1];
-    good_->SaveValues(t2);
-    gr31_->SaveValues(t2);
-    gr44Back_->SaveToArchive(areas[2]);
-    gr34_->SaveToArchive(t2);
-    gr35_->SaveToArchive(t2);
-    gr36_->SaveValues(t2);
-    gr38_->SaveToArchive(t2);
-    gr42_->SaveToArchive(t2);
-    gr42Val_->SaveToArchive(t2);
-    gr45_->SaveValues(t2);
-    gr46_->SaveToArchive(t2);
-    gr46Val_->SaveToArchive(t2);
-    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
-        payments_[size_t(k)]->SaveValues(t2);
-    gr47Table_->SaveToArchive(areas[3]);
-    for (TValue* v : {static_cast<TValue*>(gr47Cnv_), total47_, totalB_, goodChanges_, dutyChanges_,
-                      pakNdsChanges_, counted_})
-        v->SaveToArchive(t2);
-}
-
-void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mode) {
-    TArcAddition::LoadItem(areas, descArea, mode);
-    const int16_t t2 = areas[1];
-    gr31_->LoadValues(t2, descArea, mode);
-    good_->LoadValues(t2, descArea, mode);
-    gr44Back_->LoadFromArchive(areas[2], descArea, mode);
-    gr34_->LoadFromArchive(t2, descArea, mode);
-    gr35_->LoadFromArchive(t2, descArea, mode);
-    gr36_->LoadValues(t2, descArea, mode);
-    gr38_->LoadFromArchive(t2, descArea, mode);
-    gr42_->LoadFromArchive(t2, descArea, mode);
-    gr42Val_->LoadFromArchive(t2, descArea, mode);
-    if (gr42Val_->Code()->GetText().trimmed().isEmpty())
-        if (const TCargoDeclarationStandIn* d = Declaration(); d && d->InvoiceCurrency())
-            gr42Val_->Assign(d->InvoiceCurrency());
-    gr45_->LoadValues(t2, descArea, mode);
-    gr46_->LoadFromArchive(t2, descArea, mode);
-    gr46Val_->LoadFromArchive(t2, descArea, mode);
-    if (gr46Val_->Code()->GetText().trimmed().isEmpty())
-        gr46Val_->Code()->SetText(u"840"_s);
-    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
-        payments_[size_t(k)]->LoadValues(t2, descArea, mode);
-    gr47Table_->LoadFromArchive(areas[3], descArea, mode);
-    gr47Cnv_->LoadFromArchive(t2, descArea, mode);
-    if (!Ranges().ChoicesStored() && good_->Code()->GetText().trimmed().size() == 9)
-        RefreshRanges(0);
-    const bool wasEmpty = gr47Table_->RowCount() == 0;
-    if (wasEmpty) {
-        gr47Table_->FillFromPayments(2, false);
-        if (gr47Table_->RowCount() > 0)
-            gr47Table_->SetHighlight(1);
-    }
-    for (TValue* v : {total47_, totalB_, goodChanges_, dutyChanges_, pakNdsChanges_, counted_})
-        v->LoadFromArchive(t2, descArea, mode);
-    if (wasEmpty)
-        counted_->SetText(u"F"_s);
-}
-
-void TAdditionList::ClearItem() {
-    gr31_->ClearValues();
-    good_->ClearValues();
-    gr34_->ClearValues();
-    gr36_->ClearValues();
-    gr47Table_->ClearRows();
-    gr44Back_->ClearRows();
-    gr47Cnv_->SetAsBoolean(false);
-    for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
-        payments_[size_t(k)]->ClearValues();
-    TArcAddition::ClearItem();
 }
 
 void TAdditionList::RefreshRanges(int mode) {

@@ -12,18 +12,27 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
+class TBack31Car;
+class TBack40Table;
 class TBack44Table;
+class TBackMemValue;
+class TBackTable;
 class TBooleanValue;
 class TCargoDeclarationStandIn;
+class TCorrect;
 class TCountry;
 class TCustomPrice;
 class TEdIzm;
 class TGoodData;
 class TGoodsDescription;
 class TGr47Table;
+class TLineSumma;
 class TPenalty;
 class TPrefer;
+class TProcs;
+class TQuote;
 class TRanges;
 class TValue;
 class TValute;
@@ -40,6 +49,28 @@ QStringList GoodsPaymentFieldNames(int kind);
 // The program-wide default payment method, "БН" until the editor replaces it for the rest of the run.
 QString& DefaultPaymentMethod();
 
+// What a goods item of another document kind hands the cargo declaration's goods item when it is
+// converted into one. The item classes of those kinds implement it beside their item base; a member
+// the kind lacks answers empty.
+class TConvertSourceItem {
+  public:
+    virtual ~TConvertSourceItem() = default;
+
+    virtual QString CommodityCode() const = 0;
+    virtual QString GrossWeight() const = 0;
+    // The whole description of the goods.
+    virtual QString DescriptionText() const { return {}; }
+    // The procedure code of the item (up to three two-letter parts).
+    virtual QString ProcedureText() const { return {}; }
+    // The invoice price and its currency; nullptr when the kind has none.
+    virtual TLineSumma* PriceBox() const { return nullptr; }
+    // The cost lines 17A, 17B, 17C and 20 (index 0 to 3); nullptr when the kind has none.
+    virtual TLineSumma* CostLine(int /*index*/) const { return nullptr; }
+    // The additional unit of measure; nullptr when the kind has none.
+    virtual TEdIzm* AdditionalUnit() const { return nullptr; }
+    virtual QString ContainerNumbers() const { return {}; }
+};
+
 class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
   public:
     explicit TAdditionList(TArcDocument* document,
@@ -55,6 +86,20 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     void SaveItem(const TWorkAreaSet& areas) override;
     void LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mode) override;
     void ClearItem() override;
+    void SetItemNumber(const TConvertRequest& request, int position) override;
+    void ConvertItemFromKind21(const TConvertRequest& request, int position) override;
+    void ConvertItemReserved(const TConvertRequest& request, int position) override;
+    void ConvertItemFromKind63(const TConvertRequest& request, int position) override;
+    void ConvertItemFromKind70(const TConvertRequest& request, int position) override;
+    void ConvertItemFromKind56(const TConvertRequest& request, int position) override;
+    void ConvertItemFromKind49(const TConvertRequest& request, int position) override;
+    void ConvertItemFromKind182(const TConvertRequest& request, int position) override;
+
+    // Reloads the number, the description, box 46, the commodity code, box 45, the box 47 rows and the
+    // overdue values, and empties the additional-information rows.
+    void LoadCoreBoxes(const TWorkAreaSet& areas, int16_t descArea, int mode);
+    // Change handler of the box 45 amounts: a typed amount keeps two decimals.
+    void RoundPriceInput(TValue* value);
 
     // What the payment boxes read of their goods item.
     TPenalty* ItemPayment(int kind) const override;
@@ -68,6 +113,10 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
 
     bool IsImport() const;
     bool IsExport() const;
+    // The declaration's document number; 20 blanks outside a cargo declaration.
+    QString DocNumberText() const;
+    // The import flag and the box 34 country code.
+    std::pair<bool, QString> CountryAndImport() const;
     bool IsConditionalRelief() const;
     bool IsSpecialProcedure() const;
     // An item of a kind 35 document whose first payment rate is not zero.
@@ -121,9 +170,40 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     TValue* TotalB() const { return totalB_; }
     TValue* PAkNdsChanges() const { return pakNdsChanges_; }
     TValue* Counted() const { return counted_; }
+    TBackTable* BackDInfo() const { return backDInfo_; }
+    TCustomPrice* ProductionPrice() const { return gr31Prod_; }
+    TBack31Car* CarBackSide() const { return carBack_; }
+    TBackMemValue* CarBackMemo() const { return carMemo_; }
+    TBackMemValue* Memo44() const { return gr44Memo_; }
+    TProcs* Procs37() const { return gr37_; }
+    TQuote* Quote39() const { return gr39_; }
+    TBack40Table* Back40() const { return gr40Table_; }
+    TCorrect* Correct43() const { return gr43_; }
+    // FisPosh, FisAk, FisNds, FisSp (0 to 3).
+    TValue* FiscalMark(int i) const { return fiscal_.at(size_t(i)); }
+    TValue* BlankNumber() const { return blank_; }
+    // TFV_OTSR, TFV_PROSR, TFV_SHTRAF (0 to 2).
+    TValue* Overdue(int i) const { return overdue_.at(size_t(i)); }
+    TValue* GoodChanges() const { return goodChanges_; }
+    TValue* DutyChanges() const { return dutyChanges_; }
+    // tzGRS17A, tzGRS17B, tzGRS17C, tzGRS20, tzGRS99 (0 to 4).
+    TLineSumma* CostLine(int i) const { return costLines_.at(size_t(i)); }
 
   private:
+    // The collecting mode's copy of the additional-information rows into the assortment folder.
+    void collectInfoRows();
+    // The counted mark's handler: the payment lines and the box 47 table show whether they are counted.
+    void countedChanged();
+    bool isEditorItem() const;
+    // The item of the request's source at the position; nullptr when it is not a convertible item.
+    static TArcAddition* sourceItem(const TConvertRequest& request, int position);
+    void convertFromAnnex(const TConvertRequest& request, int position);
+
     TGoodsDescription* gr31_;
+    TBackTable* backDInfo_;
+    TCustomPrice* gr31Prod_;
+    TBack31Car* carBack_;
+    TBackMemValue* carMemo_;
     TGoodData* good_;
     TCountry* gr34_;
     TValue* gr35_;
@@ -131,6 +211,11 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     TValue* gr42_;
     TValute* gr42Val_;
     TPrefer* gr36_;
+    TProcs* gr37_;
+    TQuote* gr39_;
+    TBack40Table* gr40Table_;
+    TCorrect* gr43_;
+    TBackMemValue* gr44Memo_;
     TBack44Table* gr44Back_;
     TCustomPrice* gr45_;
     TValue* gr46_;
@@ -144,4 +229,9 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     TValue* dutyChanges_;
     TValue* pakNdsChanges_;
     TValue* counted_;
+    std::array<TValue*, 4> fiscal_{};
+    TValue* blank_;
+    std::array<TValue*, 3> overdue_{};
+    std::array<TLineSumma*, 5> costLines_{};
+    bool rounding_ = false;
 };

@@ -18,16 +18,34 @@ QString numberText(double v) {
     return QString::number(v, 'g', 15);
 }
 
-void appendPart(QStringList& fields, const TRatePart& p) {
-    fields << numberText(p.Rate) << p.Sign << p.Currency << p.Unit;
+// A record whose parts carry no second unit, factor or gross flag keeps the first layout, four fields a
+// part; the second layout starts with its tag and gives each part seven.
+const QString kLayout2 = QStringLiteral("#2");
+constexpr int kPartFields1 = 4;
+constexpr int kPartFields2 = 7;
+
+bool hasUnitExtras(const TRatePart& p) {
+    return !p.SecondUnit.isEmpty() || p.UnitFactor != 0 || p.Gross;
 }
 
-TRatePart takePart(const QStringList& fields, int at) {
+void appendPart(QStringList& fields, const TRatePart& p, bool extras) {
+    fields << numberText(p.Rate) << p.Sign << p.Currency << p.Unit;
+    if (extras)
+        fields << p.SecondUnit << numberText(p.UnitFactor)
+               << (p.Gross ? QStringLiteral("T") : QStringLiteral("F"));
+}
+
+TRatePart takePart(const QStringList& fields, int at, bool extras) {
     TRatePart p;
     p.Rate = fields.value(at).toDouble();
     p.Sign = fields.value(at + 1);
     p.Currency = fields.value(at + 2);
     p.Unit = fields.value(at + 3);
+    if (extras) {
+        p.SecondUnit = fields.value(at + 4);
+        p.UnitFactor = fields.value(at + 5).toDouble();
+        p.Gross = fields.value(at + 6) == QStringLiteral("T");
+    }
     return p;
 }
 
@@ -64,13 +82,15 @@ bool isNoUnit(const QString& unit) {
 
 // Fields are kept by position, the description last, so that it may hold the separator itself.
 QString TBaseItem::ToText() const {
+    const bool extras = hasUnitExtras(Main) || hasUnitExtras(Limit) || hasUnitExtras(Plus);
     QStringList fields;
+    if (extras)
+        fields << kLayout2;
     fields << PaymentCode << Preference << QString::number(ComparisonMode)
            << (HasPlus ? QStringLiteral("T") : QStringLiteral("F"))
            << (UserRate ? QStringLiteral("T") : QStringLiteral("F"));
-    appendPart(fields, Main);
-    appendPart(fields, Limit);
-    appendPart(fields, Plus);
+    for (const TRatePart* part : {&Main, &Limit, &Plus})
+        appendPart(fields, *part, extras);
     fields << Description;
     return fields.join(u'|');
 }
@@ -79,16 +99,20 @@ void TBaseItem::FromText(const QString& text) {
     *this = TBaseItem();
     if (text.trimmed().isEmpty())
         return;
-    const QStringList fields = text.split(u'|');
+    QStringList fields = text.split(u'|');
+    const bool extras = fields.value(0) == kLayout2;
+    if (extras)
+        fields.removeFirst();
+    const int partFields = extras ? kPartFields2 : kPartFields1;
     PaymentCode = fields.value(0);
     Preference = fields.value(1);
     ComparisonMode = uint8_t(fields.value(2).toInt());
     HasPlus = fields.value(3) == QStringLiteral("T");
     UserRate = fields.value(4) == QStringLiteral("T");
-    Main = takePart(fields, 5);
-    Limit = takePart(fields, 9);
-    Plus = takePart(fields, 13);
-    Description = fields.mid(17).join(u'|');
+    Main = takePart(fields, 5, extras);
+    Limit = takePart(fields, 5 + partFields, extras);
+    Plus = takePart(fields, 5 + 2 * partFields, extras);
+    Description = fields.mid(5 + 3 * partFields).join(u'|');
 }
 
 TRanges::TRanges(TGraphParent* owner) : owner_(owner) {}

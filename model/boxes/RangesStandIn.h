@@ -26,12 +26,17 @@ inline constexpr int rkDuty = 2;
 inline constexpr int rkExcise = 7;
 inline constexpr int rkVat = 8;
 
-// One part of a rate: the rate, its sign code (" " or "%" for ad valorem), currency and unit.
+// One part of a rate: the rate, its sign code (" " or "%" for ad valorem), currency and unit; for a rate
+// per unit also a second unit, the factor between the two units (0: none) and whether it goes by gross
+// rather than net weight.
 struct TRatePart {
     double Rate = 0;
     QString Sign;
     QString Currency;
     QString Unit;
+    QString SecondUnit;
+    double UnitFactor = 0;
+    bool Gross = false;
 };
 
 // One rate record: the main part, the alternative (limit) part and the optional third (plus) part.

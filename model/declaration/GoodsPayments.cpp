@@ -110,73 +110,85 @@ double TAdditionList::GetCostIn(const TValute* box) const {
     return ConvertCurrencyAmount(from, box, amount);
 }
 
-double TAdditionList::PaymentBase(const TValute* box, int kind, int part, QString& unitName,
-                                  QString& unitCode) const {
-    unitName.clear();
-    unitCode.clear();
-    const TRateList& list = Ranges().Rates(kind);
-    const TBaseItem* rate = Ranges().CurrentItem(kind);
-    if (list.Items.empty() || !rate)
-        return 0;
-    const TRatePart* p = partOf(*rate, part);
-    if (!p)
-        return 0;
-    if (IsValueRate(*p)) {
-        unitCode = currencyCode(box);
-        unitName = box ? box->ReducedName()->GetText() : QString();
-        return p->Rate == 0 ? 0 : GetCostIn(box);
-    }
-    const QString unit = code3(p->Unit);
-    unitCode = unit;
-    unitName = unitShortName(unit);
-    if (p->Rate == 0)
-        return 0;
-    if (kind == 10) {
-        for (int n = 1; n <= gr44Back_->RowCount(); ++n) {
-            TBackDataItem* row = gr44Back_->DataItem(n);
+namespace {
+
+// The unit box a rate per unit goes by: its code or the base unit it converts to is one of the part's two
+// units.
+bool UnitMatches(const TEdIzm& box, const QString& unit, const QString& unit2) {
+    const QString code = box.Code()->GetText();
+    auto is = [&](const QString& u) { return !u.isEmpty() && (code == u || box.BaseUnitCode == u); };
+    return is(unit) || is(unit2);
+}
+
+// The base of a part per unit. The excise takes an engine power as it stands: its rates are quoted per
+// the power unit itself.
+double unitBase(const TAdditionList& item, int kind, const TRatePart& p, bool excise) {
+    const QString unit = code3(p.Unit);
+    const QString unit2 = code3(p.SecondUnit);
+    if (!excise && kind == 10) {
+        TBack44Table* back = item.Back44();
+        for (int n = 1; n <= back->RowCount(); ++n) {
+            TBackDataItem* row = back->DataItem(n);
             if (row && row->GetField(u"G4401"_s).trimmed() == u"9"_s &&
                 row->GetField(u"G440"_s).trimmed() == u"54"_s)
                 return row->GetField(u"G44S"_s).trimmed().toDouble();
         }
         return 0;
     }
-    // The second unit and the conversion factor between the two are not yet carried by the rate parts.
-    const QString unit2;
-    const double factor = 0;
     if (unit != kKilogram && unit2 != kKilogram) {
-        for (TEdIzm* box : {gr31_->AddEdIzm(), gr31_->PhizVolume(), gr31_->AutoPower()}) {
-            const QString code = box->Code()->GetText();
-            const bool matches = (!unit.isEmpty() && (code == unit || box->BaseUnitCode == unit)) ||
-                                 (!unit2.isEmpty() && (code == unit2 || box->BaseUnitCode == unit2));
-            if (!matches)
+        const TGoodsDescription* d = item.Description();
+        for (TEdIzm* box : {d->AddEdIzm(), d->PhizVolume(), d->AutoPower()}) {
+            if (!UnitMatches(*box, unit, unit2))
                 continue;
             double base = box->Amount()->GetAsFloat();
-            if (kind == 7 && box == gr31_->AutoPower())
+            if (excise && box == d->AutoPower())
                 return base;
+            const QString code = box->Code()->GetText();
             if (unit != code && !unit2.isEmpty() && unit2 == box->BaseUnitCode)
                 base *= box->UnitFactor;
-            if (unit != code && !unit2.isEmpty() && unit2 == code && factor != 0)
-                base /= factor;
+            if (unit != code && !unit2.isEmpty() && unit2 == code && p.UnitFactor != 0)
+                base /= p.UnitFactor;
             return base;
         }
         return 0;
     }
-    const bool gross = false;
-    double base = gross ? gr35_->GetAsFloat() : gr38_->GetAsFloat();
-    if (unit != kKilogram && factor != 0)
-        base /= factor;
+    double base = p.Gross ? item.Gross()->GetAsFloat() : item.Net()->GetAsFloat();
+    // A factor of 0 means the rate names no conversion; dividing by it would give no base at all.
+    if (unit != kKilogram && p.UnitFactor != 0)
+        base /= p.UnitFactor;
     return base;
 }
 
-double TAdditionList::ExciseBase(const TValute* box, int part, QString& unitName, QString& unitCode) const {
-    const double base = PaymentBase(box, 7, part, unitName, unitCode);
-    const TBaseItem* rate = Ranges().CurrentItem(7);
-    const TRatePart* p = rate ? partOf(*rate, part) : nullptr;
-    if (!p || p->Rate == 0) {
-        unitName.clear();
-        unitCode.clear();
+// The base of part 0 to 2 of the kind's chosen rate with its unit name and code.
+double rateBase(const TAdditionList& item, const TValute* box, int kind, int part, bool excise,
+                QString& unitName, QString& unitCode) {
+    unitName.clear();
+    unitCode.clear();
+    const TBaseItem* rate = item.Ranges().CurrentItem(kind);
+    const TRatePart* p = rate && !item.Ranges().Rates(kind).Items.empty() ? partOf(*rate, part) : nullptr;
+    if (!p)
+        return 0;
+    if (excise && p->Rate == 0)
+        return 0;
+    if (IsValueRate(*p)) {
+        unitCode = currencyCode(box);
+        unitName = box ? box->ReducedName()->GetText() : QString();
+        return p->Rate == 0 ? 0 : item.GetCostIn(box);
     }
-    return base;
+    unitCode = code3(p->Unit);
+    unitName = unitShortName(unitCode);
+    return p->Rate == 0 ? 0 : unitBase(item, kind, *p, excise);
+}
+
+}  // namespace
+
+double TAdditionList::PaymentBase(const TValute* box, int kind, int part, QString& unitName,
+                                  QString& unitCode) const {
+    return rateBase(*this, box, kind, part, false, unitName, unitCode);
+}
+
+double TAdditionList::ExciseBase(const TValute* box, int part, QString& unitName, QString& unitCode) const {
+    return rateBase(*this, box, 7, part, true, unitName, unitCode);
 }
 
 void TAdditionList::SetLineMethod(TPenalty* line, int mode) {

@@ -52,7 +52,7 @@ TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
     auto duty = rate(10, u"%"_s, u"Т"_s);
     duty->Description = u"пошлина | с чертой"_s;
     duty->HasPlus = true;
-    duty->Plus = {0.5, u"A"_s, u"978"_s, u"166"_s};
+    duty->Plus = {0.5, u"A"_s, u"978"_s, u"166"_s, {}, 0, false};
     addRate(r, 2, std::move(duty), true);
     addRate(r, 8, rate(20), true);
     r.Measures(1).Items = {u"Л1"_s, u"Л2"_s};
@@ -141,6 +141,35 @@ TEST_F(RangesStandInTest, CopyFrom_TakesTheOtherChosenEntriesAndMarksThemStored)
     EXPECT_EQ(copy.Measures(3).Items, QStringList{u"x"_s});
 }
 
+TEST(RangesStandIn, RecordText_UnitExtrasRoundTripAndOlderTextsReadWithDefaults) {
+    TBaseItem item;
+    item.PaymentCode = u"20"_s;
+    item.Main = {2, u"A"_s, u"978"_s, u"796"_s, u"166"_s, 0.25, true};
+    item.HasPlus = true;
+    item.Plus = {1, u"B"_s, u"840"_s, u"112"_s, u"113"_s, 1000, false};
+    item.Description = u"за | штуку"_s;
+    TBaseItem back;
+    back.FromText(item.ToText());
+    EXPECT_EQ(back.ToText(), item.ToText());
+    EXPECT_EQ(back.Main.SecondUnit, u"166"_s);
+    EXPECT_EQ(back.Main.UnitFactor, 0.25);
+    EXPECT_TRUE(back.Main.Gross);
+    EXPECT_EQ(back.Plus.UnitFactor, 1000.0);
+    EXPECT_FALSE(back.Limit.Gross);
+    EXPECT_EQ(back.Description, u"за | штуку"_s);
+
+    // A record without them is written as before, and a text written before reads with the defaults.
+    const QString older = u"20|Т|1|F|F|5|A|978|796|0||||0||||за | штуку"_s;
+    back.FromText(older);
+    EXPECT_EQ(back.ToText(), older);
+    EXPECT_EQ(back.Main.Unit, u"796"_s);
+    EXPECT_TRUE(back.Main.SecondUnit.isEmpty());
+    EXPECT_EQ(back.Main.UnitFactor, 0.0);
+    EXPECT_FALSE(back.Main.Gross);
+    EXPECT_EQ(back.Preference, u"Т"_s);
+    EXPECT_EQ(back.Description, u"за | штуку"_s);
+}
+
 TEST(RangesStandIn, RequiredPreferences_FollowTheChosenRates) {
     TRanges r(nullptr);
     addRate(r, 2, rate(5), true);  // a higher rate of the same sign: reduced
@@ -162,7 +191,7 @@ TEST(RangesStandIn, DeriveUnits_TakesTheSpecificUnitsOfTheChosenRecordsOnce) {
     TRateList a, b, c;
     a.Items.push_back(rate(5, u"A"_s, {}, u"796"_s));
     b.Items.push_back(rate(2, u"A"_s, {}, u"796"_s));
-    b.Items.back()->Limit = {1, u"B"_s, u"978"_s, u"166"_s};
+    b.Items.back()->Limit = {1, u"B"_s, u"978"_s, u"166"_s, {}, 0, false};
     c.Items.push_back(rate(0, u"A"_s, {}, u"112"_s));  // zero rate: no unit
     c.Items.push_back(rate(3, u"A"_s, {}, u"000"_s));
     QString main, second, third;

@@ -169,6 +169,60 @@ TEST_F(GoodsPaymentsTest, Calculate_CodesSumsAndMethodsByKindAndDocument) {
     }
 }
 
+TEST_F(GoodsPaymentsTest, PaymentBase_UnitsFactorsAndWeights) {
+    // Net 40, gross 55; the additional unit 2 thousand pieces (base unit: piece, 1000 each), the engine
+    // power 100 kW.
+    struct Case {
+        const char* what;
+        bool excise;
+        const char16_t* unit;
+        const char16_t* unit2;
+        double factor;
+        bool gross;
+        double rate;
+        double base;
+        const char16_t* unitCode;
+    } cases[] = {
+        {"per piece counted in thousands", false, u"796", u"796", 0, false, 2, 2000, u"796"},
+        {"per piece without the second unit", false, u"796", u"", 0, false, 2, 2, u"796"},
+        {"second unit is the box's own, by the factor", false, u"113", u"798", 0.5, false, 2, 4, u"113"},
+        {"second unit is the box's own, no factor", false, u"113", u"798", 0, false, 2, 2, u"113"},
+        {"no unit box matches", false, u"112", u"113", 2, false, 2, 0, u"112"},
+        {"per kilogram of net weight", false, u"166", u"", 0, false, 2, 40, u"166"},
+        {"per kilogram of gross weight", false, u"166", u"", 0, true, 2, 55, u"166"},
+        {"per litre from the gross weight by the factor", false, u"112", u"166", 0.5, true, 2, 110, u"112"},
+        {"per litre from the net weight, no factor", false, u"112", u"166", 0, false, 2, 40, u"112"},
+        {"power through its second unit by the factor", false, u"215", u"214", 0.75, false, 1, 100 / 0.75,
+         u"215"},
+        {"excise takes the power as it stands", true, u"215", u"214", 0.75, false, 1, 100, u"215"},
+        {"excise per thousand pieces by the box's factor", true, u"799", u"796", 0, false, 1, 2000, u"799"},
+        {"a zero rate gives no base", false, u"166", u"", 0, false, 0, 0, u"166"},
+        {"a zero excise rate gives no unit either", true, u"166", u"", 0, false, 0, 0, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAdditionList* item = makeItem();
+        item->Gross()->SetAsFloat(55);
+        TEdIzm* add = item->Description()->AddEdIzm();
+        add->Code()->SetText(u"798"_s);
+        add->Amount()->SetAsFloat(2);
+        TEdIzm* power = item->Description()->AutoPower();
+        power->Code()->SetText(u"214"_s);
+        power->Amount()->SetAsFloat(100);
+        const int kind = c.excise ? 7 : 3;
+        auto rate = makeRate(c.rate, u"Е"_s, QString::fromUtf16(c.unit));
+        rate->Main.SecondUnit = QString::fromUtf16(c.unit2);
+        rate->Main.UnitFactor = c.factor;
+        rate->Main.Gross = c.gross;
+        chooseRate(*item, kind, std::move(rate));
+        QString name, code;
+        const double base = c.excise ? item->ExciseBase(nullptr, 0, name, code)
+                                     : item->PaymentBase(nullptr, kind, 0, name, code);
+        EXPECT_DOUBLE_EQ(base, c.base);
+        EXPECT_EQ(code, QString::fromUtf16(c.unitCode));
+    }
+}
+
 TEST_F(GoodsPaymentsTest, Calculate_AKindWithoutARateDoesNotStopTheLaterKinds) {
     TAdditionList* item = makeItem();
     // Kinds 2 and 7 have no rates; duty 3, the sanitary fee and the control still come out.

@@ -17,6 +17,8 @@
 #include "model/boxes/Units.h"
 #include "model/declaration/CargoDeclarationStandIn.h"
 #include "model/declaration/ClassifierUnit.h"
+#include "model/declaration/InfoDoc.h"
+#include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/BackMemValue.h"
@@ -119,9 +121,19 @@ TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
     gr36_ = new TPrefer(u"tzGR36"_s, this, names({"FV36A", "FV36B", "FV36C", "FV36D", "FV36E"}));
     gr37_ = new TProcs(u"tzGR37"_s, this, {u"FV37A"_s, u"FV37B"_s, u"FV37C"_s});
     gr39_ = new TQuote(u"tzGR39"_s, this, names({"FV39", "FV39C", "FV39N", "FV39VN", "FV39VC", "", "", ""}));
+    gr40_ = new TInfoLine(u"tzGR40"_s, this, {u"FV40"_s, u"FV40A"_s});
     gr40Table_ = new TBack40Table(u"tzGR40Table"_s, u"Гр.40 - Общая декларация / предшествующий документ"_s,
                                   3, this, {u"FV40TABLE"_s}, u"40"_s, u"*"_s);
     gr43_ = new TCorrect(u"tzGR43"_s, this, {u"FV43A"_s, u"FV43"_s});
+    gr44_ =
+        new TInfoDoc(u"tzGR44"_s, this,
+                     names({"FV441A", "FV441B", "FV441C",  "FV442A", "FV442B", "FV443",   "FV444A", "FV444B",
+                            "FV445A", "FV445B", "FV445C",  "FV446A", "FV446B", "FV446C",  "FV447A", "FV447B",
+                            "FV447S", "FV447L", "FV447LA", "FV448A", "FV448B", "FV441T",  "FV446T", "FV447C",
+                            "FV447D", "-",      "FV443A",  "FV443B", "FV44A",  "FV44B",   "FV44C",  "FV44D",
+                            "FV44E",  "FV44F",  "-",       "-",      "-",      "-",       "-",      "-",
+                            "FV448C", "FV448D", "FV4410D", "FV449A", "FV449B", "FV44DESC"}),
+                     kind);
     const QString title44 = u"Гр.44 - Дополнительная информация / представляемые документы"_s;
     gr44Memo_ = new TBackMemValue(u"tzGR44_"_s, title44, 3, this, u"44"_s, u"P"_s, {u"FV44DESC_"_s});
     gr44Back_ = new TBack44Table(u"tzGR44BackSide"_s, title44, 3, this, {u"GR44BACK"_s}, u"44"_s, u"*"_s);

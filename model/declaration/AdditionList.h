@@ -28,6 +28,8 @@ class TEdIzm;
 class TGoodData;
 class TGoodsDescription;
 class TGr47Table;
+class TInfoDoc;
+class TInfoLine;
 class TLineSumma;
 class TPenalty;
 class TPrefer;
@@ -177,7 +179,9 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     TBackMemValue* Memo44() const { return gr44Memo_; }
     TProcs* Procs37() const { return gr37_; }
     TQuote* Quote39() const { return gr39_; }
+    TInfoLine* Line40() const { return gr40_; }
     TBack40Table* Back40() const { return gr40Table_; }
+    TInfoDoc* Docs44() const { return gr44_; }
     TCorrect* Correct43() const { return gr43_; }
     // FisPosh, FisAk, FisNds, FisSp (0 to 3).
     TValue* FiscalMark(int i) const { return fiscal_.at(size_t(i)); }
@@ -213,8 +217,10 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     TPrefer* gr36_;
     TProcs* gr37_;
     TQuote* gr39_;
+    TInfoLine* gr40_;
     TBack40Table* gr40Table_;
     TCorrect* gr43_;
+    TInfoDoc* gr44_;
     TBackMemValue* gr44Memo_;
     TBack44Table* gr44Back_;
     TCustomPrice* gr45_;

@@ -21,6 +21,8 @@
 #include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/declaration/CargoDeclarationStandIn.h"
+#include "model/declaration/InfoDoc.h"
+#include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/BackMemValue.h"
@@ -103,8 +105,10 @@ void TAdditionList::Assign(TGraphParent* source) {
     gr36_->Assign(other->gr36_);
     gr37_->Assign(other->gr37_);
     gr39_->Assign(other->gr39_);
+    gr40_->Assign(other->gr40_);
     gr40Table_->Assign(other->gr40Table_);
     gr43_->Assign(other->gr43_);
+    gr44_->Assign(other->gr44_);
     gr44Memo_->Assign(other->gr44Memo_);
     gr44Back_->Assign(other->gr44Back_);
     gr45_->Assign(other->gr45_);
@@ -133,16 +137,22 @@ void TAdditionList::Assign(TGraphParent* source) {
 
 TGraphMain* TAdditionList::FindValue(const QString& key, int kind) {
     std::vector<TGraphParent*> members = {
-        gr31_, backDInfo_, carBack_, carMemo_, NumberValue(), gr31Prod_, gr44Memo_,  gr44Back_, good_,
-        gr34_, gr35_,      gr36_,    gr37_,    gr38_,         gr39_,     gr40Table_, gr42_,     gr42Val_,
-        gr43_, gr45_,      gr46_,    gr46Val_, gr47Table_,    gr47Cnv_,  total47_,   totalB_};
+        gr31_,     backDInfo_, carBack_, carMemo_,   NumberValue(), gr31Prod_, gr44_,
+        gr44Memo_, gr44Back_,  good_,    gr34_,      gr35_,         gr36_,     gr37_,
+        gr38_,     gr39_,      gr40_,    gr40Table_, gr42_,         gr42Val_,  gr43_,
+        gr45_,     gr46_,      gr46Val_, gr47Table_, gr47Cnv_,      total47_,  totalB_};
     members.insert(members.end(), fiscal_.begin(), fiscal_.end());
     members.insert(members.end(), {blank_, goodChanges_, dutyChanges_, pakNdsChanges_, counted_});
     for (const int i : kCostLineOrder)
         members.push_back(costLines_[size_t(i)]);
-    for (TGraphParent* member : members)
-        if (TGraphMain* found = member->FindValue(key, kind))
+    for (TGraphParent* member : members) {
+        // The document lines search their own items, not the tree below them.
+        TGraphMain* found = member == gr40_   ? gr40_->FindItem(key, kind)
+                            : member == gr44_ ? gr44_->FindItem(key, kind)
+                                              : member->FindValue(key, kind);
+        if (found)
             return found;
+    }
     return nullptr;
 }
 
@@ -163,6 +173,7 @@ void TAdditionList::SaveItem(const TWorkAreaSet& areas) {
         SetStateAll(gr31Prod_, fsHidden);
     carBack_->SaveToArchive(t3);
     carMemo_->SaveToArchive(t3);
+    gr44_->WriteFields(t2);
     const int kind = GetDocKind();
     if (kind == 0 || kind == 35)
         gr44Memo_->SaveToArchive(t3);
@@ -173,6 +184,7 @@ void TAdditionList::SaveItem(const TWorkAreaSet& areas) {
     gr37_->SaveValues(t2);
     gr38_->SaveToArchive(t2);
     gr39_->SaveValues(t2);
+    gr40_->WriteFields(t2);
     gr40Table_->SaveToArchive(t3);
     gr42_->SaveToArchive(t2);
     gr42Val_->SaveToArchive(t2);
@@ -249,9 +261,11 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
     carMemo_->LoadFromArchive(t3, descArea, mode);
     good_->LoadValues(t2, descArea, mode);
     if (collecting) {
+        gr44_->ClearFields();
         gr44Memo_->Clear();
         gr44Back_->ClearRows();
     } else {
+        gr44_->ReadFields(t2, descArea, mode);
         gr44Memo_->LoadFromArchive(t3, descArea, mode);
         gr44Back_->LoadFromArchive(t3, descArea, mode);
     }
@@ -262,9 +276,12 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
     gr37_->LoadValues(t2, descArea, mode);
     gr38_->LoadFromArchive(t2, descArea, mode);
     gr39_->LoadValues(t2, descArea, mode);
+    gr40_->ReadFields(t2, descArea, mode);
     gr40Table_->LoadFromArchive(t3, descArea, mode);
-    if (collecting)
+    if (collecting) {
+        gr40_->ClearFields();
         gr40Table_->ClearRows();
+    }
 
     gr42_->LoadFromArchive(t2, descArea, mode);
     gr42Val_->LoadFromArchive(t2, descArea, mode);
@@ -336,8 +353,10 @@ void TAdditionList::ClearItem() {
     gr36_->ClearValues();
     gr37_->ClearValues();
     gr39_->Clear();
+    gr40_->ClearFields();
     gr40Table_->ClearRows();
     gr43_->ClearValues();
+    gr44_->ClearFields();
     gr44Memo_->Clear();
     gr44Back_->ClearRows();
     gr45_->ClearValues();

@@ -141,12 +141,9 @@ TEST(FromWhere, ChooseOffersTheNumberedKindsAndTakesTheChosenOne) {
     EXPECT_EQ(user.asked()[1].buttons[0], u"01. "_s + FromWhereKindText(1));
 }
 
-class FromWhereTableTest : public backtest::BackSheetTest {};
-
-TEST_F(FromWhereTableTest, SourcesRoundTripThroughTheRowPairs) {
-    const int16_t area = openBackSheet();
-    SourcesDoc doc(true);
-    TFromWhereTable& table = doc.sources();
+// Row 1: kind 3, a legal person, and a part of the earlier declaration that kind 3 does not apply;
+// row 2: kind 7, a natural person with the declaration number.
+void fillTwoSources(TFromWhereTable& table) {
     TFromWhere& first = *table.SourceOfRow(1);
     first.Code()->SetText(u"3"_s);
     first.UrLic->NameValue()->SetText(u"ООО Ромашка"_s);
@@ -160,6 +157,15 @@ TEST_F(FromWhereTableTest, SourcesRoundTripThroughTheRowPairs) {
     second.FizLic->NameValue()->SetText(u"Иванов И.И."_s);
     second.ETD->SetText(u"ТД 17"_s);
     table.AddBlankRow();
+}
+
+class FromWhereTableTest : public backtest::BackSheetTest {};
+
+TEST_F(FromWhereTableTest, SourcesRoundTripThroughTheRowPairs) {
+    const int16_t area = openBackSheet();
+    SourcesDoc doc(true);
+    TFromWhereTable& table = doc.sources();
+    fillTwoSources(table);
     ASSERT_EQ(table.RowCount(), 2);
     table.SaveToArchive(area);
 
@@ -198,6 +204,42 @@ TEST_F(FromWhereTableTest, SourcesRoundTripThroughTheRowPairs) {
     EXPECT_EQ(copy.sources().SourceOfRow(2)->ETD->GetText(), u"ТД 17"_s);
     EXPECT_EQ(copy.sources().SourceOfRow(2)->ETD->GetCaption(), u"Номер ТД"_s);
     EXPECT_EQ(copy.sources().SourceOfRow(1)->UrLic->NameValue()->GetText(), u"ООО Ромашка"_s);
+}
+
+TEST_F(FromWhereTableTest, LoadWithDescriptions_RowOneReadsThemAndEveryFurtherRowTakesThemOver) {
+    const int16_t area = openBackSheet();
+    {
+        SourcesDoc doc(true);
+        fillTwoSources(doc.sources());
+        doc.sources().SaveToArchive(area);
+    }
+    treetest::makeTable(dir.file("DESC.DBF"),
+                        {{"FIELD", 'C', 10, 0},
+                         {"VISNAME", 'C', 40, 0},
+                         {"TYPE", 'C', 1, 0},
+                         {"WIDTH", 'N', 3, 0},
+                         {"MOD_1", 'N', 4, 0},
+                         {"LOG_1", 'N', 2, 0}},
+                        {{u"G31C1"_s, u"Источник"_s, u"C"_s, u"2"_s, u"311"_s, u"2"_s},
+                         {u"G31B3"_s, u"Номер ТД"_s, u"C"_s, u"20"_s, u"313"_s, u"1"_s},
+                         {u"G31"_s, u"Источники"_s, u"C"_s, u"10"_s, u"310"_s, u"2"_s}});
+    const int16_t descArea = treetest::openTable(dir.file("DESC.DBF"), "FIELD", "FIELD");
+    SourcesDoc doc(true);
+    TFromWhereTable& table = doc.sources();
+    table.LoadFromArchive(area, descArea, 1);
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.GetCaption(), u"Источники"_s);
+    for (int n = 1; n <= 3; ++n) {
+        const TFromWhere& source = *table.SourceOfRow(n);
+        EXPECT_EQ(source.Code()->GetCaption(), u"Источник"_s) << n;
+        EXPECT_EQ(source.ETD->GetCaption(), u"Номер ТД"_s) << n;
+        EXPECT_EQ(source.ETD->GetModeCode(), 313) << n;
+    }
+    // The texts stay, and the states follow each row's kind over the descriptions.
+    EXPECT_EQ(table.SourceOfRow(1)->UrLic->NameValue()->GetText(), u"ООО Ромашка"_s);
+    EXPECT_EQ(statesOf(*table.SourceOfRow(1)), groups(3, 1, 1, 1));
+    EXPECT_EQ(statesOf(*table.SourceOfRow(2)), groups(1, 1, 3, 3));
+    EXPECT_EQ(statesOf(*table.SourceOfRow(3)), groups(3, 3, 3, 3));
 }
 
 TEST_F(FromWhereTableTest, EmptySourceSavesNoPairs) {

@@ -1,13 +1,10 @@
 // The payments of a cargo declaration's goods item: which kinds apply, the method of each line, the base
-// of each rate part, and the lines filled from the chosen rates; the box 36 check against the rates.
+// of each rate part, and the lines filled from the chosen rates.
 #include "model/declaration/AdditionList.h"
-
-#include "core/data/MyGlobalStandIn.h"
 
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
 #include "core/text/NumberText.h"
-#include "core/ui/frmErrorMessage.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/Box44Text.h"
 #include "model/boxes/Country.h"
@@ -353,38 +350,45 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
     TRanges& r = Ranges();
     using TBaseOf = std::function<double(int part, QString& name, QString& code)>;
 
-    // The pair of a rate on its bases into the line, the third part into the second line.
-    auto fill = [&](TPenalty* line, const TBaseItem& rate, double f, const TBaseOf& baseOf) {
+    // The pair of a rate on its bases into the line; the bases and unit codes of the three parts come back.
+    struct TPartBases {
         std::array<double, 3> bases{};
         std::array<QString, 3> names, codes;
+    };
+    auto fillPair = [&](TPenalty* line, const TBaseItem& rate, double f, const TBaseOf& baseOf) {
+        TPartBases b;
         for (int part = 0; part < 3; ++part)
             if (partOf(rate, part))
-                bases[size_t(part)] = baseOf(part, names[size_t(part)], codes[size_t(part)]);
-        line->ApplyRatePair(
-            ComputeRatePair(rate.Main, rate.Limit, rates, f, {bases[0], bases[1]}, {names[0], names[1]}),
-            rate.ComparisonMode, baseBox);
+                b.bases[size_t(part)] = baseOf(part, b.names[size_t(part)], b.codes[size_t(part)]);
+        line->ApplyRatePair(ComputeRatePair(rate.Main, rate.Limit, rates, f, {b.bases[0], b.bases[1]},
+                                            {b.names[0], b.names[1]}),
+                            rate.ComparisonMode, baseBox);
         // The rate sign's unit is the part's unit for a rate per unit.
-        for (const auto& [sign, part, code] : {std::tuple{line->StavPriznak(), &rate.Main, codes[0]},
-                                               std::tuple{line->AltStavPriznak(), &rate.Limit, codes[1]}})
+        for (const auto& [sign, part, code] : {std::tuple{line->StavPriznak(), &rate.Main, b.codes[0]},
+                                               std::tuple{line->AltStavPriznak(), &rate.Limit, b.codes[1]}})
             if (!IsValueRate(*part) && part->Rate > 0 && !code.isEmpty() &&
                 sign->EdIzm()->Code()->GetText() != code)
                 sign->EdIzm()->Code()->SetText(code);
+        return b;
+    };
+    // The third part into the line's second line, or that line cleared.
+    auto fillThird = [&](TPenalty* line, const TBaseItem& rate, double f, const TPartBases& b) {
         TLinePenalty* add = line->Add();
         if (!rate.HasThirdPart()) {
             add->ClearValues();
             return;
         }
         add->Vid()->SetText(line->Vid()->GetText());
-        add->Base()->SetAsFloat(bases[2]);
+        add->Base()->SetAsFloat(b.bases[2]);
         if (rate.Plus.Sign.trimmed() == u"%"_s)
             setCurrency(add->Base()->BaseValute(), baseBox);
         else
             add->Base()->BaseValute()->Clear();
         add->Stavka()->SetAsFloat(rate.Plus.Rate);
         add->StavPriznak()->Code()->SetText(rate.Plus.Sign);
-        add->StavPriznak()->NameValue()->SetText(names[2]);
-        add->StavPriznak()->EdIzm()->Code()->SetText(codes[2]);
-        add->Summa()->SetAsFloat(roundB(ComputeAmount(rate.Plus, rates, f, bases[2])));
+        add->StavPriznak()->NameValue()->SetText(b.names[2]);
+        add->StavPriznak()->EdIzm()->Code()->SetText(b.codes[2]);
+        add->Summa()->SetAsFloat(roundB(ComputeAmount(rate.Plus, rates, f, b.bases[2])));
         setCurrency(add->Valute(), baseBox);
     };
     auto baseOfKind = [&](int kind) -> TBaseOf {
@@ -405,11 +409,12 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
             if (!rate)
                 continue;
             line->Vid()->SetText(u"98"_s);
-            fill(line, *rate, factor[0], baseOfKind(0));
+            fillPair(line, *rate, factor[0], baseOfKind(0));
             line->Way()->SetText(u"ДТ"_s);
         } else if (r.Rates(k).Items.empty()) {
             continue;
-        } else if (factor[size_t(k)] != 0 && ApplyLineRules(k)) {
+        } else if (ApplyLineRules(k) && factor[size_t(k)] != 0) {
+            // The rules go first: under conditional relief they close the line that does not apply.
             const TBaseItem* rate = r.CurrentItem(k);
             if (!rate)
                 continue;
@@ -424,7 +429,8 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                     vid = k == 2 ? u"25"_s : u"23"_s;
             }
             line->Vid()->SetText(ownCode(*rate, vid));
-            fill(line, *rate, factor[size_t(k)], baseOfKind(k));
+            fillThird(line, *rate, factor[size_t(k)],
+                      fillPair(line, *rate, factor[size_t(k)], baseOfKind(k)));
         } else {
             line->Stavka()->SetAsFloat(0);
         }
@@ -441,9 +447,10 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
             else if (vid.isEmpty())
                 vid = import ? u"84"_s : (IsExport() ? u"37"_s : QString());
             e->Vid()->SetText(ownCode(*rate, vid));
-            fill(e, *rate, factor[7], [this, baseBox](int part, QString& n, QString& c) {
-                return ExciseBase(baseBox, part, n, c);
-            });
+            const TPartBases bases =
+                fillPair(e, *rate, factor[7], [this, baseBox](int part, QString& n, QString& c) {
+                    return ExciseBase(baseBox, part, n, c);
+                });
             // A rate per engine power in kilowatts is shown per horsepower (0.75 kW each).
             TEdIzm* power = gr31_->AutoPower();
             struct Side {
@@ -466,6 +473,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                     s.coef->Clear();
                 }
             }
+            fillThird(e, *rate, factor[7], bases);
             if (rate->HasThirdPart())
                 e->Add()->Way()->SetText(e->Way()->GetText());
         } else {
@@ -566,119 +574,5 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
             else
                 line->Way()->SetText(u"ДТ"_s);
         }
-    }
-}
-
-namespace {
-
-const char* const kRateListCaptions[13] = {
-    "Сборы",         "Сборы в валюте",   "Пошлина",           "Доп. пошлина",
-    "Спец. пошлина", "Компенс. пошлина", "Антидемп. пошлина", "Акциз",
-    "НДС",           "Санитарный сбор",  "Сопровождение",     "Рег. контроль",
-    "Конвертация"};
-
-QString quoted(const QString& s) {
-    return u'"' + s + u'"';
-}
-
-}  // namespace
-
-void TAdditionList::CheckPreferences(bool silent) {
-    std::array<QChar, RatesKindCount> required{};
-    Ranges().RequiredPreferences(required);
-    QStringList messages;
-    bool ask = false;
-    std::array<bool, 13> marked{};
-    const QChar latinT = u'T';
-    for (int k = 0; k < 13; ++k) {
-        const TBaseItem* rate = Ranges().CurrentItem(k);
-        TValue* box = gr36_->ValueOfKind(k);
-        if (!rate || !box || !rate->IsZero() || required[size_t(k)] != u'О')
-            continue;
-        const QString letter = box->GetText().trimmed();
-        if (letter.isEmpty() || letter == u"О"_s)
-            continue;
-        messages << QString::fromUtf8(kRateListCaptions[k]).toUpper() +
-                        u": В соответствии с выбранной ставкой указание преференции "_s + quoted(letter) +
-                        u" не требуется"_s;
-        ask = true;
-        marked[size_t(k)] = true;
-    }
-
-    QString taxProposal, akcizProposal;
-    bool taxProposed = false;
-    if (!marked[2]) {
-        const QChar r = required[2];
-        const QString tax = gr36_->Tax->GetText();
-        const QChar d = tax.isEmpty() ? u' ' : tax[0];
-        auto setTax = [&](const QString& text) {
-            gr36_->Tax->SetTextDirect(text);
-            messages << u"ПОШЛИНА: Преференция установлена в "_s + quoted(text);
-        };
-        if (r == u'С') {
-            if (d == u' ')
-                setTax(u"С"_s);
-            else if (d == u'Г')
-                setTax(QString(latinT) + tax.mid(1));
-            else if (d != latinT && d != u'С') {
-                messages << u"ПОШЛИНА: в соответствии с выбранной ставкой требуется указать преференцию "_s +
-                                quoted(u"С"_s);
-                taxProposal = u"С"_s;
-                taxProposed = true;
-                ask = true;
-            }
-        } else if (r == u'В' || r == u'Э' || r == u'Ю') {
-            if (d == u' ' || d == u'О') {
-                setTax(QString(r));
-            } else if (d != r) {
-                messages << u"ПОШЛИНА: в соответствии с выбранной ставкой требуется указать преференцию "_s +
-                                quoted(QString(r));
-                taxProposal = QString(r);
-                taxProposed = true;
-                ask = true;
-            }
-        } else if (d == latinT || d == u'С') {
-            messages << u"ПОШЛИНА: В соответствии с выбранной ставкой указание преференции "_s +
-                            quoted(QString(d)) + u" не требуется"_s;
-            taxProposal = d == latinT ? u"Г"_s : u""_s;
-            taxProposed = true;
-            ask = true;
-        }
-    }
-    if (!marked[7]) {
-        const QChar r = required[7];
-        const QString akciz = gr36_->Akciz->GetText();
-        const QChar e = akciz.isEmpty() ? u' ' : akciz[0];
-        if (r == u'С') {
-            if (e == u' ') {
-                gr36_->Akciz->SetTextDirect(u"С"_s);
-                messages << u"АКЦИЗ: Преференция установлена в "_s + gr36_->Akciz->GetText();
-            } else if (e != u'С') {
-                messages << u"АКЦИЗ: В соответствии с выбранной ставкой требуется указать преференцию "_s +
-                                quoted(u"С"_s);
-                akcizProposal = u"С"_s;
-                ask = true;
-            }
-        } else if (e == u'С') {
-            messages << u"АКЦИЗ: В соответствии с выбранной ставкой указание преференции "_s +
-                            quoted(u"С"_s) + u" не требуется"_s;
-            ask = true;
-        }
-    }
-
-    if (MyGlobal().Batch || messages.isEmpty())
-        return;
-    if (ask) {
-        if (ShowMessageForm(QString(), mtConfirmation,
-                            QStringList{u"Установить указанные преференции?"_s} + messages,
-                            ButtonMask(bkYes) | ButtonMask(bkNo)) == 6) {
-            if (taxProposed)
-                gr36_->Tax->SetTextDirect(taxProposal);
-            if (!akcizProposal.isNull())
-                gr36_->Akciz->SetTextDirect(akcizProposal);
-        }
-    } else if (!silent) {
-        ShowMessageForm(QString(), mtInformation, QStringList{u"Установлены преференции:"_s} + messages,
-                        ButtonMask(bkOk));
     }
 }

@@ -1,0 +1,222 @@
+// The rate choice of a cargo declaration's goods item: the rate-choice window over its tariff ranges, and
+// the check of box 36 against the rates chosen.
+#include "model/declaration/AdditionList.h"
+
+#include "core/base/ProgramPaths.h"
+#include "core/data/MyGlobalStandIn.h"
+#include "core/data/NsiTables.h"
+#include "core/ui/frmErrorMessage.h"
+#include "model/boxes/Country.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/boxes/RangesStandIn.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/boxes/Units.h"
+#include "model/declaration/RangesFormStandIn.h"
+#include "model/tree/MemoValue.h"
+#include "platform/rtl/Questions.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kRateSignsTable = 2;
+
+}  // namespace
+
+bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resultCode) {
+    const QString code = good_->Code()->GetText().trimmed();
+    // A code of 8 characters or fewer names no single tariff line.
+    if (code.size() <= 8)
+        return false;
+    TRanges& ranges = Ranges();
+    std::unique_ptr<TfrmRanges> window = TfrmRanges::Create(form);
+    if (resultCode) {
+        window->AllVisible = true;
+        *resultCode = rtl::mrCancel;
+    }
+    for (int k = 0; k < RatesKindCount; ++k) {
+        window->RateLists[size_t(k)] = &ranges.Rates(k);
+        window->RateIndexes[size_t(k)] = ranges.Rates(k).Chosen;
+    }
+    for (int t = 0; t < MeasureTabCount; ++t) {
+        window->MeasureLists[size_t(t)] = &ranges.Measures(t);
+        window->MeasureIndexes[size_t(t)] = ranges.Measures(t).Chosen;
+    }
+    window->Mode = mode;
+    window->Countries = OpenNsiTable(kRateSignsTable, false);
+    const TCountryAttributes& attributes = gr34_->CountryAttributes;
+    window->CountryLetter =
+        attributes.Prefer == u'S' || attributes.Prefer == u's' ? attributes.Prefer : attributes.Develop;
+    window->Import = IsImport();
+    window->Country = gr34_;
+    window->GoodsDescription = gr31_->GoodDesc()->Lines();
+    window->DescriptionVisible = !gr31_->GoodDesc()->GetText().trimmed().isEmpty();
+    window->Caption = u"Выбор ставок для товара № "_s + QString::number(Number()) + u" (код "_s + code + u')';
+    window->FontName = AppFont;
+    if (forced) {
+        window->CancelEnabled = false;
+        window->CloseEnabled = false;
+    }
+
+    const int result = window->ShowModal();
+    if (resultCode)
+        *resultCode = result;
+    const bool confirmed = result == rtl::mrOk || result == rtl::mrAll;
+    bool changed = false;
+    if (confirmed || forced) {
+        for (int k = 0; k < RatesKindCount; ++k) {
+            TRateList& list = ranges.Rates(k);
+            if (forced || list.Chosen != window->RateIndexes[size_t(k)]) {
+                list.Chosen = window->RateIndexes[size_t(k)];
+                list.ChosenByUser = true;
+                changed = true;
+            }
+        }
+        for (int t = 0; t < MeasureTabCount; ++t) {
+            TMeasureList& list = ranges.Measures(t);
+            if (forced || list.Chosen != window->MeasureIndexes[size_t(t)]) {
+                list.Chosen = window->MeasureIndexes[size_t(t)];
+                list.ChosenByUser = true;
+                changed = true;
+            }
+        }
+        if (changed)
+            ApplyTariff(gr31_->AddEdIzm()->Code()->GetText(), form);
+        CheckPreferences(false);
+    }
+    return changed || confirmed;
+}
+
+namespace {
+
+// The rate lists' captions, kind 1 has no list.
+const char* const kRateListCaptions[RatesKindCount] = {"Обеспечение",
+                                                       "",
+                                                       "Пошлина",
+                                                       "Доп. пошлина",
+                                                       "Спец. пошлина",
+                                                       "Совокупный платёж",
+                                                       "Антидемп. пошлина",
+                                                       "Акциз",
+                                                       "НДС",
+                                                       "Санитарные сборы",
+                                                       "Сбор за тамож. сопр.",
+                                                       "Регистр. контракта",
+                                                       "Лицензия на перераб"};
+
+QString quoted(const QString& s) {
+    return u'"' + s + u'"';
+}
+
+}  // namespace
+
+void TAdditionList::CheckPreferences(bool silent) {
+    std::array<QChar, RatesKindCount> required{};
+    Ranges().RequiredPreferences(required);
+    QStringList messages;
+    bool ask = false;
+    std::array<bool, 13> marked{};
+    const QChar latinT = u'T';
+    for (int k = 0; k < 13; ++k) {
+        const TBaseItem* rate = Ranges().CurrentItem(k);
+        TValue* box = gr36_->ValueOfKind(k);
+        if (!rate || !box || !rate->IsZero() || required[size_t(k)] != u'О')
+            continue;
+        const QString letter = box->GetText().trimmed();
+        if (letter.isEmpty() || letter == u"О"_s)
+            continue;
+        messages << QString::fromUtf8(kRateListCaptions[k]).toUpper() +
+                        u": В соответствии с выбранной ставкой указание преференции "_s + quoted(letter) +
+                        u" не требуется"_s;
+        ask = true;
+        marked[size_t(k)] = true;
+    }
+
+    QString taxProposal, akcizProposal;
+    bool taxProposed = false;
+    bool akcizProposed = false;
+    if (!marked[2]) {
+        const QChar r = required[2];
+        const QString tax = gr36_->Tax->GetText();
+        const QChar d = tax.isEmpty() ? u' ' : tax[0];
+        auto setTax = [&](const QString& text) {
+            gr36_->Tax->SetTextDirect(text);
+            messages << u"ПОШЛИНА: Преференция установлена в "_s + quoted(text);
+        };
+        if (r == u'С') {
+            if (d == u' ')
+                setTax(u"С"_s);
+            else if (d == u'Г')
+                setTax(QString(latinT) + tax.mid(1));
+            else if (d != latinT && d != u'С') {
+                messages << u"ПОШЛИНА: в соответствии с выбранной ставкой требуется указать преференцию "_s +
+                                quoted(u"С"_s);
+                taxProposal = u"С"_s;
+                taxProposed = true;
+                ask = true;
+            }
+        } else if (r == u'В' || r == u'Э' || r == u'Ю') {
+            if (d == u' ' || d == u'О') {
+                setTax(QString(r));
+            } else if (d != r) {
+                messages << u"ПОШЛИНА: в соответствии с выбранной ставкой требуется указать преференцию "_s +
+                                quoted(QString(r));
+                taxProposal = QString(r);
+                taxProposed = true;
+                ask = true;
+            }
+        } else if (d == latinT || d == u'С') {
+            messages << u"ПОШЛИНА: В соответствии с выбранной ставкой указание преференции "_s +
+                            quoted(QString(d)) + u" не требуется"_s;
+            taxProposal = d == latinT ? u"Г"_s : u""_s;
+            taxProposed = true;
+            ask = true;
+        }
+    }
+    if (!marked[7]) {
+        const QChar r = required[7];
+        const QString akciz = gr36_->Akciz->GetText();
+        const QChar e = akciz.isEmpty() ? u' ' : akciz[0];
+        if (r == u'С') {
+            if (e == u' ') {
+                gr36_->Akciz->SetTextDirect(u"С"_s);
+                messages << u"АКЦИЗ: Преференция установлена в "_s + gr36_->Akciz->GetText();
+            } else if (e != u'С') {
+                messages << u"АКЦИЗ: В соответствии с выбранной ставкой требуется указать преференцию "_s +
+                                quoted(u"С"_s);
+                akcizProposal = u"С"_s;
+                akcizProposed = true;
+                ask = true;
+            }
+        } else if (e == u'С') {
+            messages << u"АКЦИЗ: В соответствии с выбранной ставкой указание преференции "_s +
+                            quoted(u"С"_s) + u" не требуется"_s;
+            // Not required: the proposal is to take it away, as for the duty.
+            akcizProposed = true;
+            ask = true;
+        }
+    }
+
+    if (messages.isEmpty())
+        return;
+    bool refused = false;
+    // A batch goes on unattended: what was set stays set, nothing is proposed.
+    if (!MyGlobal().Batch) {
+        if (ask) {
+            refused = ShowMessageForm(QString(), mtConfirmation,
+                                      QStringList{u"Установить указанные преференции?"_s} + messages,
+                                      ButtonMask(bkYes) | ButtonMask(bkNo)) != rtl::mrYes;
+            if (!refused && taxProposed)
+                gr36_->Tax->SetTextDirect(taxProposal);
+            if (!refused && akcizProposed)
+                gr36_->Akciz->SetTextDirect(akcizProposal);
+        } else if (!silent) {
+            ShowMessageForm(QString(), mtInformation, QStringList{u"Установлены преференции:"_s} + messages,
+                            ButtonMask(bkOk));
+        }
+    }
+    if (!refused)
+        if (QObject* form = good_->GetForm())
+            gr36_->BindControls(form);
+}

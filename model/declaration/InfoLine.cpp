@@ -59,29 +59,33 @@ void TInfoLine::Assign(TGraphParent* source) {
         mine[i]->Assign(theirs[i]);
 }
 
-void TInfoLine::ReadFields(int16_t workArea, int16_t descWorkArea, int mode) {
+std::vector<TValue*> TInfoLine::ownItems() const {
+    std::vector<TValue*> items;
     for (TValue* item : Items())
         if (item != Number || ownNumber_)
-            item->LoadFromArchive(workArea, descWorkArea, mode);
+            items.push_back(item);
+    return items;
+}
+
+void TInfoLine::ReadFields(int16_t workArea, int16_t descWorkArea, int mode) {
+    for (TValue* item : ownItems())
+        item->LoadFromArchive(workArea, descWorkArea, mode);
 }
 
 void TInfoLine::WriteFields(int16_t workArea) {
-    for (TValue* item : Items())
-        if (item != Number || ownNumber_)
-            item->SaveToArchive(workArea);
+    for (TValue* item : ownItems())
+        item->SaveToArchive(workArea);
 }
 
 void TInfoLine::ClearFields() {
-    for (TValue* item : Items())
-        if (item != Number || ownNumber_)
-            item->Clear();
+    for (TValue* item : ownItems())
+        item->Clear();
 }
 
 TGraphMain* TInfoLine::FindItem(const QString& key, int kind) {
-    for (TValue* item : Items())
-        if (item != Number || ownNumber_)
-            if (TGraphMain* found = item->FindValue(key, kind))
-                return found;
+    for (TValue* item : ownItems())
+        if (TGraphMain* found = item->FindValue(key, kind))
+            return found;
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class TCountry;
 class TGraphMain;
@@ -58,6 +59,9 @@ class TInfoLine : public TGraphParent {
     bool OwnsNumber() const { return ownNumber_; }
 
   private:
+    // The items the line reads, writes, clears and searches: all but a Number it does not own.
+    std::vector<TValue*> ownItems() const;
+
     bool ownNumber_ = true;
 };
 

@@ -10,6 +10,8 @@
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/CargoDeclarationStandIn.h"
 #include "model/documents/ArcDocument.h"
+#include "model/tree/GraphMain.h"
+#include "model/tree/MemoValue.h"
 
 #include <memory>
 
@@ -75,6 +77,52 @@ inline void chooseRate(TAdditionList& item, int kind, std::unique_ptr<TBaseItem>
     list.Items.clear();
     list.Items.push_back(std::move(rate));
     list.Chosen = 0;
+}
+
+// Every stored field of table 2 below the node, in tree order, upper case, each once; memo values marked.
+inline void collectItemFields(const TGraphParent* node, QStringList& names, QStringList& memos) {
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        const TGraphParent* child = node->Child(i);
+        if (const auto* field = dynamic_cast<const TGraphMain*>(child);
+            field && child->GetArchiveIndex() == 2) {
+            QString name = field->StoredFieldName();
+            while (!name.isEmpty() && name[0].isDigit())
+                name.remove(0, 1);
+            // A letter-code field a currency box derives ("_" first) is no field of a real table.
+            if (!name.isEmpty() && !name.startsWith(u'_') && !names.contains(name)) {
+                names << name;
+                if (dynamic_cast<const TMemValue*>(child))
+                    memos << name;
+            }
+        }
+        collectItemFields(child, names, memos);
+    }
+}
+
+// The goods item's three archive tables in the folder, opened: table 2 with a text field (or a memo) for
+// every field the item stores there, table 3 the back-sheet table ordered by OBTYPE, table 4 the box 47
+// rows ordered by item key.
+inline TWorkAreaSet openItemTables(const treetest::TempDir& dir, const TAdditionList& item) {
+    QStringList names, memos;
+    collectItemFields(&item, names, memos);
+    std::vector<xbase::FieldSpec> specs;
+    for (const QString& f : names)
+        specs.push_back({f.toStdString(), memos.contains(f) ? 'M' : 'C', memos.contains(f) ? 10 : 40, 0});
+    const std::string t2 = dir.file("ARCH_2.DBF");
+    treetest::makeTable(t2, specs, {{}});
+    const std::string t3 = dir.file("ARCH_3.DBF");
+    treetest::makeFixtureTable("archob.txt", t3, "boxes/w63");
+    const std::string t4 = dir.file("ARCH_4.DBF");
+    std::vector<xbase::FieldSpec> rows{{"FKOD_ARC", 'C', 6, 0}, {"N_TOV", 'C', 3, 0}};
+    for (const char* f : {"FV47A_", "FV47KB_", "FV47E_", "FVV47D0_", "FPRZN_47B_"})
+        rows.push_back({f, 'C', 10, 0});
+    for (const char* f : {"FV47B_", "FV47C_", "FV47D_", "AV47D_"})
+        rows.push_back({f, 'N', 17, 6});
+    treetest::makeTable(t4, rows, {});
+    const int16_t a2 = treetest::openTable(t2);
+    const int16_t a3 = treetest::openTable(t3, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR");
+    const int16_t a4 = treetest::openTable(t4, "NOM_P", "FKOD_ARC+N_TOV");
+    return TWorkAreaSet{0, a2, a3, a4, 0, 0, 0};
 }
 
 class GoodsTest : public paytest::PaymentBookTest {

@@ -92,6 +92,23 @@ TEST_F(GoodsPaymentsTest, Calculate_CodesSumsAndMethodsByKindAndDocument) {
          2, u"20:100:УН"},
         {"excise per kilogram of net weight, import",
          [](auto&, auto& i) { chooseRate(i, 7, makeRate(2, u"Е"_s, u"166"_s)); }, 7, u"84:80:БН"},
+        {"duty per piece counted in thousands through the second unit",
+         [](auto&, auto& i) {
+             i.Description()->AddEdIzm()->Code()->SetText(u"798"_s);
+             i.Description()->AddEdIzm()->Amount()->SetAsFloat(2);
+             auto rate = makeRate(0.5, u"Е"_s, u"796"_s);
+             rate->Main.SecondUnit = u"796"_s;
+             chooseRate(i, 2, std::move(rate));
+         },
+         2, u"20:1000:БН"},
+        {"excise per kilogram of gross weight",
+         [](auto&, auto& i) {
+             i.Gross()->SetAsFloat(55);
+             auto rate = makeRate(2, u"Е"_s, u"166"_s);
+             rate->Main.Gross = true;
+             chooseRate(i, 7, std::move(rate));
+         },
+         7, u"84:110:БН"},
         {"excise of an export",
          [](auto& d, auto& i) {
              d.Import = false;
@@ -236,6 +253,21 @@ TEST_F(GoodsPaymentsTest, Calculate_AKindWithoutARateDoesNotStopTheLaterKinds) {
     EXPECT_EQ(line(item, 9), u"58:30:БН"_s);
     EXPECT_EQ(line(item, 11), u"57:200:БН"_s);
     EXPECT_EQ(line(item, 2), u":0:"_s);
+}
+
+TEST_F(GoodsPaymentsTest, Calculate_ConditionalReliefClosesTheDutyLines) {
+    doc->Relief = true;
+    TAdditionList* item = makeItem();
+    for (int k = 2; k <= 6; ++k) {
+        chooseRate(*item, k, makeRate(10));
+        item->ItemPayment(k)->SetLineEditable(true);
+    }
+    item->CalculatePayments(nullptr, nullptr, nullptr);
+    for (int k = 2; k <= 6; ++k) {
+        // The special duty of a country not marked S stays open, it merely does not apply.
+        EXPECT_EQ(item->ItemPayment(k)->Way()->GetEditable(), k == 4) << k;
+        EXPECT_EQ(line(item, k), u":0:"_s) << k;
+    }
 }
 
 TEST_F(GoodsPaymentsTest, Calculate_ThirdPartFillsTheSecondLine) {

@@ -17,6 +17,7 @@
 #include "model/boxes/Units.h"
 #include "model/declaration/CargoDeclarationStandIn.h"
 #include "model/declaration/ClassifierUnit.h"
+#include "model/declaration/FromWhereTable.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
@@ -105,6 +106,8 @@ TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
                                   "FV31DESC", "FV31I", "FV31_10", "FV31_D", "FV31_PWR", "FV31"}));
     backDInfo_ =
         new TBackTable(u"tzBackDInfo"_s, u"Дополнительная информация"_s, 3, this, {}, u"31"_s, u"3"_s);
+    sources_ = new TFromWhereTable(u"FromWhereTable"_s, u"Источники приобретения"_s, 3, this, {u"G31"_s},
+                                   u"31"_s, u"I"_s);
     gr31Prod_ = new TCustomPrice(u"tzGR31Prod"_s, this, false,
                                  {QString(), u"RST"_s, QString(), u"RST_L"_s, QString(), u"RST_VC"_s,
                                   u"RST_VC_L"_s, u"RST_VN"_s, u"RST_VN_L"_s, QString()});

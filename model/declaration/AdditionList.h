@@ -27,6 +27,7 @@ class TCustomPrice;
 class TEdIzm;
 class TGoodData;
 class TGoodsDescription;
+class TFromWhereTable;
 class TGr47Table;
 class TInfoDoc;
 class TInfoLine;
@@ -173,6 +174,7 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     TValue* PAkNdsChanges() const { return pakNdsChanges_; }
     TValue* Counted() const { return counted_; }
     TBackTable* BackDInfo() const { return backDInfo_; }
+    TFromWhereTable* Sources() const { return sources_; }
     TCustomPrice* ProductionPrice() const { return gr31Prod_; }
     TBack31Car* CarBackSide() const { return carBack_; }
     TBackMemValue* CarBackMemo() const { return carMemo_; }
@@ -205,6 +207,7 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
 
     TGoodsDescription* gr31_;
     TBackTable* backDInfo_;
+    TFromWhereTable* sources_;
     TCustomPrice* gr31Prod_;
     TBack31Car* carBack_;
     TBackMemValue* carMemo_;

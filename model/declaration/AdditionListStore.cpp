@@ -21,6 +21,8 @@
 #include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/declaration/CargoDeclarationStandIn.h"
+#include "model/declaration/FromWhere.h"
+#include "model/declaration/FromWhereTable.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
@@ -93,6 +95,7 @@ void TAdditionList::Assign(TGraphParent* source) {
     TArcAddition::Assign(source);
     gr31_->Assign(other->gr31_);
     backDInfo_->Assign(other->backDInfo_);
+    sources_->Assign(other->sources_);
     gr31Prod_->Assign(other->gr31Prod_);
     carBack_->Assign(other->carBack_);
     carMemo_->Assign(other->carMemo_);
@@ -164,6 +167,7 @@ void TAdditionList::SaveItem(const TWorkAreaSet& areas) {
     gr31_->SaveValues(t2);
     // The rows of the boxes' back side go with the item, or an edited vehicle list would be lost.
     backDInfo_->SaveToArchive(t3);
+    sources_->SaveToArchive(t3);
     // Hidden values would write their texts; a price the mode does not show is stored empty.
     const bool prodHidden = !gr31Prod_->Current()->SummaVal()->IsVisible();
     if (prodHidden)
@@ -249,6 +253,9 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
     const int16_t t3 = areas[2];
     const bool collecting = MyGlobal().Collecting;
     gr31_->LoadValues(t2, descArea, mode);
+    // A table adds the rows it reads to those it holds: every table starts empty, so that an item
+    // loaded again does not hold its rows twice.
+    backDInfo_->ClearRows();
     backDInfo_->LoadFromArchive(t3, descArea, mode);
     if (collecting) {
         gr31_->Containers()->Clear();
@@ -256,7 +263,19 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
         collectInfoRows();
     }
 
+    // An item stored before the sources table holds its single source in its own record.
+    sources_->ClearRows();
+    sources_->LoadFromArchive(t3, descArea, mode);
+    if (sources_->RowCount() == 0) {
+        TFromWhere* single = sources_->SourceOfRow(1);
+        single->LoadFromArchive(t2, descArea, mode);
+        single->UpdateStates();
+        if (!single->IsEmpty())
+            sources_->AddBlankRow();
+    }
+
     gr31Prod_->LoadValues(t2, descArea, mode);
+    carBack_->ClearRows();
     carBack_->LoadFromArchive(t3, descArea, mode);
     carMemo_->LoadFromArchive(t3, descArea, mode);
     good_->LoadValues(t2, descArea, mode);
@@ -267,6 +286,7 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
     } else {
         gr44_->ReadFields(t2, descArea, mode);
         gr44Memo_->LoadFromArchive(t3, descArea, mode);
+        gr44Back_->ClearRows();
         gr44Back_->LoadFromArchive(t3, descArea, mode);
     }
 
@@ -277,6 +297,7 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
     gr38_->LoadFromArchive(t2, descArea, mode);
     gr39_->LoadValues(t2, descArea, mode);
     gr40_->ReadFields(t2, descArea, mode);
+    gr40Table_->ClearRows();
     gr40Table_->LoadFromArchive(t3, descArea, mode);
     if (collecting) {
         gr40_->ClearFields();
@@ -298,6 +319,7 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
 
     for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
         payments_[size_t(k)]->LoadValues(t2, descArea, mode);
+    gr47Table_->ClearRows();
     gr47Table_->LoadFromArchive(areas[3], descArea, mode);
     gr47Cnv_->LoadFromArchive(t2, descArea, mode);
 
@@ -332,6 +354,7 @@ void TAdditionList::LoadCoreBoxes(const TWorkAreaSet& areas, int16_t descArea, i
     gr46_->LoadFromArchive(t2, descArea, mode);
     good_->Code()->LoadFromArchive(t2, descArea, mode);
     gr45_->LoadValues(t2, descArea, mode);
+    gr47Table_->ClearRows();
     gr47Table_->LoadFromArchive(areas[3], descArea, mode);
     for (TValue* v : overdue_)
         v->LoadFromArchive(t2, descArea, mode);
@@ -341,6 +364,7 @@ void TAdditionList::LoadCoreBoxes(const TWorkAreaSet& areas, int16_t descArea, i
 void TAdditionList::ClearItem() {
     gr31_->ClearValues();
     backDInfo_->ClearRows();
+    sources_->ClearRows();
     gr31Prod_->ClearValues();
     carBack_->ClearRows();
     carMemo_->Clear();

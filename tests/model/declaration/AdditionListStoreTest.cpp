@@ -11,6 +11,8 @@
 #include "model/boxes/Procs.h"
 #include "model/boxes/Quota.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/declaration/FromWhere.h"
+#include "model/declaration/FromWhereTable.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
@@ -83,6 +85,9 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
     putRows(*item->BackDInfo(), {{u"NAME=Винт"_s, u"KOL=5"_s}});
     putRows(*item->CarBackSide(), {{u"MARKA=ВАЗ"_s, u"VIN=X1"_s}, {u"MARKA=ГАЗ"_s}});
     putRows(*item->Back40(), {{u"G40_1=10130010"_s, u"G40_3=0000001"_s}});
+    item->Sources()->SourceOfRow(1)->Code()->SetText(u"3"_s);
+    item->Sources()->AddBlankRow();
+    const QString sourceKind = item->Sources()->SourceOfRow(1)->Code()->GetText();
     item->ProductionPrice()->Current()->SummaVal()->SetText(u"10.5"_s);
     item->ProductionPrice()->Last()->SummaVal()->SetText(u"3"_s);
     item->ProductionPrice()->Current()->Valuta()->Code()->SetText(u"840"_s);
@@ -112,6 +117,8 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
     EXPECT_EQ(rowsOf(*loaded->BackDInfo()), QStringList{u"NAME=Винт&KOL=5"_s});
     EXPECT_EQ(rowsOf(*loaded->CarBackSide()), (QStringList{u"MARKA=ВАЗ&VIN=X1"_s, u"MARKA=ГАЗ"_s}));
     EXPECT_EQ(rowsOf(*loaded->Back40()), QStringList{u"G40_1=10130010&G40_3=0000001"_s});
+    ASSERT_EQ(loaded->Sources()->RowCount(), 1);
+    EXPECT_EQ(loaded->Sources()->SourceOfRow(1)->Code()->GetText(), sourceKind);
     EXPECT_EQ(loaded->ProductionPrice()->Current()->SummaVal()->GetText(), u"10.5"_s);
     EXPECT_EQ(loaded->ProductionPrice()->Last()->SummaVal()->GetText(), u"3"_s);
     EXPECT_EQ(loaded->ProductionPrice()->Current()->Valuta()->Code()->GetText(), u"840"_s);
@@ -133,6 +140,18 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
     // Box 47 had its rows: the stored counted mark stands.
     ASSERT_EQ(loaded->Box47()->RowCount(), rows47);
     EXPECT_TRUE(loaded->Counted()->GetAsBoolean());
+
+    // Loaded again, the tables hold their rows once; the core boxes reload without the added rows.
+    EXPECT_EQ(load(), loaded);
+    EXPECT_EQ(loaded->CarBackSide()->RowCount(), 2);
+    EXPECT_EQ(loaded->Box47()->RowCount(), rows47);
+    sx_Select(areas[1]);
+    sx_GoTop();
+    loaded->CostLine(0)->SummaVal()->Clear();
+    loaded->LoadCoreBoxes(areas, 0, 0);
+    EXPECT_EQ(loaded->Box47()->RowCount(), rows47);
+    EXPECT_EQ(loaded->BackDInfo()->RowCount(), 0);
+    EXPECT_TRUE(loaded->CostLine(0)->SummaVal()->GetText().isEmpty());  // not a core box
 
     // A copy takes every member; the change marks start afresh.
     goodstest::TestDeclaration third;
@@ -157,6 +176,30 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
 }  // namespace
 
 namespace {
+
+TEST_F(AdditionListStoreTest, Load_TheSingleSourceOfAnOlderRecordBecomesTheFirstRow) {
+    for (const char16_t* code : {u"5", u""}) {
+        SCOPED_TRACE(QString::fromUtf16(code).toStdString());
+        for (int t = 1; t <= 3; ++t) {
+            sx_Select(areas[size_t(t)]);
+            sx_Close();
+        }
+        areas = goodstest::openItemTables(dir, *item, {u"G31C1"_s});
+        sx_Select(areas[1]);
+        sx_GoTop();
+        sx_Replace("G31C1", xbase::kReplaceText, std::string_view(ToEngineText(QString::fromUtf16(code))));
+        sx_Commit();
+        goodstest::TestDeclaration d;
+        d.KeyValue()->SetText(u"000042"_s);
+        d.prepare(1);
+        d.SetState(dsLoading);
+        d.item(1)->LoadItem(areas, 0, 0);
+        d.SetState(dsIdle);
+        TFromWhereTable* sources = d.item(1)->Sources();
+        EXPECT_EQ(sources->RowCount(), *code ? 1 : 0);
+        EXPECT_EQ(sources->SourceOfRow(1)->KindNumber(), QString::fromUtf16(code).toInt());
+    }
+}
 
 // USERBACK.DBF of the assortment folder; without FSTATUS when broken.
 void makeUserBack(const std::string& path, bool broken) {

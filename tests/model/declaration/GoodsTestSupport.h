@@ -101,10 +101,12 @@ inline void collectItemFields(const TGraphParent* node, QStringList& names, QStr
 
 // The goods item's three archive tables in the folder, opened: table 2 with a text field (or a memo) for
 // every field the item stores there, table 3 the back-sheet table ordered by OBTYPE, table 4 the box 47
-// rows ordered by item key.
-inline TWorkAreaSet openItemTables(const treetest::TempDir& dir, const TAdditionList& item) {
+// rows ordered by item key. Extra fields of table 2 are fields an older item record held.
+inline TWorkAreaSet openItemTables(const treetest::TempDir& dir, const TAdditionList& item,
+                                   const QStringList& extraFields = {}) {
     QStringList names, memos;
     collectItemFields(&item, names, memos);
+    names << extraFields;
     std::vector<xbase::FieldSpec> specs;
     for (const QString& f : names)
         specs.push_back({f.toStdString(), memos.contains(f) ? 'M' : 'C', memos.contains(f) ? 10 : 40, 0});

@@ -360,6 +360,8 @@ void TAdditionList::RecalcTotals() {
         total47_->Clear();
         totalB_->Clear();
         pakNdsChanges_->Clear();
+        if (isEditorItem())
+            BindControls(Document()->GetBoundForm());
         return;
     }
     double all = 0;
@@ -384,4 +386,6 @@ void TAdditionList::RecalcTotals() {
         pakNdsChanges_->SetAsFloat(modify);
         pakNdsChanges_->SetHighlight(0);
     }
+    if (isEditorItem())
+        BindControls(Document()->GetBoundForm());
 }

@@ -324,3 +324,25 @@ TEST_F(AdditionListStoreTest, FindValue_MembersInTheSearchOrderPaymentsAndOverdu
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdditionListStoreTest, CountedMark_HighlightsThePaymentLinesAndBox47WhileNotCounted) {
+    EXPECT_FALSE(item->Counted()->GetAsBoolean());  // a new item's payments are not counted
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted);
+        item->Counted()->SetAsBoolean(counted);
+        const uint8_t kind = counted ? 0 : 1;
+        for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
+            EXPECT_EQ(item->ItemPayment(k)->Highlight(), kind) << k;
+        EXPECT_EQ(item->Box47()->Highlight(), kind);
+    }
+    // Outside a cargo declaration or value correction form the mark has no handler.
+    goodstest::TestDeclaration special(35);
+    special.prepare(1);
+    special.item(1)->Counted()->SetAsBoolean(true);
+    special.item(1)->Counted()->SetAsBoolean(false);
+    EXPECT_EQ(special.item(1)->ItemPayment(2)->Highlight(), 0);
+}
+
+}  // namespace

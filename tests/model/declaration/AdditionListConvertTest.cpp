@@ -77,6 +77,10 @@ TEST_F(AdditionListConvertTest, ConvertItem_EachSourceKindGivesItsOwnBoxes) {
     // Before: what the target item holds ahead of the conversion.
     const QStringList before = {u"2"_s,   u"0000000000"_s, u"1"_s,   u"9 643"_s, u"9"_s,   u"9 643"_s, u"9"_s,
                                 u"old"_s, u"old"_s,        u"XXX"_s, u"166 9"_s, u"OLD"_s, u"T"_s};
+    // Annex and specification items: their number, description, unit, invoice price and containers.
+    const QStringList annex = {u"1"_s,     u"8703211090"_s, u"1500"_s, u"250 643"_s, u"9"_s,
+                               u"9 643"_s, u"9"_s,          u"50"_s,   u"C"_s,       u"XXX"_s,
+                               u"796 4"_s, u"CONT1"_s,      u"T"_s};
     struct Case {
         uint8_t kind;
         QStringList after;
@@ -87,15 +91,9 @@ TEST_F(AdditionListConvertTest, ConvertItem_EachSourceKindGivesItsOwnBoxes) {
         {28,
          {u"2"_s, u"8703211090"_s, u"1500"_s, u"9 643"_s, u"9"_s, u"9 643"_s, u"9"_s, u"old"_s, u"old"_s,
           u"XXX"_s, u"166 9"_s, u"OLD"_s, u"F"_s}},
-        {63,
-         {u"1"_s, u"8703211090"_s, u"1500"_s, u"250 643"_s, u"9"_s, u"9 643"_s, u"9"_s, u"50"_s, u"C"_s,
-          u"XXX"_s, u"796 4"_s, u"CONT1"_s, u"T"_s}},
-        {56,
-         {u"1"_s, u"8703211090"_s, u"1500"_s, u"250 643"_s, u"9"_s, u"9 643"_s, u"9"_s, u"50"_s, u"C"_s,
-          u"XXX"_s, u"796 4"_s, u"CONT1"_s, u"T"_s}},
-        {49,
-         {u"1"_s, u"8703211090"_s, u"1500"_s, u"250 643"_s, u"9"_s, u"9 643"_s, u"9"_s, u"50"_s, u"C"_s,
-          u"XXX"_s, u"796 4"_s, u"CONT1"_s, u"T"_s}},
+        {63, annex},
+        {56, annex},
+        {49, annex},
         {70,
          {u"1"_s, u"8703211090"_s, u"1500"_s, u"9 643"_s, u"9"_s, u"9 643"_s, u"9"_s, u"50"_s, u"C"_s,
           u"ИМ4"_s, u"166 9"_s, u"OLD"_s, u"T"_s}},

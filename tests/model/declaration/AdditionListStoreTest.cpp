@@ -1,5 +1,7 @@
 #include "GoodsTestSupport.h"
 
+#include "../boxes/BackTableTestSupport.h"
+
 #include "core/data/EngineText.h"
 #include "model/boxes/Back40Table.h"
 #include "model/boxes/Back44Table.h"
@@ -27,21 +29,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-void putRows(TBackTable& table, const std::vector<QStringList>& rows) {
-    table.ClearRows();
-    for (const QStringList& pairs : rows) {
-        auto* row = static_cast<TBackDataItem*>(table.CreateRow());
-        row->SetPairs(pairs);
-        table.PutRow(table.RowCount() + 1, row);
-    }
-}
-
-QStringList rowsOf(TBackTable& table) {
-    QStringList all;
-    for (int i = 1; i <= table.RowCount(); ++i)
-        all << table.DataItem(i)->Pairs().join(u'&');
-    return all;
-}
+using backtest::fillRows;
+using backtest::pairsOf;
 
 class AdditionListStoreTest : public goodstest::GoodsTest {
   protected:
@@ -82,9 +71,9 @@ class AdditionListStoreTest : public goodstest::GoodsTest {
 };
 
 TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
-    putRows(*item->BackDInfo(), {{u"NAME=Винт"_s, u"KOL=5"_s}});
-    putRows(*item->CarBackSide(), {{u"MARKA=ВАЗ"_s, u"VIN=X1"_s}, {u"MARKA=ГАЗ"_s}});
-    putRows(*item->Back40(), {{u"G40_1=10130010"_s, u"G40_3=0000001"_s}});
+    fillRows(*item->BackDInfo(), {{u"NAME=Винт"_s, u"KOL=5"_s}});
+    fillRows(*item->CarBackSide(), {{u"MARKA=ВАЗ"_s, u"VIN=X1"_s}, {u"MARKA=ГАЗ"_s}});
+    fillRows(*item->Back40(), {{u"G40_1=10130010"_s, u"G40_3=0000001"_s}});
     item->Sources()->SourceOfRow(1)->Code()->SetText(u"3"_s);
     item->Sources()->AddBlankRow();
     const QString sourceKind = item->Sources()->SourceOfRow(1)->Code()->GetText();
@@ -114,9 +103,9 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
     save();
 
     TAdditionList* loaded = load();
-    EXPECT_EQ(rowsOf(*loaded->BackDInfo()), QStringList{u"NAME=Винт&KOL=5"_s});
-    EXPECT_EQ(rowsOf(*loaded->CarBackSide()), (QStringList{u"MARKA=ВАЗ&VIN=X1"_s, u"MARKA=ГАЗ"_s}));
-    EXPECT_EQ(rowsOf(*loaded->Back40()), QStringList{u"G40_1=10130010&G40_3=0000001"_s});
+    EXPECT_EQ(pairsOf(*loaded->BackDInfo()), QStringList{u"NAME=Винт&KOL=5"_s});
+    EXPECT_EQ(pairsOf(*loaded->CarBackSide()), (QStringList{u"MARKA=ВАЗ&VIN=X1"_s, u"MARKA=ГАЗ"_s}));
+    EXPECT_EQ(pairsOf(*loaded->Back40()), QStringList{u"G40_1=10130010&G40_3=0000001"_s});
     ASSERT_EQ(loaded->Sources()->RowCount(), 1);
     EXPECT_EQ(loaded->Sources()->SourceOfRow(1)->Code()->GetText(), sourceKind);
     EXPECT_EQ(loaded->ProductionPrice()->Current()->SummaVal()->GetText(), u"10.5"_s);
@@ -158,7 +147,7 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
     third.prepare(1);
     loaded->GoodChanges()->SetText(u"1"_s);
     third.item(1)->Assign(loaded);
-    EXPECT_EQ(rowsOf(*third.item(1)->CarBackSide()), rowsOf(*loaded->CarBackSide()));
+    EXPECT_EQ(pairsOf(*third.item(1)->CarBackSide()), pairsOf(*loaded->CarBackSide()));
     EXPECT_EQ(third.item(1)->Docs44()->Line1->Number->GetText(), u"INV-1"_s);
     EXPECT_EQ(third.item(1)->Overdue(2)->GetText(), u"3.5"_s);
     EXPECT_EQ(third.item(1)->CostLine(0)->Valuta()->Code()->GetText(), u"978"_s);
@@ -215,12 +204,12 @@ void makeUserBack(const std::string& path, bool broken) {
 }
 
 TEST_F(AdditionListStoreTest, CollectingMode_InfoRowsGoToTheAssortmentAndBox44And40AreLeftOut) {
-    putRows(*item->BackDInfo(), {{u"NAME=Винт"_s, u"KOL=5"_s}, {u"NAME=Гайка"_s}});
+    fillRows(*item->BackDInfo(), {{u"NAME=Винт"_s, u"KOL=5"_s}, {u"NAME=Гайка"_s}});
     item->Description()->ContNumbers()->SetText(u"CONT1"_s);
     item->Docs44()->Line1->Number->SetText(u"INV-1"_s);
-    putRows(*item->Back44(), {{u"G44_1=01"_s}});
+    fillRows(*item->Back44(), {{u"G44_1=01"_s}});
     item->Line40()->Number->SetText(u"10130010/010120/0000001"_s);
-    putRows(*item->Back40(), {{u"G40_1=10130010"_s}});
+    fillRows(*item->Back40(), {{u"G40_1=10130010"_s}});
     save();
     const std::string userBack = dir.file("USERBACK.DBF");
     makeUserBack(userBack, false);
@@ -256,7 +245,7 @@ TEST_F(AdditionListStoreTest, CollectingMode_InfoRowsGoToTheAssortmentAndBox44An
 }
 
 TEST_F(AdditionListStoreTest, CollectingMode_AFailingAssortmentTableIsClosedBeforeTheErrorPasses) {
-    putRows(*item->BackDInfo(), {{u"NAME=Винт"_s}});
+    fillRows(*item->BackDInfo(), {{u"NAME=Винт"_s}});
     save();
     MyGlobal().Collecting = true;
     MyGlobal().Folder = dir.folder();

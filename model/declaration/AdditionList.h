@@ -25,9 +25,9 @@ class TCorrect;
 class TCountry;
 class TCustomPrice;
 class TEdIzm;
+class TFromWhereTable;
 class TGoodData;
 class TGoodsDescription;
-class TFromWhereTable;
 class TGr47Table;
 class TInfoDoc;
 class TInfoLine;
@@ -63,7 +63,7 @@ class TConvertSourceItem {
     virtual QString GrossWeight() const = 0;
     // The whole description of the goods.
     virtual QString DescriptionText() const { return {}; }
-    // The procedure code of the item (up to three two-letter parts).
+    // The procedure text; its first three letters fill the three parts of box 37.
     virtual QString ProcedureText() const { return {}; }
     // The invoice price and its currency; nullptr when the kind has none.
     virtual TLineSumma* PriceBox() const { return nullptr; }

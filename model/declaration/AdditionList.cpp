@@ -175,9 +175,9 @@ TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
             {QString(), u"FV"_s + line, u"FV"_s + line + u'V', QString(), QString(), QString()}, 6, 0);
     }
     counted_ = new TValue(u"KeyGR47Counted"_s, this, {u"FV47DONE"_s});
-    counted_->SetAsBoolean(false);
     if (cargo)
         counted_->OnChange = [this](TValue*) { countedChanged(); };
+    counted_->SetAsBoolean(false);
     for (size_t i = 0; i < overdue_.size(); ++i) {
         static const char* const kOverdue[3] = {"TFV_OTSR", "TFV_PROSR", "TFV_SHTRAF"};
         const QString name = QString::fromLatin1(kOverdue[i]);

@@ -317,7 +317,9 @@ TEST_F(AdditionListStoreTest, FindValue_MembersInTheSearchOrderPaymentsAndOverdu
 namespace {
 
 TEST_F(AdditionListStoreTest, CountedMark_HighlightsThePaymentLinesAndBox47WhileNotCounted) {
-    EXPECT_FALSE(item->Counted()->GetAsBoolean());  // a new item's payments are not counted
+    // A new item's payments are not counted yet, and show it.
+    EXPECT_FALSE(item->Counted()->GetAsBoolean());
+    EXPECT_EQ(item->ItemPayment(2)->Highlight(), 1);
     for (const bool counted : {true, false}) {
         SCOPED_TRACE(counted);
         item->Counted()->SetAsBoolean(counted);

@@ -100,9 +100,16 @@ void BM_RecalculateAllGoodsItems(benchmark::State& state) {
                  {std::pair{2, 10.0}, {3, 1.0}, {7, 5.0}, {9, 3.0}, {11, 0.1}, {12, 1.0}})
                 choose(*item, kind, rate);
         }
-        for (auto _ : state)
+        auto recalculateAll = [&] {
             for (int n = 1; n <= items; ++n)
                 static_cast<TAdditionList*>(doc.Item(n))->CalculatePayments(nullptr, nullptr, nullptr);
+        };
+        // The first calculation of an item builds its payment lines and opens the books, at many times
+        // the cost of a recalculation; left in the timed loop, it would weigh on each count by how few
+        // iterations the count gets, not by the items.
+        recalculateAll();
+        for (auto _ : state)
+            recalculateAll();
         state.SetItemsProcessed(int64_t(state.iterations()) * items);
     }
     CloseNsiTables();

@@ -30,6 +30,7 @@
 #include "model/documents/BackMemValue.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QDateTime>
 
@@ -223,21 +224,24 @@ void TAdditionList::collectInfoRows() {
     try {
         table.Open();
         const QDateTime now = QDateTime::currentDateTime();
+        const QStringList dateTime = {now.toString(u"dd.MM.yyyy"_s), now.toString(u"HH:mm:ss"_s)};
+        const QStringList fields = {u"FKOD_ARC"_s,   u"N_TOV"_s,      u"PR_GR"_s,
+                                    u"D_GR"_s,       u"FIELD_NAME"_s, u"FSTATUS"_s,
+                                    u"FIELD_DATA"_s, u"FDATEOP"_s,    u"FTIMEOP"_s};
+        // A table without one of the fields takes no row at all rather than rows half filled.
+        for (const QString& field : fields)
+            if (table.FieldNum(field) == 0)
+                throw rtl::Exception(u"В таблице \"%1\" нет поля %2"_s.arg(table.GetNormalName(), field));
         for (int n = 1; n <= backDInfo_->RowCount(); ++n) {
-            const TBackDataItem* row = backDInfo_->DataItem(n);
             QStringList lines;
-            for (const QString& pair : row->Pairs())
+            for (const QString& pair : backDInfo_->DataItem(n)->Pairs())
                 lines << BackLineToStored(pair);
+            const QStringList values = {
+                storage.ArchiveCode, storage.GoodNumber,    u"31"_s,     u"3"_s,     u"---"_s,
+                u"DESC"_s,           lines.join(u"\r\n"_s), dateTime[0], dateTime[1]};
             table.AppendBlank();
-            table.PutFieldText(u"FKOD_ARC"_s, storage.ArchiveCode);
-            table.PutFieldText(u"N_TOV"_s, storage.GoodNumber);
-            table.PutFieldText(u"PR_GR"_s, u"31"_s);
-            table.PutFieldText(u"D_GR"_s, u"3"_s);
-            table.PutFieldText(u"FIELD_NAME"_s, u"---"_s);
-            table.PutFieldText(u"FSTATUS"_s, u"DESC"_s);
-            table.PutFieldText(u"FIELD_DATA"_s, lines.join(u"\r\n"_s));
-            table.PutFieldText(u"FDATEOP"_s, now.toString(u"dd.MM.yyyy"_s));
-            table.PutFieldText(u"FTIMEOP"_s, now.toString(u"HH:mm:ss"_s));
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                table.PutFieldText(fields[i], values[i]);
         }
         table.Commit();
         table.Close();

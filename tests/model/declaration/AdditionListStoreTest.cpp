@@ -253,10 +253,16 @@ TEST_F(AdditionListStoreTest, CollectingMode_AFailingAssortmentTableIsClosedBefo
 
     const std::string userBack = dir.file("USERBACK.DBF");
     makeUserBack(userBack, true);
-    EXPECT_THROW(load(), std::exception);
-    // Closed: another program may open it for itself.
+    try {
+        load();
+        ADD_FAILURE() << "a table without FSTATUS was taken";
+    } catch (const rtl::Exception& e) {
+        EXPECT_TRUE(e.message().endsWith(u"нет поля FSTATUS"_s)) << e.message().toStdString();
+    }
+    // Closed, and without a half-filled row: another program may open it for itself.
     const int before = sx_WorkArea({});
     EXPECT_NO_THROW(sx_Use(userBack, "AGAIN", xbase::kOpenExclusive, xbase::kDriverCdx));
+    EXPECT_EQ(sx_RecCount(), 0u);
     sx_Close();
     sx_Select(before);
 }

@@ -27,6 +27,7 @@
 #include "platform/xbase/SxIndex.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QWidget>
 
@@ -43,12 +44,33 @@ class TStampValue : public TValue {
     void Put(const QString& text) { PutText(text); }
 };
 
+// The stamp texts of the current second. Every change of a value stamps its document, and the local
+// time costs a look at the time-zone file each time it is asked for; within one second of the clock the
+// texts cannot differ, so they are made again only when the second changes.
+struct TNowTexts {
+    qint64 second = -1;
+    QString date;
+    QString time;
+};
+
+const TNowTexts& nowTexts() {
+    thread_local TNowTexts texts;
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != texts.second) {
+        const rtl::DateTime now = rtl::now();
+        texts.date = rtl::formatDateTime(u"dd.mm.yyyy"_s, now);
+        texts.time = rtl::formatDateTime(u"hh:nn:ss"_s, now);
+        texts.second = second;
+    }
+    return texts;
+}
+
 QString nowDateText() {
-    return rtl::formatDateTime(u"dd.mm.yyyy"_s, rtl::now());
+    return nowTexts().date;
 }
 
 QString nowTimeText() {
-    return rtl::formatDateTime(u"hh:nn:ss"_s, rtl::now());
+    return nowTexts().time;
 }
 
 bool isBlankText(const QString& text) {

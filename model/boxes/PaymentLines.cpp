@@ -272,11 +272,11 @@ TGraphMain* TPenalty::FindValue(const QString& key, int kind) {
 }
 
 void TPenalty::ClearUnratedLines() {
-    if (Stavka()->GetAsFloat() == 0) {
+    // A zero main rate takes Add with it; Add is then cleared once, not a second time for its own rate.
+    const bool mainUnrated = Stavka()->GetAsFloat() == 0;
+    if (mainUnrated)
         TLinePenalty::ClearValues();
-        add_->ClearValues();
-    }
-    if (add_->Stavka()->GetAsFloat() == 0) {
+    if (mainUnrated || add_->Stavka()->GetAsFloat() == 0) {
         add_->ClearValues();
         add_->SetLineEditable(false);
     } else {

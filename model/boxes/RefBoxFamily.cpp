@@ -13,33 +13,34 @@ TRefBox::TRefBox(const QString& name, TGraphParent* parent) : TGraphParent(name,
 TSpravPart* TRefBox::addValue(const QString& valueName, const QString& fieldName) {
     auto* value = new TSpravPart(valueName, this, {fieldName});
     members_.push_back(value);
+    boxes_.push_back(nullptr);
     return value;
 }
 
 void TRefBox::LoadValues(int16_t workArea, int16_t descWorkArea, int mode) {
-    for (TGraphParent* m : members_) {
-        if (auto* box = dynamic_cast<TRefBox*>(m))
+    for (size_t i = 0; i < members_.size(); ++i) {
+        if (TRefBox* box = boxes_[i])
             box->LoadValues(workArea, descWorkArea, mode);
         else
-            m->LoadFromArchive(workArea, descWorkArea, mode);
+            members_[i]->LoadFromArchive(workArea, descWorkArea, mode);
     }
 }
 
 void TRefBox::SaveValues(int16_t workArea) {
-    for (TGraphParent* m : members_) {
-        if (auto* box = dynamic_cast<TRefBox*>(m))
+    for (size_t i = 0; i < members_.size(); ++i) {
+        if (TRefBox* box = boxes_[i])
             box->SaveValues(workArea);
         else
-            m->SaveToArchive(workArea);
+            members_[i]->SaveToArchive(workArea);
     }
 }
 
 void TRefBox::ClearValues() {
-    for (TGraphParent* m : members_) {
-        if (auto* box = dynamic_cast<TRefBox*>(m))
+    for (size_t i = 0; i < members_.size(); ++i) {
+        if (TRefBox* box = boxes_[i])
             box->ClearValues();
         else
-            m->Clear();
+            members_[i]->Clear();
     }
 }
 

@@ -35,10 +35,16 @@ class TRefBox : public TGraphParent {
     // A value stored in the field (none when it is empty), appended to the members.
     TSpravPart* addValue(const QString& valueName, const QString& fieldName);
     // An embedded box, made by the caller under this one, appended to the members.
-    void addMember(TGraphParent* member) { members_.push_back(member); }
+    void addMember(TGraphParent* member) {
+        members_.push_back(member);
+        boxes_.push_back(dynamic_cast<TRefBox*>(member));
+    }
 
   private:
     std::vector<TGraphParent*> members_;
+    // The member at the same place as a box, nullptr for a value: the type asked once, not at every
+    // load, save and clear.
+    std::vector<TRefBox*> boxes_;
 };
 
 // The reference table of the number as it stands when it is open (so that its record and tag can be

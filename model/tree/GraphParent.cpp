@@ -98,8 +98,10 @@ void TGraphParent::SaveToArchive(int16_t workArea) {
 }
 
 void TGraphParent::Clear() {
-    for (TGraphParent* child : ChildrenExcept({}))
-        child->Clear();
+    // Over the list in place, not a copy of it: a calculation clears lines over and over, and a copy of
+    // every child list it passes would cost more than the clearing.
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i].node->Clear();
 }
 
 void TGraphParent::CopyToDocuments(const QList<TGraphParent*>& documents, const TIntList* indexes) {

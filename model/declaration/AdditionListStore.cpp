@@ -246,7 +246,11 @@ void TAdditionList::collectInfoRows() {
         table.Commit();
         table.Close();
     } catch (...) {
-        table.Close();
+        // The first failure is the one to report; a close that fails as well adds nothing to it.
+        try {
+            table.Close();
+        } catch (...) {
+        }
         throw;
     }
 }

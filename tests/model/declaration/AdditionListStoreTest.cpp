@@ -102,7 +102,12 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
     item->Counted()->SetAsBoolean(true);
     save();
 
+    TValute invoice(u"Invoice"_s, nullptr, {}, 0);  // box 22 of the declaration
+    invoice.Code()->SetText(u"978"_s);
+    other.Invoice = &invoice;
     TAdditionList* loaded = load();
+    other.Invoice = nullptr;
+    EXPECT_EQ(loaded->Price42Val()->Code()->GetText(), u"978"_s);  // box 42 had none
     EXPECT_EQ(pairsOf(*loaded->BackDInfo()), QStringList{u"NAME=Винт&KOL=5"_s});
     EXPECT_EQ(pairsOf(*loaded->CarBackSide()), (QStringList{u"MARKA=ВАЗ&VIN=X1"_s, u"MARKA=ГАЗ"_s}));
     EXPECT_EQ(pairsOf(*loaded->Back40()), QStringList{u"G40_1=10130010&G40_3=0000001"_s});

@@ -42,7 +42,7 @@ class TestDeclaration : public TArcDocument, public TDeclarationStandIn, public 
     bool IsSpecialProcedure() const override { return false; }
     QString Country15Code() const override { return Country15; }
     QString Country11Code() const override { return Country15; }
-    TValute* InvoiceCurrency() const override { return nullptr; }
+    TValute* InvoiceCurrency() const override { return Invoice; }
     QString RegimePaymentFeature() const override { return RPriz; }
 
     TAdditionList* item(int n) { return static_cast<TAdditionList*>(Item(n)); }
@@ -57,6 +57,7 @@ class TestDeclaration : public TArcDocument, public TDeclarationStandIn, public 
     double TotalValue = 0;
     QString Country15 = u"276"_s;
     QString RPriz;
+    TValute* Invoice = nullptr;
     uint8_t State = 0;
 };
 

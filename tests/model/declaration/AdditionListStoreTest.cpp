@@ -348,3 +348,18 @@ TEST_F(AdditionListStoreTest, CountedMark_HighlightsThePaymentLinesAndBox47While
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdditionListStoreTest, Save_AHiddenProductionPriceIsStoredEmptyAndStaysHidden) {
+    item->ProductionPrice()->Current()->SummaVal()->SetText(u"10.5"_s);
+    item->ProductionPrice()->Last()->SummaVal()->SetText(u"3"_s);
+    SetStateAll(item->ProductionPrice(), fsHidden);
+    save();
+    EXPECT_EQ(item->ProductionPrice()->Last()->SummaVal()->GetState(), fsHidden);
+    TAdditionList* loaded = load();
+    EXPECT_TRUE(loaded->ProductionPrice()->Current()->SummaVal()->GetText().isEmpty());
+    EXPECT_TRUE(loaded->ProductionPrice()->Last()->SummaVal()->GetText().isEmpty());
+}
+
+}  // namespace

@@ -65,22 +65,18 @@ bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resul
     const bool confirmed = result == rtl::mrOk || result == rtl::mrAll;
     bool changed = false;
     if (confirmed || forced) {
-        for (int k = 0; k < RatesKindCount; ++k) {
-            TRateList& list = ranges.Rates(k);
-            if (forced || list.Chosen != window->RateIndexes[size_t(k)]) {
-                list.Chosen = window->RateIndexes[size_t(k)];
+        // Rate lists and measure lists alike take the window's index.
+        auto take = [&](auto& list, int index) {
+            if (forced || list.Chosen != index) {
+                list.Chosen = index;
                 list.ChosenByUser = true;
                 changed = true;
             }
-        }
-        for (int t = 0; t < MeasureTabCount; ++t) {
-            TMeasureList& list = ranges.Measures(t);
-            if (forced || list.Chosen != window->MeasureIndexes[size_t(t)]) {
-                list.Chosen = window->MeasureIndexes[size_t(t)];
-                list.ChosenByUser = true;
-                changed = true;
-            }
-        }
+        };
+        for (int k = 0; k < RatesKindCount; ++k)
+            take(ranges.Rates(k), window->RateIndexes[size_t(k)]);
+        for (int t = 0; t < MeasureTabCount; ++t)
+            take(ranges.Measures(t), window->MeasureIndexes[size_t(t)]);
         if (changed)
             ApplyTariff(gr31_->AddEdIzm()->Code()->GetText(), form);
         CheckPreferences(false);

@@ -2,6 +2,7 @@
 // of each rate part, and the lines filled from the chosen rates.
 #include "model/declaration/AdditionList.h"
 
+#include "core/data/CommonTables.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
 #include "core/text/NumberText.h"
@@ -39,22 +40,8 @@ double roundB(double x) {
 }
 
 QString unitShortName(const QString& code) {
-    if (code.trimmed().isEmpty())
-        return {};
-    TSouz* table = OpenNsiTable(kUnitsTable, false);
-    if (!table || !table->active())
-        return {};
-    const QString index = table->indexName();
-    table->setIndexName(u"KOD"_s);
-    QString name;
-    if (table->seek(code))
-        for (const QString& field : {u"KRNAIM"_s, u"SOKR_NAME"_s})
-            if (table->findField(field)) {
-                name = table->FieldAsTrimString(field);
-                break;
-            }
-    table->setIndexName(index);
-    return name;
+    TSouz* table = code.isEmpty() ? nullptr : OpenNsiTable(kUnitsTable, false);
+    return table && table->active() ? UnitShortName(*table, code).trimmed() : QString();
 }
 
 const TRatePart* partOf(const TBaseItem& rate, int part) {

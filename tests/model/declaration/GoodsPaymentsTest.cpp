@@ -11,6 +11,8 @@
 #include "model/documents/AmountValue.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -198,7 +200,7 @@ TEST_F(GoodsPaymentsTest, PaymentBase_UnitsFactorsAndWeights) {
         bool gross;
         double rate;
         double base;
-        const char16_t* unitCode;
+        const char16_t* unitCode;  // the unit name is its short name in the units table
     } cases[] = {
         {"per piece counted in thousands", false, u"796", u"796", 0, false, 2, 2000, u"796"},
         {"per piece without the second unit", false, u"796", u"", 0, false, 2, 2, u"796"},
@@ -237,6 +239,9 @@ TEST_F(GoodsPaymentsTest, PaymentBase_UnitsFactorsAndWeights) {
                                      : item->PaymentBase(nullptr, kind, 0, name, code);
         EXPECT_DOUBLE_EQ(base, c.base);
         EXPECT_EQ(code, QString::fromUtf16(c.unitCode));
+        static const QHash<QString, QString> names{
+            {u"796"_s, u"шт"_s}, {u"166"_s, u"кг"_s}, {u"112"_s, u"л"_s}};
+        EXPECT_EQ(name, names.value(code));
     }
 }
 

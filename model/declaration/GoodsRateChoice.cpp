@@ -20,7 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kRateSignsTable = 2;
+// The reference table the rate-choice window is given with the lists.
+constexpr int kWindowTable = 2;
 
 }  // namespace
 
@@ -44,7 +45,7 @@ bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resul
         window->MeasureIndexes[size_t(t)] = ranges.Measures(t).Chosen;
     }
     window->Mode = mode;
-    window->Countries = OpenNsiTable(kRateSignsTable, false);
+    window->Countries = OpenNsiTable(kWindowTable, false);
     const TCountryAttributes& attributes = gr34_->CountryAttributes;
     window->CountryLetter =
         attributes.Prefer == u'S' || attributes.Prefer == u's' ? attributes.Prefer : attributes.Develop;

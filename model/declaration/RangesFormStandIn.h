@@ -28,7 +28,7 @@ class TfrmRanges {
     std::array<int, RatesKindCount> RateIndexes{};
     std::array<int, MeasureTabCount> MeasureIndexes{};
     int Mode = 0;
-    TSouz* Countries = nullptr;  // the reference table the rates are shown with
+    TSouz* Countries = nullptr;  // reference table 2 as the goods item hands it
     QChar CountryLetter = u' ';
     bool Import = true;
     TCountry* Country = nullptr;

@@ -147,6 +147,15 @@ TLinePenalty::TLinePenalty(const QString& name, TGraphParent* parent, int docKin
     vesKoef_ = addValue(u"VesKoef"_s, f.VesKoef);
     if (nationalCurrency)
         valute_->Code()->SetText(NationalCurrencyCode());
+    for (int i = 0; i < MemberCount(); ++i) {
+        TGraphParent* m = Member(i);
+        if (m == cmpSign_ || m == cmpResult_)
+            continue;
+        TMarkedMember marked;
+        if (!(marked.Sign = dynamic_cast<TSPriznak*>(m)) && !(marked.Box = dynamic_cast<TValute*>(m)))
+            marked.Value = dynamic_cast<TValue*>(m);
+        marked_.push_back(marked);
+    }
 }
 
 void TLinePenalty::Assign(TGraphParent* source) {
@@ -178,33 +187,27 @@ TGraphMain* TLinePenalty::FindValue(const QString& key, int kind) {
     return TRefBox::FindValue(key, kind);
 }
 
-void TLinePenalty::forEachMarked(const std::function<void(TGraphParent*)>& f) const {
-    for (int i = 0; i < MemberCount(); ++i)
-        if (Member(i) != cmpSign_ && Member(i) != cmpResult_)
-            f(Member(i));
-}
-
 void TLinePenalty::SetHighlight(uint8_t kind) {
     highlight_ = kind;
-    forEachMarked([kind](TGraphParent* m) {
-        if (auto* sign = dynamic_cast<TSPriznak*>(m))
-            sign->SetHighlight(kind);
-        else if (auto* box = dynamic_cast<TValute*>(m))
-            box->SetHighlight(kind);
-        else if (auto* v = dynamic_cast<TValue*>(m))
-            v->SetHighlight(kind);  // a base without its currency
-    });
+    for (const TMarkedMember& m : marked_) {
+        if (m.Sign)
+            m.Sign->SetHighlight(kind);
+        else if (m.Box)
+            m.Box->SetHighlight(kind);
+        else if (m.Value)
+            m.Value->SetHighlight(kind);
+    }
 }
 
 void TLinePenalty::SetLineEditable(bool on) {
-    forEachMarked([on](TGraphParent* m) {
-        if (auto* sign = dynamic_cast<TSPriznak*>(m))
-            sign->SetEditable(on);
-        else if (auto* box = dynamic_cast<TValute*>(m))
-            box->SetEditableAll(on);
-        else if (auto* v = dynamic_cast<TValue*>(m))
-            v->SetEditable(on);
-    });
+    for (const TMarkedMember& m : marked_) {
+        if (m.Sign)
+            m.Sign->SetEditable(on);
+        else if (m.Box)
+            m.Box->SetEditableAll(on);
+        else if (m.Value)
+            m.Value->SetEditable(on);
+    }
 }
 
 void TLinePenalty::ApplyRatePair(const TRatePair& pair, uint8_t comparisonMode, const TValute* itemCurrency) {

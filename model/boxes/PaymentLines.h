@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TEdIzm;
 class TPayBase;
@@ -124,10 +125,16 @@ class TLinePenalty : public TRefBox {
     TSpravPart* VesKoef() const { return vesKoef_; }
 
   private:
-    // What SetHighlight and SetLineEditable reach: every member but the comparison sign and result.
-    void forEachMarked(const std::function<void(TGraphParent*)>& f) const;
+    // What SetHighlight and SetLineEditable reach: every member but the comparison sign and result, each
+    // with its kind (one of the three set), found once when the line is made.
+    struct TMarkedMember {
+        TSPriznak* Sign = nullptr;
+        TValute* Box = nullptr;
+        TValue* Value = nullptr;  // a base without its currency, or a plain value
+    };
 
     QStringList fieldNames_;
+    std::vector<TMarkedMember> marked_;
     uint8_t highlight_ = 0;
     TSpravPart* vid_;
     TSpravPart* prPlat_;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +82,18 @@ void choose(TAdditionList& item, int kind, double rate) {
     list.Chosen = 0;
 }
 
-void BM_RecalculateAllGoodsItems(benchmark::State& state) {
+// Memory well past the processor's caches, written over between passes of the cold count.
+void evictCaches() {
+    static std::vector<char> other(std::size_t(96) << 20);
+    for (std::size_t i = 0; i < other.size(); i += 64)
+        ++other[i];
+    benchmark::DoNotOptimize(other.data());
+}
+
+// Every goods item of a declaration of state.range(0) items recalculated per iteration. Warm: pass after
+// pass, so that 10 items stay in the caches and 100 do not. Cold: the caches emptied before each pass (not
+// timed), as when the program recalculates after other work; both counts then read their items from memory.
+void recalculateAllGoodsItems(benchmark::State& state, bool cold) {
     QTemporaryDir dir;
     const QString folder = StoredFolder(dir.path());
     DbfDir = WorkDir = SharedFolderPath = folder;
@@ -104,18 +116,35 @@ void BM_RecalculateAllGoodsItems(benchmark::State& state) {
             for (int n = 1; n <= items; ++n)
                 static_cast<TAdditionList*>(doc.Item(n))->CalculatePayments(nullptr, nullptr, nullptr);
         };
-        // The first calculation of an item builds its payment lines and opens the books, at many times
-        // the cost of a recalculation; left in the timed loop, it would weigh on each count by how few
-        // iterations the count gets, not by the items.
+        // The first calculation of an item sets the codes of its lines, and each new code looks its
+        // payment feature up in a book opened for it, at many times the cost of a recalculation; left in
+        // the timed loop, it would weigh on each count by how few iterations the count gets, not by the
+        // items.
         recalculateAll();
-        for (auto _ : state)
+        for (auto _ : state) {
+            if (cold) {
+                state.PauseTiming();
+                evictCaches();
+                state.ResumeTiming();
+            }
             recalculateAll();
+        }
         state.SetItemsProcessed(int64_t(state.iterations()) * items);
     }
     CloseNsiTables();
     NsiBases = {};
 }
+
+void BM_RecalculateAllGoodsItems(benchmark::State& state) {
+    recalculateAllGoodsItems(state, false);
+}
 BENCHMARK(BM_RecalculateAllGoodsItems)->Arg(10)->Arg(100);
+
+void BM_RecalculateAllGoodsItemsCold(benchmark::State& state) {
+    recalculateAllGoodsItems(state, true);
+}
+// Emptying the caches takes far longer than 10 items; a fixed count of passes keeps the run short.
+BENCHMARK(BM_RecalculateAllGoodsItemsCold)->Arg(10)->Arg(100)->Iterations(100);
 
 }  // namespace
 

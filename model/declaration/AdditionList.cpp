@@ -1,5 +1,8 @@
 #include "model/declaration/AdditionList.h"
 
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/SettingItems.h"
+#include "core/settings/Settings.h"
 #include "core/text/NumberText.h"
 #include "model/boxes/Back40Table.h"
 #include "model/boxes/Back44Table.h"
@@ -364,13 +367,15 @@ void TAdditionList::RecalcTotals() {
             BindControls(Document()->GetBoundForm());
         return;
     }
+    // Each row is rounded as box B rounds its amounts, with its setting.
+    const bool micro = Settings() && Settings()->SetGrB && Settings()->SetGrB->RoundMicro->Value;
     double all = 0;
     double paid = 0;
     double modify = 0;
     for (int n = 1; n <= gr47Table_->RowCount(); ++n) {
         const TLinePenalty* line = gr47Table_->RowLine(n);
         const double rub = RoundDecimals(
-            2, false,
+            2, micro,
             ConvertCurrencyAmount(orNational(line->Valute()), nullptr, line->Summa()->GetAsFloat()));
         all += rub;
         if (!IsUnpaidMethod(line->Way()->GetText())) {

@@ -2,6 +2,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "model/boxes/Box47Table.h"
+#include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/PaymentLines.h"
@@ -157,6 +158,33 @@ TEST_F(AdditionListTest, SaveAndLoad_DefaultsFilledBox47AndUnitsWorkedOutAgain) 
     QString name, code;
     EXPECT_DOUBLE_EQ(loaded->PaymentBase(nullptr, 2, 0, name, code), 2);
     EXPECT_EQ(code, u"796"_s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdditionListTest, DeclarationAnswers_OutsideADeclarationTheItemAnswersForItself) {
+    doc.Number = new TValue(u"tzGR07"_s, &doc, {u"FV07"_s});
+    doc.Number->SetText(u"10130010/010120/0000001"_s);
+    item->Country34()->Code()->SetTextDirect(u"276"_s);
+    TAdditionList alone(nullptr);
+    alone.Country34()->Code()->SetTextDirect(u"156"_s);
+    struct Case {
+        TAdditionList* item;
+        bool import;
+        QString number;
+        QString country;
+    } cases[] = {
+        {item, true, u"10130010/010120/0000001"_s, u"276"_s},
+        {&alone, false, QString(20, u' '), u"156"_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.item->IsImport(), c.import);
+        EXPECT_FALSE(c.item->IsExport());
+        EXPECT_EQ(c.item->DocNumberText(), c.number);
+        EXPECT_EQ(c.item->CountryAndImport(), std::make_pair(c.import, c.country));
+    }
 }
 
 }  // namespace

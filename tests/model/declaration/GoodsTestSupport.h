@@ -28,6 +28,7 @@ class TestDeclaration : public TArcDocument, public TDeclarationStandIn, public 
     bool IsExport() override { return !Import; }
     bool IsTransit() override { return false; }
     int ModeCode() override { return Mode; }
+    TValue* DocNumberValue() override { return Number; }
 
     void SetDeclState(uint8_t state) override { State = state; }
     bool HoldsBox47Rows() const override { return false; }
@@ -58,6 +59,7 @@ class TestDeclaration : public TArcDocument, public TDeclarationStandIn, public 
     QString Country15 = u"276"_s;
     QString RPriz;
     TValute* Invoice = nullptr;
+    TValue* Number = nullptr;  // the document number value, when the test gives one
     uint8_t State = 0;
 };
 

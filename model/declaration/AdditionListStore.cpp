@@ -67,8 +67,12 @@ void TAdditionList::RoundPriceInput(TValue* value) {
     const double amount = value->GetAsFloat();
     if (amount == std::trunc(amount))
         return;
+    // An amount with two decimals or fewer keeps the text as typed ("12.30" stays).
+    const double rounded = RoundDecimals(2, false, amount);
+    if (rounded == amount)
+        return;
     rounding_ = true;
-    value->SetAsFloat(RoundDecimals(2, false, amount));
+    value->SetAsFloat(rounded);
     rounding_ = false;
     if (isEditorItem())
         value->BindControls(Document()->GetBoundForm());

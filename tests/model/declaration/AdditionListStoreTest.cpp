@@ -279,7 +279,7 @@ TEST_F(AdditionListStoreTest, RoundPriceInput_TypedBox45AmountKeepsTwoDecimalsIn
         const char16_t* kept;
     } cases[] = {
         {0, u"12.345", u"12.35"}, {14, u"12.345", u"12.35"},  {0, u"12", u"12"},
-        {0, u"0.004", u"0"},      {35, u"12.345", u"12.345"},
+        {0, u"0.004", u"0"},      {35, u"12.345", u"12.345"}, {0, u"12.30", u"12.30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
@@ -289,7 +289,7 @@ TEST_F(AdditionListStoreTest, RoundPriceInput_TypedBox45AmountKeepsTwoDecimalsIn
         for (TValue* amount :
              {price->Current()->SummaVal(), price->Current()->SummaRub(), price->Last()->SummaVal()}) {
             amount->SetText(QString::fromUtf16(c.typed));
-            EXPECT_EQ(amount->GetAsFloat(), QString::fromUtf16(c.kept).toDouble());
+            EXPECT_EQ(amount->GetText(), QString::fromUtf16(c.kept));
         }
     }
 }

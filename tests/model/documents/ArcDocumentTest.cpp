@@ -7,6 +7,7 @@
 #include "model/documents/DocumentModelStandIn.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/Value.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
@@ -307,6 +308,30 @@ TEST_F(ArcDocumentTest, ConversionFromAKindWithoutOneRaisesAndSetsAreMadeByTheFa
     }
     SetDocumentModelMaker({});
     EXPECT_THROW(CreateDocumentModel(105), rtl::Exception);
+}
+
+TEST_F(ArcDocumentTest, ChangedValue_StampsTheDocumentWithTheDateAndTimeOfTheChangeEveryTime) {
+    TestDoc doc;
+    // Twice: the second stamp falls in the same second as a rule and must still be written.
+    for (int pass = 0; pass < 2; ++pass) {
+        doc.DateValue()->Clear();
+        doc.TimeValue()->Clear();
+        const rtl::DateTime before = rtl::now();
+        doc.sender->SetText(QString::number(pass));
+        const rtl::DateTime after = rtl::now();
+        EXPECT_TRUE(doc.Modified());
+        const QString date = doc.DateValue()->GetText();
+        EXPECT_TRUE(date == rtl::formatDateTime(u"dd.mm.yyyy"_s, before) ||
+                    date == rtl::formatDateTime(u"dd.mm.yyyy"_s, after))
+            << date.toStdString();
+        const QString time = doc.TimeValue()->GetText();
+        const QString from = rtl::formatDateTime(u"hh:nn:ss"_s, before);
+        const QString to = rtl::formatDateTime(u"hh:nn:ss"_s, after);
+        ASSERT_EQ(time.size(), 8) << time.toStdString();
+        if (from <= to) {  // not across midnight
+            EXPECT_TRUE(from <= time && time <= to) << time.toStdString();
+        }
+    }
 }
 
 TEST_F(ArcDocumentTest, Autosave_LeavesTheStampBlankAndDestructionWritesItIntoTheWorkingHeader) {

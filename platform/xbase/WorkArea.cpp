@@ -82,7 +82,11 @@ uint32_t WorkArea::prevOf(uint32_t recNo) {
 }
 
 void WorkArea::toEof() {
-    table_->goTo(table_->recCount() + 1);
+    // The count is read from the file once; going to it plus one would read it again, and a record
+    // another user appended in between would then be loaded under the end-of-file flag. Record 0 is
+    // outside every count and gives the blank record past the end as it was just counted.
+    table_->recCount();
+    table_->goTo(0);
     eof_ = true;
 }
 
@@ -208,7 +212,9 @@ std::vector<AreaOpenHook>& openHooks() {
 
 }  // namespace
 
-void addAreaOpenHook(AreaOpenHook hook) { openHooks().push_back(std::move(hook)); }
+void addAreaOpenHook(AreaOpenHook hook) {
+    openHooks().push_back(std::move(hook));
+}
 
 int WorkAreas::open(std::unique_ptr<Table> table, std::string alias) {
     // Ties the index glue into every program that opens tables, so a structural CDX is always kept up
@@ -230,10 +236,12 @@ int WorkAreas::open(std::unique_ptr<Table> table, std::string alias) {
     const int previous = selected_;
     selected_ = number;
     try {
-        for (const AreaOpenHook& hook : openHooks()) hook(*areas_[slot]);
+        for (const AreaOpenHook& hook : openHooks())
+            hook(*areas_[slot]);
     } catch (...) {
         std::unique_ptr<WorkArea> area = std::move(areas_[slot]);
-        while (!areas_.empty() && !areas_.back()) areas_.pop_back();
+        while (!areas_.empty() && !areas_.back())
+            areas_.pop_back();
         selected_ = previous;
         try {
             area->close();

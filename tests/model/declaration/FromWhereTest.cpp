@@ -53,11 +53,14 @@ class SourcesDoc : public TArcDocument {
 // The states of the groups: legal person's name and INN, the earlier declaration's code, name and two
 // parts, the natural person's code and name, the declaration number; then the kind's name.
 std::vector<int> statesOf(const TFromWhere& s) {
-    return {
-        s.UrLic->NameValue()->GetState(),  s.UrLic->Inn()->GetState(),        s.ImpGtd->Code()->GetState(),
-        s.ImpGtd->NameValue()->GetState(), s.ImpGtd->Part2()->GetState(),     s.ImpGtd->Part3()->GetState(),
-        s.FizLic->Code()->GetState(),      s.FizLic->NameValue()->GetState(), s.ETD->GetState(),
-        s.NameValue()->GetState()};
+    const TGraphMain* const values[] = {s.UrLic->NameValue(),  s.UrLic->Inn(),        s.ImpGtd->Code(),
+                                        s.ImpGtd->NameValue(), s.ImpGtd->Part2(),     s.ImpGtd->Part3(),
+                                        s.FizLic->Code(),      s.FizLic->NameValue(), s.ETD,
+                                        s.NameValue()};
+    std::vector<int> states;
+    for (const TGraphMain* v : values)
+        states.push_back(v->GetState());
+    return states;
 }
 
 std::vector<int> groups(int firm, int gtd, int person, int etd) {

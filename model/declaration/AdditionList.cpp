@@ -95,6 +95,11 @@ QString& DefaultPaymentMethod() {
     return method;
 }
 
+double RoundBoxBAmount(double amount) {
+    const bool micro = Settings() && Settings()->SetGrB && Settings()->SetGrB->RoundMicro->Value;
+    return RoundDecimals(2, micro, amount);
+}
+
 TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
     : TArcAddition(document, className) {
     const uint8_t before = document ? document->GetState() : dsIdle;
@@ -367,15 +372,12 @@ void TAdditionList::RecalcTotals() {
             BindControls(Document()->GetBoundForm());
         return;
     }
-    // Each row is rounded as box B rounds its amounts, with its setting.
-    const bool micro = Settings() && Settings()->SetGrB && Settings()->SetGrB->RoundMicro->Value;
     double all = 0;
     double paid = 0;
     double modify = 0;
     for (int n = 1; n <= gr47Table_->RowCount(); ++n) {
         const TLinePenalty* line = gr47Table_->RowLine(n);
-        const double rub = RoundDecimals(
-            2, micro,
+        const double rub = RoundBoxBAmount(
             ConvertCurrencyAmount(orNational(line->Valute()), nullptr, line->Summa()->GetAsFloat()));
         all += rub;
         if (!IsUnpaidMethod(line->Way()->GetText())) {

@@ -51,6 +51,8 @@ QStringList GoodsPaymentFieldNames(int kind);
 
 // The program-wide default payment method, "БН" until the editor replaces it for the rest of the run.
 QString& DefaultPaymentMethod();
+// A payment amount rounded to 2 decimals as box B rounds its amounts, with its setting.
+double RoundBoxBAmount(double amount);
 
 // What a goods item of another document kind hands the cargo declaration's goods item when it is
 // converted into one. The item classes of those kinds implement it beside their item base; a member

@@ -1,6 +1,6 @@
 // The cargo declaration's goods item made from a goods item of another document: a declaration's item
 // is taken whole; a customs value declaration's item gives its code, weight, price and costs; an annex
-// or specification item its code, weight and description, with what its kind adds.
+// or goods-list item its code, weight and description, with what its kind adds.
 #include "model/declaration/AdditionList.h"
 
 #include "model/boxes/GoodData.h"

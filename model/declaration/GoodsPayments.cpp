@@ -35,10 +35,6 @@ namespace {
 constexpr int kUnitsTable = 3;
 const QString kKilogram = u"166"_s;
 
-double roundB(double x) {
-    return RoundDecimals(2, false, x);
-}
-
 QString unitShortName(const QString& code) {
     TSouz* table = code.isEmpty() ? nullptr : OpenNsiTable(kUnitsTable, false);
     return table && table->active() ? UnitShortName(*table, code).trimmed() : QString();
@@ -375,7 +371,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
         add->StavPriznak()->Code()->SetText(rate.Plus.Sign);
         add->StavPriznak()->NameValue()->SetText(b.names[2]);
         add->StavPriznak()->EdIzm()->Code()->SetText(b.codes[2]);
-        add->Summa()->SetAsFloat(roundB(ComputeAmount(rate.Plus, rates, f, b.bases[2])));
+        add->Summa()->SetAsFloat(RoundBoxBAmount(ComputeAmount(rate.Plus, rates, f, b.bases[2])));
         setCurrency(add->Valute(), baseBox);
     };
     auto baseOfKind = [&](int kind) -> TBaseOf {
@@ -455,7 +451,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                 if (unit->Code()->GetText() == u"214"_s) {
                     s.coef->SetAsFloat(0.75);
                     const double sum = s.summa->GetAsFloat() / 0.75;
-                    s.summa->SetAsFloat(s.main ? roundB(sum) : sum);
+                    s.summa->SetAsFloat(s.main ? RoundBoxBAmount(sum) : sum);
                 } else {
                     s.coef->Clear();
                 }
@@ -497,7 +493,8 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                 setCurrency(line->Base()->BaseValute(), baseBox);
             else
                 line->Base()->BaseValute()->Clear();
-            line->Summa()->SetAsFloat(roundB(ComputeAmount(rate->Main, rates, factor[size_t(k)], base)));
+            line->Summa()->SetAsFloat(
+                RoundBoxBAmount(ComputeAmount(rate->Main, rates, factor[size_t(k)], base)));
             setCurrency(line->Valute(), baseBox);
             line->Stavka()->SetAsFloat(factor[size_t(k)] * rate->Main.Rate);
             line->StavPriznak()->ClearValues();
@@ -522,11 +519,12 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                 const TDeclarationStandIn* decl = DeclarationOf(this);
                 const TCargoDeclarationStandIn* d = Declaration();
                 const double value = decl ? decl->TotalCustomsValue() : 0;
-                const double base = roundB(
+                const double base = RoundBoxBAmount(
                     ConvertCurrencyAmount(d ? orNationalBox(d->InvoiceCurrency()) : nullptr, nullptr, value));
                 line->Base()->SetAsFloat(base);
                 line->Base()->BaseValute()->Code()->SetText(u"000"_s);
-                line->Summa()->SetAsFloat(roundB(ComputeAmount(rate->Main, rates, factor[size_t(k)], base)));
+                line->Summa()->SetAsFloat(
+                    RoundBoxBAmount(ComputeAmount(rate->Main, rates, factor[size_t(k)], base)));
                 setCurrency(line->Valute(), baseBox);
                 line->Stavka()->SetAsFloat(rate->Main.Rate);
                 line->StavPriznak()->ClearValues();

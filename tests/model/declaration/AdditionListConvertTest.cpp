@@ -77,7 +77,7 @@ TEST_F(AdditionListConvertTest, ConvertItem_EachSourceKindGivesItsOwnBoxes) {
     // Before: what the target item holds ahead of the conversion.
     const QStringList before = {u"2"_s,   u"0000000000"_s, u"1"_s,   u"9 643"_s, u"9"_s,   u"9 643"_s, u"9"_s,
                                 u"old"_s, u"old"_s,        u"XXX"_s, u"166 9"_s, u"OLD"_s, u"T"_s};
-    // Annex and specification items: their number, description, unit, invoice price and containers.
+    // Annex and goods-list items: their number, description, unit, invoice price and containers.
     const QStringList annex = {u"1"_s,     u"8703211090"_s, u"1500"_s, u"250 643"_s, u"9"_s,
                                u"9 643"_s, u"9"_s,          u"50"_s,   u"C"_s,       u"XXX"_s,
                                u"796 4"_s, u"CONT1"_s,      u"T"_s};

@@ -7,6 +7,7 @@
 #include "core/data/LTable.h"
 #include "core/data/MyGlobalStandIn.h"
 #include "core/text/NumberText.h"
+#include "core/text/PathText.h"
 #include "model/boxes/Back40Table.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackTable.h"
@@ -219,11 +220,8 @@ void TAdditionList::SaveItem(const TWorkAreaSet& areas) {
 
 void TAdditionList::collectInfoRows() {
     const TMyGlobal& storage = MyGlobal();
-    QString folder = storage.Folder;
-    if (!folder.isEmpty() && !folder.endsWith(u'\\') && !folder.endsWith(u'/'))
-        folder += u'\\';
     TLTable table;
-    table.SetNormalName(folder + u"USERBACK.DBF"_s);
+    table.SetNormalName(JoinPath(storage.Folder, u"USERBACK.DBF"_s));
     table.OpenMode = 2;
     try {
         table.Open();

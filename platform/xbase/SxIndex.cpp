@@ -64,6 +64,8 @@ class IndexSlot final : public AreaSlot {
         if (number < 0 || number > indexes_.orderCount())
             throw EngineError(kErrBadArgument, "Нет индекса с номером " + std::to_string(number),
                               area_.table().path());
+        // A change still in the buffer is written under the order it was made in.
+        area_.table().flush();
         current_ = number;
         currentName_ = number ? indexes_.order(number).name() : std::string();
         low_.clear();
@@ -249,7 +251,7 @@ void sx_Reindex() {
 void sx_CloseIndexes() {
     guarded([&] {
         IndexSlot& s = slot();
-        s.select(0);
+        s.select(0);  // writes what is pending while the files are still open
         s.indexes().closeAll();
     });
 }

@@ -5,6 +5,8 @@
 #include "platform/xbase/Order.h"
 #include "platform/xbase/dbf/DbfError.h"
 
+#include <exception>
+
 namespace xbase {
 
 Environment& environment() {
@@ -27,13 +29,30 @@ WorkArea::~WorkArea() {
 }
 
 void WorkArea::close() {
-    // Index and filter state first: it observes the table and must let go before it closes.
+    // What is pending goes to the file while the indexes still observe the table, so the last record's
+    // keys reach the tags; then index and filter state, which must let go before the table closes.
+    std::exception_ptr error;
+    if (table_) {
+        try {
+            table_->commit();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
     while (!slots_.empty())
         slots_.pop_back();
     order_ = nullptr;
     visibility_ = nullptr;
-    if (table_)
-        table_->close();
+    if (table_) {
+        try {
+            table_->close();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 bool WorkArea::visible() {

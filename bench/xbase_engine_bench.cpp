@@ -1,0 +1,444 @@
+// The engine's path through one FoxPro table beside in-memory baselines and SQLite, in one run, all through
+// the sx_ calls: 200,000 appends in exclusive mode of CODE C10, NAME C40, SUM N15.2, D D, OK L (NOTE M is
+// never written); the two tags CODE and UPPER(NAME)+DTOS(D) in the structural CDX; 100,000 seeks of codes
+// on CODE, in exclusive and in shared mode. Beside them: std::sort of the same (key, record) pairs of both
+// tags, the keys made before the timing; std::map lookups of the same codes in a map of all 200,000; and
+// SQLite appending the same rows in one transaction through a prepared statement (synchronous off, since
+// the engine does not flush to the disk either; a page cache of 64 MiB, the engine's sort budget), building
+// its index on the codes, and finding the same codes through one prepared statement.
+//
+// The summary at the end gives each engine figure as a ratio to its baseline and says which goals are met:
+//  - the appends stay ahead of SQLite's (ratio below 1);
+//  - the two tags take no longer than the two in-memory sorts (ratio at most 1);
+//  - the 100,000 seeks take at most twice the std::map lookups in exclusive mode;
+//  - in shared mode a seek re-reads only what another program may have changed: with nobody else writing
+//    that is the index's change counter, the table's header and the record, never a tree page, so a seek
+//    reads less than one 512-byte index page (bytes read as /proc/self/io counts them).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+
+using namespace xbase;
+
+namespace {
+
+constexpr uint32_t kRows = 200000;
+constexpr uint32_t kSeeks = 100000;
+constexpr int kPasses = 3;
+
+using Pair = std::pair<std::string, uint32_t>;
+
+struct Data {
+    std::string folder;
+    std::vector<std::string> codes;  // of record i + 1
+    std::vector<std::string> names;
+    std::vector<double> sums;
+    std::vector<std::string> dates;  // "YYYYMMDD"
+    std::vector<Pair> codeKeys;      // the keys of both tags, in record order
+    std::vector<Pair> nameKeys;
+    std::vector<std::string> probes;  // codes the seeks look for
+};
+
+std::string dtos(int days) {
+    // Days since 1970-01-01 to a civil date.
+    const int z = days + 719468;
+    const int era = z / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    const int d = doy - (153 * mp + 2) / 5 + 1;
+    const int m = mp < 10 ? mp + 3 : mp - 9;
+    const int y = yoe + era * 400 + (m <= 2);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+    return buf;
+}
+
+std::string upperPadded(const std::string& s, size_t width) {
+    std::string out = s.substr(0, width);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    out.resize(width, ' ');
+    return out;
+}
+
+const Data& data() {
+    static const Data d = [] {
+        Data x;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "xbase-engine-bench.XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
+        x.folder = tmpl;
+        std::mt19937 rng(7);
+        static const char* const syllables[] = {"ka",  "lo", "mir", "sta", "no",  "vo",  "ren", "te",
+                                                "gor", "an", "sel", "du",  "pri", "bek", "zo",  "in"};
+        for (uint32_t i = 1; i <= kRows; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%010u", static_cast<unsigned>(uint64_t{i} * 7 % kRows));
+            x.codes.emplace_back(code);
+            std::string name;
+            for (int w = 0; w < 2; ++w) {
+                const size_t start = name.size();
+                for (int p = 2 + static_cast<int>(rng() % 3); p > 0; --p)
+                    name += syllables[rng() % 16];
+                name[start] = static_cast<char>(name[start] - 'a' + 'A');
+                name += ' ';
+            }
+            name += std::to_string(rng() % 1000);
+            x.names.push_back(name);
+            x.sums.push_back(static_cast<double>(rng() % 10000000) / 100);
+            x.dates.push_back(dtos(10957 + static_cast<int>(rng() % 10957)));
+            x.codeKeys.emplace_back(x.codes.back(), i);
+            x.nameKeys.emplace_back(upperPadded(name, 40) + x.dates.back(), i);
+        }
+        for (uint32_t i = 0; i < kSeeks; ++i)
+            x.probes.push_back(x.codes[rng() % kRows]);
+        return x;
+    }();
+    return d;
+}
+
+std::string tablePath() {
+    return data().folder + "/GOODS.DBF";
+}
+std::string indexPath() {
+    return data().folder + "/GOODS.CDX";
+}
+std::string sqlitePath() {
+    return data().folder + "/goods.sqlite";
+}
+
+// ---- what a pass of each kind costs, for the summary ----
+
+std::map<std::string, double>& seconds() {
+    static std::map<std::string, double> s;
+    return s;
+}
+std::map<std::string, double>& bytesPerSeek() {
+    static std::map<std::string, double> s;
+    return s;
+}
+
+class SummaryReporter final : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                seconds()[r.run_name.function_name] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations);
+    }
+};
+
+// Bytes and read calls of this process so far.
+std::pair<double, double> readCounts() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    double value = 0, bytes = 0, calls = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:")
+            bytes = value;
+        else if (name == "syscr:")
+            calls = value;
+    }
+    return {bytes, calls};
+}
+
+// ---- the engine ----
+
+void appendRows() {
+    const Data& d = data();
+    sx_CreateNew(tablePath(), "GOODS", kDriverCdx, 6);
+    sx_CreateField("CODE", "C", 10, 0);
+    sx_CreateField("NAME", "C", 40, 0);
+    sx_CreateField("SUM", "N", 15, 2);
+    sx_CreateField("D", "D", 8, 0);
+    sx_CreateField("OK", "L", 1, 0);
+    sx_CreateField("NOTE", "M", 10, 0);
+    sx_CreateExec();
+    sx_Use(tablePath(), "GOODS", kOpenExclusive, kDriverCdx);
+    for (uint32_t i = 0; i < kRows; ++i) {
+        sx_AppendBlank();
+        sx_Replace("CODE", kReplaceText, std::string_view(d.codes[i]));
+        sx_Replace("NAME", kReplaceText, std::string_view(d.names[i]));
+        sx_Replace("SUM", kReplaceDouble, d.sums[i]);
+        sx_Replace("D", kReplaceText, std::string_view(d.dates[i]));
+        sx_Replace("OK", kReplaceLogical, (i & 1) != 0);
+    }
+    sx_Commit();
+    sx_Close();
+}
+
+void ensureTable() {
+    if (!std::filesystem::exists(tablePath()))
+        appendRows();
+}
+
+// Both tags; answers the seconds each took.
+std::pair<double, double> buildTags() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    sx_IndexTag("", "CODE", "CODE", 0, false, "");
+    const auto between = Clock::now();
+    sx_IndexTag("", "NAMEDATE", "UPPER(NAME)+DTOS(D)", 0, false, "");
+    const auto end = Clock::now();
+    return {std::chrono::duration<double>(between - start).count(),
+            std::chrono::duration<double>(end - between).count()};
+}
+
+void ensureTags() {
+    ensureTable();
+    if (std::filesystem::exists(indexPath()))
+        return;
+    sx_Use(tablePath(), "GOODS", kOpenExclusive, kDriverCdx);
+    buildTags();
+    sx_Close();
+}
+
+void BM_EngineAppend(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(tablePath());
+        std::filesystem::remove(indexPath());
+        state.ResumeTiming();
+        appendRows();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_EngineAppend)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+void BM_EngineTwoTags(benchmark::State& state) {
+    ensureTable();
+    double codeTag = 0, nameTag = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(indexPath());
+        sx_Use(tablePath(), "GOODS", kOpenExclusive, kDriverCdx);
+        state.ResumeTiming();
+        const auto [a, b] = buildTags();
+        codeTag += a;
+        nameTag += b;
+        state.PauseTiming();
+        sx_Close();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["code_tag_ms"] = codeTag * 1000 / n;
+    state.counters["name_tag_ms"] = nameTag * 1000 / n;
+}
+BENCHMARK(BM_EngineTwoTags)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+void engineSeeks(benchmark::State& state, int openMode, const char* name) {
+    ensureTags();
+    const Data& d = data();
+    sx_Use(tablePath(), "GOODS", openMode, kDriverCdx);
+    sx_SetOrder(sx_TagArea("CODE"));
+    size_t found = 0;
+    double bytes = 0, calls = 0;
+    for (auto _ : state) {
+        const auto before = readCounts();
+        for (const std::string& code : d.probes)
+            found += sx_Seek(code);
+        const auto after = readCounts();
+        bytes += after.first - before.first;
+        calls += after.second - before.second;
+    }
+    sx_Close();
+    const double seeks = static_cast<double>(state.iterations()) * kSeeks;
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["bytes_read_per_seek"] = bytes / seeks;
+    state.counters["reads_per_seek"] = calls / seeks;
+    bytesPerSeek()[name] = bytes / seeks;
+    state.SetItemsProcessed(state.iterations() * kSeeks);
+}
+
+void BM_EngineSeekExclusive(benchmark::State& state) {
+    engineSeeks(state, kOpenExclusive, "exclusive");
+}
+BENCHMARK(BM_EngineSeekExclusive)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+void BM_EngineSeekShared(benchmark::State& state) {
+    engineSeeks(state, kOpenShared, "shared");
+}
+BENCHMARK(BM_EngineSeekShared)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+// ---- in memory ----
+
+void BM_TwoSorts(benchmark::State& state) {
+    const Data& d = data();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Pair> codes = d.codeKeys;
+        std::vector<Pair> names = d.nameKeys;
+        state.ResumeTiming();
+        std::sort(codes.begin(), codes.end());
+        std::sort(names.begin(), names.end());
+        benchmark::DoNotOptimize(codes.data());
+        benchmark::DoNotOptimize(names.data());
+    }
+}
+BENCHMARK(BM_TwoSorts)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+void BM_MapLookups(benchmark::State& state) {
+    const Data& d = data();
+    std::map<std::string, uint32_t> map;
+    for (const auto& [code, rec] : d.codeKeys)
+        map.emplace(code, rec);
+    size_t found = 0;
+    for (auto _ : state)
+        for (const std::string& code : d.probes)
+            found += map.find(code) != map.end();
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kSeeks);
+}
+BENCHMARK(BM_MapLookups)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+// ---- SQLite ----
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
+sqlite3* openSqlite() {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(sqlitePath().c_str(), &db), db);
+    check(sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA cache_size=-65536", nullptr, nullptr, nullptr),
+          db);
+    return db;
+}
+
+void sqliteAppend() {
+    const Data& d = data();
+    std::filesystem::remove(sqlitePath());
+    sqlite3* db = openSqlite();
+    check(
+        sqlite3_exec(db, "CREATE TABLE goods(code TEXT, name TEXT, sum REAL, d TEXT, ok INTEGER, note TEXT)",
+                     nullptr, nullptr, nullptr),
+        db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* ins = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO goods(code, name, sum, d, ok) VALUES(?,?,?,?,?)", -1, &ins,
+                             nullptr),
+          db);
+    for (uint32_t i = 0; i < kRows; ++i) {
+        sqlite3_bind_text(ins, 1, d.codes[i].data(), static_cast<int>(d.codes[i].size()), SQLITE_STATIC);
+        sqlite3_bind_text(ins, 2, d.names[i].data(), static_cast<int>(d.names[i].size()), SQLITE_STATIC);
+        sqlite3_bind_double(ins, 3, d.sums[i]);
+        sqlite3_bind_text(ins, 4, d.dates[i].data(), 8, SQLITE_STATIC);
+        sqlite3_bind_int(ins, 5, static_cast<int>(i & 1));
+        check(sqlite3_step(ins), db);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+void sqliteIndex() {
+    sqlite3* db = openSqlite();
+    check(sqlite3_exec(db, "CREATE INDEX goods_code ON goods(code)", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+void BM_SqliteAppend(benchmark::State& state) {
+    for (auto _ : state)
+        sqliteAppend();
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SqliteAppend)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+// Shown beside the tags; no goal is set against it.
+void BM_SqliteCreateIndex(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqliteAppend();
+        state.ResumeTiming();
+        sqliteIndex();
+    }
+}
+BENCHMARK(BM_SqliteCreateIndex)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+void BM_SqliteLookups(benchmark::State& state) {
+    const Data& d = data();
+    if (!std::filesystem::exists(sqlitePath())) {
+        sqliteAppend();
+        sqliteIndex();
+    }
+    sqlite3* db = openSqlite();
+    sqlite3_stmt* q = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT rowid FROM goods WHERE code = ?", -1, &q, nullptr), db);
+    size_t found = 0;
+    for (auto _ : state) {
+        for (const std::string& code : d.probes) {
+            sqlite3_bind_text(q, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
+            found += sqlite3_step(q) == SQLITE_ROW;
+            sqlite3_reset(q);
+        }
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kSeeks);
+}
+BENCHMARK(BM_SqliteLookups)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+
+// ---- summary ----
+
+// A ratio of an engine figure to its baseline; goal 0: shown without one.
+void printRatio(const char* what, const char* engine, const char* baseline, double goal, bool strictly) {
+    const auto& s = seconds();
+    if (!s.count(engine) || !s.count(baseline))
+        return;
+    const double ratio = s.at(engine) / s.at(baseline);
+    std::printf("%-28s %8.1f ms / %8.1f ms = %5.2f", what, s.at(engine) * 1000, s.at(baseline) * 1000, ratio);
+    if (goal > 0) {
+        const bool met = strictly ? ratio < goal : ratio <= goal;
+        std::printf("   goal %s %g: %s", strictly ? "<" : "<=", goal, met ? "met" : "NOT met");
+    }
+    std::printf("\n");
+}
+
+void printSummary() {
+    std::printf("\nengine / baseline\n");
+    printRatio("appends / SQLite appends", "BM_EngineAppend", "BM_SqliteAppend", 1, true);
+    printRatio("two tags / two std::sort", "BM_EngineTwoTags", "BM_TwoSorts", 1, false);
+    printRatio("seeks exclusive / std::map", "BM_EngineSeekExclusive", "BM_MapLookups", 2, false);
+    printRatio("seeks shared / std::map", "BM_EngineSeekShared", "BM_MapLookups", 0, false);
+    const auto& b = bytesPerSeek();
+    if (b.count("shared") && b.count("exclusive"))
+        std::printf("%-28s %8.1f bytes read a seek (exclusive %.1f)   goal < 512: %s\n",
+                    "seeks shared, re-read", b.at("shared"), b.at("exclusive"),
+                    b.at("shared") < 512 ? "met" : "NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    data();  // the rows and keys are made before anything is timed
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(data().folder);
+    return 0;
+}

@@ -10,8 +10,9 @@
 namespace xbase {
 
 Environment& environment() {
-    static Environment env;
-    return env;
+    // Never destroyed, like the function table: areas closed at the program's end still read it.
+    static Environment* const env = new Environment;
+    return *env;
 }
 
 // ---------------------------------------------------------------------------------------------------

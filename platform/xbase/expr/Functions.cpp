@@ -57,8 +57,10 @@ FunctionTable::FunctionTable() {
 }
 
 FunctionTable& FunctionTable::global() {
-    static FunctionTable table;
-    return table;
+    // Never destroyed: compiled expressions point into it, and the work areas that close at the
+    // program's end still compute the keys of their last records.
+    static FunctionTable* const table = new FunctionTable;
+    return *table;
 }
 
 void FunctionTable::add(FunctionDef def) {

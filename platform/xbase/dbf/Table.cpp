@@ -484,17 +484,20 @@ void Table::flushCurrent() {
             o->afterAppend(*this, recNo_, record_);
         return;
     }
+    const auto releaseAutoLock = [this] {
+        if (autoLocked_) {
+            if (!fileLocked_)
+                releaseLock(scheme_.record(recNo_));
+            autoLocked_ = false;
+        }
+    };
     try {
         for (TableObserver* o : observers_)
             o->beforeWrite(*this, recNo_, original_, record_);
     } catch (...) {
         record_ = original_;  // the change is refused: the record stays as it is in the file
         dirty_ = false;
-        if (autoLocked_) {
-            if (!fileLocked_)
-                releaseLock(scheme_.record(recNo_));
-            autoLocked_ = false;
-        }
+        releaseAutoLock();
         throw;
     }
     writeRecordAt(recNo_, record_.data(), false);
@@ -503,13 +506,16 @@ void Table::flushCurrent() {
     const std::string old = std::move(original_);
     original_ = record_;
     updateWindow(recNo_, record_.data());
-    if (autoLocked_) {
-        if (!fileLocked_)
-            releaseLock(scheme_.record(recNo_));
-        autoLocked_ = false;
+    // The lock a change took itself is held until the indexes follow the record: a user who changed the
+    // record in between would take out keys not yet in them, and ours would stay behind.
+    try {
+        for (TableObserver* o : observers_)
+            o->afterWrite(*this, recNo_, old, record_);
+    } catch (...) {
+        releaseAutoLock();
+        throw;
     }
-    for (TableObserver* o : observers_)
-        o->afterWrite(*this, recNo_, old, record_);
+    releaseAutoLock();
 }
 
 void Table::commit() {

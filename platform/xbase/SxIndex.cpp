@@ -334,7 +334,10 @@ bool sx_Seek(std::string_view key) {
         // The first visible record from where the seek landed; found when it still has the key.
         a.settleAt(r.entry ? r.entry->rec : 0);
         bool found = false;
-        if (!a.eof()) {
+        if (!a.eof() && r.entry && a.recNo() == r.entry->rec) {
+            // The order has checked that the record still has the entry's key.
+            found = r.entry->key.compare(0, wanted.size(), wanted) == 0;
+        } else if (!a.eof()) {
             const auto landed = order->keyOfRecord(a.recNo());
             found = landed && landed->compare(0, wanted.size(), wanted) == 0;
         }

@@ -148,7 +148,8 @@ void WorkArea::settleAt(uint32_t recNo) {
     table_->flush();
     bof_ = eof_ = false;
     uint32_t r = recNo;
-    if (r)
+    // The order that found the record has just read it; it is not read a second time.
+    if (r && (table_->recNo() != r || table_->atPhantom()))
         table_->goTo(r, startMode());
     while (r && !visibleAt(r))
         r = nextOf(r);

@@ -62,7 +62,8 @@ class WorkArea {
     void go(uint32_t recNo);
     void skip(int64_t count);
     // Positions on `recNo` and, when it is not visible (or 0), moves on in order to the next visible
-    // record, or to EOF. For seeks and for orders that have found their record.
+    // record, or to EOF. For seeks and for orders that have found their record and left the table on
+    // it, just read.
     void settleAt(uint32_t recNo);
     // The table moved by itself (an append): the area takes its record as the position.
     void takeTablePosition() {

@@ -88,6 +88,7 @@ void Table::openFiles(const std::string& path, OpenMode mode, TableKind kind) {
     blank_ = blankRecord();
     record_ = blank_;
     original_ = blank_;
+    cache_.setRecordLength(layout_.recordLength);
     openMemo();
     goTo(1);
 }
@@ -257,6 +258,31 @@ void Table::updateWindow(uint32_t recNo, const char* bytes) {
     if (recNo >= windowFirst_ && recNo < windowFirst_ + windowCount_)
         std::memcpy(window_.data() + size_t(recNo - windowFirst_) * layout_.recordLength, bytes,
                     layout_.recordLength);
+    cache_.update(recNo, bytes);
+}
+
+bool Table::loadFromCache(uint32_t recNo, char* dst) {
+    if (cache_.get(recNo, dst))
+        return true;
+    const size_t len = layout_.recordLength;
+    // The current record of an append is not in the file yet.
+    const uint32_t inFile = pendingAppend_ ? count_ - 1 : count_;
+    const uint32_t first = cache_.blockFirst(recNo);
+    if (recNo > inFile)
+        return false;
+    const uint32_t want = std::min(cache_.perBlock(), inFile - first + 1);
+    char* block = cache_.store(first, want);
+    const size_t got =
+        readFile(file_, layout_.headerLength + uint64_t(first - 1) * len, block, size_t(want) * len);
+    const uint32_t read = static_cast<uint32_t>(got / len);
+    for (uint32_t i = 0; i < read; ++i)
+        decryptInPlace(first + i, block + size_t(i) * len);
+    if (read < want) {
+        // A file shorter than its count: nothing of this block is kept.
+        cache_.clear();
+        return false;
+    }
+    return cache_.get(recNo, dst);
 }
 
 void Table::load(uint32_t recNo, char* dst, ReadMode mode) {
@@ -273,7 +299,7 @@ void Table::load(uint32_t recNo, char* dst, ReadMode mode) {
     }
     if (mode == ReadMode::Cached && recNo >= windowFirst_ && recNo < windowFirst_ + windowCount_) {
         std::memcpy(dst, window_.data() + size_t(recNo - windowFirst_) * len, len);
-    } else {
+    } else if (mode != ReadMode::Cached || mode_ != OpenMode::Exclusive || !loadFromCache(recNo, dst)) {
         if (readFile(file_, layout_.headerLength + uint64_t(recNo - 1) * len, dst, len) < len)
             fail(kErrCorrupt, "запись " + std::to_string(recNo) + " за концом файла");
         decryptInPlace(recNo, dst);

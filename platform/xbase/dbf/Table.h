@@ -1,7 +1,8 @@
 // One open DBF table: its layout, the current record, the record and file locks, the memo file and the
 // password. The current record is a buffer: field changes go into it and reach the file when the record
 // is left, committed or unlocked, in one write. Reads go through a read-ahead window, so a scan costs a
-// system call per window, not per record; random reads cost one read each.
+// system call per window, not per record; random reads cost one read each, except in exclusive mode,
+// where the blocks of records read at random are kept (nobody else can change them).
 //
 // In shared mode every change needs the record (or file) lock: a change without one takes the lock
 // itself and reads the record again from the file before changing it, so two users never overwrite each
@@ -16,6 +17,7 @@
 #include "platform/win/FileLock.h"
 #include "platform/xbase/dbf/DbfFormat.h"
 #include "platform/xbase/dbf/LockScheme.h"
+#include "platform/xbase/dbf/RecordCache.h"
 
 #include <cstdint>
 #include <functional>
@@ -155,8 +157,12 @@ class Table {
     void loadPhantom();
     void load(uint32_t recNo, char* dst, ReadMode mode);
     void fillWindow(uint32_t first, uint32_t count);
-    void dropWindow() { windowCount_ = 0; }
+    void dropWindow() {
+        windowCount_ = 0;
+        cache_.clear();
+    }
     void updateWindow(uint32_t recNo, const char* bytes);
+    bool loadFromCache(uint32_t recNo, char* dst);
     void prepareEdit();
     void flushCurrent();
     void writeAppends();
@@ -199,6 +205,7 @@ class Table {
     uint32_t windowCount_ = 0;
     uint32_t lastRead_ = 0;
     std::vector<char> scratch_;
+    RecordCache cache_;  // exclusive mode: records read at random
 
     std::vector<uint32_t> locks_;
     bool fileLocked_ = false;

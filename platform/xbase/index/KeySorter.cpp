@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/xbase/index/IndexError.h"
 
@@ -18,10 +20,23 @@ namespace {
 constexpr size_t kRunReadBuffer = size_t{1} << 20;
 constexpr size_t kRunWriteBuffer = size_t{4} << 20;
 
-uint64_t prefixOf(const char* record, size_t size) {
+// Groups this small are sorted by insertion: a radix pass over them costs more than it saves.
+constexpr size_t kInsertionSortBelow = 24;
+// How many records ahead of the one handed out are fetched into the cache.
+constexpr size_t kPrefetchAhead = 16;
+// The first room for pairs when no count was reserved.
+constexpr uint64_t kFirstRecords = 4096;
+
+// Eight bytes from p as a big-endian number, zeros past `size`, so numbers compare as the bytes do.
+uint64_t prefixOf(const char* p, size_t size) {
+    if (size >= 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+    }
     uint64_t v = 0;
     for (size_t i = 0; i < 8; ++i)
-        v = (v << 8) | (i < size ? static_cast<unsigned char>(record[i]) : 0u);
+        v = (v << 8) | (i < size ? static_cast<unsigned char>(p[i]) : 0u);
     return v;
 }
 
@@ -46,7 +61,7 @@ KeySorter::KeySorter(int keyLength, bool unique, bool descending, size_t memoryB
       unique_(unique),
       descending_(descending),
       tempFolder_(std::move(tempFolder)) {
-    maxRecords_ = std::max<size_t>(memoryBudget / (recordSize_ + sizeof(Item)), 16);
+    maxRecords_ = std::max<size_t>(memoryBudget / (recordSize_ + 2 * sizeof(Item)), 16);
     if (tempFolder_.empty())
         tempFolder_ = std::filesystem::temp_directory_path().string();
 }
@@ -57,12 +72,26 @@ void KeySorter::fail(const std::string& detail) const {
     throw IndexError(IndexError::Kind::Io, "сортировка ключей", {}, detail);
 }
 
-void KeySorter::add(std::string_view key, uint32_t rec) {
-    if (buffer_.size() / recordSize_ >= maxRecords_)
+void KeySorter::reserve(uint64_t pairs) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(pairs, maxRecords_));
+    if (want * recordSize_ <= records_.size())
+        return;
+    SortMemory bigger(want * recordSize_);
+    if (held_ > 0)
+        std::memcpy(bigger.data(), records_.data(), held_ * recordSize_);
+    records_ = std::move(bigger);
+}
+
+void KeySorter::makeRoom() {
+    if (held_ >= maxRecords_)
         spillRun();
-    const size_t at = buffer_.size();
-    buffer_.resize(at + recordSize_);
-    char* p = buffer_.data() + at;
+    if ((held_ + 1) * recordSize_ > records_.size())
+        reserve(std::max<uint64_t>(uint64_t{held_} * 2, kFirstRecords));
+}
+
+void KeySorter::add(std::string_view key, uint32_t rec) {
+    makeRoom();
+    char* p = records_.data() + held_ * recordSize_;
     const size_t n = std::min(key.size(), keyLength_);
     std::memcpy(p, key.data(), n);
     std::memset(p + n, ' ', keyLength_ - n);
@@ -72,26 +101,73 @@ void KeySorter::add(std::string_view key, uint32_t rec) {
     if (descending_)
         for (size_t i = 0; i < recordSize_; ++i)
             p[i] = static_cast<char>(~p[i]);
+    ++held_;
     maxRec_ = std::max(maxRec_, rec);
     ++count_;
 }
 
-void KeySorter::sortBuffer() {
-    const size_t n = buffer_.size() / recordSize_;
-    items_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const char* r = buffer_.data() + i * recordSize_;
-        items_[i] = Item{prefixOf(r, recordSize_), static_cast<uint32_t>(i)};
-    }
-    const char* base = buffer_.data();
+// Sorts items whose records agree on the bytes before `depth`; their prefixes hold the eight record bytes
+// from depth rounded down to a multiple of eight.
+void KeySorter::radixSort(Item* a, size_t n, size_t depth) {
+    const char* base = records_.data();
     const size_t size = recordSize_;
-    std::sort(items_.begin(), items_.end(), [base, size](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (size <= 8)
-            return false;
-        return std::memcmp(base + a.pos * size + 8, base + b.pos * size + 8, size - 8) < 0;
-    });
+    for (; depth < size; ++depth) {
+        if (depth % 8 == 0 && depth > 0)
+            for (size_t i = 0; i < n; ++i)
+                a[i].prefix = prefixOf(base + a[i].pos * size + depth, size - depth);
+        if (n < kInsertionSortBelow) {
+            // Bytes before depth are equal, so the prefix and then the bytes after it decide.
+            const size_t rest = depth / 8 * 8 + 8;
+            const auto below = [&](const Item& x, const Item& y) {
+                if (x.prefix != y.prefix)
+                    return x.prefix < y.prefix;
+                return rest < size &&
+                       std::memcmp(base + x.pos * size + rest, base + y.pos * size + rest, size - rest) < 0;
+            };
+            for (size_t i = 1; i < n; ++i) {
+                const Item item = a[i];
+                size_t j = i;
+                for (; j > 0 && below(item, a[j - 1]); --j)
+                    a[j] = a[j - 1];
+                a[j] = item;
+            }
+            return;
+        }
+        const unsigned shift = 56 - 8 * static_cast<unsigned>(depth % 8);
+        uint32_t start[257] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++start[((a[i].prefix >> shift) & 0xFF) + 1];
+        if (start[((a[0].prefix >> shift) & 0xFF) + 1] == n)
+            continue;  // every item has the same byte here
+        for (size_t b = 1; b <= 256; ++b)
+            start[b] += start[b - 1];
+        uint32_t fill[256];
+        std::memcpy(fill, start, sizeof fill);
+        Item* out = scratch_;
+        for (size_t i = 0; i < n; ++i)
+            out[fill[(a[i].prefix >> shift) & 0xFF]++] = a[i];
+        std::memcpy(a, out, n * sizeof(Item));
+        for (size_t b = 0; b < 256; ++b)
+            if (start[b + 1] - start[b] > 1)
+                radixSort(a + start[b], start[b + 1] - start[b], depth + 1);
+        return;
+    }
+}
+
+void KeySorter::sortBuffer() {
+    const size_t n = held_;
+    if (itemMemory_.size() < 2 * n * sizeof(Item))
+        itemMemory_ = SortMemory(2 * n * sizeof(Item));
+    items_ = reinterpret_cast<Item*>(itemMemory_.data());
+    std::uninitialized_default_construct_n(items_, 2 * n);  // starts their lifetime, writes nothing
+    scratch_ = items_ + n;
+    const char* base = records_.data();
+    const size_t size = recordSize_;
+    for (size_t i = 0; i < n; ++i)
+        items_[i] = Item{prefixOf(base + i * size, size), static_cast<uint32_t>(i)};
+    if (n > 1)
+        radixSort(items_, n, 0);
+    itemCount_ = n;
     if (unique_) {
         // Of a run of equal keys the lowest record stays: the first one ascending, the last descending.
         size_t out = 0;
@@ -104,8 +180,15 @@ void KeySorter::sortBuffer() {
             }
             items_[out++] = items_[i];
         }
-        items_.resize(out);
+        itemCount_ = out;
     }
+}
+
+const char* KeySorter::sortedRecord(size_t i) const {
+    if (i + kPrefetchAhead < itemCount_)
+        __builtin_prefetch(records_.data() +
+                           static_cast<size_t>(items_[i + kPrefetchAhead].pos) * recordSize_);
+    return records_.data() + static_cast<size_t>(items_[i].pos) * recordSize_;
 }
 
 int KeySorter::openTempFile() const {
@@ -136,18 +219,19 @@ void KeySorter::spillRun() {
     auto run = std::make_unique<Run>();
     run->fd = openTempFile();
     std::vector<char> out;
-    out.reserve(std::min(kRunWriteBuffer, items_.size() * recordSize_) + recordSize_);
-    for (const Item& it : items_) {
-        const char* r = buffer_.data() + static_cast<size_t>(it.pos) * recordSize_;
+    out.reserve(std::min(kRunWriteBuffer, itemCount_ * recordSize_) + recordSize_);
+    for (size_t i = 0; i < itemCount_; ++i) {
+        const char* r = sortedRecord(i);
         out.insert(out.end(), r, r + recordSize_);
         if (out.size() >= kRunWriteBuffer)
             writeOut(run->fd, out);
     }
     writeOut(run->fd, out);
-    run->records = items_.size();
+    run->records = itemCount_;
     runs_.push_back(std::move(run));
-    buffer_.clear();
-    items_.clear();
+    // The memory stays for the next run: touching fresh memory costs more than sorting in it.
+    held_ = 0;
+    itemCount_ = 0;
 }
 
 void KeySorter::refill(Run& r) {
@@ -210,13 +294,14 @@ void KeySorter::finish() {
     finished_ = true;
     if (runs_.empty()) {
         sortBuffer();
-        count_ = items_.size();
+        count_ = itemCount_;
         return;
     }
-    if (!buffer_.empty())
+    if (held_ > 0)
         spillRun();
-    std::vector<char>().swap(buffer_);
-    std::vector<Item>().swap(items_);
+    records_ = SortMemory();
+    itemMemory_ = SortMemory();
+    items_ = scratch_ = nullptr;
     const size_t perRun = std::min(kRunReadBuffer, maxRecords_ * recordSize_ / runs_.size());
     const size_t window = std::max(recordSize_ * 64, perRun) / recordSize_ * recordSize_;
     for (auto& r : runs_)
@@ -263,9 +348,9 @@ bool KeySorter::next(std::string& key, uint32_t& rec) {
         finish();
     const char* r = nullptr;
     if (runs_.empty()) {
-        if (cursor_ >= items_.size())
+        if (cursor_ >= itemCount_)
             return false;
-        r = buffer_.data() + static_cast<size_t>(items_[cursor_++].pos) * recordSize_;
+        r = sortedRecord(cursor_++);
     } else {
         r = nextMerged();
         if (!r)

@@ -1,7 +1,9 @@
 // Sorts the (key, record) pairs of a tag build. Pairs are kept as the key followed by the big-endian record
 // number, so one byte compare orders them by key and then record. Up to the memory budget they are sorted
 // in memory; beyond it each full buffer is sorted and written to a temporary run file (unlinked at once, so
-// nothing is left behind), and the runs are merged while the tag is written.
+// nothing is left behind), and the runs are merged while the tag is written. A buffer is sorted by a radix
+// sort of (eight key bytes, position) items, byte by byte from the front, reading further key bytes only
+// for items whose leading bytes are equal.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/xbase/index/IndexTag.h"
+#include "platform/xbase/index/SortMemory.h"
 
 namespace xbase {
 
@@ -25,6 +28,9 @@ class KeySorter final : public SortedKeySource {
               std::string tempFolder = {});
     ~KeySorter() override;
 
+    // Takes room for this many pairs at once (up to the memory budget), so adding does not grow and copy
+    // the buffer.
+    void reserve(uint64_t pairs);
     void add(std::string_view key, uint32_t rec);
     // Ends adding; next() then gives the pairs in order.
     void finish();
@@ -41,7 +47,11 @@ class KeySorter final : public SortedKeySource {
         uint64_t prefix;
         uint32_t pos;
     };
+    void makeRoom();
     void sortBuffer();
+    void radixSort(Item* items, size_t n, size_t depth);
+    // The buffer's record at sorted place i, with a record further on fetched into the cache meanwhile.
+    const char* sortedRecord(size_t i) const;
     void spillRun();
     int openTempFile() const;
     void writeOut(int fd, std::vector<char>& out) const;
@@ -58,8 +68,12 @@ class KeySorter final : public SortedKeySource {
     bool descending_;
     size_t maxRecords_;
     std::string tempFolder_;
-    std::vector<char> buffer_;
-    std::vector<Item> items_;
+    SortMemory records_;  // the pairs added since the last run, recordSize_ bytes each
+    size_t held_ = 0;     // how many
+    SortMemory itemMemory_;
+    Item* items_ = nullptr;    // the held pairs in sorted order
+    Item* scratch_ = nullptr;  // the radix sort's second array
+    size_t itemCount_ = 0;
     size_t cursor_ = 0;
     uint64_t count_ = 0;
     uint32_t maxRec_ = 0;

@@ -216,48 +216,71 @@ void KeyMaker::setTextPage(TextPage page) {
     compile();
 }
 
-std::optional<std::string> KeyMaker::evaluateKey(std::string_view record, uint32_t recNo, bool withFor) {
+bool KeyMaker::evaluateKey(std::string_view record, uint32_t recNo, bool withFor, std::string& key) {
     context_.setRecord(record, recNo);
     try {
         if (withFor && for_ && !for_->test(&context_))
-            return std::nullopt;
+            return false;
         const Value& v = key_.evaluate(&context_);
         if (keyTypeOf(v.type) != format_.type || v.type == ValueType::Nil)
             fail("запись " + std::to_string(recNo) + ": выражение ключа дало значение другого типа");
-        return keyFromValue(v, true);
+        putKey(v, true, key);
+        return true;
     } catch (const ExprError& e) {
         fail("запись " + std::to_string(recNo) + ": " + e.what());
     }
 }
 
 std::optional<std::string> KeyMaker::keyOf(std::string_view record, uint32_t recNo) {
-    return evaluateKey(record, recNo, true);
+    std::string key;
+    if (!evaluateKey(record, recNo, true, key))
+        return std::nullopt;
+    return key;
+}
+
+bool KeyMaker::keyOf(std::string_view record, uint32_t recNo, std::string& key) {
+    return evaluateKey(record, recNo, true, key);
 }
 
 std::string KeyMaker::rawKeyOf(std::string_view record, uint32_t recNo) {
-    return *evaluateKey(record, recNo, false);
+    std::string key;
+    evaluateKey(record, recNo, false, key);
+    return key;
 }
 
-std::string KeyMaker::keyFromValue(const Value& v, bool pad) const {
+void KeyMaker::putKey(const Value& v, bool pad, std::string& key) const {
     const int k = format_.length;
     switch (v.type) {
         case ValueType::Character: {
-            std::string text = v.text.substr(0, static_cast<size_t>(k));
+            const std::string_view text = std::string_view(v.text).substr(0, static_cast<size_t>(k));
             if (upperCase_)
-                upperText(std::string(text), context_.textPage(), text);
-            return pad ? characterKey(text, k) : text;
+                upperText(text, context_.textPage(), key);
+            else
+                key.assign(text);
+            if (pad)
+                key.resize(static_cast<size_t>(k), ' ');
+            return;
         }
         case ValueType::Numeric:
-            return ntx_ ? ntxNumericKeyFromText(formatNumber(v.number, k, format_.decimals))
-                        : cdxNumericKey(v.number);
+            key = ntx_ ? ntxNumericKeyFromText(formatNumber(v.number, k, format_.decimals))
+                       : cdxNumericKey(v.number);
+            return;
         case ValueType::Date:
-            return ntx_ ? ntxDateKey(v.julian) : cdxDateKey(v.julian);
+            key = ntx_ ? ntxDateKey(v.julian) : cdxDateKey(v.julian);
+            return;
         case ValueType::Logical:
-            return logicalKey(v.logical);
+            key = logicalKey(v.logical);
+            return;
         case ValueType::Nil:
             break;
     }
-    return {};
+    key.clear();
+}
+
+std::string KeyMaker::keyFromValue(const Value& v, bool pad) const {
+    std::string key;
+    putKey(v, pad, key);
+    return key;
 }
 
 std::string KeyMaker::keyFromText(std::string_view text) const {
@@ -481,14 +504,17 @@ std::vector<std::unique_ptr<KeySorter>> TableIndexes::collectKeys(const std::vec
         sorters.push_back(std::make_unique<KeySorter>(
             makers[i]->format().length, makers[i]->definition().unique, descending[i], budget, folder));
     const uint32_t count = table_.recCount();
+    for (auto& s : sorters)
+        s->reserve(count);
     std::string record;
+    std::string key;
     int reported = -1;
     for (uint32_t rec = 1; rec <= count; ++rec) {
         if (!table_.readRecord(rec, record))
             break;
         for (size_t i = 0; i < makers.size(); ++i)
-            if (auto key = makers[i]->keyOf(record, rec))
-                sorters[i]->add(*key, rec);
+            if (makers[i]->keyOf(record, rec, key))
+                sorters[i]->add(key, rec);
         if (progress) {
             const int percent =
                 static_cast<int>(static_cast<uint64_t>(rec) * static_cast<uint64_t>(percentTo) / count);

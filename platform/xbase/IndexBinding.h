@@ -84,6 +84,9 @@ class KeyMaker {
     // The key of a record's bytes; none when its FOR condition is false. Throws IndexError naming the
     // file, the tag and the record when an expression fails.
     std::optional<std::string> keyOf(std::string_view record, uint32_t recNo);
+    // The same into `key`, whose buffer is reused, so a pass over a table allocates nothing a record;
+    // false when the FOR condition is false.
+    bool keyOf(std::string_view record, uint32_t recNo, std::string& key);
     // The key whatever the FOR condition says (where the record would stand in the order).
     std::string rawKeyOf(std::string_view record, uint32_t recNo);
     // A value as key bytes; character values keep their length (a prefix for seeks) unless pad is set.
@@ -101,7 +104,8 @@ class KeyMaker {
 
   private:
     void compile();
-    std::optional<std::string> evaluateKey(std::string_view record, uint32_t recNo, bool withFor);
+    bool evaluateKey(std::string_view record, uint32_t recNo, bool withFor, std::string& key);
+    void putKey(const Value& value, bool pad, std::string& key) const;
     [[noreturn]] void fail(const std::string& detail) const;
 
     TagDefinition def_;

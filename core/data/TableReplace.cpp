@@ -1,75 +1,63 @@
 #include "core/data/TableReplace.h"
 
 #include "core/base/ProgramPaths.h"
+#include "platform/win/ReplaceFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 QString TableBackupName(const QString& base, const QString& ext) {
     return base + QStringLiteral("_bak") + ext;
 }
 
+namespace {
+
+std::string realFile(const QString& storedName) {
+    return QFile::encodeName(RealPath(storedName)).toStdString();
+}
+
+}  // namespace
+
 bool MoveFileAside(const QString& base, const QString& ext) {
-    const QString current = RealPath(base + ext);
-    if (!QFileInfo::exists(current))
-        return true;
-    const QString backup = RealPath(TableBackupName(base, ext));
-    QFile::remove(backup);
-    return QFile::rename(current, backup);
+    return win::moveAside(realFile(base + ext), realFile(TableBackupName(base, ext)));
 }
 
 bool RestoreFileAside(const QString& base, const QString& ext) {
-    const QString backup = RealPath(TableBackupName(base, ext));
-    if (!QFileInfo::exists(backup))
-        return true;
-    const QString current = RealPath(base + ext);
-    QFile::remove(current);
-    return QFile::rename(backup, current);
+    return win::restoreAside(realFile(TableBackupName(base, ext)), realFile(base + ext));
 }
 
 void DropFileAside(const QString& base, const QString& ext) {
-    QFile::remove(RealPath(TableBackupName(base, ext)));
+    win::dropAside(realFile(TableBackupName(base, ext)));
 }
 
 std::optional<TReplaceFailure> ReplaceTableFiles(const QString& base, const QString& fresh,
                                                  const QStringList& oldExts, const QStringList& newExts) {
-    std::optional<TReplaceFailure> failure;
-    QStringList movedAside;
+    // The new files first, the table's own extension leading them, so that the table is the first name
+    // to go and the last to come; then the old files that nothing new replaces.
+    std::vector<win::FileReplacement> files;
+    QStringList exts;  // as the failure names them: the old file's spelling, or the new one's
+    for (const QString& ext : newExts) {
+        files.push_back({realFile(base + ext), realFile(fresh + ext), realFile(TableBackupName(base, ext))});
+        exts << ext;
+    }
     for (const QString& ext : oldExts) {
-        if (!QFileInfo::exists(RealPath(base + ext)))
+        if (newExts.contains(ext, Qt::CaseInsensitive))
             continue;
-        if (!MoveFileAside(base, ext)) {
-            failure = TReplaceFailure{true, ext};
-            break;
-        }
-        movedAside << ext;
+        files.push_back({realFile(base + ext), std::string(), realFile(TableBackupName(base, ext))});
+        exts << ext;
     }
-    QStringList placed;
-    if (!failure) {
-        for (const QString& ext : newExts) {
-            const QString source = RealPath(fresh + ext);
-            if (!QFileInfo::exists(source))
-                continue;
-            if (!QFile::rename(source, RealPath(base + ext))) {
-                failure = TReplaceFailure{false, ext};
-                break;
-            }
-            placed << ext;
-        }
-    }
-    if (failure) {
-        for (const QString& ext : placed)
-            QFile::remove(RealPath(base + ext));
-        for (const QString& ext : movedAside)
-            RestoreFileAside(base, ext);
-        for (const QString& ext : newExts)
-            QFile::remove(RealPath(fresh + ext));
-        return failure;
-    }
-    for (const QString& ext : movedAside)
-        DropFileAside(base, ext);
-    return std::nullopt;
+    const std::optional<win::ReplaceFailure> failure = win::replaceFiles(files);
+    if (!failure)
+        return std::nullopt;
+    QString ext = exts[static_cast<qsizetype>(failure->index)];
+    if (failure->movingAside)
+        for (const QString& old : oldExts)
+            if (old.compare(ext, Qt::CaseInsensitive) == 0)
+                ext = old;
+    return TReplaceFailure{failure->movingAside, ext};
 }
 
 QStringList TableFileExtensions(const QString& base, const QStringList& except) {

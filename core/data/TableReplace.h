@@ -24,9 +24,11 @@ struct TReplaceFailure {
 };
 
 // Puts the files fresh + ext (of newExts, those that exist) in place of base + ext. The old files of
-// oldExts that exist are moved aside first. Success: the backups are deleted, nothing is returned. A
-// failure: the new files already placed are deleted, the old ones are back under their names, and the
-// failure tells which file stopped it. Names are stored names without extension.
+// oldExts (and those that the new ones replace) that exist are moved aside first; the file of the first
+// of newExts, the table, is the first to go and the last to take its name (win::replaceFiles). Success:
+// the backups are deleted, nothing is returned. A failure: the new files already placed are deleted, the
+// old ones are back under their names, and the failure tells which file stopped it. Names are stored
+// names without extension.
 std::optional<TReplaceFailure> ReplaceTableFiles(const QString& base, const QString& fresh,
                                                  const QStringList& oldExts, const QStringList& newExts);
 

@@ -1,6 +1,8 @@
 // The key sorter gives the same order whether it sorts in memory or merges runs from disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -53,6 +55,42 @@ TEST(KeySorter, InMemoryAndOnDisk_GiveTheOrderOfTheFlags) {
             got.emplace_back(key, rec);
         EXPECT_EQ(got, want);
         EXPECT_EQ(sorter.maxRecord(), 20000u);
+    }
+}
+
+// Keys of several eight-byte blocks that agree on long runs, so the sort reads past its first bytes and
+// splits groups large and small; the largest case needs more than a huge page of memory.
+TEST(KeySorter, LongKeysAgreeingOnLongRuns_SortAsTheirBytesCompare) {
+    struct Case {
+        int keyLength;
+        uint32_t records;
+        int alphabet;  // distinct bytes a key position takes
+    } cases[] = {{1, 300, 3}, {8, 5000, 2}, {13, 20000, 3}, {48, 60000, 2}, {240, 3000, 2}};
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyLength);
+        std::mt19937 rng(5);
+        KeySorter sorter(c.keyLength, false, false, KeySorter::kDefaultBudget, dir.path());
+        std::vector<std::pair<std::string, uint32_t>> want;
+        for (uint32_t rec = 1; rec <= c.records; ++rec) {
+            // Most positions take the first byte, so neighbours in the order share most of their bytes.
+            std::string key(static_cast<size_t>(c.keyLength), 'A');
+            for (char& ch : key)
+                if (rng() % 4 == 0)
+                    ch = static_cast<char>(0xF0 + rng() % static_cast<unsigned>(c.alphabet));
+            sorter.add(key, rec);
+            want.emplace_back(key, rec);
+        }
+        std::sort(want.begin(), want.end(), [](const auto& a, const auto& b) {
+            const int cmp = std::memcmp(a.first.data(), b.first.data(), a.first.size());
+            return cmp != 0 ? cmp < 0 : a.second < b.second;
+        });
+        std::vector<std::pair<std::string, uint32_t>> got;
+        std::string key;
+        uint32_t rec = 0;
+        while (sorter.next(key, rec))
+            got.emplace_back(key, rec);
+        EXPECT_EQ(got, want);
     }
 }
 

@@ -40,7 +40,8 @@ uint32_t IndexOrder::verified(const std::function<std::optional<KeyEntry>()>& qu
         const std::optional<KeyEntry> e = query();
         if (!e)
             return 0;
-        if (e->rec == 0 || e->rec > table_.recCount()) {
+        // The count as last seen spares a look at the file's size for nearly every entry.
+        if (e->rec == 0 || (e->rec > table_.cachedCount() && e->rec > table_.recCount())) {
             detail = "запись " + std::to_string(e->rec) + " за концом таблицы";
         } else {
             // Moving onto the record here spares the work area reading it once more.

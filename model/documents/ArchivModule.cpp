@@ -1,6 +1,9 @@
 #include "model/documents/ArchivModule.h"
 
 #include "core/base/ArchList.h"
+#include "platform/rtl/Exceptions.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 TArchivModule::TArchivModule(QObject* owner) : QObject(owner) {}
 
@@ -15,20 +18,33 @@ void TArchivModule::SetExclusive(bool on) {
             table->OpenMode = on ? 2 : 0;
 }
 
+QString ArchiveSlotFileName(const TArchSlot& slot, int nameKind) {
+    switch (nameKind) {
+        case anArchive:
+            return slot.ArchiveTable.trimmed();
+        case anBackup:
+            return slot.BackupName.trimmed().isEmpty() ? QString() : slot.BackupName.trimmed() + u".DBF"_s;
+        case anWorking:
+            return slot.WorkTable.trimmed();
+    }
+    throw rtl::Exception(u"Неизвестный вид имён таблиц архива: %1"_s.arg(nameKind));
+}
+
 void TArchivModule::SetArchive(const QString& folder, int kind, int nameKind) {
+    ArchiveSlotFileName({}, nameKind);  // a kind that is none of the three changes nothing
     CloseAll();
     kind_ = kind;
     for (int t = 0; t < 7; ++t) {
         TArchSlot slot;
         ArchiveSlots().GetSlot(kind + t, slot);
-        const QString name = nameKind == anWorking ? slot.WorkTable : slot.ArchiveTable;
-        if (name.trimmed().isEmpty()) {
+        const QString name = ArchiveSlotFileName(slot, nameKind);
+        if (name.isEmpty()) {
             tables_[size_t(t)].reset();
             continue;
         }
         auto table = std::make_unique<TLTable>();
         table->OpenMode = exclusive_ ? 2 : 0;
-        table->SetNormalName(folder + name.trimmed());
+        table->SetNormalName(folder + name);
         tables_[size_t(t)] = std::move(table);
     }
 }

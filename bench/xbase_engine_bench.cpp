@@ -5,9 +5,12 @@
 // tags, the keys made before the timing; std::map lookups of the same codes in a map of all 200,000; and
 // SQLite appending the same rows in one transaction through a prepared statement (synchronous off, since
 // the engine does not flush to the disk either; a page cache of 64 MiB, the engine's sort budget), building
-// its index on the codes, and finding the same codes through one prepared statement.
+// its index on the codes, and finding the same codes through one prepared statement in one read
+// transaction (in autocommit each lookup takes and drops the file lock and reads the header again, as the
+// engine's shared seeks do).
 //
-// The summary at the end gives each engine figure as a ratio to its baseline and says which goals are met:
+// Each case runs five times; the summary at the end takes the fastest pass of each, gives each engine figure
+// as a ratio to its baseline and says which goals are met:
 //  - the appends stay ahead of SQLite's (ratio below 1);
 //  - the two tags take no longer than the two in-memory sorts (ratio at most 1);
 //  - the 100,000 seeks take at most twice the std::map lookups in exclusive mode;
@@ -38,7 +41,7 @@ namespace {
 
 constexpr uint32_t kRows = 200000;
 constexpr uint32_t kSeeks = 100000;
-constexpr int kPasses = 3;
+constexpr int kPasses = 5;
 
 using Pair = std::pair<std::string, uint32_t>;
 
@@ -140,7 +143,7 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min" && r.iterations > 0)
                 seconds()[r.run_name.function_name] =
                     r.real_accumulated_time / static_cast<double>(r.iterations);
     }
@@ -158,6 +161,17 @@ std::pair<double, double> readCounts() {
             calls = value;
     }
     return {bytes, calls};
+}
+
+// Each case runs kPasses passes of one iteration; the summary takes the fastest, the pass least disturbed by
+// whatever else the machine runs.
+void passes(benchmark::internal::Benchmark* b) {
+    b->Iterations(1)
+        ->Repetitions(kPasses)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->Unit(benchmark::kMillisecond);
 }
 
 // ---- the engine ----
@@ -221,7 +235,7 @@ void BM_EngineAppend(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_EngineAppend)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAppend)->Apply(passes);
 
 void BM_EngineTwoTags(benchmark::State& state) {
     ensureTable();
@@ -242,7 +256,7 @@ void BM_EngineTwoTags(benchmark::State& state) {
     state.counters["code_tag_ms"] = codeTag * 1000 / n;
     state.counters["name_tag_ms"] = nameTag * 1000 / n;
 }
-BENCHMARK(BM_EngineTwoTags)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTwoTags)->Apply(passes);
 
 void engineSeeks(benchmark::State& state, int openMode, const char* name) {
     ensureTags();
@@ -271,12 +285,12 @@ void engineSeeks(benchmark::State& state, int openMode, const char* name) {
 void BM_EngineSeekExclusive(benchmark::State& state) {
     engineSeeks(state, kOpenExclusive, "exclusive");
 }
-BENCHMARK(BM_EngineSeekExclusive)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSeekExclusive)->Apply(passes);
 
 void BM_EngineSeekShared(benchmark::State& state) {
     engineSeeks(state, kOpenShared, "shared");
 }
-BENCHMARK(BM_EngineSeekShared)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSeekShared)->Apply(passes);
 
 // ---- in memory ----
 
@@ -293,7 +307,7 @@ void BM_TwoSorts(benchmark::State& state) {
         benchmark::DoNotOptimize(names.data());
     }
 }
-BENCHMARK(BM_TwoSorts)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoSorts)->Apply(passes);
 
 void BM_MapLookups(benchmark::State& state) {
     const Data& d = data();
@@ -307,7 +321,7 @@ void BM_MapLookups(benchmark::State& state) {
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kSeeks);
 }
-BENCHMARK(BM_MapLookups)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapLookups)->Apply(passes);
 
 // ---- SQLite ----
 
@@ -364,7 +378,7 @@ void BM_SqliteAppend(benchmark::State& state) {
         sqliteAppend();
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_SqliteAppend)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteAppend)->Apply(passes);
 
 // Shown beside the tags; no goal is set against it.
 void BM_SqliteCreateIndex(benchmark::State& state) {
@@ -375,7 +389,7 @@ void BM_SqliteCreateIndex(benchmark::State& state) {
         sqliteIndex();
     }
 }
-BENCHMARK(BM_SqliteCreateIndex)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteCreateIndex)->Apply(passes);
 
 void BM_SqliteLookups(benchmark::State& state) {
     const Data& d = data();
@@ -388,18 +402,20 @@ void BM_SqliteLookups(benchmark::State& state) {
     check(sqlite3_prepare_v2(db, "SELECT rowid FROM goods WHERE code = ?", -1, &q, nullptr), db);
     size_t found = 0;
     for (auto _ : state) {
+        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
         for (const std::string& code : d.probes) {
             sqlite3_bind_text(q, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
             found += sqlite3_step(q) == SQLITE_ROW;
             sqlite3_reset(q);
         }
+        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     }
     sqlite3_finalize(q);
     sqlite3_close(db);
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kSeeks);
 }
-BENCHMARK(BM_SqliteLookups)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteLookups)->Apply(passes);
 
 // ---- summary ----
 

@@ -1,8 +1,10 @@
 // Operations that write a table anew: pack, encryption, copy and creation. Each writes the new files
-// under temporary names beside their targets and renames them into place only when complete, memo file
-// first, so an interrupted run leaves the old table as it was.
+// under temporary names beside their targets and puts them in place only when complete, the table and
+// its memo file together (win::replaceFiles), so an interrupted run leaves the old pair or the new one.
 #include "platform/xbase/dbf/Table.h"
 
+#include "platform/win/FileOps.h"
+#include "platform/win/ReplaceFiles.h"
 #include "platform/xbase/dbf/DbfError.h"
 #include "platform/xbase/dbf/EngineFile.h"
 #include "platform/xbase/dbf/FieldCodec.h"
@@ -15,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace xbase {
 
@@ -38,15 +42,20 @@ win::LockedFile createTempBeside(const std::string& beside) {
     }
 }
 
+// Where the old file of `path` waits while the new one takes its name: a name no table file has.
+std::string backupBeside(const std::string& path) {
+    return win::folderOf(path) + "/~" + baseName(path) + ".bak";
+}
+
 // A table file and its memo file written under temporary names. Records are added with their memos
-// copied from the source memo file; finish() writes the header and renames both over their targets.
+// copied from the source memo file; finish() writes the header and puts both in place of their targets.
 // A target that exists is opened exclusively first, so a table someone holds is never replaced.
 class NewTableFiles {
   public:
     NewTableFiles(const std::string& target, const TableLayout& layout, std::string headerArea)
         : target_(target), layout_(layout), area_(std::move(headerArea)) {
         if (layout.memo != MemoKind::None) {
-            memoTarget_ = memoPathOf(target, layout.memo);
+            memoTarget_ = resolveFilePath(memoPathOf(target, layout.memo));
             win::LockedFile probe = createTempBeside(memoTarget_);
             memoTemp_ = probe.path();
             probe.close();
@@ -122,12 +131,22 @@ class NewTableFiles {
         } catch (const win::FileError& e) {
             throw EngineError(kErrWrite, e.what(), target_);
         }
-        if (memo_ && ::rename(memoTemp_.c_str(), memoTarget_.c_str()) != 0)
-            throw EngineError(kErrWrite, "Не удалось заменить файл \"" + memoTarget_ + "\"", memoTarget_);
-        try {
-            file_.rename(target_);
-        } catch (const win::FileError&) {
-            throw EngineError(kErrWrite, "Не удалось заменить файл \"" + target_ + "\"", target_);
+        // The old table goes aside first, then its memo file; the new memo file takes its name, the new
+        // table last; the backups are deleted once both are in place. A crash at any step leaves under
+        // the names the old pair, the new pair, or no table (the old one waiting under its backup
+        // name): never a table beside the other's memo file, whose blocks its pointers would read as
+        // their own.
+        std::vector<win::FileReplacement> files{{target_, tableTemp_, backupBeside(target_), &file_}};
+        if (memo_)
+            files.push_back({memoTarget_, memoTemp_, backupBeside(memoTarget_), &memo_->file()});
+        if (const std::optional<win::ReplaceFailure> failure = win::replaceFiles(files)) {
+            const std::string& failed = files[failure->index].target;
+            std::string what =
+                "Не удалось заменить файл \"" + failed + "\": " + win::systemErrorText(failure->errorNumber);
+            for (const win::FileReplacement& f : files)
+                if (!failure->restored && fileExists(f.backup))
+                    what += "; прежний файл \"" + f.target + "\" сохранён как \"" + f.backup + "\"";
+            throw EngineError(kErrWrite, what, failed);
         }
         done_ = true;
         guards_.clear();

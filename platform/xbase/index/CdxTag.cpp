@@ -178,8 +178,14 @@ bool CdxTag::removeEntry(std::string_view key, uint32_t rec) {
     const CdxNode& n = file_.node(spot.leaf, *this);
     if (spot.index == n.size() || !sameEntry(n, spot.index, key, rec))
         return false;
-    file_.changeNode(spot.leaf, *this).erase(spot.index);
-    settleAfterRemove(path, spot.leaf);
+    CdxNode& leaf = file_.changeNode(spot.leaf, *this);
+    leaf.erase(spot.index);
+    // The entry after the removed one no longer shares its leading bytes and stores them itself, so a
+    // full leaf can outgrow its page (a blank key before keys that start with blanks): it is split.
+    if (!cdxNodeFits(leaf))
+        settleAfterInsert(path, spot.leaf, false);
+    else
+        settleAfterRemove(path, spot.leaf);
     return true;
 }
 

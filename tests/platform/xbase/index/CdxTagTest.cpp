@@ -108,6 +108,32 @@ TEST(CdxTag, RandomInsertsAndRemoves_KeepTheTreeEqualToAModelAndToAFreshBuild) {
               3 * std::filesystem::file_size(dir.file("f.cdx")));
 }
 
+TEST(CdxTag, RemovingABlankKey_BeforeKeysThatStartWithBlanks_KeepsEveryFullLeafInItsPage) {
+    // Keys as DTOS(DATA)+KOD gives them: an appended record's key is all blanks, an empty date's starts
+    // with eight. The blank key first in a leaf lets the next one share those eight bytes; once it is
+    // taken out, the next key stores them itself, and a leaf filled up meanwhile has no room for them.
+    test::TempDir dir;
+    const std::string path = dir.file("b.cdx");
+    const std::string blank(15, ' ');
+    Model m;
+    {
+        auto file = CdxFile::create(path, IndexOpenMode::Exclusive);
+        CdxTag& tag = file->addTag(TagDefinition{"DATAKOD", "K", "", false, false},
+                                   KeyFormat{KeyType::Character, 15, 0});
+        tag.insert(blank, 1);
+        for (uint32_t r = 2; r <= 300; ++r) {
+            const std::string key = characterKey("        " + std::to_string(1000 + r), 15);
+            tag.insert(key, r);
+            m.emplace(key, r);
+        }
+        EXPECT_TRUE(tag.remove(blank, 1));
+    }
+    auto file = CdxFile::open(path, IndexOpenMode::Exclusive);
+    CdxTag& tag = *file->findTag("DATAKOD");
+    EXPECT_EQ(tag.verify(), m.size());
+    EXPECT_EQ(walk(tag), inOrder(m));
+}
+
 TEST(CdxTag, FreedPages_AreReusedBeforeTheFileGrows) {
     test::TempDir dir;
     auto file = CdxFile::create(dir.file("p.cdx"), IndexOpenMode::Exclusive);

@@ -223,20 +223,28 @@ void CdxFile::discardChanges() {
 void CdxFile::writeChanges() {
     const bool changed =
         headerDirty_ || !dirty_.empty() || !freed_.empty() || !dirtyHeaders_.empty() || !built_.empty();
-    flushBuiltPages();
+    // Every page is encoded before the first one is written: one that does not fit leaves the file as it was.
+    std::map<uint32_t, std::string> pages;
     unsigned char page[kCdxPageSize];
     for (uint32_t off : dirty_) {
         auto it = nodes_.find(off);
         if (it == nodes_.end())
             continue;
-        encodeCdxNode(it->second, page);
-        writeAll(off, page, sizeof page);
+        try {
+            encodeCdxNode(it->second, page);
+        } catch (const CdxPageError& e) {
+            fail(IndexError::Kind::Usage, {},
+                 "страница " + std::to_string(off) + ": " + e.detail + ", изменение не записано");
+        }
+        pages[off].assign(reinterpret_cast<const char*>(page), sizeof page);
     }
     for (const auto& [off, next] : freed_) {
         std::memset(page, 0, sizeof page);
         put32(page, next);
-        writeAll(off, page, sizeof page);
+        pages[off].assign(reinterpret_cast<const char*>(page), sizeof page);
     }
+    flushBuiltPages();
+    writePages(pages);
     for (CdxTag* tag : dirtyHeaders_) {
         unsigned char root[4];
         put32(root, tag->root_);

@@ -144,6 +144,8 @@ void encodeCdxNode(const CdxNode& node, unsigned char* page, int minRecBytes) {
     put32(page + 8, node.right);
     const size_t k = static_cast<size_t>(node.keyLength);
     if (!node.isLeaf()) {
+        if (node.size() > static_cast<size_t>(cdxInteriorCapacity(node.keyLength)))
+            bad("ключи страницы не помещаются в неё");
         unsigned char* p = page + 12;
         for (size_t i = 0; i < node.size(); ++i, p += k + 8) {
             std::memcpy(p, node.key(i).data(), k);
@@ -172,6 +174,8 @@ void encodeCdxNode(const CdxNode& node, unsigned char* page, int minRecBytes) {
         const int trl = cdxTrailCount(key, fill);
         const int dup = i == 0 ? 0 : cdxDupCount(node.key(i - 1), key, trl);
         const size_t stored = k - static_cast<size_t>(dup) - static_cast<size_t>(trl);
+        if (keyEnd < kLeafStart + (i + 1) * static_cast<size_t>(l.recBytes) + stored)
+            bad("ключи страницы не помещаются в неё");
         keyEnd -= stored;
         std::memcpy(page + keyEnd, key.data() + dup, stored);
         const uint64_t e = static_cast<uint64_t>(node.recs[i]) |

@@ -61,7 +61,7 @@ CdxNode decodeCdxNode(const unsigned char* page, int keyLength, char fill);
 // minRecBytes: the bytes per entry a bulk build fixes for the whole tag.
 size_t cdxLeafBytes(const CdxNode& leaf, int minRecBytes = 0);
 bool cdxNodeFits(const CdxNode& node);
-// Encodes a node that fits.
+// Encodes a node; throws CdxPageError when it does not fit its page.
 void encodeCdxNode(const CdxNode& node, unsigned char* page, int minRecBytes = 0);
 
 // The bit layout of leaf entries for a key length and the largest record number in the page.

@@ -23,6 +23,13 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// A folder under a file's name is in the way, not an old file: moving it aside would let the new file
+// take the name of whatever the folder was for.
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // 0, or the errno the rename failed with.
 int renameFile(ReplaceStep step, const std::string& from, const std::string& to,
                LockedFile* handle = nullptr) {
@@ -63,6 +70,8 @@ void setReplaceHook(ReplaceHook hook) {
 bool moveAside(const std::string& path, const std::string& backup) {
     if (!exists(path))
         return true;
+    if (isFolder(path))
+        return false;
     ::unlink(backup.c_str());  // an older backup; a folder in the way stays and makes the rename fail
     return renameFile(ReplaceStep::MoveAside, path, backup) == 0;
 }
@@ -85,6 +94,10 @@ std::optional<ReplaceFailure> replaceFiles(const std::vector<FileReplacement>& f
         const FileReplacement& f = files[i];
         if (!exists(f.target))
             continue;
+        if (isFolder(f.target)) {
+            failure = ReplaceFailure{i, true, EISDIR};
+            break;
+        }
         ::unlink(f.backup.c_str());
         if (const int e = renameFile(ReplaceStep::MoveAside, f.target, f.backup))
             failure = ReplaceFailure{i, true, e};

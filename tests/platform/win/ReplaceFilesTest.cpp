@@ -136,4 +136,20 @@ TEST_F(ReplaceFiles, FolderAtABackupNameStopsBeforeAnythingMoved) {
     EXPECT_EQ(contentOf(set.files[1].target), "old memo");
 }
 
+TEST_F(ReplaceFiles, FolderAtATargetNameIsInTheWayNotAnOldFile) {
+    const testsupport::TempDir dir;
+    Set set(dir);
+    std::filesystem::remove(set.files[1].target);
+    std::filesystem::create_directories(set.files[1].target + "/inside");
+    const auto failure = win::replaceFiles(set.files);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->movingAside);
+    EXPECT_EQ(failure->index, 1u);
+    EXPECT_EQ(failure->errorNumber, EISDIR);
+    EXPECT_EQ(contentOf(set.files[0].target), "old table");
+    EXPECT_TRUE(std::filesystem::exists(set.files[1].target + "/inside")) << "the folder stays where it was";
+    EXPECT_FALSE(set.leftovers());
+    EXPECT_FALSE(win::moveAside(set.files[1].target, set.files[1].backup));
+}
+
 }  // namespace

@@ -92,6 +92,9 @@ int TSouz::TryOpen(QString& message) {
             // The dataset opens real paths; the stored name stays ours.
             setDatabaseName(QString());
             setTableName(RealPath(full));
+            // The open already moves through the controlling order, whose keys are checked against the
+            // records: an index built over OEM text must meet it in the table's code page.
+            setTranslate(NeedTranslate);
         }
         open();
         return orDone;
@@ -322,7 +325,7 @@ void TSouz::doAfterOpen() {
     }
     if (!descriptions_.isEmpty())
         applyDescriptions();
-    setTranslate(NeedTranslate);
+    setTranslate(NeedTranslate);  // for opens that did not come through TryOpen
     first();
     vcl::TableDataset::doAfterOpen();
 }

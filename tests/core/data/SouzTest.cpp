@@ -299,3 +299,32 @@ TEST_F(SouzTest, Pack_FailsWithoutRaisingWhileAnotherUserHasTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SouzTest, OpenWithRetry_NtxBuiltInTheTablesCodePageOpensCleanAndSeeks) {
+    for (const bool oem : {true, false}) {
+        SCOPED_TRACE(oem ? "CP866 table, translated" : "CP1251 table");
+        makeTable(dir.file("K.DBF"), {{"NAME", 'C', 12}}, {{"яблоко"}, {"Арбуз"}, {"груша"}, {"Вишня"}}, oem);
+        sx_Use(dir.file("K.DBF"), "", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(oem);
+        sx_IndexTag(dir.file("KNAME.NTX"), "KNAME", "UPPER(NAME)", 0, false, "");
+        sx_Close();
+
+        TSouz t;
+        t.NeedTranslate = oem;
+        t.SetNormalName(stored("K.DBF"));
+        t.GetExtraIndexes() << dir.folder() + QStringLiteral("/KNAME.NTX");
+        t.setIndexName(QStringLiteral("KNAME"));
+        ASSERT_EQ(t.OpenWithRetry(), 1);
+        QStringList order;
+        for (t.first(); !t.eof(); t.next())
+            order << t.FieldAsTrimString(QStringLiteral("NAME"));
+        EXPECT_EQ(order.join(u','), QStringLiteral("Арбуз,Вишня,груша,яблоко"));
+        EXPECT_TRUE(t.seek(QStringLiteral("ГРУША")));
+        EXPECT_EQ(t.FieldAsTrimString(QStringLiteral("NAME")), QStringLiteral("груша"));
+        t.close();
+    }
+}
+
+}  // namespace

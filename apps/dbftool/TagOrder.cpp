@@ -1,7 +1,12 @@
 #include "apps/dbftool/TagOrder.h"
 
 #include "platform/xbase/SxIndex.h"
+#include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/DbfError.h"
+#include "platform/xbase/dbf/EngineFile.h"
+#include "platform/xbase/dbf/Table.h"
+
+#include <filesystem>
 
 namespace dbftool {
 
@@ -39,6 +44,14 @@ void useTagOrder(const std::string& spec) {
         order = tag.empty() ? count : sx_TagArea(tag);
     } else {
         order = sx_TagArea(tag);
+        // A Clipper table's tag is an index file of that name beside it, in whatever letter case.
+        const xbase::Table& table = xbase::workAreas().current().table();
+        if (order == 0 && table.kind() == xbase::TableKind::Clipper) {
+            const std::string beside = xbase::resolveFilePath(
+                (std::filesystem::path(table.path()).parent_path() / (tag + ".NTX")).string());
+            if (xbase::fileExists(beside))
+                order = sx_IndexOpen(beside);
+        }
     }
     if (order == 0)
         throw xbase::EngineError(xbase::kErrBadArgument, "Нет индекса \"" + spec + "\"");

@@ -1,6 +1,8 @@
 // dbftool: the project's own tool for its DBF data.
 //   dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]   a new empty table from a structure text
-//   dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251]  append the rows of a CSV file
+//   dbftool load TABLE.DBF ROWS.CSV [INDEX.NTX ...] [--cp 866|1251] [--ntx]
+//                                                    append the rows of a CSV file through the table's
+//                                                    structural CDX, or the NTX files named
 //   dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG]   the rows as CSV on standard output,
 //                                                    in the order of a tag when one is named
 //   dbftool index TABLE.DBF TAG KEY [--cp 866|1251] [--ntx]
@@ -15,6 +17,7 @@
 #include "TagOrder.h"
 
 #include "platform/win/CodePage.h"
+#include "platform/win/ReplaceFiles.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
@@ -47,7 +50,7 @@ struct Options {
 
 [[noreturn]] void usage() {
     std::cerr << "usage: dbftool create TABLE.DBF STRUCTURE.TXT [--ntx]\n"
-                 "       dbftool load TABLE.DBF ROWS.CSV [--cp 866|1251] [--ntx]\n"
+                 "       dbftool load TABLE.DBF ROWS.CSV [INDEX.NTX ...] [--cp 866|1251] [--ntx]\n"
                  "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG] [--ntx]\n"
                  "       dbftool index TABLE.DBF TAG KEY [--cp 866|1251] [--ntx]\n"
                  "       dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251] "
@@ -189,9 +192,11 @@ int create(const Options& o) {
     return 0;
 }
 
-// Rows go into a copy of the table first; only a complete load replaces it.
+// Rows go into copies of the table, its memo file and its indexes (the structural CDX, or the NTX files
+// named after the rows), appended through those indexes; only a complete load puts the copies in place,
+// all together, so a failed one leaves every file as it was.
 int load(const Options& o) {
-    if (o.files.size() != 2)
+    if (o.files.size() < 2)
         usage();
     const auto rows = parseCsv(readText(o.files[1]));
     if (rows.empty())
@@ -199,52 +204,94 @@ int load(const Options& o) {
     const std::string table = resolveFilePath(o.files[0]);
     const TableKind kind = o.driver == kDriverCdx ? TableKind::Fox : TableKind::Clipper;
     const std::filesystem::path dir = std::filesystem::path(table).parent_path();
-    const std::string staging =
-        (dir / ("~load_" + std::filesystem::path(table).filename().string())).string();
-    std::string memo, stagingMemo;
+    const auto besideAs = [&](const std::string& prefix, const std::string& path) {
+        return (dir / (prefix + std::filesystem::path(path).filename().string())).string();
+    };
+    // The table first: it is the file readers open, so it is the first to go aside and the last to come.
+    std::vector<win::FileReplacement> files;
+    const auto addFile = [&](const std::string& path) {
+        files.push_back({path, besideAs("~load_", path), besideAs("~old_", path)});
+    };
+    addFile(table);
+    std::vector<std::string> ntx;
     {
         auto t = Table::open(table, OpenMode::Exclusive, kind);
-        uint32_t next = 0;
-        const uint32_t count = t->recCount();
-        t->copyTo(staging, [&] { return next < count ? ++next : 0u; });
-        if (t->memoFile()) {
-            memo = t->memoFile()->path();
-            stagingMemo = withExtension(staging, t->memoKind() == MemoKind::Fpt ? ".FPT" : ".DBT");
+        if (t->memoFile())
+            addFile(t->memoFile()->path());
+        if (kind == TableKind::Fox) {
+            if (const std::string cdx = resolveFilePath(withExtension(table, ".CDX")); fileExists(cdx))
+                addFile(cdx);
         }
+        for (size_t i = 2; i < o.files.size(); ++i) {
+            const std::string path = resolveFilePath(o.files[i]);
+            if (!fileExists(path))
+                throw std::runtime_error("no index file " + o.files[i]);
+            addFile(path);
+            ntx.push_back(files.back().fresh);
+        }
+        // Copied while the table is held, so that no other program changes it half-way.
+        for (const win::FileReplacement& f : files)
+            std::filesystem::copy_file(f.target, f.fresh, std::filesystem::copy_options::overwrite_existing);
     }
+    const std::string& staging = files.front().fresh;
+    const auto dropCopies = [&] {
+        for (const win::FileReplacement& f : files) {
+            std::error_code ec;
+            std::filesystem::remove(f.fresh, ec);
+        }
+    };
+    // Messages name the table, not its working copy.
+    const auto named = [&](std::string what) {
+        for (const win::FileReplacement& f : files)
+            if (const size_t at = what.find(f.fresh); at != std::string::npos)
+                what.replace(at, f.fresh.size(), f.target);
+        return what;
+    };
     try {
         sx_Use(staging, "LOAD", kOpenExclusive, o.driver);
+        // CP866 tables are written translated, so that their keys are computed as the program and the
+        // index command compute them; the text then goes in as CP1251.
+        const bool translate = o.page == win::CodePage::Cp866;
+        sx_SetTranslate(translate);
+        for (const std::string& index : ntx)
+            sx_IndexOpen(index);
         const std::vector<std::string>& names = rows[0];
         for (const std::string& n : names)
             if (sx_FieldNum(n) == 0)
-                throw std::runtime_error("no field " + n + " in " + o.files[0]);
+                throw std::runtime_error(o.files[1] + ": no field " + n + " in " + o.files[0]);
         for (size_t r = 1; r < rows.size(); ++r) {
             sx_AppendBlank();
             for (size_t c = 0; c < rows[r].size() && c < names.size(); ++c) {
-                const std::string bytes = win::fromUtf8(rows[r][c], o.page);
+                const std::string bytes =
+                    win::fromUtf8(rows[r][c], translate ? win::CodePage::Cp1251 : o.page);
                 const int type = sx_FieldType(names[c]) == "M" ? kReplaceMemo : kReplaceText;
                 try {
                     sx_Replace(names[c], type, std::string_view(bytes));
                 } catch (const std::exception& e) {
-                    std::string what = e.what();  // name the table, not its working copy
-                    if (const size_t at = what.find(staging); at != std::string::npos)
-                        what.replace(at, staging.size(), table);
-                    throw std::runtime_error(o.files[1] + ", row " + std::to_string(r + 1) + ": " + what);
+                    throw std::runtime_error(o.files[1] + ", row " + std::to_string(r + 1) + ", field " +
+                                             names[c] + ": " + named(e.what()));
                 }
             }
         }
         sx_Commit();
         sx_Close();
-    } catch (...) {
+    } catch (const std::runtime_error&) {
         workAreas().closeAll();
-        std::filesystem::remove(staging);
-        if (!stagingMemo.empty())
-            std::filesystem::remove(stagingMemo);
+        dropCopies();
         throw;
+    } catch (const std::exception& e) {
+        workAreas().closeAll();
+        dropCopies();
+        throw std::runtime_error(o.files[1] + ": " + named(e.what()));
     }
-    if (!stagingMemo.empty())
-        std::filesystem::rename(stagingMemo, memo);
-    std::filesystem::rename(staging, table);
+    if (const auto failure = win::replaceFiles(files)) {
+        dropCopies();
+        const win::FileReplacement& f = files[failure->index];
+        throw std::runtime_error("cannot put the loaded " + f.target + " in place: " +
+                                 std::strerror(failure->errorNumber) +
+                                 (failure->restored ? "; the files are as they were"
+                                                    : "; the old file waits as " + f.backup));
+    }
     return 0;
 }
 
@@ -302,7 +349,7 @@ int index(const Options& o) {
     return 0;
 }
 
-// The tag comes last: a load replaces the table file, so a tag built before it would be left behind.
+// The tag comes last: built once over every row, rather than kept up a row at a time.
 int make(const Options& o) {
     if (o.files.size() < 2 || o.files.size() > 3)
         usage();

@@ -21,17 +21,34 @@ const std::string kTool = std::string(TALV_BINARY_DIR) + "/apps/dbftool/dbftool"
 
 struct ToolRun {
     int status = -1;
-    std::string out;
+    std::string out, err;
 };
 
+std::string readAll(int fd) {
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
 ToolRun runTool(const std::vector<std::string>& args) {
-    int pipeFd[2];
-    if (::pipe(pipeFd) != 0)
+    int outFd[2], errFd[2];
+    if (::pipe(outFd) != 0)
         return {};
+    if (::pipe(errFd) != 0) {
+        ::close(outFd[0]);
+        ::close(outFd[1]);
+        return {};
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    posix_spawn_file_actions_adddup2(&actions, outFd[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errFd[1], 2);
+    posix_spawn_file_actions_addclose(&actions, outFd[0]);
+    posix_spawn_file_actions_addclose(&actions, errFd[0]);
     std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -40,16 +57,13 @@ ToolRun runTool(const std::vector<std::string>& args) {
     ToolRun run;
     const int rc = ::posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFd[1]);
-    if (rc != 0) {
-        ::close(pipeFd[0]);
+    ::close(outFd[1]);
+    ::close(errFd[1]);
+    // The tool's messages are short: the output is read first, the messages after it.
+    run.out = readAll(outFd[0]);
+    run.err = readAll(errFd[0]);
+    if (rc != 0)
         return run;
-    }
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(pipeFd[0], buf, sizeof buf)) > 0)
-        run.out.append(buf, static_cast<size_t>(n));
-    ::close(pipeFd[0]);
     int st = 0;
     ::waitpid(pid, &st, 0);
     run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -118,6 +132,59 @@ TEST(DbfTool, MakeWithNtxBuildsTheIndexBesideTheTableInKeyOrder) {
     EXPECT_EQ(dump.out,
               "KOD,KOL,OKURS,DATA\n392,100,48.6500,20261201\n840,1,91.0000,20261201\n"
               "840,1,92.5000,20261210\n");
+}
+
+// A load keeps the table's indexes: the structural CDX, or the NTX files it is given (found in any letter
+// case, as dump --tag finds them); a load that stops at a bad row leaves every file as it was.
+TEST(DbfTool, LoadAppendsThroughTheIndexesAndABadLoadLeavesEveryFileAsItWas) {
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "dbftool is not built";
+    struct Case {
+        bool ntx;
+        std::vector<std::string> files;  // the table's files after the make, renamed to lower case
+    };
+    for (const Case& c : {Case{false, {"valuta.dbf", "valuta.cdx", "valuta.fpt"}},
+                          Case{true, {"valuta.dbf", "valuta.ntx", "valuta.dbt"}}}) {
+        SCOPED_TRACE(c.ntx ? "NTX" : "CDX");
+        const testsupport::TempDir tmp;
+        const std::string& dir = tmp.path();
+        writeText(dir + "/valuta.txt", "KOD C 3\nNAME C 20\nKOL N 4\nNOTE M 10\n");
+        writeText(dir + "/rows.csv", "KOD,NAME,KOL,NOTE\n840,Доллар,1,a\n392,Иена,100,b\n");
+        std::vector<std::string> make{"make", dir + "/VALUTA.DBF", dir + "/valuta.txt", dir + "/rows.csv",
+                                      "--key", "VALUTA", "UPPER(NAME)"};
+        if (c.ntx)
+            make.push_back("--ntx");
+        ASSERT_EQ(runTool(make).status, 0);
+        const std::vector<std::string> made{"VALUTA.DBF", c.ntx ? "VALUTA.NTX" : "VALUTA.CDX",
+                                            c.ntx ? "VALUTA.DBT" : "VALUTA.FPT"};
+        for (size_t i = 0; i < made.size(); ++i)
+            std::filesystem::rename(dir + "/" + made[i], dir + "/" + c.files[i]);
+        const std::string table = dir + "/valuta.dbf";
+        std::vector<std::string> load{"load", table, dir + "/more.csv"};
+        std::vector<std::string> dump{"dump", table, "--tag", "VALUTA"};
+        if (c.ntx) {
+            load.insert(load.end(), {dir + "/VALUTA.NTX", "--ntx"});
+            dump.push_back("--ntx");
+        }
+        writeText(dir + "/more.csv", "KOD,NAME,KOL,NOTE\n978,Евро,1,c\n036,Австралийский доллар,1,d\n");
+        const ToolRun loaded = runTool(load);
+        ASSERT_EQ(loaded.status, 0);
+        const std::string ordered =
+            "KOD,NAME,KOL,NOTE\n036,Австралийский доллар,1,d\n840,Доллар,1,a\n978,Евро,1,c\n392,Иена,100,b\n";
+        EXPECT_EQ(runTool(dump).out, ordered);
+
+        std::vector<std::string> before;
+        for (const std::string& f : c.files)
+            before.push_back(readBytes(dir + "/" + f));
+        writeText(dir + "/more.csv", "KOD,NAME,KOL,NOTE\n124,Канадский доллар,1,e\n756,Франк,много,f\n");
+        const ToolRun bad = runTool(load);
+        EXPECT_NE(bad.status, 0);
+        EXPECT_NE(bad.err.find("more.csv, row 3, field KOL"), std::string::npos) << bad.err;
+        for (size_t i = 0; i < c.files.size(); ++i)
+            EXPECT_EQ(readBytes(dir + "/" + c.files[i]), before[i]) << c.files[i] << " is as it was";
+        EXPECT_EQ(runTool(dump).out, ordered);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 6) <<  "no copies left behind";
+    }
 }
 
 }  // namespace

@@ -538,9 +538,11 @@ TEST_F(SxIndex, ProcessKilledWhileUpdating_LeavesAnIndexThatReindexRestores) {
 
 TEST_F(SxIndex, TwoProcessesChangingOneTableAtOnce_KeepEveryTagRight) {
     copyKlient();
-    EXPECT_TRUE(test::inChildren(2, [&](int p) {
+    // Three users and a few thousand changes each: enough for a blank key to be taken out before keys
+    // that start with blanks in a full leaf, which once came back as a damaged page about every third run.
+    EXPECT_TRUE(test::inChildren(3, [&](int p) {
         useKlient(kOpenShared);
-        randomChanges(1500, 100 + static_cast<unsigned>(p), true);
+        randomChanges(3000, 100 + static_cast<unsigned>(p), true);
         workAreas().closeAll();
         return 0;
     }));

@@ -6,49 +6,55 @@
 namespace xbase {
 
 void RecordCache::setRecordLength(size_t length) {
-    clear();
     length_ = std::max<size_t>(length, 1);
     perBlock_ = static_cast<uint32_t>(std::max<size_t>(1, kBlockBytes / length_));
+    stride_ = size_t(perBlock_) * length_;
+    slots_ = static_cast<uint32_t>(std::max<size_t>(1, kBudgetBytes / stride_));
+    block_.clear();
+    count_.clear();
+    area_.reset();
+}
+
+char* RecordCache::find(uint32_t recNo) const {
+    if (recNo < 1 || block_.empty())
+        return nullptr;
+    const uint32_t block = (recNo - 1) / perBlock_;
+    const uint32_t slot = block % slots_;
+    const uint32_t index = (recNo - 1) % perBlock_;
+    // An index past the count: the block was read where the file ended.
+    if (block_[slot] != block + 1 || index >= count_[slot])
+        return nullptr;
+    return area_.get() + size_t(slot) * stride_ + size_t(index) * length_;
 }
 
 bool RecordCache::get(uint32_t recNo, char* dst) const {
-    if (recNo < 1)
+    const char* held = find(recNo);
+    if (!held)
         return false;
-    const auto it = blocks_.find((recNo - 1) / perBlock_);
-    if (it == blocks_.end())
-        return false;
-    const uint32_t index = (recNo - 1) % perBlock_;
-    if (index >= it->second.count)
-        return false;  // past the end of the file when the block was read
-    std::memcpy(dst, it->second.bytes.data() + size_t(index) * length_, length_);
+    std::memcpy(dst, held, length_);
     return true;
 }
 
 char* RecordCache::store(uint32_t first, uint32_t count) {
-    const size_t bytes = size_t(count) * length_;
-    if (held_ + bytes > kBudgetBytes)
-        clear();
-    Block& block = blocks_[(first - 1) / perBlock_];
-    held_ = held_ - block.bytes.size() + bytes;
-    block.bytes.resize(bytes);
-    block.count = count;
-    return block.bytes.data();
+    if (block_.empty()) {
+        block_.assign(slots_, 0);
+        count_.assign(slots_, 0);
+        area_.reset(new char[size_t(slots_) * stride_]);
+    }
+    const uint32_t block = (first - 1) / perBlock_;
+    const uint32_t slot = block % slots_;
+    block_[slot] = block + 1;
+    count_[slot] = std::min(count, perBlock_);
+    return area_.get() + size_t(slot) * stride_;
 }
 
 void RecordCache::update(uint32_t recNo, const char* bytes) {
-    if (blocks_.empty() || recNo < 1)
-        return;
-    const auto it = blocks_.find((recNo - 1) / perBlock_);
-    if (it == blocks_.end())
-        return;
-    const uint32_t index = (recNo - 1) % perBlock_;
-    if (index < it->second.count)
-        std::memcpy(it->second.bytes.data() + size_t(index) * length_, bytes, length_);
+    if (char* held = find(recNo))
+        std::memcpy(held, bytes, length_);
 }
 
 void RecordCache::clear() {
-    blocks_.clear();
-    held_ = 0;
+    std::fill(block_.begin(), block_.end(), 0u);
 }
 
 }  // namespace xbase

@@ -1,19 +1,20 @@
 // Records read at random from a table nobody else can change (an exclusive open), kept in blocks of
 // neighbouring records, so a seek that lands on a record read before costs no system call. The blocks
-// together stay under a fixed budget: past it they are all let go, so the memory held does not grow
-// with the table.
+// live in slots of one area of a fixed size, a block in the slot its number gives, so finding one is an
+// index and a compare, and a block read later takes the slot of an older one: the memory held does not
+// grow with the table.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace xbase {
 
 class RecordCache {
   public:
-    static constexpr size_t kBlockBytes = 4096;
+    static constexpr size_t kBlockBytes = 16384;
     static constexpr size_t kBudgetBytes = 32u * 1024 * 1024;
 
     void setRecordLength(size_t length);
@@ -29,14 +30,17 @@ class RecordCache {
     void clear();
 
   private:
-    struct Block {
-        std::vector<char> bytes;
-        uint32_t count = 0;
-    };
+    // Where record recNo's bytes are held, or nullptr.
+    char* find(uint32_t recNo) const;
+
     size_t length_ = 1;
     uint32_t perBlock_ = 1;
-    size_t held_ = 0;
-    std::unordered_map<uint32_t, Block> blocks_;  // by block number
+    size_t stride_ = 1;  // bytes of a slot: a block's records
+    uint32_t slots_ = 1;
+    // By slot: the block number held plus one (0: none) and its records read. The area itself is taken
+    // with the first block stored, and its pages only as blocks fill them.
+    std::vector<uint32_t> block_, count_;
+    std::unique_ptr<char[]> area_;
 };
 
 }  // namespace xbase

@@ -57,7 +57,7 @@ void CdxTag::setKeyType(KeyType type) {
     format_.type = type;
     // Cached leaves were expanded with the other fill byte.
     if (!file_.inScope())
-        file_.nodes_.clear();
+        file_.forgetNodes();
 }
 
 void CdxTag::loadHeader() {
@@ -189,8 +189,19 @@ std::string CdxFile::readChangeToken() {
     return std::string(token, sizeof token);
 }
 
-void CdxFile::dropCaches() {
+void CdxFile::forgetNodes() {
     nodes_.clear();
+    memo_.fill({});
+}
+
+void CdxFile::forgetNode(uint32_t page) {
+    nodes_.erase(page);
+    if (NodeMemo& m = memo_[page / kCdxPageSize % memo_.size()]; m.page == page)
+        m = {};
+}
+
+void CdxFile::dropCaches() {
+    forgetNodes();
     layoutKnown_ = false;
     directory_->headerLoaded_ = false;
     for (auto& t : tags_)
@@ -200,7 +211,7 @@ void CdxFile::dropCaches() {
 
 void CdxFile::scopeStarted() {
     if (nodes_.size() > kNodeCacheLimit)
-        nodes_.clear();
+        forgetNodes();
 }
 
 void CdxFile::beginChanges() {
@@ -269,15 +280,22 @@ void CdxFile::checkPageOffset(uint32_t page, const CdxTag& tag) const {
 }
 
 const CdxNode& CdxFile::node(uint32_t page, const CdxTag& tag) {
+    NodeMemo& memo = memo_[page / kCdxPageSize % memo_.size()];
+    if (memo.page == page && memo.node)
+        return *memo.node;
     auto it = nodes_.find(page);
-    if (it != nodes_.end())
+    if (it != nodes_.end()) {
+        memo = {page, &it->second};
         return it->second;
+    }
     checkPageOffset(page, tag);
     unsigned char buf[kCdxPageSize];
     readExact(page, buf, sizeof buf, tag.def_.name);
     try {
         CdxNode n = decodeCdxNode(buf, tag.format_.length, tag.fill());
-        return nodes_.emplace(page, std::move(n)).first->second;
+        const CdxNode& held = nodes_.emplace(page, std::move(n)).first->second;
+        memo = {page, &held};
+        return held;
     } catch (const CdxPageError& e) {
         damaged(tag.def_.name, "страница " + std::to_string(page) + ": " + e.detail);
     }
@@ -323,7 +341,7 @@ uint32_t CdxFile::addNode(CdxNode&& n, const CdxTag& tag) {
 }
 
 void CdxFile::freePage(uint32_t page) {
-    nodes_.erase(page);
+    forgetNode(page);
     dirty_.erase(page);
     built_.erase(page);
     freed_[page] = freeHead_;

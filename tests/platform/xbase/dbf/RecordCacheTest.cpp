@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "DbfTestSupport.h"
@@ -106,6 +107,28 @@ TEST_F(ExclusiveReads, RecordsReadBeforeAPasswordIsGiven_AreReadAgainUnderIt) {
     EXPECT_NE(stored, padded("10", 8));
     table_->setPassword("secret");
     expectAll([](uint32_t r) { return padded(std::to_string(r), 8); });
+}
+
+// Two blocks whose numbers fall on one slot: the later one takes it, and the earlier one's records are
+// no longer given, neither to a read nor to a write that would change them there.
+TEST(RecordCache, BlockThatTakesAnOlderOnesSlotHidesItsRecords) {
+    RecordCache cache;
+    const size_t length = 4000;
+    cache.setRecordLength(length);
+    const uint32_t per = cache.perBlock();
+    const uint32_t slots = static_cast<uint32_t>(RecordCache::kBudgetBytes / (per * length));
+    const uint32_t later = 1 + per * slots;  // first record of the block that maps onto block 0's slot
+    std::string a(length * per, 'a'), b(length * per, 'b'), out(length, '?');
+    std::memcpy(cache.store(1, per), a.data(), a.size());
+    ASSERT_TRUE(cache.get(2, out.data()));
+    EXPECT_EQ(out, std::string(length, 'a'));
+    std::memcpy(cache.store(later, per), b.data(), b.size());
+    EXPECT_FALSE(cache.get(2, out.data()));
+    cache.update(2, std::string(length, 'x').data());
+    ASSERT_TRUE(cache.get(later + 1, out.data()));
+    EXPECT_EQ(out, std::string(length, 'b'));
+    cache.clear();
+    EXPECT_FALSE(cache.get(later + 1, out.data()));
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TMarkedLine::TMarkedLine(const QString& name, TGraphParent* parent, const QStrin
         Number = CodeVid->NameValue();
     CodeVid->TableFile = u"DOCUM.DBF"_s;
     CodeVid->FolderKind = u' ';
+    CodeVid->CommentField = u"COMMENT"_s;
     CodeVid->AddField(u"ABBREV"_s, u"Аббревиатура"_s, 12);
     CodeVid->AddValue(u"KOD"_s, CodeVid->Code());
     CodeVid->AddValue(u"NAME"_s, Number);

@@ -311,6 +311,7 @@ bool TSpravValue::Choose() {
         request.PositionKey = code_->GetText().trimmed();
         request.ExtraFilter = ExtraFilter;
         request.FilterCaption = FilterCaption;
+        request.CommentField = CommentField;
         request.DependentFields = dependentFields_;
         for (const auto& [field, value] : fillValues_)
             request.FillFields << field;

@@ -51,6 +51,7 @@ struct TSpravRequest {
     QString PositionKey;  // the key to position on
     QString ExtraFilter;  // set and switched on when not empty
     QString FilterCaption;
+    QString CommentField;  // the column shown as the chosen record's comment; empty when none
     QMap<QString, QString> DependentFields;  // name -> "source|number"
     QStringList FillFields;                  // the fields the fill list asks for
 };
@@ -122,6 +123,8 @@ class TSpravValue : public TGraphParent, public TVisibilityFollower {
     QString NameTag = QStringLiteral("NAME");
     QString ExtraFilter;
     QString FilterCaption;
+    // The book's column the picker shows as a note on the current record; empty when the book has none.
+    QString CommentField;
 
   private:
     struct Search {

@@ -137,6 +137,7 @@ TEST_F(InfoLineTest, MarkedLine_ChosenKindFillsNumberAndKindName) {
     EXPECT_TRUE(shared.CodeVid->Choose());
     EXPECT_EQ(asked.TablePath, DbfDir + u"DOCUM.DBF"_s);
     EXPECT_EQ(asked.DependentFields.value(u"ABBREV"_s), u"Аббревиатура|12"_s);
+    EXPECT_EQ(asked.CommentField, u"COMMENT"_s);
     EXPECT_EQ(shared.CodeVid->Code()->GetText(), u"09"_s);
     EXPECT_EQ(shared.Number->GetText(), u"Паспорт гражданина"_s) << "a chosen kind replaces a filled name";
 

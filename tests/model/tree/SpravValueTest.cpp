@@ -199,6 +199,7 @@ TEST(SpravValueTest, Choose_TakesTheChosenKeyAndName) {
     TSpravValue p(u"p"_s, &doc, {u"G1"_s, u"G1N"_s}, true, false);
     p.TableFile = u"/nowhere/SPR.DBF"_s;
     p.Code()->SetTextDirect(u" 5 "_s);
+    p.CommentField = u"COMMENT"_s;
     TSpravRequest asked;
     SetSpravBrowser([&](const TSpravRequest& r) {
         asked = r;
@@ -208,6 +209,7 @@ TEST(SpravValueTest, Choose_TakesTheChosenKeyAndName) {
     SetSpravBrowser({});
     EXPECT_EQ(asked.PositionKey, u"5"_s);
     EXPECT_EQ(asked.KeyField, u"KOD"_s);
+    EXPECT_EQ(asked.CommentField, u"COMMENT"_s);
     EXPECT_EQ(p.Code()->GetText(), u"20"_s);
     EXPECT_EQ(p.NameValue()->GetText(), u"ЕВРО"_s);
     EXPECT_FALSE(p.Choose());  // nothing chosen

@@ -1,6 +1,7 @@
 // Memory for the arrays of a key sort, taken from the system in one mapping and, when it is large, in huge
 // pages where the system gives them: fresh memory costs a page fault on first touch every 4 KiB, and in a
-// virtual machine those faults were most of the time a tag build took.
+// virtual machine those faults were most of the time a tag build took. Large mappings a sort gives back
+// are kept, up to a fixed total, for the next sort to take.
 #pragma once
 
 #include <cstddef>

@@ -227,13 +227,13 @@ void CdxFile::discardChanges() {
     dirty_.clear();
     freed_.clear();
     dirtyHeaders_.clear();
-    built_.clear();
+    builtRun_.clear();
     headerDirty_ = false;
 }
 
 void CdxFile::writeChanges() {
     const bool changed =
-        headerDirty_ || !dirty_.empty() || !freed_.empty() || !dirtyHeaders_.empty() || !built_.empty();
+        headerDirty_ || !dirty_.empty() || !freed_.empty() || !dirtyHeaders_.empty() || !builtRun_.empty();
     // Every page is encoded before the first one is written: one that does not fit leaves the file as it was.
     std::map<uint32_t, std::string> pages;
     unsigned char page[kCdxPageSize];
@@ -343,23 +343,28 @@ uint32_t CdxFile::addNode(CdxNode&& n, const CdxTag& tag) {
 void CdxFile::freePage(uint32_t page) {
     forgetNode(page);
     dirty_.erase(page);
-    built_.erase(page);
+    // A built page still waiting to be written is written all the same: the free-list page goes over it.
     freed_[page] = freeHead_;
     freeHead_ = page;
     headerDirty_ = true;
 }
 
 void CdxFile::queueBuiltPage(uint32_t page, const unsigned char* bytes) {
-    built_[page].assign(reinterpret_cast<const char*>(bytes), kCdxPageSize);
-    if (built_.size() >= kBuiltBatch)
+    if (!builtRun_.empty() && page != builtStart_ + builtRun_.size())
+        flushBuiltPages();
+    if (builtRun_.empty())
+        builtStart_ = page;
+    builtRun_.append(reinterpret_cast<const char*>(bytes), kCdxPageSize);
+    if (builtRun_.size() >= kBuiltBatch * kCdxPageSize)
         flushBuiltPages();
 }
 
 void CdxFile::flushBuiltPages() {
-    writePages(built_);
-    if (!built_.empty())
-        headerDirty_ = true;
-    built_.clear();
+    if (builtRun_.empty())
+        return;
+    writeAll(builtStart_, builtRun_.data(), builtRun_.size());
+    headerDirty_ = true;
+    builtRun_.clear();
 }
 
 void CdxFile::loadTags() {

@@ -150,7 +150,10 @@ class CdxFile final : public IndexFile {
     std::set<uint32_t> dirty_;
     std::map<uint32_t, uint32_t> freed_;  // page -> next free page, to be written
     std::set<CdxTag*> dirtyHeaders_;
-    std::map<uint32_t, std::string> built_;
+    // Pages a build writes straight to the file come in file order: they wait as one run of adjacent
+    // pages from builtStart_.
+    std::string builtRun_;
+    uint32_t builtStart_ = 0;
 };
 
 }  // namespace xbase

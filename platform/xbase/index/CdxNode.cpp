@@ -2,6 +2,7 @@
 #include "platform/xbase/index/Bytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace xbase {
@@ -106,11 +107,22 @@ int cdxTrailCount(std::string_view key, char fill) {
 }
 
 int cdxDupCount(std::string_view previous, std::string_view key, int trail) {
-    const int limit = static_cast<int>(key.size()) - trail;
-    int n = 0;
-    while (n < limit && previous[static_cast<size_t>(n)] == key[static_cast<size_t>(n)])
+    const size_t limit = static_cast<size_t>(std::max(0, static_cast<int>(key.size()) - trail));
+    size_t n = 0;
+    // Eight bytes at a time: a build compares every key with the one before it.
+    for (; n + 8 <= limit; n += 8) {
+        uint64_t a = 0, b = 0;
+        std::memcpy(&a, previous.data() + n, 8);
+        std::memcpy(&b, key.data() + n, 8);
+        if (a != b) {
+            if constexpr (std::endian::native == std::endian::little)
+                return static_cast<int>(n) + std::countr_zero(a ^ b) / 8;
+            break;
+        }
+    }
+    while (n < limit && previous[n] == key[n])
         ++n;
-    return n;
+    return static_cast<int>(n);
 }
 
 size_t cdxLeafBytes(const CdxNode& leaf, int minRecBytes) {

@@ -1,7 +1,7 @@
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
 
-#include "../boxes/RefBoxTestSupport.h"
+#include "BooksTestSupport.h"
 #include "core/settings/SetGroupsPrint.h"
 #include "model/boxes/Country.h"
 #include "model/tree/MemoValue.h"
@@ -32,27 +32,7 @@ QStringList fieldsOf(const TInfoLine& line) {
     return names;
 }
 
-class InfoLineTest : public refboxtest::RefBoxTest {
-  protected:
-    // Every kind code or name typed looks the document-kind book up: the tests have one of their own.
-    void SetUp() override {
-        RefBoxTest::SetUp();
-        const std::string path = dir.file("DOCUM.DBF");
-        treetest::makeTable(path,
-                            {{"KOD", 'C', 2}, {"NAME", 'C', 40}, {"ABBREV", 'C', 12}, {"COMMENT", 'C', 20}},
-                            {{u"01"_s, u"Контракт"_s, u"КНТ"_s, {}}, {u"21"_s, u"Паспорт"_s, u"ПАС"_s, {}}});
-        const int before = sx_WorkArea({});
-        sx_Use(path, "MAKEDOC", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
-        sx_IndexTag({}, "NAME", "NAME", 0, false, {});
-        sx_Close();
-        sx_Select(before);
-    }
-    void TearDown() override {
-        SetSpravBrowser({});
-        RefBoxTest::TearDown();
-    }
-};
+using InfoLineTest = declarationtest::BooksTest;
 
 // F0 decides the kind-code, name and series fields; every composed name fits the 11 characters.
 TEST_F(InfoLineTest, Create_ComposedFieldNames) {

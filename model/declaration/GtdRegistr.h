@@ -1,0 +1,80 @@
+// The declarant block of a declaration (box 54 of the cargo declaration): the date and place of the
+// declaration, the declarant's person data, broker licence, contract, document of authority and identity
+// document. The block stores the person into the shared person book FIO_DECL.DBF and is filled from a
+// record of that book.
+#pragma once
+
+#include "model/tree/GraphParent.h"
+#include "platform/rtl/DateTime.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class TInfoLine;
+class TMarkedLine;
+class TSwitchValue;
+class TValue;
+
+// One person of FIO_DECL.DBF as the person-book picker delivers it.
+struct TDeclarantPerson {
+    QString FIO, TIPLIC, CITY, ADDRESS, LICNO;
+    rtl::DateTime LICDATE = 0;
+    QString POST, PHONE, DOCUM, NDOCUM;
+    rtl::DateTime DFROM = 0, DTO = 0;
+    QString P_DOCCODE, P_DOCUM, P_ABBREV, P_SERIA, P_NDOCUM;
+    rtl::DateTime P_DFROM = 0;
+    QString P_ORG, DOGOVOR_N;
+    rtl::DateTime DOGOVOR_D = 0;
+    QString INN;
+};
+
+inline const QString PersonBookFileName = QStringLiteral("FIO_DECL.DBF");
+
+class TGtdRegistr : public TGraphParent {
+  public:
+    // Field names G0 .. G14; documents without the broker's licence give G0 .. G10 only.
+    TGtdRegistr(const QString& name, TGraphParent* parent, const QStringList& fieldNames);
+
+    // The items of another declarant block, then the identity document's number from its kind name.
+    void Assign(TGraphParent* source) override;
+    // Stores the person into the person book, as the account box stores itself: mode 0 asks first, 1 is
+    // silent (and never overwrites), any other writes without the first question. True when a record was
+    // written.
+    bool StoreInReference(int mode) override;
+
+    // Loads the items, then a blank identity-document number takes the kind name.
+    void ReadFields(int16_t workArea, int16_t descWorkArea, int mode);
+    // With SaveInDict on, a silent store into the person book first.
+    void WriteFields(int16_t workArea);
+    void ClearFields();
+    TGraphMain* FindItem(const QString& key, int kind);
+
+    // Fills the block from a record of the person book; each change is told.
+    void AssignDeclarant(const TDeclarantPerson& person);
+
+    TValue* INN_Brok = nullptr;
+    TValue* KPP_Brok = nullptr;
+    TSwitchValue* TipN = nullptr;
+    TValue* Date = nullptr;
+    // Under the 2004 rules the licence number and date, else the city and address.
+    TValue* Place = nullptr;
+    TValue* Adress = nullptr;
+    TInfoLine* Dogovor = nullptr;
+    TValue* Fio = nullptr;
+    TValue* Phone = nullptr;
+    TValue* Post = nullptr;
+    TValue* Fio2 = nullptr;
+    TValue* BrokS = nullptr;
+    TValue* BrokN = nullptr;
+    TValue* BrokD = nullptr;
+    TValue* BrokFKN = nullptr;
+    TInfoLine* Doc = nullptr;
+    TMarkedLine* UdLic = nullptr;
+
+  private:
+    // The plain values in the order they are read, written and cleared.
+    std::vector<TValue*> values() const;
+    void numberFromKindName();
+};

@@ -1,7 +1,7 @@
 #include "model/declaration/FromWhere.h"
 
 #include "core/ui/ChoiceDialog.h"
-#include "model/declaration/FirmLabelStandIn.h"
+#include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdNum.h"
 #include "model/documents/ArcDocument.h"
 #include "platform/rtl/FloatText.h"
@@ -167,8 +167,8 @@ void TFromWhere::UpdateStates() {
         const int number = KindNumber();
         states = number >= 1 && number <= kKindCount ? kKindStates[size_t(number - 1)] : kUnknownKind;
     }
-    UrLic->NameValue()->SetState(states.firm);
-    UrLic->Inn()->SetState(states.firm);
+    UrLic->Name->SetState(states.firm);
+    UrLic->Inn->SetState(states.firm);
     ImpGtd->SetState(states.gtd);
     FizLic->Code()->SetState(states.person);
     FizLic->NameValue()->SetState(states.person);

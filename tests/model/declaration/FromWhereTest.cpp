@@ -1,7 +1,7 @@
 #include "model/declaration/FromWhere.h"
 
 #include "../boxes/BackTableTestSupport.h"
-#include "model/declaration/FirmLabelStandIn.h"
+#include "model/declaration/FirmLabel.h"
 #include "model/declaration/FromWhereTable.h"
 #include "model/declaration/GtdNum.h"
 #include "support/FormScript.h"
@@ -53,7 +53,7 @@ class SourcesDoc : public TArcDocument {
 // The states of the groups: legal person's name and INN, the earlier declaration's code, name and two
 // parts, the natural person's code and name, the declaration number; then the kind's name.
 std::vector<int> statesOf(const TFromWhere& s) {
-    const TGraphMain* const values[] = {s.UrLic->NameValue(),  s.UrLic->Inn(),        s.ImpGtd->Code(),
+    const TGraphMain* const values[] = {s.UrLic->Name,  s.UrLic->Inn,        s.ImpGtd->Code(),
                                         s.ImpGtd->NameValue(), s.ImpGtd->Part2(),     s.ImpGtd->Part3(),
                                         s.FizLic->Code(),      s.FizLic->NameValue(), s.ETD,
                                         s.NameValue()};
@@ -149,8 +149,8 @@ TEST(FromWhere, ChooseOffersTheNumberedKindsAndTakesTheChosenOne) {
 void fillTwoSources(TFromWhereTable& table) {
     TFromWhere& first = *table.SourceOfRow(1);
     first.Code()->SetText(u"3"_s);
-    first.UrLic->NameValue()->SetText(u"ООО Ромашка"_s);
-    first.UrLic->Inn()->SetText(u"300123456"_s);
+    first.UrLic->Name->SetText(u"ООО Ромашка"_s);
+    first.UrLic->Inn->SetText(u"300123456"_s);
     // Shown as not applicable for kind 3: never written.
     first.ImpGtd->Part2()->SetText(u"150311"_s);
     table.AddBlankRow();
@@ -187,7 +187,7 @@ TEST_F(FromWhereTableTest, SourcesRoundTripThroughTheRowPairs) {
     ASSERT_EQ(loaded.RowCount(), 2);
     const TFromWhere& one = *loaded.SourceOfRow(1);
     EXPECT_EQ(one.Code()->GetText(), u"03"_s);
-    EXPECT_EQ(one.UrLic->Inn()->GetText(), u"300123456"_s);
+    EXPECT_EQ(one.UrLic->Inn->GetText(), u"300123456"_s);
     EXPECT_EQ(one.ImpGtd->Part2()->GetText(), QString());
     EXPECT_EQ(statesOf(one), groups(3, 1, 1, 1));
     const TFromWhere& two = *loaded.SourceOfRow(2);
@@ -206,7 +206,7 @@ TEST_F(FromWhereTableTest, SourcesRoundTripThroughTheRowPairs) {
     ASSERT_EQ(copy.sources().RowCount(), 2);
     EXPECT_EQ(copy.sources().SourceOfRow(2)->ETD->GetText(), u"ТД 17"_s);
     EXPECT_EQ(copy.sources().SourceOfRow(2)->ETD->GetCaption(), u"Номер ТД"_s);
-    EXPECT_EQ(copy.sources().SourceOfRow(1)->UrLic->NameValue()->GetText(), u"ООО Ромашка"_s);
+    EXPECT_EQ(copy.sources().SourceOfRow(1)->UrLic->Name->GetText(), u"ООО Ромашка"_s);
 }
 
 TEST_F(FromWhereTableTest, LoadWithDescriptions_RowOneReadsThemAndEveryFurtherRowTakesThemOver) {
@@ -239,7 +239,7 @@ TEST_F(FromWhereTableTest, LoadWithDescriptions_RowOneReadsThemAndEveryFurtherRo
         EXPECT_EQ(source.ETD->GetModeCode(), 313) << n;
     }
     // The texts stay, and the states follow each row's kind over the descriptions.
-    EXPECT_EQ(table.SourceOfRow(1)->UrLic->NameValue()->GetText(), u"ООО Ромашка"_s);
+    EXPECT_EQ(table.SourceOfRow(1)->UrLic->Name->GetText(), u"ООО Ромашка"_s);
     EXPECT_EQ(statesOf(*table.SourceOfRow(1)), groups(3, 1, 1, 1));
     EXPECT_EQ(statesOf(*table.SourceOfRow(2)), groups(1, 1, 3, 3));
     EXPECT_EQ(statesOf(*table.SourceOfRow(3)), groups(3, 3, 3, 3));

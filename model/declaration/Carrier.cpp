@@ -43,6 +43,15 @@ QStringList accountNames(const QString& base) {
     return {derived(base, u"_1"_s), QString(), base, QString(), derived(base, u"_2"_s)};
 }
 
+// The account's own data; its mark (R or V) and holder's INN are the principal's, not the account's.
+bool accountEmpty(const TSchet* account) {
+    QString joined;
+    for (const TValue* v : {account->Schet(), account->OKPOB(), account->Bank(), account->AdrB(),
+                            account->Custom()->Code(), account->Custom()->NameValue()})
+        joined += v->GetText();
+    return IsBlank(joined);
+}
+
 }  // namespace
 
 TCarrier::TCarrier(const QString& name, TGraphParent* parent, const QStringList& fieldNames)
@@ -124,7 +133,7 @@ TGraphMain* TCarrier::FindItem(const QString& key, int kind) {
 }
 
 bool TCarrier::IsEmpty() const {
-    return TFirmLabel::IsEmpty() && Rub->IsEmpty() && Val->IsEmpty() && DateDost->GetAsDate() == 0 &&
+    return TFirmLabel::IsEmpty() && accountEmpty(Rub) && accountEmpty(Val) && DateDost->GetAsDate() == 0 &&
            IsBlank(Sbory->GetText()) && IsBlank(Srok50->GetText()) && Prim50->IsBlank() &&
            IsBlank(TPP50->Code()->GetText());
 }

@@ -7,6 +7,7 @@
 #include "model/boxes/Country.h"
 #include "model/declaration/FromWhere.h"
 #include "model/declaration/InfoLine.h"
+#include "model/declaration/ReferenceBook.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/Value.h"
 
@@ -53,11 +54,6 @@ QString headBase(const QStringList& p) {
 bool firmThrough() {
     const TSettings* settings = Settings();
     return settings && settings->Documents->FirmThrough->Value;
-}
-
-bool saveInDict() {
-    const TSettings* settings = Settings();
-    return !settings || settings->SetGlobal->SaveInDict->Value;
 }
 
 }  // namespace
@@ -184,7 +180,7 @@ void TFirmLabel::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mod
 }
 
 void TFirmLabel::SaveToArchive(int16_t workArea) {
-    if (GetDocument() && saveInDict())
+    if (GetDocument() && SaveInDictOn())
         StoreInReference(1);
     for (TValue* v : plainValues())
         v->SaveToArchive(workArea);

@@ -19,11 +19,6 @@ QString derived(const QString& base, const QString& suffix) {
     return IsBlank(base) ? QString() : (base + suffix).left(11);
 }
 
-bool saveInDict() {
-    const TSettings* settings = Settings();
-    return !settings || settings->SetGlobal->SaveInDict->Value;
-}
-
 }  // namespace
 
 TGtdRegistr::TGtdRegistr(const QString& name, TGraphParent* parent, const QStringList& fieldNames)
@@ -77,7 +72,7 @@ void TGtdRegistr::ReadFields(int16_t workArea, int16_t descWorkArea, int mode) {
 }
 
 void TGtdRegistr::WriteFields(int16_t workArea) {
-    if (saveInDict())
+    if (SaveInDictOn())
         StoreInReference(1);
     for (TValue* v : values())
         v->SaveToArchive(workArea);

@@ -3,6 +3,8 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/CommonTables.h"
 #include "core/data/OpenRetry.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
 #include "model/boxes/RefBoxFamily.h"
 #include "model/tree/Value.h"
 
@@ -67,4 +69,9 @@ void SetDateFieldIfDate(TSouz& table, const QString& column, const TValue* value
         if (!quiet)
             throw;
     }
+}
+
+bool SaveInDictOn() {
+    const TSettings* settings = Settings();
+    return !settings || settings->SetGlobal->SaveInDict->Value;
 }

@@ -36,6 +36,9 @@ class TReferenceBook {
     QString tag_;
 };
 
+// Whether saving a document also stores its blocks silently into their books (on without settings).
+bool SaveInDictOn();
+
 // The column takes the text when the book has the column and the text is not blank.
 void SetFieldIfFilled(TSouz& table, const QString& column, const QString& text);
 // The same, a text the column refuses left out.

@@ -2,12 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QSystemTrayIcon>
 #include <QMenu>
 
 namespace {
@@ -439,98 +437,6 @@ bool ToxForm::HandleMessage(QEvent* event) {
     }
 }
 
-// --- painting ---
-
-std::vector<ToxForm::TextRun> ToxForm::CaptionTextRuns() const {
-    const QRect cap = CaptionRect();
-    const TFormBorderStyle bs = BorderStyle();
-    const bool noIcon = bs == bsDialog || bs == bsToolWindow || bs == bsSizeToolWin;
-    const int left = noIcon ? 2 : 1 + metrics_.icon.width() + 4;
-    const int area = anchor_ - cap.left() - left;
-    QFont italic = metrics_.font;
-    italic.setItalic(true);
-    const QFontMetrics regularFm(metrics_.font), italicFm(italic);
-    // The leading words, up to and with the N-th blank, are italic; all of it when it has fewer blanks.
-    auto split = [this](const QString& s) -> std::pair<QString, QString> {
-        if (italicWords_ <= 0)
-            return {QString(), s};
-        qsizetype at = -1;
-        for (int n = 0; n < italicWords_; ++n) {
-            at = s.indexOf(QLatin1Char(' '), at + 1);
-            if (at < 0)
-                return {s, QString()};
-        }
-        return {s.left(at + 1), s.mid(at + 1)};
-    };
-    auto widthOf = [&](const QString& s) {
-        const auto [lead, rest] = split(s);
-        return italicFm.horizontalAdvance(lead) + regularFm.horizontalAdvance(rest);
-    };
-    QString text = Form()->windowTitle();
-    TAlignment align = alignment_;
-    if (widthOf(text) > area) {
-        const QString dots = QStringLiteral("...");
-        while (text.size() > 1 && widthOf(text + dots) > area)
-            text.chop(1);
-        text += dots;
-        align = taLeftJustify;
-    }
-    const int w = widthOf(text);
-    int x = left;
-    if (align == taRightJustify)
-        x = left + area - w;
-    else if (align == taCenter)
-        x = left + (area - w) / 2;
-    std::vector<TextRun> runs;
-    const auto [lead, rest] = split(text);
-    if (!lead.isEmpty())
-        runs.push_back({lead, true, x});
-    if (!rest.isEmpty())
-        runs.push_back({rest, false, x + italicFm.horizontalAdvance(lead)});
-    return runs;
-}
-
-QImage ToxForm::CaptionImage(bool active) const {
-    const QRect cap = CaptionRect();
-    if (cap.width() <= 0 || cap.height() <= 0)
-        return QImage();
-    QImage img(cap.size(), QImage::Format_RGB32);
-    QPainter p(&img);
-    const int state = active ? 0 : 1;
-    if (options_.Contains(active ? oxfActiveGradient : oxfInactiveGradient))
-        const_cast<TGradient&>(gradient_[state]).Paint(p, img.rect());
-    else
-        p.fillRect(img.rect(), active ? colors_.activeCaption : colors_.inactiveCaption);
-    const TFormBorderStyle bs = BorderStyle();
-    if (bs != bsDialog && bs != bsToolWindow && bs != bsSizeToolWin)
-        p.drawPixmap(QRect(QPoint(1, 1), metrics_.icon), Form()->windowIcon().pixmap(metrics_.icon));
-    const int y = qRound((metrics_.Hc - QFontMetrics(metrics_.font).height()) / 2.0);
-    for (const TextRun& run : CaptionTextRuns()) {
-        QFont font = metrics_.font;
-        font.setItalic(run.italic);
-        p.setFont(font);
-        DrawEffectText(p, run.x, y, run.text, TextEffect(active), textColor_[state], textColor_[state], colors_);
-    }
-    for (TNCButton* b : buttons_)
-        if (b->Shown)
-            b->Paint(p, -cap.topLeft(), metrics_.font, colors_);
-    return img;
-}
-
-void ToxForm::PaintCaption(QPainter& p) const {
-    if (BorderStyle() == bsNone || !Enabled())
-        return;
-    for (TNCButton* b : buttons_)
-        if (b->Shown)
-            b->Paint(p, QPoint(), metrics_.font, colors_);
-    if (gradientCaption_)
-        p.drawImage(CaptionRect().topLeft(), CaptionImage(active_));
-    const QWidget* f = Form();
-    PaintBorderEffect(p, f->rect(), BorderEffect(active_), metrics_.fx, colors_);
-    PaintCaptionBarEffect(p, QRect(metrics_.fx, metrics_.fy, f->width() - 2 * metrics_.fx, metrics_.Hc),
-                          CaptionEffect(active_), colors_);
-}
-
 // --- caption buttons ---
 
 bool ToxForm::CaptionMouse(QMouseEvent* event) {
@@ -593,53 +499,4 @@ void ToxForm::DoTrayClick() {
 void ToxForm::DoTrayDblClk() {
     if (OnTrayDblClk)
         OnTrayDblClk(this);
-}
-
-// --- notification area ---
-
-void ToxForm::SetTrayIcon(const QIcon& icon) {
-    trayIcon_ = icon;
-    UpdateTrayIcon();
-}
-
-void ToxForm::SetTrayHint(const QString& hint) {
-    if (hint == trayHint_)
-        return;
-    trayHint_ = hint;
-    UpdateTrayIcon();
-}
-
-void ToxForm::SetTrayEnabled(bool on) {
-    if (on == trayEnabled_)
-        return;
-    trayEnabled_ = on;
-    UpdateTrayIcon();
-}
-
-void ToxForm::UpdateTrayIcon() {
-    // A desktop without a notification area shows no icon, whatever TrayEnabled says.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    if (!tray_) {
-        tray_ = new QSystemTrayIcon(this);
-        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger)
-                DoTrayClick();
-            else if (reason == QSystemTrayIcon::DoubleClick)
-                DoTrayDblClk();
-            else if (reason == QSystemTrayIcon::Context) {
-                Form()->raise();
-                Form()->activateWindow();
-                if (trayMenu_)
-                    trayMenu_->popup(QCursor::pos());
-            }
-        });
-    }
-    tray_->setIcon(trayIcon_.isNull() ? Form()->windowIcon() : trayIcon_);
-    tray_->setToolTip(trayHint_.left(63));
-    if (trayEnabled_ && !trayShown_)
-        tray_->show();
-    else if (!trayEnabled_ && trayShown_)
-        tray_->hide();
-    trayShown_ = trayEnabled_;
 }

@@ -78,9 +78,8 @@ ToxForm::~ToxForm() {
         delete buttons_.back();
     if (tray_ && trayShown_)
         tray_->hide();
+    // The row paints through this object, so it must not outlive it.
     delete row_.data();
-    if (QWidget* f = Form(); f && Enabled())
-        f->setContentsMargins(formMargins_);
 }
 
 TNCButton* ToxForm::addButton(bool gapAfter) {

@@ -95,6 +95,10 @@ const QList<int>& RequestedHelpTopics() {
     return helpTopics();
 }
 
+void RecordHelpRequest(int topic) {
+    helpTopics().append(topic);
+}
+
 TfrmErrorMessage::TfrmErrorMessage(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmErrorMessage"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -170,7 +174,7 @@ QPushButton* TfrmErrorMessage::addButton(const QString& caption, int result, boo
     b->setProperty(kResultProperty, result);
     b->setAutoDefault(true);
     if (help) {
-        connect(b, &QPushButton::clicked, this, [this] { helpTopics().append(helpContext_); });
+        connect(b, &QPushButton::clicked, this, [this] { RecordHelpRequest(helpContext_); });
     } else {
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
     }

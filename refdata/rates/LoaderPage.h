@@ -1,0 +1,54 @@
+// The page loader of the rate download: one HTTP GET whose answer body is kept in memory, through the
+// proxy of the settings unless its host is blank. It blocks until the server answers or the request's
+// time is up. Anything but a whole answer with status 200 is a failed transfer, raised with the
+// loader's text, so the download never takes a dead server for an empty one.
+#pragma once
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Limits of one request: the whole request's time and the size of the body taken.
+struct TLoaderLimits {
+    int TimeoutSeconds = 60;
+    int64_t MaxBodyBytes = 4 * 1024 * 1024;
+};
+
+// A failed transfer; the message is the loader's text ("Невозможно установить соединение", ...).
+class ELoaderFailed : public rtl::Exception {
+  public:
+    using rtl::Exception::Exception;
+};
+
+class TLoaderPage {
+  public:
+    // The port is read as an integer (rtl::ConvertError when it is none) and used only with a host.
+    TLoaderPage(const QString& proxyHost, const QString& proxyPort, const TLoaderLimits& limits = {});
+    ~TLoaderPage();
+    TLoaderPage(const TLoaderPage&) = delete;
+    TLoaderPage& operator=(const TLoaderPage&) = delete;
+
+    // An https address is taken only from a server whose certificate and name check out; only http and
+    // https are spoken, and redirections are not followed. Raises ELoaderFailed.
+    void Get(const QString& url);
+    // The answer body as text (Windows-1251, as the rate server writes it).
+    QString Body() const;
+
+    bool Failed() const { return failed_; }
+    const QString& ErrorText() const { return errorText_; }
+
+  private:
+    static size_t receive(char* data, size_t size, size_t count, void* page);
+    [[noreturn]] void fail(const QString& text);
+
+    void* curl_ = nullptr;
+    QString proxyHost_;
+    int proxyPort_ = 0;
+    TLoaderLimits limits_;
+    QByteArray body_;
+    bool failed_ = false;
+    QString errorText_;
+};

@@ -71,6 +71,10 @@ QStringList LoaderFolders::logLines(const std::string& path) {
     return lines;
 }
 
+std::string cp1251(const std::string& utf8) {
+    return win::fromQString(QString::fromStdString(utf8), win::CodePage::Cp1251);
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;

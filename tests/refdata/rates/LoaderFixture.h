@@ -9,8 +9,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Texts in failure messages as text, not as code units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '{';
+    for (const QString& text : list)
+        *out << "\n  \"" << text.toStdString() << '"';
+    *out << " }";
+}
 
 namespace ratestest {
 
@@ -46,6 +58,9 @@ class LoaderFolders {
     testsupport::TempDir dir_;
     QString savedShared_;
 };
+
+// The Windows-1251 bytes of a UTF-8 text, as the rate server sends its answer.
+std::string cp1251(const std::string& utf8);
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);

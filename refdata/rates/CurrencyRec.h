@@ -39,7 +39,7 @@ class TCurrencyArray {
     // The first record whose trimmed letter code equals the trimmed text, letter case significant.
     TCurrencyRec* FindByAlphaCode(const QString& alphaCode) const;
     // By date; records of one date in the order of their positions read as text ("10" before "2"), as
-    // the archive has always received them.
+    // the sorted keys give them.
     void SortByDate();
 
   private:

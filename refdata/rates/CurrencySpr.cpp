@@ -22,8 +22,8 @@ TCurrencySpr::TCurrencySpr(const QString& folder) : folder_(NormalizeLoaderFolde
     table.NeedTranslate = true;
     QString message;
     if (const int result = table.TryOpen(message); result != orDone)
-        throw rtl::Exception(message.isEmpty() ? u"Файл \""_s + FileName() + u"\" занят другим пользователем."_s
-                                               : message);
+        throw rtl::Exception(
+            message.isEmpty() ? u"Файл \""_s + FileName() + u"\" занят другим пользователем."_s : message);
     for (table.first(); !table.eof(); table.next()) {
         auto rec = std::make_unique<TCurrencyRec>();
         rec->Code = table.FieldAsTrimString(u"code3"_s);
@@ -38,7 +38,8 @@ void TCurrencySpr::create() const {
     QDir().mkpath(RealPath(folder_));
     TLTable table;
     const bool made = table.CreateNew(FileName(), xbase::kDriverCdx, 3) &&
-                      table.CreateField(u"code3"_s, u"C"_s, 3, 0) && table.CreateField(u"name3"_s, u"C"_s, 3, 0) &&
+                      table.CreateField(u"code3"_s, u"C"_s, 3, 0) &&
+                      table.CreateField(u"name3"_s, u"C"_s, 3, 0) &&
                       table.CreateField(u"nameRus"_s, u"C"_s, 50, 0) && table.CreateExec();
     if (!made)
         throw rtl::Exception(u"Не удалось создать справочник валют "_s + FileName());

@@ -39,7 +39,8 @@ class TGlobal {
 
     // The trimmed template with the first "%FromYear%", "%FromMonth%", "%FromDay%", "%ToYear%",
     // "%ToMonth%" and "%ToDay%" replaced in that order, the text trimmed after each.
-    static QString ExpandUrlTemplate(const QString& urlTemplate, rtl::DateTime toDate, rtl::DateTime fromDate);
+    static QString ExpandUrlTemplate(const QString& urlTemplate, rtl::DateTime toDate,
+                                     rtl::DateTime fromDate);
 
     // The rates of the server's answer without duplicates (the first of a letter code and date stays),
     // sorted by date. A data line that cannot be read raises rtl::Exception with the reason.

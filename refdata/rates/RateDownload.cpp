@@ -102,6 +102,11 @@ bool TRateDownload::WriteLoadResult() {
     }
 }
 
+void TRateDownload::endBlock(const QString& line) const {
+    process(line);
+    process(kDashes);
+}
+
 void TRateDownload::logFailure(const QString& processPrefix, const QString& message) const {
     process(processPrefix + message);
     error(QString());
@@ -155,8 +160,8 @@ int TRateDownload::appendNewRates(DBFWorker& writer, const TCurrencyArray& rates
         if (rec.Code.trimmed().isEmpty() || rec.Date < from || rec.Date <= latest)
             continue;
         if (const QString defect = rateDefect(rec, from, to); !defect.isEmpty()) {
-            process(u"Внимание! Курс валюты с кодом "_s + rec.AlphaCode + u" - "_s + rec.Name + u" на дату "_s +
-                    rec.DateText() + u" не загружен: "_s + defect);
+            process(u"Внимание! Курс валюты с кодом "_s + rec.AlphaCode + u" - "_s + rec.Name +
+                    u" на дату "_s + rec.DateText() + u" не загружен: "_s + defect);
             continue;
         }
         writer.AppendRecord(rec);
@@ -186,7 +191,8 @@ void TRateDownload::DownloadRates() {
         const rtl::DateTime from = std::max(today - kDaysBack, latest);
         const rtl::DateTime to = today + kDaysAhead;
         const QString url = TGlobal::ExpandUrlTemplate(Settings.Url, to, from);
-        process(u"Загрузка данных из Интернет за период : "_s + RateDateText(from) + u"-"_s + RateDateText(to));
+        process(u"Загрузка данных из Интернет за период : "_s + RateDateText(from) + u"-"_s +
+                RateDateText(to));
         page->Get(url);
         process(u"ОК"_s);
         const std::unique_ptr<TCurrencyArray> rates = log_.ParseCsv(page->Body());
@@ -207,14 +213,12 @@ void TRateDownload::DownloadRates() {
         }
         appendNewRates(*writer, *rates, from, to, latest);
 
-        process(u"Загрузка курсов валют с сайта КЛБ. Конец."_s);
-        process(kDashes);
+        endBlock(u"Загрузка курсов валют с сайта КЛБ. Конец."_s);
         Settings.Run = nowText();
         Settings.Status = u"1"_s;
     } catch (const std::exception& e) {
         logFailure(u"Ошибка! Сообщение: "_s, messageOf(e));
-        process(u"Загрузка курсов валют с сайта КЛБ. Конец."_s);
-        process(kDashes);
+        endBlock(u"Загрузка курсов валют с сайта КЛБ. Конец."_s);
         Settings.Run = nowText();
         Settings.Status = u"0"_s;
     }
@@ -239,17 +243,16 @@ rtl::DateTime TRateDownload::PublishedRatesDate() {
         } else {
             const TCurrencyRec& first = *rates->Item(0);
             const TCurrencyRec& last = *rates->Item(rates->Count() - 1);
-            process(first.DateText() == last.DateText()
-                        ? count + u" записей на дату "_s + first.DateText()
-                        : count + u" записей на период с "_s + first.DateText() + u" по "_s + last.DateText());
+            process(first.DateText() == last.DateText() ? count + u" записей на дату "_s + first.DateText()
+                                                        : count + u" записей на период с "_s +
+                                                              first.DateText() + u" по "_s + last.DateText());
             result = last.Date;
         }
     } catch (const std::exception& e) {
         result = 0;
         logFailure(u"Ошибка! сообщение: "_s, messageOf(e));
     }
-    process(u"Определение даты курсов валют опубликованных на сайте КЛБ. Конец."_s);
-    process(kDashes);
+    endBlock(u"Определение даты курсов валют опубликованных на сайте КЛБ. Конец."_s);
     return result;
 }
 
@@ -265,7 +268,6 @@ rtl::DateTime TRateDownload::LoadedRatesDate() {
         result = 0;
         logFailure(u"Ошибка! Сообщение: "_s, messageOf(e));
     }
-    process(u"Определение даты курсов валют загруженных в базу программы. Конец."_s);
-    process(kDashes);
+    endBlock(u"Определение даты курсов валют загруженных в базу программы. Конец."_s);
     return result;
 }

@@ -19,9 +19,9 @@ class TCurrencySpr;
 
 // LoadCurrency.ini of the loader's folder and remote.ini of the program folder.
 struct TLoaderSettings {
-    QString Url;                     // [Site] url: the request template
-    QString ScriptPath;              // [Site] script: the script path in the server's notice lines
-    TLoaderLimits Limits;            // [Site] timeout (seconds) and maxsize (kilobytes)
+    QString Url;                           // [Site] url: the request template
+    QString ScriptPath;                    // [Site] script: the script path in the server's notice lines
+    TLoaderLimits Limits;                  // [Site] timeout (seconds) and maxsize (kilobytes)
     QString Run = QStringLiteral("0");     // [Result] run: when the last download ran
     QString Status = QStringLiteral("2");  // [Result] status: "1" done, "0" failed, "2" not yet
     QString ProxyIp = QStringLiteral("127.0.0.1");  // [Proxy] proxyip; blank: no proxy
@@ -56,6 +56,8 @@ class TRateDownload {
   private:
     void process(const QString& text) const { log_.WriteProcessLog(text, Echo); }
     void error(const QString& text) const { log_.WriteErrorLog(text, Echo); }
+    // The procedure's closing line and the line of dashes that ends its block.
+    void endBlock(const QString& line) const;
     void logFailure(const QString& processPrefix, const QString& message) const;
     std::unique_ptr<TLoaderPage> makePage() const;
     std::unique_ptr<DBFWorker> makeArchiveWorker(bool readOnly) const;

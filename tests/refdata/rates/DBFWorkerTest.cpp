@@ -60,16 +60,16 @@ class DBFWorkerTest : public ::testing::Test {
 TEST_F(DBFWorkerTest, LoadedRatesDate_TheLatestDateWhileAnotherUserHasTheRatesOpen) {
     OtherUser other(folders.shared(), false);
     EXPECT_EQ(loader().LoadedRatesDate(), today(-3));
-    EXPECT_EQ(folders.processLog(),
-              (QStringList{u"Определение даты курсов валют загруженных в базу программы. Начало."_s,
-                           u"Инициализация объектов доступа к данным программы ..."_s, u"ОК"_s,
-                           u"Работа с файлами базы данных программы. Начало."_s, u"Открытие файла DBF..."_s,
-                           u"Успешно."_s, u"Загрузка данных из файла валют DBF ..."_s, u"ОК"_s,
-                           u"Закрытие файла DBF..."_s, u"Успешно."_s,
-                           u"Работа с файлами базы данных программы. Конец."_s, u"Сортировка ..."_s,
-                           u"ОК   (2 записей)"_s, u"Последняя дата DBF : "_s + QString::fromStdString(dateText(-3)),
-                           u"Определение даты курсов валют загруженных в базу программы. Конец."_s,
-                           QString(65, u'-')}));
+    EXPECT_EQ(
+        folders.processLog(),
+        (QStringList{
+            u"Определение даты курсов валют загруженных в базу программы. Начало."_s,
+            u"Инициализация объектов доступа к данным программы ..."_s, u"ОК"_s,
+            u"Работа с файлами базы данных программы. Начало."_s, u"Открытие файла DBF..."_s, u"Успешно."_s,
+            u"Загрузка данных из файла валют DBF ..."_s, u"ОК"_s, u"Закрытие файла DBF..."_s, u"Успешно."_s,
+            u"Работа с файлами базы данных программы. Конец."_s, u"Сортировка ..."_s, u"ОК   (2 записей)"_s,
+            u"Последняя дата DBF : "_s + QString::fromStdString(dateText(-3)),
+            u"Определение даты курсов валют загруженных в базу программы. Конец."_s, QString(65, u'-')}));
 }
 
 TEST_F(DBFWorkerTest, LoadedRatesDate_ZeroForAnEmptyOrUnavailableArchive) {
@@ -80,9 +80,10 @@ TEST_F(DBFWorkerTest, LoadedRatesDate_ZeroForAnEmptyOrUnavailableArchive) {
     OtherUser holder(folders.shared(), true);
     std::filesystem::remove(folders.getval() + "process.log");
     EXPECT_EQ(loader().LoadedRatesDate(), 0);
-    const QString failure = u"Ошибка! Сообщение: Не могу подключиться к базе данных : "_s +
-                            QString::fromStdString(folders.shared()) +
-                            u"   Таблица : VALUTA.DBF Сообщение об ошибке: Файл \"VALUTA.DBF\" занят другим пользователем."_s;
+    const QString failure =
+        u"Ошибка! Сообщение: Не могу подключиться к базе данных : "_s +
+        QString::fromStdString(folders.shared()) +
+        u"   Таблица : VALUTA.DBF Сообщение об ошибке: Файл \"VALUTA.DBF\" занят другим пользователем."_s;
     const QStringList log = folders.processLog();
     EXPECT_TRUE(log.contains(failure)) << log.join(u'\n').toStdString();
     EXPECT_EQ(log.back(), QString(65, u'-'));

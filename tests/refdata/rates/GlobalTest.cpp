@@ -17,9 +17,12 @@ TEST(GlobalTest, NormalizeLoaderFolder_SlashesAtTheEndAndOneBackslash) {
     const struct {
         QString in, out;
     } cases[] = {
-        {u"C:\\PROG\\GETVAL"_s, u"C:\\PROG\\GETVAL\\"_s}, {u"C:\\PROG\\GETVAL\\\\\\"_s, u"C:\\PROG\\GETVAL\\"_s},
-        {u"C:\\PROG\\GETVAL/"_s, u"C:\\PROG\\GETVAL\\"_s}, {u"C:/PROG/GETVAL"_s, u"C:/PROG/GETVAL\\"_s},
-        {u"C:"_s, u"C:"_s},                              {u"/"_s, u"/"_s},
+        {u"C:\\PROG\\GETVAL"_s, u"C:\\PROG\\GETVAL\\"_s},
+        {u"C:\\PROG\\GETVAL\\\\\\"_s, u"C:\\PROG\\GETVAL\\"_s},
+        {u"C:\\PROG\\GETVAL/"_s, u"C:\\PROG\\GETVAL\\"_s},
+        {u"C:/PROG/GETVAL"_s, u"C:/PROG/GETVAL\\"_s},
+        {u"C:"_s, u"C:"_s},
+        {u"/"_s, u"/"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NormalizeLoaderFolder(c.in), c.out) << c.in.toStdString();
@@ -28,9 +31,10 @@ TEST(GlobalTest, NormalizeLoaderFolder_SlashesAtTheEndAndOneBackslash) {
 TEST(GlobalTest, ExpandUrlTemplate_FirstOccurrenceOfEachPlaceholderInOrder) {
     const rtl::DateTime from = ratestest::day(2024, 3, 5);
     const rtl::DateTime to = ratestest::day(2024, 12, 31);
-    EXPECT_EQ(TGlobal::ExpandUrlTemplate(u"  http://h/r.php?d1=%FromDay%.%FromMonth%.%FromYear%&d2=%ToDay%.%ToMonth%."
-                                         u"%ToYear%&again=%FromDay%  "_s,
-                                         to, from),
+    EXPECT_EQ(TGlobal::ExpandUrlTemplate(
+                  u"  http://h/r.php?d1=%FromDay%.%FromMonth%.%FromYear%&d2=%ToDay%.%ToMonth%."
+                  u"%ToYear%&again=%FromDay%  "_s,
+                  to, from),
               u"http://h/r.php?d1=05.03.2024&d2=31.12.2024&again=%FromDay%"_s);
     EXPECT_EQ(TGlobal::ExpandUrlTemplate(u"http://h/r?y=%ToYear%"_s, to, from), u"http://h/r?y=2024"_s);
 }
@@ -39,8 +43,10 @@ TEST(GlobalTest, ParseCsv_DropsShortAndNoticeLinesKeepsFirstDuplicateSortsByDate
     TGlobal log(u"/tmp"_s);
     log.ScriptPath = u"/var/www/csv.php"_s;
     const QString body =
-        u"<b>Notice</b>:  Undefined index:  HTTP_USER_AGENT in <b>/var/www/csv.php</b> on line <b>108</b><br />\r\n"
-        u"<b>Notice</b>:  Undefined index: HTTP_USER_AGENT in <b>/var/www/csv.php</b> on line <b>109</b><br />\n"
+        u"<b>Notice</b>:  Undefined index:  HTTP_USER_AGENT in <b>/var/www/csv.php</b> on line <b>108</b><br "
+        u"/>\r\n"
+        u"<b>Notice</b>:  Undefined index: HTTP_USER_AGENT in <b>/var/www/csv.php</b> on line <b>109</b><br "
+        u"/>\n"
         u"  \r\n"
         u"1,2,3,4,5\r\n"
         u"02.01.2024,Евро,EUR,1,98.25\r\n"

@@ -110,7 +110,8 @@ void HttpTestServer::serve(int client) {
         held_.push_back(client);
         return;
     }
-    sendAll(client, "HTTP/1.1 " + std::to_string(status_) + " Test\r\nContent-Type: text/plain\r\nContent-Length: " +
+    sendAll(client, "HTTP/1.1 " + std::to_string(status_) +
+                        " Test\r\nContent-Type: text/plain\r\nContent-Length: " +
                         std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
     ::close(client);
 }

@@ -91,20 +91,28 @@ rtl::DateTime today(int offset) {
     return std::floor(rtl::currentDate()) + offset;
 }
 
-std::string dateText(int offset) {
+namespace {
+
+// Day, month and year of today plus the offset, in the order and with the separator of the format.
+std::string dateOf(int offset, const char* format, bool yearFirst) {
     int y = 0, m = 0, d = 0;
     rtl::decodeDate(today(offset), y, m, d);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
+    if (yearFirst)
+        std::snprintf(text, sizeof text, format, y, m, d);
+    else
+        std::snprintf(text, sizeof text, format, d, m, y);
     return text;
 }
 
+}  // namespace
+
+std::string dateText(int offset) {
+    return dateOf(offset, "%02d.%02d.%04d", false);
+}
+
 std::string dbfDate(int offset) {
-    int y = 0, m = 0, d = 0;
-    rtl::decodeDate(today(offset), y, m, d);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
-    return text;
+    return dateOf(offset, "%04d%02d%02d", true);
 }
 
 std::string csvLine(int offset, const std::string& name, const std::string& code, const std::string& units,

@@ -40,7 +40,8 @@ QStringList archiveRows(const std::string& folder) {
 }
 
 QString row(const char* code, int offset, int units, double rate) {
-    return q(std::string(code) + " " + dbfDate(offset) + " " + std::to_string(units) + " " + std::to_string(rate));
+    return q(std::string(code) + " " + dbfDate(offset) + " " + std::to_string(units) + " " +
+             std::to_string(rate));
 }
 
 class RateDownloadTest : public ::testing::Test {
@@ -48,7 +49,8 @@ class RateDownloadTest : public ::testing::Test {
     void SetUp() override {
         folders.currencies(kDirectory);
         folders.remoteIni("", "");
-        folders.loaderIni(server.address("/csv.php?from=%FromDay%.%FromMonth%.%FromYear%&to=%ToDay%.%ToMonth%.%ToYear%"));
+        folders.loaderIni(
+            server.address("/csv.php?from=%FromDay%.%FromMonth%.%FromYear%&to=%ToDay%.%ToMonth%.%ToYear%"));
     }
     // The archive with the given rows, the server answering with the body, the download run.
     TRateDownload& download(const std::string& body) {
@@ -75,7 +77,8 @@ TEST_F(RateDownloadTest, DownloadRates_CompletesTheArchiveFromTheDayAfterItsLate
     const std::string body = csvLine(-40, "Доллар США", "USD", "1", "91.5") +
                              csvLine(-40, "Евро", "EUR", "1", "99.0") +  // a day partly archived stays so
                              csvLine(-39, "Доллар США", "USD", "1", "92.25") +
-                             csvLine(-39, "Евро", "EUR", "1", "100.5") + csvLine(2, "Иена", "JPY", "100", "61.5");
+                             csvLine(-39, "Евро", "EUR", "1", "100.5") +
+                             csvLine(2, "Иена", "JPY", "100", "61.5");
     TRateDownload& run = download(body);
 
     EXPECT_EQ(requestedSpan(), "GET /csv.php?from=" + dateText(-40) + "&to=" + dateText(14) + " HTTP/1.1");
@@ -86,20 +89,39 @@ TEST_F(RateDownloadTest, DownloadRates_CompletesTheArchiveFromTheDayAfterItsLate
                            row("978", -39, 1, 100.5), row("392", 2, 100, 61.5)}));
     const QString from = q(dateText(-40)), to = q(dateText(14));
     EXPECT_EQ(folders.processLog(),
-              (QStringList{
-                  u"Загрузка курсов валют с сайта КЛБ. Начало."_s,
-                  u"Инициализация объектов доступа к данным и сети Интернет ..."_s, u"ОК"_s,
-                  u"Загрузка справочника валют ..."_s, u"ОК  (3 записей)"_s,
-                  u"Работа с файлами базы данных программы. Начало."_s, u"Открытие файла DBF..."_s, u"Успешно."_s,
-                  u"Загрузка данных из файла валют DBF ..."_s, u"ОК"_s, u"Закрытие файла DBF..."_s, u"Успешно."_s,
-                  u"Работа с файлами базы данных программы. Конец."_s, u"Сортировка ..."_s, u"ОК   (2 записей)"_s,
-                  u"Последняя дата DBF : "_s + from, u"Загрузка данных из Интернет за период : "_s + from + u"-"_s + to,
-                  u"ОК"_s, u"Закачано 5 записей  ("_s + from + u"-"_s + q(dateText(2)) + u")"_s,
-                  u"Работа с файлами базы данных программы. Начало."_s, u"Открытие файла DBF..."_s, u"Успешно."_s,
-                  u"Открытие файла NTX..."_s, u"Успешно."_s, u"Загрузка курсов валют в базу данных DBF ..."_s,
-                  u"ОК       ( добавлено 3 записей)"_s, u"Закрытие файла DBF..."_s, u"Успешно."_s,
-                  u"Закрытие файла NTX..."_s, u"Успешно."_s, u"Работа с файлами базы данных программы. Конец."_s,
-                  u"Загрузка курсов валют с сайта КЛБ. Конец."_s, QString(65, u'-')}));
+              (QStringList{u"Загрузка курсов валют с сайта КЛБ. Начало."_s,
+                           u"Инициализация объектов доступа к данным и сети Интернет ..."_s,
+                           u"ОК"_s,
+                           u"Загрузка справочника валют ..."_s,
+                           u"ОК  (3 записей)"_s,
+                           u"Работа с файлами базы данных программы. Начало."_s,
+                           u"Открытие файла DBF..."_s,
+                           u"Успешно."_s,
+                           u"Загрузка данных из файла валют DBF ..."_s,
+                           u"ОК"_s,
+                           u"Закрытие файла DBF..."_s,
+                           u"Успешно."_s,
+                           u"Работа с файлами базы данных программы. Конец."_s,
+                           u"Сортировка ..."_s,
+                           u"ОК   (2 записей)"_s,
+                           u"Последняя дата DBF : "_s + from,
+                           u"Загрузка данных из Интернет за период : "_s + from + u"-"_s + to,
+                           u"ОК"_s,
+                           u"Закачано 5 записей  ("_s + from + u"-"_s + q(dateText(2)) + u")"_s,
+                           u"Работа с файлами базы данных программы. Начало."_s,
+                           u"Открытие файла DBF..."_s,
+                           u"Успешно."_s,
+                           u"Открытие файла NTX..."_s,
+                           u"Успешно."_s,
+                           u"Загрузка курсов валют в базу данных DBF ..."_s,
+                           u"ОК       ( добавлено 3 записей)"_s,
+                           u"Закрытие файла DBF..."_s,
+                           u"Успешно."_s,
+                           u"Закрытие файла NTX..."_s,
+                           u"Успешно."_s,
+                           u"Работа с файлами базы данных программы. Конец."_s,
+                           u"Загрузка курсов валют с сайта КЛБ. Конец."_s,
+                           QString(65, u'-')}));
     EXPECT_FALSE(std::filesystem::exists(folders.getval() + "errors.log"));
 
     // The program's rate cache finds the new rates through the archive's index.
@@ -117,11 +139,14 @@ TEST_F(RateDownloadTest, DownloadRates_AnOldArchiveIsCompletedOnlyFromAHundredDa
 }
 
 TEST_F(RateDownloadTest, DownloadRates_UnknownAndUnsoundRatesAreLoggedAndLeftOut) {
-    folders.currencies({{"840", "USD", "Доллар США"}, {"97", "EUR", "Евро"}, {"392", "JPY", "Иена"},
+    folders.currencies({{"840", "USD", "Доллар США"},
+                        {"97", "EUR", "Евро"},
+                        {"392", "JPY", "Иена"},
                         {"826", "GBP", "Фунт"}});
     folders.rates({});
     const std::string body = csvLine(1, "Франк", "CHF", "1", "95") + csvLine(1, "Евро", "EUR", "1", "99") +
-                             csvLine(1, "Иена", "JPY", "0", "61") + csvLine(1, "Доллар США", "USD", "1", "-1") +
+                             csvLine(1, "Иена", "JPY", "0", "61") +
+                             csvLine(1, "Доллар США", "USD", "1", "-1") +
                              csvLine(15, "Фунт", "GBP", "1", "110") + csvLine(1, "Фунт", "GBP", "1", "109");
     TRateDownload& run = download(body);
     EXPECT_EQ(run.Settings.Status, u"1"_s);
@@ -133,7 +158,8 @@ TEST_F(RateDownloadTest, DownloadRates_UnknownAndUnsoundRatesAreLoggedAndLeftOut
              u"Внимание! В справочнике не найдена валюта с кодом CHF - Франк"_s,
              u"Внимание! Курс валюты с кодом EUR - Евро на дату "_s + day +
                  u" не загружен: код валюты в справочнике не из трех знаков"_s,
-             u"Внимание! Курс валюты с кодом JPY - Иена на дату "_s + day + u" не загружен: число единиц не больше нуля"_s,
+             u"Внимание! Курс валюты с кодом JPY - Иена на дату "_s + day +
+                 u" не загружен: число единиц не больше нуля"_s,
              u"Внимание! Курс валюты с кодом USD - Доллар США на дату "_s + day +
                  u" не загружен: курс не больше нуля"_s,
              u"Внимание! Курс валюты с кодом GBP - Фунт на дату "_s + q(dateText(15)) +
@@ -155,11 +181,17 @@ TEST_F(RateDownloadTest, DownloadRates_AFailedTransferIsLoggedAndAppendsNothing)
     } cases[] = {
         {server.address("/csv.php"), 404, good, {}, u"Get Failed"_s},
         {server.address("/csv.php"), 200, std::string(3000, 'x'), "maxsize=2\r\n", u"Get Failed"_s},
-        {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/csv.php", 200, good, {},
+        {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/csv.php",
+         200,
+         good,
+         {},
          u"Невозможно установить соединение"_s},
         {"", 200, good, {}, u"Несуществующий хост !"_s},
         {"ftp://127.0.0.1/csv", 200, good, {}, u"Get Failed"_s},
-        {server.address("/csv.php"), 200, good + "01.01.2024,Доллар,USD\r\n", {},
+        {server.address("/csv.php"),
+         200,
+         good + "01.01.2024,Доллар,USD\r\n",
+         {},
          u"Неверный формат строки курсов валют: 01.01.2024,Доллар,USD"_s},
     };
     for (const auto& c : cases) {
@@ -174,10 +206,11 @@ TEST_F(RateDownloadTest, DownloadRates_AFailedTransferIsLoggedAndAppendsNothing)
         const QStringList log = folders.processLog();
         ASSERT_GE(log.size(), 3);
         EXPECT_EQ(log.mid(log.size() - 3),
-                  (QStringList{u"Ошибка! Сообщение: "_s + c.message, u"Загрузка курсов валют с сайта КЛБ. Конец."_s,
-                               QString(65, u'-')}))
+                  (QStringList{u"Ошибка! Сообщение: "_s + c.message,
+                               u"Загрузка курсов валют с сайта КЛБ. Конец."_s, QString(65, u'-')}))
             << c.url;
-        EXPECT_EQ(folders.errorLog(), (QStringList{QString(), u"Ошибка! Сообщение: "_s + c.message})) << c.url;
+        EXPECT_EQ(folders.errorLog(), (QStringList{QString(), u"Ошибка! Сообщение: "_s + c.message}))
+            << c.url;
         EXPECT_EQ(archiveRows(folders.shared()), QStringList{row("840", -5, 1, 90)}) << c.url;
     }
 }
@@ -198,7 +231,8 @@ TEST_F(RateDownloadTest, DownloadRates_GoesThroughTheProxyOfRemoteIni) {
     folders.remoteIni("127.0.0.1", std::to_string(server.port()));
     folders.loaderIni("http://rates.example/csv.php?d=%ToDay%");
     download(csvLine(1, "Доллар США", "USD", "1", "91"));
-    EXPECT_EQ(requestedSpan(), "GET http://rates.example/csv.php?d=" + dateText(14).substr(0, 2) + " HTTP/1.1");
+    EXPECT_EQ(requestedSpan(),
+              "GET http://rates.example/csv.php?d=" + dateText(14).substr(0, 2) + " HTTP/1.1");
     EXPECT_EQ(archiveRows(folders.shared()), QStringList{row("840", 1, 1, 91)});
 }
 
@@ -246,7 +280,8 @@ TEST_F(RateDownloadTest, PublishedRatesDate_TheLastDateTheServerOffersFromToday)
     } cases[] = {
         {csvLine(3, "Евро", "EUR", "1", "99") + csvLine(1, "Евро", "EUR", "1", "98"), 3,
          u"Доступно к загрузке 2 записей на период с "_s + q(dateText(1)) + u" по "_s + q(dateText(3))},
-        {csvLine(1, "Евро", "EUR", "1", "98"), 1, u"Доступно к загрузке 1 записей на дату "_s + q(dateText(1))},
+        {csvLine(1, "Евро", "EUR", "1", "98"), 1,
+         u"Доступно к загрузке 1 записей на дату "_s + q(dateText(1))},
         {"\r\n", -1000, u"Доступно к загрузке 0 записей"_s},
     };
     for (const auto& c : cases) {

@@ -2,7 +2,7 @@
 
 #include "MainFormStandIn.h"
 #include "core/ui/ValueDialogs.h"
-#include "core/ui/GetPathStandIn.h"
+#include "core/ui/frmGetP.h"
 
 #include <QDialog>
 

@@ -73,7 +73,7 @@ QString errorText(const std::exception& e) {
 int passwordBox(const QString& text, int kind, rtl::DlgButtons buttons, const QString& title,
                 int closeAfterMs) {
     bool checked = false;
-    return MessageDialogEx(text, kind, buttons, QStringList(), title, checked, QString(), closeAfterMs);
+    return MessageDialogEx(text, kind, buttons, closeAfterMs, QString(), checked, title, QStringList());
 }
 
 void showLoginError(const QString& text) {

@@ -27,9 +27,10 @@ int AskOnceEx(const QString& name, const QString& message, int dialogType, rtl::
     }
     bool remember =
         store ? store->readBool(kConfirmationsCheckedSection, name, defaultChecked) : defaultChecked;
-    const int answer = MessageDialogEx(
-        message, dialogType, buttons, buttonList, caption, remember,
-        checkCaption.isEmpty() ? QStringLiteral("Больше не спрашивать") : checkCaption, autoCloseMs);
+    const int answer =
+        MessageDialogEx(message, dialogType, buttons, autoCloseMs,
+                        checkCaption.isEmpty() ? QStringLiteral("Больше не спрашивать") : checkCaption, remember,
+                        caption, buttonList);
     if (store) {
         try {
             store->writeBool(kConfirmationsCheckedSection, name, remember);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,40 +34,67 @@ QAbstractButton* namedButton(const vcl::MessageDialog& d, const QString& name) {
     return nullptr;
 }
 
+struct ButtonLine {
+    QAbstractButton* button = nullptr;
+    bool focus = false;
+    std::optional<QString> caption;
+    std::optional<int> tabOrder;
+    QString hint;
+};
+
+// One line "[!]Name[;Caption]|[TabOrder|]Hint"; the focus mark and the tab order only when full.
+ButtonLine parseLine(const vcl::MessageDialog& d, QString line, bool full) {
+    ButtonLine out;
+    if (full && line.startsWith(u'!')) {
+        out.focus = true;
+        line.remove(0, 1);
+    }
+    const qsizetype bar = line.indexOf(u'|');
+    if (bar <= 0)
+        return out;
+    const QString head = line.left(bar);
+    out.hint = line.mid(bar + 1);
+    const qsizetype semi = head.indexOf(u';');
+    out.button = namedButton(d, semi < 0 ? head : head.left(semi));
+    if (semi >= 0)
+        out.caption = head.mid(semi + 1);
+    if (full) {
+        const qsizetype next = out.hint.indexOf(u'|');
+        bool isNumber = false;
+        const int given = next < 0 ? 0 : out.hint.left(next).trimmed().toInt(&isNumber);
+        if (isNumber) {
+            out.tabOrder = given;
+            out.hint = out.hint.mid(next + 1);
+        }
+    } else {
+        out.hint = out.hint.left(255);
+    }
+    out.hint.replace(u'|', u'\n');
+    return out;
+}
+
+void applyLine(const ButtonLine& l) {
+    if (l.caption)
+        l.button->setText(*l.caption);
+    l.button->setToolTip(l.hint);
+}
+
 // Applies the button lines; the buttons they order come first in the tab chain, by their numbers.
 void applyButtonList(vcl::MessageDialog& d, const QStringList& lines) {
     QAbstractButton* focused = nullptr;
     QList<std::pair<int, QAbstractButton*>> tabbed;  // a button named again takes its later number
     int order = 0;
-    for (QString line : lines) {
-        bool focus = false;
-        if (line.startsWith(u'!')) {
-            focus = true;
-            line.remove(0, 1);
-        }
-        const qsizetype bar = line.indexOf(u'|');
-        if (bar <= 0)
+    for (const QString& line : lines) {
+        const ButtonLine l = parseLine(d, line, true);
+        if (!l.button)
             continue;
-        const QString head = line.left(bar);
-        QString hint = line.mid(bar + 1);
-        const qsizetype semi = head.indexOf(u';');
-        QAbstractButton* b = namedButton(d, semi < 0 ? head : head.left(semi));
-        if (!b)
-            continue;
-        const qsizetype next = hint.indexOf(u'|');
-        bool isNumber = false;
-        const int given = next < 0 ? 0 : hint.left(next).trimmed().toInt(&isNumber);
-        if (isNumber) {
-            order = given;
-            hint = hint.mid(next + 1);
-        }
-        tabbed.removeIf([b](const auto& t) { return t.second == b; });
-        tabbed.append({order++, b});
-        if (semi >= 0)
-            b->setText(head.mid(semi + 1));
-        b->setToolTip(hint.replace(u'|', u'\n'));
-        if (focus && !focused)
-            focused = b;
+        if (l.tabOrder)
+            order = *l.tabOrder;
+        tabbed.removeIf([&l](const auto& t) { return t.second == l.button; });
+        tabbed.append({order++, l.button});
+        applyLine(l);
+        if (l.focus && !focused)
+            focused = l.button;
     }
     std::stable_sort(tabbed.begin(), tabbed.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -90,24 +118,49 @@ void applyButtonList(vcl::MessageDialog& d, const QStringList& lines) {
     }
 }
 
-}  // namespace
-
-int MessageDialogEx(const QString& message, int dialogType, rtl::DlgButtons buttons,
-                    const QStringList& buttonList, const QString& title, bool& checked,
-                    const QString& checkCaption, int autoCloseMs) {
+rtl::Question question(const QString& message, int dialogType, rtl::DlgButtons buttons, const QString& title) {
     rtl::Question q;
     q.kind = kindOf(dialogType);
     q.title = title;
     q.text = message;
     q.buttons = buttons;
+    return q;
+}
+
+int run(vcl::MessageDialog& d, int autoCloseMs) {
+    if (autoCloseMs > 0)
+        d.setAutoClose(autoCloseMs, rtl::mrCancel);
+    return d.run().result;
+}
+
+}  // namespace
+
+int MessageDialogEx(const QString& message, int dialogType, rtl::DlgButtons buttons, int autoCloseMs,
+                    const QString& checkCaption, bool& checked, const QString& title,
+                    const QStringList& buttonList) {
+    rtl::Question q = question(message, dialogType, buttons, title);
     q.checkBoxText = checkCaption;
     q.checkBoxChecked = checked;
     vcl::MessageDialog d(q, QApplication::activeWindow());
-    applyButtonList(d, buttonList);
-    if (autoCloseMs > 0)
-        d.setAutoClose(autoCloseMs, rtl::mrCancel);
-    const rtl::Answer answer = d.run();
     if (d.checkBox())
-        checked = answer.checked;
-    return answer.result;
+        d.checkBox()->setObjectName(QStringLiteral("CheckBox"));
+    applyButtonList(d, buttonList);
+    const int result = run(d, autoCloseMs);
+    if (d.checkBox())
+        checked = d.checkBox()->isChecked();
+    return result;
+}
+
+int MessageDialogButtons(const QString& message, int dialogType, rtl::DlgButtons buttons, int autoCloseMs,
+                         const QString& title, const QStringList& buttonList, const QList<QPixmap>& glyphs) {
+    vcl::MessageDialog d(question(message, dialogType, buttons, title), QApplication::activeWindow());
+    for (qsizetype i = 0; i < buttonList.size(); ++i) {
+        const ButtonLine l = parseLine(d, buttonList[i], false);
+        if (!l.button)
+            continue;
+        applyLine(l);
+        if (i < glyphs.size() && !glyphs[i].isNull())
+            l.button->setIcon(QIcon(glyphs[i]));
+    }
+    return run(d, autoCloseMs);
 }

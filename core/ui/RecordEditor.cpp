@@ -288,7 +288,7 @@ bool TfrmEditBase::ValidateRow() {
             if (!ok) {
                 bool unused = false;
                 MessageDialogEx(QStringLiteral("Допускаются значения \"True\" или \"False\""), mdtWarning,
-                                rtl::mbOK, {}, QString(), unused, QString(), 0);
+                                rtl::mbOK, 0, QString(), unused, QString(), {});
             }
             break;
         default:
@@ -433,8 +433,8 @@ void TfrmEditBase::closeEvent(QCloseEvent* e) {
     if (table_.active() && IsChanged()) {
         bool unused = false;
         const int answer = MessageDialogEx(QStringLiteral("Были изменения, сохранить?"), mdtConfirmation,
-                                           rtl::mbYes | rtl::mbNo | rtl::mbCancel, {},
-                                           QStringLiteral("Редактирование"), unused, QString(), 0);
+                                           rtl::mbYes | rtl::mbNo | rtl::mbCancel, 0, QString(), unused,
+                                           QStringLiteral("Редактирование"), {});
         if (answer == rtl::mrCancel)
             return e->ignore();
         if (answer == rtl::mrYes) {

@@ -351,7 +351,7 @@ void TGrBTable::ChooseMaintKind(int n) {
     int opened = (position + 1) / 3;
     if (opened == 0)
         opened = 4;
-    const int choice = ChoiceDialog(QString(), u"Укажите вид обеспечения"_s, opened - 1, securityItems());
+    const int choice = ChoiceDialog(false, u"Укажите вид обеспечения"_s, QString(), securityItems(), false, opened);
     // Closed without a choice: the kind stays as it is.
     if (choice < 1 || choice > 5)
         return;
@@ -366,7 +366,7 @@ void TGrBTable::ChooseSubCode(int n) {
                             u"\"2\"-сумма акциза, уплаченная при покупке марок"_s, u"\"1\"-все остальное"_s};
     const int current = row->Line()->SubShifr()->GetText().trimmed().toInt();
     const int preselect = current >= 1 && current <= 3 ? 3 - current : 2;
-    const int choice = ChoiceDialog(u"Код подвида платежа:"_s, QString(), preselect, items);
+    const int choice = ChoiceDialog(false, QString(), u"Код подвида платежа:"_s, items, false, preselect + 1);
     // Closed without a choice: the sub-code stays as it is.
     if (choice < 1 || choice > 3)
         return;

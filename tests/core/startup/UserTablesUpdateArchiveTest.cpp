@@ -5,10 +5,12 @@
 #include "core/base/DocKinds.h"
 #include "core/settings/Settings.h"
 #include "core/startup/UpdateProgress.h"
+#include "core/ui/DirectoryList.h"
+#include "core/ui/frmGetP.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/FormScript.h"
 
-#include <QFileDialog>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -124,10 +126,10 @@ TEST_F(ArchiveCounter, MissingCounterOffersToCreateTheArchive) {
         CreateSettings();
         form_script::FormScript script;
         script.press(QStringLiteral("Настроить")).act([&](QDialog& d) {
-            auto* dialog = qobject_cast<QFileDialog*>(&d);
+            auto* dialog = qobject_cast<TfrmGetP*>(&d);
             ASSERT_TRUE(dialog);
-            dialog->setDirectory(chosen);
-            d.done(QDialog::Accepted);
+            dialog->DirectoryListBox1->SetDirectory(chosen);
+            dialog->btnSelect->click();
         });
         CheckArchiveCounter(&window, QStringLiteral("LOCKS.LCK"), QStringLiteral("LOCKS"));
         EXPECT_EQ(RealPath(ArchiveFolderPath), chosen + "/");

@@ -17,18 +17,18 @@ TEST(MessageDialogEx, GivesThePressedButtonAndTheCheckBoxOnlyWhenThereIsOne) {
     vcl::ScriptedDialogs user;
     user.pressChecked("Да", true).press("Нет").press("Повторить");
     bool checked = false;
-    EXPECT_EQ(MessageDialogEx("Удалить?", mdtConfirmation, rtl::mbYes | rtl::mbNo, {}, "Удаление", checked,
-                              "Больше не спрашивать", 0),
+    EXPECT_EQ(MessageDialogEx("Удалить?", mdtConfirmation, rtl::mbYes | rtl::mbNo, 0, "Больше не спрашивать",
+                              checked, "Удаление", {}),
               rtl::mrYes);
     EXPECT_TRUE(checked);
     // Unchanged by the user: the preset state comes back.
-    EXPECT_EQ(MessageDialogEx("Удалить?", mdtConfirmation, rtl::mbYes | rtl::mbNo, {}, QString(), checked,
-                              " удалить все связанные", 0),
+    EXPECT_EQ(MessageDialogEx("Удалить?", mdtConfirmation, rtl::mbYes | rtl::mbNo, 0, " удалить все связанные",
+                              checked, QString(), {}),
               rtl::mrNo);
     EXPECT_TRUE(checked);
     bool untouched = true;
-    EXPECT_EQ(MessageDialogEx(kBusy, mdtWarning, rtl::mbAbort | rtl::mbRetry, {}, "Проверка пароля...",
-                              untouched, QString(), 0),
+    EXPECT_EQ(MessageDialogEx(kBusy, mdtWarning, rtl::mbAbort | rtl::mbRetry, 0, QString(), untouched,
+                              "Проверка пароля...", {}),
               rtl::mrRetry);
     EXPECT_TRUE(untouched);
 
@@ -46,12 +46,12 @@ TEST(MessageDialogEx, TimeRunningOutAnswersCancelled) {
     {
         vcl::ScriptedDialogs user;
         user.letAutoClose();
-        EXPECT_EQ(MessageDialogEx(kBusy, mdtWarning, rtl::mbAbort | rtl::mbRetry, {"!Retry|"},
-                                  "Проверка пароля...", checked, QString(), 1000),
+        EXPECT_EQ(MessageDialogEx(kBusy, mdtWarning, rtl::mbAbort | rtl::mbRetry, 5000, QString(), checked,
+                                  "Проверка пароля...", {"!Retry|"}),
                   rtl::mrCancel);
     }
     // With no one to answer, the box's own timer ends it.
-    EXPECT_EQ(MessageDialogEx("Неверен пароль!", mdtError, rtl::mbOK, {}, QString(), checked, QString(), 30),
+    EXPECT_EQ(MessageDialogEx("Неверен пароль!", mdtError, rtl::mbOK, 30, QString(), checked, QString(), {}),
               rtl::mrCancel);
 }
 
@@ -83,9 +83,41 @@ TEST(MessageDialogEx, ButtonLinesGiveCaptionsHintsTabOrderAndFocus) {
     };
     EXPECT_EQ(
         MessageDialogEx("Были изменения, сохранить?", mdtConfirmation, rtl::mbYes | rtl::mbNo | rtl::mbCancel,
-                        lines, QString(), checked, QString(), 0),
+                        0, QString(), checked, QString(), lines),
         rtl::mrYes);
     EXPECT_EQ(user.scripted.asked()[0].buttons, QStringList({"Сохранить", "Нет", "Отмена"}));
+}
+
+TEST(MessageDialogButtons, LinesGiveCaptionsHintsAndGlyphsButNoFocusMarks) {
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::red);
+    const QString longHint(300, u'х');
+    LookingUser user([&](QDialog& d) {
+        auto* ok = d.findChild<QPushButton*>("OK");
+        auto* cancel = d.findChild<QPushButton*>("Cancel");
+        ASSERT_TRUE(ok && cancel);
+        EXPECT_EQ(ok->text(), "Принять");
+        EXPECT_EQ(ok->toolTip(), "строка\n1\nвторая");
+        EXPECT_FALSE(ok->icon().isNull());
+        EXPECT_EQ(cancel->toolTip(), longHint.left(255));
+        EXPECT_TRUE(cancel->icon().isNull());
+        EXPECT_EQ(d.findChild<QCheckBox*>(), nullptr);
+    });
+    user.scripted.press("Принять");
+    EXPECT_EQ(MessageDialogButtons("Принять изменения?", mdtConfirmation, rtl::mbOK | rtl::mbCancel, 0, QString(),
+                                   {"OK;Принять|строка|1|вторая", "!Cancel;Отказ|знак не в счёт",
+                                    "Cancel|" + longHint},
+                                   {glyph, glyph}),
+              rtl::mrOk);
+}
+
+TEST(MessageDialogEx, CheckBoxIsNamedCheckBox) {
+    LookingUser user([](QDialog& d) { EXPECT_TRUE(d.findChild<QCheckBox*>("CheckBox")); });
+    user.scripted.press("OK");
+    bool checked = true;
+    EXPECT_EQ(MessageDialogEx("Готово", mdtInformation, rtl::mbOK, 0, "Больше не спрашивать", checked, QString(),
+                              {}),
+              rtl::mrOk);
 }
 
 }  // namespace

@@ -33,13 +33,19 @@ class BooksTest : public refboxtest::RefBoxTest {
 
     // The fixture tests/fixtures/declaration/<name>.txt as <name>.DBF of the folder, with its tags.
     std::string makeBook(const std::string& name, const std::vector<std::pair<std::string, std::string>>& tags) {
+        return makeBookFrom(name, name, tags);
+    }
+    // The fixture tests/fixtures/<folder>/<fixture>.txt as <name>.DBF of the folder, with its tags.
+    std::string makeBookFrom(const std::string& fixture, const std::string& name,
+                             const std::vector<std::pair<std::string, std::string>>& tags,
+                             const char* folder = "declaration") {
         const std::string path = dir.file(name + ".DBF");
         std::remove(dir.file(name + ".CDX").c_str());
-        treetest::makeFixtureTable((name + ".txt").c_str(), path, "declaration");
+        treetest::makeFixtureTable((fixture + ".txt").c_str(), path, folder);
         index(path, tags);
         return path;
     }
-    // Every record of a book: the trimmed texts of the columns asked for, by column name.
+    // Every record of a book: the texts of the columns asked for, trailing blanks cut, by column name.
     std::vector<QMap<QString, QString>> records(const std::string& path, const QStringList& columns) {
         TSouz table;
         table.SetNormalName(QString::fromStdString(path));

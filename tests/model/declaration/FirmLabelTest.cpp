@@ -1,9 +1,11 @@
 // The organisation block: the fields it derives from the document's names, the load rules, the item
-// states of a declarant, the short name, the reference to another box, the exchange of two blocks, the
-// principal's own items, and the store into the shared organisation books by role.
+// states of a declarant, the fill states a document sets, the head organisation's name switching the
+// subdivision flag, the short name, the address prefix, the reference to another box, the exchange of two
+// blocks, the principal's own items, and the store into the shared organisation books by role.
 #include "model/declaration/FirmLabel.h"
 
 #include "BooksTestSupport.h"
+#include "FirmLabelTestSupport.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/Schet.h"
@@ -17,40 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QStringList names(std::initializer_list<std::pair<int, QString>> given) {
-    QStringList p(TFirmLabel::FieldNameCount);
-    for (const auto& [i, name] : given)
-        p[i] = name;
-    return p;
-}
-
-// The names of box 2 of the worked example, with the country.
-QStringList box2() {
-    return names({{0, u"FV2A"_s}, {2, u"FV2C"_s}, {5, u"FV2CN"_s}, {11, u"FV2L"_s}, {14, u"FV2CC"_s},
-                  {17, u"FV2HD"_s}, {19, u"FV2UK"_s}, {20, u"FV2KPP"_s}, {21, u"G02"_s}});
-}
-
-// A document of the tests with its movement and its own organisation.
-class FirmDoc : public TArcDocument {
-  public:
-    FirmDoc(bool import, bool exportDoc) : TArcDocument(0, u"FirmDoc"_s), import_(import), export_(exportDoc) {
-        own = new TFirmLabel(u"tzGR14"_s, this, names({{11, u"FV14L"_s}}), 4);
-        own->Inn->SetText(u"7701234567"_s);
-        SetState(dsIdle);
-    }
-    bool IsImport() override { return import_; }
-    bool IsExport() override { return export_; }
-    bool IsTransit() override { return false; }
-    TGraphParent* OwnFirm() override { return own; }
-    TFirmLabel* own;
-
-  private:
-    bool import_, export_;
-};
+using namespace firmtest;
 
 TEST(FirmLabel, Create_WorkedExampleBindings) {
     TFirmLabel block(u"tzGR02"_s, nullptr, box2(), 1);
@@ -116,8 +92,8 @@ class FirmLabelBooksTest : public declarationtest::BooksTest {
   protected:
     void SetUp() override {
         BooksTest::SetUp();
-        regTi_ = makeBook("REG_TI", {{"INN", "INN"}, {"UDLIC", "P_DOCCODE+P_SERIA+P_NDOCUM+DTOS(P_DFROM)"}});
-        regIn_ = makeBook("REG_IN", {{"INN", "INN_SUBJ"}, {"CNTRY_NAME", "COD_CNTRY+NAME"}});
+        regTi_ = makeBook("REG_TI", kDomesticTags);
+        regIn_ = makeBook("REG_IN", kForeignTags);
     }
     std::vector<QMap<QString, QString>> domestic() {
         return records(regTi_, {u"INN"_s, u"ZAYV"_s, u"NAME"_s, u"SITI"_s, u"TELEFON"_s, u"ISDOVERIT"_s,
@@ -175,6 +151,81 @@ TEST_F(FirmLabelBooksTest, Declarant_LicenceOrRegistration) {
     EXPECT_EQ(block->RTN->Code()->GetState(), fsEditable);
     EXPECT_EQ(block->OGRN->GetState(), fsEditable);
     EXPECT_EQ(block->LicN->GetState(), fsEditable);
+}
+
+TEST(FirmLabel, SetFirmLabelFillState_IdentifiersPersonRegistrationAndPatent) {
+    for (const uint8_t s : {fsEditable, fsNotApplicable, fsHidden}) {
+        TFirmLabel block(u"tzGR09"_s, nullptr, box2(), 5);
+        SetStateAll(&block, fsReadOnly);
+        SetFirmLabelFillState(&block, s);
+        const TMarkedLine* person = block.UdLic;
+        const std::pair<const TGraphMain*, uint8_t> states[] = {
+            {block.Inn, s},
+            {block.Kateg, s},
+            {block.ITN_Tranzit, s},
+            {block.NKUch, s},
+            {block.DKUch, s},
+            {block.IsPodrazd, s},
+            {block.Soato, fsHidden},
+            {block.Okpo, fsHidden},
+            {block.OGRN, fsHidden},
+            {block.KPP, fsHidden},
+            {person->CodeVid->Code(), s},
+            {person->CodeVid->NameValue(), s},
+            {person->Number, s},
+            {person->Name, s},
+            {person->SerNumber, s},
+            {person->DateFrom, s},
+            {person->DateTo, s},
+            {person->Key, s},
+            {person->FullStr, s},
+            {block.RTN->Code(), s},
+            {block.RTN->NameValue(), std::min(fsReadOnly, s)},
+            {block.RTN->AkkredSv(), s},
+            {block.Patent->Number, s},
+            {block.Patent->Name, s},
+            {block.Patent->DateFrom, s},
+            // Not the fill state's business: they keep what they had.
+            {block.Name, fsReadOnly},
+            {block.Name_g, fsReadOnly},
+            {block.Patent->Key, fsReadOnly},
+            {person->GrCountry->Code(), fsReadOnly},
+        };
+        for (const auto& [value, state] : states)
+            EXPECT_EQ(value->GetState(), state) << value->Name().toStdString() << " at " << int(s);
+    }
+}
+
+TEST(FirmLabel, HeadOrganisationName_SwitchesIsPodrazd) {
+    const struct Case {
+        const char* what;
+        bool document;
+        int docState;
+        QString head;
+        bool podrazd;
+        uint8_t headCountry;  // state of the head organisation's country code afterwards
+    } cases[] = {
+        {"named", true, dsIdle, u"ООО Головная"_s, true, fsEditable},
+        {"blank", true, dsIdle, u"  "_s, false, fsNotApplicable},
+        {"loading", true, dsLoading, u"ООО Головная"_s, false, fsReadOnly},
+        {"no document", false, dsIdle, u"ООО Головная"_s, false, fsReadOnly},
+    };
+    for (const Case& c : cases) {
+        treetest::TestDocument doc;
+        doc.State = c.docState;
+        auto* block = new TFirmLabel(u"tzGR02"_s, c.document ? &doc : nullptr, box2(), 1);
+        std::unique_ptr<TFirmLabel> orphan(c.document ? nullptr : block);
+        block->Inn->Description().ModeCode = 2;
+        block->Country_g->Code()->SetState(fsReadOnly);
+        block->Name_g->SetText(c.head);
+        EXPECT_EQ(block->IsPodrazd->GetAsBoolean(), c.podrazd) << c.what;
+        EXPECT_EQ(block->Country_g->Code()->GetState(), c.headCountry) << c.what;
+        if (c.podrazd) {
+            block->Name_g->SetText(QString());
+            EXPECT_FALSE(block->IsPodrazd->GetAsBoolean()) << c.what << ": cleared again";
+            EXPECT_EQ(block->Country_g->Code()->GetState(), fsNotApplicable) << c.what;
+        }
+    }
 }
 
 TEST_F(FirmLabelBooksTest, ReferToBoxAndCopyFirmLabel) {

@@ -266,12 +266,12 @@ bool TFirmLabel::IsEmpty() const {
 }
 
 void TFirmLabel::PrefixAddress() {
-    QString text;
-    if (!IsBlank(Country->NameValue()->GetText()))
-        text += Country->NameValue()->GetText() + u", "_s;
-    if (!IsBlank(City->GetText()))
-        text += City->GetText() + u", "_s;
-    SetValueTextSilently(Adress, text + Adress->GetText());
+    // Joined rather than prefixed, so that a blank address leaves no separator dangling at the end.
+    QStringList parts;
+    for (const TValue* v : std::initializer_list<const TValue*>{Country->NameValue(), City, Adress})
+        if (!IsBlank(v->GetText()))
+            parts << v->GetText();
+    SetValueTextSilently(Adress, parts.join(u", "_s));
 }
 
 // --- states -------------------------------------------------------------------------------------------

@@ -196,6 +196,33 @@ TEST(FirmLabel, SetFirmLabelFillState_IdentifiersPersonRegistrationAndPatent) {
     }
 }
 
+TEST(FirmLabel, PrefixAddress_CountryAndCityBeforeTheAddress) {
+    const struct Case {
+        QString country, city, address, expected;
+    } cases[] = {
+        {u"ГЕРМАНИЯ"_s, u"Berlin"_s, u"Hauptstr. 1"_s, u"ГЕРМАНИЯ, Berlin, Hauptstr. 1"_s},
+        {u"  "_s, u"Berlin"_s, u"Hauptstr. 1"_s, u"Berlin, Hauptstr. 1"_s},
+        {u"ГЕРМАНИЯ"_s, QString(), u"Hauptstr. 1"_s, u"ГЕРМАНИЯ, Hauptstr. 1"_s},
+        {QString(), u" "_s, u"Hauptstr. 1"_s, u"Hauptstr. 1"_s},
+        // No separator is left dangling after the last part.
+        {u"ГЕРМАНИЯ"_s, u"Berlin"_s, QString(), u"ГЕРМАНИЯ, Berlin"_s},
+        {u"ГЕРМАНИЯ"_s, QString(), u"  "_s, u"ГЕРМАНИЯ"_s},
+        {QString(), QString(), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        treetest::TestDocument doc;
+        auto* block = new TFirmLabel(u"tzGR02"_s, &doc, box2(), 1);
+        block->Country->NameValue()->SetTextDirect(c.country);
+        block->City->SetText(c.city);
+        block->Adress->SetText(c.address);
+        int told = 0;
+        block->Adress->OnChange = [&](TValue*) { ++told; };
+        block->PrefixAddress();
+        EXPECT_EQ(block->Adress->GetText(), c.expected) << c.expected.toStdString();
+        EXPECT_EQ(told, 0) << "replaced without notification";
+    }
+}
+
 TEST(FirmLabel, HeadOrganisationName_SwitchesIsPodrazd) {
     const struct Case {
         const char* what;

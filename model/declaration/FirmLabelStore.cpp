@@ -82,7 +82,7 @@ bool TFirmLabel::StoreInReference(int mode) {
     if (IsBlank(Name->GetText())) {
         if (!silent)
             rtl::ask(rtl::DlgKind::Error, QString(),
-                     u"Не указано наименование организации.\nЗапись в классификатор невозможна."_s, rtl::mbOK);
+                     u"Не указано наименование организации.\rЗапись в классификатор невозможна."_s, rtl::mbOK);
         return false;
     }
     if (Role == 3)

@@ -125,7 +125,7 @@ bool TGtdRegistr::StoreInReference(int mode) {
     if (IsBlank(Fio->GetText())) {
         if (!silent)
             rtl::ask(rtl::DlgKind::Error, QString(),
-                     u"Фамилия декларанта не указана.\nЗапись в классификатор невозможна."_s, rtl::mbOK);
+                     u"Фамилия декларанта не указана.\rЗапись в классификатор невозможна."_s, rtl::mbOK);
         return false;
     }
     TReferenceBook book(PersonBookFileName, u"NAME"_s);

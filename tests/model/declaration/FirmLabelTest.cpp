@@ -392,7 +392,7 @@ TEST_F(FirmLabelBooksTest, StoreInReference_QuestionsOverwriteAndBlankName) {
         EXPECT_FALSE(block->StoreInReference(0));
         ASSERT_EQ(user.questions().size(), 2u);
         EXPECT_EQ(user.questions()[1].text,
-                  u"Не указано наименование организации.\nЗапись в классификатор невозможна."_s);
+                  u"Не указано наименование организации.\rЗапись в классификатор невозможна."_s);
     }
     block->Name->SetText(u"ООО \"Ромашка-2\""_s);
     block->Tel->SetText(u"2222222"_s);

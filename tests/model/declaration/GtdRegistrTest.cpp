@@ -192,7 +192,7 @@ TEST_F(GtdRegistrTest, StoreInReference_NewPersonIsAppended) {
 }
 
 TEST_F(GtdRegistrTest, StoreInReference_KnownPersonAndRefusals) {
-    const QString error = u"Фамилия декларанта не указана.\nЗапись в классификатор невозможна."_s;
+    const QString error = u"Фамилия декларанта не указана.\rЗапись в классификатор невозможна."_s;
     const struct Case {
         const char* what;
         int mode;

@@ -177,6 +177,7 @@ TEST_F(GtdRegistrTest, StoreInReference_NewPersonIsAppended) {
         const QMap<QString, QString>& r = all[1];
         EXPECT_EQ(r[u"FIO"_s], u"Сидоров С.С."_s);
         EXPECT_EQ(r[u"CITY"_s], rules2004 ? QString() : u"Тверь"_s);
+        EXPECT_EQ(r[u"ADDRESS"_s], rules2004 ? QString() : u"ул. Советская, 5"_s);
         EXPECT_EQ(r[u"LICNO"_s], rules2004 ? u"Тверь"_s : QString());
         EXPECT_EQ(r[u"LICDATE"_s], rules2004 ? u"20200201"_s : QString());
         EXPECT_EQ(r[u"POST"_s], u"Специалист"_s);

@@ -59,15 +59,19 @@ TCarrier::TCarrier(const QString& name, TGraphParent* parent, const QStringList&
     const QStringList c = carrierNames(fieldNames);
     Busy = true;
     Rub = new TSchet(u"Rub"_s, this, accountNames(c[3]));
-    Rub->Prizr()->SetTextDirect(u"R"_s);
     Val = new TSchet(u"Val"_s, this, accountNames(c[4]));
-    Val->Prizr()->SetTextDirect(u"V"_s);
+    markAccounts();
     DateDost = new TValue(u"DateDost"_s, this, {c[5]});
     Sbory = new TValue(u"Sbory"_s, this, {c[7]});
     Srok50 = new TValue(u"Srok50"_s, this, {derived(c[10], u"6D"_s)});
     Prim50 = new TMemValue(u"Prim50"_s, this, {derived(c[10], u"6A"_s)});
     TPP50 = new TCustom(u"TPP50"_s, this, {derived(c[10], u"6BN"_s), derived(c[10], u"6B"_s), QString()});
     Busy = false;
+}
+
+void TCarrier::markAccounts() {
+    Rub->Prizr()->SetTextDirect(u"R"_s);
+    Val->Prizr()->SetTextDirect(u"V"_s);
 }
 
 void TCarrier::Assign(TGraphParent* source) {
@@ -98,8 +102,7 @@ void TCarrier::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode)
     TFirmLabel::LoadFromArchive(workArea, descWorkArea, mode);
     Rub->LoadValues(workArea, descWorkArea, mode);
     Val->LoadValues(workArea, descWorkArea, mode);
-    Rub->Prizr()->SetTextDirect(u"R"_s);
-    Val->Prizr()->SetTextDirect(u"V"_s);
+    markAccounts();
     for (TValue* v : {DateDost, Sbory, Srok50, static_cast<TValue*>(Prim50)})
         v->LoadFromArchive(workArea, descWorkArea, mode);
     TPP50->LoadValues(workArea, descWorkArea, mode);
@@ -118,6 +121,7 @@ void TCarrier::Clear() {
     TFirmLabel::Clear();
     Rub->ClearValues();
     Val->ClearValues();
+    markAccounts();
     for (TValue* v : {DateDost, Sbory, Srok50, static_cast<TValue*>(Prim50)})
         v->Clear();
     TPP50->ClearValues();

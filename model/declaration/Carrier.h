@@ -31,4 +31,9 @@ class TCarrier : public TFirmLabel {
     TValue* Srok50 = nullptr;
     TMemValue* Prim50 = nullptr;
     TCustom* TPP50 = nullptr;
+
+  private:
+    // The marks that tell the accounts apart in the accounts book; no data of the principal, so no load
+    // or clear may leave them blank.
+    void markAccounts();
 };

@@ -313,6 +313,11 @@ TEST_F(FirmLabelBooksTest, Carrier_OwnItemsAndFields) {
     TCarrier copy(u"c2"_s, nullptr, {u"FV50L"_s, u"FV50C"_s});
     copy.Assign(&c);
     EXPECT_EQ(copy.Sbory->GetText(), u"10"_s);
+    // The marks say which account is which: a cleared principal keeps them for the accounts typed next.
+    c.Clear();
+    EXPECT_EQ(c.Sbory->GetText(), QString());
+    EXPECT_EQ(c.Rub->Prizr()->GetText(), u"R"_s);
+    EXPECT_EQ(c.Val->Prizr()->GetText(), u"V"_s);
 }
 
 TEST_F(FirmLabelBooksTest, StoreInReference_BookByRoleAndMovement) {

@@ -1,6 +1,7 @@
 #include "SharedFormsStandIn.h"
 
 #include "MainFormStandIn.h"
+#include "core/ui/LongProcessForm.h"
 #include "core/ui/ValueDialogs.h"
 #include "core/ui/frmGetP.h"
 
@@ -38,5 +39,7 @@ std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
 }
 
 std::unique_ptr<QObject> CreateLongProcess() {
-    return window("LongProcess");
+    auto w = std::make_unique<TLongProcessForm>();
+    SetLongProcess(w.get());
+    return w;
 }

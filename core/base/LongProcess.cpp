@@ -13,11 +13,26 @@ TLongProcess* installed = nullptr;
 
 TLongProcess::~TLongProcess() = default;
 
+void TLongProcess::Start(const QString& caption, const QString& text, int mode) {
+    StartStepped(caption, text, mode);
+}
+
 void TLongProcess::StartStepped(const QString& caption, const QString& text, int /*mode*/) {
     caption_ = caption;
     text_ = text;
+    minValue_ = 0;
+    maxValue_ = 100;
     progress_ = 0;
+    cancelled_ = false;
     visible_ = true;
+}
+
+void TLongProcess::SetHint(const QString& text) {
+    text_ = text;
+}
+
+void TLongProcess::SetMinValue(int value) {
+    minValue_ = value;
 }
 
 void TLongProcess::SetMaxValue(int value) {
@@ -25,9 +40,13 @@ void TLongProcess::SetMaxValue(int value) {
 }
 
 void TLongProcess::SetProgress(int value) {
-    if (value == progress_ || value < 0 || value > maxValue_)
+    if (value == progress_ || value < minValue_ || value > maxValue_)
         return;
     progress_ = value;
+}
+
+void TLongProcess::Finish() {
+    SetVisible(false);
 }
 
 void TLongProcess::SetVisible(bool on) {

@@ -9,15 +9,25 @@ class TLongProcess {
   public:
     virtual ~TLongProcess();
 
-    // Shows the window without its animation; the caller advances the gauge from 0.
+    // Shows the window with its animation running, for work whose length cannot be measured.
+    virtual void Start(const QString& caption, const QString& text, int mode);
+    // Shows the window without its animation; the caller advances the gauge from 0. Both starts put the
+    // range back to 0 to 100 and clear the cancelled flag; mode 0 offers Cancel, mode 1 does not.
     virtual void StartStepped(const QString& caption, const QString& text, int mode);
+    virtual void SetHint(const QString& text);
+    virtual void SetMinValue(int value);
     virtual void SetMaxValue(int value);
     virtual int GetProgress() const { return progress_; }
     // As the gauge does: a value equal to the current one or outside 0 to the maximum is ignored.
     virtual void SetProgress(int value);
     virtual bool IsVisible() const { return visible_; }
     virtual void SetVisible(bool on);
+    // Hides the window.
+    virtual void Finish();
+    // Whether Cancel was pressed since the last start; the work decides when to stop.
+    virtual bool Cancelled() const { return cancelled_; }
 
+    int GetMinValue() const { return minValue_; }
     int GetMaxValue() const { return maxValue_; }
     const QString& Caption() const { return caption_; }
     const QString& Text() const { return text_; }
@@ -25,9 +35,11 @@ class TLongProcess {
   protected:
     QString caption_;
     QString text_;
+    int minValue_ = 0;
     int maxValue_ = 100;
     int progress_ = 0;
     bool visible_ = false;
+    bool cancelled_ = false;
 };
 
 // The installed window, or the one that shows nothing.

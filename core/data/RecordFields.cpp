@@ -1,7 +1,7 @@
 #include "core/data/RecordFields.h"
 
 #include "core/data/EngineText.h"
-#include "core/data/ProgressKey.h"
+#include "core/ui/ProgressKey.h"
 #include "platform/xbase/Sx.h"
 
 #include <cstdio>

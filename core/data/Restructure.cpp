@@ -5,6 +5,7 @@
 #include "core/data/EngineText.h"
 #include "core/data/LTable.h"
 #include "core/data/TableReplace.h"
+#include "core/ui/Win95Gauge.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 
@@ -14,7 +15,6 @@
 #include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
@@ -354,7 +354,7 @@ TfrmRestruct::TfrmRestruct(QWidget* parent) : QDialog(parent) {
     lDescr_->setObjectName(QStringLiteral("LDescr"));
     lWork_ = new QLabel(this);
     lWork_->setObjectName(QStringLiteral("LWork"));
-    progress_ = new QProgressBar(this);
+    progress_ = new TWin95Gauge(this);
     progress_->setObjectName(QStringLiteral("Progress"));
     log_ = new QPlainTextEdit(this);
     log_->setObjectName(QStringLiteral("MShow"));
@@ -386,14 +386,15 @@ void TfrmRestruct::ShowTable(const QString& name, const QString& description, bo
 
 void TfrmRestruct::ShowWork(const QString& caption, int maximum, bool show) {
     lWork_->setText(caption);
-    progress_->setRange(0, std::max(maximum, 0));
-    progress_->setValue(0);
+    progress_->SetMinValue(0);
+    progress_->SetMaxValue(std::max(maximum, 0));
+    progress_->SetProgress(0);
     lWork_->setVisible(show);
     progress_->setVisible(show);
 }
 
 void TfrmRestruct::SetProgress(int position) {
-    progress_->setValue(position);
+    progress_->SetProgress(position);
 }
 
 void TfrmRestruct::AddLogLine(const QString& text) {

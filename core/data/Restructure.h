@@ -13,7 +13,7 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
+class TWin95Gauge;
 class QThread;
 
 // The 33 work tables, in the order they are checked (file names without ".DBF").
@@ -103,7 +103,7 @@ class TfrmRestruct : public QDialog {
     QLabel* lTable_ = nullptr;
     QLabel* lDescr_ = nullptr;
     QLabel* lWork_ = nullptr;
-    QProgressBar* progress_ = nullptr;
+    TWin95Gauge* progress_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
     QThread* thread_ = nullptr;
     TRestructWork* work_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
-#include "core/data/ProgressKey.h"
 #include "core/data/RecordFields.h"
 #include "core/data/Souz.h"
+#include "core/ui/ProgressKey.h"
 #include "platform/xbase/Sx.h"
 
 #include <algorithm>

@@ -5,13 +5,14 @@
 #include "core/data/EngineText.h"
 #include "core/data/FieldDescription.h"
 #include "core/data/NsiTables.h"
-#include "core/data/ProgressKey.h"
 #include "core/data/RecordFields.h"
 #include "core/data/Reindex.h"
 #include "core/data/Souz.h"
 #include "core/data/StructureConvert.h"
 #include "core/data/TableFiles.h"
 #include "core/data/TableReplace.h"
+#include "core/ui/ProgressKey.h"
+#include "core/ui/Win95Gauge.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -117,14 +117,12 @@ TfrmCheckStructure::TfrmCheckStructure(QWidget* parent) : QDialog(parent) {
     auto* current = new QVBoxLayout(pnlCurrent);
     lblFile = named(new QLabel(pnlCurrent), "lblFile");
     lblFileDesc = named(new QLabel(pnlCurrent), "lblFileDesc");
-    GauCurrent = named(new QProgressBar(pnlCurrent), "GauCurrent");
-    GauCurrent->setRange(0, 100);
+    GauCurrent = named(new TWin95Gauge(pnlCurrent), "GauCurrent");
     current->addWidget(lblFile);
     current->addWidget(lblFileDesc);
     current->addWidget(GauCurrent);
     lblAll = named(new QLabel(QStringLiteral("Всего:"), this), "lblAll");
-    GauAll = named(new QProgressBar(this), "GauAll");
-    GauAll->setRange(0, 100);
+    GauAll = named(new TWin95Gauge(this), "GauAll");
     layout->addWidget(memMessage);
     layout->addWidget(pnlCurrent);
     layout->addWidget(lblAll);
@@ -168,27 +166,27 @@ void TfrmCheckStructure::SetTotalCaption(const QString& text) {
 }
 
 int TfrmCheckStructure::GetTotalMax() const {
-    return GauAll->maximum();
+    return GauAll->MaxValue();
 }
 void TfrmCheckStructure::SetTotalMax(int value) {
-    GauAll->setMaximum(value);
+    GauAll->SetMaxValue(value);
 }
 int TfrmCheckStructure::GetCurrentMax() const {
-    return GauCurrent->maximum();
+    return GauCurrent->MaxValue();
 }
 void TfrmCheckStructure::SetCurrentMax(int value) {
-    GauCurrent->setMaximum(value);
+    GauCurrent->SetMaxValue(value);
 }
 void TfrmCheckStructure::SetCurrentProgress(int value) {
-    GauCurrent->setValue(value);
+    GauCurrent->SetProgress(value);
 }
 void TfrmCheckStructure::SetTotalProgress(int value) {
-    GauAll->setValue(value);
+    GauAll->SetProgress(value);
 }
 
 void TfrmCheckStructure::keyPressEvent(QKeyEvent* e) {
     if (IsProgressKeyCode(e->key())) {
-        GauCurrent->setValue(ProgressOfKeyCode(e->key()));
+        GauCurrent->SetProgress(ProgressOfKeyCode(e->key()));
         e->accept();
         return;
     }
@@ -246,7 +244,7 @@ bool TfrmCheckStructure::Run(unsigned flags) {
         szBase->close();
         szIndex->close();
         szTemp->close();
-        GauAll->setValue(0);
+        GauAll->SetProgress(0);
         reopenReferenceTables();
         busy_ = false;
         close();
@@ -362,7 +360,7 @@ bool TfrmCheckStructure::copyWithGauge(const QString& source, const QString& tar
         return false;
     const qint64 size = in.size();
     qint64 done = 0;
-    GauCurrent->setValue(0);
+    GauCurrent->SetProgress(0);
     while (!in.atEnd()) {
         const QByteArray block = in.read(65536);
         if (block.isEmpty() || out.write(block) != block.size()) {
@@ -370,7 +368,7 @@ bool TfrmCheckStructure::copyWithGauge(const QString& source, const QString& tar
             return false;
         }
         done += block.size();
-        GauCurrent->setValue(size > 0 ? static_cast<int>(done * 100 / size) : 100);
+        GauCurrent->SetProgress(size > 0 ? static_cast<int>(done * 100 / size) : 100);
         ProcessPendingEvents();
     }
     return out.commit();

@@ -13,7 +13,7 @@
 #include <array>
 
 class QLabel;
-class QProgressBar;
+class TWin95Gauge;
 class TFieldDescription;
 class TSouz;
 
@@ -27,8 +27,8 @@ class TfrmCheckStructure : public QDialog {
     QLabel* lblFile = nullptr;
     QLabel* lblFileDesc = nullptr;
     QLabel* lblAll = nullptr;
-    QProgressBar* GauCurrent = nullptr;
-    QProgressBar* GauAll = nullptr;
+    TWin95Gauge* GauCurrent = nullptr;
+    TWin95Gauge* GauAll = nullptr;
     TSouz* szBase = nullptr;
     TSouz* szIndex = nullptr;
     TSouz* szTemp = nullptr;

@@ -3,9 +3,10 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/Catalogues.h"
 #include "core/data/EngineText.h"
-#include "core/data/ProgressKey.h"
 #include "core/data/Reindex.h"
 #include "core/data/Souz.h"
+#include "core/ui/ProgressKey.h"
+#include "core/ui/Win95Gauge.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -72,8 +72,7 @@ TfrmIndex::TfrmIndex(QWidget* parent) : QDialog(parent) {
     select->addWidget(rbtnUserOnly);
     IndexPanel = named(new QWidget(this), "IndexPanel");
     auto* gauge = new QHBoxLayout(IndexPanel);
-    IndexGauge = named(new QProgressBar(IndexPanel), "IndexGauge");
-    IndexGauge->setRange(0, 100);
+    IndexGauge = named(new TWin95Gauge(IndexPanel), "IndexGauge");
     gauge->addWidget(IndexGauge);
     IndexPanel->hide();
     auto* buttons = new QHBoxLayout;
@@ -128,7 +127,7 @@ void TfrmIndex::showEvent(QShowEvent* e) {
 
 void TfrmIndex::keyPressEvent(QKeyEvent* e) {
     if (IsProgressKeyCode(e->key())) {
-        IndexGauge->setValue(OverallReindexPercent(ProgressOfKeyCode(e->key())));
+        IndexGauge->SetProgress(OverallReindexPercent(ProgressOfKeyCode(e->key())));
         ProcessPendingEvents();
         e->accept();
         return;

@@ -7,7 +7,7 @@
 
 class QLabel;
 class QListWidget;
-class QProgressBar;
+class TWin95Gauge;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -29,7 +29,7 @@ class TfrmIndex : public QDialog {
     QPushButton* BitBtn2 = nullptr;
     QPushButton* btnHelp = nullptr;
     QWidget* IndexPanel = nullptr;
-    QProgressBar* IndexGauge = nullptr;
+    TWin95Gauge* IndexGauge = nullptr;
     TSouz* szBases = nullptr;
     TSouz* szIndexes = nullptr;
     TSouz* szToIndex = nullptr;

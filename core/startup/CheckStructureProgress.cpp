@@ -1,7 +1,7 @@
 #include "core/startup/CheckStructureProgress.h"
 
-#include "core/data/ProgressKey.h"
 #include "core/data/frmCheckStructure.h"
+#include "core/ui/ProgressKey.h"
 
 TCheckStructureProgress::TCheckStructureProgress() : form_(std::make_unique<TfrmCheckStructure>()) {}
 

@@ -1,7 +1,7 @@
 #include "core/startup/UpdateProgress.h"
 
-#include "core/data/ProgressKey.h"
 #include "core/startup/CheckStructureProgress.h"
+#include "core/ui/ProgressKey.h"
 
 #include <QApplication>
 

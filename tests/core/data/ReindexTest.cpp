@@ -3,8 +3,8 @@
 #include "CatalogueTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Catalogues.h"
-#include "core/data/ProgressKey.h"
 #include "core/data/Souz.h"
+#include "core/ui/ProgressKey.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 

@@ -1,11 +1,12 @@
 #include "core/startup/UserTablesUpdate.h"
 
 #include "UserTablesUpdateTest.h"
-#include "core/data/ProgressKey.h"
 #include "core/data/UserBooks.h"
 #include "core/data/frmCheckStructure.h"
 #include "core/startup/CheckStructureProgress.h"
 #include "core/startup/UpdateProgress.h"
+#include "core/ui/ProgressKey.h"
+#include "core/ui/Win95Gauge.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/TextCodec.h"
 #include "support/FormScript.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -343,9 +343,9 @@ TEST(UserTablesUpdate, Window_IsTheStructureCheckWindowMovedByProgressKeys) {
     EXPECT_EQ(form.lblFile->text(), "Обновление :");
     EXPECT_EQ(form.lblFileDesc->text(), "Книга");
     EXPECT_EQ(form.lblAll->text(), "Всего обновлено");
-    EXPECT_EQ(form.GauAll->maximum(), 5);
-    EXPECT_EQ(form.GauAll->value(), 2);
-    EXPECT_EQ(form.GauCurrent->value(), 40);
+    EXPECT_EQ(form.GauAll->MaxValue(), 5);
+    EXPECT_EQ(form.GauAll->Progress(), 2);
+    EXPECT_EQ(form.GauCurrent->Progress(), 40);
     window->SetVisible(false);
     EXPECT_FALSE(form.isVisible());
 }

@@ -1,4 +1,4 @@
-#include "core/data/ProgressKey.h"
+#include "core/ui/ProgressKey.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

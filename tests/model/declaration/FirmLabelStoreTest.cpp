@@ -1,6 +1,7 @@
-// The store of an organisation block into the shared organisation books: the columns each writer sets
-// in the domestic and the foreign book, the columns set directly and the conditions they follow, the
-// errors of a book that lacks a column the store needs, and the principal's accounts stored after it.
+// The store of an organisation block into the shared organisation books: the book by role, movement and
+// country, the columns each writer sets in the domestic and the foreign book, the columns set directly
+// and the conditions they follow, the errors of a book that lacks a column the store needs, and the
+// principal's accounts stored after it.
 #include "model/declaration/FirmLabel.h"
 
 #include "BooksTestSupport.h"
@@ -91,9 +92,12 @@ TEST_F(FirmLabelStoreTest, ColumnsOfEachWriterInEachBook) {
         bool import;
         QString code, country;
     } writers[] = {
-        {"firm, domestic", 6, false, u"276"_s, u"ГЕРМАНИЯ"_s}, {"firm, foreign", 1, true, u"276"_s, u"ГЕРМАНИЯ"_s},
-        {"carrier, domestic", 3, false, u"643"_s, u"РОССИЯ"_s}, {"carrier, foreign", 3, false, u"276"_s, u"ГЕРМАНИЯ"_s},
-        {"declarant", 4, false, u"276"_s, u"ГЕРМАНИЯ"_s},       {"settlement", 5, false, u"276"_s, u"ГЕРМАНИЯ"_s},
+        {"firm, domestic", 6, false, u"276"_s, u"ГЕРМАНИЯ"_s},
+        {"firm, foreign", 1, true, u"276"_s, u"ГЕРМАНИЯ"_s},
+        {"carrier, domestic", 3, false, u"643"_s, u"РОССИЯ"_s},
+        {"carrier, foreign", 3, false, u"276"_s, u"ГЕРМАНИЯ"_s},
+        {"declarant", 4, false, u"276"_s, u"ГЕРМАНИЯ"_s},
+        {"settlement", 5, false, u"276"_s, u"ГЕРМАНИЯ"_s},
     };
     const bool foreign[] = {false, true, false, true, false, false};
     // Column, text, and by writer in the order above whether it is written ('y').
@@ -182,6 +186,46 @@ TEST_F(FirmLabelStoreTest, ColumnsOfEachWriterInEachBook) {
     EXPECT_TRUE(user.questions().empty());
 }
 
+TEST_F(FirmLabelStoreTest, BookByRoleMovementAndCountry) {
+    enum Book { None, Domestic, Foreign };
+    const struct Case {
+        uint8_t role;
+        bool import, exportDoc;
+        QString code, country;
+        Book book;
+    } cases[] = {
+        {1, false, true, u"276"_s, {}, Domestic},
+        {1, true, false, u"643"_s, {}, Foreign},
+        {1, false, false, u"643"_s, {}, Domestic},
+        {1, false, false, {}, u"  российская федерация"_s, Domestic},
+        {1, false, false, {}, {}, Domestic},
+        {1, false, false, {}, u"БЕЛАРУСЬ"_s, Foreign},
+        {1, false, false, u"112"_s, u"РОССИЯ"_s, Foreign},  // a code outweighs the name
+        {2, true, false, u"276"_s, {}, Domestic},
+        {2, false, true, u"643"_s, {}, Foreign},
+        {2, false, false, u"276"_s, {}, Foreign},
+        {0, true, false, u"276"_s, {}, Domestic},
+        {4, true, false, u"276"_s, {}, Domestic},
+        {5, false, true, u"276"_s, {}, Domestic},
+        {7, false, false, u"643"_s, {}, None},  // no book for a role above the principal
+    };
+    for (const Case& c : cases) {
+        makeFullBooks();
+        {
+            FirmDoc doc(c.import, c.exportDoc);
+            auto* block = new TFirmLabel(u"tzGR02"_s, &doc, box2(), c.role);
+            block->Name->SetText(u"ООО Вега"_s);
+            block->Country->Code()->SetTextDirect(c.code);
+            block->Country->NameValue()->SetTextDirect(c.country);
+            EXPECT_EQ(block->StoreInReference(2), c.book != None);
+        }
+        const std::string what =
+            std::to_string(c.role) + " " + c.code.toStdString() + c.country.toStdString();
+        EXPECT_EQ(records(regTi_, {u"ZAYV"_s}).size(), c.book == Domestic ? 1u : 0u) << what;
+        EXPECT_EQ(records(regIn_, {u"ZAYV"_s}).size(), c.book == Foreign ? 1u : 0u) << what;
+    }
+}
+
 TEST_F(FirmLabelStoreTest, ColumnsSetDirectlyFollowTheirConditions) {
     const struct Case {
         const char* what;
@@ -193,7 +237,8 @@ TEST_F(FirmLabelStoreTest, ColumnsSetDirectlyFollowTheirConditions) {
         {"no licence", 0, [](TFirmLabel& b) { b.LicNK->SetText(u"0"_s); }, u"GR_14K"_s, {}},
         {"no licence, no mark", 0, [](TFirmLabel& b) { b.LicNK->SetText(u"0"_s); }, u"ISDECLRNT"_s, {}},
         {"declarant without licence", 4, [](TFirmLabel&) {}, u"ISDECLRNT"_s, u"T"_s},
-        {"licence number only", 0, [](TFirmLabel& b) { b.LicNK->SetText(u"12"_s); }, u"GR_14K"_s, u"     /12"_s},
+        {"licence number only", 0, [](TFirmLabel& b) { b.LicNK->SetText(u"12"_s); }, u"GR_14K"_s,
+         u"     /12"_s},
         {"long licence series cut", 0,
          [](TFirmLabel& b) {
              b.LicN->SetText(u"1234567"_s);
@@ -203,8 +248,8 @@ TEST_F(FirmLabelStoreTest, ColumnsSetDirectlyFollowTheirConditions) {
         {"licence date no date", 0, [](TFirmLabel& b) { b.LicD->SetText(u"б/д"_s); }, u"DATR"_s, {}},
         {"registration date no date", 0, [](TFirmLabel& b) { b.DKUch->SetText(u"б/д"_s); }, u"DKUCH"_s, {}},
         {"licence office zero", 0, [](TFirmLabel& b) { b.LicNC->SetText(u"0"_s); }, u"GR_14C"_s, {}},
-        {"subdivision by the flag", 0, [](TFirmLabel& b) { b.IsPodrazd->SetAsBoolean(true); }, u"ISHEADFIRM"_s,
-         u"T"_s},
+        {"subdivision by the flag", 0, [](TFirmLabel& b) { b.IsPodrazd->SetAsBoolean(true); },
+         u"ISHEADFIRM"_s, u"T"_s},
         {"no head organisation", 0, [](TFirmLabel&) {}, u"ISHEADFIRM"_s, u"F"_s},
         {"not a principal", 0, [](TFirmLabel&) {}, u"ISDOVERIT"_s, u"F"_s},
         {"no counterparty", 0, [](TFirmLabel&) {}, u"ISKAG"_s, u"F"_s},
@@ -284,7 +329,7 @@ TEST_F(FirmLabelStoreTest, Principal_AccountsStoredAfterTheOrganisation) {
         bool stored;
         QStringList added;  // account, INN and mark of each record the accounts book gains
     } cases[] = {
-        {"both accounts", u"5012345678"_s, u"40702810000000000009"_s, u"40702840000000000008"_s, 2, true,
+        {"both", u"5012345678"_s, u"40702810000000000009"_s, u"40702840000000000008"_s, 2, true,
          {u"40702810000000000009|5012345678|R"_s, u"40702840000000000008|5012345678|V"_s}},
         {"no currency account", u"5012345679"_s, u"40702810000000000007"_s, QString(), 2, true,
          {u"40702810000000000007|5012345679|R"_s}},
@@ -295,9 +340,7 @@ TEST_F(FirmLabelStoreTest, Principal_AccountsStoredAfterTheOrganisation) {
     for (const Case& c : cases) {
         const size_t before = records(accounts, columns).size();
         FirmDoc doc(false, false);
-        auto* principal = new TCarrier(u"tzGR50"_s, &doc,
-                                       {u"FV50L"_s, u"FV50C"_s, QString(), u"FV50R"_s, u"FV50V"_s, u"FV50DD"_s,
-                                        u"FV50LIC"_s, u"FV50S"_s, u"FV50UK"_s, u"FV50KPP"_s, u"G50"_s});
+        auto* principal = new TCarrier(u"tzGR50"_s, &doc, box50());
         principal->Name->SetText(u"ООО Принципал"_s);
         principal->Inn->SetText(c.inn);
         principal->Rub->Schet()->SetText(c.rub);

@@ -289,9 +289,7 @@ TEST_F(FirmLabelBooksTest, ReferToBoxAndCopyFirmLabel) {
 }
 
 TEST_F(FirmLabelBooksTest, Carrier_OwnItemsAndFields) {
-    TCarrier c(u"tzGR50"_s, nullptr,
-               {u"FV50L"_s, u"FV50C"_s, QString(), u"FV50R"_s, u"FV50V"_s, u"FV50DD"_s, u"FV50LIC"_s, u"FV50S"_s,
-                u"FV50UK"_s, u"FV50KPP"_s, u"G50"_s});
+    TCarrier c(u"tzGR50"_s, nullptr, box50());
     EXPECT_EQ(c.Role, 6);
     EXPECT_EQ(c.Inn->StoredFieldName(), u"FV50L"_s);
     EXPECT_EQ(c.Adress->StoredFieldName(), u"FV50C_2"_s);

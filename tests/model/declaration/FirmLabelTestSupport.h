@@ -1,6 +1,6 @@
 // Shared ground of the organisation block's tests: field-name lists by position, the names of box 2 of
-// the worked example, a document with its movement and its own organisation, and the tags the
-// organisation books are sought on.
+// the worked example and of a principal's box 50, a document with its movement and its own
+// organisation, and the tags the organisation books are sought on.
 #pragma once
 
 #include "model/declaration/FirmLabel.h"
@@ -32,10 +32,18 @@ inline QStringList box2() {
                   {17, u"FV2HD"_s}, {19, u"FV2UK"_s}, {20, u"FV2KPP"_s}, {21, u"G02"_s}});
 }
 
+// The eleven names of a principal's box 50: INN, name, no address, the rouble and currency accounts,
+// delivery date, licence, fees, registration base, KPP and the base of its own fields.
+inline QStringList box50() {
+    return {u"FV50L"_s, u"FV50C"_s, QString(),  u"FV50R"_s,   u"FV50V"_s, u"FV50DD"_s,
+            u"FV50LIC"_s, u"FV50S"_s, u"FV50UK"_s, u"FV50KPP"_s, u"G50"_s};
+}
+
 // A document of the tests with its movement and its own organisation.
 class FirmDoc : public TArcDocument {
   public:
-    FirmDoc(bool import, bool exportDoc) : TArcDocument(0, u"FirmDoc"_s), import_(import), export_(exportDoc) {
+    FirmDoc(bool import, bool exportDoc)
+        : TArcDocument(0, u"FirmDoc"_s), import_(import), export_(exportDoc) {
         own = new TFirmLabel(u"tzGR14"_s, this, names({{11, u"FV14L"_s}}), 4);
         own->Inn->SetText(u"7701234567"_s);
         SetState(dsIdle);

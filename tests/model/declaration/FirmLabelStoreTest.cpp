@@ -27,45 +27,54 @@ using namespace firmtest;
 
 // A text in every item a book takes, each one of its own; the country is the caller's.
 void fillAll(TFirmLabel& b) {
-    b.Index->SetText(u"101000"_s);
-    b.City->SetText(u"  Тверь "_s);
-    b.Adress->SetText(u"ул. Мира, 1"_s);
-    b.Street->SetText(u"Мира"_s);
-    b.Tel->SetText(u"1112233"_s);
-    b.Fax->SetText(u"4445566"_s);
-    b.Name->SetText(u"ООО \"Вега\""_s);
-    b.Through->SetText(u"через ООО Альфа"_s);
-    b.LicN->SetText(u"0123"_s);
-    b.LicNK->SetText(u"045"_s);
-    b.LicD->SetText(u"15.01.2003"_s);
-    b.LicNC->SetText(u"7"_s);
-    b.Okpo->SetText(u"12345678"_s);
-    b.Kateg->SetText(u"38"_s);
-    b.Soato->SetText(u"45286"_s);
-    b.Inn->SetText(u"5012345678"_s);
-    b.Name_g->SetText(u"ООО \"Головная\""_s);
-    b.Country_g->Code()->SetTextDirect(u"643"_s);
-    b.Country_g->NameValue()->SetTextDirect(u"РОССИЯ"_s);
-    b.Adress_g->SetText(u"ул. Ленина, 2"_s);
-    b.Tel_g->SetText(u"9998877"_s);
-    b.fkn_g->SetText(u"77"_s);
-    b.NKUch->SetText(u"10005/1"_s);
-    b.DKUch->SetText(u"01.02.2003"_s);
-    b.KPP->SetText(u"501201001"_s);
-    b.OGRN->SetText(u"1025000000001"_s);
-    b.RTN->Code()->SetTextDirect(u"10005000"_s);
-    b.RTN->AkkredSv()->SetText(u"0001"_s);
-    b.UdLic->CodeVid->Code()->SetTextDirect(u"21"_s);
-    b.UdLic->CodeVid->NameValue()->SetText(u"ПАС"_s);
-    b.UdLic->Number->SetText(u"Паспорт"_s);
-    b.UdLic->SerNumber->SetText(u"45 01"_s);
-    b.UdLic->Name->SetText(u"123456"_s);
-    b.UdLic->DateFrom->SetText(u"01.01.2000"_s);
-    b.UdLic->Key->SetText(u"ОВД"_s);
+    // Codes of the looked-up boxes go in directly: a lookup in a book the test has not made would undo them.
+    const std::pair<TSpravPart*, QString> codes[] = {
+        {b.Country_g->Code(), u"643"_s},
+        {b.Country_g->NameValue(), u"РОССИЯ"_s},
+        {b.RTN->Code(), u"10005000"_s},
+        {b.UdLic->CodeVid->Code(), u"21"_s},
+    };
+    for (const auto& [part, text] : codes)
+        part->SetTextDirect(text);
+    const std::pair<TValue*, QString> texts[] = {
+        {b.Index, u"101000"_s},
+        {b.City, u"  Тверь "_s},
+        {b.Adress, u"ул. Мира, 1"_s},
+        {b.Street, u"Мира"_s},
+        {b.Tel, u"1112233"_s},
+        {b.Fax, u"4445566"_s},
+        {b.Name, u"ООО \"Вега\""_s},
+        {b.Through, u"через ООО Альфа"_s},
+        {b.LicN, u"0123"_s},
+        {b.LicNK, u"045"_s},
+        {b.LicD, u"15.01.2003"_s},
+        {b.LicNC, u"7"_s},
+        {b.Okpo, u"12345678"_s},
+        {b.Kateg, u"38"_s},
+        {b.Soato, u"45286"_s},
+        {b.Inn, u"5012345678"_s},
+        {b.Name_g, u"ООО \"Головная\""_s},
+        {b.Adress_g, u"ул. Ленина, 2"_s},
+        {b.Tel_g, u"9998877"_s},
+        {b.fkn_g, u"77"_s},
+        {b.NKUch, u"10005/1"_s},
+        {b.DKUch, u"01.02.2003"_s},
+        {b.KPP, u"501201001"_s},
+        {b.OGRN, u"1025000000001"_s},
+        {b.RTN->AkkredSv(), u"0001"_s},
+        {b.UdLic->CodeVid->NameValue(), u"ПАС"_s},
+        {b.UdLic->Number, u"Паспорт"_s},
+        {b.UdLic->SerNumber, u"45 01"_s},
+        {b.UdLic->Name, u"123456"_s},
+        {b.UdLic->DateFrom, u"01.01.2000"_s},
+        {b.UdLic->Key, u"ОВД"_s},
+        // Last: the head organisation's index and city are what an item state update clears.
+        {b.Index_g, u"170000"_s},
+        {b.City_g, u"Москва"_s},
+    };
+    for (const auto& [value, text] : texts)
+        value->SetText(text);
     b.IsKontragent->SetAsBoolean(true);
-    // Last: the head organisation's index and city are what an item state update clears.
-    b.Index_g->SetText(u"170000"_s);
-    b.City_g->SetText(u"Москва"_s);
 }
 
 class FirmLabelStoreTest : public declarationtest::BooksTest {

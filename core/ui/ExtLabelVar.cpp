@@ -1,5 +1,6 @@
 #include "core/ui/ExtLabelVar.h"
 
+#include <QLocale>
 #include <QPainter>
 
 TExtLabelVar::TExtLabelVar(QWidget* parent) : TExtValueControl(parent) {}
@@ -7,8 +8,24 @@ TExtLabelVar::TExtLabelVar(QWidget* parent) : TExtValueControl(parent) {}
 void TExtLabelVar::SetTextValue(const QString& text) {
     if (text == text_)
         return;
-    text_ = text;
+    QString value = upperCase_ ? QLocale().toUpper(text) : text;
+    bool action = true;
+    if (OnChange)
+        OnChange(this, text_, value, action);
+    if (!action)
+        return;
+    text_ = value;
+    changed_ = true;
     update();
+    if (OnHaveChanged)
+        OnHaveChanged(this);
+}
+
+bool TExtLabelVar::Valid() {
+    bool valid = true;
+    if (OnValidate)
+        OnValidate(this, valid);
+    return valid;
 }
 
 void TExtLabelVar::SetBorder(bool on) {

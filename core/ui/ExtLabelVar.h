@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TExtLabelVar : public TExtValueControl {
     Q_OBJECT
     Q_PROPERTY(int qDataType READ qDataType WRITE SetqDataType)
@@ -25,7 +27,22 @@ class TExtLabelVar : public TExtValueControl {
     const QString& qPictureMask() const { return mask_; }
     void SetqPictureMask(const QString& mask) { mask_ = mask.left(250); }
     const QString& TextValue() const { return text_; }
+    // A text equal to the current one changes nothing. Otherwise the text (upper-cased with UpperCase) is
+    // offered to OnChange, which may alter or refuse it; a taken text sets the changed flag and is told to
+    // OnHaveChanged.
     void SetTextValue(const QString& text);
+
+    bool UpperCase() const { return upperCase_; }
+    void SetUpperCase(bool on) { upperCase_ = on; }
+    // Set by every taken text; the document window clears it when it starts editing the value.
+    bool Changed() const { return changed_; }
+    void ClearChanged() { changed_ = false; }
+    // True unless OnValidate says otherwise.
+    bool Valid();
+
+    std::function<void(TExtLabelVar*, const QString& oldValue, QString& newValue, bool& action)> OnChange;
+    std::function<void(TExtLabelVar*)> OnHaveChanged;
+    std::function<void(TExtLabelVar*, bool& valid)> OnValidate;
 
     // A zero number shows as 0 instead of an empty text.
     bool ShowZero() const { return showZero_; }
@@ -48,6 +65,8 @@ class TExtLabelVar : public TExtValueControl {
     QString mask_;
     QString text_;
     bool showZero_ = false;
+    bool upperCase_ = false;
+    bool changed_ = false;
     bool border_ = true;
     QColor fontColor_ = Qt::black;
     QColor normalFontColor_;

@@ -24,10 +24,10 @@ TGraphParent* MemberNode(const TDKDMember& member) {
 }
 
 void ClearMember(const TDKDMember& member) {
-    std::visit(Overloaded{[](TValue* v) { v->Clear(); },          [](TRefBox* b) { b->ClearValues(); },
-                          [](TValute* c) { c->Clear(); },         [](TInfoLine* l) { l->ClearFields(); },
+    std::visit(Overloaded{[](TValue* v) { v->Clear(); }, [](TRefBox* b) { b->ClearValues(); },
+                          [](TValute* c) { c->Clear(); }, [](TInfoLine* l) { l->ClearFields(); },
                           [](TSpravValue* s) { s->ClearValues(); }, [](TStrLines* l) { l->ClearValues(); },
-                          [](TFirmLabel* f) { f->Clear(); },      [](TDKDPart* p) { p->ClearValues(); }},
+                          [](TFirmLabel* f) { f->Clear(); }, [](TDKDPart* p) { p->ClearValues(); }},
                member);
 }
 
@@ -44,15 +44,14 @@ void LoadMember(const TDKDMember& member, int16_t workArea, int16_t descWorkArea
 }
 
 void SaveMember(const TDKDMember& member, int16_t workArea) {
-    std::visit(Overloaded{[&](TValue* v) { v->SaveToArchive(workArea); },
-                          [&](TRefBox* b) { b->SaveValues(workArea); },
-                          [&](TValute* c) { c->SaveToArchive(workArea); },
-                          [&](TInfoLine* l) { l->WriteFields(workArea); },
-                          [&](TSpravValue* s) { s->SaveValues(workArea); },
-                          [&](TStrLines* l) { l->SaveValues(workArea); },
-                          [&](TFirmLabel* f) { f->SaveToArchive(workArea); },
-                          [&](TDKDPart* p) { p->SaveValues(workArea); }},
-               member);
+    std::visit(
+        Overloaded{
+            [&](TValue* v) { v->SaveToArchive(workArea); }, [&](TRefBox* b) { b->SaveValues(workArea); },
+            [&](TValute* c) { c->SaveToArchive(workArea); }, [&](TInfoLine* l) { l->WriteFields(workArea); },
+            [&](TSpravValue* s) { s->SaveValues(workArea); }, [&](TStrLines* l) { l->SaveValues(workArea); },
+            [&](TFirmLabel* f) { f->SaveToArchive(workArea); },
+            [&](TDKDPart* p) { p->SaveValues(workArea); }},
+        member);
 }
 
 TGraphMain* FindInMember(const TDKDMember& member, const QString& key, int kind) {

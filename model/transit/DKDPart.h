@@ -19,8 +19,8 @@ class TStrLines;
 class TValue;
 class TValute;
 
-using TDKDMember = std::variant<TValue*, TRefBox*, TValute*, TInfoLine*, TSpravValue*, TStrLines*, TFirmLabel*,
-                                TDKDPart*>;
+using TDKDMember =
+    std::variant<TValue*, TRefBox*, TValute*, TInfoLine*, TSpravValue*, TStrLines*, TFirmLabel*, TDKDPart*>;
 
 class TDKDPart : public TGraphParent {
   public:

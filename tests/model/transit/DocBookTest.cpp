@@ -14,8 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QStringList kFields = {u"FV1A"_s,      u"N_MDP"_s,      u"RELEASED"_s,   u"G_LIST_NO"_s, u"VALID_DATE"_s,
-                             u"W_LIST_NO"_s, u"CUSTOMPOST"_s, u"N_BLANKGTD"_s, u"TO_CUSTREG"_s, u"TOREG_TIME"_s};
+const QStringList kFields = {u"FV1A"_s,       u"N_MDP"_s,     u"RELEASED"_s,   u"G_LIST_NO"_s,
+                             u"VALID_DATE"_s, u"W_LIST_NO"_s, u"CUSTOMPOST"_s, u"N_BLANKGTD"_s,
+                             u"TO_CUSTREG"_s, u"TOREG_TIME"_s};
 
 TEST(DocNumber, DateForms_LongOnLoadShortOnSave) {
     const struct Case {
@@ -40,13 +41,13 @@ TEST(DocNumber, DateForms_LongOnLoadShortOnSave) {
     }
 
     // Numbers of neither pattern stay as they are both ways.
-    for (const QString& kept : {u"12345678/20100623/1"_s,      // 19 characters: too short to load
-                                u"123/230610/1234567"_s,       // a 3-character office code
+    for (const QString& kept : {u"12345678/20100623/1"_s,  // 19 characters: too short to load
+                                u"123/230610/1234567"_s,   // a 3-character office code
                                 u"123/20100623/1234567"_s,
                                 u"A2345678/20100623/1234567"_s,  // no leading digit
                                 u"A2345678/230610/1234567"_s,
-                                u"12345678/2306/1234567"_s,    // a four-digit date part
-                                u"12345/23060/1"_s,            // too short to save
+                                u"12345678/2306/1234567"_s,  // a four-digit date part
+                                u"12345/23060/1"_s,          // too short to save
                                 QString()}) {
         EXPECT_EQ(TDocNumber::ToShortDateForm(kept), kept) << kept.toStdString();
         EXPECT_EQ(TDocNumber::ToLongDateForm(kept), kept) << kept.toStdString();
@@ -110,10 +111,17 @@ TEST_F(DocBookTest, Save_KeepsTheShortFormWhenTheTableRefusesTheWrite) {
 TEST_F(DocBookTest, Create_BindsByPositionAndKeepsOnlyThePostsCode) {
     TDocBook book(u"DocBook"_s, &doc, kFields);
     const std::pair<const TGraphMain*, QString> bound[] = {
-        {book.DocType, u"FV1A"_s},           {book.DocNumber, u"N_MDP"_s},      {book.DocDate, u"RELEASED"_s},
-        {book.DocListGreen, u"G_LIST_NO"_s}, {book.DocValid, u"VALID_DATE"_s},  {book.DocListWhite, u"W_LIST_NO"_s},
-        {book.DocPost->Code(), u"CUSTOMPOST"_s}, {book.BlankNo, u"N_BLANKGTD"_s}, {book.RegNo, u"TO_CUSTREG"_s},
-        {book.RegTime, u"TOREG_TIME"_s},     {book.DocPost->NameValue(), QString()},
+        {book.DocType, u"FV1A"_s},
+        {book.DocNumber, u"N_MDP"_s},
+        {book.DocDate, u"RELEASED"_s},
+        {book.DocListGreen, u"G_LIST_NO"_s},
+        {book.DocValid, u"VALID_DATE"_s},
+        {book.DocListWhite, u"W_LIST_NO"_s},
+        {book.DocPost->Code(), u"CUSTOMPOST"_s},
+        {book.BlankNo, u"N_BLANKGTD"_s},
+        {book.RegNo, u"TO_CUSTREG"_s},
+        {book.RegTime, u"TOREG_TIME"_s},
+        {book.DocPost->NameValue(), QString()},
         {book.DocPost->Adress(), QString()},
     };
     for (const auto& [value, field] : bound)

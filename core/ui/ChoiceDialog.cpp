@@ -221,10 +221,6 @@ int ChoiceDialog(bool horizontal, const QString& caption, const QString& text, c
     return ShowChoiceDialog(nullptr, horizontal, caption, text, buttons, mustChoose, defaultButton);
 }
 
-int ChoiceDialog(const QString& text, const QString& caption, int preselect, const QStringList& items) {
-    return ChoiceDialog(false, caption, text, items, false, preselect + 1);
-}
-
 int ChoiceDialogFromStrings(bool horizontal, const QString& caption, const QString& text, const QStringList& list,
                             int first, int last, bool mustChoose, int defaultButton) {
     first = std::max(first, 0);

@@ -72,8 +72,6 @@ int ShowChoiceDialog(TCheckBoxData* data, bool horizontal, const QString& captio
 // ShowChoiceDialog without a confirmation record.
 int ChoiceDialog(bool horizontal, const QString& caption, const QString& text, const QStringList& buttons,
                  bool mustChoose = false, int defaultButton = 0);
-// The goods-source choice still asks in this order: text, caption, the focused item from 0, items.
-int ChoiceDialog(const QString& text, const QString& caption, int preselect, const QStringList& items);
 // The items first..last of list as buttons, their whole texts as captions, named "BTN" + (index - first);
 // the text, when not empty, stands above them.
 int ChoiceDialogFromStrings(bool horizontal, const QString& caption, const QString& text, const QStringList& list,

@@ -123,8 +123,8 @@ bool TFromWhere::Choose() {
     QStringList items;
     for (int i = 1; i <= kKindCount; ++i)
         items << twoDigits(i) + u". "_s + FromWhereKindText(i);
-    const int answer =
-        ChoiceDialog(QString(), u"Укажите источник приобретения товара"_s, KindNumber() - 1, items);
+    const int answer = ChoiceDialogFromStrings(false, u"Укажите источник приобретения товара"_s, QString(), items,
+                                               0, kKindCount - 1, false, KindNumber());
     if (answer < 1 || answer > kKindCount)
         return false;
     Code()->SetText(QString::number(answer));

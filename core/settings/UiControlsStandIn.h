@@ -1,28 +1,13 @@
 // Stand-ins for the program's own controls that the settings bind to, until the windows' control kit
-// provides them: the check box, the version list, the radio group and the strings holder. The binding
-// tells them apart by class name and reads the radio group and the holder through their properties, so
-// the kit's own classes of these names take their place without a change here.
+// provides them: the radio group and the strings holder. The binding reads them through their
+// properties, so the kit's own classes of these names take their place without a change here.
 #pragma once
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QStringList>
 
 class QButtonGroup;
 class QVBoxLayout;
-
-class TExtCheckBox : public QCheckBox {
-    Q_OBJECT
-  public:
-    using QCheckBox::QCheckBox;
-};
-
-class TVersionCombo : public QComboBox {
-    Q_OBJECT
-  public:
-    using QComboBox::QComboBox;
-};
 
 // A framed column of radio buttons, one per item; ItemIndex -1 when none is chosen.
 class TRadioGroup : public QGroupBox {

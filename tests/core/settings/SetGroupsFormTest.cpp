@@ -2,6 +2,7 @@
 #include "core/settings/SetGroupsStandIn.h"
 #include "core/settings/UiControlsStandIn.h"
 #include "core/text/PathText.h"
+#include "core/ui/ExtCheckBox.h"
 #include "platform/vcl/Component.h"
 
 #include <QComboBox>

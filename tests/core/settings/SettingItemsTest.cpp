@@ -3,6 +3,8 @@
 #include "SettingsTestSupport.h"
 #include "core/settings/Profile.h"
 #include "core/settings/UiControlsStandIn.h"
+#include "core/ui/ExtCheckBox.h"
+#include "core/ui/VersionCombo.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"

@@ -5,7 +5,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/settings/SetCommStandIn.h"
 #include "core/settings/SetGroupsCommon.h"
-#include "core/settings/UiControlsStandIn.h"
+#include "core/ui/ExtCheckBox.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"

@@ -595,19 +595,19 @@ void TGr47Table::ApplyRateSign(int n, int column, const QString& code) {
     sign->Code()->SetTextDirect(code);
     sign->NameValue()->SetTextDirect(rs.Name);
     if (code.trimmed() != u"%"_s) {
-        sign->EdIzm()->Code()->SetText(rs.VisEd);
-        sign->Valute()->Code()->SetText(rs.Val);
-        sign->AmountVal()->SetAsFloat(rs.KolVal);
+        sign->EdIzm()->Code()->SetText(rs.ShownUnit);
+        sign->Valute()->Code()->SetText(rs.Currency);
+        sign->AmountVal()->SetAsFloat(rs.CurrencyQty);
         base->BaseValute()->Clear();
         // A zero count of units gives no base: the base stays empty.
         if (base->GetAsFloat() == 0 && item) {
-            if (rs.EdIzm == u"166"_s) {
-                if (rs.KolEd != 0)
-                    base->SetAsFloat((rs.Brutto ? item->GrossWeight() : item->NetWeight()) / rs.KolEd);
-            } else if (rs.VisKol != 0) {
+            if (rs.Unit == u"166"_s) {
+                if (rs.UnitQty != 0)
+                    base->SetAsFloat((rs.Gross ? item->GrossWeight() : item->NetWeight()) / rs.UnitQty);
+            } else if (rs.ShownQty != 0) {
                 for (TEdIzm* unit : item->DescriptionUnits()) {
-                    if (unit && unit->BaseUnitCode == rs.EdIzm) {
-                        base->SetAsFloat(unit->Amount()->GetAsFloat() * unit->UnitFactor / rs.VisKol);
+                    if (unit && unit->BaseUnitCode == rs.Unit) {
+                        base->SetAsFloat(unit->Amount()->GetAsFloat() * unit->UnitFactor / rs.ShownQty);
                         break;
                     }
                 }

@@ -1,6 +1,7 @@
 #include "SharedFormsStandIn.h"
 
 #include "MainFormStandIn.h"
+#include "core/ui/DrawGridEvents.h"
 #include "core/ui/LongProcessForm.h"
 #include "core/ui/ValueDialogs.h"
 #include "core/ui/frmGetP.h"
@@ -28,7 +29,7 @@ std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
     forms.push_back(std::make_unique<TMainFormTalvir>());
     forms.push_back(dataModule("dmStalvek"));
     forms.push_back(dataModule("dmArchiv32"));
-    forms.push_back(dataModule("dmDrawGridEvents"));
+    forms.push_back(std::make_unique<TdmDrawGridEvents>());
     forms.push_back(window("FVerInf"));
     forms.push_back(std::make_unique<TFrmSetPrinter>());
     forms.push_back(std::make_unique<TfrmForVal>());

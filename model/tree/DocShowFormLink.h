@@ -1,7 +1,11 @@
 // What the value tree asks of the document editor window. The window implements this beside its widget
 // base; the binding finds it by casting the form it binds to, so forms that are no editor window (the
-// dialogs, the tests' forms) simply do without these services.
+// dialogs, the tests' forms) simply do without these services. The window is also what the shared grid
+// events ask of a box grid's window: committing the open edit, its cell editor, and moving the focus
+// between boxes (GoToNextBox, FocusBox).
 #pragma once
+
+#include "core/ui/DrawGridEvents.h"
 
 #include <QObject>
 
@@ -11,22 +15,18 @@ class TGraphParent;
 class TGraphTable;
 class TValue;
 
-class TDocShowFormLink {
+class TDocShowFormLink : public TGridBoxWindow {
   public:
-    virtual ~TDocShowFormLink() = default;
+    ~TDocShowFormLink() override = default;
 
     // The value the in-place editor is editing; nullptr when none.
     virtual TValue* EditedValue() const = 0;
-    // Writes the in-place editor's text back into its value; false when the input is not valid.
-    virtual bool CommitEditor(bool moveOn) = 0;
     // The grid that owns the active cell editor, the box behind the in-place editor, or the active control.
     virtual QWidget* CurrentControl() const = 0;
     // Gives the focus back to a control without its enter and exit events.
     virtual void RestoreFocus(QWidget* control) = 0;
     // Builds the grid's column map "ColIndexes", its rows, columns and widths for the table.
     virtual void SetupTableGrid(TDrawGrid* grid, TGraphTable* table) = 0;
-    // The control that edits grid cells; nullptr when none.
-    virtual QWidget* CellEditor() const = 0;
     // The goods item the window shows; nullptr when none.
     virtual TGraphParent* CurrentItem() const = 0;
 };

@@ -443,6 +443,9 @@ class EditorForm : public QWidget, public TDocShowFormLink {
     void SetupTableGrid(TDrawGrid*, TGraphTable*) override {}
     QWidget* CellEditor() const override { return nullptr; }
     TGraphParent* CurrentItem() const override { return nullptr; }
+    TGridBox* GridBoxByName(const QString&) override { return nullptr; }
+    void GoToNextBox(int, bool) override {}
+    void FocusBox(QWidget*) override {}
 
     TValue* edited = nullptr;
     QWidget* current = nullptr;

@@ -449,6 +449,9 @@ class EditorForm : public QWidget, public TDocShowFormLink {
     }
     QWidget* CellEditor() const override { return editor; }
     TGraphParent* CurrentItem() const override { return item; }
+    TGridBox* GridBoxByName(const QString&) override { return nullptr; }
+    void GoToNextBox(int, bool) override {}
+    void FocusBox(QWidget*) override {}
 
     int setups = 0;
     QWidget* editor = nullptr;

@@ -20,18 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The kind of transport: after its own lookup the transport box hears of the change, so the vehicle
-// rows get the kind with its name.
-class TTransportKind : public TSpravValue {
-  public:
-    using TSpravValue::TSpravValue;
-    void ChildChanged(TGraphParent* changed) override {
-        TSpravValue::ChildChanged(changed);
-        if (Parent())
-            Parent()->ChildChanged(changed);
-    }
-};
-
 QString fieldAt(const QStringList& names, int i) {
     return i < names.size() ? names[i] : QString();
 }
@@ -163,7 +151,7 @@ TTransport::TTransport(const QString& name, TGraphParent* document, int boxKind,
                        const QStringList& fieldNames)
     : TGraphParent(name, document), boxKind_(boxKind) {
     Amount = new TValue(u"Amount"_s, this, {fieldAt(fieldNames, 0)});
-    CodeVid = new TTransportKind(u"CodeVid"_s, this, {fieldAt(fieldNames, 4)}, false, false);
+    CodeVid = new TSpravValue(u"CodeVid"_s, this, {fieldAt(fieldNames, 4)}, false, false);
     CodeVid->TableFile = u"TRANSP.DBF"_s;
     Descript = new TValue(u"Descript"_s, this, {fieldAt(fieldNames, 1)});
     CCode = new TCountry(u"CCode"_s, this, {fieldAt(fieldNames, 2)}, false);

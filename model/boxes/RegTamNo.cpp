@@ -27,7 +27,7 @@ void TRegTamNo::Assign(TGraphParent* source) {
 }
 
 void TRegTamNo::ChildChanged(TGraphParent* changed) {
-    TSpravValue::ChildChanged(changed);
+    LookupChanged(changed);
     if (TGraphParent* firm = Parent(); firm && dynamic_cast<TFirmBoxNode*>(firm))
         firm->ChildChanged(changed);
 }

@@ -1,6 +1,7 @@
 #include "model/declaration/FromWhereTable.h"
 
 #include "model/declaration/FromWhere.h"
+#include "model/declaration/InfoLine.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Binding.h"
 #include "model/tree/DocumentRoot.h"
@@ -45,6 +46,48 @@ class BindingState {
     uint8_t previous_ = dsIdle;
 };
 
+// A field name without its leading digits: the pairs of a row keep the names apart from the window's
+// table fields only while they are values.
+QString withoutLeadingDigits(const QString& name) {
+    qsizetype at = 0;
+    while (at < name.size() && name[at].isDigit())
+        ++at;
+    return name.mid(at);
+}
+
+// The pairs of every value below the node that has a field name, is not empty and is not marked not
+// applicable, the names without their leading digits when asked.
+QStringList pairsOf(TGraphParent* node, bool dropDigits) {
+    std::vector<TValue*> values;
+    collectFieldValues(node, values);
+    QStringList pairs;
+    for (const TValue* value : values)
+        if (!value->IsEmpty() && value->GetState() != fsNotApplicable) {
+            const QString name = value->StoredFieldName();
+            pairs << (dropDigits ? withoutLeadingDigits(name) : name) + u'=' + value->GetText();
+        }
+    return pairs;
+}
+
+// Each pair of the row goes silently into the value below the node whose field name is the prefix and
+// the pair's name; a pair that names no value is dropped with the rest.
+void pairsInto(TBackDataItem& row, TGraphParent* node, const QString& prefix) {
+    std::vector<TValue*> values;
+    collectFieldValues(node, values);
+    for (int i = 0; i < row.FieldCount(); ++i) {
+        const QString name = row.FieldName(i);
+        if (name.isEmpty())
+            continue;
+        const QString field = prefix + name;
+        const auto target = std::find_if(values.begin(), values.end(), [&field](const TValue* value) {
+            return rtl::sameText(value->StoredFieldName(), field);
+        });
+        if (target != values.end())
+            SetValueTextSilently(*target, row.FieldValue(name));
+    }
+    row.SetPairs({});
+}
+
 }  // namespace
 
 // --- TBackTableWithCounter --------------------------------------------------------------------------
@@ -71,33 +114,22 @@ void TFromWhereItem::Assign(TGraphParent* source) {
 }
 
 void TFromWhereItem::SaveToArchive(int16_t workArea) {
-    std::vector<TValue*> values;
-    collectFieldValues(oFromWhere, values);
-    QStringList pairs;
-    for (const TValue* value : values)
-        if (!value->IsEmpty() && value->GetState() != fsNotApplicable)
-            pairs << value->StoredFieldName() + u'=' + value->GetText();
-    SetPairs(pairs);
+    SetPairs(pairsOf(oFromWhere, false));
     TBackDataItem::SaveToArchive(workArea);
 }
 
 void TFromWhereItem::LoadRow(int16_t workArea, int16_t descWorkArea, int mode) {
     TBackDataItem::LoadRow(workArea, descWorkArea, mode);
-    std::vector<TValue*> values;
-    collectFieldValues(oFromWhere, values);
-    for (int i = 0; i < FieldCount(); ++i) {
-        const QString name = FieldName(i);
-        if (name.isEmpty())
-            continue;
-        const auto target = std::find_if(values.begin(), values.end(), [&name](const TValue* value) {
-            return rtl::sameText(value->StoredFieldName(), name);
-        });
-        if (target != values.end())
-            SetValueTextSilently(*target, FieldValue(name));
-    }
-    SetPairs({});
+    pairsInto(*this, oFromWhere, QString());
     if (workArea != 0)
         oFromWhere->UpdateStates();
+}
+
+void TFromWhereItem::ChildChanged(TGraphParent* changed) {
+    TBackDataItem::ChildChanged(changed);
+    // Only an edit fills the row: a load makes its rows itself.
+    if (const TDocumentRoot* doc = GetDocument(); !doc || doc->IsIdle())
+        RowChanged();
 }
 
 bool TFromWhereItem::IsEmptyRow() const {
@@ -170,7 +202,10 @@ void TFromWhereTable::BindControls(QObject* form) {
     tzCurrRow->BindControls(form);
     if (TFromWhere* source = CurrentSource())
         source->BindControls(form);
+    BindRowNavigation(form);
+}
 
+void TBackTableWithCounter::BindRowNavigation(QObject* form) {
     // The row navigation of the box, on the window that has it.
     const QString counterName = tzCurrRow->StoredFieldName();
     QObject* deleteButton = FindFormControl(form, u"btn"_s + counterName + u"DelItem"_s);
@@ -188,4 +223,94 @@ void TFromWhereTable::BindControls(QObject* form) {
         const BindingState binding(GetDocument());
         upDown->setProperty("value", std::max(1, counter));
     }
+}
+
+// --- TAktOHItem -------------------------------------------------------------------------------------
+
+TAktOHItem::TAktOHItem(const QString& name, TAktOHTable* table) : TBackDataItem(name, table) {
+    oAktOH = new TInfoLine(u"AktOH"_s, this, {u"0NTRANS"_s, u"0G21D"_s});
+}
+
+void TAktOHItem::Assign(TGraphParent* source) {
+    TBackDataItem::Assign(source);
+    if (auto* other = dynamic_cast<TAktOHItem*>(source); other && other != this)
+        oAktOH->Assign(other->oAktOH);
+}
+
+void TAktOHItem::SaveToArchive(int16_t workArea) {
+    SetPairs(pairsOf(oAktOH, true));
+    TBackDataItem::SaveToArchive(workArea);
+}
+
+void TAktOHItem::LoadRow(int16_t workArea, int16_t descWorkArea, int mode) {
+    TBackDataItem::LoadRow(workArea, descWorkArea, mode);
+    if (descWorkArea != 0)
+        oAktOH->ReadFields(0, descWorkArea, mode);
+    pairsInto(*this, oAktOH, u"0"_s);
+}
+
+bool TAktOHItem::IsEmptyRow() const {
+    return oAktOH->Number->IsEmpty() && oAktOH->DateFrom->IsEmpty();
+}
+
+void TAktOHItem::ClearFields() {
+    oAktOH->ClearFields();
+    TBackDataItem::ClearFields();
+}
+
+// --- TAktOHTable ------------------------------------------------------------------------------------
+
+TRowObject* TAktOHTable::CreateRow() {
+    auto* row = new TAktOHItem(u"AktOHItem"_s, this);
+    if (RowCount() > 0)
+        CopyFieldInfo(row->oAktOH, LineOfRow(1));
+    return row;
+}
+
+TInfoLine* TAktOHTable::LineOfRow(int n) const {
+    const auto* row = dynamic_cast<const TAktOHItem*>(RowAtPosition(n));
+    return row ? row->oAktOH : nullptr;
+}
+
+TInfoLine* TAktOHTable::CurrentLine() const {
+    if (TInfoLine* line = LineOfRow(tzCurrRow->GetAsInteger()))
+        return line;
+    return LineOfRow(1);
+}
+
+void TAktOHTable::Assign(TGraphParent* source) {
+    auto* other = dynamic_cast<TAktOHTable*>(source);
+    if (!other || other == this)
+        return;
+    TBackTableWithCounter::Assign(source);
+}
+
+TGraphMain* TAktOHTable::FindValue(const QString& key, int kind) {
+    if (TGraphMain* found = tzCurrRow->FindValue(key, kind))
+        return found;
+    if (TInfoLine* line = CurrentLine())
+        if (TGraphMain* found = line->FindItem(key, kind))
+            return found;
+    return TBackTableWithCounter::FindValue(key, kind);
+}
+
+void TAktOHTable::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
+    TBackTableWithCounter::LoadFromArchive(workArea, descWorkArea, mode);
+    if (RowCount() == 0 || descWorkArea == 0)
+        return;
+    TInfoLine* first = LineOfRow(1);
+    // Work area 0: the descriptions only, the texts stay.
+    first->ReadFields(0, descWorkArea, mode);
+    for (int n = 2; n <= RowCount() + 1; ++n)
+        CopyFieldInfo(LineOfRow(n), first);
+}
+
+void TAktOHTable::BindControls(QObject* form) {
+    TBackTableWithCounter::BindControls(form);
+    if (!form)
+        return;
+    tzCurrRow->BindControls(form);
+    if (TInfoLine* line = CurrentLine())
+        line->BindControls(form);
+    BindRowNavigation(form);
 }

@@ -194,17 +194,28 @@ void TSpravValue::FieldVisibilityChanged(TGraphMain* field, bool visible) {
 }
 
 void TSpravValue::ChildChanged(TGraphParent* changed) {
+    LookupChanged(changed);
+    passToParent(changed);
+}
+
+void TSpravValue::LookupChanged(TGraphParent* changed) {
     const bool shadowCode = shadowName_ && changed == code_;
-    if (!shadowCode) {
-        if (Busy != bsIdle)
-            return;
-        if (TDocumentRoot* doc = GetDocument(); doc && !doc->IsIdle())
-            return;
+    const TDocumentRoot* doc = GetDocument();
+    const bool silent = !shadowCode && (Busy != bsIdle || (doc && !doc->IsIdle()));
+    if (!silent) {
+        if (changed == code_)
+            Lookup(0);
+        else if (changed == name_)
+            Lookup(1);
     }
-    if (changed == code_)
-        Lookup(0);
-    else if (changed == name_)
-        Lookup(1);
+}
+
+// The box that holds the pair learns of every change, after the lookup, so it sees the code with its
+// name: a table row holding a source becomes filled, a transport box fills its vehicle rows, also for a
+// code the book window chose. The document root was told by the value itself.
+void TSpravValue::passToParent(TGraphParent* changed) {
+    if (TGraphParent* parent = Parent(); parent && parent->Parent())
+        parent->ChildChanged(changed);
 }
 
 bool TSpravValue::Lookup(int kind) {

@@ -85,6 +85,7 @@ class TSpravValue : public TGraphParent, public TVisibilityFollower {
     ~TSpravValue() override;
 
     void Assign(TGraphParent* source) override;
+    // The lookup of the other half, then the box that holds the pair hears of the change.
     void ChildChanged(TGraphParent* changed) override;
     TGraphMain* FindValue(const QString& key, int kind) override;
     // A shadow name is shown read-only or hidden with its code.
@@ -126,6 +127,11 @@ class TSpravValue : public TGraphParent, public TVisibilityFollower {
     // The book's column the picker shows as a note on the current record; empty when the book has none.
     QString CommentField;
 
+  protected:
+    // The lookup of the other half when the code or the name changed, unless the pair is busy or its
+    // document is not idle (a shadow name follows its code always).
+    void LookupChanged(TGraphParent* changed);
+
   private:
     struct Search {
         QString text;
@@ -138,6 +144,7 @@ class TSpravValue : public TGraphParent, public TVisibilityFollower {
     bool lookupInTable(const Search& search);
     void copyFound(TSouz& table, const Search& search);
     void rebind(TValue* target);
+    void passToParent(TGraphParent* changed);
 
     TSpravPart* code_ = nullptr;
     TSpravPart* name_ = nullptr;

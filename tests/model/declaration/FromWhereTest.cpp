@@ -4,6 +4,7 @@
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/FromWhereTable.h"
 #include "model/declaration/GtdNum.h"
+#include "model/declaration/InfoLine.h"
 #include "support/FormScript.h"
 
 #include <QDialog>
@@ -31,6 +32,21 @@ class SourcesItem : public TArcAddition {
     TFromWhereTable* sources;
 };
 
+// A declaration's main sheet with box 27's transfer acts.
+class ActsDoc : public TArcDocument {
+  public:
+    ActsDoc() : TArcDocument(0, u"ActsDoc"_s) {
+        KeyValue()->SetText(u"000042"_s);
+        acts = new TAktOHTable(u"tzGR27"_s, u"ГР.27"_s, 3, this, {u"G27"_s}, u"27"_s, u"*"_s);
+        SetState(dsIdle);
+    }
+    bool IsImport() override { return true; }
+    bool IsExport() override { return false; }
+    bool IsTransit() override { return false; }
+    void bindForm(QObject* form) { boundForm_ = form; }
+    TAktOHTable* acts;
+};
+
 class SourcesDoc : public TArcDocument {
   public:
     explicit SourcesDoc(bool exportDoc) : TArcDocument(0, u"SourcesDoc"_s), exportDoc_(exportDoc) {
@@ -53,7 +69,7 @@ class SourcesDoc : public TArcDocument {
 // The states of the groups: legal person's name and INN, the earlier declaration's code, name and two
 // parts, the natural person's code and name, the declaration number; then the kind's name.
 std::vector<int> statesOf(const TFromWhere& s) {
-    const TGraphMain* const values[] = {s.UrLic->Name,  s.UrLic->Inn,        s.ImpGtd->Code(),
+    const TGraphMain* const values[] = {s.UrLic->Name,         s.UrLic->Inn,          s.ImpGtd->Code(),
                                         s.ImpGtd->NameValue(), s.ImpGtd->Part2(),     s.ImpGtd->Part3(),
                                         s.FizLic->Code(),      s.FizLic->NameValue(), s.ETD,
                                         s.NameValue()};
@@ -153,13 +169,11 @@ void fillTwoSources(TFromWhereTable& table) {
     first.UrLic->Inn->SetText(u"300123456"_s);
     // Shown as not applicable for kind 3: never written.
     first.ImpGtd->Part2()->SetText(u"150311"_s);
-    table.AddBlankRow();
     TFromWhere& second = *table.SourceOfRow(2);
     second.Code()->SetText(u"7"_s);
     second.FizLic->Code()->SetText(u"AA1234567"_s);
     second.FizLic->NameValue()->SetText(u"Иванов И.И."_s);
     second.ETD->SetText(u"ТД 17"_s);
-    table.AddBlankRow();
 }
 
 class FromWhereTableTest : public backtest::BackSheetTest {};
@@ -272,13 +286,35 @@ TEST(FromWhereTable, NewRowTakesTheDescriptionsOfTheLastRowsSource) {
     EXPECT_EQ(source.FizLic->Code()->GetState(), 3);
 }
 
+TEST(FromWhereTable, ASourceTypedIntoTheBlankRowFillsIt) {
+    SourcesDoc doc(true);
+    TFromWhereTable& table = doc.sources();
+    ASSERT_EQ(table.RowCount(), 0);
+    table.SourceOfRow(1)->Code()->SetText(u"3"_s);
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_NE(table.SourceOfRow(2), nullptr);
+    // A member deeper in the source reaches the row and the document, but a row without a kind is
+    // still the blank row.
+    doc.SetModified(false);
+    table.SourceOfRow(2)->FizLic->NameValue()->SetText(u"Петров П.П."_s);
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_TRUE(doc.Modified());
+    table.SourceOfRow(2)->Code()->SetText(u"6"_s);
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.SourceOfRow(2)->FizLic->NameValue()->GetText(), u"Петров П.П."_s);
+    // A filled row stays one row, and a load makes no rows of its own.
+    table.SourceOfRow(1)->Code()->SetText(u"4"_s);
+    doc.SetState(dsLoading);
+    table.SourceOfRow(3)->Code()->SetText(u"5"_s);
+    doc.SetState(dsIdle);
+    EXPECT_EQ(table.RowCount(), 2);
+}
+
 TEST(FromWhereTable, CounterNamesTheCurrentSourceAndIsSearchedFirst) {
     SourcesDoc doc(true);
     TFromWhereTable& table = doc.sources();
     table.SourceOfRow(1)->Code()->SetText(u"1"_s);
-    table.AddBlankRow();
     table.SourceOfRow(2)->Code()->SetText(u"2"_s);
-    table.AddBlankRow();
     EXPECT_EQ(table.tzCurrRow->StoredFieldName(), u"G31_I"_s);
     EXPECT_EQ(table.tzCurrRow->GetText(), u"1"_s);
     EXPECT_EQ(table.tzCurrRow->GetState(), fsReadOnly);
@@ -318,9 +354,7 @@ TEST(FromWhereTable, RowNavigationOfTheFormFollowsTheRows) {
     EXPECT_EQ(doc.GetState(), dsIdle);
 
     table.SourceOfRow(1)->Code()->SetText(u"1"_s);
-    table.AddBlankRow();
     table.SourceOfRow(2)->Code()->SetText(u"2"_s);
-    table.AddBlankRow();
     table.tzCurrRow->SetText(u"2"_s);
     table.BindControls(&form);
     EXPECT_EQ(count->text(), u"из 2"_s);
@@ -332,6 +366,87 @@ TEST(FromWhereTable, RowNavigationOfTheFormFollowsTheRows) {
     EXPECT_FALSE(del->isEnabled());
     EXPECT_EQ(upDown->value(), 3);
     EXPECT_EQ(movesSeen, 3);
+}
+
+TEST_F(FromWhereTableTest, TransferActsRoundTripThroughPairsWithoutTheLeadingZero) {
+    const int16_t area = openBackSheet();
+    ActsDoc doc;
+    TAktOHTable& acts = *doc.acts;
+    EXPECT_EQ(acts.tzCurrRow->StoredFieldName(), u"G27_I"_s);
+    acts.AddBlankRow();
+    TInfoLine& first = *acts.LineOfRow(1);
+    first.Number->SetText(u"А-15"_s);
+    first.DateFrom->SetText(u"01.02.2010"_s);
+    // Empty values and values marked not applicable are never written.
+    first.SerNumber->SetText(u"77"_s);
+    first.SerNumber->SetState(fsNotApplicable);
+    acts.AddBlankRow();
+    acts.LineOfRow(2)->Name->SetText(u"Акт приёма"_s);
+    acts.LineOfRow(2)->DateFrom->SetText(u"03.04.2011"_s);
+    acts.SaveToArchive(area);
+    EXPECT_EQ(column(area, "PR_GR"), (QStringList{u"27"_s, u"27"_s}));
+    EXPECT_EQ(SplitTextLines(column(area, "FIELD_DATA")[0]),
+              (QStringList{u"NTRANS;А-15"_s, u"G21D;01.02.2010"_s}));
+    EXPECT_EQ(SplitTextLines(column(area, "FIELD_DATA")[1]),
+              (QStringList{u"NTRANSN;Акт приёма"_s, u"G21D;03.04.2011"_s}));
+
+    ActsDoc again;
+    again.acts->LoadFromArchive(area, 0, 0);
+    ASSERT_EQ(again.acts->RowCount(), 2);
+    EXPECT_EQ(again.acts->LineOfRow(1)->Number->GetText(), u"А-15"_s);
+    EXPECT_FALSE(again.acts->LineOfRow(1)->Number->Modified());
+    EXPECT_EQ(again.acts->LineOfRow(1)->DateFrom->GetText(), u"01.02.2010"_s);
+    EXPECT_EQ(again.acts->LineOfRow(2)->Name->GetText(), u"Акт приёма"_s);
+    EXPECT_EQ(again.acts->DataItem(1)->FieldCount(), 0);
+    // A row with neither number nor date is an empty row, whatever else it holds.
+    EXPECT_FALSE(again.acts->DataItem(2)->IsEmptyRow());
+    again.acts->LineOfRow(2)->DateFrom->Clear();
+    EXPECT_TRUE(again.acts->DataItem(2)->IsEmptyRow());
+}
+
+TEST(AktOHTable, NewRowTakesTheFirstRowsDescriptionsAndTheCounterNamesTheCurrentLine) {
+    ActsDoc doc;
+    TAktOHTable& acts = *doc.acts;
+    for (int i = 1; i <= 3; ++i) {
+        acts.LineOfRow(i)->Number->SetCaption(u"row %1"_s.arg(i));
+        acts.LineOfRow(i)->Number->SetText(u"N%1"_s.arg(i));
+        acts.AddBlankRow();
+    }
+    const std::unique_ptr<TRowObject> added(acts.CreateRow());
+    EXPECT_EQ(static_cast<TAktOHItem*>(added.get())->oAktOH->Number->GetCaption(), u"row 1"_s);
+    EXPECT_EQ(added->Name(), u"AktOHItem"_s);
+
+    EXPECT_EQ(acts.FindValue(u"G27_I"_s, 3), acts.tzCurrRow);
+    EXPECT_EQ(acts.FindValue(u"0NTRANS"_s, 3), acts.LineOfRow(1)->Number);
+    acts.tzCurrRow->SetText(u"3"_s);
+    EXPECT_EQ(acts.CurrentLine(), acts.LineOfRow(3));
+    EXPECT_EQ(acts.FindValue(u"0NTRANS"_s, 3), acts.LineOfRow(3)->Number);
+    acts.tzCurrRow->SetText(u"9"_s);
+    EXPECT_EQ(acts.CurrentLine(), acts.LineOfRow(1));
+}
+
+TEST(AktOHTable, RowNavigationOfTheFormFollowsTheActs) {
+    QWidget form;
+    auto* del = new QPushButton(&form);
+    del->setObjectName(u"btnG27_IDelItem"_s);
+    auto* count = new QLabel(u"из 0"_s, &form);
+    count->setObjectName(u"lblG27_I"_s);
+    auto* upDown = new QSpinBox(&form);
+    upDown->setObjectName(u"updnG27_I"_s);
+    upDown->setRange(0, 100);
+    ActsDoc doc;
+    doc.bindForm(&form);
+    TAktOHTable& acts = *doc.acts;
+    acts.BindControls(&form);
+    EXPECT_EQ(count->text(), QString());
+    EXPECT_FALSE(del->isEnabled());
+    acts.LineOfRow(1)->Number->SetText(u"1"_s);
+    acts.AddBlankRow();
+    acts.BindControls(&form);
+    EXPECT_EQ(count->text(), u"из 1"_s);
+    EXPECT_TRUE(del->isEnabled());
+    EXPECT_EQ(upDown->value(), 1);
+    EXPECT_EQ(doc.GetState(), dsIdle);
 }
 
 TEST(GtdNum, PartsNamesCopyAndStates) {

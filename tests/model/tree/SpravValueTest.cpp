@@ -107,6 +107,33 @@ TEST(SpravValueTest, EmptiedShadowCode_EmptiesTheName) {
     EXPECT_TRUE(p.sprav->IsEmpty());
 }
 
+// A box of the tests that records the changes it hears of.
+class HearingBox : public TGraphParent {
+  public:
+    explicit HearingBox(TGraphParent* parent) : TGraphParent(u"box"_s, parent) {}
+    void ChildChanged(TGraphParent* changed) override {
+        heard << changed->Name() + u'=' + static_cast<TValue*>(changed)->GetText();
+    }
+    QStringList heard;
+};
+
+TEST(SpravValueTest, Changes_ReachTheBoxHoldingThePairAfterTheLookup) {
+    TempDir dir;
+    const std::string table = makeBook(dir, kBookFields, kBookRows);
+    TestDocument doc;
+    HearingBox box(&doc);
+    TSpravValue pair(u"pair"_s, &box, {u"G1"_s}, false, false);
+    pair.TableFile = QString::fromStdString(table);
+    pair.Code()->SetText(u"10"_s);
+    doc.State = dsLoading;
+    pair.Code()->SetText(u"20"_s);
+    doc.State = dsIdle;
+    SetSpravBrowser([](const TSpravRequest&) { return TSpravChoice{u"40"_s, u"O'Brien"_s, {}}; });
+    pair.Choose();
+    SetSpravBrowser({});
+    EXPECT_EQ(box.heard, (QStringList{u"Code=10"_s, u"Code=20"_s, u"Code=40"_s}));
+}
+
 TEST(SpravValueTest, NotIdleDocument_SilencesAllButTheShadowNameLookup) {
     TempDir dir;
     const std::string table = makeBook(dir, kBookFields, kBookRows);

@@ -1,10 +1,13 @@
 // The value label of the document forms: a painted text in a box, typed and masked like a picture field
 // (data type and picture mask); a disabled label is drawn without its background. It only shows what the
-// value binding gives it; input goes through the document window.
+// value binding gives it; input goes through the document window. The text is drawn from the top-left
+// corner with tabs expanded and "&" underlining the next character, and with AutoSize the label takes
+// the size of its text; its accelerator focuses the control it names.
 #pragma once
 
 #include "core/ui/ExtValueControl.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -55,19 +58,52 @@ class TExtLabelVar : public TExtValueControl {
     const QColor& NormalFontColor() const { return normalFontColor_; }
     void SetNormalFontColor(const QColor& color) { normalFontColor_ = color; }
 
+    // A disabled label is transparent as well, so that the form shows through it.
+    void SetEnabled(bool on) override;
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool on);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+    // Only which edge stays in place when the label sizes itself: a right-aligned label keeps its right
+    // edge. The text is always drawn from the left.
+    Qt::Alignment Alignment() const { return alignment_; }
+    void SetAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on);
+    bool ShowAccelChar() const { return showAccelChar_; }
+    void SetShowAccelChar(bool on);
+    // The control its accelerator gives the focus to.
+    QWidget* FocusControl() const { return focusControl_; }
+    void SetFocusControl(QWidget* control);
+
+    // The size of the text as it is painted; an empty text (or a lone "&") counts as one blank.
+    QSize TextExtent() const;
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
+    QString shownText() const;
+    void adjustBounds();
+    void updateAccelerator();
+
     int dataType_ = 0;
     QString mask_;
     QString text_;
     bool showZero_ = false;
     bool upperCase_ = false;
     bool changed_ = false;
-    bool border_ = true;
+    bool border_ = false;
+    bool transparent_ = false;
+    bool autoSize_ = true;
+    bool wordWrap_ = false;
+    bool showAccelChar_ = true;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+    QPointer<QWidget> focusControl_;
+    int accelerator_ = 0;
     QColor fontColor_ = Qt::black;
     QColor normalFontColor_;
 };

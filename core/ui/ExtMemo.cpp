@@ -1,5 +1,7 @@
 #include "core/ui/ExtMemo.h"
 
+#include "core/ui/PaintedText.h"
+
 #include <QPainter>
 
 TExtMemo::TExtMemo(QWidget* parent) : TExtValueControl(parent) {}
@@ -29,6 +31,11 @@ void TExtMemo::SetColor(const QColor& color) {
     parentColor_ = false;
 }
 
+void TExtMemo::SetWordWrap(bool on) {
+    wordWrap_ = on;
+    update();
+}
+
 void TExtMemo::SetParentColor(bool on) {
     parentColor_ = on;
     update();
@@ -47,13 +54,8 @@ void TExtMemo::paintEvent(QPaintEvent* /*event*/) {
     const QColor back =
         parentColor_ && parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Color();
     p.fillRect(rect(), back);
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    p.setPen(palette().color(QPalette::WindowText));
-    const QFontMetrics fm(font());
-    int y = 2 + fm.ascent();
-    for (const QString& line : lines_) {
-        p.drawText(3, y, line);
-        y += fm.lineSpacing();
-    }
+    // Enabled or not, the lines keep the window-text colour; an ampersand is just a character here.
+    p.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | (wordWrap_ ? Qt::TextWordWrap : 0);
+    p.drawText(rect(), flags, PaintedLines(lines_.join(u'\n')));
 }

@@ -1,6 +1,7 @@
 // The multi-line value label of the document forms: painted lines in a box, with an optional companion
 // button that follows its visibility and enabled state. Replacing the lines tells OnHaveChanged, so a
-// caller that fills it from a value suspends that event for the time of the fill.
+// caller that fills it from a value suspends that event for the time of the fill. The lines are drawn
+// from the top-left corner with tabs expanded, word-wrapped on request; the memo never sizes itself.
 #pragma once
 
 #include "core/ui/ExtValueControl.h"
@@ -25,6 +26,8 @@ class TExtMemo : public TExtValueControl {
     void SetColor(const QColor& color) override;
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool on);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool on);
 
     std::function<void(TExtMemo*)> OnHaveChanged;
     std::function<void(TExtMemo*)> OnChange;
@@ -40,4 +43,5 @@ class TExtMemo : public TExtValueControl {
     QStringList lines_;
     int updating_ = 0;
     bool parentColor_ = false;
+    bool wordWrap_ = false;
 };

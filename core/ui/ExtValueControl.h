@@ -16,7 +16,7 @@ class TExtValueControl : public QWidget {
     explicit TExtValueControl(QWidget* parent = nullptr) : QWidget(parent) {}
 
     // Both also apply to the companion button.
-    void SetEnabled(bool on);
+    virtual void SetEnabled(bool on);
     void SetVisible(bool on);
     QWidget* AddButton() const { return addButton_; }
     void SetAddButton(QWidget* button) { addButton_ = button; }

@@ -144,16 +144,8 @@ void TLongProcessForm::Finish() {
 }
 
 void TLongProcessForm::Animate() {
-    const int p = Meter->Progress();
-    if (Meter->LeftToRight()) {
-        SetProgress(std::min(p + 10, 100));
-        if (Meter->Progress() >= 100)
-            Meter->SetLeftToRight(false);
-    } else {
-        SetProgress(std::max(p - 10, 0));
-        if (Meter->Progress() <= 0)
-            Meter->SetLeftToRight(true);
-    }
+    Meter->Sweep();
+    progress_ = Meter->Progress();
 }
 
 // A progress code is no key: the gauge takes it and nothing else sees it.

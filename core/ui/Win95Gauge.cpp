@@ -87,6 +87,18 @@ void TWin95Gauge::SetMaxValue(int value) {
     update();
 }
 
+void TWin95Gauge::Sweep() {
+    if (leftToRight_) {
+        SetProgress(std::min(progress_ + 10, 100));
+        if (progress_ >= 100)
+            SetLeftToRight(false);
+    } else {
+        SetProgress(std::max(progress_ - 10, 0));
+        if (progress_ <= 0)
+            SetLeftToRight(true);
+    }
+}
+
 void TWin95Gauge::SetProgress(int value) {
     if (value == progress_ || value < min_ || value > max_)
         return;

@@ -41,6 +41,9 @@ class TWin95Gauge : public QWidget {
     int PercentDone() const;
     // The boxes filled now.
     int FilledBoxes() const;
+    // One step of the to-and-fro sweep shown while the length of the work is unknown: 10 more towards the
+    // end it runs to, turning at 100 and at 0.
+    void Sweep();
 
     std::function<void(TWin95Gauge*)> OnChange;
 

@@ -17,6 +17,12 @@ class TMyGlobal {
     QString Folder;       // the assortment folder (USERBACK.DBF)
     QString ArchiveCode;  // FKOD_ARC of collected rows
     QString GoodNumber;   // N_TOV of collected rows
+    // The folders the main window hands over when it is made: the archive, the common files (the
+    // setting), the work folder's "DBF\" and the work folder.
+    QString ArchiveFolder;
+    QString SharedFolder;
+    QString WorkDbfFolder;
+    QString WorkFolder;
 };
 
 TMyGlobal& MyGlobal();

@@ -1,0 +1,118 @@
+// The program's main window: a strip across the screen with the main menu and the toolbar. Every
+// document command of the user passes through its dispatcher; it owns what the document windows share
+// for the whole run (the reference tables, the list of shown documents, the external documents), runs
+// the start-up data check when it is first shown, keeps the menu in step with the settings and the
+// user's rights, and asks before the run ends. What other layers do for it goes through ShellHooks.
+#pragma once
+
+#include "ui/kit/HelpBtnForm.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolButton;
+class TArchiveLockWindow;
+
+// Bits of ModeFlags that belong to the main window.
+inline constexpr uint8_t mfPrintModule = 0x04;  // command-line switch S, passed to the old print module
+inline constexpr uint8_t mfStalvek = 0x40;      // client mode Stalvek
+inline constexpr uint8_t mfMirta = 0x80;        // client mode Mirta
+
+class TMainFormTalvir : public THelpBtnForm {
+    Q_OBJECT
+  public:
+    // FormCreate.
+    explicit TMainFormTalvir(QWidget* parent = nullptr);
+    // FormDestroy.
+    ~TMainFormTalvir() override;
+
+    bool FirstActivation = true;
+    bool StartupChecked = false;
+    bool ShowUpdateReport = false;
+    bool Shown = false;
+    bool Closing = false;
+    bool CommBarBusy = false;
+    bool NetworkMode = false;
+    bool ConditionalDeclarationOpen = false;
+    QStringList ExtraPrograms;
+    QStringList PrintDocTypes;
+
+    // The documents on show: caption and document type code, in the order they were opened.
+    QList<QPair<QString, int>> ShownDocuments;
+    // Tells the window that ShownDocuments changed.
+    void lstDocumentsChange();
+
+    // Calls Notify(event, text) of every document editor window of the application but skip.
+    bool BroadcastToDocForms(int event, QWidget* skip, const QString& text);
+    // The user tables copied for the print program; without force nothing is done while a conditional
+    // declaration is open.
+    bool CopyUserTablesToPrinter(bool force);
+    // The network archive lock: true when granted (at once, or after waiting until it became free).
+    bool LockArchive();
+    void UnlockArchive();
+    void ShowSettings(int page, const QString& control, bool singlePage);
+    void EnableMainMenu(bool enabled);
+    void ApplySettings();
+    void ApplyMenuVisibility();
+    // The document dispatcher of every item and button with a document tag.
+    void OnGTDClick(QObject* sender);
+    // The print program installed or refreshed from the samples folder.
+    void InstallPrintProgram();
+
+    // The standard menu, and the one the window shows (the user's layout in its place).
+    QMenuBar* MainMenu() const { return mainMenu_; }
+    QMenuBar* CurrentMenu() const { return currentMenu_; }
+    // An item of the standard menu or of the pop-up menus; nullptr when none has the name.
+    QAction* Item(const QString& name) const;
+    QMenu* PopupMenu(const QString& name) const;
+    QToolButton* Button(const QString& name) const;
+    QWidget* ToolbarPanel() const { return toolbar_; }
+    QWidget* ButtonsPanel() const { return pnlButtons_; }
+    // The fixed height of the window: the frame's share, the menu and the button panel.
+    int FixedHeight() const;
+
+    // The handlers of the window's events, callable as the class library called them.
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Esc must not end the run past the close question.
+    void reject() override;
+
+  private:
+    void buildMenus();
+    void buildToolbar();
+    void runHandler(const QString& handler, QObject* sender);
+    void processSwitch(const QString& argument);
+    void offerRequestQueue();
+    bool closeShownDocuments();
+    void releaseSharedObjects();
+    void renewHeightLimits();
+    void applyAdminItem();
+    void writeLastRateDate();
+
+    QMenuBar* mainMenu_ = nullptr;
+    QMenuBar* currentMenu_ = nullptr;
+    QWidget* pnlButtons_ = nullptr;
+    QWidget* toolbar_ = nullptr;
+    QToolButton* spComm_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QList<QMenu*> popups_;
+    QHash<QString, QAction*> items_;
+    std::unique_ptr<TArchiveLockWindow> lock_;
+    bool released_ = false;
+    bool showing_ = false;
+};

@@ -1,0 +1,6 @@
+#include "ui/shell/ShellHooks.h"
+
+TShellHooks& ShellHooks() {
+    static TShellHooks hooks;
+    return hooks;
+}

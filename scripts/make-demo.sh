@@ -31,6 +31,49 @@ done
 mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER"
 find "$source_dir/data/demo" -maxdepth 1 -type f -exec cp -n {} "$demo/" \;
 
+# The demo's settings name its own folders as the program stores paths ("\" separators, a trailing
+# "\"), so that its first start asks for none. A folder the user set there already is kept.
+/usr/bin/python3 - "$(cd "$demo" && pwd)" "$demo/TALVIR.INI" <<'PY'
+import os, sys
+folder, ini = sys.argv[1], sys.argv[2]
+stored = folder.replace("/", "\\").rstrip("\\") + "\\"
+wanted = {"SharedDir": stored, "ArchDir": stored + "ARCHIV\\"}
+with open(ini, encoding="cp1251", newline="") as f:
+    lines = f.read().splitlines()
+out, section, seen = [], None, set()
+def add_missing():
+    for key, value in wanted.items():
+        if key not in seen:
+            out.append(f"{key}={value}")
+            seen.add(key)
+for line in lines:
+    stripped = line.strip()
+    if stripped.startswith("[") and stripped.endswith("]"):
+        if section == "gtdglobals":
+            add_missing()
+        section = stripped[1:-1].strip().lower()
+        out.append(line)
+        continue
+    if section == "gtdglobals" and "=" in line:
+        key, value = line.split("=", 1)
+        key = key.strip()
+        for name in wanted:
+            if key.lower() == name.lower():
+                seen.add(name)
+                if not value.strip():
+                    line = f"{key}={wanted[name]}"
+    out.append(line)
+if section == "gtdglobals":
+    add_missing()
+elif len(seen) < len(wanted):
+    out.append("[GtdGlobals]")
+    add_missing()
+tmp = ini + ".tmp"
+with open(tmp, "w", encoding="cp1251", newline="") as f:
+    f.write("\r\n".join(out) + "\r\n")
+os.replace(tmp, ini)
+PY
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,6 +1,6 @@
 #include "SharedFormsStandIn.h"
 
-#include "MainFormStandIn.h"
+#include "ui/shell/MainFormTalvir.h"
 #include "core/ui/DrawGridEvents.h"
 #include "core/ui/LongProcessForm.h"
 #include "core/ui/ValueDialogs.h"

@@ -1,18 +1,23 @@
 // talv_zrn: the customs declarant's workstation. The program body lives in core/startup; this file makes
 // the application object and the dialogs host and hands the body the windows of the layers above.
-#include "MainFormStandIn.h"
 #include "SharedFormsStandIn.h"
 #include "TestHook.h"
 #include "core/base/ProgramPaths.h"
 #include "core/startup/Startup.h"
+#include "core/startup/SuppliedRates.h"
+#include "model/documents/ValKursRateStore.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
+#include "ui/shell/MainFormTalvir.h"
 
 int main(int argc, char** argv) {
     vcl::Application app(argc, argv);
     vcl::DialogsHost dialogs;
     InstallTestDialogs();
     SetExeName(QCoreApplication::applicationFilePath());
+    // The user tables update merges the supplied rates into the program's rate cache.
+    TValKursRateStore rateStore;
+    SetRateStore(&rateStore);
 
     TProgramForms forms;
     forms.CreateForms = CreateProgramForms;
@@ -21,5 +26,7 @@ int main(int argc, char** argv) {
         if (auto* main = qobject_cast<TMainFormTalvir*>(mainForm))
             main->InstallPrintProgram();
     };
-    return RunApplication(app.arguments().mid(1), forms);
+    const int code = RunApplication(app.arguments().mid(1), forms);
+    SetRateStore(nullptr);
+    return code;
 }

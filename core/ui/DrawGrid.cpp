@@ -236,17 +236,25 @@ void TDrawGrid::MoveColumn(int from, int to) {
     if (from < 0 || from >= ColCount() || to < 0 || to >= ColCount() || from == to)
         return;
     colWidths_.move(from, to);
+    ColumnMoved(from, to);
+    update();
+}
+
+void TDrawGrid::ColumnMoved(int from, int to) {
     if (OnColumnMoved)
         OnColumnMoved(this, from, to);
-    update();
+}
+
+void TDrawGrid::RowMoved(int from, int to) {
+    if (OnRowMoved)
+        OnRowMoved(this, from, to);
 }
 
 void TDrawGrid::MoveRow(int from, int to) {
     if (from < 0 || from >= rowCount_ || to < 0 || to >= rowCount_ || from == to)
         return;
     rowHeights_.move(from, to);
-    if (OnRowMoved)
-        OnRowMoved(this, from, to);
+    RowMoved(from, to);
     update();
 }
 
@@ -387,7 +395,7 @@ bool TDrawGrid::MoveByKey(int key, Qt::KeyboardModifiers shift) {
 
 void TDrawGrid::keyPressEvent(QKeyEvent* event) {
     int key = event->key();
-    Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
+    Qt::KeyboardModifiers shift = event->modifiers();
     if (key == Qt::Key_Backtab) {
         key = Qt::Key_Tab;
         shift |= Qt::ShiftModifier;

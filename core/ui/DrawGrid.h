@@ -124,6 +124,9 @@ class TDrawGrid : public QWidget {
     virtual void KeyDown(int& key, Qt::KeyboardModifiers shift);
     virtual void KeyPress(QChar& key);
     virtual void TopLeftChanged();
+    // After the class library moved a column or a row: fire OnColumnMoved and OnRowMoved.
+    virtual void ColumnMoved(int from, int to);
+    virtual void RowMoved(int from, int to);
     // The grid's own movement keys; false for a key it does not move by.
     bool MoveByKey(int key, Qt::KeyboardModifiers shift);
     // A current cell placed by the grid itself (a moved row or column).

@@ -264,15 +264,15 @@ TEST_F(DrawGridEventsTest, CtrlUpAndDownMoveTheRowAndTheSelectionFollows) {
 
 TEST_F(DrawGridEventsTest, EditingARowsLastValueToBlankRemovesTheRow) {
     window.box.rows = {{u"1"_s, QString(), QString()}, {u"2"_s, u"b"_s, u"y"_s}};
-    grid->OnSetEditText(grid, 0, 1, u"   "_s);
+    events.GridSetEditText(grid, 0, 1, u"   "_s);
     EXPECT_EQ(column(0), (QStringList{u"2"_s}));
     EXPECT_TRUE(window.box.modified);
     EXPECT_GE(window.box.rebinds, 1);
 
     window.box.modified = false;
-    grid->OnSetEditText(grid, 1, 1, u"b "_s);  // the same text once trimmed
+    events.GridSetEditText(grid, 1, 1, u"b "_s);  // the same text once trimmed
     EXPECT_FALSE(window.box.modified);
-    grid->OnSetEditText(grid, 1, 1, u"c"_s);
+    events.GridSetEditText(grid, 1, 1, u"c"_s);
     EXPECT_TRUE(window.box.modified);
     EXPECT_EQ(window.box.rows[0][1], u"c"_s);
 }
@@ -285,7 +285,7 @@ TEST_F(DrawGridEventsTest, EditsAndMovesGoThroughTheColumnMap) {
     grid->MoveColumn(2, 0);
     EXPECT_EQ(GridBoxColumn(grid, 0), 2);
     EXPECT_EQ(GridBoxColumn(grid, 1), 0);
-    grid->OnSetEditText(grid, 0, 2, u"z"_s);
+    events.GridSetEditText(grid, 0, 2, u"z"_s);
     EXPECT_EQ(window.box.rows[1], (QStringList{u"2"_s, u"b"_s, u"z"_s}));
 }
 

@@ -1,0 +1,39 @@
+#include "core/ui/GridLook.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+#include <QStringList>
+
+#include <algorithm>
+
+QColor DarkenColor(const QColor& colour, int amount) {
+    return QColor(std::max(colour.red() - amount, 0), std::max(colour.green() - amount, 0),
+                  std::max(colour.blue() - amount, 0));
+}
+
+bool IsEditorOpeningChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
+        return true;
+    if (u >= u'А' && u <= u'я')  // the Cyrillic alphabet without Ё and ё
+        return true;
+    return QStringView(u"\"'@!#$%^&*()-_№;:?[]{}").contains(c);
+}
+
+int WidestCaptionWord(const QFontMetrics& metrics, const QString& caption) {
+    int widest = 0;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+int WrappedTextHeight(const QFontMetrics& metrics, const QString& text, int width) {
+    return metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, text).height();
+}
+
+void DrawWrappedCellText(QPainter& painter, const QRect& cell, const QString& text, Qt::Alignment alignment) {
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    painter.drawText(cell.adjusted(3, 2, -3, 0),
+                     int(Qt::TextWordWrap | Qt::AlignTop | (horizontal ? horizontal : Qt::AlignLeft)), text);
+}

@@ -74,8 +74,8 @@ void makeBooks(const QString& folder) {
 }
 
 void choose(TAdditionList& item, int kind, double rate) {
-    auto r = std::make_unique<TBaseItem>();
-    r->Main.Rate = rate;
+    std::unique_ptr<TBaseItem> r = NewRateItem(kind);
+    r->Rate = rate;
     TRateList& list = item.Ranges().Rates(kind);
     list.Items.clear();
     list.Items.push_back(std::move(r));

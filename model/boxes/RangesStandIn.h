@@ -5,6 +5,8 @@
 // written to the goods item's archive record, copied between goods items and turned into box 36 letters.
 #pragma once
 
+#include "refdata/tariff/RateItems.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -26,42 +28,9 @@ inline constexpr int rkDuty = 2;
 inline constexpr int rkExcise = 7;
 inline constexpr int rkVat = 8;
 
-// One part of a rate: the rate, its sign code (" " or "%" for ad valorem), currency and unit; for a rate
-// per unit also a second unit, the factor between the two units (0: none) and whether it goes by gross
-// rather than net weight.
-struct TRatePart {
-    double Rate = 0;
-    QString Sign;
-    QString Currency;
-    QString Unit;
-    QString SecondUnit;
-    double UnitFactor = 0;
-    bool Gross = false;
-};
-
-// One rate record: the main part, the alternative (limit) part and the optional third (plus) part.
-class TBaseItem {
-  public:
-    TRatePart Main;
-    TRatePart Limit;
-    TRatePart Plus;
-    bool HasPlus = false;
-    QString PaymentCode;  // blank when the rate has no payment code of its own
-    QString Preference;   // preference text, its first letter goes to box 36
-    QString Description;
-    uint8_t ComparisonMode = 0;  // 0: the larger sum applies, otherwise the smaller
-    bool UserRate = false;       // typed by the user, not found in the tariff
-
-    bool HasThirdPart() const { return HasPlus; }
-    bool IsZero() const { return Main.Rate == 0 && Limit.Rate == 0 && Plus.Rate == 0; }
-    // The text kept in the goods item's record, and back; a blank text gives an empty record.
-    QString ToText() const;
-    void FromText(const QString& text);
-};
-
 // The rate records of one payment kind and the index of the chosen one (-1: none).
 struct TRateList {
-    std::vector<std::unique_ptr<TBaseItem>> Items;
+    TRateItems Items;
     int Chosen = -1;
     bool ChosenByUser = false;
     bool Stored = false;  // the items were read back from the archive record
@@ -102,11 +71,6 @@ class TRanges {
     void CopyFrom(const TRanges& other);
     // The chosen rate record of a payment kind; nullptr when none is chosen.
     TBaseItem* CurrentItem(int kind) const;
-    // The main, second and third unit codes of the chosen records of four lists (blank for none): the
-    // units of their specific parts in list order, each once; "000" counts as none.
-    static void DeriveUnits(const std::array<const TRateList*, 4>& lists, const std::array<int, 4>& chosen,
-                            const QString& classifierUnit, QString& mainUnit, QString& secondUnit,
-                            QString& thirdUnit);
     bool HasNoRates() const;
     // The chosen records of kinds 2 to 12 and the measure choices from the current record of the area.
     void LoadChosenRates(int16_t workArea);

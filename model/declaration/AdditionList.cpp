@@ -1,5 +1,6 @@
 #include "model/declaration/AdditionList.h"
 
+#include "core/data/NsiTables.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/SettingItems.h"
 #include "core/settings/Settings.h"
@@ -28,10 +29,13 @@
 #include "model/documents/BackMemValue.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
+#include "refdata/tariff/RateUnits.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+constexpr int kUnitsTable = 3;
 
 QStringList names(std::initializer_list<const char*> list) {
     QStringList out;
@@ -253,7 +257,7 @@ bool TAdditionList::IsSpecialTemporary() const {
     if (GetDocKind() != 35)
         return false;
     const TBaseItem* rate = Ranges().CurrentItem(0);
-    return rate && rate->Main.Rate != 0;
+    return rate && rate->Rate != 0;
 }
 
 bool TAdditionList::IsUnpaidMethod(const QString& way) const {
@@ -304,42 +308,42 @@ void TAdditionList::ApplyTariff(const QString& classifierUnit, QObject* form) {
     const bool special = IsSpecialTemporary();
     const std::array<int, 4> kinds =
         special ? std::array<int, 4>{0, 2, 7, 4} : std::array<int, 4>{2, 7, 4, 3};
-    std::array<const TRateList*, 4> lists{};
+    std::array<const TRateItems*, 4> lists{};
     std::array<int, 4> chosen{};
     for (size_t i = 0; i < 4; ++i) {
-        lists[i] = &r.Rates(kinds[i]);
-        chosen[i] = lists[i]->Chosen;
+        lists[i] = &r.Rates(kinds[i]).Items;
+        chosen[i] = r.Rates(kinds[i]).Chosen;
     }
-    QString main, second, third;
-    TRanges::DeriveUnits(lists, chosen, classifierUnit, main, second, third);
+    // The units table gives the goods unit's base unit.
+    OpenNsiTable(kUnitsTable, false);
+    QString goodsUnit, extraUnit, powerUnit;
+    RateUnits(lists, chosen, goodsUnit, extraUnit, powerUnit, classifierUnit);
     auto none = [](const QString& u) { return u.trimmed().isEmpty() || u.trimmed() == u"000"_s; };
-    if (none(main) && !none(classifierUnit))
-        main = classifierUnit;
-    if (none(main))
-        main.clear();
-    if (none(second) || second == main)
-        second.clear();
-    if (none(third))
-        third.clear();
+    if (none(goodsUnit))
+        goodsUnit.clear();
+    if (none(extraUnit) || extraUnit == goodsUnit)
+        extraUnit.clear();
+    if (none(powerUnit))
+        powerUnit.clear();
 
     TEdIzm* phiz = gr31_->PhizVolume();
-    if (!second.isEmpty()) {
-        phiz->Code()->SetText(second);
+    if (!extraUnit.isEmpty()) {
+        phiz->Code()->SetText(extraUnit);
         if (phiz->BaseUnitCode == u"166"_s)
-            second.clear();
+            extraUnit.clear();
     }
-    if (second.isEmpty())
+    if (extraUnit.isEmpty())
         phiz->Clear();
-    phiz->SetEditable(!second.isEmpty());
+    phiz->SetEditable(!extraUnit.isEmpty());
 
     TEdIzm* add = gr31_->AddEdIzm();
     add->SetEditable(true);
-    if (main.isEmpty()) {
+    if (goodsUnit.isEmpty()) {
         add->Clear();
         add->SetEditable(false);
         add->SetState(2);
     } else {
-        add->Code()->SetText(main);
+        add->Code()->SetText(goodsUnit);
         if (add->BaseUnitCode == u"166"_s) {
             if (add->UnitFactor != 0)
                 add->Amount()->SetAsFloat(gr38_->GetAsFloat() / add->UnitFactor);
@@ -349,12 +353,12 @@ void TAdditionList::ApplyTariff(const QString& classifierUnit, QObject* form) {
     }
 
     TEdIzm* power = gr31_->AutoPower();
-    if (third.isEmpty()) {
+    if (powerUnit.isEmpty()) {
         power->Clear();
         power->SetState(0);
     } else {
-        if (power->Code()->GetText() != third && power->BaseUnitCode != third)
-            power->Code()->SetText(third);
+        if (power->Code()->GetText() != powerUnit && power->BaseUnitCode != powerUnit)
+            power->Code()->SetText(powerUnit);
         power->SetState(3);
     }
     if (form)

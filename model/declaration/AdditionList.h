@@ -139,7 +139,8 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     void RefreshRanges(int mode);
 
     // Payments (GoodsPayments.cpp).
-    // Fills the payment lines from the chosen rates; the base box holds the currency of value bases.
+    // Fills the payment lines from the chosen rates; the base box holds the payment currency and the
+    // currency of value bases, the second box the euro and the first the US dollar.
     virtual void CalculatePayments(TValute* firstBox, TValute* secondBox, TValute* baseBox);
     // The first amount of box 45, converted into the box's currency when one is given.
     virtual double GetCostIn(const TValute* box) const;

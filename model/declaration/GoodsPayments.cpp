@@ -17,15 +17,16 @@
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
 #include "model/declaration/CargoDeclarationStandIn.h"
-#include "model/declaration/RateArithmetic.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/DocumentModelStandIn.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
+#include "refdata/tariff/RateCalc.h"
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,16 +41,24 @@ QString unitShortName(const QString& code) {
     return table && table->active() ? UnitShortName(*table, code).trimmed() : QString();
 }
 
-const TRatePart* partOf(const TBaseItem& rate, int part) {
+// One component of a rate item: 0 main, 1 limit, 2 plus (only when the item has a plus rate).
+struct TRatePartView {
+    double Rate = 0;
+    const TRateSign* Sign = nullptr;
+};
+
+std::optional<TRatePartView> partOf(const TBaseItem& rate, int part) {
     switch (part) {
         case 0:
-            return &rate.Main;
+            return TRatePartView{rate.Rate, &rate.RateSign};
         case 1:
-            return &rate.Limit;
+            return TRatePartView{rate.LimitRate, &rate.LimitSign};
         case 2:
-            return rate.HasThirdPart() ? &rate.Plus : nullptr;
+            if (rate.HasPlus())
+                return TRatePartView{rate.PlusRate, &rate.PlusSign};
+            return std::nullopt;
         default:
-            return nullptr;
+            return std::nullopt;
     }
 }
 
@@ -73,7 +82,8 @@ const TValute* orNationalBox(const TValute* box) {
     return code.isEmpty() || code == u"000"_s ? nullptr : box;
 }
 
-TExchangeRates ratesOf(const TValute* base, const TValute* second, const TValute* first) {
+// The payment currency's rate, the euro's (second box) and the US dollar's (first box).
+TPaymentRates ratesOf(const TValute* base, const TValute* second, const TValute* first) {
     auto rate = [](const TValute* box) { return box ? GetKursValue(box) : 1.0; };
     return {rate(base), rate(second), rate(first)};
 }
@@ -100,11 +110,12 @@ bool UnitMatches(const TEdIzm& box, const QString& unit, const QString& unit2) {
     return is(unit) || is(unit2);
 }
 
-// The base of a part per unit. The excise takes an engine power as it stands: its rates are quoted per
-// the power unit itself.
-double unitBase(const TAdditionList& item, int kind, const TRatePart& p, bool excise) {
-    const QString unit = code3(p.Unit);
-    const QString unit2 = code3(p.SecondUnit);
+// The base of a part per unit: the sign's shown unit, its second unit, the factor between the two and
+// whether it goes by gross weight. The excise takes an engine power as it stands: its rates are quoted
+// per the power unit itself.
+double unitBase(const TAdditionList& item, int kind, const TRateSign& p, bool excise) {
+    const QString unit = code3(p.ShownUnit);
+    const QString unit2 = code3(p.Unit);
     if (!excise && kind == 10) {
         TBack44Table* back = item.Back44();
         for (int n = 1; n <= back->RowCount(); ++n) {
@@ -126,16 +137,16 @@ double unitBase(const TAdditionList& item, int kind, const TRatePart& p, bool ex
             const QString code = box->Code()->GetText();
             if (unit != code && !unit2.isEmpty() && unit2 == box->BaseUnitCode)
                 base *= box->UnitFactor;
-            if (unit != code && !unit2.isEmpty() && unit2 == code && p.UnitFactor != 0)
-                base /= p.UnitFactor;
+            if (unit != code && !unit2.isEmpty() && unit2 == code && p.UnitQty != 0)
+                base /= p.UnitQty;
             return base;
         }
         return 0;
     }
     double base = p.Gross ? item.Gross()->GetAsFloat() : item.Net()->GetAsFloat();
     // A factor of 0 means the rate names no conversion; dividing by it would give no base at all.
-    if (unit != kKilogram && p.UnitFactor != 0)
-        base /= p.UnitFactor;
+    if (unit != kKilogram && p.UnitQty != 0)
+        base /= p.UnitQty;
     return base;
 }
 
@@ -145,19 +156,48 @@ double rateBase(const TAdditionList& item, const TValute* box, int kind, int par
     unitName.clear();
     unitCode.clear();
     const TBaseItem* rate = item.Ranges().CurrentItem(kind);
-    const TRatePart* p = rate && !item.Ranges().Rates(kind).Items.empty() ? partOf(*rate, part) : nullptr;
+    const std::optional<TRatePartView> p =
+        rate && !item.Ranges().Rates(kind).Items.empty() ? partOf(*rate, part) : std::nullopt;
     if (!p)
         return 0;
     if (excise && p->Rate == 0)
         return 0;
-    if (IsValueRate(*p)) {
+    if (IsPercentSign(*p->Sign)) {
         unitCode = currencyCode(box);
         unitName = box ? box->ReducedName()->GetText() : QString();
         return p->Rate == 0 ? 0 : item.GetCostIn(box);
     }
-    unitCode = code3(p->Unit);
+    unitCode = code3(p->Sign->ShownUnit);
     unitName = unitShortName(unitCode);
-    return p->Rate == 0 ? 0 : unitBase(item, kind, *p, excise);
+    return p->Rate == 0 ? 0 : unitBase(item, kind, *p->Sign, excise);
+}
+
+// The pair a line takes from the breakdown of a rate item: a rate on value reads "%", a part without a
+// positive rate names its unit "нет"; a lower bound applies the larger sum, an upper bound the smaller.
+TRatePair ratePairOf(const TBaseItem& rate, const TSelected& selected) {
+    auto side = [&](size_t i, double& base, double& rateX, TRateSignBlock& block, double& summa) {
+        const TRatePartView own = *partOf(rate, int(i));
+        const TRateSign& sign = selected.Sign[i].Code.isEmpty() ? *own.Sign : selected.Sign[i];
+        const bool percent = IsPercentSign(sign);
+        base = selected.Basis[i];
+        rateX = selected.RateX[i];
+        block.Code = percent ? u"%"_s : sign.Code.trimmed();
+        block.Name = own.Rate > 0 ? (percent ? u"%"_s : selected.UnitName[i]) : u"нет"_s;
+        block.Currency = percent ? QString() : sign.Currency;
+        summa = selected.Amount[i];
+    };
+    TRatePair pair;
+    side(0, pair.Base, pair.Rate, pair.Sign, pair.Summa);
+    side(1, pair.AltBase, pair.AltRate, pair.AltSign, pair.AltSumma);
+    return pair;
+}
+
+uint8_t comparisonModeOf(const TBaseItem& rate) {
+    return rate.HasLimit() && rate.LimitIsUpper ? 1 : 0;
+}
+
+QString signCodeOf(const TRateSign& sign) {
+    return IsPercentSign(sign) ? u"%"_s : sign.Code.trimmed();
 }
 
 }  // namespace
@@ -302,7 +342,7 @@ bool TAdditionList::NeedsRegControl() const {
     }
     for (int n = 1; n <= doc->ItemCount(); ++n)
         if (auto* other = dynamic_cast<TAdditionList*>(doc->Item(n)))
-            if (const TBaseItem* rate = other->Ranges().CurrentItem(11); rate && rate->Main.Rate > 0)
+            if (const TBaseItem* rate = other->Ranges().CurrentItem(11); rate && rate->Rate > 0)
                 return true;
     return false;
 }
@@ -329,49 +369,52 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
         for (int k = 9; k <= 12; ++k)
             factor[size_t(k)] = 1;
     }
-    const TExchangeRates rates = ratesOf(baseBox, secondBox, firstBox);
+    const TPaymentRates rates = ratesOf(baseBox, secondBox, firstBox);
     TRanges& r = Ranges();
     using TBaseOf = std::function<double(int part, QString& name, QString& code)>;
 
-    // The pair of a rate on its bases into the line; the bases and unit codes of the three parts come back.
+    // The bases of the rate's parts, their breakdown and the pair into the line; the bases, unit codes
+    // and breakdown come back for the second line.
     struct TPartBases {
         std::array<double, 3> bases{};
         std::array<QString, 3> names, codes;
+        TSelected selected;
     };
     auto fillPair = [&](TPenalty* line, const TBaseItem& rate, double f, const TBaseOf& baseOf) {
         TPartBases b;
         for (int part = 0; part < 3; ++part)
             if (partOf(rate, part))
                 b.bases[size_t(part)] = baseOf(part, b.names[size_t(part)], b.codes[size_t(part)]);
-        line->ApplyRatePair(ComputeRatePair(rate.Main, rate.Limit, rates, f, {b.bases[0], b.bases[1]},
-                                            {b.names[0], b.names[1]}),
-                            rate.ComparisonMode, baseBox);
+        b.selected.Basis = b.bases;
+        FillSelected(rate, rates, b.selected, f);
+        line->ApplyRatePair(ratePairOf(rate, b.selected), comparisonModeOf(rate), baseBox);
         // The rate sign's unit is the part's unit for a rate per unit.
-        for (const auto& [sign, part, code] : {std::tuple{line->StavPriznak(), &rate.Main, b.codes[0]},
-                                               std::tuple{line->AltStavPriznak(), &rate.Limit, b.codes[1]}})
-            if (!IsValueRate(*part) && part->Rate > 0 && !code.isEmpty() &&
+        for (const auto& [sign, part, code] :
+             {std::tuple{line->StavPriznak(), *partOf(rate, 0), b.codes[0]},
+              std::tuple{line->AltStavPriznak(), *partOf(rate, 1), b.codes[1]}})
+            if (!IsPercentSign(*part.Sign) && part.Rate > 0 && !code.isEmpty() &&
                 sign->EdIzm()->Code()->GetText() != code)
                 sign->EdIzm()->Code()->SetText(code);
         return b;
     };
-    // The third part into the line's second line, or that line cleared.
-    auto fillThird = [&](TPenalty* line, const TBaseItem& rate, double f, const TPartBases& b) {
+    // The plus part into the line's second line, or that line cleared.
+    auto fillThird = [&](TPenalty* line, const TBaseItem& rate, const TPartBases& b) {
         TLinePenalty* add = line->Add();
-        if (!rate.HasThirdPart()) {
+        if (!rate.HasPlus()) {
             add->ClearValues();
             return;
         }
         add->Vid()->SetText(line->Vid()->GetText());
         add->Base()->SetAsFloat(b.bases[2]);
-        if (rate.Plus.Sign.trimmed() == u"%"_s)
+        if (IsPercentSign(rate.PlusSign))
             setCurrency(add->Base()->BaseValute(), baseBox);
         else
             add->Base()->BaseValute()->Clear();
-        add->Stavka()->SetAsFloat(rate.Plus.Rate);
-        add->StavPriznak()->Code()->SetText(rate.Plus.Sign);
+        add->Stavka()->SetAsFloat(rate.PlusRate);
+        add->StavPriznak()->Code()->SetText(rate.PlusSign.Code);
         add->StavPriznak()->NameValue()->SetText(b.names[2]);
         add->StavPriznak()->EdIzm()->Code()->SetText(b.codes[2]);
-        add->Summa()->SetAsFloat(RoundBoxBAmount(ComputeAmount(rate.Plus, rates, f, b.bases[2])));
+        add->Summa()->SetAsFloat(RoundBoxBAmount(b.selected.Amount[2]));
         setCurrency(add->Valute(), baseBox);
     };
     auto baseOfKind = [&](int kind) -> TBaseOf {
@@ -412,8 +455,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                     vid = k == 2 ? u"25"_s : u"23"_s;
             }
             line->Vid()->SetText(ownCode(*rate, vid));
-            fillThird(line, *rate, factor[size_t(k)],
-                      fillPair(line, *rate, factor[size_t(k)], baseOfKind(k)));
+            fillThird(line, *rate, fillPair(line, *rate, factor[size_t(k)], baseOfKind(k)));
         } else {
             line->Stavka()->SetAsFloat(0);
         }
@@ -456,8 +498,8 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                     s.coef->Clear();
                 }
             }
-            fillThird(e, *rate, factor[7], bases);
-            if (rate->HasThirdPart())
+            fillThird(e, *rate, bases);
+            if (rate->HasPlus())
                 e->Add()->Way()->SetText(e->Way()->GetText());
         } else {
             e->Stavka()->SetAsFloat(0);
@@ -478,7 +520,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
             if (vid.isEmpty()) {
                 int code = defaultCode.toInt();
                 if (countryRule) {
-                    code = RoundToInt(rate->Main.Rate * 100) == 500 ? 59 : 58;
+                    code = RoundToInt(rate->Rate * 100) == 500 ? 59 : 58;
                     const QChar p = gr34_->CountryAttributes.Prefer;
                     if (p == u'S' || p == u's')
                         code += 2;
@@ -493,13 +535,17 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                 setCurrency(line->Base()->BaseValute(), baseBox);
             else
                 line->Base()->BaseValute()->Clear();
+            // A limit goes by its own base.
+            QString limitName, limitUnit;
+            const double limitBase =
+                rate->HasLimit() ? PaymentBase(baseBox, k, 1, limitName, limitUnit) : base;
+            TSelected selected;
             line->Summa()->SetAsFloat(
-                RoundBoxBAmount(ComputeAmount(rate->Main, rates, factor[size_t(k)], base)));
+                RoundBoxBAmount(CalcItem(*rate, rates, selected, limitBase, base, factor[size_t(k)])));
             setCurrency(line->Valute(), baseBox);
-            line->Stavka()->SetAsFloat(factor[size_t(k)] * rate->Main.Rate);
+            line->Stavka()->SetAsFloat(factor[size_t(k)] * rate->Rate);
             line->StavPriznak()->ClearValues();
-            line->StavPriznak()->Code()->SetText(IsValueRate(rate->Main) ? u"%"_s
-                                                                         : rate->Main.Sign.trimmed());
+            line->StavPriznak()->Code()->SetText(signCodeOf(rate->RateSign));
             if (line->Way()->GetText().trimmed().isEmpty())
                 line->Way()->SetText(countryRule && gr36_->HasSanitPreference() ? u"УН"_s
                                                                                 : DefaultPaymentMethod());
@@ -523,13 +569,13 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                     ConvertCurrencyAmount(d ? orNationalBox(d->InvoiceCurrency()) : nullptr, nullptr, value));
                 line->Base()->SetAsFloat(base);
                 line->Base()->BaseValute()->Code()->SetText(u"000"_s);
+                TSelected selected;
                 line->Summa()->SetAsFloat(
-                    RoundBoxBAmount(ComputeAmount(rate->Main, rates, factor[size_t(k)], base)));
+                    RoundBoxBAmount(CalcItem(*rate, rates, selected, base, base, factor[size_t(k)])));
                 setCurrency(line->Valute(), baseBox);
-                line->Stavka()->SetAsFloat(rate->Main.Rate);
+                line->Stavka()->SetAsFloat(rate->Rate);
                 line->StavPriznak()->ClearValues();
-                line->StavPriznak()->Code()->SetText(IsValueRate(rate->Main) ? u"%"_s
-                                                                             : rate->Main.Sign.trimmed());
+                line->StavPriznak()->Code()->SetText(signCodeOf(rate->RateSign));
                 if (line->Way()->GetText().trimmed().isEmpty())
                     line->Way()->SetText(DefaultPaymentMethod());
             } else {

@@ -64,7 +64,10 @@ bool ReadRateSign(TSouz& signTable, const QString& code, TRateSign& sign) {
         return false;
     TSouz& t = signTable;
     const QString stavType = Settings() ? Settings()->SetGr47->StavType->Value.trimmed() : u"2"_s;
-    sign.Name = fieldText(t, stavType == u"1"_s ? u"NAME"_s : stavType == u"3"_s ? u"NAME_KRAT"_s : u"NAME_POLN"_s,
+    sign.Name = fieldText(t,
+                          stavType == u"1"_s   ? u"NAME"_s
+                          : stavType == u"3"_s ? u"NAME_KRAT"_s
+                                               : u"NAME_POLN"_s,
                           25);
     sign.Currency = fieldText(t, u"VAL"_s, 3);
     sign.CurrencyQty = fieldNumber(t, u"KOLVAL"_s);

@@ -80,8 +80,8 @@ TEST(GoodData, SaveLoadAndAssign_CarryTheValuesAndTheRateChoices) {
     const QStringList texts{u"8703211090"_s, u"1"_s, u"0000"_s, u"ОИ"_s, u"И"_s, u"данные"_s};
     for (int i = 0; i < 6; ++i)
         static_cast<TValue*>(box.Child(i))->SetText(texts[i]);
-    auto rate = std::make_unique<TBaseItem>();
-    rate->Main.Rate = 15;
+    std::unique_ptr<TBaseItem> rate = NewRateItem(2);
+    rate->Rate = 15;
     box.Ranges().Rates(2).Items.push_back(std::move(rate));
     box.Ranges().Rates(2).Chosen = 0;
     box.SaveValues(area);
@@ -91,7 +91,7 @@ TEST(GoodData, SaveLoadAndAssign_CarryTheValuesAndTheRateChoices) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<TValue*>(loaded.Child(i))->GetText(), texts[i]) << i;
     EXPECT_TRUE(loaded.Ranges().ChoicesStored());
-    EXPECT_EQ(loaded.Ranges().CurrentItem(2)->Main.Rate, 15.0);
+    EXPECT_EQ(loaded.Ranges().CurrentItem(2)->Rate, 15.0);
     EXPECT_EQ(loaded.FindValue(u"FV332"_s, 3), loaded.Data());
 
     TGoodData copy(u"TheGood"_s, nullptr, kFields);
@@ -99,7 +99,7 @@ TEST(GoodData, SaveLoadAndAssign_CarryTheValuesAndTheRateChoices) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<TValue*>(copy.Child(i))->GetText(), texts[i]) << i;
     EXPECT_TRUE(copy.Ranges().ChoicesStored());
-    EXPECT_EQ(copy.Ranges().CurrentItem(2)->Main.Rate, 15.0);
+    EXPECT_EQ(copy.Ranges().CurrentItem(2)->Rate, 15.0);
 
     copy.ClearValues();
     for (int i = 0; i < 6; ++i)

@@ -10,13 +10,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-std::unique_ptr<TBaseItem> rate(double main, const QString& sign = u"%"_s, const QString& pref = {},
-                                const QString& unit = {}) {
-    auto item = std::make_unique<TBaseItem>();
-    item->Main.Rate = main;
-    item->Main.Sign = sign;
-    item->Main.Unit = unit;
-    item->Preference = pref;
+std::unique_ptr<TBaseItem> rate(double main, const QString& sign = u"%"_s, const QString& pref = {}) {
+    auto item = std::make_unique<TTaxItemInfo>();
+    item->Rate = main;
+    item->RateSign.Code = sign;
+    item->PreferenceCode = pref;
     return item;
 }
 
@@ -51,8 +49,9 @@ TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
     addRate(r, 2, rate(5));
     auto duty = rate(10, u"%"_s, u"Т"_s);
     duty->Description = u"пошлина | с чертой"_s;
-    duty->HasPlus = true;
-    duty->Plus = {0.5, u"A"_s, u"978"_s, u"166"_s, {}, 0, false};
+    duty->SetFlag(nfPlus, true);
+    duty->PlusRate = 0.5;
+    duty->PlusSign.Code = u"A"_s;
     addRate(r, 2, std::move(duty), true);
     addRate(r, 8, rate(20), true);
     r.Measures(1).Items = {u"Л1"_s, u"Л2"_s};
@@ -68,8 +67,9 @@ TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
     ASSERT_NE(back.CurrentItem(2), nullptr);
     EXPECT_EQ(back.CurrentItem(2)->ToText(), r.CurrentItem(2)->ToText());
     EXPECT_EQ(back.CurrentItem(2)->Description, u"пошлина | с чертой"_s);
-    EXPECT_TRUE(back.CurrentItem(2)->HasThirdPart());
-    EXPECT_EQ(back.CurrentItem(8)->Main.Rate, 20.0);
+    EXPECT_TRUE(back.CurrentItem(2)->HasPlus());
+    EXPECT_EQ(back.CurrentItem(8)->Rate, 20.0);
+    EXPECT_NE(dynamic_cast<const TNdsItemInfo*>(back.CurrentItem(8)), nullptr);
     EXPECT_EQ(back.Measures(1).Items, QStringList{u"Л2"_s});
     // Every kind 2 to 12 holds its one record afterwards, an empty one where nothing was stored.
     EXPECT_FALSE(back.HasNoRates());
@@ -108,18 +108,18 @@ TEST_F(RangesStandInTest, Refresh_FillsThroughTheFillerAndKeepsTheChoice) {
     });
     TRanges r(nullptr);
     r.Refresh(u"870321109"_s, u"276"_s, u"276"_s, u"643"_s, true, 0);
-    EXPECT_EQ(r.CurrentItem(2)->Main.Rate, 5.0);  // no choice yet: the first
+    EXPECT_EQ(r.CurrentItem(2)->Rate, 5.0);  // no choice yet: the first
     r.Rates(2).Chosen = 2;
     r.Measures(0).Chosen = 1;
     r.RefreshWithAddCodes(u"870321109"_s, u"0000"_s, u"276"_s, u"276"_s, u"643"_s, false, 1);
-    EXPECT_EQ(r.CurrentItem(2)->Main.Rate, 15.0);
+    EXPECT_EQ(r.CurrentItem(2)->Rate, 15.0);
     EXPECT_EQ(r.Rates(2).Items.size(), 3u);
     EXPECT_EQ(r.Measures(0).Chosen, 1);
     TRanges copied(nullptr);
     copied.CopyFrom(r);
     copied.Refresh(u"870321109"_s, u"276"_s, u"276"_s, u"643"_s, true, 1);
     EXPECT_FALSE(copied.ChoicesStored());
-    EXPECT_EQ(copied.CurrentItem(2)->Main.Rate, 15.0);
+    EXPECT_EQ(copied.CurrentItem(2)->Rate, 15.0);
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[1].AddCode, u"0000"_s);
     EXPECT_FALSE(asked[1].Import);
@@ -136,38 +136,9 @@ TEST_F(RangesStandInTest, CopyFrom_TakesTheOtherChosenEntriesAndMarksThemStored)
     copy.CopyFrom(source);
     EXPECT_TRUE(copy.ChoicesStored());
     EXPECT_EQ(copy.Rates(2).Items.size(), 1u);
-    EXPECT_EQ(copy.CurrentItem(2)->Main.Rate, 7.0);
+    EXPECT_EQ(copy.CurrentItem(2)->Rate, 7.0);
     EXPECT_TRUE(copy.CurrentItem(4)->IsZero());
     EXPECT_EQ(copy.Measures(3).Items, QStringList{u"x"_s});
-}
-
-TEST(RangesStandIn, RecordText_UnitExtrasRoundTripAndOlderTextsReadWithDefaults) {
-    TBaseItem item;
-    item.PaymentCode = u"20"_s;
-    item.Main = {2, u"A"_s, u"978"_s, u"796"_s, u"166"_s, 0.25, true};
-    item.HasPlus = true;
-    item.Plus = {1, u"B"_s, u"840"_s, u"112"_s, u"113"_s, 1000, false};
-    item.Description = u"за | штуку"_s;
-    TBaseItem back;
-    back.FromText(item.ToText());
-    EXPECT_EQ(back.ToText(), item.ToText());
-    EXPECT_EQ(back.Main.SecondUnit, u"166"_s);
-    EXPECT_EQ(back.Main.UnitFactor, 0.25);
-    EXPECT_TRUE(back.Main.Gross);
-    EXPECT_EQ(back.Plus.UnitFactor, 1000.0);
-    EXPECT_FALSE(back.Limit.Gross);
-    EXPECT_EQ(back.Description, u"за | штуку"_s);
-
-    // A record without them is written as before, and a text written before reads with the defaults.
-    const QString older = u"20|Т|1|F|F|5|A|978|796|0||||0||||за | штуку"_s;
-    back.FromText(older);
-    EXPECT_EQ(back.ToText(), older);
-    EXPECT_EQ(back.Main.Unit, u"796"_s);
-    EXPECT_TRUE(back.Main.SecondUnit.isEmpty());
-    EXPECT_EQ(back.Main.UnitFactor, 0.0);
-    EXPECT_FALSE(back.Main.Gross);
-    EXPECT_EQ(back.Preference, u"Т"_s);
-    EXPECT_EQ(back.Description, u"за | штуку"_s);
 }
 
 TEST(RangesStandIn, RequiredPreferences_FollowTheChosenRates) {
@@ -185,22 +156,6 @@ TEST(RangesStandIn, RequiredPreferences_FollowTheChosenRates) {
     const QString expected = u"ООСОООООЗТООО"_s;
     for (int k = 0; k < RatesKindCount; ++k)
         EXPECT_EQ(letters[size_t(k)], expected[k]) << "kind " << k;
-}
-
-TEST(RangesStandIn, DeriveUnits_TakesTheSpecificUnitsOfTheChosenRecordsOnce) {
-    TRateList a, b, c;
-    a.Items.push_back(rate(5, u"A"_s, {}, u"796"_s));
-    b.Items.push_back(rate(2, u"A"_s, {}, u"796"_s));
-    b.Items.back()->Limit = {1, u"B"_s, u"978"_s, u"166"_s, {}, 0, false};
-    c.Items.push_back(rate(0, u"A"_s, {}, u"112"_s));  // zero rate: no unit
-    c.Items.push_back(rate(3, u"A"_s, {}, u"000"_s));
-    QString main, second, third;
-    TRanges::DeriveUnits({&a, &b, &c, nullptr}, {0, 0, 0, 0}, u"796"_s, main, second, third);
-    EXPECT_EQ(main, u"796"_s);
-    EXPECT_EQ(second, u"166"_s);
-    EXPECT_EQ(third, QString());
-    TRanges::DeriveUnits({&a, &b, &c, nullptr}, {-1, 5, 1, 0}, u"796"_s, main, second, third);
-    EXPECT_TRUE(main.isEmpty() && second.isEmpty() && third.isEmpty());
 }
 
 }  // namespace

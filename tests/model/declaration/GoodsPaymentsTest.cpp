@@ -50,6 +50,15 @@ class GoodsPaymentsTest : public goodstest::GoodsTest {
                p->Way()->GetText().trimmed();
     }
 
+    // A limit of so many euro per kilogram of net weight, below (lower) or above (upper) the rate.
+    static std::unique_ptr<TBaseItem> withLimit(std::unique_ptr<TBaseItem> rate, double limit, bool upper) {
+        rate->LimitRate = limit;
+        rate->LimitSign = goodstest::rateSign(u"Е"_s, u"166"_s);
+        rate->LimitIsUpper = upper;
+        rate->SetFlag(nfLimit, true);
+        return rate;
+    }
+
     std::unique_ptr<goodstest::TestDeclaration> doc;
 };
 
@@ -70,6 +79,10 @@ TEST_F(GoodsPaymentsTest, Calculate_CodesSumsAndMethodsByKindAndDocument) {
          2, u"25:50:БН"},
         {"the rate's own code", [](auto&, auto& i) { chooseRate(i, 2, makeRate(10, {}, {}, u"99"_s)); }, 2,
          u"99:100:БН"},
+        {"a lower limit per kilogram above the duty on value",
+         [](auto&, auto& i) { chooseRate(i, 2, withLimit(makeRate(10), 5, false)); }, 2, u"20:200:БН"},
+        {"an upper limit per kilogram below the duty on value",
+         [](auto&, auto& i) { chooseRate(i, 2, withLimit(makeRate(10), 1, true)); }, 2, u"20:40:БН"},
         {"extra duty", [](auto&, auto& i) { chooseRate(i, 3, makeRate(1)); }, 3, u"23:10:БН"},
         {"special duty", [](auto&, auto& i) { chooseRate(i, 4, makeRate(2)); }, 4, u"27:20:БН"},
         {"compensation duty", [](auto&, auto& i) { chooseRate(i, 5, makeRate(3)); }, 5, u"29:30:БН"},
@@ -99,7 +112,7 @@ TEST_F(GoodsPaymentsTest, Calculate_CodesSumsAndMethodsByKindAndDocument) {
              i.Description()->AddEdIzm()->Code()->SetText(u"798"_s);
              i.Description()->AddEdIzm()->Amount()->SetAsFloat(2);
              auto rate = makeRate(0.5, u"Е"_s, u"796"_s);
-             rate->Main.SecondUnit = u"796"_s;
+             rate->RateSign.Unit = u"796"_s;
              chooseRate(i, 2, std::move(rate));
          },
          2, u"20:1000:БН"},
@@ -107,7 +120,7 @@ TEST_F(GoodsPaymentsTest, Calculate_CodesSumsAndMethodsByKindAndDocument) {
          [](auto&, auto& i) {
              i.Gross()->SetAsFloat(55);
              auto rate = makeRate(2, u"Е"_s, u"166"_s);
-             rate->Main.Gross = true;
+             rate->RateSign.Gross = true;
              chooseRate(i, 7, std::move(rate));
          },
          7, u"84:110:БН"},
@@ -230,9 +243,9 @@ TEST_F(GoodsPaymentsTest, PaymentBase_UnitsFactorsAndWeights) {
         power->Amount()->SetAsFloat(100);
         const int kind = c.excise ? 7 : 3;
         auto rate = makeRate(c.rate, u"Е"_s, QString::fromUtf16(c.unit));
-        rate->Main.SecondUnit = QString::fromUtf16(c.unit2);
-        rate->Main.UnitFactor = c.factor;
-        rate->Main.Gross = c.gross;
+        rate->RateSign.Unit = QString::fromUtf16(c.unit2);
+        rate->RateSign.UnitQty = c.factor;
+        rate->RateSign.Gross = c.gross;
         chooseRate(*item, kind, std::move(rate));
         QString name, code;
         const double base = c.excise ? item->ExciseBase(nullptr, 0, name, code)
@@ -278,10 +291,9 @@ TEST_F(GoodsPaymentsTest, Calculate_ConditionalReliefClosesTheDutyLines) {
 TEST_F(GoodsPaymentsTest, Calculate_ThirdPartFillsTheSecondLine) {
     TAdditionList* item = makeItem();
     auto rate = makeRate(10);
-    rate->HasPlus = true;
-    rate->Plus.Rate = 0.5;
-    rate->Plus.Sign = u"Е"_s;
-    rate->Plus.Unit = u"166"_s;
+    rate->SetFlag(nfPlus, true);
+    rate->PlusRate = 0.5;
+    rate->PlusSign = goodstest::rateSign(u"Е"_s, u"166"_s);
     chooseRate(*item, 2, std::move(rate));
     item->CalculatePayments(nullptr, nullptr, nullptr);
     TLinePenalty* add = item->ItemPayment(2)->Add();
@@ -351,7 +363,7 @@ TEST_F(GoodsPaymentsTest, CheckPreferences_SetsAsksAndStaysSilentInABatch) {
                      QString::fromUtf16(c.tax).toStdString());
         TAdditionList* item = makeItem();
         auto rate = makeRate(10);
-        rate->Preference = QString::fromUtf16(c.preference);
+        rate->PreferenceCode = QString::fromUtf16(c.preference);
         chooseRate(*item, 2, std::move(rate));
         item->Prefer()->Tax->SetTextDirect(QString::fromUtf16(c.tax));
         vcl::ScriptedDialogs user;
@@ -367,14 +379,14 @@ TEST_F(GoodsPaymentsTest, CheckPreferences_SetsAsksAndStaysSilentInABatch) {
     // Silent: a change made is not shown; in a batch nothing is asked either.
     TAdditionList* item = makeItem();
     auto rate = makeRate(10);
-    rate->Preference = u"С"_s;
+    rate->PreferenceCode = u"С"_s;
     chooseRate(*item, 2, std::move(rate));
     item->Prefer()->Tax->SetTextDirect(QString());
     vcl::ScriptedDialogs user;
     item->CheckPreferences(true);
     EXPECT_EQ(item->Prefer()->Tax->GetText(), u"С"_s);
     item->Prefer()->Tax->SetTextDirect(u"Г"_s);
-    item->Ranges().Rates(2).Items[0]->Preference = u"В"_s;
+    item->Ranges().Rates(2).Items[0]->PreferenceCode = u"В"_s;
     MyGlobal().Batch = true;
     item->CheckPreferences(false);
     EXPECT_TRUE(user.asked().empty());

@@ -68,7 +68,7 @@ class GoodsRateChoiceTest : public goodstest::GoodsTest {
         item->Good()->Code()->SetText(u"8703211090"_s);
         chooseRate(*item, 2, makeRate(10));
         auto perPiece = makeRate(2, u"Е"_s, u"796"_s);
-        perPiece->Preference = u"С"_s;
+        perPiece->PreferenceCode = u"С"_s;
         item->Ranges().Rates(2).Items.push_back(std::move(perPiece));
         item->Ranges().Measures(1).Items = {u"Л1"_s, u"Л2"_s};
         item->Ranges().Measures(1).Chosen = 0;
@@ -79,6 +79,7 @@ class GoodsRateChoiceTest : public goodstest::GoodsTest {
             script.measures[size_t(t)] = item->Ranges().Measures(t).Chosen;
     }
     QString addUnit() const { return item->Description()->AddEdIzm()->Code()->GetText().trimmed(); }
+    QString extraUnit() const { return item->Description()->PhizVolume()->Code()->GetText().trimmed(); }
 
     WindowScript script;
     std::unique_ptr<goodstest::TestDeclaration> doc;
@@ -93,14 +94,14 @@ TEST_F(GoodsRateChoiceTest, ChooseRates_ResultsAndForcedMode) {
         bool pickPerPiece;  // the window moves the duty to the rate per piece
         bool returned;
         int chosenAfter;
-        const char16_t* unitAfter;  // the tariff applied gives the piece
-        bool checked;               // the preference check ran and set С
+        const char16_t* extraAfter;  // the tariff applied asks for the pieces beside the litres
+        bool checked;                // the preference check ran and set С
     } cases[] = {
         {"OK with a changed index", rtl::mrOk, false, true, true, 1, u"796", true},
         {"all with a changed index", rtl::mrAll, false, true, true, 1, u"796", true},
-        {"OK with nothing changed", rtl::mrOk, false, false, true, 0, u"112", false},
-        {"cancel changes nothing", rtl::mrCancel, false, true, false, 0, u"112", false},
-        {"forced takes every kind", rtl::mrCancel, true, false, true, 0, u"112", false},
+        {"OK with nothing changed", rtl::mrOk, false, false, true, 0, u"", false},
+        {"cancel changes nothing", rtl::mrCancel, false, true, false, 0, u"", false},
+        {"forced takes every kind", rtl::mrCancel, true, false, true, 0, u"", false},
         {"forced with a changed index", rtl::mrOk, true, true, true, 1, u"796", true},
     };
     for (const Case& c : cases) {
@@ -124,7 +125,8 @@ TEST_F(GoodsRateChoiceTest, ChooseRates_ResultsAndForcedMode) {
         // Forced marks every kind and tab as the user's, also those the window left as they were.
         EXPECT_EQ(item->Ranges().Rates(9).ChosenByUser, c.forced);
         EXPECT_EQ(item->Ranges().Measures(1).ChosenByUser, c.forced);
-        EXPECT_EQ(addUnit(), QString::fromUtf16(c.unitAfter));
+        EXPECT_EQ(addUnit(), u"112"_s);  // the goods unit stays
+        EXPECT_EQ(extraUnit(), QString::fromUtf16(c.extraAfter));
         EXPECT_EQ(item->Prefer()->Tax->GetText(), c.checked ? u"С"_s : QString());
         ASSERT_EQ(user.asked().size(), c.checked ? 1u : 0u);
         if (c.checked) {
@@ -186,7 +188,7 @@ TEST_F(GoodsRateChoiceTest, CheckPreferences_RebindsBox36UnlessAProposalIsRefuse
     tax->setObjectName(u"dbeFV36B"_s);
     doc->BindControls(&form);
     auto rate = makeRate(10);
-    rate->Preference = u"С"_s;
+    rate->PreferenceCode = u"С"_s;
     chooseRate(*item, 2, std::move(rate));
     item->Prefer()->Tax->SetTextDirect(QString());
     {
@@ -199,7 +201,7 @@ TEST_F(GoodsRateChoiceTest, CheckPreferences_RebindsBox36UnlessAProposalIsRefuse
     // An excise letter the rate does not need is proposed to be taken away; No keeps it and the form.
     item->Prefer()->Akciz->SetTextDirect(u"С"_s);
     item->Prefer()->Tax->SetTextDirect(u"Г"_s);
-    item->Ranges().Rates(2).Items[0]->Preference = QString();
+    item->Ranges().Rates(2).Items[0]->PreferenceCode = QString();
     for (const auto& [answer, akcizAfter, shown] :
          {std::tuple{u"Нет"_s, u"С"_s, u"С"_s}, std::tuple{u"Да"_s, QString(), u"Г"_s}}) {
         vcl::ScriptedDialogs user;

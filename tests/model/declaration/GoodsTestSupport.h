@@ -63,13 +63,25 @@ class TestDeclaration : public TArcDocument, public TDeclarationStandIn, public 
     uint8_t State = 0;
 };
 
-// A rate record: main part rate and sign (blank: on value), unit, own payment code; an optional third part.
+// A rate sign: blank or "%" a rate on value, any other code euro per one of the unit.
+inline TRateSign rateSign(const QString& code, const QString& unit = {}) {
+    TRateSign s;
+    s.Code = code.isEmpty() ? u"%"_s : code;
+    s.ShownQty = 1;
+    if (s.Code != u"%"_s) {
+        s.Currency = u"978"_s;
+        s.CurrencyQty = 1;
+        s.ShownUnit = unit;
+    }
+    return s;
+}
+
+// A rate item: main rate and sign (blank: on value), unit, own payment code.
 inline std::unique_ptr<TBaseItem> makeRate(double rate, const QString& sign = {}, const QString& unit = {},
                                            const QString& code = {}) {
-    auto r = std::make_unique<TBaseItem>();
-    r->Main.Rate = rate;
-    r->Main.Sign = sign;
-    r->Main.Unit = unit;
+    auto r = std::make_unique<TTaxItemInfo>();
+    r->Rate = rate;
+    r->RateSign = rateSign(sign, unit);
     r->PaymentCode = code;
     return r;
 }

@@ -18,7 +18,7 @@ TEST_F(PaymentKindGroupsTest, KindOfACode_ByTheBookRowOfTheEditionInForce) {
         {false, false, 32, 7},  {false, false, 40, 8},  {false, false, 27, 13},  // 2005 edition only
         {false, false, 28, 13}, {true, false, 28, 6},   {true, false, 32, 13},   // 2004 over 2003
         {false, true, 27, 2},   {false, true, 32, 13},  {false, false, 55, 13},  // row 14: no kind
-        {false, false, 60, 13},                                                   // row 0: no kind
+        {false, false, 60, 13},                                                  // row 0: no kind
         {false, false, 99, 13}, {false, false, -1, 13}, {false, false, 256, 13},
     };
     for (const Case& c : cases) {

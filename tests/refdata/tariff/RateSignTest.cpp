@@ -19,7 +19,20 @@ class RateSignTest : public tarifftest::TariffTest {
         signs = OpenNsiTable(2, false);
         ASSERT_TRUE(signs && signs->active());
     }
+    void TearDown() override {
+        tariff.close();
+        TariffTest::TearDown();
+    }
+    // TARIFF.DBF with the fields and rows, open in the test's own table as a tariff row source.
+    void openTariff(const std::vector<xbase::FieldSpec>& fields, const std::vector<QStringList>& rows) {
+        treetest::makeTable(dir.file("TARIFF.DBF"), fields, rows);
+        tariff.SetNormalName(dir.qfile("TARIFF.DBF"));
+        tariff.setTableType(vcl::TableType::Cdx);
+        QString message;
+        ASSERT_EQ(tariff.TryOpen(message), 1) << message.toStdString();
+    }
     TSouz* signs = nullptr;
+    TSouz tariff;
 };
 
 TEST_F(RateSignTest, ReadRateSign_NamesQuantitiesAndMarksOfTheBook) {
@@ -45,7 +58,8 @@ TEST_F(RateSignTest, ReadRateSign_NamesQuantitiesAndMarksOfTheBook) {
         {u"3", false, u"Ш", u"е/т.шт", u"978", 1, 0.001, 1, u"796", u"количество", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.code).toStdString() + " " + QString::fromUtf16(c.stavType).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(c.code).toStdString() + " " +
+                     QString::fromUtf16(c.stavType).toStdString());
         settings().SetGr47->StavType->Value = QString::fromUtf16(c.stavType);
         settings().Documents->UpperCase->Value = c.upperCase;
         TRateSign s;
@@ -79,13 +93,7 @@ TEST_F(RateSignTest, ReadRateSign_ACodeTheBookLacksBorrowsNothingFromTheNextSign
 }
 
 TEST_F(RateSignTest, ReadRateSignOfColumn_TheColumnsTextTheTokenItselfOrPercent) {
-    treetest::makeTable(dir.file("TARIFF.DBF"), {{"PRIZN", 'C', 2, 0}, {"PRIZN2", 'C', 2, 0}},
-                        {{u"Л"_s, QString()}});
-    TSouz tariff;
-    tariff.SetNormalName(dir.qfile("TARIFF.DBF"));
-    tariff.setTableType(vcl::TableType::Cdx);
-    QString message;
-    ASSERT_EQ(tariff.TryOpen(message), 1) << message.toStdString();
+    openTariff({{"PRIZN", 'C', 2, 0}, {"PRIZN2", 'C', 2, 0}}, {{u"Л"_s, QString()}});
     struct Case {
         TSouz* table;
         const char16_t* column;
@@ -115,13 +123,8 @@ TEST_F(RateSignTest, ReadOrderRef_TheOrderOfTheRowFromTheOrderBook) {
     sx_Select(before);
     TSouz* orders = OpenNsiTable(23, false);
     ASSERT_TRUE(orders && orders->active());
-    treetest::makeTable(dir.file("TARIFF.DBF"), {{"NORD", 'N', 5, 0}, {"PRIL", 'C', 1, 0}},
-                        {{u"12"_s, u"2"_s}, {u"0"_s, u"3"_s}, {u"1"_s, u"4"_s}, {u"7"_s, u"5"_s}});
-    TSouz tariff;
-    tariff.SetNormalName(dir.qfile("TARIFF.DBF"));
-    tariff.setTableType(vcl::TableType::Cdx);
-    QString message;
-    ASSERT_EQ(tariff.TryOpen(message), 1) << message.toStdString();
+    openTariff({{"NORD", 'N', 5, 0}, {"PRIL", 'C', 1, 0}},
+               {{u"12"_s, u"2"_s}, {u"0"_s, u"3"_s}, {u"1"_s, u"4"_s}, {u"7"_s, u"5"_s}});
     struct Case {
         int number;
         const char16_t* name;

@@ -173,7 +173,7 @@ double rateBase(const TAdditionList& item, const TValute* box, int kind, int par
 }
 
 // The pair a line takes from the breakdown of a rate item: a rate on value reads "%", a part without a
-// positive rate names its unit "нет"; a lower bound applies the larger sum, an upper bound the smaller.
+// positive rate names its unit "нет".
 TRatePair ratePairOf(const TBaseItem& rate, const TSelected& selected) {
     auto side = [&](size_t i, double& base, double& rateX, TRateSignBlock& block, double& summa) {
         const TRatePartView own = *partOf(rate, int(i));
@@ -192,6 +192,7 @@ TRatePair ratePairOf(const TBaseItem& rate, const TSelected& selected) {
     return pair;
 }
 
+// A lower bound applies the larger sum, an upper bound the smaller; without a limit the main sum stands.
 uint8_t comparisonModeOf(const TBaseItem& rate) {
     return rate.HasLimit() && rate.LimitIsUpper ? 1 : 0;
 }

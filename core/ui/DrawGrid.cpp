@@ -45,7 +45,7 @@ void TDrawGrid::SetRowCount(int count) {
         rowHeights_.append(defaultRowHeight_);
     fixedRows_ = std::min(fixedRows_, rowCount_);
     row_ = std::clamp(row_, 0, std::max(rowCount_ - 1, 0));
-    topRow_ = std::clamp(topRow_, fixedRows_, std::max(rowCount_ - 1, fixedRows_));
+    topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
     updateScrollBar();
     updateGeometry();
     update();
@@ -129,9 +129,19 @@ void TDrawGrid::FocusCell(int col, int row) {
     update();
 }
 
+int TDrawGrid::MaxTopRow() const {
+    const int room = dataHeight();
+    int maxTop = std::max(rowCount_ - 1, fixedRows_);
+    int used = rowCount_ > fixedRows_ ? rowHeights_[maxTop] + 1 : 0;
+    while (maxTop > fixedRows_ && used + rowHeights_[maxTop - 1] + 1 <= room) {
+        --maxTop;
+        used += rowHeights_[maxTop] + 1;
+    }
+    return maxTop;
+}
+
 void TDrawGrid::SetTopRow(int row) {
-    const int last = std::max(rowCount_ - 1, fixedRows_);
-    row = std::clamp(row, fixedRows_, last);
+    row = std::clamp(row, fixedRows_, MaxTopRow());
     if (row == topRow_)
         return;
     topRow_ = row;
@@ -261,14 +271,7 @@ void TDrawGrid::MoveRow(int from, int to) {
 void TDrawGrid::updateScrollBar() {
     if (!vertical_)
         return;
-    // The last top row that still shows the last row whole.
-    const int room = dataHeight();
-    int maxTop = std::max(rowCount_ - 1, fixedRows_);
-    int used = rowCount_ > fixedRows_ ? rowHeights_[maxTop] + 1 : 0;
-    while (maxTop > fixedRows_ && used + rowHeights_[maxTop - 1] + 1 <= room) {
-        --maxTop;
-        used += rowHeights_[maxTop] + 1;
-    }
+    const int maxTop = MaxTopRow();
     syncingScrollBar_ = true;
     vertical_->setRange(0, maxTop - fixedRows_);
     vertical_->setPageStep(std::max(VisibleRowCount(), 1));

@@ -81,6 +81,8 @@ class TDrawGrid : public QWidget {
     // The first data row shown below the fixed rows.
     int TopRow() const { return topRow_; }
     void SetTopRow(int row);
+    // The last top row that still shows the last row whole; the top row never goes beyond it.
+    int MaxTopRow() const;
     // Data rows wholly in view from the top row (at least one).
     int VisibleRowCount() const;
     // Height of the fixed rows and the visible data rows.

@@ -1,16 +1,16 @@
 #include "core/startup/Startup.h"
 
-#include "core/settings/Profile.h"
-#include "core/settings/Settings.h"
 #include "core/base/InOutError.h"
-#include "core/data/AdminModule.h"
-#include "core/startup/ProgramCursors.h"
 #include "core/base/ProgramLocale.h"
 #include "core/base/ProgramPaths.h"
+#include "core/base/TraceLog.h"
+#include "core/data/AdminModule.h"
+#include "core/settings/Profile.h"
+#include "core/settings/Settings.h"
+#include "core/startup/ProgramCursors.h"
 #include "core/startup/SessionLock.h"
 #include "core/startup/SplashForm.h"
 #include "core/startup/TestPathForm.h"
-#include "core/base/TraceLog.h"
 #include "core/text/FileRoutines.h"
 #include "core/text/PathText.h"
 #include "core/text/ProcessRoutines.h"
@@ -188,7 +188,7 @@ QString ChooseWorkDir(const QStringList& arguments) {
         errorBox(
             QStringLiteral("Каталог, в котором записана программа защищен от записи.\rНеобходимо разрешить "
                            "запись в каталог ") +
-            ProgramDir);
+            RealPath(ProgramDir));
         StartStopped = true;
     }
     return candidate;
@@ -277,9 +277,10 @@ bool CheckSettingsFile(QObject* owner) {
     const QString workSettings = WorkDir + kSettingsFile;
     const bool firstRun = !fileExists(workSettings) && fileExists(ProgramDir + kSettingsFile);
     if (firstRun) {
-        if (rtl::ask(rtl::DlgKind::Warning, QString(),
-                     QStringLiteral("Вы еще не запускали АРМ талвира Талвир из каталога \r") + WorkDir,
-                     rtl::mbCancel | rtl::mbIgnore) == rtl::mrCancel)
+        if (rtl::ask(
+                rtl::DlgKind::Warning, QString(),
+                QStringLiteral("Вы еще не запускали АРМ талвира Талвир из каталога \r") + RealPath(WorkDir),
+                rtl::mbCancel | rtl::mbIgnore) == rtl::mrCancel)
             return false;
         copyKeepingDate(ProgramDir + kSettingsFile, workSettings);
     }
@@ -305,9 +306,9 @@ bool CheckSettingsFile(QObject* owner) {
     if (firstRun || !QFileInfo::exists(RealPath(SharedFolderPath))) {
         for (;;) {
             const int answer = rtl::ask(rtl::DlgKind::Information, QString(),
-                                        QStringLiteral("Каталог общих файлов ") + SharedFolderPath +
-                                            QStringLiteral(" не найден. Заменить его на ") + WorkDir +
-                                            QStringLiteral("  ?") + u'\r' +
+                                        QStringLiteral("Каталог общих файлов ") + RealPath(SharedFolderPath) +
+                                            QStringLiteral(" не найден. Заменить его на ") +
+                                            RealPath(WorkDir) + QStringLiteral("  ?") + u'\r' +
                                             QStringLiteral("(Для выбора другого каталога выберите НЕТ)"),
                                         rtl::mbYes | rtl::mbNo);
             QString chosen = WorkDir;

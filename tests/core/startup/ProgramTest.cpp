@@ -2,6 +2,9 @@
 // (beside its own marker and VERSION.INI, so that tests run side by side), headless, its dialogs answered
 // by the scripted user of the program's test hook, and ended by the system's terminating signal.
 #include "platform/win/FileLock.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+#include "platform/xbase/dbf/Table.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,6 +79,26 @@ class Program : public ::testing::Test {
             ASSERT_TRUE(QFile::copy(binary, exe)) << "built program missing: " << binary.toStdString();
         }
         writeFile(prog("VERSION.INI"), "[Main]\r\nIndexOnly=False\r\n");
+        // The main window reads the external documents when it is first shown; an empty list will do.
+        ASSERT_TRUE(r.mkpath("prog/DBF"));
+        const std::string extDocs = prog("DBF/EXTDOCS.DBF").toStdString();
+        xbase::Table::create(extDocs,
+                             {{"ID", 'N', 3},
+                              {"FILE_848", 'C', 12},
+                              {"VIEW_848", 'C', 12},
+                              {"FIELD_848", 'C', 20},
+                              {"DOCNAME", 'C', 60},
+                              {"SHORTNAME", 'C', 20},
+                              {"REMOTE", 'L', 1},
+                              {"LEV_848", 'N', 3},
+                              {"INTRNTYPE", 'N', 3},
+                              {"EXTRNTYPE", 'N', 3}},
+                             xbase::TableKind::Fox);
+        const int area = sx_WorkArea({});
+        sx_Use(extDocs, "EXTDOCS", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "ID", "ID", 0, false, {});
+        sx_Close();
+        sx_Select(area);
         // A work folder used before: its common folder is settled, so the start asks nothing about it.
         writeFile(work("TALVIR.INI"), "[GtdGlobals]\r\nSharedDir=" + stored(work()).toUtf8() + "\r\n");
     }
@@ -175,13 +198,16 @@ TEST_F(Program, TracedStartWritesEveryMarkerAndTheEndRemovesTheLock) {
 
     QByteArray expected =
         "=========== WinTalv - Start; CurrDir=" + stored(root.path()).toUtf8() + " =================\r\n";
-    for (const char* m :
-         {"=1=",     "=2=",     "=3=",     "=4=",    "=1.0.0=", "=1.0.1=",        "=1.0.2=", "=1.0.3=",
-          "=1.0.4=", "=1.0.5=", "=D1.0=",  "=D1.1=", "=D1.2=",  "=D1.3=",         "=D1.4=",  "=D1.5=",
-          "=D1.9=",  "=1.0.6=", "=1.0.7=", "=1.1=",  "=1.2=",   "=1.3=",          "=1.4=",   "=1.5=",
-          "=6=",     "=7=",     "=8=",     "=9a=",   "=9b=",    "=10= - Release", "=11="})
+    for (const char* m : {"=1=",     "=2=",      "=3=",     "=4=",     "=1.0.0=", "=1.0.1=", "=1.0.2=",
+                          "=1.0.3=", "=1.0.4=",  "=1.0.5=", "=D1.0=",  "=D1.1=",  "=D1.2=",  "=D1.3=",
+                          "=D1.4=",  "=D1.5=",   "=D1.9=",  "=1.0.6=", "=1.0.7=", "=1.1=",   "=1.2=",
+                          "=1.3=",   "=1.4=",    "=1.5=",   "=6=",     "=M1.1=",  "=M1.2=",  "=M1.3=",
+                          "=M1.4=",  "=M1.5=",   "=M1.6=",  "=M1.7=",  "=M1.8=",  "=M1.9=",  "=M1.10=",
+                          "=M1.11=", "=M1.999=", "=7=",     "=8=",     "=9a=",    "=9b=",    "=10= - Release",
+                          "=11="})
         expected += QByteArray(m) + "\r\n";
-    EXPECT_EQ(readAll(prog("talv_zrn.log")), expected);
+    // The main window's own markers of its showing may follow.
+    EXPECT_EQ(readAll(prog("talv_zrn.log")).left(expected.size()), expected);
 
     // A blank archive folder setting became the program folder's ARCHIV and was stored back.
     const QByteArray ini = readAll(work("TALVIR.INI"));
@@ -210,7 +236,8 @@ TEST_F(Program, FirstWorkFolderArgumentCountsInAnyCase) {
     EXPECT_TRUE(QFile::exists(work("TALVIR.INI")));
     const std::vector<Asked> q = asked();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_EQ(q[0].text, "Каталог общих файлов  не найден. Заменить его на " + stored(work()) +
+    // Paths are shown as this machine's own; the settings keep the stored form.
+    EXPECT_EQ(q[0].text, "Каталог общих файлов  не найден. Заменить его на " + work() +
                              "  ?\r(Для выбора другого каталога выберите НЕТ)");
     EXPECT_EQ(terminate(p), 0);
     EXPECT_TRUE(readAll(work("TALVIR.INI")).contains("SharedDir=" + stored(work()).toUtf8() + "\r\n"));
@@ -263,7 +290,7 @@ TEST_F(Program, FirstRunWarnsCancelEndsWithoutLockAndIgnoreCopiesTheSettings) {
     trace();
     QFile::remove(work("TALVIR.INI"));
     writeFile(prog("TALVIR.INI"), "[GtdGlobals]\r\nSharedDir=\\nowhere\\shared\\\r\n");
-    const QString warning = "Вы еще не запускали АРМ талвира Талвир из каталога \r" + stored(work());
+    const QString warning = "Вы еще не запускали АРМ талвира Талвир из каталога \r" + work();
 
     QProcess* cancelled = start({"/D:" + work()}, {"press Отмена"}, "cancel");
     EXPECT_NE(finish(cancelled), 0);
@@ -280,8 +307,8 @@ TEST_F(Program, FirstRunWarnsCancelEndsWithoutLockAndIgnoreCopiesTheSettings) {
     q = asked("ignore");
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0].text, warning);
-    EXPECT_EQ(q[1].text, "Каталог общих файлов \\nowhere\\shared\\ не найден. Заменить его на " +
-                             stored(work()) + "  ?\r(Для выбора другого каталога выберите НЕТ)");
+    EXPECT_EQ(q[1].text, "Каталог общих файлов /nowhere/shared/ не найден. Заменить его на " + work() +
+                             "  ?\r(Для выбора другого каталога выберите НЕТ)");
     EXPECT_EQ(terminate(ignored), 0);
     const QByteArray ini = readAll(work("TALVIR.INI"));
     EXPECT_TRUE(ini.contains("[Main]\r\nVersion=0.00\r\n")) << ini.toStdString();

@@ -2,12 +2,31 @@
 // the date of the declaration being edited (its editor sets it whenever it reads that date from the form;
 // the year picks the edition of the import duty table), and the storage's modes. In collecting mode the
 // goods items hand their additional-information rows to the storage's folder under its archive and goods
-// numbers; in batch mode nothing is asked or shown.
+// numbers; in batch mode nothing is asked or shown. The goods insertion context carries what one goods
+// insertion into a declaration hands on to the payment calculation and to the store that inserts goods.
 #pragma once
 
 #include "platform/rtl/DateTime.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+// What one goods insertion knows beyond the declaration: the item it was made from, whether box 44's
+// question was answered (or is not to be asked: the store copies silently) and how, and what the payment
+// calculation is to keep.
+struct TGoodsInsertion {
+    static constexpr int KeepWays = 10;
+
+    int SourceNumber = 0;
+    bool Answered = false;
+    bool CopySilently = false;
+    bool Box44Copied = false;
+    // KeepWays keeps the payment ways of the source item.
+    int WaysMarker = 0;
+    // Six texts a record: goods number, ..., base, ..., ..., divisor.
+    QList<QStringList> Excises;
+};
 
 class TMyGlobal {
   public:
@@ -23,6 +42,7 @@ class TMyGlobal {
     QString SharedFolder;
     QString WorkDbfFolder;
     QString WorkFolder;
+    TGoodsInsertion Insertion;
 };
 
 TMyGlobal& MyGlobal();

@@ -60,6 +60,26 @@ void TGraphB::SaveValues(const TWorkAreaSet& areas) {
     typePlat_->SaveToArchive(areas[0]);
 }
 
+namespace {
+
+// The document's work areas with the given one as the main record's table.
+TWorkAreaSet areasWith(const TGraphParent& box, int16_t workArea) {
+    const TDocumentRoot* doc = box.GetDocument();
+    TWorkAreaSet areas = doc ? doc->GetCurrArchiv() : TWorkAreaSet{};
+    areas[0] = workArea;
+    return areas;
+}
+
+}  // namespace
+
+void TGraphB::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
+    LoadValues(areasWith(*this, workArea), descWorkArea, mode);
+}
+
+void TGraphB::SaveToArchive(int16_t workArea) {
+    SaveValues(areasWith(*this, workArea));
+}
+
 void TGraphB::ClearValues() {
     table_->ClearRows();
     total_->Clear();

@@ -20,6 +20,10 @@ class TGraphB : public TRefBox {
     // through the first.
     void LoadValues(const TWorkAreaSet& areas, int16_t descWorkArea, int mode);
     void SaveValues(const TWorkAreaSet& areas);
+    // A pass over the document's boxes loads and saves the box through its document's work areas, so
+    // the rows go to table 5 rather than into the main record's table.
+    void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
+    void SaveToArchive(int16_t workArea) override;
     // One blank row and the three values cleared.
     void ClearValues() override;
     void SetHighlight(uint8_t kind);

@@ -61,22 +61,6 @@ bool engineScope() {
     return !sx_GetScope(xbase::kScopeTop).empty() || !sx_GetScope(xbase::kScopeBottom).empty();
 }
 
-QString editorText(const QWidget* editor) {
-    if (const auto* mask = qobject_cast<const vcl::MaskEdit*>(editor))
-        return mask->text();
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(editor))
-        return memo->toPlainText();
-    return QString();
-}
-
-int caretOf(const QWidget* editor) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
-        return line->cursorPosition();
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(editor))
-        return memo->textCursor().position();
-    return -1;
-}
-
 QString dateFormatWith(QChar filler) {
     const rtl::FormatSettings& fs = rtl::formatSettings();
     QString text = fs.shortDateFormat;
@@ -800,10 +784,11 @@ bool TApolloGrid::HasMarks() {
     return enableMark_ && std::find(marks_.begin(), marks_.end(), true) != marks_.end();
 }
 
-void TApolloGrid::MarkAll() {
+void TApolloGrid::markWholeTable(const std::function<bool(bool)>& mark) {
     if (!enableMark_ || !tableActive())
         return;
     LockUpdate(true);
+    // The whole table in its order, filter and engine scope; the prefix view does not limit it.
     std::vector<uint32_t> records;
     {
         AreaWalk walk(area());
@@ -811,38 +796,20 @@ void TApolloGrid::MarkAll() {
             records.push_back(sx_RecNo());
     }
     for (uint32_t rec : records)
-        SetMark(rec, true);
+        SetMark(rec, mark(IsMarked(rec)));
     LockUpdate(false);
+}
+
+void TApolloGrid::MarkAll() {
+    markWholeTable([](bool) { return true; });
 }
 
 void TApolloGrid::UnmarkAll() {
-    if (!enableMark_ || !tableActive())
-        return;
-    LockUpdate(true);
-    std::vector<uint32_t> records;
-    {
-        AreaWalk walk(area());
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
-            records.push_back(sx_RecNo());
-    }
-    for (uint32_t rec : records)
-        SetMark(rec, false);
-    LockUpdate(false);
+    markWholeTable([](bool) { return false; });
 }
 
 void TApolloGrid::InvertMarks() {
-    if (!enableMark_ || !tableActive())
-        return;
-    LockUpdate(true);
-    std::vector<uint32_t> records;
-    {
-        AreaWalk walk(area());
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
-            records.push_back(sx_RecNo());
-    }
-    for (uint32_t rec : records)
-        SetMark(rec, !IsMarked(rec));
-    LockUpdate(false);
+    markWholeTable([](bool marked) { return !marked; });
 }
 
 void TApolloGrid::LockUpdate(bool lock) {
@@ -1109,12 +1076,7 @@ void TApolloGrid::CreateEditor() {
     QWidget* owner = parentWidget() ? parentWidget() : this;
     QWidget* control = nullptr;
     if (HasOption(goRowSizing) && mask.isEmpty()) {
-        auto* memo = new QPlainTextEdit(owner);
-        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        memo->setFrameShape(QFrame::NoFrame);
-        memo->setPlainText(text);
+        auto* memo = CreateCellMemo(owner, text);
         connect(memo, &QPlainTextEdit::textChanged, this, &TApolloGrid::editorTextChanged);
         control = memo;
     } else {
@@ -1177,7 +1139,7 @@ void TApolloGrid::ShowEditor(bool show) {
     }
     if (editing_) {
         editing_ = false;
-        const QString text = editor_ ? editorText(editor_) : QString();
+        const QString text = editor_ ? EditorText(editor_) : QString();
         setTextRule(text);
         setFocus();
     }
@@ -1197,7 +1159,7 @@ void TApolloGrid::editorTextChanged() {
         line->setCursorPosition(caret);
     }
     if (OnSetEditText)
-        OnSetEditText(this, editCol_, editRow_, editorText(editor_));
+        OnSetEditText(this, editCol_, editRow_, EditorText(editor_));
 }
 
 void TApolloGrid::setTextRule(const QString& text) {
@@ -1235,13 +1197,13 @@ bool TApolloGrid::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             case Qt::Key_Up:
             case Qt::Key_Down:
-                caretAtKey_ = caretOf(editor_);
+                caretAtKey_ = EditorCaret(editor_);
                 return false;
             default:
                 return false;
         }
     }
-    if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && caretOf(editor_) == caretAtKey_) {
+    if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && EditorCaret(editor_) == caretAtKey_) {
         ShowEditor(false);
         if (key->key() == Qt::Key_Down && Row() < RowCount() - 1)
             SetRow(Row() + 1);
@@ -1258,17 +1220,8 @@ void TApolloGrid::KeyDown(int& key, Qt::KeyboardModifiers shift) {
     TDrawGrid::KeyDown(key, shift);
     if (key == 0)
         return;
-    if (enableMark_ && (shift & Qt::KeypadModifier) &&
-        (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Asterisk)) {
-        if (key == Qt::Key_Asterisk)
-            InvertMarks();
-        else if (key == Qt::Key_Plus)
-            MarkAll();
-        else
-            UnmarkAll();
-        key = 0;
+    if (ApplyGridMarkKey(*this, enableMark_, key, shift))
         return;
-    }
     const bool editable = HasOption(goEditing) && !HasOption(goRowSelect);
     if (editable && (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         const bool allowed = askCanEdit(efEditKey);

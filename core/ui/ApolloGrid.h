@@ -193,6 +193,8 @@ class TApolloGrid : public TDrawGrid {
     void editorTextChanged();
     bool askCanEdit(TEditField state);
     void growMarks();
+    // Sets every record's mark to what mark makes of its mark now.
+    void markWholeTable(const std::function<bool(bool)>& mark);
     void updateStatus();
     void switchOrder(int col);
 

@@ -24,22 +24,6 @@ bool isSet(const std::optional<QColor>& colour) {
     return colour && colour->isValid() && colour->rgb() != QColor(0, 0, 0).rgb();
 }
 
-QString editorText(const QWidget* editor) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
-        return line->text();
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(editor))
-        return memo->toPlainText();
-    return editor->property("text").toString();
-}
-
-int caretOf(const QWidget* editor) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
-        return line->cursorPosition();
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(editor))
-        return memo->textCursor().position();
-    return -1;
-}
-
 bool isMovementKey(int key) {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
            key == Qt::Key_Home || key == Qt::Key_End;
@@ -580,13 +564,7 @@ QWidget* TColumnsGrid::CreateCellEditor(int rowData, TUnknownColumn* column) {
         if (OnGetEditText)
             OnGetEditText(this, rowData, column, text);
         if (HasOption(goRowSizing)) {
-            auto* memo = new QPlainTextEdit(this);
-            memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            memo->setFrameShape(QFrame::NoFrame);
-            memo->setPlainText(text);
-            control = memo;
+            control = CreateCellMemo(this, text);
         } else {
             auto* line = new QLineEdit(this);
             line->setFrame(false);
@@ -645,7 +623,7 @@ void TColumnsGrid::CreateEditor() {
         typedChar_ = QChar();
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
         QApplication::sendEvent(editor_, &press);
-        const QString text = editorText(editor_);
+        const QString text = EditorText(editor_);
         if (text.isEmpty() || text[0] != typed) {
             if (auto* line = qobject_cast<QLineEdit*>(editor_.data()))
                 line->setText(QString(typed));
@@ -681,7 +659,7 @@ void TColumnsGrid::ShowCellEditor(bool show) {
                 setFocus();
             QString text;
             try {
-                text = editorText(editor_);
+                text = EditorText(editor_);
             } catch (...) {
             }
             if (editAccepted_ && OnSetEditText)
@@ -720,13 +698,13 @@ void TColumnsGrid::editorKeyDown(int& key, Qt::KeyboardModifiers shift) {
         return;
     }
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && !(shift & (Qt::ShiftModifier | Qt::ControlModifier)))
-        caretAtKeyDown_ = caretOf(editor_);
+        caretAtKeyDown_ = EditorCaret(editor_);
 }
 
 void TColumnsGrid::editorKeyUp(int& key, Qt::KeyboardModifiers shift) {
     if (!editing_ || (key != Qt::Key_Up && key != Qt::Key_Down) || (shift & (Qt::ShiftModifier | Qt::ControlModifier)))
         return;
-    if (caretOf(editor_) != caretAtKeyDown_)
+    if (EditorCaret(editor_) != caretAtKeyDown_)
         return;
     if (key == Qt::Key_Down && Row() < RowCount() - 1)
         SetRow(Row() + 1);
@@ -772,12 +750,8 @@ void TColumnsGrid::KeyDown(int& key, Qt::KeyboardModifiers shift) {
     TDrawGrid::KeyDown(key, shift);
     if (key == 0)
         return;
-    if (enableMark_ && (shift & Qt::KeypadModifier) &&
-        (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Asterisk)) {
-        key == Qt::Key_Plus ? MarkAll() : key == Qt::Key_Minus ? UnmarkAll() : InvertMarks();
-        key = 0;
+    if (ApplyGridMarkKey(*this, enableMark_, key, shift))
         return;
-    }
     if (key == Qt::Key_F2 && !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         key = 0;
         if (!editing_)

@@ -219,18 +219,12 @@ bool TDrawGrid::MouseToCell(const QPoint& point, int& col, int& row) const {
         }
         x += colWidths_[c] + 1;
     }
-    int y = 0;
-    for (int r = 0; r < rowCount_ && y < height(); ++r) {
-        if (r == fixedRows_)
-            r = topRow_;
-        if (r >= rowCount_)
-            break;
-        if (point.y() >= y && point.y() <= y + rowHeights_[r]) {
-            row = r;
-            break;
-        }
-        y += rowHeights_[r] + 1;
-    }
+    forEachShownRow([&](int r, int y) {
+        if (point.y() < y || point.y() > y + rowHeights_[r])
+            return true;
+        row = r;
+        return false;
+    });
     return col >= 0 && row >= 0;
 }
 
@@ -318,12 +312,7 @@ void TDrawGrid::DrawCell(int col, int row, const QRect& rect, TGridDrawState sta
 void TDrawGrid::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     const QColor lines = palette().color(QPalette::Mid);
-    int y = 0;
-    for (int r = 0; r < rowCount_ && y < height(); ++r) {
-        if (r == fixedRows_)
-            r = topRow_;
-        if (r >= rowCount_)
-            break;
+    forEachShownRow([&](int r, int y) {
         int x = 0;
         for (int c = 0; c < ColCount() && x < width(); ++c) {
             const QRect cell(x, y, colWidths_[c], rowHeights_[r]);
@@ -341,6 +330,17 @@ void TDrawGrid::paintEvent(QPaintEvent* /*event*/) {
             }
             x += colWidths_[c] + 1;
         }
+        return true;
+    });
+}
+
+void TDrawGrid::forEachShownRow(const std::function<bool(int row, int y)>& visit) const {
+    int y = 0;
+    for (int r = 0; r < rowCount_ && y < height(); ++r) {
+        if (r == fixedRows_)
+            r = topRow_;
+        if (r >= rowCount_ || !visit(r, y))
+            break;
         y += rowHeights_[r] + 1;
     }
 }

@@ -146,6 +146,9 @@ class TDrawGrid : public QWidget {
 
   private:
     int dataHeight() const;
+    // The fixed rows, then the rows from the top row, with their tops, while they are in view and
+    // visit asks for more.
+    void forEachShownRow(const std::function<bool(int row, int y)>& visit) const;
     void updateScrollBar();
     void scrollIntoView(int row);
 

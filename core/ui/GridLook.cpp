@@ -1,7 +1,9 @@
 #include "core/ui/GridLook.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QRect>
 #include <QStringList>
 
@@ -36,4 +38,45 @@ void DrawWrappedCellText(QPainter& painter, const QRect& cell, const QString& te
     const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
     painter.drawText(cell.adjusted(3, 2, -3, 0),
                      int(Qt::TextWordWrap | Qt::AlignTop | (horizontal ? horizontal : Qt::AlignLeft)), text);
+}
+
+TGridMarkKey GridMarkKey(int key, Qt::KeyboardModifiers shift) {
+    if (!(shift & Qt::KeypadModifier))
+        return TGridMarkKey::None;
+    switch (key) {
+        case Qt::Key_Plus:
+            return TGridMarkKey::MarkAll;
+        case Qt::Key_Minus:
+            return TGridMarkKey::UnmarkAll;
+        case Qt::Key_Asterisk:
+            return TGridMarkKey::Invert;
+        default:
+            return TGridMarkKey::None;
+    }
+}
+
+int EditorCaret(const QWidget* editor) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->cursorPosition();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(editor))
+        return memo->textCursor().position();
+    return -1;
+}
+
+QString EditorText(const QWidget* editor) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->text();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(editor))
+        return memo->toPlainText();
+    return editor ? editor->property("text").toString() : QString();
+}
+
+QPlainTextEdit* CreateCellMemo(QWidget* parent, const QString& text) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setPlainText(text);
+    return memo;
 }

@@ -1,5 +1,6 @@
 #include "core/ui/ApolloGrid.h"
 
+#include "GridTestEvents.h"
 #include "ProgramLocaleScope.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Dataset.h"
@@ -21,22 +22,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-void sendKey(QWidget* to, int key, Qt::KeyboardModifiers shift = Qt::NoModifier, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, shift, text);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, shift, text);
-    QApplication::sendEvent(to, &release);
-}
-
-void click(QWidget* on, const QPoint& at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, on->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(on, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, on->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(on, &release);
-}
 
 // A goods table on disk: names (indexed by the tag NAME), quantities and dates, in record order.
 class ApolloGridTest : public ::testing::Test {

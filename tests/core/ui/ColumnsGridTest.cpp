@@ -1,5 +1,6 @@
 #include "core/ui/ColumnsGrid.h"
 
+#include "GridTestEvents.h"
 #include "platform/vcl/Component.h"
 
 #include <QApplication>
@@ -11,13 +12,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-void sendKey(QWidget* to, int key, Qt::KeyboardModifiers shift = Qt::NoModifier, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, shift, text);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, shift, text);
-    QApplication::sendEvent(to, &release);
-}
 
 // A goods list shown through the grid's events, as a document window keeps it.
 class ColumnsGridTest : public ::testing::Test {

@@ -168,6 +168,10 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
                 OpenNsiTable(i, true);
     };
     vcl::processMessages();
+    if (vcl::Application* app = vcl::Application::instance()) {
+        savedHintHandler_ = app->setShowHintHandler(nullptr);
+        app->setShowHintHandler(savedHintHandler_);
+    }
     if (AppFont.isEmpty())
         AppFont = QStringLiteral("Arial Cyr");
     TraceStartup(QStringLiteral("=M1.5="));
@@ -548,11 +552,7 @@ void TMainFormTalvir::ApplySettings() {
     const QString archDir = s->SetGlobal->ArchDir->Value.trimmed();
     ArchiveFolderPath = archDir.isEmpty() ? QString() : AddBackslash(archDir);
     AppFont = s->SetGlobal->AplFont->Value;
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    applyInterfaceFont();
 
     if (auto* autoUpdate = findChild<QTimer*>(QStringLiteral("AutoUpdate"))) {
         autoUpdate->setInterval(kAutoUpdateMs);
@@ -784,18 +784,26 @@ void TMainFormTalvir::FormActivate() {
     Item(QStringLiteral("mnuPrintDoc"))->setEnabled(users.HasRight(arPrint));
     Item(QStringLiteral("mnuConvertDoc"))->setEnabled(users.HasRight(arConvert));
     Item(QStringLiteral("mnuPrintSetup"))->setEnabled(true);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    applyInterfaceFont();
     TraceStartup(QStringLiteral("=M3.2="));
     BroadcastToDocForms(1, nullptr, QString());
     TraceStartup(QStringLiteral("=M3.3="));
     TraceStartup(QStringLiteral("=M3.999="));
 }
 
-void TMainFormTalvir::FormDeactivate() {}
+void TMainFormTalvir::FormDeactivate() {
+    // Forms shown meanwhile may have put their own hint handler in.
+    if (vcl::Application* app = vcl::Application::instance())
+        app->setShowHintHandler(savedHintHandler_);
+}
+
+void TMainFormTalvir::applyInterfaceFont() {
+    if (AppFont.isEmpty())
+        return;
+    QFont f = font();
+    f.setFamily(AppFont);
+    setFont(f);
+}
 
 void TMainFormTalvir::lstDocumentsChange() {
     windowMenu_->clear();

@@ -5,6 +5,7 @@
 // user's rights, and asks before the run ends. What other layers do for it goes through ShellHooks.
 #pragma once
 
+#include "platform/vcl/Application.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QHash>
@@ -103,6 +104,7 @@ class TMainFormTalvir : public THelpBtnForm {
     void renewHeightLimits();
     void applyAdminItem();
     void writeLastRateDate();
+    void applyInterfaceFont();
 
     QMenuBar* mainMenu_ = nullptr;
     QMenuBar* currentMenu_ = nullptr;
@@ -113,6 +115,7 @@ class TMainFormTalvir : public THelpBtnForm {
     QList<QMenu*> popups_;
     QHash<QString, QAction*> items_;
     std::unique_ptr<TArchiveLockWindow> lock_;
+    vcl::Application::ShowHintHandler savedHintHandler_;
     bool released_ = false;
     bool showing_ = false;
 };

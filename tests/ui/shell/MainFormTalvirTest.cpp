@@ -207,7 +207,6 @@ TEST_F(MainForm, ShowingSetsTheCaptionAndNotifiesTheEditorsAfterActivationAndSet
     TMainFormTalvir form;
     editor.heard.clear();
     vcl::ScriptedDialogs user;
-    user.press("OK");  // the work folder has no external documents table
     form.FormShow();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(form.Shown);
@@ -222,8 +221,6 @@ TEST_F(MainForm, AFailedStartupCheckClosesTheWindowWithoutAsking) {
     ShellHooks().StartupDataCheck = [] { return false; };
     TMainFormTalvir form;
     form.show();
-    vcl::ScriptedDialogs user;
-    user.press("OK");
     form.FormShow();
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.Shown);
@@ -236,11 +233,11 @@ TEST_F(MainForm, WaitingRequestsAreOfferedAndClearedAfterConfirmation) {
     ShellHooks().ClearRequestQueue = [&cleared] { ++cleared; };
     TMainFormTalvir form;
     vcl::ScriptedDialogs user;
-    user.press("OK").press("Очистить").press("Нет").press("Очистить").press("Да");
+    user.press("Очистить").press("Нет").press("Очистить").press("Да");
     form.FormShow();
-    ASSERT_EQ(user.asked().size(), 5u);
-    EXPECT_EQ(user.asked()[1].title, "Отложенные запросы");
-    EXPECT_EQ(user.asked()[2].text,
+    ASSERT_EQ(user.asked().size(), 4u);
+    EXPECT_EQ(user.asked()[0].title, "Отложенные запросы");
+    EXPECT_EQ(user.asked()[1].text,
               "Вы уверены, что хотите удалить ВСЕ запросы из очереди?\r(При этом будут "
               "потеряны результаты предыдущих проверок)");
     EXPECT_EQ(cleared, 1);
@@ -323,8 +320,6 @@ TEST_F(MainForm, TheNetworkLockIsWaitedForAndReleasedOnEveryWay) {
 TEST_F(MainForm, ADocumentCommandCopiesTheUserTablesForPrinting) {
     writeFile("USERTOV.DBF");
     TMainFormTalvir form;
-    vcl::ScriptedDialogs user;
-    user.press("OK");
     form.OnGTDClick(form.Item("mnuAktNew"));  // no opener: nothing opens, the copy still runs
     EXPECT_TRUE(QFile::exists(path("PRINTER/USERTOV.DBF")));
     form.ConditionalDeclarationOpen = true;
@@ -338,8 +333,6 @@ TEST_F(MainForm, ADocumentCommandCopiesTheUserTablesForPrinting) {
 TEST_F(MainForm, Screenshot) {
     TMainFormTalvir form;
     form.resize(1024, form.FixedHeight());
-    vcl::ScriptedDialogs user;
-    user.press("OK");
     form.FormShow();
     form.resize(1024, form.FixedHeight());
     const QString folder = QStringLiteral(TALV_BINARY_DIR "/tests/ui/shell");

@@ -1240,8 +1240,10 @@ void TApolloGrid::KeyPress(QChar& key) {
         QString copy = searchText_;
         if (key == u'\b')
             copy.chop(1);
-        else
+        else if (key.unicode() >= u' ')
             copy += key;
+        else
+            return;
         if (FindText(copy, true, QString(), false))
             searchText_ = copy;
         key = QChar();

@@ -189,6 +189,8 @@ void TdmDrawGridEvents::EditCell(TDrawGrid* grid, int col, QChar character, int 
     QWidget* editor = box->CellEditor();
     if (!editor)
         return;
+    // The editor and its grid both carry the grid's place among its owner's components.
+    vcl::setTag(grid, vcl::componentIndex(grid));
     vcl::setTag(editor, vcl::componentIndex(grid));
     editor->setParent(grid);
     editor->setGeometry(rect.adjusted(0, 0, 1, 1));

@@ -314,4 +314,40 @@ TEST_F(ApolloGridTest, TheEditorWritesDatesAndEscWritesNothing) {
     EXPECT_EQ(table.fieldByName(u"DAT"_s).asDate(), 0);
 }
 
+TEST_F(ApolloGridTest, AnAppendedRecordShowsBelowTheCurrentRowAndARefreshDropsDeletedOnes) {
+    fill({u"A"_s, u"B"_s, u"D"_s});
+    grid->SetRow(1);
+    table.append();
+    table.fieldByName(u"NAME"_s).setAsString(u"C"_s);
+    table.post();
+    grid->InsertRow();
+    EXPECT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(nameOf(grid->GetCurrentRecNo()), u"C"_s);
+    EXPECT_EQ(shownNames(), (QStringList{u"A"_s, u"C"_s, u"B"_s, u"D"_s}));
+
+    sx_SetDeleted(true);
+    grid->GotoRecord(1);
+    table.go(1);
+    table.deleteRecord();
+    grid->RefreshView();  // in NAME order again, without the deleted record
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(shownNames(), (QStringList{u"B"_s, u"C"_s, u"D"_s}));
+    EXPECT_EQ(nameOf(grid->GetCurrentRecNo()), u"B"_s);
+}
+
+TEST_F(ApolloGridTest, DatesShowThroughTheDateRoutines) {
+    fill({u"A"_s, u"B"_s});
+    table.go(1);
+    table.edit();
+    table.fieldByName(u"DAT"_s).setAsDate(int64_t(rtl::encodeDate(2004, 3, 15)));
+    table.post();
+    TColumnInf* date = grid->Columns().ColumnInfAt(2);
+    EXPECT_EQ(date->GetValueText(), rtl::dateToStr(rtl::encodeDate(2004, 3, 15)));
+    table.go(2);
+    EXPECT_EQ(date->GetValueText(), TApolloGrid::BlankDateText());
+    EXPECT_TRUE(date->ValueIsEmpty());
+    EXPECT_EQ(date->GetDataType(), TGridDataType::Date);
+    EXPECT_EQ(grid->Columns().ColumnInfAt(1)->GetDataType(), TGridDataType::Float);
+}
+
 }  // namespace

@@ -322,6 +322,7 @@ TEST_F(DrawGridEventsTest, TheCellEditorOpensByTheColumnsType) {
     EXPECT_EQ(window.editor->value().trimmed(), u"12.50"_s);
     EXPECT_EQ(window.editor->parentWidget(), grid);
     EXPECT_EQ(vcl::tag(window.editor), vcl::componentIndex(grid));
+    EXPECT_EQ(vcl::tag(grid), vcl::componentIndex(grid));
 
     events.EditCell(grid, 1, QChar(), 1);
     EXPECT_EQ(window.editor->value(), rtl::dateToStr(rtl::encodeDate(2055, 3, 15)));

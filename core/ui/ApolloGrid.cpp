@@ -972,6 +972,11 @@ void TApolloGrid::AutoSizeColumns() {
         FitColumnWidth(i + 1, std::min(metrics.horizontalAdvance(u'W') * std::max(column->GetDisplayWidth(), 1),
                                        width() / 2));
     }
+    ColumnSized();
+}
+
+void TApolloGrid::ColumnSized() {
+    const QFontMetrics metrics(font());
     int title = 0;
     for (int i = 0; i < columns_.Count(); ++i)
         title = std::max(title, WrappedTextHeight(metrics, columns_.ColumnInfAt(i)->Caption, ColWidth(i + 1) - 6));

@@ -169,6 +169,8 @@ class TApolloGrid : public TDrawGrid {
     void DrawCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter) override;
     void TopLeftChanged() override;
     void ColumnMoved(int from, int to) override;
+    // Widths changed: the title row and the visible rows take the heights of their wrapped texts.
+    void ColumnSized() override;
     void KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void KeyPress(QChar& key) override;
     void paintEvent(QPaintEvent* event) override;

@@ -827,9 +827,11 @@ void TColumnsGrid::mouseReleaseEvent(QMouseEvent* event) {
         if (const TUnknownColumn* column = ColumnAt(col))
             SortByColumns({column->Name()});
     }
-    // A finished column sizing: the grid's widths become the columns' own.
-    for (int i = 0; i < columns_.VisibleCount(); ++i)
-        columns_.VisibleColumn(i)->SetWidth(ColWidth(FixedCols() + i));
+}
+
+void TColumnsGrid::ColumnSized() {
+    // The grid's widths become the columns' own.
+    columnWidthsChanged();
 }
 
 // --- marks ------------------------------------------------------------------------------------------

@@ -242,6 +242,7 @@ class TColumnsGrid : public TDrawGrid {
     void KeyPress(QChar& key) override;
     void TopLeftChanged() override;
     void ColumnMoved(int from, int to) override;
+    void ColumnSized() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

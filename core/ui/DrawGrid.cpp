@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 TDrawGrid::TDrawGrid(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -435,14 +436,57 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event) {
         setFocus(Qt::MouseFocusReason);
     int col = 0;
     int row = 0;
-    if (event->button() == Qt::LeftButton && MouseToCell(at, col, row) && col >= fixedCols_ && row >= fixedRows_)
-        FocusCell(col, row);
+    drag_ = Drag::None;
+    if (event->button() != Qt::LeftButton || !MouseToCell(at, col, row))
+        return;
+    if (row < fixedRows_) {
+        // Near a column's right edge the title sizes the column; elsewhere it may move it.
+        const QRect cell = CellRect(col, row);
+        if (HasOption(goColSizing) && at.x() >= cell.right() - 2) {
+            drag_ = Drag::SizeColumn;
+            dragFrom_ = col;
+        } else if (HasOption(goColMoving) && col >= fixedCols_) {
+            drag_ = Drag::MoveColumn;
+            dragFrom_ = col;
+        }
+        return;
+    }
+    if (col < fixedCols_) {
+        if (HasOption(goRowMoving) && row >= fixedRows_) {
+            drag_ = Drag::MoveRow;
+            dragFrom_ = row;
+        }
+        return;
+    }
+    FocusCell(col, row);
+}
+
+void TDrawGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_ == Drag::SizeColumn) {
+        const QRect cell = CellRect(dragFrom_, 0);
+        SetColWidth(dragFrom_, std::max(int(event->position().x()) - cell.left(), 2));
+    }
+    QWidget::mouseMoveEvent(event);
 }
 
 void TDrawGrid::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const Drag drag = std::exchange(drag_, Drag::None);
+    int col = 0;
+    int row = 0;
+    if (drag == Drag::SizeColumn) {
+        ColumnSized();
+    } else if (drag != Drag::None && MouseToCell(at, col, row)) {
+        if (drag == Drag::MoveColumn && col >= fixedCols_ && col != dragFrom_)
+            MoveColumn(dragFrom_, col);
+        else if (drag == Drag::MoveRow && row >= fixedRows_ && row != dragFrom_)
+            MoveRow(dragFrom_, row);
+    }
     if (OnMouseUp)
-        OnMouseUp(this, event->button(), event->modifiers(), event->position().toPoint());
+        OnMouseUp(this, event->button(), event->modifiers(), at);
 }
+
+void TDrawGrid::ColumnSized() {}
 
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
     if (OnDblClick)

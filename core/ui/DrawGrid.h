@@ -136,7 +136,11 @@ class TDrawGrid : public QWidget {
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // After the user sized a column with the mouse.
+    virtual void ColumnSized();
+
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -166,4 +170,7 @@ class TDrawGrid : public QWidget {
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 22;
     bool syncingScrollBar_ = false;
+    // A mouse gesture under way: sizing or moving a column (by its title), moving a row (by its fixed cell).
+    enum class Drag { None, SizeColumn, MoveColumn, MoveRow } drag_ = Drag::None;
+    int dragFrom_ = -1;
 };

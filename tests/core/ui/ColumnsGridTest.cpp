@@ -232,4 +232,21 @@ TEST_F(ColumnsGridTest, TheOwnersEditorHandlersAreKept) {
     EXPECT_EQ(stored, (QStringList{u"0:NAME=pear"_s}));
 }
 
+TEST_F(ColumnsGridTest, TheMouseSizesAndMovesColumnsAndATitleClickSorts) {
+    grid->SetOptions(grid->Options() | goColSizing | goColMoving);
+    const QRect name = grid->CellRect(0, 0);
+    drag(grid, QPoint(name.right() - 1, name.center().y()), QPoint(name.left() + 80, name.center().y()));
+    EXPECT_EQ(grid->ColWidth(0), 80);
+    EXPECT_EQ(grid->Columns().GetColumn(0)->Width(), 80);
+
+    drag(grid, grid->CellRect(2, 0).center(), grid->CellRect(0, 0).center());
+    EXPECT_EQ(grid->ColumnAt(0)->Name(), u"PRICE"_s);
+    EXPECT_EQ(grid->ColumnAt(1)->Name(), u"NAME"_s);
+    EXPECT_TRUE(grid->SortColumn().isEmpty());
+
+    click(grid, grid->CellRect(1, 0).center());
+    EXPECT_EQ(grid->SortColumn(), u"NAME"_s);
+    EXPECT_EQ(names(), (QStringList{u"apple"_s, u"fig"_s, u"pear"_s}));
+}
+
 }  // namespace

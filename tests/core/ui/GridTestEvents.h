@@ -21,3 +21,15 @@ inline void click(QWidget* on, const QPoint& at) {
                         Qt::NoModifier);
     QApplication::sendEvent(on, &release);
 }
+
+// A press at one point, a move and the release at another.
+inline void drag(QWidget* on, const QPoint& from, const QPoint& to) {
+    QMouseEvent press(QEvent::MouseButtonPress, from, on->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(on, &press);
+    QMouseEvent move(QEvent::MouseMove, to, on->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, on->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(on, &release);
+}

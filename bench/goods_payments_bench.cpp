@@ -14,10 +14,9 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
-#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/boxes/RangesStandIn.h"
 #include "model/declaration/AdditionList.h"
-#include "model/declaration/CargoDeclarationStandIn.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
 #include "platform/xbase/Sx.h"
@@ -26,7 +25,7 @@
 
 namespace {
 
-class BenchDeclaration : public TArcDocument, public TDeclarationStandIn, public TCargoDeclarationStandIn {
+class BenchDeclaration : public TArcDocument, public TDeclaration {
   public:
     BenchDeclaration() : TArcDocument(0, QStringLiteral("BenchDeclaration")) {}
     TArcAddition* CreateItem() override { return new TAdditionList(this); }
@@ -36,14 +35,14 @@ class BenchDeclaration : public TArcDocument, public TDeclarationStandIn, public
     int ModeCode() override { return 10; }
     void SetDeclState(uint8_t) override {}
     bool HoldsBox47Rows() const override { return true; }
-    TPenalty* DocumentPayment(int) const override { return nullptr; }
+    TPenalty* PaymentLines(int) const override { return nullptr; }
     void RecalcPayments(bool) override {}
     TValute* MainCurrency() const override { return nullptr; }
     TGraphParent* FirstGoodsItem() const override { return ItemCount() > 0 ? Item(1) : nullptr; }
     double TotalCustomsValue() const override { return 1000.0 * ItemCount(); }
     void SetKeyBCounted(bool) override {}
-    bool IsConditionalRelief() const override { return false; }
-    bool IsSpecialProcedure() const override { return false; }
+    bool AllowsConditionalPayment() const override { return false; }
+    bool IsProcedure41() const override { return false; }
     QString Country15Code() const override { return QStringLiteral("276"); }
     QString Country11Code() const override { return QStringLiteral("276"); }
     TValute* InvoiceCurrency() const override { return nullptr; }

@@ -3,7 +3,7 @@
 #include "core/data/Souz.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextEdit.h"
-#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/boxes/PayBase.h"
 #include "model/boxes/PaymentFieldNames.h"
 #include "model/boxes/Units.h"
@@ -88,7 +88,7 @@ int groupOfCode(const QString& code) {
 // state afterwards, also when an error passes.
 class DeclStateScope {
   public:
-    DeclStateScope(TDeclarationStandIn* decl, uint8_t state, uint8_t after) : decl_(decl), after_(after) {
+    DeclStateScope(TDeclaration* decl, uint8_t state, uint8_t after) : decl_(decl), after_(after) {
         decl_->SetDeclState(state);
     }
     ~DeclStateScope() { decl_->SetDeclState(after_); }
@@ -96,7 +96,7 @@ class DeclStateScope {
     DeclStateScope& operator=(const DeclStateScope&) = delete;
 
   private:
-    TDeclarationStandIn* decl_;
+    TDeclaration* decl_;
     uint8_t after_;
 };
 
@@ -176,7 +176,7 @@ void TGr47Row::SaveToArchive(int16_t workArea) {
     TAreaSelection selection(workArea);
     if (const TDocumentRoot* doc = GetDocument(); doc && doc->GetArchNumValue())
         doc->GetArchNumValue()->SaveToArchive(workArea);
-    TDeclarationItemStandIn* item = DeclarationItemOf(this);
+    TDeclarationItem* item = DeclarationItemOf(this);
     const auto* table = dynamic_cast<const TGr47Table*>(Table());
     TValue number(u"N_TOV"_s, nullptr, {u"N_TOV"_s});
     // Three digits, as the rows' key reads them back.
@@ -290,7 +290,7 @@ void TGr47Row::SetCellText(int column, const QString& text) {
     TDocumentRoot* doc = GetDocument();
     if (changed && doc && doc->GetState() != dsRecalcPayments) {
         auto* own = dynamic_cast<TArcDocSetOrOne*>(doc);
-        TDeclarationStandIn* decl = DeclarationOf(this);
+        TDeclaration* decl = DeclarationOf(this);
         const uint8_t previous = doc->GetState();
         auto setState = [&](uint8_t s) {
             if (own)
@@ -328,10 +328,10 @@ void TGr47Row::RecalcFrom(int column) {
             return;
         TValute* valute = line_->Valute();
         if (valute->Code()->GetText().trimmed().isEmpty()) {
-            if (TDeclarationItemStandIn* item = DeclarationItemOf(this))
+            if (TDeclarationItem* item = DeclarationItemOf(this))
                 CopyCurrencyCode(valute, item->CustomsValueCurrency());
             if (valute->Code()->GetText().trimmed().isEmpty())
-                if (TDeclarationStandIn* decl = DeclarationOf(this); decl && decl->MainCurrency())
+                if (TDeclaration* decl = DeclarationOf(this); decl && decl->MainCurrency())
                     CopyCurrencyCode(valute, decl->MainCurrency());
         }
         const bool national = valute->Code()->GetText().trimmed().isEmpty();
@@ -412,7 +412,7 @@ Qt::Alignment TGr47Table::GetColumnAlignment(int column) const {
 void TGr47Table::CellButtonClick(int /*column*/) {}
 
 int TGr47Table::ItemNumber() const {
-    if (TDeclarationItemStandIn* item = DeclarationItemOf(this))
+    if (TDeclarationItem* item = DeclarationItemOf(this))
         return item->ItemNumber();
     if (auto* item = dynamic_cast<TArcAddition*>(GetAddition()))
         return item->Number();
@@ -512,10 +512,10 @@ void TGr47Table::SortByKind() {
 }
 
 void TGr47Table::FillFromPayments(int fillType, bool merge) {
-    TDeclarationStandIn* decl = DeclarationOf(this);
+    TDeclaration* decl = DeclarationOf(this);
     if (!decl)
         return;
-    TDeclarationItemStandIn* item = DeclarationItemOf(this);
+    TDeclarationItem* item = DeclarationItemOf(this);
     int position = 1;
     bool touched = false;
 
@@ -562,7 +562,7 @@ void TGr47Table::FillFromPayments(int fillType, bool merge) {
 
     if ((fillType == 0 || fillType == 2) && GetAddition() && GetAddition() == decl->FirstGoodsItem()) {
         for (int group = 0; group <= 1; ++group) {
-            TPenalty* p = decl->DocumentPayment(group);
+            TPenalty* p = decl->PaymentLines(group);
             if (p && (p->Summa()->GetAsFloat() != 0 || p->OldSumma()->GetAsFloat() != 0))
                 take(p, true);
         }
@@ -591,7 +591,7 @@ void TGr47Table::ApplyRateSign(int n, int column, const QString& code) {
     if (!book || !ReadRateSign(*book, code, row->RateSign))
         return;
     const TRateSign& rs = row->RateSign;
-    TDeclarationItemStandIn* item = DeclarationItemOf(this);
+    TDeclarationItem* item = DeclarationItemOf(this);
     sign->Code()->SetTextDirect(code);
     sign->NameValue()->SetTextDirect(rs.Name);
     if (code.trimmed() != u"%"_s) {
@@ -622,7 +622,7 @@ void TGr47Table::ApplyRateSign(int n, int column, const QString& code) {
             const int group = row->RowKind();
             double value = item->CustomsValue();
             if (group == 0 || group == 1) {
-                if (TDeclarationStandIn* decl = DeclarationOf(this))
+                if (TDeclaration* decl = DeclarationOf(this))
                     value = decl->TotalCustomsValue();
             } else if (group == 8) {
                 const int first = FindKindRow(2, 1);
@@ -646,7 +646,7 @@ void TGr47Table::ChildChanged(TGraphParent* changed) {
 }
 
 void TGr47Table::OnLineChange(TGraphParent* changed) {
-    TDeclarationStandIn* decl = DeclarationOf(this);
+    TDeclaration* decl = DeclarationOf(this);
     const TDocumentRoot* doc = GetDocument();
     if (!decl || !doc || doc->GetState() != dsIdle)
         return;
@@ -656,11 +656,11 @@ void TGr47Table::OnLineChange(TGraphParent* changed) {
     TLinePenalty* line = row ? row->Line() : nullptr;
     const bool wayOrVid = line && (changed == line->Way() || changed == line->Vid());
     if (wayOrVid) {
-        if (TDeclarationItemStandIn* item = DeclarationItemOf(this)) {
+        if (TDeclarationItem* item = DeclarationItemOf(this)) {
             const int group = row->RowKind();
             const QString way = line->Way()->GetText();
             if (group == 0 || group == 1) {
-                if (TPenalty* own = decl->DocumentPayment(group)) {
+                if (TPenalty* own = decl->PaymentLines(group)) {
                     if (changed == line->Vid())
                         own->Vid()->SetText(line->Vid()->GetText());
                     own->Way()->SetText(way);
@@ -683,8 +683,8 @@ void TGr47Table::OnLineChange(TGraphParent* changed) {
 }
 
 void SyncBox47Rows(TPenalty* payment) {
-    TDeclarationStandIn* decl = DeclarationOf(payment);
-    TDeclarationItemStandIn* item = DeclarationItemOf(payment->Parent());
+    TDeclaration* decl = DeclarationOf(payment);
+    TDeclarationItem* item = DeclarationItemOf(payment->Parent());
     const TDocumentRoot* doc = payment->GetDocument();
     if (!decl || !item || !doc || doc->GetState() != dsIdle || decl->HoldsBox47Rows())
         return;

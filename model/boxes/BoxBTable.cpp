@@ -9,7 +9,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextEdit.h"
 #include "core/ui/ChoiceDialog.h"
-#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/boxes/PaymentKinds.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
@@ -351,7 +351,8 @@ void TGrBTable::ChooseMaintKind(int n) {
     int opened = (position + 1) / 3;
     if (opened == 0)
         opened = 4;
-    const int choice = ChoiceDialog(false, u"Укажите вид обеспечения"_s, QString(), securityItems(), false, opened);
+    const int choice =
+        ChoiceDialog(false, u"Укажите вид обеспечения"_s, QString(), securityItems(), false, opened);
     // Closed without a choice: the kind stays as it is.
     if (choice < 1 || choice > 5)
         return;
@@ -420,7 +421,7 @@ void warn(const QString& text) {
 void TGrBRow::BindPaymentDocuments(const QString& previousText) {
     const QString text = line_->PaymentOrd()->GetText().trimmed();
     const TDocumentRoot* doc = GetDocument();
-    TDeclarationStandIn* decl = DeclarationOf(this);
+    TDeclaration* decl = DeclarationOf(this);
     if (text == previousText.trimmed() || !doc || !decl || !doc->IsIdle() ||
         (doc->GetDocKind() != 0 && doc->GetDocKind() != 35))
         return;

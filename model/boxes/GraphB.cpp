@@ -3,7 +3,7 @@
 #include "core/base/CommonRoutines.h"
 #include "model/boxes/BoxBTable.h"
 #include "model/boxes/BoxesAToD.h"
-#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/documents/Valute.h"
 
 #include <array>
@@ -43,7 +43,7 @@ void TGraphB::LoadValues(const TWorkAreaSet& areas, int16_t descWorkArea, int mo
             lines[i] = owned[i].get();
         }
         table_->ConvertLines(lines);
-        if (TDeclarationStandIn* decl = DeclarationOf(this))
+        if (TDeclaration* decl = DeclarationOf(this))
             decl->SetKeyBCounted(false);
     }
     total_->LoadFromArchive(areas[0], descWorkArea, mode);

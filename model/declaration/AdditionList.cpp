@@ -19,7 +19,6 @@
 #include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
-#include "model/declaration/CargoDeclarationStandIn.h"
 #include "model/declaration/ClassifierUnit.h"
 #include "model/declaration/FromWhereTable.h"
 #include "model/declaration/InfoDoc.h"
@@ -201,8 +200,8 @@ TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
 
 TAdditionList::~TAdditionList() = default;
 
-TCargoDeclarationStandIn* TAdditionList::Declaration() const {
-    return dynamic_cast<TCargoDeclarationStandIn*>(Document());
+TDeclaration* TAdditionList::Declaration() const {
+    return dynamic_cast<TDeclaration*>(Document());
 }
 
 TRanges& TAdditionList::Ranges() const {
@@ -243,14 +242,14 @@ bool TAdditionList::IsExport() const {
     return doc && Declaration() && doc->IsExport();
 }
 
-bool TAdditionList::IsConditionalRelief() const {
-    const TCargoDeclarationStandIn* d = Declaration();
-    return d && d->IsConditionalRelief();
+bool TAdditionList::AllowsConditionalPayment() const {
+    const TDeclaration* d = Declaration();
+    return d && d->AllowsConditionalPayment();
 }
 
-bool TAdditionList::IsSpecialProcedure() const {
-    const TCargoDeclarationStandIn* d = Declaration();
-    return d && d->IsSpecialProcedure();
+bool TAdditionList::IsProcedure41() const {
+    const TDeclaration* d = Declaration();
+    return d && d->IsProcedure41();
 }
 
 bool TAdditionList::IsSpecialTemporary() const {
@@ -263,15 +262,15 @@ bool TAdditionList::IsSpecialTemporary() const {
 bool TAdditionList::IsUnpaidMethod(const QString& way) const {
     if (way.trimmed() == u"УН"_s)
         return true;
-    const TCargoDeclarationStandIn* d = Declaration();
-    return d && d->CountsAsUnpaid(way);
+    const TDeclaration* d = Declaration();
+    return d && d->IsDeferredWay(way);
 }
 
 void TAdditionList::RefreshRanges(int mode) {
     const QString code = good_->Code()->GetText().trimmed();
     const QString addCode = good_->CodeAdd()->GetText().trimmed();
     const QString c34 = gr34_->Code()->GetText();
-    const TCargoDeclarationStandIn* d = Declaration();
+    const TDeclaration* d = Declaration();
     const QString c15 = d ? d->Country15Code() : c34;
     const QString c11 = d ? d->Country11Code() : c34;
     if (addCode.isEmpty())
@@ -367,8 +366,8 @@ void TAdditionList::ApplyTariff(const QString& classifierUnit, QObject* form) {
 }
 
 void TAdditionList::RecalcTotals() {
-    const TCargoDeclarationStandIn* d = Declaration();
-    if (d && d->FirstItemIsCommon() && gr47Cnv_->GetAsBoolean()) {
+    const TDeclaration* d = Declaration();
+    if (d && d->HasSummaryItem() && gr47Cnv_->GetAsBoolean()) {
         total47_->Clear();
         totalB_->Clear();
         pakNdsChanges_->Clear();

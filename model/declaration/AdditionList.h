@@ -4,7 +4,7 @@
 // into the description; the payments are filled from the rates chosen in the item's tariff ranges.
 #pragma once
 
-#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/documents/ArcAddition.h"
 
 #include <QString>
@@ -20,7 +20,6 @@ class TBack44Table;
 class TBackMemValue;
 class TBackTable;
 class TBooleanValue;
-class TCargoDeclarationStandIn;
 class TCorrect;
 class TCountry;
 class TCustomPrice;
@@ -76,7 +75,7 @@ class TConvertSourceItem {
     virtual QString ContainerNumbers() const { return {}; }
 };
 
-class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
+class TAdditionList : public TArcAddition, public TDeclarationItem {
   public:
     explicit TAdditionList(TArcDocument* document,
                            const QString& className = QStringLiteral("TAdditionList"));
@@ -122,14 +121,14 @@ class TAdditionList : public TArcAddition, public TDeclarationItemStandIn {
     QString DocNumberText() const;
     // The import flag and the box 34 country code.
     std::pair<bool, QString> CountryAndImport() const;
-    bool IsConditionalRelief() const;
-    bool IsSpecialProcedure() const;
+    bool AllowsConditionalPayment() const;
+    bool IsProcedure41() const;
     // An item of a kind 35 document whose first payment rate is not zero.
     bool IsSpecialTemporary() const;
     // "УН", or what the declaration's own rule counts as not paid.
     bool IsUnpaidMethod(const QString& way) const;
     // The declaration the item belongs to; nullptr outside a cargo declaration.
-    TCargoDeclarationStandIn* Declaration() const;
+    TDeclaration* Declaration() const;
 
     // The box 47 rows summed into the box 47 total and, leaving out the unpaid rows, the box B total.
     void RecalcTotals();

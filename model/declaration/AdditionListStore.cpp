@@ -21,7 +21,6 @@
 #include "model/boxes/Quota.h"
 #include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
-#include "model/declaration/CargoDeclarationStandIn.h"
 #include "model/declaration/FromWhere.h"
 #include "model/declaration/FromWhereTable.h"
 #include "model/declaration/InfoDoc.h"
@@ -317,7 +316,7 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
     gr42_->LoadFromArchive(t2, descArea, mode);
     gr42Val_->LoadFromArchive(t2, descArea, mode);
     if (gr42Val_->Code()->GetText().trimmed().isEmpty())
-        if (const TCargoDeclarationStandIn* d = Declaration(); d && d->InvoiceCurrency())
+        if (const TDeclaration* d = Declaration(); d && d->InvoiceCurrency())
             gr42Val_->Assign(d->InvoiceCurrency());
 
     gr43_->LoadValues(t2, descArea, mode);

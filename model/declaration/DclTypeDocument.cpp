@@ -147,11 +147,11 @@ TDclTypeDocument::TDclTypeDocument(uint8_t kind, const QString& className) : TAr
     tzGR37 = new TProcs(u"tzGR37"_s, this, {u"FV37A"_s, u"FV37B"_s, u"FV37C"_s});
     tzGR47Double = new TValue(u"tzGR47Double"_s, this, {u"FV47DOUBLE"_s});
     if (kind != 7) {
-        PaymentLines[0] = new TPenalty(
+        paymentLines_[0] = new TPenalty(
             u"tzGR47[gb_GetR]"_s, this, kind, true,
             orNone({u"FV47A1", u"FV47B1", u"FV47C1", u"FV47C01", u"-", u"-", u"FV47D1", u"FV47E1", u"FV47D01",
                     u"-", u"-", u"FV47B1A", u"FV47C1A", u"FV47G1", u"FV47H1", u"FV47I1", u"FV47KB1"}));
-        PaymentLines[1] = new TPenalty(
+        paymentLines_[1] = new TPenalty(
             u"tzGR47[gb_GetV]"_s, this, kind, true,
             orNone({u"FV47A2", u"FV47B2", u"FV47C2", u"FV47C02", u"-", u"-", u"FV47D2", u"FV47E2", u"FV47D02",
                     u"FVV47D02", u"-", u"FV47B2a", u"FV47C2a", u"FV47G2", u"FV47H2", u"FV47I2", u"FV47KB2"}));
@@ -327,7 +327,7 @@ void TDclTypeDocument::ClearBoxes() {
         clearBox(box);
     if (TArcAddition* item = CurrentItem())
         item->ClearItem();
-    for (TPenalty* line : PaymentLines)
+    for (TPenalty* line : paymentLines_)
         if (line)
             line->ClearValues();
     for (TValue* value : {ArchNumber(), PlaceValue(), TypeValue()})
@@ -340,16 +340,56 @@ TGraphMain* TDclTypeDocument::FindHeaderValue(const QString& key, int keyKind) {
     std::vector<TGraphParent*> order = {Typ_Dts, NBlank, tzGR02, tzGR03, tzFCV,
                                         tzGR04,  tzGR05, tzGR06, tzGR07};
     order.insert(order.end(), tzGR07More.begin(), tzGR07More.end());
-    order.insert(order.end(),
-                 {tzGR08,          tzGR09,          tzGR10,      tzGR11,        tzGR13,     tzGR14,
-                  tzGR15,          tzGR16,          tzGR17,      tzGR18,        tzGR18Back, tzGR18BMemo,
-                  tzGR21BMemo,     tzGR19,          tzGR20,      tzGR21,        tzGR21Back, tzGR22a,
-                  tzGR22b,         tzGR23,          tzGR23koef,  tzGR24,        tzGR25,     tzGR26,
-                  tzGR27,          tzGR28,          tzGR29,      tzGR29Back,    tzGR30,     tzGR47Double,
-                  PaymentLines[0], PaymentLines[1], tzGR47_Totl, tzGR48,        tzGR48_1,   tzGR49,
-                  tzGR51,          tzGR52,          tzGR53,      tzGR53BackPrt, tzGR54,     tzGR55,
-                  tzGRA,           tzGRB,           tzGRC,       tzGRD,         tzREZERV,   KeyGR47Counted,
-                  FV_Dollar,       KeyBCounted});
+    order.insert(order.end(), {tzGR08,
+                               tzGR09,
+                               tzGR10,
+                               tzGR11,
+                               tzGR13,
+                               tzGR14,
+                               tzGR15,
+                               tzGR16,
+                               tzGR17,
+                               tzGR18,
+                               tzGR18Back,
+                               tzGR18BMemo,
+                               tzGR21BMemo,
+                               tzGR19,
+                               tzGR20,
+                               tzGR21,
+                               tzGR21Back,
+                               tzGR22a,
+                               tzGR22b,
+                               tzGR23,
+                               tzGR23koef,
+                               tzGR24,
+                               tzGR25,
+                               tzGR26,
+                               tzGR27,
+                               tzGR28,
+                               tzGR29,
+                               tzGR29Back,
+                               tzGR30,
+                               tzGR47Double,
+                               paymentLines_[0],
+                               paymentLines_[1],
+                               tzGR47_Totl,
+                               tzGR48,
+                               tzGR48_1,
+                               tzGR49,
+                               tzGR51,
+                               tzGR52,
+                               tzGR53,
+                               tzGR53BackPrt,
+                               tzGR54,
+                               tzGR55,
+                               tzGRA,
+                               tzGRB,
+                               tzGRC,
+                               tzGRD,
+                               tzREZERV,
+                               KeyGR47Counted,
+                               FV_Dollar,
+                               KeyBCounted});
     for (TGraphParent* node : order)
         if (TGraphMain* found = findInBox(node, key, keyKind))
             return found;
@@ -559,7 +599,7 @@ void TDclTypeDocument::RefreshReferences() {
         tzGR23->SetAsFloat(rate->Rate);
     else
         tzGR23->Clear();
-    for (TPenalty* line : PaymentLines)
+    for (TPenalty* line : paymentLines_)
         if (line) {
             line->Valute()->LookupCurrency(TValute::lmByCode);
             line->Add()->Valute()->LookupCurrency(TValute::lmByCode);
@@ -604,7 +644,7 @@ void TDclTypeDocument::RefreshReferences() {
 void TDclTypeDocument::SetPaymentsHighlight(QObject* form, uint8_t kind) {
     if (kind_ != 7) {
         QObject* lineForm = form ? form : (CurrentItemIndex() == 1 ? GetBoundForm() : nullptr);
-        for (TPenalty* line : PaymentLines)
+        for (TPenalty* line : paymentLines_)
             if (line && line->Highlight() != kind) {
                 line->SetHighlight(kind);
                 if (lineForm)
@@ -664,8 +704,8 @@ int TDclTypeDocument::OriginMatchesDispatch() const {
 
 // --- what the boxes read -------------------------------------------------------------------------------
 
-TPenalty* TDclTypeDocument::DocumentPayment(int group) const {
-    return group == 0 || group == 1 ? PaymentLines[size_t(group)] : nullptr;
+TPenalty* TDclTypeDocument::PaymentLines(int group) const {
+    return group == 0 || group == 1 ? paymentLines_[size_t(group)] : nullptr;
 }
 
 void TDclTypeDocument::RecalcPayments(bool allItems) {

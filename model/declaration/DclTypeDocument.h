@@ -5,8 +5,7 @@
 // (at most 100), deleted and made current here, and the rates of the boxes are refreshed on request.
 #pragma once
 
-#include "model/boxes/DeclarationStandIn.h"
-#include "model/declaration/CargoDeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/documents/ArcDocument.h"
 
 #include <QString>
@@ -55,7 +54,7 @@ class TBackSideEditor {
 
 inline constexpr int MaxDeclarationItems = 100;
 
-class TDclTypeDocument : public TArcDocument, public TDeclarationStandIn, public TCargoDeclarationStandIn {
+class TDclTypeDocument : public TArcDocument, public TDeclaration {
   public:
     // Built in the creating state, goods item 1 made current, then idle.
     explicit TDclTypeDocument(uint8_t kind, const QString& className = QStringLiteral("TDclTypeDocument"));
@@ -95,23 +94,26 @@ class TDclTypeDocument : public TArcDocument, public TDeclarationStandIn, public
     void SetPaymentsHighlight(QObject* form, uint8_t kind);
     // Kinds of the cargo declaration answer for their customs value; 0 here.
     virtual double CustomsValueTotal() const { return 0; }
-    virtual bool IsDeferredWay(const QString& way) const;
+    // "УН"; the main declaration widens it.
+    bool IsDeferredWay(const QString& way) const override;
 
     // The back-side editor of the main sheet's tables (sides 0, 1, 2 and 8) and of the goods item's
     // (4, 6, 7 and 9): the rows of sides 0, 1 and 7 are written into table 3 first. The table's outcome
     // less one when it does not open; 0 otherwise.
     int EditBackTable(TBackTable* table, int side);
 
-    bool HasSummaryItem() const;
-    bool AllowsConditionalPayment() const;
-    bool IsProcedure41() const;
+    // The main declaration's kinds with goods whose item 1 is the summary goods item.
+    bool HasSummaryItem() const override;
+    bool AllowsConditionalPayment() const override;
+    bool IsProcedure41() const override;
     bool HasRulesCode13() const;
     int OriginMatchesDispatch() const;
 
     // What the payment boxes read of the declaration.
     void SetDeclState(uint8_t state) override { state_ = state; }
     bool HoldsBox47Rows() const override { return CalcRunning; }
-    TPenalty* DocumentPayment(int group) const override;
+    // The document-level payment lines of groups 0 and 1; none for kind 7.
+    TPenalty* PaymentLines(int group) const override;
     void RecalcPayments(bool allItems) override;
     TValute* MainCurrency() const override { return nullptr; }
     TGraphParent* FirstGoodsItem() const override;
@@ -124,13 +126,9 @@ class TDclTypeDocument : public TArcDocument, public TDeclarationStandIn, public
     TValue* OperationTime() const override { return TimeValue(); }
 
     // What the goods item reads of its declaration.
-    bool IsConditionalRelief() const override { return AllowsConditionalPayment(); }
-    bool IsSpecialProcedure() const override { return IsProcedure41(); }
-    bool CountsAsUnpaid(const QString& way) const override { return IsDeferredWay(way); }
     QString Country15Code() const override;
     QString Country11Code() const override;
     TValute* InvoiceCurrency() const override { return tzGR22a; }
-    bool FirstItemIsCommon() const override { return HasSummaryItem(); }
 
     bool CalcRunning = false;
     bool BackRowsDirty = false;
@@ -182,8 +180,6 @@ class TDclTypeDocument : public TArcDocument, public TDeclarationStandIn, public
     TSclad* tzGR30;
     TProcs* tzGR37;
     TValue* tzGR47Double;
-    // The document-level payment lines of groups 0 and 1; none for kind 7.
-    std::array<TPenalty*, 2> PaymentLines{};
     TValue* tzGR47_Totl;
     TValue* tzGR48;
     TBooleanValue* tzGR48_1;
@@ -212,6 +208,8 @@ class TDclTypeDocument : public TArcDocument, public TDeclarationStandIn, public
     TValue* FV_Dollar;
 
   private:
+    std::array<TPenalty*, 2> paymentLines_{};
+
     // The node's own clear, load, save and search.
     void clearBox(TGraphParent* node);
     void loadBox(TGraphParent* node, const TWorkAreaSet& areas, int16_t descArea, int mode);

@@ -193,7 +193,7 @@ void TDclTypeDocument::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, i
           tzGRA,    KeyBCounted, tzGRB,  tzGRC,  tzGRD,        tzREZERV,       KeyGR47Counted});
     if (kind_ == 0 || kind_ == 182) {
         if (!KeyGR47Counted->GetAsBoolean())
-            for (TPenalty* line : PaymentLines)
+            for (TPenalty* line : paymentLines_)
                 if (line)
                     line->SetHighlight(1);
         if (!KeyBCounted->GetAsBoolean() && tzGRB)

@@ -16,7 +16,6 @@
 #include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
-#include "model/declaration/CargoDeclarationStandIn.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/DocumentModelStandIn.h"
@@ -224,7 +223,7 @@ void TAdditionList::SetLineMethod(TPenalty* line, int mode) {
         case 1:
             if (blank) {
                 line->SetLineEditable(true);
-                line->Way()->SetText(IsConditionalRelief() ? u"УР"_s : u"УН"_s);
+                line->Way()->SetText(AllowsConditionalPayment() ? u"УР"_s : u"УН"_s);
             }
             break;
         default:
@@ -242,7 +241,7 @@ bool TAdditionList::ApplyLineRules(int kind) {
     if (!line)
         return true;
     const bool blank = line->Way()->GetText().trimmed().isEmpty();
-    const bool relief = IsConditionalRelief();
+    const bool relief = AllowsConditionalPayment();
     const QChar prefer34 = gr34_->CountryAttributes.Prefer;
     switch (kind) {
         case 2:
@@ -262,7 +261,7 @@ bool TAdditionList::ApplyLineRules(int kind) {
                 SetLineMethod(line, 0);
             break;
         case 4: {
-            const TCargoDeclarationStandIn* d = Declaration();
+            const TDeclaration* d = Declaration();
             const bool moldova = d && d->Country15Code().trimmed() == u"498"_s;
             const int mode = DocModeCode();
             if ((moldova || prefer34 != u'S') && mode != 14 && mode != 22)
@@ -303,7 +302,7 @@ bool TAdditionList::ApplyLineRules(int kind) {
 bool TAdditionList::ApplyExciseRules() {
     TPenalty* e = ItemPayment(7);
     const bool blank = e->Way()->GetText().trimmed().isEmpty();
-    const bool relief = IsConditionalRelief();
+    const bool relief = AllowsConditionalPayment();
     if (!gr36_->HasAkcizPreference() && !relief) {
         if (blank) {
             e->SetLineEditable(true);
@@ -333,7 +332,7 @@ bool TAdditionList::NeedsRegControl() const {
         const QString amount = item->GetField(u"G44S"_s).trimmed();
         if (!amount.isEmpty()) {
             QString currency = item->GetField(u"G44KV"_s).trimmed();
-            const TCargoDeclarationStandIn* d = Declaration();
+            const TDeclaration* d = Declaration();
             if (currency.isEmpty() && d && d->InvoiceCurrency())
                 currency = d->InvoiceCurrency()->Code()->GetText().trimmed();
             if (!currency.isEmpty())
@@ -358,7 +357,7 @@ bool TAdditionList::NeedsConversionFee() const {
 
 void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TValute* baseBox) {
     const bool special = IsSpecialTemporary();
-    const bool relief = IsConditionalRelief();
+    const bool relief = AllowsConditionalPayment();
     const bool import = IsImport();
     const int docKind = GetDocKind();
     std::array<double, 13> factor{};
@@ -563,8 +562,8 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                 return;
             if (needed) {
                 line->Vid()->SetText(ownCode(*rate, defaultCode));
-                const TDeclarationStandIn* decl = DeclarationOf(this);
-                const TCargoDeclarationStandIn* d = Declaration();
+                const TDeclaration* decl = DeclarationOf(this);
+                const TDeclaration* d = Declaration();
                 const double value = decl ? decl->TotalCustomsValue() : 0;
                 const double base = RoundBoxBAmount(
                     ConvertCurrencyAmount(d ? orNationalBox(d->InvoiceCurrency()) : nullptr, nullptr, value));
@@ -588,7 +587,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
         control(12, NeedsConversionFee(), u"60"_s);
     }
 
-    const TCargoDeclarationStandIn* d = Declaration();
+    const TDeclaration* d = Declaration();
     if (docKind == 0 && d && d->RegimePaymentFeature().trimmed() == u"РМ"_s) {
         for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k) {
             TPenalty* line = ItemPayment(k);

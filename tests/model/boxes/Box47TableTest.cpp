@@ -3,7 +3,7 @@
 #include "core/text/NumberText.h"
 
 #include "PaymentBookSupport.h"
-#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/boxes/PayBase.h"
 #include "model/boxes/Units.h"
 #include "model/documents/Valute.h"
@@ -39,7 +39,7 @@ TEST(Box47AmountTest, RateOfThePercentOrOfTheSignCurrency) {
 }
 
 // The goods item of the tests: fixed payment lines of kinds 2 to 12 and the box 47 table.
-class TestItem : public treetest::TestAddition, public TDeclarationItemStandIn {
+class TestItem : public treetest::TestAddition, public TDeclarationItem {
   public:
     TestItem(TGraphParent* doc, int number) : TestAddition(u"item"_s, 2, doc), number_(number) {
         table_ = new TGr47Table(u"tzGR47Table"_s, 4, this, u"FV47"_s);
@@ -79,7 +79,7 @@ class TestItem : public treetest::TestAddition, public TDeclarationItemStandIn {
     std::map<int, TPenalty*> payments_;
 };
 
-class TestDeclaration : public treetest::TestDocument, public TDeclarationStandIn {
+class TestDeclaration : public treetest::TestDocument, public TDeclaration {
   public:
     TestDeclaration() {
         for (int g = 0; g <= 1; ++g)
@@ -91,7 +91,7 @@ class TestDeclaration : public treetest::TestDocument, public TDeclarationStandI
         states.push_back(state);
     }
     bool HoldsBox47Rows() const override { return Hold; }
-    TPenalty* DocumentPayment(int group) const override {
+    TPenalty* PaymentLines(int group) const override {
         return group == 0 || group == 1 ? own_[group] : nullptr;
     }
     void RecalcPayments(bool allItems) override {
@@ -151,8 +151,8 @@ class Box47TableTest : public paytest::PaymentBookTest {
 
 TEST_F(Box47TableTest, Fill_DocumentLinesOnTheFirstItemGoodsLinesMergedAndSortedByGroup) {
     doc.State = dsRecalcPayments;  // no payment rebuilds while the lines are set up
-    setLine(doc.DocumentPayment(0), u"10"_s, 500);
-    setLine(doc.DocumentPayment(1), u"11"_s, 0);  // neither sum nor previous sum: not taken
+    setLine(doc.PaymentLines(0), u"10"_s, 500);
+    setLine(doc.PaymentLines(1), u"11"_s, 0);  // neither sum nor previous sum: not taken
     setLine(item->addPayment(8), u"40"_s, 200);
     TPenalty* duty = item->addPayment(2);
     setLine(duty, u"20"_s, 100);
@@ -377,9 +377,9 @@ TEST_F(Box47TableTest, MethodChange_ReachesTheFixedOrTheDeclarationLineOfTheRows
     EXPECT_FALSE(doc.recalcs.empty());
 
     table->RowLine(2)->Way()->SetText(u"БН"_s);
-    EXPECT_EQ(doc.DocumentPayment(0)->Way()->GetText(), u"БН"_s);
-    EXPECT_EQ(doc.DocumentPayment(0)->Vid()->GetText(), QString());  // only a changed code is taken
-    EXPECT_EQ(doc.DocumentPayment(1)->Way()->GetText(), QString());
+    EXPECT_EQ(doc.PaymentLines(0)->Way()->GetText(), u"БН"_s);
+    EXPECT_EQ(doc.PaymentLines(0)->Vid()->GetText(), QString());  // only a changed code is taken
+    EXPECT_EQ(doc.PaymentLines(1)->Way()->GetText(), QString());
 }
 
 TEST_F(Box47TableTest, Columns_FifteenOrEighteenWithTheAlternativeMapped) {

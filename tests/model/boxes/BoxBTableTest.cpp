@@ -3,7 +3,7 @@
 #include "PaymentBookSupport.h"
 #include "core/base/ArchList.h"
 #include "core/data/LTable.h"
-#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/boxes/GraphB.h"
 #include "model/documents/Valute.h"
 #include "platform/rtl/Questions.h"
@@ -36,11 +36,11 @@ class ClosingUser : public vcl::DialogDriver {
     vcl::DialogDriver* previous_;
 };
 
-class Declaration : public treetest::TestDocument, public TDeclarationStandIn {
+class Declaration : public treetest::TestDocument, public TDeclaration {
   public:
     void SetDeclState(uint8_t state) override { State = state; }
     bool HoldsBox47Rows() const override { return false; }
-    TPenalty* DocumentPayment(int) const override { return nullptr; }
+    TPenalty* PaymentLines(int) const override { return nullptr; }
     void RecalcPayments(bool) override {}
     TValute* MainCurrency() const override { return nullptr; }
     TGraphParent* FirstGoodsItem() const override { return nullptr; }

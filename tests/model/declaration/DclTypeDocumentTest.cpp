@@ -203,7 +203,7 @@ TEST(DclTypeDocument, TheBoxesFollowTheKind) {
         EXPECT_EQ(doc.GetState(), dsIdle);
         EXPECT_EQ(doc.ItemCount(), 1);
         EXPECT_EQ(doc.CurrentItemIndex(), 1);
-        EXPECT_EQ(doc.PaymentLines[0] != nullptr, kind != 7);
+        EXPECT_EQ(doc.PaymentLines(0) != nullptr, kind != 7);
         EXPECT_EQ(doc.tzGRB != nullptr, kind != 7);
         EXPECT_EQ(doc.tzGR53BackSite != nullptr, kind == 0);
         EXPECT_EQ(doc.tzGR49->Mode, kind == 0 ? 3 : 2);
@@ -471,7 +471,7 @@ TEST_F(DclTypeDocumentTest, RefreshedRatesComeFromTheRatesTableAtTheirDates) {
         EXPECT_EQ(rowCurrency->Coeff()->GetAsFloat(), 10);
         EXPECT_DOUBLE_EQ(row->Line()->Factor()->GetAsFloat(),
                          rowCurrency->Kurs()->GetAsFloat() * (withoutCoefficient ? 1 : 10));
-        EXPECT_EQ(doc.PaymentLines[0]->Highlight(), 1);
+        EXPECT_EQ(doc.PaymentLines(0)->Highlight(), 1);
         EXPECT_EQ(doc.tzGRB->GetHighlight(), 1);
         EXPECT_FALSE(doc.KeyBCounted->GetAsBoolean());
         EXPECT_FALSE(doc.KeyGR47Counted->GetAsBoolean());

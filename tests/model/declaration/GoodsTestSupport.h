@@ -5,10 +5,9 @@
 
 #include "../boxes/PaymentBookSupport.h"
 #include "core/data/MyGlobalStandIn.h"
-#include "model/boxes/DeclarationStandIn.h"
+#include "model/boxes/Declaration.h"
 #include "model/boxes/RangesStandIn.h"
 #include "model/declaration/AdditionList.h"
-#include "model/declaration/CargoDeclarationStandIn.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/GraphMain.h"
 #include "model/tree/MemoValue.h"
@@ -19,7 +18,7 @@ namespace goodstest {
 
 using namespace Qt::Literals::StringLiterals;
 
-class TestDeclaration : public TArcDocument, public TDeclarationStandIn, public TCargoDeclarationStandIn {
+class TestDeclaration : public TArcDocument, public TDeclaration {
   public:
     explicit TestDeclaration(uint8_t kind = 0) : TArcDocument(kind, u"TestDeclaration"_s) {}
 
@@ -32,15 +31,15 @@ class TestDeclaration : public TArcDocument, public TDeclarationStandIn, public 
 
     void SetDeclState(uint8_t state) override { State = state; }
     bool HoldsBox47Rows() const override { return false; }
-    TPenalty* DocumentPayment(int) const override { return nullptr; }
+    TPenalty* PaymentLines(int) const override { return nullptr; }
     void RecalcPayments(bool) override {}
     TValute* MainCurrency() const override { return nullptr; }
     TGraphParent* FirstGoodsItem() const override { return ItemCount() > 0 ? Item(1) : nullptr; }
     double TotalCustomsValue() const override { return TotalValue; }
     void SetKeyBCounted(bool) override {}
 
-    bool IsConditionalRelief() const override { return Relief; }
-    bool IsSpecialProcedure() const override { return false; }
+    bool AllowsConditionalPayment() const override { return Relief; }
+    bool IsProcedure41() const override { return false; }
     QString Country15Code() const override { return Country15; }
     QString Country11Code() const override { return Country15; }
     TValute* InvoiceCurrency() const override { return Invoice; }

@@ -1,6 +1,7 @@
-// What the payment boxes read of the cargo declaration and its goods item, as two narrow interfaces
-// the declaration model and its goods item implement beside their tree node bases. The payment lines
-// and tables find them by walking up the tree from their own node.
+// What the boxes and the goods item read of the cargo declaration and its goods item, as two narrow
+// interfaces the declaration model and its goods item implement beside their tree node bases (the boxes
+// lie below the model). The payment lines and tables find them by walking up the tree from their own
+// node; a goods item outside a cargo declaration answers for itself.
 #pragma once
 
 #include <QString>
@@ -16,16 +17,16 @@ class TGr47Table;
 class TPenalty;
 class TValute;
 
-class TDeclarationStandIn {
+class TDeclaration {
   public:
-    virtual ~TDeclarationStandIn() = default;
+    virtual ~TDeclaration() = default;
 
     virtual void SetDeclState(uint8_t state) = 0;
     // Set while the declaration recalculates its payments: a changed payment line leaves the box 47
     // rows as they are.
     virtual bool HoldsBox47Rows() const = 0;
     // The declaration's own payment line of group 0 or 1; nullptr when absent.
-    virtual TPenalty* DocumentPayment(int group) const = 0;
+    virtual TPenalty* PaymentLines(int group) const = 0;
     // Sums the box 47 rows of the current goods item (or of all) into the totals.
     virtual void RecalcPayments(bool allItems) = 0;
     // The main currency box (box 12); nullptr when the kind has none.
@@ -45,11 +46,28 @@ class TDeclarationStandIn {
     // The operation date and time values of the declaration; nullptr when none.
     virtual TValue* OperationDate() const { return nullptr; }
     virtual TValue* OperationTime() const { return nullptr; }
+
+    // What the goods item reads: the fill-rules and procedure tests, the countries of boxes 11 and 15,
+    // the invoice currency of box 22 and the regime's payment feature.
+    // Fill-rules codes 2 to 4, 6, 7, 11, 19 to 27 or 33 of kinds 0 and 14.
+    virtual bool AllowsConditionalPayment() const { return false; }
+    // Fill-rules code 9 of kinds 0 and 14, or an import under procedure "41".
+    virtual bool IsProcedure41() const { return false; }
+    // The declaration's own rule on a payment way counting as deferred, that is not paid.
+    virtual bool IsDeferredWay(const QString& /*way*/) const { return false; }
+    virtual QString Country15Code() const { return {}; }
+    virtual QString Country11Code() const { return {}; }
+    // The invoice currency box (box 22); nullptr when none.
+    virtual TValute* InvoiceCurrency() const { return nullptr; }
+    // The regime box's payment feature ("РМ" holds the paid lines unpaid).
+    virtual QString RegimePaymentFeature() const { return {}; }
+    // The declaration whose first goods item is the summary one.
+    virtual bool HasSummaryItem() const { return false; }
 };
 
-class TDeclarationItemStandIn {
+class TDeclarationItem {
   public:
-    virtual ~TDeclarationItemStandIn() = default;
+    virtual ~TDeclarationItem() = default;
 
     // The item's fixed payment line of a kind 2 to 12; nullptr when absent.
     virtual TPenalty* ItemPayment(int kind) const = 0;
@@ -67,5 +85,5 @@ class TDeclarationItemStandIn {
 };
 
 // The declaration over a node of its tree, and the goods item; nullptr outside them.
-TDeclarationStandIn* DeclarationOf(const TGraphParent* node);
-TDeclarationItemStandIn* DeclarationItemOf(const TGraphParent* node);
+TDeclaration* DeclarationOf(const TGraphParent* node);
+TDeclarationItem* DeclarationItemOf(const TGraphParent* node);

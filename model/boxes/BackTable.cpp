@@ -14,7 +14,6 @@
 #include "platform/xbase/Sx.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,41 +22,6 @@ namespace {
 
 const QString kRowName = u"---"_s;
 const QString kSkipPrintField = u"SKIP_PRT"_s;
-
-// --- the back-sheet lists ---------------------------------------------------------------------------
-
-// A sorted list per owner that ignores a second table under a taken key, as a sorted string list does.
-struct ListEntry {
-    QString key;
-    TBackTable* table;
-};
-std::map<const TGraphParent*, std::vector<ListEntry>>& backLists() {
-    static std::map<const TGraphParent*, std::vector<ListEntry>> lists;
-    return lists;
-}
-
-bool enterList(const TGraphParent* owner, const QString& key, TBackTable* table) {
-    auto& list = backLists()[owner];
-    const auto at = std::lower_bound(list.begin(), list.end(), key, [](const ListEntry& e, const QString& k) {
-        return rtl::ansiCompareText(e.key, k) < 0;
-    });
-    if (at != list.end() && rtl::sameText(at->key, key))
-        return false;
-    list.insert(at, {key, table});
-    return true;
-}
-
-void leaveList(const TGraphParent* owner, const TBackTable* table) {
-    const auto it = backLists().find(owner);
-    if (it == backLists().end())
-        return;
-    auto& list = it->second;
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [table](const ListEntry& e) { return e.table == table; }),
-        list.end());
-    if (list.empty())
-        backLists().erase(it);
-}
 
 // --- name lists and pairs ---------------------------------------------------------------------------
 
@@ -153,22 +117,51 @@ QString BackLineFromStored(const QString& line) {
     return pair;
 }
 
-QList<TBackTable*> BackSheetTables(const TGraphParent* owner) {
+// --- the back-sheet lists ---------------------------------------------------------------------------
+
+TBackSheetOwner::~TBackSheetOwner() {
+    for (const Entry& e : backSheets_)
+        e.table->listOwner_ = nullptr;
+}
+
+bool TBackSheetOwner::enter(const QString& key, TBackTable* table) {
+    const auto at =
+        std::lower_bound(backSheets_.begin(), backSheets_.end(), key,
+                         [](const Entry& e, const QString& k) { return rtl::ansiCompareText(e.key, k) < 0; });
+    if (at != backSheets_.end() && rtl::sameText(at->key, key))
+        return false;
+    backSheets_.insert(at, {key, table});
+    return true;
+}
+
+void TBackSheetOwner::leave(const TBackTable* table) {
+    backSheets_.erase(std::remove_if(backSheets_.begin(), backSheets_.end(),
+                                     [table](const Entry& e) { return e.table == table; }),
+                      backSheets_.end());
+}
+
+QList<TBackTable*> TBackSheetOwner::BackSheets() const {
     QList<TBackTable*> tables;
-    const auto it = backLists().find(owner);
-    if (it != backLists().end())
-        for (const ListEntry& e : it->second)
-            tables << e.table;
+    for (const Entry& e : backSheets_)
+        tables << e.table;
     return tables;
 }
 
-TBackTable* FindBackSheetTable(const TGraphParent* owner, const QString& key) {
-    const auto it = backLists().find(owner);
-    if (it != backLists().end())
-        for (const ListEntry& e : it->second)
-            if (rtl::sameText(e.key, key))
-                return e.table;
+TBackTable* TBackSheetOwner::FindBackSheet(const QString& key) const {
+    for (const Entry& e : backSheets_)
+        if (rtl::sameText(e.key, key))
+            return e.table;
     return nullptr;
+}
+
+QList<TBackTable*> BackSheetTables(const TGraphParent* owner) {
+    const auto* holder = dynamic_cast<const TBackSheetOwner*>(owner);
+    return holder ? holder->BackSheets() : QList<TBackTable*>();
+}
+
+TBackTable* FindBackSheetTable(const TGraphParent* owner, const QString& key) {
+    const auto* holder = dynamic_cast<const TBackSheetOwner*>(owner);
+    return holder ? holder->FindBackSheet(key) : nullptr;
 }
 
 // --- TBackDataItem ----------------------------------------------------------------------------------
@@ -356,16 +349,16 @@ TBackTable::TBackTable(const QString& name, const QString& addonTitle, int archi
       BoxLetter(letter.left(1)),
       AddonTitle(addonTitle) {
     IndexTag = u"OBTYPE"_s;
-    const TGraphParent* owner = GetAddition();
+    TGraphParent* owner = GetAddition();
     if (!owner)
-        owner = dynamic_cast<const TGraphParent*>(GetDocument());
-    if (owner && enterList(owner, ListKey(), this))
-        listOwner_ = owner;
+        owner = dynamic_cast<TGraphParent*>(GetDocument());
+    if (auto* holder = dynamic_cast<TBackSheetOwner*>(owner); holder && holder->enter(ListKey(), this))
+        listOwner_ = holder;
 }
 
 TBackTable::~TBackTable() {
     if (listOwner_)
-        leaveList(listOwner_, this);
+        listOwner_->leave(this);
 }
 
 TRowObject* TBackTable::CreateRow() {

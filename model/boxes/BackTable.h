@@ -3,7 +3,8 @@
 // back-sheet archive table (the pairs as "NAME;VALUE" lines of the memo FIELD_DATA), found through the
 // tag "OBTYPE" by archive number, owner number, box number and letter. Every table enters itself into the
 // back-sheet list of its goods item, or of its document outside goods items, under box number + letter;
-// the additional-sheet numbers count the tables with rows over those lists.
+// the additional-sheet numbers count the tables with rows over those lists. The declaration and its goods
+// items hold those lists (TBackSheetOwner); a table under any other node is listed nowhere.
 #pragma once
 
 #include "model/tree/GraphTable.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBackTable;
 
@@ -34,7 +36,33 @@ QString BackFieldName(const TGraphParent* node, const QString& name);
 QString BackLineToStored(const QString& line);
 QString BackLineFromStored(const QString& line);
 
-// The back-sheet list of a goods item or a document, in key order (box number + letter).
+// The back-sheet list a goods item or a document holds: its tables in key order (box number + letter),
+// a second table under a taken key left out, as a sorted string list does. The holder outlives the
+// tables' listing: when it goes first, its tables forget it.
+class TBackSheetOwner {
+  public:
+    TBackSheetOwner() = default;
+    virtual ~TBackSheetOwner();
+    TBackSheetOwner(const TBackSheetOwner&) = delete;
+    TBackSheetOwner& operator=(const TBackSheetOwner&) = delete;
+
+    QList<TBackTable*> BackSheets() const;
+    // The table listed under the key; nullptr when none.
+    TBackTable* FindBackSheet(const QString& key) const;
+
+  private:
+    friend class TBackTable;
+    struct Entry {
+        QString key;
+        TBackTable* table;
+    };
+    bool enter(const QString& key, TBackTable* table);
+    void leave(const TBackTable* table);
+
+    std::vector<Entry> backSheets_;
+};
+
+// The back-sheet list of a goods item or a document; empty for a node that holds none.
 QList<TBackTable*> BackSheetTables(const TGraphParent* owner);
 // The table listed under the key; nullptr when none.
 TBackTable* FindBackSheetTable(const TGraphParent* owner, const QString& key);
@@ -160,8 +188,9 @@ class TBackTable : public TGraphTable {
     QString RecordFilter;
 
   private:
+    friend class TBackSheetOwner;
     void setScope();
 
-    // The node whose back-sheet list holds the table; nullptr when none.
-    const TGraphParent* listOwner_ = nullptr;
+    // The goods item or document whose back-sheet list holds the table; nullptr when none.
+    TBackSheetOwner* listOwner_ = nullptr;
 };

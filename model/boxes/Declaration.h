@@ -1,8 +1,10 @@
 // What the boxes and the goods item read of the cargo declaration and its goods item, as two narrow
 // interfaces the declaration model and its goods item implement beside their tree node bases (the boxes
 // lie below the model). The payment lines and tables find them by walking up the tree from their own
-// node; a goods item outside a cargo declaration answers for itself.
+// node; a goods item outside a cargo declaration answers for itself. Both hold their back-sheet lists.
 #pragma once
+
+#include "model/boxes/BackTable.h"
 
 #include <QString>
 
@@ -17,7 +19,7 @@ class TGr47Table;
 class TPenalty;
 class TValute;
 
-class TDeclaration {
+class TDeclaration : public TBackSheetOwner {
   public:
     virtual ~TDeclaration() = default;
 
@@ -65,7 +67,7 @@ class TDeclaration {
     virtual bool HasSummaryItem() const { return false; }
 };
 
-class TDeclarationItem {
+class TDeclarationItem : public TBackSheetOwner {
   public:
     virtual ~TDeclarationItem() = default;
 

@@ -25,8 +25,8 @@
 
 namespace backtest {
 
-// A goods item with the back-sheet tables of boxes 31, 40 and 44.
-class TestItem : public TArcAddition {
+// A goods item with the back-sheet tables of boxes 31, 40 and 44, listed by the item.
+class TestItem : public TArcAddition, public TBackSheetOwner {
   public:
     explicit TestItem(TArcDocument* doc) : TArcAddition(doc, QStringLiteral("TestItem")) {
         SetNumberValue(new TValue(QStringLiteral("GoodNumber"), this, {QStringLiteral("FV32")}));
@@ -56,7 +56,7 @@ class TestItem : public TArcAddition {
     TBack44Table* gr44;
 };
 
-class TestDoc : public TArcDocument {
+class TestDoc : public TArcDocument, public TBackSheetOwner {
   public:
     explicit TestDoc(uint8_t kind = 0) : TArcDocument(kind, QStringLiteral("TestDoc")) {
         gr29 = new TBackTable(QStringLiteral("tzGR29Back"), QStringLiteral("Гр.29 - Таможня на границе"), 3,

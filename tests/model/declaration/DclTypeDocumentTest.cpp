@@ -213,6 +213,13 @@ TEST(DclTypeDocument, TheBoxesFollowTheKind) {
         EXPECT_EQ(doc.tzGR18Back->GetArchiveIndex(), 3);
         EXPECT_EQ(doc.tzGR27->GetArchiveIndex(), 3);
         EXPECT_EQ(doc.tzGR02->GetArchiveIndex(), 1);
+        // The document and each goods item list their own back-sheet tables.
+        EXPECT_EQ(FindBackSheetTable(&doc, u"29*"_s), doc.tzGR29Back);
+        EXPECT_EQ(FindBackSheetTable(&doc, u"27*"_s), doc.tzGR27);
+        EXPECT_EQ(FindBackSheetTable(&doc, u"501"_s), doc.tzUslBack);
+        EXPECT_EQ(FindBackSheetTable(&doc, u"31I"_s), nullptr);
+        EXPECT_EQ(FindBackSheetTable(doc.item(1), u"31I"_s), doc.item(1)->Sources());
+        EXPECT_EQ(BackSheetTables(&doc).contains(doc.item(1)->Sources()), false);
     }
 }
 

@@ -15,14 +15,25 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+COMPILE = cmake --build $(BUILD) -j $(JOBS)
+
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	@$(CONFIGURE)
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@$(COMPILE)
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+# Ends with the wall time of the configure and build step and of the test step, so that every change sees
+# what it costs on the clock.
+test: deps
+	@t0=$$(date +%s%N); \
+	$(CONFIGURE) && $(COMPILE); rc=$$?; \
+	t1=$$(date +%s%N); \
+	if [ $$rc -eq 0 ]; then (cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600); rc=$$?; fi; \
+	t2=$$(date +%s%N); \
+	echo "Time: configure and build $$(( (t1 - t0) / 1000000000 )) s, tests $$(( (t2 - t1) / 1000000000 )) s"; \
+	exit $$rc
 
 # The demo folder is the program's folder and its work folder at once. Files already there are kept.
 DEMO := $(BUILD)/demo

@@ -17,6 +17,7 @@ function(talv_library)
     add_library(${target} STATIC ${srcs} ${hdrs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${A_DEPS})
+    talv_share_pch_later(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -47,8 +48,125 @@ function(talv_tests)
     TALV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TALV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TALV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # GCC 12 reports its own std::string concatenation as out of bounds (-Warray-bounds and
+  # -Wstringop-overflow, known false positives it stays silent about in a system header) once the
+  # standard library comes from a precompiled header; the tests' path building meets them. The
+  # libraries keep both warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+  # Test code only drives the libraries, which keep -O2: at -Og it compiles in about half the time and
+  # keeps the warnings that need flow analysis.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Og>)
+  talv_share_pch_later(${target})
   include(GoogleTest)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# Precompiled headers. Targets that compile with the same flags (the same definitions and options from
+# the libraries they link, the same definitions and options of their own) share one precompiled header, built once by
+# a small target of its own (talv_pch_<kind>_<flags>), rather than each target building its own: a
+# precompiled header is about as costly as a few files. It holds the standard and GoogleTest headers most
+# files of the tree include, and for targets that link Qt Gui (the layers whose files are Qt code) the Qt
+# headers most of them include. Targets that link only Qt Core, through platform/win, get no Qt headers:
+# most of their files (the xBase engine) are plain C++ and use words such as `slots` that Qt's headers
+# define as macros. A file still includes what it uses; the precompiled header only makes that cheaper. A
+# folder that sets precompiled headers of its own keeps them. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
+# without any.
+set(TALV_PCH_STD
+  <algorithm> <array> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <optional>
+  <stdexcept> <string> <string_view> <utility> <vector>)
+set(TALV_PCH_QT_CORE <QObject> <QString> <QStringList> <QList> <QDir> <QFile> <QFileInfo>)
+set(TALV_PCH_QT_GUI <QKeyEvent>)
+set(TALV_PCH_QT_WIDGETS <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QCheckBox>)
+set(TALV_PCH_TESTS <gtest/gtest.h>)
+
+# The decision waits for the end of the folder's CMakeLists.txt, which may still set headers of its own.
+function(talv_share_pch_later target)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _talv_share_pch [[${target}]])")
+endfunction()
+
+# Imported targets reached from <target>'s links that bring compile definitions or options.
+function(_talv_flag_sources out target)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen)
+  set(found)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^\\$<LINK_ONLY:")
+      continue()
+    endif()
+    if(item MATCHES "^\\$<")
+      string(REGEX MATCHALL "[A-Za-z0-9_]+::[A-Za-z0-9_]+" item "${item}")
+    endif()
+    foreach(lib IN LISTS item)
+      if(lib IN_LIST seen OR NOT TARGET ${lib})
+        continue()
+      endif()
+      list(APPEND seen ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      if(imported)
+        get_target_property(defs ${lib} INTERFACE_COMPILE_DEFINITIONS)
+        get_target_property(opts ${lib} INTERFACE_COMPILE_OPTIONS)
+        if(defs OR opts)
+          list(APPEND found ${lib})
+        endif()
+      endif()
+      get_target_property(libs ${lib} INTERFACE_LINK_LIBRARIES)
+      if(libs)
+        list(APPEND queue ${libs})
+      endif()
+    endforeach()
+  endwhile()
+  list(SORT found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(_talv_share_pch target)
+  get_target_property(own ${target} PRECOMPILE_HEADERS)
+  if(own OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  _talv_flag_sources(sources ${target})
+  get_target_property(defs ${target} COMPILE_DEFINITIONS)
+  if(NOT defs)
+    set(defs)
+  endif()
+  # options of the target's own, beyond those of its folder, which the shared target takes from its own
+  get_target_property(opts ${target} COMPILE_OPTIONS)
+  get_directory_property(folder_opts COMPILE_OPTIONS)
+  if(NOT opts)
+    set(opts)
+  endif()
+  if(folder_opts)
+    list(REMOVE_ITEM opts ${folder_opts})
+  endif()
+  set(headers ${TALV_PCH_STD})
+  if(Qt6::Widgets IN_LIST sources)
+    list(APPEND headers ${TALV_PCH_QT_CORE} ${TALV_PCH_QT_GUI} ${TALV_PCH_QT_WIDGETS})
+  elseif(Qt6::Gui IN_LIST sources)
+    list(APPEND headers ${TALV_PCH_QT_CORE} ${TALV_PCH_QT_GUI})
+  endif()
+  if(GTest::gtest IN_LIST sources)
+    list(APPEND headers ${TALV_PCH_TESTS})
+    set(kind tests)
+  else()
+    set(kind lib)
+  endif()
+  string(MD5 flags "${sources}|${defs}|${opts}|${headers}")
+  string(SUBSTRING ${flags} 0 8 flags)
+  set(pch talv_pch_${kind}_${flags})
+  if(NOT TARGET ${pch})
+    set(stub ${PROJECT_BINARY_DIR}/pch/${pch}.cpp)
+    file(CONFIGURE OUTPUT ${stub} CONTENT "// compiled only to build the precompiled header\n")
+    add_library(${pch} OBJECT ${stub})
+    set_target_properties(${pch} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    target_link_libraries(${pch} PRIVATE ${sources})
+    target_compile_definitions(${pch} PRIVATE ${defs})
+    target_compile_options(${pch} PRIVATE ${opts})
+    target_precompile_headers(${pch} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()

@@ -515,4 +515,85 @@ TEST_F(DclTypeDocumentTest, BackSidesOfTheMainSheetWriteTheirRowsAndRebind) {
     EXPECT_FALSE(boxes.contains(u"29"_s));
 }
 
+TEST_F(DclTypeDocumentTest, BackSidesOfAGoodsItemWriteTheirRowsForSide7Only) {
+    treetest::makeFixtureTable("archob.txt", dir.file("USERBACK.DBF"), "boxes/w63");
+    sx_Use(dir.file("USERBACK.DBF"), "MAKEBACK", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_SetTranslate(true);
+    sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
+    sx_Close();
+    Declaration doc;
+    doc.KeyValue()->SetText(u"000042"_s);
+    BackSideWindow window;
+    doc.bindForm(&window);
+    TBack44Table* box44 = doc.item(1)->Back44();
+    box44->AddBlankRow();
+    box44->DataItem(1)->SetField(u"G44KD"_s, u"02015"_s);
+    TBackTable* box40 = doc.item(1)->Back40();
+    box40->AddBlankRow();
+    box40->DataItem(1)->SetField(u"G40"_s, u"10130010/150311/0001234"_s);
+    EXPECT_EQ(doc.EditBackTable(box40, 6), 0);
+    EXPECT_EQ(doc.EditBackTable(box44, 7), 0);
+    EXPECT_EQ(window.sides, (QList<int>{6, 7}));
+    TLTable* backSheet = doc.ArchivModule()->Table(3);
+    ASSERT_EQ(backSheet->OpenWithRetry(), orDone);
+    QStringList boxes;
+    for (backSheet->GoTop(); !backSheet->Eof(); backSheet->Skip(1))
+        boxes << backSheet->GetTrimText(u"PR_GR"_s);
+    backSheet->Close();
+    EXPECT_EQ(boxes, QStringList{u"44"_s});
+    // Without the editor window nothing is opened.
+    doc.bindForm(nullptr);
+    EXPECT_EQ(doc.EditBackTable(box44, 7), 0);
+    EXPECT_EQ(window.sides.size(), 2);
+}
+
+// A declaration whose goods records ask for their first back-sheet rows to be written back.
+class DirtyRowsDeclaration : public Declaration {
+  public:
+    bool LoadNewItem(TArcAddition* item, const TWorkAreaSet& areas, int16_t descArea, int mode) override {
+        const bool found = Declaration::LoadNewItem(item, areas, descArea, mode);
+        if (found) {
+            TBackTable* cars = BackSheetTables(item).first();
+            cars->AddBlankRow();
+            cars->DataItem(cars->RowCount())->SetField(u"NOMER"_s, u"A%1"_s.arg(IndexOfItem(item)));
+            BackRowsDirty = true;
+        }
+        return found;
+    }
+};
+
+TEST_F(DclTypeDocumentTest, RowsMarkedByTheGoodsLoadGoToTheBackSheetTable) {
+    makeArchive();
+    MyGlobal().Insertion.CopySilently = true;
+    {
+        Declaration doc;
+        doc.InsertItem(0, 2);
+        ASSERT_EQ(doc.SaveDocument(module.GetWorkAreas(), -1), 1);
+    }
+    seekHeader(1);
+    DirtyRowsDeclaration doc;
+    doc.LoadDocument(&module, 0, false);
+    EXPECT_FALSE(doc.BackRowsDirty);
+    ASSERT_EQ(doc.ItemCount(), 2);
+    TLTable* backSheet = module.Table(3);
+    QStringList rows;
+    for (backSheet->GoTop(); !backSheet->Eof(); backSheet->Skip(1))
+        if (backSheet->GetTrimText(u"PR_GR"_s) == u"31"_s && backSheet->GetTrimText(u"D_GR"_s) == u"*"_s)
+            rows << backSheet->GetTrimText(u"N_TOV"_s).trimmed() + u':' +
+                        SplitTextLines(backSheet->GetText(u"FIELD_DATA"_s)).join(u',');
+    EXPECT_EQ(rows, (QStringList{u"1:NOMER;A1"_s, u"2:NOMER;A2"_s}));
+}
+
+TEST_F(DclTypeDocumentTest, AFailedHeaderSaveLeavesTheDocumentIdle) {
+    makeArchive();
+    Declaration doc;
+    TWorkAreaSet areas = module.GetWorkAreas();
+    module.Table(3)->Close();
+    EXPECT_ANY_THROW(doc.SaveHeader(areas));
+    EXPECT_EQ(doc.GetState(), dsIdle);
+    doc.SetState(dsIdle);
+    EXPECT_ANY_THROW(doc.LoadHeader(areas, 0, 0));
+    EXPECT_EQ(doc.GetState(), dsIdle);
+}
+
 }  // namespace

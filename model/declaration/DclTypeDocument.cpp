@@ -241,83 +241,96 @@ std::vector<TGraphParent*> TDclTypeDocument::boxTable() const {
 
 // --- the boxes' own operations ------------------------------------------------------------------------
 
-void TDclTypeDocument::clearBox(TGraphParent* node) {
-    if (auto* table = dynamic_cast<TGraphTable*>(node))
-        table->ClearRows();
+namespace {
+
+// Calls the visitor with the node as the box class whose own clear, load, save or search it answers to;
+// a node of any other class as itself, to the value tree's operations.
+template <typename Visitor>
+void visitBox(TGraphParent* node, Visitor&& visit) {
+    if (auto* b = dynamic_cast<TGraphB*>(node))
+        visit(b);
+    else if (auto* vehicles = dynamic_cast<TBackTS*>(node))
+        visit(vehicles);
+    else if (auto* table = dynamic_cast<TGraphTable*>(node))
+        visit(table);
     else if (auto* transport = dynamic_cast<TTransport*>(node))
-        transport->ClearValues();
+        visit(transport);
     else if (auto* country = dynamic_cast<TCountry*>(node))
-        country->ClearValues();
+        visit(country);
     else if (auto* uslov = dynamic_cast<TUslov*>(node))
-        uslov->ClearValues();
+        visit(uslov);
     else if (auto* procs = dynamic_cast<TProcs*>(node))
-        procs->ClearValues();
+        visit(procs);
     else if (auto* bank = dynamic_cast<TBank*>(node))
-        bank->ClearFields();
+        visit(bank);
     else if (auto* registr = dynamic_cast<TGtdRegistr*>(node))
-        registr->ClearFields();
+        visit(registr);
+    else if (auto* firm = dynamic_cast<TFirmLabel*>(node))
+        visit(firm);
     else if (auto* box = dynamic_cast<TRefBox*>(node))
-        box->ClearValues();
+        visit(box);
     else
-        node->Clear();
+        visit(node);
+}
+
+}  // namespace
+
+void TDclTypeDocument::clearBox(TGraphParent* node) {
+    visitBox(node, [](auto* box) {
+        if constexpr (requires { box->ClearRows(); })
+            box->ClearRows();
+        else if constexpr (requires { box->ClearFields(); })
+            box->ClearFields();
+        else if constexpr (requires { box->ClearValues(); })
+            box->ClearValues();
+        else
+            box->Clear();
+    });
 }
 
 void TDclTypeDocument::loadBox(TGraphParent* node, const TWorkAreaSet& areas, int16_t descArea, int mode) {
     if (!node)
         return;
     const int16_t area = AreaOf(node, areas);
-    if (auto* b = dynamic_cast<TGraphB*>(node))
-        b->LoadValues(areas, descArea, mode);
-    else if (auto* vehicles = dynamic_cast<TBackTS*>(node))
-        vehicles->LoadValues(area, descArea, mode);
-    else if (auto* transport = dynamic_cast<TTransport*>(node))
-        transport->LoadValues(area, descArea, mode);
-    else if (auto* uslov = dynamic_cast<TUslov*>(node))
-        uslov->LoadValues(area, descArea, mode);
-    else if (auto* procs = dynamic_cast<TProcs*>(node))
-        procs->LoadValues(area, descArea, mode);
-    else if (auto* bank = dynamic_cast<TBank*>(node))
-        bank->ReadFields(area, descArea, mode);
-    else if (auto* registr = dynamic_cast<TGtdRegistr*>(node))
-        registr->ReadFields(area, descArea, mode);
-    else if (auto* box = dynamic_cast<TRefBox*>(node))
-        box->LoadValues(area, descArea, mode);
-    else
-        node->LoadFromArchive(area, descArea, mode);
+    visitBox(node, [&](auto* box) {
+        if constexpr (requires { box->LoadValues(areas, descArea, mode); })
+            box->LoadValues(areas, descArea, mode);
+        else if constexpr (requires { box->ReadFields(area, descArea, mode); })
+            box->ReadFields(area, descArea, mode);
+        else if constexpr (requires { box->LoadValues(area, descArea, mode); })
+            box->LoadValues(area, descArea, mode);
+        else
+            box->LoadFromArchive(area, descArea, mode);
+    });
 }
 
 void TDclTypeDocument::saveBox(TGraphParent* node, const TWorkAreaSet& areas) {
     if (!node)
         return;
     const int16_t area = AreaOf(node, areas);
-    if (auto* b = dynamic_cast<TGraphB*>(node))
-        b->SaveValues(areas);
-    else if (auto* transport = dynamic_cast<TTransport*>(node))
-        transport->SaveValues(area);
-    else if (auto* uslov = dynamic_cast<TUslov*>(node))
-        uslov->SaveValues(area);
-    else if (auto* procs = dynamic_cast<TProcs*>(node))
-        procs->SaveValues(area);
-    else if (auto* bank = dynamic_cast<TBank*>(node))
-        bank->WriteFields(area);
-    else if (auto* registr = dynamic_cast<TGtdRegistr*>(node))
-        registr->WriteFields(area);
-    else if (auto* box = dynamic_cast<TRefBox*>(node))
-        box->SaveValues(area);
-    else
-        node->SaveToArchive(area);
+    visitBox(node, [&](auto* box) {
+        if constexpr (requires { box->SaveValues(areas); })
+            box->SaveValues(areas);
+        else if constexpr (requires { box->WriteFields(area); })
+            box->WriteFields(area);
+        else if constexpr (requires { box->SaveValues(area); })
+            box->SaveValues(area);
+        else
+            box->SaveToArchive(area);
+    });
 }
 
 TGraphMain* TDclTypeDocument::findInBox(TGraphParent* node, const QString& key, int keyKind) {
     if (!node)
         return nullptr;
-    if (auto* firm = dynamic_cast<TFirmLabel*>(node))
-        return firm->FindItem(key, keyKind);
-    if (auto* bank = dynamic_cast<TBank*>(node))
-        return bank->FindItem(key, keyKind);
-    if (auto* registr = dynamic_cast<TGtdRegistr*>(node))
-        return registr->FindItem(key, keyKind);
-    return node->FindValue(key, keyKind);
+    TGraphMain* found = nullptr;
+    visitBox(node, [&](auto* box) {
+        if constexpr (requires { box->FindItem(key, keyKind); })
+            found = box->FindItem(key, keyKind);
+        else
+            found = box->FindValue(key, keyKind);
+    });
+    return found;
 }
 
 // --- clearing and searching -----------------------------------------------------------------------------

@@ -10,7 +10,7 @@ namespace {
 
 const char* const kGreyed = "talvGreyed";
 const char* const kSavedPalette = "talvSavedPalette";
-const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kGreyedColour(0xC0, 0xC0, 0xC0);
 
 // The controls on which Enter and the arrows move on. Memo boxes are not among them.
 bool navigates(const QObject* o) {
@@ -78,9 +78,9 @@ void TGetForm::DisableControl(QWidget* control) {
         return;
     control->setProperty(kSavedPalette, control->palette());
     QPalette p = control->palette();
-    p.setColor(QPalette::Base, kSilver);
-    p.setColor(QPalette::Button, kSilver);
-    p.setColor(QPalette::Window, kSilver);
+    p.setColor(QPalette::Base, kGreyedColour);
+    p.setColor(QPalette::Button, kGreyedColour);
+    p.setColor(QPalette::Window, kGreyedColour);
     control->setPalette(p);
     control->setAutoFillBackground(true);
     control->setProperty(kGreyed, true);

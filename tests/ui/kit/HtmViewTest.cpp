@@ -45,7 +45,7 @@ void writeCp1251(const QString& path, const QString& html) {
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
-QString page(const QString& title, const QString& body) {
+QString htmlPage(const QString& title, const QString& body) {
     return u"<HTML><HEAD><TITLE>"_s + title + u"</TITLE></HEAD><BODY>"_s + body + u"</BODY></HTML>"_s;
 }
 
@@ -70,7 +70,7 @@ class Reports : public ::testing::Test {
     // A report file "~FR<n>.TMP" with its title and body.
     QString report(int n, const QString& title, const QString& body = u"текст"_s) {
         const QString path = folder() + u"~FR%1.TMP"_s.arg(n, 4, 16, QChar(u'0')).toUpper();
-        writeCp1251(path, page(title, body));
+        writeCp1251(path, htmlPage(title, body));
         return path;
     }
     QString label(const QString& name) const { return folder() + name; }
@@ -115,11 +115,11 @@ TEST_F(Reports, TheSameNameAndPathReuseTheirEntry_AlsoForLongNamesAndPaths) {
     const QString longName = u"Очень длинное имя отчета о расчете"_s;
     const QString deep = folder() + QString(90, u'd') + u'/';
     const QString file = deep + u"~FR0001.TMP"_s;
-    writeCp1251(file, page(u"Первый"_s, u"старый"_s));
+    writeCp1251(file, htmlPage(u"Первый"_s, u"старый"_s));
     ShowHtmlReport(label(longName), file, false);
     TfrmHtmView* v = HtmView();
     ShowHtmlReport(label(u"Второй"_s), report(2, u"Второй"_s), false);
-    writeCp1251(file, page(u"Первый"_s, u"новый"_s));
+    writeCp1251(file, htmlPage(u"Первый"_s, u"новый"_s));
     ShowHtmlReport(label(longName), file, false);
     EXPECT_EQ(v->History().size(), 2u);
     EXPECT_EQ(v->CurrentIndex(), 1);
@@ -290,10 +290,10 @@ TEST_F(Reports, LinksOpenPagesOfTheWorkFolderOrUnpackedFromTheirArchive) {
     int error = 0;
     zip_t* z = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(z, nullptr);
-    const std::string html = win::fromUtf8(page(u"Страница"_s, u"из архива"_s).toStdString(), win::CodePage::Cp1251);
+    const std::string html = win::fromUtf8(htmlPage(u"Страница"_s, u"из архива"_s).toStdString(), win::CodePage::Cp1251);
     zip_file_add(z, "SUB\\PAGE.HTM", zip_source_buffer(z, html.data(), html.size(), 0), ZIP_FL_ENC_RAW);
     ASSERT_EQ(zip_close(z), 0);
-    writeCp1251(folder() + u"HERE.HTM"_s, page(u"Здесь"_s, u"рядом"_s));
+    writeCp1251(folder() + u"HERE.HTM"_s, htmlPage(u"Здесь"_s, u"рядом"_s));
 
     ShowHtmlReport(label(u"R"_s), report(1, u"Главный"_s,
                                          u"<A HREF=\"REP1\\SUB\\PAGE.HTM\">стр</A> <A HREF=\"REP1\\HERE.HTM\">т</A>"_s),
@@ -315,7 +315,7 @@ TEST_F(Reports, LinksOpenPagesOfTheWorkFolderOrUnpackedFromTheirArchive) {
 }
 
 TEST_F(Reports, LinksLeavingTheirFoldersOrMissingDoNothing) {
-    writeCp1251(folder() + u"../OUTSIDE.HTM"_s, page(u"Снаружи"_s, u"x"_s));
+    writeCp1251(folder() + u"../OUTSIDE.HTM"_s, htmlPage(u"Снаружи"_s, u"x"_s));
     ShowHtmlReport(label(u"R"_s), report(1, u"Главный"_s), false);
     TfrmHtmView* v = HtmView();
     for (const QString& target : {u"REP1\\..\\OUTSIDE.HTM"_s, u"..\\REP1\\OUTSIDE.HTM"_s, u"SUB/REP1\\X.HTM"_s,

@@ -151,15 +151,17 @@ TRowObject* TFromWhereTable::CreateRow() {
     return row;
 }
 
-TFromWhere* TFromWhereTable::SourceOfRow(int n) const {
+TGraphParent* TFromWhereTable::RowMember(int n) const {
     const auto* row = dynamic_cast<const TFromWhereItem*>(RowAtPosition(n));
     return row ? row->oFromWhere : nullptr;
 }
 
+TFromWhere* TFromWhereTable::SourceOfRow(int n) const {
+    return static_cast<TFromWhere*>(RowMember(n));
+}
+
 TFromWhere* TFromWhereTable::CurrentSource() const {
-    if (TFromWhere* source = SourceOfRow(tzCurrRow->GetAsInteger()))
-        return source;
-    return SourceOfRow(1);
+    return static_cast<TFromWhere*>(CurrentMember());
 }
 
 void TFromWhereTable::Assign(TGraphParent* source) {
@@ -169,15 +171,6 @@ void TFromWhereTable::Assign(TGraphParent* source) {
     TBackTableWithCounter::Assign(source);
     for (int i = 1; i <= RowCount(); ++i)
         CopyFieldInfo(SourceOfRow(i), other->SourceOfRow(i));
-}
-
-TGraphMain* TFromWhereTable::FindValue(const QString& key, int kind) {
-    if (TGraphMain* found = tzCurrRow->FindValue(key, kind))
-        return found;
-    if (TFromWhere* source = CurrentSource())
-        if (TGraphMain* found = source->FindValue(key, kind))
-            return found;
-    return TBackTableWithCounter::FindValue(key, kind);
 }
 
 void TFromWhereTable::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
@@ -195,17 +188,40 @@ void TFromWhereTable::LoadFromArchive(int16_t workArea, int16_t descWorkArea, in
     }
 }
 
-void TFromWhereTable::BindControls(QObject* form) {
-    TBackTableWithCounter::BindControls(form);
+TGraphParent* TBackTableWithCounter::RowMember(int /*n*/) const {
+    return nullptr;
+}
+
+TGraphMain* TBackTableWithCounter::FindInMember(TGraphParent* member, const QString& key, int kind) {
+    return member->FindValue(key, kind);
+}
+
+TGraphParent* TBackTableWithCounter::CurrentMember() const {
+    if (TGraphParent* member = RowMember(tzCurrRow->GetAsInteger()))
+        return member;
+    return RowMember(1);
+}
+
+TGraphMain* TBackTableWithCounter::FindValue(const QString& key, int kind) {
+    if (TGraphMain* found = tzCurrRow->FindValue(key, kind))
+        return found;
+    if (TGraphParent* member = CurrentMember())
+        if (TGraphMain* found = FindInMember(member, key, kind))
+            return found;
+    return TBackTable::FindValue(key, kind);
+}
+
+void TBackTableWithCounter::BindControls(QObject* form) {
+    TBackTable::BindControls(form);
     if (!form)
         return;
     tzCurrRow->BindControls(form);
-    if (TFromWhere* source = CurrentSource())
-        source->BindControls(form);
-    BindRowNavigation(form);
+    if (TGraphParent* member = CurrentMember())
+        member->BindControls(form);
+    bindRowNavigation(form);
 }
 
-void TBackTableWithCounter::BindRowNavigation(QObject* form) {
+void TBackTableWithCounter::bindRowNavigation(QObject* form) {
     // The row navigation of the box, on the window that has it.
     const QString counterName = tzCurrRow->StoredFieldName();
     QObject* deleteButton = FindFormControl(form, u"btn"_s + counterName + u"DelItem"_s);
@@ -267,15 +283,21 @@ TRowObject* TAktOHTable::CreateRow() {
     return row;
 }
 
-TInfoLine* TAktOHTable::LineOfRow(int n) const {
+TGraphParent* TAktOHTable::RowMember(int n) const {
     const auto* row = dynamic_cast<const TAktOHItem*>(RowAtPosition(n));
     return row ? row->oAktOH : nullptr;
 }
 
+TGraphMain* TAktOHTable::FindInMember(TGraphParent* member, const QString& key, int kind) {
+    return static_cast<TInfoLine*>(member)->FindItem(key, kind);
+}
+
+TInfoLine* TAktOHTable::LineOfRow(int n) const {
+    return static_cast<TInfoLine*>(RowMember(n));
+}
+
 TInfoLine* TAktOHTable::CurrentLine() const {
-    if (TInfoLine* line = LineOfRow(tzCurrRow->GetAsInteger()))
-        return line;
-    return LineOfRow(1);
+    return static_cast<TInfoLine*>(CurrentMember());
 }
 
 void TAktOHTable::Assign(TGraphParent* source) {
@@ -283,15 +305,6 @@ void TAktOHTable::Assign(TGraphParent* source) {
     if (!other || other == this)
         return;
     TBackTableWithCounter::Assign(source);
-}
-
-TGraphMain* TAktOHTable::FindValue(const QString& key, int kind) {
-    if (TGraphMain* found = tzCurrRow->FindValue(key, kind))
-        return found;
-    if (TInfoLine* line = CurrentLine())
-        if (TGraphMain* found = line->FindItem(key, kind))
-            return found;
-    return TBackTableWithCounter::FindValue(key, kind);
 }
 
 void TAktOHTable::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
@@ -303,14 +316,4 @@ void TAktOHTable::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mo
     first->ReadFields(0, descWorkArea, mode);
     for (int n = 2; n <= RowCount() + 1; ++n)
         CopyFieldInfo(LineOfRow(n), first);
-}
-
-void TAktOHTable::BindControls(QObject* form) {
-    TBackTableWithCounter::BindControls(form);
-    if (!form)
-        return;
-    tzCurrRow->BindControls(form);
-    if (TInfoLine* line = CurrentLine())
-        line->BindControls(form);
-    BindRowNavigation(form);
 }

@@ -18,12 +18,24 @@ class TBackTableWithCounter : public TBackTable {
                           TGraphParent* parent, const QStringList& storedFieldNames, const QString& boxNo,
                           const QString& letter);
 
+    // The grid, the counter and the current row's member, then the window's row navigation of the box:
+    // the delete button, the "из N" label and the up-down control follow the rows; the up-down moves
+    // while the document is held in the binding state, so the move is no edit.
+    void BindControls(QObject* form) override;
+    // The counter, the current row's member, then as any table.
+    TGraphMain* FindValue(const QString& key, int kind) override;
+
     TValue* tzCurrRow;
 
   protected:
-    // The window's delete button, "из N" label and up-down control of the box follow the rows; the
-    // up-down moves while the document is held in the binding state, so the move is no edit.
-    void BindRowNavigation(QObject* form);
+    // What row n holds (the blank row RowCount + 1 included); nullptr outside the rows.
+    virtual TGraphParent* RowMember(int n) const;
+    virtual TGraphMain* FindInMember(TGraphParent* member, const QString& key, int kind);
+    // The member of the row the counter names, else of row 1.
+    TGraphParent* CurrentMember() const;
+
+  private:
+    void bindRowNavigation(QObject* form);
 };
 
 class TFromWhereTable;
@@ -58,14 +70,9 @@ class TFromWhereTable : public TBackTableWithCounter {
     // From another sources table: its rows, then each source takes the field descriptions of the other's
     // source of the same row.
     void Assign(TGraphParent* source) override;
-    // The grid, the counter and the current source, then the row navigation of the box when the form
-    // has it.
-    void BindControls(QObject* form) override;
     // The rows; with a description work area row 1's source reads the descriptions and every further
     // row (the blank one too) takes them over, each setting its states by its kind.
     void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
-    // The counter, the current source, then as any table.
-    TGraphMain* FindValue(const QString& key, int kind) override;
     // A source row that takes the field descriptions of the last filled row's source.
     TRowObject* CreateRow() override;
 
@@ -73,6 +80,9 @@ class TFromWhereTable : public TBackTableWithCounter {
     TFromWhere* SourceOfRow(int n) const;
     // The source of the row the counter names, else of row 1.
     TFromWhere* CurrentSource() const;
+
+  protected:
+    TGraphParent* RowMember(int n) const override;
 };
 
 class TAktOHTable;
@@ -102,16 +112,18 @@ class TAktOHTable : public TBackTableWithCounter {
     using TBackTableWithCounter::TBackTableWithCounter;
 
     void Assign(TGraphParent* source) override;
-    void BindControls(QObject* form) override;
     // The rows; with a description work area row 1's line reads the descriptions and every further row
     // (the blank one too) takes them over.
     void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
-    // The counter, the current line, then as any table.
-    TGraphMain* FindValue(const QString& key, int kind) override;
     // An act row that takes the field descriptions of the first row's line.
     TRowObject* CreateRow() override;
 
     TInfoLine* LineOfRow(int n) const;
     // The line of the row the counter names, else of row 1.
     TInfoLine* CurrentLine() const;
+
+  protected:
+    TGraphParent* RowMember(int n) const override;
+    // The line searches its own items.
+    TGraphMain* FindInMember(TGraphParent* member, const QString& key, int kind) override;
 };

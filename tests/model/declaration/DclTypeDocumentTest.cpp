@@ -139,6 +139,24 @@ class DclTypeDocumentTest : public goodstest::GoodsTest {
         module.CloseAll();
         goodstest::GoodsTest::TearDown();
     }
+    // The working back-sheet table the editor's rows go to, USERBACK.DBF of the work folder.
+    void makeWorkingBackSheet() {
+        treetest::makeFixtureTable("archob.txt", dir.file("USERBACK.DBF"), "boxes/w63");
+        sx_Use(dir.file("USERBACK.DBF"), "MAKEBACK", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
+        sx_Close();
+    }
+    // The boxes of the working back-sheet table's rows, in record order.
+    static QStringList backSheetBoxes(TArcDocument& doc) {
+        TLTable* backSheet = doc.ArchivModule()->Table(3);
+        EXPECT_EQ(backSheet->OpenWithRetry(), orDone);
+        QStringList boxes;
+        for (backSheet->GoTop(); !backSheet->Eof(); backSheet->Skip(1))
+            boxes << backSheet->GetTrimText(u"PR_GR"_s);
+        backSheet->Close();
+        return boxes;
+    }
     // Seeks the header record of the archive number in table 1.
     void seekHeader(int number) {
         TLTable* header = module.Table(1);
@@ -486,11 +504,7 @@ TEST_F(DclTypeDocumentTest, RefreshedRatesComeFromTheRatesTableAtTheirDates) {
 }
 
 TEST_F(DclTypeDocumentTest, BackSidesOfTheMainSheetWriteTheirRowsAndRebind) {
-    treetest::makeFixtureTable("archob.txt", dir.file("USERBACK.DBF"), "boxes/w63");
-    sx_Use(dir.file("USERBACK.DBF"), "MAKEBACK", xbase::kOpenExclusive, xbase::kDriverCdx);
-    sx_SetTranslate(true);
-    sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
-    sx_Close();
+    makeWorkingBackSheet();
     Declaration doc;
     doc.KeyValue()->SetText(u"000042"_s);
     BackSideWindow window;
@@ -505,22 +519,13 @@ TEST_F(DclTypeDocumentTest, BackSidesOfTheMainSheetWriteTheirRowsAndRebind) {
     EXPECT_EQ(window.sides, (QList<int>{0, 1, 2, 8}));
 
     // Only the vehicle tables went into the back-sheet table before their editor opened.
-    TLTable* backSheet = doc.ArchivModule()->Table(3);
-    ASSERT_EQ(backSheet->OpenWithRetry(), orDone);
-    QStringList boxes;
-    for (backSheet->GoTop(); !backSheet->Eof(); backSheet->Skip(1))
-        boxes << backSheet->GetTrimText(u"PR_GR"_s);
-    backSheet->Close();
+    const QStringList boxes = backSheetBoxes(doc);
     EXPECT_TRUE(boxes.contains(u"18"_s));
     EXPECT_FALSE(boxes.contains(u"29"_s));
 }
 
 TEST_F(DclTypeDocumentTest, BackSidesOfAGoodsItemWriteTheirRowsForSide7Only) {
-    treetest::makeFixtureTable("archob.txt", dir.file("USERBACK.DBF"), "boxes/w63");
-    sx_Use(dir.file("USERBACK.DBF"), "MAKEBACK", xbase::kOpenExclusive, xbase::kDriverCdx);
-    sx_SetTranslate(true);
-    sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
-    sx_Close();
+    makeWorkingBackSheet();
     Declaration doc;
     doc.KeyValue()->SetText(u"000042"_s);
     BackSideWindow window;
@@ -534,12 +539,7 @@ TEST_F(DclTypeDocumentTest, BackSidesOfAGoodsItemWriteTheirRowsForSide7Only) {
     EXPECT_EQ(doc.EditBackTable(box40, 6), 0);
     EXPECT_EQ(doc.EditBackTable(box44, 7), 0);
     EXPECT_EQ(window.sides, (QList<int>{6, 7}));
-    TLTable* backSheet = doc.ArchivModule()->Table(3);
-    ASSERT_EQ(backSheet->OpenWithRetry(), orDone);
-    QStringList boxes;
-    for (backSheet->GoTop(); !backSheet->Eof(); backSheet->Skip(1))
-        boxes << backSheet->GetTrimText(u"PR_GR"_s);
-    backSheet->Close();
+    const QStringList boxes = backSheetBoxes(doc);
     EXPECT_EQ(boxes, QStringList{u"44"_s});
     // Without the editor window nothing is opened.
     doc.bindForm(nullptr);

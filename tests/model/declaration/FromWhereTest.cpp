@@ -178,6 +178,23 @@ void fillTwoSources(TFromWhereTable& table) {
 
 class FromWhereTableTest : public backtest::BackSheetTest {};
 
+// A window with the row navigation of a counter table: delete button, count label and up-down control.
+struct NavigationForm {
+    NavigationForm(const QString& counter, const QString& label) {
+        del = new QPushButton(&form);
+        del->setObjectName(u"btn"_s + counter + u"DelItem"_s);
+        count = new QLabel(label, &form);
+        count->setObjectName(u"lbl"_s + counter);
+        upDown = new QSpinBox(&form);
+        upDown->setObjectName(u"updn"_s + counter);
+        upDown->setRange(0, 100);
+    }
+    QWidget form;
+    QPushButton* del;
+    QLabel* count;
+    QSpinBox* upDown;
+};
+
 TEST_F(FromWhereTableTest, SourcesRoundTripThroughTheRowPairs) {
     const int16_t area = openBackSheet();
     SourcesDoc doc(true);
@@ -330,14 +347,11 @@ TEST(FromWhereTable, CounterNamesTheCurrentSourceAndIsSearchedFirst) {
 }
 
 TEST(FromWhereTable, RowNavigationOfTheFormFollowsTheRows) {
-    QWidget form;
-    auto* del = new QPushButton(&form);
-    del->setObjectName(u"btnG31_IDelItem"_s);
-    auto* count = new QLabel(u"из 9"_s, &form);
-    count->setObjectName(u"lblG31_I"_s);
-    auto* upDown = new QSpinBox(&form);
-    upDown->setObjectName(u"updnG31_I"_s);
-    upDown->setRange(0, 100);
+    NavigationForm nav(u"G31_I"_s, u"из 9"_s);
+    QWidget& form = nav.form;
+    QPushButton* del = nav.del;
+    QLabel* count = nav.count;
+    QSpinBox* upDown = nav.upDown;
     SourcesDoc doc(true);
     doc.bindForm(&form);
     TFromWhereTable& table = doc.sources();
@@ -426,14 +440,11 @@ TEST(AktOHTable, NewRowTakesTheFirstRowsDescriptionsAndTheCounterNamesTheCurrent
 }
 
 TEST(AktOHTable, RowNavigationOfTheFormFollowsTheActs) {
-    QWidget form;
-    auto* del = new QPushButton(&form);
-    del->setObjectName(u"btnG27_IDelItem"_s);
-    auto* count = new QLabel(u"из 0"_s, &form);
-    count->setObjectName(u"lblG27_I"_s);
-    auto* upDown = new QSpinBox(&form);
-    upDown->setObjectName(u"updnG27_I"_s);
-    upDown->setRange(0, 100);
+    NavigationForm nav(u"G27_I"_s, u"из 0"_s);
+    QWidget& form = nav.form;
+    QPushButton* del = nav.del;
+    QLabel* count = nav.count;
+    QSpinBox* upDown = nav.upDown;
     ActsDoc doc;
     doc.bindForm(&form);
     TAktOHTable& acts = *doc.acts;

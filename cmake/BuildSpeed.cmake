@@ -10,6 +10,24 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
+# Unity builds: the .cpp files of a target are compiled a batch at a time, so the Qt and GoogleTest
+# headers every file includes are parsed once a batch rather than once a file. A file that cannot share
+# a batch with its neighbours is taken out in its folder's CMakeLists.txt (SKIP_UNITY_BUILD_INCLUSION),
+# with the reason beside it. Batches of 8 compile the tree in about half the CPU time of file by file;
+# batches of 16 saved a tenth more but met more clashes of names and make the rebuild after an edit of one
+# file longer. -DCMAKE_UNITY_BUILD=OFF builds file by file.
+if(NOT DEFINED CMAKE_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the .cpp files of a target in batches")
+endif()
+if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Files in one unity batch (0: the whole target)")
+endif()
+# In a batch each .cpp file is an included file, and GCC takes a test fixture in an unnamed namespace
+# there for one in a header (-Wsubobject-linkage), which it is not.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 # Linker: lld where installed (scripts/install-deps.sh installs it): it links the programs in half the CPU
 # time of the default linker (ld.bfd). Without it the compiler's default links. -DTALV_LINKER=<name>
 # (bfd, gold, lld, mold) asks for another one, -DTALV_LINKER=default for the compiler's own.

@@ -245,31 +245,25 @@ namespace {
 
 // Calls the visitor with the node as the box class whose own clear, load, save or search it answers to;
 // a node of any other class as itself, to the value tree's operations.
+// Calls the visitor with the node as the first of the classes it is; false when it is none of them.
+template <typename First, typename... Rest, typename Visitor>
+bool visitAs(TGraphParent* node, Visitor& visit) {
+    if (auto* box = dynamic_cast<First*>(node)) {
+        visit(box);
+        return true;
+    }
+    if constexpr (sizeof...(Rest) > 0)
+        return visitAs<Rest...>(node, visit);
+    else
+        return false;
+}
+
+// Calls the visitor with the node as the box class whose own clear, load, save or search it answers to;
+// a node of any other class as itself, to the value tree's operations.
 template <typename Visitor>
 void visitBox(TGraphParent* node, Visitor&& visit) {
-    if (auto* b = dynamic_cast<TGraphB*>(node))
-        visit(b);
-    else if (auto* vehicles = dynamic_cast<TBackTS*>(node))
-        visit(vehicles);
-    else if (auto* table = dynamic_cast<TGraphTable*>(node))
-        visit(table);
-    else if (auto* transport = dynamic_cast<TTransport*>(node))
-        visit(transport);
-    else if (auto* country = dynamic_cast<TCountry*>(node))
-        visit(country);
-    else if (auto* uslov = dynamic_cast<TUslov*>(node))
-        visit(uslov);
-    else if (auto* procs = dynamic_cast<TProcs*>(node))
-        visit(procs);
-    else if (auto* bank = dynamic_cast<TBank*>(node))
-        visit(bank);
-    else if (auto* registr = dynamic_cast<TGtdRegistr*>(node))
-        visit(registr);
-    else if (auto* firm = dynamic_cast<TFirmLabel*>(node))
-        visit(firm);
-    else if (auto* box = dynamic_cast<TRefBox*>(node))
-        visit(box);
-    else
+    if (!visitAs<TGraphB, TBackTS, TGraphTable, TTransport, TCountry, TUslov, TProcs, TBank, TGtdRegistr,
+                 TFirmLabel, TRefBox>(node, visit))
         visit(node);
 }
 
@@ -478,13 +472,7 @@ bool TDclTypeDocument::LoadNewItem(TArcAddition* item, const TWorkAreaSet& areas
     const int number = IndexOfItem(item);
     if (number == 0)
         return false;
-    const uint8_t before = state_;
-    state_ = dsLoading;
-    struct Restore {
-        TDclTypeDocument* doc;
-        uint8_t state;
-        ~Restore() { doc->state_ = state; }
-    } restore{this, before};
+    const TDocStateScope loading(*this, dsLoading, state_);
     SetCurrentItem(number);
     return item->LoadFromRecord(areas, descArea, KeyValue()->GetAsInteger(), number, mode);
 }
@@ -564,13 +552,7 @@ void TDclTypeDocument::InsertItem(int16_t descArea, int position) {
     if (!added || added == source)
         return;
     {
-        const uint8_t before = state_;
-        state_ = dsLoading;
-        struct Restore {
-            TDclTypeDocument* doc;
-            uint8_t state;
-            ~Restore() { doc->state_ = state; }
-        } restore{this, before};
+        const TDocStateScope loading(*this, dsLoading, state_);
         if (source) {
             added->Prefer()->Assign(source->Prefer());
             added->Procs37()->Assign(source->Procs37());

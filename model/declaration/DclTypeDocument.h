@@ -54,6 +54,22 @@ class TBackSideEditor {
 
 inline constexpr int MaxDeclarationItems = 100;
 
+// Holds a document in a state for a step and puts the given state back when the step ends, also when an
+// error leaves it.
+class TDocStateScope {
+  public:
+    TDocStateScope(TArcDocSetOrOne& doc, uint8_t state, uint8_t after) : doc_(doc), after_(after) {
+        doc_.SetState(state);
+    }
+    ~TDocStateScope() { doc_.SetState(after_); }
+    TDocStateScope(const TDocStateScope&) = delete;
+    TDocStateScope& operator=(const TDocStateScope&) = delete;
+
+  private:
+    TArcDocSetOrOne& doc_;
+    uint8_t after_;
+};
+
 class TDclTypeDocument : public TArcDocument, public TDeclaration {
   public:
     // Built in the creating state, goods item 1 made current, then idle.

@@ -53,21 +53,6 @@ bool newNumberRules() {
 // The order in which the amount boxes 17A, 17C, 17B, 20 and 99 are read, written and searched.
 constexpr std::array<size_t, 5> kAmountOrder = {0, 1, 3, 2, 4};
 
-// Puts the document back into a state when a step ends, also when an error leaves it.
-class StateScope {
-  public:
-    StateScope(TArcDocSetOrOne& doc, uint8_t state, uint8_t after) : doc_(doc), after_(after) {
-        doc_.SetState(state);
-    }
-    ~StateScope() { doc_.SetState(after_); }
-    StateScope(const StateScope&) = delete;
-    StateScope& operator=(const StateScope&) = delete;
-
-  private:
-    TArcDocSetOrOne& doc_;
-    uint8_t after_;
-};
-
 // A date typed after a number: ten characters when the year has four digits, else eight; a two-digit
 // year falls into 1960 to 2059. An invalid date is none.
 QString typedDate(const QString& text) {
@@ -88,7 +73,7 @@ int TDclTypeDocument::LoadDocument(TArchivModule* module, int16_t descArea, bool
     const TWorkAreaSet areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
     BackRowsDirty = false;
     TArcDocument::LoadDocument(source, descArea, prepareCopy);
-    const StateScope loading(*this, dsLoading, state_);
+    const TDocStateScope loading(*this, dsLoading, state_);
 
     const int code = TypeCodeOf(areas[0]);
     LoadHeader(areas, descArea, code);
@@ -165,7 +150,7 @@ void TDclTypeDocument::writeItemBackRows(const TWorkAreaSet& areas) {
 // --- the header ----------------------------------------------------------------------------------------
 
 void TDclTypeDocument::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) {
-    const StateScope loading(*this, dsLoading, state_);
+    const TDocStateScope loading(*this, dsLoading, state_);
     const auto load = [&](std::initializer_list<TGraphParent*> nodes) {
         for (TGraphParent* node : nodes)
             loadBox(node, areas, descArea, mode);
@@ -211,7 +196,7 @@ void TDclTypeDocument::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, i
 void TDclTypeDocument::SaveHeader(const TWorkAreaSet& areas) {
     if (areas[0] == 0)
         return;
-    const StateScope saving(*this, dsSaving, dsIdle);
+    const TDocStateScope saving(*this, dsSaving, dsIdle);
     const auto save = [&](std::initializer_list<TGraphParent*> nodes) {
         for (TGraphParent* node : nodes)
             saveBox(node, areas);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -73,12 +75,13 @@ class BoxWindow : public QWidget, public TGridBoxWindow {
         return true;
     }
     QWidget* CellEditor() const override { return editor; }
-    void GoToNextBox(int direction, bool) override { moves << direction; }
+    void GoToNextBox(int direction, bool) override { moves.push_back(direction); }
     void FocusBox(QWidget* control) override { focused = control; }
 
     RowsBox box;
     vcl::PictureEdit* editor = nullptr;
-    QList<int> moves;
+    // Compared as a vector: Qt compares two empty lists through a null pointer.
+    std::vector<int> moves;
     QWidget* focused = nullptr;
     int commits = 0;
 };
@@ -221,7 +224,7 @@ TEST_F(DrawGridEventsTest, TheGridsEndsHandTheFocusToTheNeighbourBoxes) {
     const struct {
         int col, row, key;
         Qt::KeyboardModifiers shift;
-        QList<int> moves;
+        std::vector<int> moves;
         int colAfter;
     } cases[] = {
         {1, 1, Qt::Key_Up, Qt::NoModifier, {-1}, 0},
@@ -240,7 +243,7 @@ TEST_F(DrawGridEventsTest, TheGridsEndsHandTheFocusToTheNeighbourBoxes) {
         grid->SetRow(c.row);
         const int left = press(c.key, c.shift);
         EXPECT_EQ(window.moves, c.moves) << c.col << "," << c.row << " key " << c.key;
-        EXPECT_EQ(left == 0, !c.moves.isEmpty()) << c.col << "," << c.row << " key " << c.key;
+        EXPECT_EQ(left == 0, !c.moves.empty()) << c.col << "," << c.row << " key " << c.key;
         EXPECT_EQ(grid->Col(), c.colAfter) << c.col << "," << c.row << " key " << c.key;
     }
 }

@@ -241,6 +241,75 @@ TEST(DclTypeDocument, TheBoxesFollowTheKind) {
     }
 }
 
+TEST(DclTypeDocument, RulesTestsByKindFillRulesCodeAndProcedure) {
+    const struct {
+        uint8_t kind;
+        int code;
+        bool import;
+        QString procedure;
+        bool conditional, procedure41, rules13;
+    } cases[] = {
+        {0, 2, true, {}, true, false, false},        {0, 19, true, {}, true, false, false},
+        {14, 27, true, {}, true, false, false},      {0, 33, true, {}, true, false, false},
+        {0, 5, true, {}, false, false, false},       {7, 2, true, {}, false, false, false},
+        {0, 9, false, {}, false, true, false},       {0, 1, true, u"41"_s, false, true, false},
+        {0, 1, false, u"41"_s, false, false, false}, {14, 13, true, {}, false, false, true},
+        {7, 9, true, u"41"_s, false, false, false},
+    };
+    for (const auto& c : cases) {
+        Declaration doc(c.kind);
+        doc.Import = c.import;
+        doc.TypeValue()->SetText(QString::number(c.code));
+        doc.tzGR37->SubSection(1)->SetText(c.procedure);
+        EXPECT_EQ(doc.AllowsConditionalPayment(), c.conditional) << int(c.kind) << " " << c.code;
+        EXPECT_EQ(doc.IsProcedure41(), c.procedure41) << int(c.kind) << " " << c.code;
+        EXPECT_EQ(doc.HasRulesCode13(), c.rules13) << int(c.kind) << " " << c.code;
+        EXPECT_EQ(doc.ModeCode(), c.code);
+    }
+    Declaration doc;
+    EXPECT_TRUE(doc.IsDeferredWay(u"УН"_s));
+    EXPECT_FALSE(doc.IsDeferredWay(u"БН"_s));
+    EXPECT_EQ(doc.OwnFirm(), doc.tzGR08);
+    EXPECT_EQ(doc.PartnerFirm(), doc.tzGR02);
+    doc.Import = false;
+    EXPECT_EQ(doc.OwnFirm(), doc.tzGR02);
+    EXPECT_EQ(doc.PartnerFirm(), doc.tzGR08);
+}
+
+TEST_F(DclTypeDocumentTest, NumberHighlightsAndClearing) {
+    Declaration doc;
+    doc.SetModified(false);
+    doc.SetDocNumber(u"10130010/150311/0001234"_s);
+    EXPECT_EQ(doc.tzGR07->GetText(), u"10130010/150311/0001234"_s);
+    EXPECT_TRUE(doc.Modified());
+    doc.SetModified(false);
+    doc.SetDocNumber(u"10130010/150311/0001234"_s);
+    EXPECT_FALSE(doc.Modified());
+
+    doc.SetPaymentsHighlight(nullptr, 2);
+    EXPECT_EQ(doc.PaymentLines(0)->Highlight(), 2);
+    EXPECT_EQ(doc.PaymentLines(1)->Highlight(), 2);
+    EXPECT_EQ(doc.item(1)->Box47()->Highlight(), 2);
+    EXPECT_EQ(doc.item(1)->Total47()->Highlight(), 2);
+    EXPECT_EQ(doc.item(1)->TotalB()->Highlight(), 2);
+    EXPECT_EQ(doc.tzGR47_Totl->Highlight(), 2);
+
+    doc.tzGR15->Code()->SetText(u"276"_s);
+    doc.item(1)->Country34()->Code()->SetText(u"276"_s);
+    EXPECT_EQ(doc.OriginMatchesDispatch(), 1);
+    doc.tzGR22b->SetText(u"1500"_s);
+    doc.tzGR29Back->AddBlankRow();
+    doc.tzGR29Back->DataItem(1)->SetField(u"KOD"_s, u"10130"_s);
+    doc.TypeValue()->SetText(u"4"_s);
+    doc.ClearBoxes();
+    EXPECT_TRUE(doc.tzGR22b->GetText().isEmpty());
+    EXPECT_TRUE(doc.tzGR15->Code()->GetText().isEmpty());
+    EXPECT_EQ(doc.tzGR29Back->RowCount(), 0);
+    EXPECT_TRUE(doc.item(1)->Country34()->Code()->GetText().isEmpty());
+    EXPECT_EQ(doc.ModeCode(), 0);
+    EXPECT_EQ(doc.OriginMatchesDispatch(), 1);  // both empty
+}
+
 TEST_F(DclTypeDocumentTest, SavedAndLoadedWithTheGoodsItemsUntilOneIsMissing) {
     makeArchive();
     MyGlobal().Insertion.CopySilently = true;
@@ -292,6 +361,10 @@ TEST_F(DclTypeDocumentTest, SavedAndLoadedWithTheGoodsItemsUntilOneIsMissing) {
         EXPECT_EQ(doc.tzGR28->OkpoText->Number->GetText(), u"044525225"_s);
         EXPECT_EQ(doc.RateDate(), ratestest::day(2011, 3, 15));
         EXPECT_EQ(doc.DocNumberValue(), doc.tzGR07);
+        // Not yet counted: the payment lines and box B are marked for recalculation; box 19 is shown only.
+        EXPECT_EQ(doc.PaymentLines(0)->Highlight(), 1);
+        EXPECT_EQ(doc.tzGRB->GetHighlight(), 1);
+        EXPECT_EQ(doc.tzGR19->GetState(), fsReadOnly);
         EXPECT_EQ(doc.RegistrationValue(), doc.tzGR54->Date);
     }
 }

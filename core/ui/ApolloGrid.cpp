@@ -1210,10 +1210,7 @@ bool TApolloGrid::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && EditorCaret(editor_) == caretAtKey_) {
         ShowEditor(false);
-        if (key->key() == Qt::Key_Down && Row() < RowCount() - 1)
-            SetRow(Row() + 1);
-        else if (key->key() == Qt::Key_Up && Row() >= 2)
-            SetRow(Row() - 1);
+        StepRowFromEditor(key->key() == Qt::Key_Down);
         return true;
     }
     return false;

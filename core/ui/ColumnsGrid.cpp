@@ -706,10 +706,7 @@ void TColumnsGrid::editorKeyUp(int& key, Qt::KeyboardModifiers shift) {
         return;
     if (EditorCaret(editor_) != caretAtKeyDown_)
         return;
-    if (key == Qt::Key_Down && Row() < RowCount() - 1)
-        SetRow(Row() + 1);
-    else if (key == Qt::Key_Up && Row() >= 2)
-        SetRow(Row() - 1);
+    StepRowFromEditor(key == Qt::Key_Down);
     // Off the editor's cell, the editor closes as drawing would close it.
     if (Row() != editRow_)
         ShowCellEditor(false);
@@ -747,6 +744,11 @@ bool TColumnsGrid::eventFilter(QObject* watched, QEvent* event) {
 // --- keys and mouse ---------------------------------------------------------------------------------
 
 void TColumnsGrid::KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    // While a cell is edited the keys are the editor's: those it leaves come on to the grid and stop here.
+    if (editing_) {
+        key = 0;
+        return;
+    }
     TDrawGrid::KeyDown(key, shift);
     if (key == 0)
         return;

@@ -115,6 +115,13 @@ void TDrawGrid::PlaceCurrent(int col, int row) {
     SetRow(row);
 }
 
+void TDrawGrid::StepRowFromEditor(bool down) {
+    if (down && row_ < rowCount_ - 1)
+        SetRow(row_ + 1);
+    else if (!down && row_ >= 2)
+        SetRow(row_ - 1);
+}
+
 bool TDrawGrid::SelectCell(int /*col*/, int /*row*/) {
     return true;
 }

@@ -131,6 +131,9 @@ class TDrawGrid : public QWidget {
     virtual void RowMoved(int from, int to);
     // The grid's own movement keys; false for a key it does not move by.
     bool MoveByKey(int key, Qt::KeyboardModifiers shift);
+    // An editor's Up or Down that left its text: one row on (while below the last row) or back (from
+    // row 2 on).
+    void StepRowFromEditor(bool down);
     // A current cell placed by the grid itself (a moved row or column).
     void PlaceCurrent(int col, int row);
 

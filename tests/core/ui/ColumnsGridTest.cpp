@@ -249,4 +249,25 @@ TEST_F(ColumnsGridTest, TheMouseSizesAndMovesColumnsAndATitleClickSorts) {
     EXPECT_EQ(names(), (QStringList{u"apple"_s, u"fig"_s, u"pear"_s}));
 }
 
+TEST_F(ColumnsGridTest, UpAndDownInTheEditorStoreTheEditAndMoveTheRow) {
+    grid->SetRow(1);
+    grid->SetCol(1);
+    sendKey(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->Editing());
+    qobject_cast<QLineEdit*>(grid->Editor())->setText(u"9"_s);
+    sendKey(grid->Editor(), Qt::Key_Down);
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(stored, (QStringList{u"0:QTY=9"_s}));
+
+    sendKey(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->Editing());
+    sendKey(grid->Editor(), Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 1);
+    grid->SetRow(1);
+    sendKey(grid, Qt::Key_F2);
+    sendKey(grid->Editor(), Qt::Key_Up);  // not above the first data row
+    EXPECT_EQ(grid->Row(), 1);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // account number with its date typed into it).
 #include "model/declaration/DclTypeDocument.h"
 
+#include "core/base/LongProcess.h"
 #include "core/data/LTable.h"
 #include "core/data/OpenRetry.h"
 #include "core/settings/SetGroupsDecl.h"
@@ -72,6 +73,10 @@ int TDclTypeDocument::LoadDocument(TArchivModule* module, int16_t descArea, bool
     TArchivModule* source = module ? module : ArchivModule();
     const TWorkAreaSet areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
     BackRowsDirty = false;
+    // The base load shows the progress of the load; it goes when the load ends, also on an error.
+    const struct HideProgress {
+        ~HideProgress() { LongProcess().SetVisible(false); }
+    } hideProgress;
     TArcDocument::LoadDocument(source, descArea, prepareCopy);
     const TDocStateScope loading(*this, dsLoading, state_);
 

@@ -1258,15 +1258,16 @@ void TApolloGrid::KeyPress(QChar& key) {
         return;
     }
     ShowEditor(true);
-    if (auto* line = qobject_cast<QLineEdit*>(editor_.data()); line && editing_) {
+    if (auto* line = qobject_cast<vcl::MaskEdit*>(editor_.data()); line && editing_) {
+        // The typed character replaces the text; in a date it replaces the first character only.
         TColumnInf* column = columnAt(editCol_);
         if (column && column->GetDataType() == TGridDataType::Date) {
             QString text = line->text();
             if (!text.isEmpty())
                 text[0] = key;
-            line->setText(text);
+            line->setValue(text);
         } else {
-            line->setText(QString(key));
+            line->setValue(QString(key));
         }
         line->setCursorPosition(1);
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor_.data()); memo && editing_) {

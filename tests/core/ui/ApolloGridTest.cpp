@@ -350,4 +350,35 @@ TEST_F(ApolloGridTest, DatesShowThroughTheDateRoutines) {
     EXPECT_EQ(grid->Columns().ColumnInfAt(1)->GetDataType(), TGridDataType::Float);
 }
 
+TEST_F(ApolloGridTest, ATypedCharacterOpensTheEditorAndEnterWritesTheRecord) {
+    fill({u"A"_s, u"B"_s});
+    grid->SetOptions(grid->Options() | goEditing);
+    QStringList asked;
+    grid->OnCanEditField = [&](TApolloGrid*, uint32_t, TColumnInf* column, TEditField state) {
+        if (state != efCheck)
+            asked << column->ColumnName + u":"_s + QString::number(state);
+        return true;
+    };
+    form.show();
+    grid->setFocus();
+    grid->SetRow(2);
+    grid->SetCol(1);
+    sendKey(grid.get(), Qt::Key_X, Qt::NoModifier, u"x"_s);
+    ASSERT_TRUE(grid->Editing());
+    EXPECT_EQ(asked, (QStringList{u"NAME:1"_s}));
+    auto* editor = qobject_cast<vcl::MaskEdit*>(grid->Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), u"x"_s);
+    sendKey(editor, Qt::Key_Return);
+    EXPECT_FALSE(grid->Editing());
+    table.go(2);
+    EXPECT_EQ(table.fieldByName(u"NAME"_s).asString(), u"x"_s);
+
+    grid->SetCol(2);  // a number: its mask from the field's width and decimals
+    sendKey(grid.get(), Qt::Key_F2);
+    ASSERT_TRUE(grid->Editing());
+    EXPECT_EQ(qobject_cast<vcl::MaskEdit*>(grid->Editor())->editMask(), u"#####.##"_s);
+    EXPECT_EQ(asked.last(), u"QTY:2"_s);
+}
+
 }  // namespace

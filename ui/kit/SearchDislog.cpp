@@ -22,6 +22,9 @@ constexpr int kMargin = 10;
 TSearchDislog::TSearchDislog(QObject* owner) : QObject(owner) {}
 
 TSearchDislog::~TSearchDislog() {
+    // The window's own destruction sends events; they are no longer ours to look at.
+    if (window_)
+        window_->removeEventFilter(this);
     delete window_;
 }
 
@@ -87,7 +90,7 @@ void TSearchDislog::CloseDialog() {
 }
 
 bool TSearchDislog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Close)
+    if (event->type() == QEvent::Close && watched == window_)
         closed();
     return QObject::eventFilter(watched, event);
 }

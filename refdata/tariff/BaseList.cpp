@@ -22,8 +22,8 @@ constexpr int kFurtherColumns = 20;
 constexpr int kLimitNoteWidth = 50;
 constexpr int kAddCodeKeyWidth = 12;
 
-// Offsets within the eight columns of a row spec.
-enum RowColumn { rcRate, rcSign, rcPlus, rcPlusSign, rcLimit, rcLimitSign, rcOrder, rcPreference };
+// Offsets within the columns of a row spec.
+enum RowColumn { rcRate, rcSign, rcPlus, rcPlusSign, rcLimit, rcLimitSign, rcOrder, rcPreference, rcCount };
 
 const QString kBaseRate = u"Базовая ставка"_s;
 const QString kNonResident = u"Иностранный партнер - нерезидент таможенного союза"_s;
@@ -164,9 +164,9 @@ TBaseList::TBaseList(TRateListOwner* owner, const QString& mainRowSpec, const QS
     QString caption = captionSpec;
     Caption = CutToken(caption, u';', false);
     fromSpec(caption, 0, kMainColumns);
-    fromSpec(mainRowSpec, kMainColumns, 8);
-    fromSpec(preferentialRowSpec, kPreferentialColumns, 8);
-    fromSpec(furtherRowSpec, kFurtherColumns, 8);
+    fromSpec(mainRowSpec, kMainColumns, rcCount);
+    fromSpec(preferentialRowSpec, kPreferentialColumns, rcCount);
+    fromSpec(furtherRowSpec, kFurtherColumns, rcCount);
 }
 
 TBaseList::~TBaseList() = default;

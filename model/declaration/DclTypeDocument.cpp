@@ -21,6 +21,7 @@
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/boxes/Rejim.h"
 #include "model/boxes/Uslov.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/Bank.h"
@@ -262,8 +263,8 @@ bool visitAs(TGraphParent* node, Visitor& visit) {
 // a node of any other class as itself, to the value tree's operations.
 template <typename Visitor>
 void visitBox(TGraphParent* node, Visitor&& visit) {
-    if (!visitAs<TGraphB, TBackTS, TGraphTable, TTransport, TCountry, TUslov, TProcs, TBank, TGtdRegistr,
-                 TFirmLabel, TRefBox>(node, visit))
+    if (!visitAs<TGraphB, TBackTS, TGraphTable, TTransport, TCountry, TUslov, TProcs, TRejim, TBank,
+                 TGtdRegistr, TFirmLabel, TRefBox>(node, visit))
         visit(node);
 }
 

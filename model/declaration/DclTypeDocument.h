@@ -223,14 +223,16 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
     TBackTable* tzUslBack;
     TValue* FV_Dollar;
 
-  private:
-    std::array<TPenalty*, 2> paymentLines_{};
-
+  protected:
     // The node's own clear, load, save and search.
     void clearBox(TGraphParent* node);
     void loadBox(TGraphParent* node, const TWorkAreaSet& areas, int16_t descArea, int mode);
     void saveBox(TGraphParent* node, const TWorkAreaSet& areas);
     TGraphMain* findInBox(TGraphParent* node, const QString& key, int keyKind);
+
+  private:
+    std::array<TPenalty*, 2> paymentLines_{};
+
     // The boxes in the order of the box table.
     std::vector<TGraphParent*> boxTable() const;
     void repairBox7();

@@ -1,0 +1,66 @@
+// The main cargo declaration (kind 0, and the temporary, statistical and release kinds built on it): the
+// customs regime of box 1, the total customs value of box 12 with its currency, the principal of box 50,
+// the movement tests, the fill-rules code derived from the regime, and the deal class of the operations
+// book.
+#pragma once
+
+#include "model/declaration/DclTypeDocument.h"
+
+class TCarrier;
+class TMemValue;
+class TRejim;
+
+// The regime code as a number: 9000 for "KO" written in any mix of Latin and Cyrillic K and O, 0 for any
+// other text that is no number.
+int ParseRegimeCode(const QString& text);
+
+class TDclMainInternal : public TDclTypeDocument {
+  public:
+    explicit TDclMainInternal(uint8_t kind = 0, const QString& className = QStringLiteral("TDclMainInternal"));
+
+    void ClearDocument();
+    void LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) override;
+    void SaveHeader(const TWorkAreaSet& areas) override;
+    TGraphMain* FindHeaderValue(const QString& key, int keyKind) override;
+    int LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) override;
+    void AfterConvert(const TConvertRequest& request) override;
+
+    bool IsImport() override;
+    bool IsExport() override;
+    bool IsTransit() override { return IsTransitRegime(); }
+    bool IsTransitRegime() const;
+    bool IsCExport() const;
+    bool IsReOrImport() const;
+    // The deal's class by box 24 and the direction.
+    int DealClass();
+    // Box 12 as a number; in the currency of the box when one is given.
+    double CustomsValueTotal() const override;
+    double CustomsValueTotalIn(const TValute* box) const;
+    // Kind 0: only with an editable invoice price, a currency in box 22 and a rate in box 23 (with a
+    // warning otherwise).
+    bool CanCalcCustomsValue();
+    bool IsDeferredWay(const QString& way) const override;
+    QString RegimePaymentFeature() const override;
+
+    // The fill-rules code of the record in the work area (0: of the document); when it is not 0 and the
+    // derivation is not forced, as it stands; else derived from the regime, asking before a change.
+    int DetermineFillRules(int16_t area, bool force);
+    // The code the regime of box 1, its feature, the procedure parts and box 24 give; 12 by default.
+    static int FillRulesFor(const QString& type, const QString& code, const QString& feature,
+                            const QString& p2, const QString& p3, int n24);
+
+    // Whether a goods item has the letter first in a preference position 1 to 3 (none given: all three).
+    bool HasPreferenceLetter(QChar letter, const QList<int>& positions) const;
+
+    bool CodesChanged = false;
+
+    TRejim* tzGR01;
+    TValue* tzGR12;
+    TValute* tzGR12VAL;
+    TCarrier* tzGR50;
+    TMemValue* tzGR50MHC;
+
+  private:
+    QString regimeType() const;
+    void markStatisticalFeature();
+};

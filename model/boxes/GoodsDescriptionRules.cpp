@@ -4,7 +4,7 @@
 #include "core/text/ResourceText.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/boxes/ClassifierAnswerStandIn.h"
-#include "model/boxes/GoodsBuilderStandIn.h"
+#include "model/boxes/GoodsBuilder.h"
 #include "model/tree/MemoValue.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
@@ -160,24 +160,25 @@ TBuilderOutcome RunDescriptionBuilder(TMemValue& goodDesc, const QString& code, 
         return TBuilderOutcome::OutOfRange;
     }
 
-    TfrmPK888 window;
-    window.Lines().clear();
-    window.Lines() = list ? *list : goodDesc.Lines();
+    const QStringList lines = list ? *list : goodDesc.Lines();
+    std::vector<TFieldPanel> panels;
     bool accepted = false;
     {
         const QString ruleSet = rules->FieldAsString(QStringLiteral("DO"));
         ScopeGuard scope(*rules);
         rules->SetScopeRange(ruleSet, ruleSet);
         for (rules->first(); !rules->eof(); rules->next())
-            window.AddFieldPanel(rules->FieldAsTrimString(QStringLiteral("CONTENTS")),
-                                 rules->FieldAsTrimString(QStringLiteral("SAMPLE")),
-                                 rules->FieldAsTrimString(QStringLiteral("CHOICE")));
-        accepted = window.ShowModal() == rtl::mrOk;
+            panels.push_back({rules->FieldAsTrimString(QStringLiteral("CONTENTS")),
+                              rules->FieldAsTrimString(QStringLiteral("SAMPLE")),
+                              rules->FieldAsTrimString(QStringLiteral("CHOICE"))});
+        QStringList composed;
+        TGoodsDescriptionBuilder* builder = GoodsDescriptionBuilder();
+        accepted = builder && builder->ComposeDescription(lines, panels, composed);
         if (accepted) {
             if (list) {
-                *list = window.memMaket;
+                *list = composed;
             } else {
-                goodDesc.Lines() = window.memMaket;
+                goodDesc.Lines() = composed;
                 goodDesc.BindControls(goodDesc.GetForm());
             }
             vcl::processMessages();

@@ -92,8 +92,7 @@ TEST_F(GoodsDescriptionRulesTest, Builder_ShowsTheRulesOfTheRangeAndTakesTheComp
     std::vector<TFieldPanel> panels;
     QStringList shownLines;
     int answer = rtl::mrOk;
-    TfrmPK888::SetShowHook([&](TfrmPK888& w) {
-        EXPECT_EQ(w.Caption, u"Формирование описания товара"_s);
+    SetBuilderAnswer([&](BuilderScreen& w) {
         panels = w.Panels();
         shownLines = w.Lines();
         w.memMaket = {u"Марка BMW"_s, u"Модель X5"_s};
@@ -129,7 +128,7 @@ TEST_F(GoodsDescriptionRulesTest, Builder_ShowsTheRulesOfTheRangeAndTakesTheComp
 TEST_F(GoodsDescriptionRulesTest, Builder_OutsideEveryRangeTellsUnlessQuietAndRefusesOtherLengths) {
     TMemValue memo(u"GoodDesc"_s, nullptr, {u"FV31DESC"_s});
     int shown = 0;
-    TfrmPK888::SetShowHook([&](TfrmPK888&) { return ++shown, rtl::mrOk; });
+    SetBuilderAnswer([&](BuilderScreen&) { return ++shown, rtl::mrOk; });
     vcl::ScriptedDialogs user;
     user.press(u"OK"_s);
     EXPECT_EQ(RunDescriptionBuilder(memo, u"940000000"_s, {}, false, nullptr, false),

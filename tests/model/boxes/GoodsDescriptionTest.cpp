@@ -194,7 +194,7 @@ const QStringList kCarNames{u"Автомобили легковые"_s, u"с о�
 
 TEST_F(GoodsDescriptionCheckTest, CheckDescription_OffersTheClassifierNamesForCorrection) {
     int builderRuns = 0;
-    TfrmPK888::SetShowHook([&](TfrmPK888& w) {
+    SetBuilderAnswer([&](BuilderScreen& w) {
         ++builderRuns;
         w.memMaket = {u"Марка BMW"_s};
         return rtl::mrOk;
@@ -243,7 +243,7 @@ TEST_F(GoodsDescriptionCheckTest, CheckDescription_OffersTheClassifierNamesForCo
 
 TEST_F(GoodsDescriptionCheckTest, CheckDescriptionBy_UsesTheAdditionalCodeForNamesAndRules) {
     std::vector<TFieldPanel> panels;
-    TfrmPK888::SetShowHook([&](TfrmPK888& w) {
+    SetBuilderAnswer([&](BuilderScreen& w) {
         panels = w.Panels();
         EXPECT_EQ(texts(w.Lines()), (QStringList{u"группа доп"_s, u"с доп. кодом"_s}));
         return rtl::mrCancel;
@@ -260,7 +260,7 @@ TEST_F(GoodsDescriptionCheckTest, CheckDescriptionBy_UsesTheAdditionalCodeForNam
 
 TEST_F(GoodsDescriptionCheckTest, ComposeOnABox_EndsWithoutCorrectionAndAnswersByTheWindow) {
     int answer = rtl::mrOk;
-    TfrmPK888::SetShowHook([&](TfrmPK888& w) {
+    SetBuilderAnswer([&](BuilderScreen& w) {
         w.memMaket = {u"Марка BMW"_s};
         return answer;
     });
@@ -295,7 +295,7 @@ TEST_F(GoodsDescriptionCheckTest, ComposeOnABox_EndsWithoutCorrectionAndAnswersB
 }
 
 TEST_F(GoodsDescriptionCheckTest, ComposedMemo_ShowsOnTheDocumentsForm) {
-    TfrmPK888::SetShowHook([](TfrmPK888& w) {
+    SetBuilderAnswer([](BuilderScreen& w) {
         w.memMaket = {u"Марка BMW"_s, u"Модель X5"_s};
         return rtl::mrOk;
     });

@@ -6,7 +6,8 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "model/boxes/ClassifierAnswerStandIn.h"
-#include "model/boxes/GoodsBuilderStandIn.h"
+#include "model/boxes/GoodsBuilder.h"
+#include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
@@ -16,6 +17,38 @@
 #include <QObject>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+// The goods-description builder answering as the user would: it sees the lines and the panels, composes
+// memMaket and answers the modal result.
+struct BuilderScreen {
+    QStringList lines;
+    std::vector<TFieldPanel> panels;
+    QStringList memMaket;
+    const QStringList& Lines() const { return lines; }
+    const std::vector<TFieldPanel>& Panels() const { return panels; }
+};
+
+class ScriptedGoodsBuilder : public TGoodsDescriptionBuilder {
+  public:
+    std::function<int(BuilderScreen&)> answer;
+    bool ComposeDescription(const QStringList& lines, const std::vector<TFieldPanel>& panels,
+                            QStringList& composed) override {
+        BuilderScreen screen{lines, panels, {}};
+        if (!answer || answer(screen) != rtl::mrOk)
+            return false;
+        composed = screen.memMaket;
+        return true;
+    }
+};
+
+// Installs the answer (an empty one removes the builder).
+inline void SetBuilderAnswer(std::function<int(BuilderScreen&)> answer) {
+    static ScriptedGoodsBuilder builder;
+    builder.answer = std::move(answer);
+    SetGoodsDescriptionBuilder(builder.answer ? &builder : nullptr);
+}
 
 namespace goodstest {
 
@@ -57,7 +90,7 @@ class GoodsTables : public ::testing::Test {
         CreateNsiBases(&owner_);
     }
     void TearDown() override {
-        TfrmPK888::SetShowHook({});
+        SetBuilderAnswer({});
         SetLastClassifierAnswer(QString(), QString());
         CloseNsiTables();
         NsiBases = {};

@@ -35,7 +35,7 @@ class TDclMainInternal : public TDclTypeDocument {
     int DealClass();
     // Box 12 as a number; in the currency of the box when one is given.
     double CustomsValueTotal() const override;
-    double CustomsValueTotalIn(const TValute* box) const;
+    double CustomsValueTotalIn(const TValute* box) const override;
     // Kind 0: only with an editable invoice price, a currency in box 22 and a rate in box 23 (with a
     // warning otherwise).
     bool CanCalcCustomsValue();

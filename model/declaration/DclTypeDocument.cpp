@@ -704,12 +704,6 @@ TPenalty* TDclTypeDocument::PaymentLines(int group) const {
     return group == 0 || group == 1 ? paymentLines_[size_t(group)] : nullptr;
 }
 
-void TDclTypeDocument::RecalcPayments(bool allItems) {
-    for (int i = 1; i <= ItemCount(); ++i)
-        if (allItems || i == CurrentItemIndex())
-            if (auto* item = dynamic_cast<TAdditionList*>(Item(i)))
-                item->RecalcTotals();
-}
 
 TGraphParent* TDclTypeDocument::FirstGoodsItem() const {
     return Item(1);

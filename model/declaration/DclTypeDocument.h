@@ -33,6 +33,7 @@ class TGraphD;
 class TGtdRegistr;
 class TInterCustom;
 class TLineSumma;
+class TLinePenalty;
 class TNdValue;
 class TPages;
 class TPenalty;
@@ -110,6 +111,20 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
     void SetPaymentsHighlight(QObject* form, uint8_t kind);
     // Kinds of the cargo declaration answer for their customs value; 0 here.
     virtual double CustomsValueTotal() const { return 0; }
+    // The same in the currency of the box (none: as it stands).
+    virtual double CustomsValueTotalIn(const TValute* /*box*/) const { return CustomsValueTotal(); }
+
+    // Box 47 of the current goods item on the user's command, with the editor window's three currency
+    // boxes (US dollar, euro, national); false when it did not run.
+    bool CalcItemPayments(QObject* form, TValute* usd, TValute* eur, TValute* national);
+    // The two document-level customs fee lines, kept in goods item 1's box 47.
+    void CalcDocumentPaymentLines(TValute* usd, TValute* eur, TValute* national);
+    // The highlight of both document payment lines (not for kind 7), rebound where a form is known.
+    void SetPaymentLinesHighlight(QObject* form, uint8_t kind);
+    // Change handler of the doubled-fee flag: the fee codes follow it and the calculation runs again.
+    void GR47DoubleChanged();
+    // The editor window's currency boxes the doubled-fee handler recalculates with.
+    std::array<TValute*, 3> EditorCurrencyBoxes{};
     // "УН"; the main declaration widens it.
     bool IsDeferredWay(const QString& way) const override;
 
@@ -224,6 +239,14 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
     TValue* FV_Dollar;
 
   protected:
+    // Whether the calculation may go on: the commodity code, the customs value total and the payment
+    // ways question.
+    bool preparePaymentCalc(QObject* form);
+    // The default way of a payment line left blank.
+    void defaultWay(TLinePenalty* line);
+    // The rules for particular goods and regimes after the tariff's payments.
+    void applySpecialPaymentRules(TValute* eur, TValute* national);
+
     // The node's own clear, load, save and search.
     void clearBox(TGraphParent* node);
     void loadBox(TGraphParent* node, const TWorkAreaSet& areas, int16_t descArea, int mode);

@@ -5,9 +5,11 @@
 #include "core/base/ProgramPaths.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
+#include "model/boxes/GoodsBuilder.h"
 #include "model/documents/ValKursRateStore.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
+#include "ui/kit/frmPK888.h"
 #include "ui/shell/MainFormTalvir.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
     // The user tables update merges the supplied rates into the program's rate cache.
     TValKursRateStore rateStore;
     SetRateStore(&rateStore);
+    // The goods description builds its text in the builder window.
+    TGoodsBuilderWindow goodsBuilder;
+    SetGoodsDescriptionBuilder(&goodsBuilder);
 
     TProgramForms forms;
     forms.CreateForms = CreateProgramForms;
@@ -27,6 +32,7 @@ int main(int argc, char** argv) {
             main->InstallPrintProgram();
     };
     const int code = RunApplication(app.arguments().mid(1), forms);
+    SetGoodsDescriptionBuilder(nullptr);
     SetRateStore(nullptr);
     return code;
 }

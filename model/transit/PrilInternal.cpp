@@ -1,0 +1,435 @@
+#include "model/transit/PrilInternal.h"
+
+#include "core/base/LongProcess.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/Souz.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/boxes/Units.h"
+#include "model/declaration/DclTypeDocument.h"
+#include "model/declaration/FirmLabel.h"
+#include "model/declaration/GtdRegistr.h"
+#include "model/transit/DKDParts.h"
+#include "model/transit/DocBook.h"
+#include "model/tree/SpravValue.h"
+#include "model/tree/Value.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Cursors.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr uint8_t kConsigneeRole = 2;
+
+uint8_t checkedKind(uint8_t kind) {
+    if (kind != 49 && kind != 56 && kind != 63 && kind != 70)
+        throw rtl::Exception(u"Неизвестный вид реестра: %1"_s.arg(kind));
+    return kind;
+}
+
+// The consignee's fields by the position of the organisation block's field list.
+QStringList receiverFields() {
+    QStringList fields(TFirmLabel::FieldNameCount);
+    fields[0] = u"OKPO_RCVR"_s;
+    fields[2] = u"G082"_s;
+    fields[4] = u"G083"_s;
+    fields[5] = u"G17CN"_s;
+    fields[9] = u"KTG_RCVR"_s;
+    fields[10] = u"SOAT_RCVR"_s;
+    fields[11] = u"INN_RECVER"_s;
+    fields[14] = u"G17C"_s;
+    fields[17] = u"HDR_RCVR"_s;
+    fields[19] = u"UK_RCVER"_s;
+    fields[20] = u"KPP_RECVER"_s;
+    fields[21] = u"RCV_"_s;
+    return fields;
+}
+
+// The driver keeps only the person's name and the identity-document line of the declarant block.
+QStringList driverFields() {
+    QStringList fields(11);
+    fields[3] = u"DRV_FIO"_s;
+    fields[7] = u"DRV_PASS"_s;
+    return fields;
+}
+
+// The text set without telling anybody: the INN pairing must not start another round of changes.
+void setSilently(TValue* value, const QString& text) {
+    const bool locked = value->Locked;
+    value->Locked = true;
+    value->SetText(text);
+    value->Locked = locked;
+}
+
+bool isBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+// The first three characters of ED of the commodity code in NEW.DBF; empty when it is not found.
+QString commodityUnit(const QString& code) {
+    TSouz table;
+    table.SetNormalName(DbfDir + u"NEW.DBF"_s);
+    table.NeedTranslate = true;
+    table.setExclusive(false);
+    table.setReadOnly(true);
+    if (table.OpenWithRetry() != orDone)
+        return {};
+    const struct Close {
+        TSouz& table;
+        ~Close() { table.close(); }
+    } close{table};
+    table.setActiveOrder(table.tagOrder(u"KOD"_s));
+    if (!table.seek(code))
+        return {};
+    return table.FieldAsTrimString(u"ED"_s).left(3);
+}
+
+}  // namespace
+
+// --- TPrilData ---------------------------------------------------------------------------------------
+
+TPrilData::TPrilData(const QString& name, int kind, TGraphParent* parent)
+    : TDKDCommon(name, kind, parent), DriverMan(new TGtdRegistr(u"DriverMan"_s, this, driverFields())) {}
+
+void TPrilData::Assign(TGraphParent* source) {
+    auto* other = dynamic_cast<TPrilData*>(source);
+    if (other && other != this)
+        DriverMan->Assign(other->DriverMan);
+    TDKDCommon::Assign(source);
+}
+
+TGraphMain* TPrilData::FindValue(const QString& key, int kind) {
+    if (TGraphMain* found = DriverMan->FindValue(key, kind))
+        return found;
+    return TDKDCommon::FindValue(key, kind);
+}
+
+void TPrilData::ClearValues() {
+    DriverMan->Clear();
+    TDKDCommon::ClearValues();
+}
+
+void TPrilData::LoadValues(int16_t workArea, int16_t descWorkArea, int mode) {
+    TDKDCommon::LoadValues(workArea, descWorkArea, mode);
+    DriverMan->LoadFromArchive(workArea, descWorkArea, mode);
+}
+
+void TPrilData::SaveValues(int16_t workArea) {
+    DriverMan->SaveToArchive(workArea);
+    TDKDCommon::SaveValues(workArea);
+}
+
+// --- TPrilAddition -----------------------------------------------------------------------------------
+
+TPrilAddition::TPrilAddition(TArcDocument* document, const QString& className)
+    : TArcAddition(document, className) {
+    const bool ownFields = ItemKind() == 70;
+    const auto field = [ownFields](const QString& common, const QString& own) {
+        return QStringList{ownFields ? own : common};
+    };
+    GoodNumber = new TValue(u"GoodNumber"_s, this, {u"G32"_s});
+    SetNumberValue(GoodNumber);
+    GoodCode = new TValue(u"GoodCode"_s, this, field(u"G33"_s, u"KOD_TOV"_s));
+    GoodName = new TValue(u"GoodName"_s, this, field(u"G312"_s, u"TOVAR"_s));
+    Weight = new TValue(u"Weight"_s, this, field(u"VES_T"_s, u"BRUTTO"_s));
+    AddEdIzm = new TEdIzm(u"AddEdIzm"_s, this, {u"G315"_s, u"G317C"_s}, ownFields);
+    Prim = new TValue(u"Prim"_s, this, {u"PRIM_T"_s});
+    nSchet = new TValue(u"nSchet"_s, this, {u"N_SCHET"_s});
+    Mest = new TValue(u"Mest"_s, this, {u"G31G"_s});
+    Netto = new TValue(u"Netto"_s, this, {u"NETTO"_s});
+    DELIV_PPP = new TValue(u"DELIV_PPP"_s, this, {u"DELIV_PPP"_s});
+}
+
+int TPrilAddition::ItemKind() const {
+    return Document() ? GetDocKind() : 63;
+}
+
+std::vector<TGraphParent*> TPrilAddition::values() const {
+    return {GoodNumber, GoodCode, GoodName, Weight, AddEdIzm, Prim, nSchet, Mest, Netto, DELIV_PPP};
+}
+
+TGraphMain* TPrilAddition::FindValue(const QString& key, int kind) {
+    for (TGraphParent* value : values())
+        if (TGraphMain* found = value->FindValue(key, kind))
+            return found;
+    return nullptr;
+}
+
+void TPrilAddition::SaveItem(const TWorkAreaSet& areas) {
+    TArcAddition::SaveItem(areas);
+    // The item number went with the base.
+    for (TGraphParent* value : values())
+        if (value != GoodNumber)
+            value->SaveToArchive(areas[1]);
+}
+
+void TPrilAddition::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mode) {
+    TArcAddition::LoadItem(areas, descArea, mode);
+    for (TGraphParent* value : values())
+        if (value != GoodNumber)
+            value->LoadFromArchive(areas[1], descArea, mode);
+}
+
+void TPrilAddition::ClearItem() {
+    for (TGraphParent* value : values())
+        value->Clear();
+    TArcAddition::ClearItem();
+}
+
+QString TPrilAddition::CommodityCode() const {
+    return GoodCode->GetText();
+}
+
+QString TPrilAddition::GrossWeight() const {
+    return Weight->GetText();
+}
+
+QString TPrilAddition::DescriptionText() const {
+    return GoodName->GetText();
+}
+
+TEdIzm* TPrilAddition::AdditionalUnit() const {
+    return AddEdIzm;
+}
+
+// --- TPrilInternal -----------------------------------------------------------------------------------
+
+TPrilInternal::TPrilInternal(uint8_t kind, const QString& className)
+    : TArcDocument(checkedKind(kind), className) {
+    state_ = dsCreating;
+    Receiver = new TFirmLabel(u"Receiver"_s, this, receiverFields(), kConsigneeRole);
+    DKDCommon = new TPrilData(u"DKDCommon"_s, kind, this);
+    tzGR03 = new TPages(u"tzGR03"_s, this, {u"FV3A"_s, u"FV3B"_s});
+    SetCurrentItem(1);
+    state_ = dsIdle;
+}
+
+TDocBook* TPrilInternal::GetDocBook() const {
+    return DKDCommon->DocBook;
+}
+TFirmLabel* TPrilInternal::GetSender() const {
+    return DKDCommon->Sender;
+}
+TCustSender* TPrilInternal::GetCustSender() const {
+    return DKDCommon->CustSender;
+}
+TOkdt* TPrilInternal::GetOkdt() const {
+    return DKDCommon->Okdt;
+}
+TCargo* TPrilInternal::GetCargo() const {
+    return DKDCommon->Cargo;
+}
+
+bool TPrilInternal::IsImport() {
+    return GetDocBook()->DocType->GetText() == u"ИМ"_s;
+}
+bool TPrilInternal::IsExport() {
+    return GetDocBook()->DocType->GetText() == u"ЭК"_s;
+}
+bool TPrilInternal::IsTransit() {
+    return GetDocBook()->DocType->GetText() == u"ТР"_s;
+}
+
+TGraphParent* TPrilInternal::OwnFirm() {
+    if (IsImport())
+        return Receiver;
+    if (IsExport())
+        return GetSender();
+    return nullptr;
+}
+
+TValue* TPrilInternal::DocNumberValue() {
+    return GetDocBook()->DocNumber;
+}
+
+void TPrilInternal::ChildChanged(TGraphParent* changed) {
+    TArcDocument::ChildChanged(changed);
+    TFirmLabel* sender = GetSender();
+    if (changed == Receiver->Inn || changed == sender->Inn) {
+        const QString receiverInn = Receiver->Inn->GetText();
+        const QString senderInn = sender->Inn->GetText();
+        if (isBlank(receiverInn) && receiverInn != senderInn)
+            setSilently(Receiver->Inn, senderInn);
+        else if (isBlank(senderInn) && senderInn != receiverInn)
+            setSilently(sender->Inn, receiverInn);
+        return;
+    }
+    if (state_ != dsIdle)
+        return;
+    if (changed == GetCargo()->tzGR05)
+        goodsCountChanged();
+    else if (auto* item = dynamic_cast<TPrilAddition*>(CurrentItem()); item && changed == item->GoodCode)
+        goodsCodeChanged();
+}
+
+void TPrilInternal::goodsCountChanged() {
+    TValue* count = GetCargo()->tzGR05;
+    QObject* form = GetBoundForm();
+    const int goods = count->GetAsInteger();
+    if (kind_ == 63 && goods > 0) {
+        tzGR03->Total->SetText(QString::number((goods + 1) / 3 + 1));
+        if (form)
+            tzGR03->BindControls(form);
+    }
+    if (form)
+        count->BindControls(form);
+}
+
+void TPrilInternal::goodsCodeChanged() {
+    auto* item = static_cast<TPrilAddition*>(CurrentItem());
+    const vcl::BusyCursor busy;
+    const QString code = item->GoodCode->GetText().trimmed().left(9);
+    if (code.size() != 9)
+        return;
+    const QString unit = commodityUnit(code);
+    TEdIzm* box = item->AddEdIzm;
+    if (unit == box->Code()->GetText())
+        return;
+    box->Clear();
+    if (unit != u"000"_s)
+        box->Code()->SetText(unit);
+    if (QObject* form = GetBoundForm())
+        box->BindControls(form);
+}
+
+void TPrilInternal::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) {
+    const TDocStateScope loading(*this, dsLoading, state_);
+    Receiver->LoadFromArchive(AreaOf(Receiver, areas), descArea, mode);
+    DKDCommon->LoadFromArchive(AreaOf(DKDCommon, areas), descArea, mode);
+    tzGR03->LoadFromArchive(AreaOf(tzGR03, areas), descArea, mode);
+    for (const QString& field : {u"FMESTO"_s, u"FKOD_OKP"_s, u"FND"_s, u"FSLKT"_s})
+        if (TGraphMain* value = TArcDocument::FindHeaderValue(field, 3))
+            value->LoadFromArchive(areas[0], descArea, mode);
+    TArcDocument::LoadHeader(areas, descArea, mode);
+}
+
+TGraphMain* TPrilInternal::FindHeaderValue(const QString& key, int keyKind) {
+    // The key values of the base answer first, as their own fields come last in the list of the Part.
+    if (TGraphMain* found = TArcDocument::FindHeaderValue(key, keyKind))
+        return found;
+    for (TGraphParent* node : std::initializer_list<TGraphParent*>{Receiver, DKDCommon, tzGR03})
+        if (TGraphMain* found = node->FindValue(key, keyKind))
+            return found;
+    return nullptr;
+}
+
+int TPrilInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
+    TArchivModule* source = module ? module : ArchivModule();
+    const TWorkAreaSet areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
+    const struct HideProgress {
+        ~HideProgress() { LongProcess().SetVisible(false); }
+    } hideProgress;
+    TArcDocument::LoadDocument(source, descArea, prepareCopy);
+    const TDocStateScope loading(*this, dsLoading, state_);
+    const int code = TypeCodeOf(areas[0]);
+    LoadHeader(areas, descArea, code);
+    TypeValue()->SetText(QString::number(code));
+    LoadItems(areas, descArea, code);
+    GetCargo()->tzGR05->SetText(QString::number(ItemCount()));
+    return code;
+}
+
+void TPrilInternal::LoadItems(const TWorkAreaSet& areas, int16_t descArea, int mode) {
+    if (areas[1] == 0) {
+        for (int i = 1; i <= ItemCount(); ++i)
+            LoadNewItem(Item(i), areas, descArea, mode);
+        return;
+    }
+    int loaded = 0;
+    for (int i = 1;; ++i) {
+        SetCurrentItem(i);
+        if (!Item(i) || !LoadNewItem(Item(i), areas, descArea, mode))
+            break;
+        loaded = i;
+    }
+    // The item made for the first missing number and any left from before go; item 1 always stays.
+    while (ItemCount() > std::max(loaded, 1)) {
+        delete items_.back();
+        items_.pop_back();
+    }
+    SetCurrentItem(1);
+}
+
+TArcAddition* TPrilInternal::CreateItem() {
+    // The kinds bring their own item classes with their models; until then every kind has the common item.
+    return new TPrilAddition(this);
+}
+
+void TPrilInternal::SetCurrentItem(int index) {
+    if (index > ItemCount()) {
+        TArcAddition* item = CreateItem();
+        items_.push_back(item);
+        item->SetNumber(ItemCount());
+        index = ItemCount();
+    }
+    TArcDocument::SetCurrentItem(index);
+}
+
+bool TPrilInternal::LoadNewItem(TArcAddition* item, const TWorkAreaSet& areas, int16_t descArea, int mode) {
+    const int number = IndexOfItem(item);
+    if (number == 0)
+        return false;
+    const TDocStateScope loading(*this, dsLoading, state_);
+    TArcAddition* previous = Item(number - 1);
+    SetCurrentItem(number);
+    const bool found = item->LoadFromRecord(areas, descArea, KeyValue()->GetAsInteger(), number, mode);
+    if (areas[0] == 0) {
+        if (auto* own = dynamic_cast<TPrilAddition*>(item))
+            own->GoodNumber->SetAsInteger(number);
+        if (previous)
+            copyFromPrevious(item, previous);
+        SetModified(true);
+    }
+    refreshGoodsCount();
+    return found;
+}
+
+void TPrilInternal::copyFromPrevious(TArcAddition* item, TArcAddition* previous) {
+    // The copied values are those of the mode's field descriptions with a copy mode, walked by their mode
+    // codes 1, 2, 3 ... until no value of the document or of the new item has the code.
+    for (int k = 1;; ++k) {
+        const QString key = QString::number(k);
+        TGraphMain* value = item->FindValue(key, 4);
+        if (!value && !FindHeaderValue(key, 4))
+            return;
+        if (!value || value->GetCopyMode() == cmNever)
+            continue;
+        if (TGraphMain* source = previous->FindValue(value->StoredFieldName(), 3))
+            value->Assign(source);
+    }
+}
+
+void TPrilInternal::refreshGoodsCount() {
+    TValue* count = GetCargo()->tzGR05;
+    count->SetText(QString::number(ItemCount()));
+    if (QObject* form = GetBoundForm())
+        count->BindControls(form);
+}
+
+void TPrilInternal::DeleteItem(int position, bool free) {
+    if (ItemCount() == 1) {
+        SetCurrentItem(1);
+        CurrentItem()->ClearItem();
+    } else {
+        TArcDocument::DeleteItem(position, free);
+    }
+    refreshGoodsCount();
+}
+
+void TPrilInternal::InsertItem(int16_t descArea, int position) {
+    TArcDocument::InsertItem(descArea, position);
+    refreshGoodsCount();
+}
+
+void TPrilInternal::ClearDocument() {
+    Receiver->Clear();
+    DKDCommon->Clear();
+    tzGR03->Clear();
+}
+
+void TPrilInternal::ClearCurrentItem() {
+    if (TArcAddition* item = CurrentItem())
+        item->ClearItem();
+}

@@ -1,0 +1,127 @@
+// The register documents (registers PRIL6 and PRIL8, the TIR carnets of kinds 56 and 49) share one
+// model: the consignee, the common block of transit documents with the driver, the sheet numbers and
+// goods items that each hold one line of goods. The document always has goods item 1; its goods count
+// (box 5 of the cargo part) follows the items it holds.
+#pragma once
+
+#include "model/declaration/AdditionList.h"
+#include "model/documents/ArcAddition.h"
+#include "model/documents/ArcDocument.h"
+#include "model/transit/DKDCommon.h"
+
+#include <QString>
+
+class TCargo;
+class TCustSender;
+class TDocBook;
+class TEdIzm;
+class TFirmLabel;
+class TGtdRegistr;
+class TOkdt;
+class TPages;
+class TValue;
+
+// The common block of a register document, with the driver's name and identity document.
+class TPrilData : public TDKDCommon {
+  public:
+    TPrilData(const QString& name, int kind, TGraphParent* parent);
+
+    // The driver, then the common block.
+    void Assign(TGraphParent* source) override;
+    // The driver answers first.
+    TGraphMain* FindValue(const QString& key, int kind) override;
+    void ClearValues() override;
+    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode) override;
+    void SaveValues(int16_t workArea) override;
+
+    TGtdRegistr* DriverMan;
+};
+
+// The goods item of every register kind. Kinds 49, 56 and 63 keep it in the cargo declaration's
+// fields, kind 70 in its own.
+class TPrilAddition : public TArcAddition, public TConvertSourceItem {
+  public:
+    explicit TPrilAddition(TArcDocument* document, const QString& className = QStringLiteral("TPrilAddition"));
+
+    TGraphMain* FindValue(const QString& key, int kind) override;
+    void SaveItem(const TWorkAreaSet& areas) override;
+    void LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mode) override;
+    // The values and the unit box, then the item's number by its place.
+    void ClearItem() override;
+
+    // What a conversion into another kind reads of the item.
+    QString CommodityCode() const override;
+    QString GrossWeight() const override;
+    QString DescriptionText() const override;
+    TEdIzm* AdditionalUnit() const override;
+
+    // Kind 63 outside a document.
+    int ItemKind() const;
+
+    TValue* GoodNumber;
+    TValue* GoodCode;
+    TValue* GoodName;
+    TValue* Weight;
+    TEdIzm* AddEdIzm;
+    TValue* Prim;
+    TValue* nSchet;
+    TValue* Mest;
+    TValue* Netto;
+    TValue* DELIV_PPP;
+
+  private:
+    std::vector<TGraphParent*> values() const;
+};
+
+class TPrilInternal : public TArcDocument {
+  public:
+    // Kind 49, 56, 63 or 70; any other raises rtl::Exception.
+    explicit TPrilInternal(uint8_t kind, const QString& className = QStringLiteral("TPrilInternal"));
+
+    void ChildChanged(TGraphParent* changed) override;
+    // Consignee, common block, sheet numbers, then the header values the base does not load.
+    void LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) override;
+    // Import: the consignee; export: the consignor; otherwise none.
+    TGraphParent* OwnFirm() override;
+    TValue* DocNumberValue() override;
+    int LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) override;
+    TGraphMain* FindHeaderValue(const QString& key, int keyKind) override;
+    TArcAddition* CreateItem() override;
+    // Loads the item's record; an item not loaded from the archive takes the copied values of the item
+    // before it. True when the record was found.
+    bool LoadNewItem(TArcAddition* item, const TWorkAreaSet& areas, int16_t descArea, int mode) override;
+    // A number beyond the items appends one new item first.
+    void SetCurrentItem(int index) override;
+    bool IsImport() override;
+    bool IsExport() override;
+    bool IsTransit() override;
+    // The only item is cleared instead; the goods count follows.
+    void DeleteItem(int position, bool free) override;
+    void InsertItem(int16_t descArea, int position) override;
+
+    // Consignee, common block and sheet numbers; the header values and goods items stay.
+    void ClearDocument();
+    void ClearCurrentItem();
+
+    // The goods items of the document from table 2, 1, 2, 3 ... until one is missing, which is dropped
+    // with any surplus item; item 1 current. Without a goods table every present item is loaded again.
+    void LoadItems(const TWorkAreaSet& areas, int16_t descArea, int mode);
+
+    TDocBook* GetDocBook() const;
+    TFirmLabel* GetSender() const;
+    TCustSender* GetCustSender() const;
+    TOkdt* GetOkdt() const;
+    TCargo* GetCargo() const;
+    TValue* tzFNOMP() const { return KeyValue(); }
+
+    TFirmLabel* Receiver;
+    TPrilData* DKDCommon;
+    TPages* tzGR03;
+
+  private:
+    // The goods count becomes the number of items, rebound on a bound form.
+    void refreshGoodsCount();
+    void goodsCountChanged();
+    void goodsCodeChanged();
+    void copyFromPrevious(TArcAddition* item, TArcAddition* previous);
+};

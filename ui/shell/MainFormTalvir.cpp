@@ -26,6 +26,7 @@
 #include "ui/shell/DocumentDispatch.h"
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/MainMenuTable.h"
+#include "ui/shell/SetupMenu.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/shell/UserTablesCopy.h"
 
@@ -191,6 +192,18 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
     autoUpdate->setInterval(kAutoUpdateMs);
     connect(autoUpdate, &QTimer::timeout, this,
             [this] { runHandler(QStringLiteral("AutoUpdateTimer"), this); });
+    // The user's menu layouts are the shell's own: set up here unless the program set its own.
+    if (!ShellHooks().ApplyUserMenu)
+        ShellHooks().ApplyUserMenu = [](QWidget* form, int layout, QStringList& extraPrograms) -> QMenuBar* {
+            auto* window = qobject_cast<TMainFormTalvir*>(form);
+            if (!window)
+                return nullptr;
+            TUserMenuHost host{window, window->mainMenu_,
+                               [window](const QString& handler, QObject* sender) {
+                                   window->runHandler(handler, sender);
+                               }};
+            return ::ApplyUserMenu(host, layout, extraPrograms);
+        };
     ApplySettings();
     Item(QStringLiteral("mnuReclaim"))->setVisible(false);
     TraceStartup(QStringLiteral("=M1.10="));

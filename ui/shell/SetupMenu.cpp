@@ -150,6 +150,26 @@ void TSetupMenu::Clear() {
     Items.clear();
 }
 
+void TSetupMenu::DeleteItem(int index) {
+    if (index < 0 || index >= Items.size())
+        return;
+    int end = index + 1;  // the sub-tree: the items after it that are deeper than its level
+    auto depthOf = [this](int i) {
+        int depth = 0;
+        for (int p = Items[i].Level; p > 0; p = Items[p - 1].Level)
+            ++depth;
+        return depth;
+    };
+    const int depth = depthOf(index);
+    while (end < Items.size() && depthOf(end) > depth)
+        ++end;
+    const int removed = end - index;
+    for (int i = end; i < Items.size(); ++i)
+        if (Items[i].Level > end)
+            Items[i].Level = uint16_t(Items[i].Level - removed);
+    Items.remove(index, removed);
+}
+
 void TMenuRegistry::Build(const QMenuBar* standardMenu) {
     if (!standardMenu || !IsEmpty())
         return;

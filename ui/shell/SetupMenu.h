@@ -45,6 +45,9 @@ class TSetupMenu {
     // when the write fails; the error text ("" on success).
     QString WriteToFile() const;
     void Clear();
+    // Deletes the item at the list position with its whole sub-tree; the parent positions of the items
+    // after it follow.
+    void DeleteItem(int index);
 };
 
 // A standard action of the registry: its section's caption, its tag and its command.

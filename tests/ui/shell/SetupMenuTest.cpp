@@ -74,6 +74,35 @@ TEST_F(SetupMenu, ALayoutRoundTripsWithTheParentPositionAsLevel) {
     }
 }
 
+TEST_F(SetupMenu, DeletingAnItemDeletesItsSubTree) {
+    const struct {
+        int index;
+        QStringList captions;
+        QList<uint16_t> levels;
+    } cases[] = {
+        {0, {"Чужое", "Калькулятор 2"}, {0, 0}},
+        {1, {"Главное", "Блокнот", "Без пути", "Чужое", "Калькулятор 2"}, {0, 1, 1, 0, 0}},
+        {3,
+         {"Главное", "Раздел", "Калькулятор", "Блокнот", "Без пути", "Чужое", "Калькулятор 2"},
+         {0, 1, 2, 1, 1, 0, 0}},
+        {8,
+         {"Главное", "Раздел", "Калькулятор", "-", "Блокнот", "Без пути", "Чужое", "Калькулятор 2"},
+         {0, 1, 2, 2, 1, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        TSetupMenu l = sampleLayout(QString());
+        l.DeleteItem(c.index);
+        QStringList captions;
+        QList<uint16_t> levels;
+        for (const MyMenuItem& m : l.Items) {
+            captions << m.Caption;
+            levels << m.Level;
+        }
+        EXPECT_EQ(captions, c.captions) << c.index;
+        EXPECT_EQ(levels, c.levels) << c.index;
+    }
+}
+
 TEST_F(SetupMenu, ACommonSectionWithNameAndVersionOnlyIsAnEmptyLayout) {
     writeFile(QStringLiteral("umenu1.mfg"), "[Common]\r\nName=Empty\r\nVersion=2.00\r\n");
     TSetupMenu l;

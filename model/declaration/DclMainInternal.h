@@ -44,7 +44,10 @@ class TDclMainInternal : public TDclTypeDocument {
 
     // The fill-rules code of the record in the work area (0: of the document); when it is not 0 and the
     // derivation is not forced, as it stands; else derived from the regime, asking before a change.
-    int DetermineFillRules(int16_t area, bool force);
+    int DetermineFillRules(int16_t area, bool force) override;
+    void ChildChanged(TGraphParent* changed) override;
+    // The summary goods item takes the sums of the attached goods when one of their amounts changed.
+    void UpdateSummaryItem(TGraphParent* changed) override;
     // The code the regime of box 1, its feature, the procedure parts and box 24 give; 12 by default.
     static int FillRulesFor(const QString& type, const QString& code, const QString& feature,
                             const QString& p2, const QString& p3, int n24);

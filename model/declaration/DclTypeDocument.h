@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class TAdditionList;
 class TAktOHTable;
 class TBackMemValue;
 class TBackTable;
@@ -103,6 +104,13 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
     void RefreshReferences() override;
     // Box 54's date.
     rtl::DateTime RateDate() override;
+
+    // The box dependencies: the boxes that follow a changed value, mostly only while idle.
+    void ChildChanged(TGraphParent* changed) override;
+    // The fill-rules code as the kind derives it; the stored one here.
+    virtual int DetermineFillRules(int16_t area, bool /*force*/) { return ReadTypeCode(area); }
+    // The summary goods item after a change; nothing here.
+    virtual void UpdateSummaryItem(TGraphParent* /*changed*/) {}
 
     // Every box in the order of the box table, the current goods item, the payment lines and the header.
     void ClearBoxes();
@@ -239,6 +247,13 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
     TValue* FV_Dollar;
 
   protected:
+    // The rules that end early; the summary goods item is updated after them in any case.
+    void applyDependencies(TGraphParent* changed);
+    // The goods item the value lies in; nullptr for a box of the main sheet.
+    TAdditionList* itemOf(const TGraphParent* node) const;
+    // Binds the node again to the bound form, with the state binding.
+    void rebind(TGraphParent* node);
+
     // Whether the calculation may go on: the commodity code, the customs value total and the payment
     // ways question.
     bool preparePaymentCalc(QObject* form);

@@ -1,0 +1,246 @@
+// The cargo declaration's reaction to a changed value: the boxes that follow it (rates, currencies,
+// totals, countries, procedure parts, sheet and place counts, payment totals and the marks that ask for a
+// recalculation). Saving and creating suppress every rule; most rules run only while the document is idle,
+// so loading, binding and the calculations write their values without setting others off.
+#include "model/declaration/DclTypeDocument.h"
+#include "model/declaration/DclMainInternal.h"
+
+#include "core/base/CommonRoutines.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
+#include "model/boxes/Country.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/GraphB.h"
+#include "model/boxes/PaymentLines.h"
+#include "model/boxes/Procs.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/declaration/AdditionList.h"
+#include "model/declaration/FromWhereTable.h"
+#include "model/documents/AmountValue.h"
+#include "model/documents/Valute.h"
+#include "model/tree/SpravValue.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Whether the node lies below the ancestor (or is it).
+bool isWithin(const TGraphParent* node, const TGraphParent* ancestor) {
+    for (; node; node = node->Parent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+// The child of the table the node lies in; nullptr when it is none of its rows.
+const TGraphParent* rowOf(const TGraphParent* node, const TGraphParent* table) {
+    for (; node && node->Parent(); node = node->Parent())
+        if (node->Parent() == table)
+            return node;
+    return nullptr;
+}
+
+}  // namespace
+
+TAdditionList* TDclTypeDocument::itemOf(const TGraphParent* node) const {
+    for (; node; node = node->Parent())
+        if (auto* item = dynamic_cast<TAdditionList*>(const_cast<TGraphParent*>(node)))
+            return IndexOfItem(item) > 0 ? item : nullptr;
+    return nullptr;
+}
+
+void TDclTypeDocument::rebind(TGraphParent* node) {
+    if (QObject* form = GetBoundForm()) {
+        const TDocStateScope binding(*this, dsBinding, state_);
+        node->BindControls(form);
+    }
+}
+
+void TDclTypeDocument::ChildChanged(TGraphParent* changed) {
+    if (state_ == dsSaving || state_ == dsCreating)
+        return;
+    TArcDocument::ChildChanged(changed);
+    applyDependencies(changed);
+    if (state_ == dsIdle)
+        UpdateSummaryItem(changed);
+}
+
+void TDclTypeDocument::applyDependencies(TGraphParent* changed) {
+    const bool idle = state_ == dsIdle;
+    TAdditionList* item = itemOf(changed);
+
+    // Box 22's currency: the goods follow its code, box 23 its rate.
+    if (changed == tzGR22a->Code() || changed == tzGR22a->Kurs() || changed == tzGR22a->Coeff()) {
+        if (changed == tzGR22a->Code())
+            for (int i = 1; i <= ItemCount(); ++i)
+                if (auto* goods = dynamic_cast<TAdditionList*>(Item(i))) {
+                    goods->Price42Val()->Code()->SetText(tzGR22a->Code()->GetText());
+                    TLineSumma* production = goods->ProductionPrice()->Current();
+                    production->Valuta()->Code()->SetText(tzGR22a->Code()->GetText());
+                    production->SummaVal()->Modify();
+                    if (goods == CurrentItem() && GetBoundForm())
+                        rebind(production->Valuta());
+                }
+        tzGR23->SetAsFloat(tzGR22a->Kurs()->GetAsFloat() * tzGR22a->Coeff()->GetAsFloat());
+        if (idle)
+            rebind(tzGR23);
+    }
+    if (idle && changed == tzGR24 && tzGR24->GetAsInteger() == 1 && tzGR22a->Code()->GetText().trimmed().isEmpty()) {
+        tzGR22a->Code()->SetText(NationalCurrencyCode());
+        rebind(tzGR22a);
+    }
+    if (state_ != dsLoading && item && changed == item->CustomsPrice()->Current()->SummaVal()) {
+        TLineSumma* value = item->CustomsPrice()->Current();
+        value->SummaRub()->SetAsFloat(value->SummaVal()->GetAsFloat() * GetKursValue(value->Valuta()));
+    }
+    if (!idle)
+        return;
+
+    // A filled last row of box 27 or of the goods sources asks for the next one.
+    for (TGraphTable* table : {static_cast<TGraphTable*>(tzGR27),
+                               static_cast<TGraphTable*>(item && item == CurrentItem() ? item->Sources() : nullptr)})
+        if (table && isWithin(changed, table)) {
+            const auto* row = dynamic_cast<const TRowObject*>(rowOf(changed, table));
+            if (row && table->IndexOfRow(row) == table->RowCount() && !row->IsEmptyRow()) {
+                table->AddBlankRow();
+                rebind(table);
+            }
+            return;
+        }
+
+    auto* current = dynamic_cast<TAdditionList*>(CurrentItem());
+    if (changed == tzGR16->NameValue() && current) {
+        const QString name = tzGR16->NameValue()->GetText();
+        if (!name.contains(u"РАЗНЫЕ"_s) && !name.contains(u"ОЭЗ"_s)) {
+            current->Country34()->Code()->SetText(tzGR16->Code()->GetText());
+            rebind(current->Country34());
+        }
+    }
+    if (kind_ == 105)
+        return;
+    if (changed == tzGR05) {
+        const int n = tzGR05->GetAsInteger();
+        if (n != 0 && n != 1) {
+            tzGR03->No->SetAsInteger(1);
+            tzGR03->Total->SetAsInteger(kind_ == 14 ? n / 2 + 1 : (n + 1) / 3 + 1);
+        } else {
+            tzGR05->SetAsInteger(1);
+            const bool single = Settings() && Settings()->SetSpecial->Fill3->Value;
+            tzGR03->No->SetAsInteger(single ? 1 : 0);
+            tzGR03->Total->SetAsInteger(single ? 1 : 0);
+        }
+        rebind(tzGR03);
+    }
+    if (!current)
+        return;
+    if (changed == current->Procs37()->SubSection(1)) {
+        const QString part = current->Procs37()->SubSection(1)->GetText();
+        static_cast<TSpravPart*>(tzGR37->SubSection(1))->SetTextDirect(part);
+        for (int i = 1; i <= ItemCount(); ++i)
+            if (auto* goods = dynamic_cast<TAdditionList*>(Item(i)))
+                static_cast<TSpravPart*>(goods->Procs37()->SubSection(1))->SetTextDirect(part);
+    }
+    if (CurrentItemIndex() == 1) {
+        if (changed == current->Procs37()->SubSection(2)) {
+            tzGR37->SubSection(2)->SetText(current->Procs37()->SubSection(2)->GetText());
+            const int code = DetermineFillRules(0, true);
+            if (code != TypeValue()->GetAsInteger())
+                TypeValue()->SetText(QString::number(code));
+        } else if (changed == current->Procs37()->SubSection(3)) {
+            tzGR37->SubSection(3)->SetText(current->Procs37()->SubSection(3)->GetText());
+        }
+    }
+    if (item && (changed == item->Price42() || changed == item->Price42Val()->Kurs()) && kind_ != 14) {
+        double sum = 0;
+        for (int i = HasSummaryItem() ? 2 : 1; i <= ItemCount(); ++i)
+            if (auto* goods = dynamic_cast<TAdditionList*>(Item(i)))
+                sum += ConvertCurrencyAmount(goods->Price42Val(), tzGR22a, goods->Price42()->GetAsFloat());
+        tzGR22b->SetAsFloat(sum);
+        rebind(tzGR22b);
+    }
+    if (item) {
+        TCustomPrice* price = item->CustomsPrice();
+        if (changed == price->Last()->SummaVal())
+            price->Last()->SummaRub()->SetAsFloat(price->Last()->SummaVal()->GetAsFloat() *
+                                                  GetKursValue(price->Last()->Valuta()));
+        if (changed == price->Current()->SummaVal() || changed == price->Last()->SummaVal() ||
+            (kind_ == 14 && (changed == price->Current()->SummaRub() || changed == price->Last()->SummaRub()))) {
+            item->Counted()->SetAsBoolean(false);
+            KeyGR47Counted->SetAsBoolean(false);
+        }
+    }
+    const auto markBoxB = [this] {
+        KeyBCounted->SetAsBoolean(false);
+        if (tzGRB && tzGRB->GetHighlight() != 1) {
+            tzGRB->SetHighlight(1);
+            rebind(tzGRB);
+        }
+    };
+    if (auto* line = dynamic_cast<TLinePenalty*>(changed->Parent());
+        line && (changed == line->Summa() || changed == line->Way())) {
+        RecalcPayments(false);
+        markBoxB();
+    }
+}
+
+// --- the main declaration -----------------------------------------------------------------------------
+
+void TDclMainInternal::ChildChanged(TGraphParent* changed) {
+    TDclTypeDocument::ChildChanged(changed);
+    if (state_ == dsSaving || state_ == dsCreating || kind_ == 105)
+        return;
+    const bool idle = state_ == dsIdle;
+    if (changed == TypeValue()) {
+        tzGR12VAL->Code()->SetText(kind_ == 35 ? NationalCurrencyCode() : u"000"_s);
+        return;
+    }
+    if (!idle)
+        return;
+    auto* current = dynamic_cast<TAdditionList*>(CurrentItem());
+    if (kind_ == 0 && current && changed == current->Good()->Code() &&
+        current->Good()->Code()->GetText().trimmed().size() == 9)
+        CodesChanged = true;
+    if (current && changed == current->CustomsPrice()->Current()->SummaVal()) {
+        double total = 0;
+        for (int i = 1; i <= ItemCount(); ++i)
+            if (auto* goods = dynamic_cast<TAdditionList*>(Item(i)); goods && !goods->Good()->CommonGood()->GetAsBoolean())
+                total += goods->CustomsPrice()->Current()->SummaVal()->GetAsFloat();
+        tzGR12->SetAsFloat(total);
+        rebind(tzGR12);
+    }
+}
+
+void TDclMainInternal::UpdateSummaryItem(TGraphParent* changed) {
+    if (!HasSummaryItem())
+        return;
+    TAdditionList* item = itemOf(changed);
+    const auto amounts = [](TAdditionList* goods) {
+        TCustomPrice* price = goods->CustomsPrice();
+        return std::array<TValue*, 7>{goods->Gross(),
+                                      goods->Net(),
+                                      goods->Price42(),
+                                      price->Current()->SummaRub(),
+                                      price->Current()->SummaVal(),
+                                      price->Last()->SummaRub(),
+                                      price->Last()->SummaVal()};
+    };
+    bool counts = changed == tzGR12 || changed == FV_Dollar;
+    if (item && !item->Good()->CommonGood()->GetAsBoolean())
+        for (TValue* value : amounts(item))
+            counts = counts || changed == value;
+    if (!counts)
+        return;
+    auto* summary = dynamic_cast<TAdditionList*>(Item(1));
+    const TDocStateScope recalculating(*this, dsRecalcPayments, state_);
+    std::array<double, 7> sums{};
+    for (int i = 2; i <= ItemCount(); ++i)
+        if (auto* goods = dynamic_cast<TAdditionList*>(Item(i))) {
+            const auto values = amounts(goods);
+            for (size_t k = 0; k < sums.size(); ++k)
+                sums[k] += values[k]->GetAsFloat();
+        }
+    const auto targets = amounts(summary);
+    for (size_t k = 0; k < sums.size(); ++k)
+        targets[k]->SetAsFloat(sums[k]);
+    SetModified(true);
+}

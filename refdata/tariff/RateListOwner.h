@@ -1,6 +1,7 @@
-// What a rate list asks of the goods item it belongs to: the document around the item (its kind, whether
-// it declares an export) and two of its boxes, the country of box 16 and the PREFER letter of the box 17
-// country. The goods data answers it, so the tariff layer reads a document without knowing its model.
+// What a rate list or a measure reader asks of the goods item it belongs to: the document around the
+// item (its kind, whether it declares an export) and some of its boxes: the country of box 16, the
+// PREFER letter of the box 17 country and the item's country of origin. The goods data answers it, so
+// the tariff layer reads a document without knowing its model.
 #pragma once
 
 #include <QChar>
@@ -18,4 +19,6 @@ class TRateListOwner {
     virtual QString RateBox16Country() const = 0;
     // The PREFER letter of the document's box 17 country; blank when none.
     virtual QChar RateBox17Prefer() const = 0;
+    // The code of the goods item's box 34 country (of origin); empty when none is given.
+    virtual QString RateBox34Country() const { return QString(); }
 };

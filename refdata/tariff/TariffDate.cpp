@@ -17,15 +17,18 @@ void SetShownDocumentsProvider(TShownDocumentsProvider provider) {
     shownDocuments() = std::move(provider);
 }
 
+std::vector<TShownDocumentDates> ShownDocuments() {
+    return shownDocuments() ? shownDocuments()() : std::vector<TShownDocumentDates>();
+}
+
 rtl::DateTime TariffDate() {
-    if (shownDocuments())
-        for (const TShownDocumentDates& d : shownDocuments()())
-            if (d.DocKind == kCargoDeclarationKind) {
-                if (d.RateDate != 0)
-                    return d.RateDate;
-                if (d.SecondDate != 0)
-                    return d.SecondDate;
-                break;
-            }
+    for (const TShownDocumentDates& d : ShownDocuments())
+        if (d.DocKind == kCargoDeclarationKind) {
+            if (d.RateDate != 0)
+                return d.RateDate;
+            if (d.SecondDate != 0)
+                return d.SecondDate;
+            break;
+        }
     return rtl::currentDate();
 }

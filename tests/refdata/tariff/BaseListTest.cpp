@@ -39,8 +39,7 @@ struct TestOwner : TRateListOwner {
     QChar RateBox17Prefer() const override { return Prefer; }
 };
 
-// A row as the fields it fills; the others stay blank.
-using Row = std::vector<std::pair<const char*, QString>>;
+using tarifftest::Row;
 
 const std::vector<xbase::FieldSpec> kDutyFields = {
     {"OT", 'C', 10, 0},         {"DO", 'C', 10, 0},         {"STAVKA", 'N', 10, 4},
@@ -108,39 +107,6 @@ class BaseListTest : public tarifftest::TariffTest {
     static void setTariffDay(int year, int month, int day) {
         const rtl::DateTime d = rtl::encodeDate(year, month, day);
         SetShownDocumentsProvider([d] { return std::vector<TShownDocumentDates>{{0, d, 0}}; });
-    }
-    // The reference table nsi with the rows, ordered by the tag DO on the key, opened as the program does.
-    // Rows that give no validity dates are valid from 2000 to 2099.
-    TSouz* tariff(int nsi, const std::vector<xbase::FieldSpec>& fields, const std::vector<Row>& rows,
-                  const std::string& key = "DO") {
-        // The program's component may still hold the file of an earlier table.
-        if (NsiBases[size_t(nsi)]->active())
-            NsiBases[size_t(nsi)]->close();
-        std::vector<QStringList> cells;
-        for (const Row& row : rows) {
-            QStringList line;
-            for (const xbase::FieldSpec& f : fields) {
-                QString text = f.name == "DATABEGIN" ? u"20000101"_s
-                               : f.name == "DATAEND" ? u"20991231"_s
-                                                     : QString();
-                for (const auto& [name, value] : row)
-                    if (f.name == name)
-                        text = value;
-                line << text;
-            }
-            cells.push_back(line);
-        }
-        const std::string path = dir.file(NsiFileName(nsi).toStdString());
-        treetest::makeTable(path, fields, cells);
-        const int before = sx_WorkArea({});
-        sx_Use(path, "MAKETARIFF", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_SetTranslate(true);
-        sx_IndexTag({}, "DO", key, 0, false, {});
-        sx_Close();
-        sx_Select(before);
-        TSouz* table = OpenNsiTable(nsi, true);
-        EXPECT_TRUE(table->active());
-        return table;
     }
     QStringList fill(int kind, TSouz* table, const QString& code, const QString& country = {},
                      TRateListOwner* owner = nullptr) {

@@ -8,6 +8,7 @@
 #include "platform/xbase/dbf/DbfError.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ inline constexpr int kReplaceMemo = 3072;
 
 // A value given to sx_Replace; its kind must suit the data type.
 using SxValue = std::variant<int32_t, int64_t, double, bool, std::string_view>;
+
+// Called with the percentage done (1 to 100, each value once) while sx_Pack and sx_Zap run.
+using TableProgressCallback = std::function<void(int percent)>;
 
 }  // namespace xbase
 
@@ -109,6 +113,8 @@ void sx_Recall();
 void sx_Commit();
 void sx_Pack();
 void sx_Zap();
+// The engine-wide callback of sx_Pack and sx_Zap; an empty one reports nothing.
+void sx_SetTableProgress(xbase::TableProgressCallback callback);
 // Copies the visible records of the selected area, in its order and scope, into a new table file.
 bool sx_CopyFile(std::string_view file);
 

@@ -610,15 +610,59 @@ void sx_Commit() {
         t.sync();
 }
 
+namespace {
+
+TableProgressCallback& tableProgress() {
+    static TableProgressCallback callback;
+    return callback;
+}
+
+// Hands the table's records-done reports to the engine-wide callback as percentages for as long as
+// it lives.
+class TableProgressScope {
+  public:
+    explicit TableProgressScope(Table& table) : table_(table) {
+        if (tableProgress())
+            table_.setProgressHook([this](uint32_t done, uint32_t total) {
+                report(total == 0 ? 100 : static_cast<int>(uint64_t{done} * 100 / total));
+                return true;
+            });
+    }
+    ~TableProgressScope() { table_.setProgressHook({}); }
+    TableProgressScope(const TableProgressScope&) = delete;
+    TableProgressScope& operator=(const TableProgressScope&) = delete;
+
+    void report(int percent) {
+        if (percent > last_ && tableProgress()) {
+            last_ = percent;
+            tableProgress()(percent);
+        }
+    }
+
+  private:
+    Table& table_;
+    int last_ = 0;
+};
+
+}  // namespace
+
+void sx_SetTableProgress(TableProgressCallback callback) {
+    tableProgress() = std::move(callback);
+}
+
 void sx_Pack() {
     WorkArea& a = area();
+    TableProgressScope progress(a.table());
     a.table().pack();
+    progress.report(100);
     a.goTop();
 }
 
 void sx_Zap() {
     WorkArea& a = area();
+    TableProgressScope progress(a.table());
     a.table().zap();
+    progress.report(100);
     a.goTop();
 }
 

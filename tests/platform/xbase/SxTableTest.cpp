@@ -244,6 +244,26 @@ TEST_F(SxTable, HiddenDeletedRecordsAndTheVisibilityRuleShapeNavigation) {
     EXPECT_EQ(sx_RecCount(), 5u);
 }
 
+TEST_F(SxTable, PackAndZapReportTheirProgressToTheCallback) {
+    openNames(4, kOpenExclusive);
+    sx_Go(2);
+    sx_Delete();
+    std::vector<int> seen;
+    sx_SetTableProgress([&](int percent) { seen.push_back(percent); });
+    sx_Pack();
+    EXPECT_EQ(seen, (std::vector<int>{25, 75, 100})) << "one report per record kept, each percentage once";
+    EXPECT_EQ(sx_RecCount(), 3u);
+    seen.clear();
+    sx_Zap();
+    EXPECT_EQ(seen, (std::vector<int>{100}));
+    EXPECT_EQ(sx_RecCount(), 0u);
+    sx_SetTableProgress({});
+    seen.clear();
+    sx_AppendBlank();
+    sx_Pack();
+    EXPECT_TRUE(seen.empty()) << "no callback, no report";
+}
+
 // An order over a fixed list of record numbers, as an index tag would give.
 struct ListOrder : Order {
     std::vector<uint32_t> recs;

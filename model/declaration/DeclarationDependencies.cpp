@@ -8,6 +8,7 @@
 #include "core/base/CommonRoutines.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
+#include "core/text/NumberText.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GraphB.h"
@@ -15,8 +16,11 @@
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/declaration/AdditionList.h"
+#include "model/declaration/FillRulesEditor.h"
 #include "model/declaration/FromWhereTable.h"
+#include "model/boxes/GoodsDescription.h"
 #include "model/documents/AmountValue.h"
+#include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "model/tree/SpravValue.h"
 
@@ -93,6 +97,33 @@ void TDclTypeDocument::applyDependencies(TGraphParent* changed) {
         TLineSumma* value = item->CustomsPrice()->Current();
         value->SummaRub()->SetAsFloat(value->SummaVal()->GetAsFloat() * GetKursValue(value->Valuta()));
     }
+    // Box 46: the item's value in US dollars.
+    if (idle && item &&
+        (changed == item->CustomsPrice()->Current()->SummaVal() ||
+         changed == item->ProductionPrice()->Current()->SummaVal() || changed == item->Price42())) {
+        const int rules = TypeValue()->GetAsInteger();
+        const bool production = rules == 11 || rules == 39;
+        TLineSumma* source = production ? item->ProductionPrice()->Current() : item->CustomsPrice()->Current();
+        const double amount = production ? source->SummaVal()->GetAsFloat()
+                                         : RoundDecimals(2, false, source->SummaVal()->GetAsFloat());
+        const QString from = (production ? item->Price42Val() : source->Valuta())->Code()->GetText().trimmed();
+        const double converted = ValKurs().Convert(from, u"840"_s, amount, RateDate());
+        double dollars = RoundDecimals(2, false, converted);
+        if (dollars == 0 && converted > 0 && Settings() && Settings()->SetGrB->RoundMicro->Value)
+            dollars = 1;
+        item->Stat46()->SetAsFloat(dollars);
+        rebind(item->Stat46());
+    }
+    // A country the tariff ranges depend on: box 15's for every item, an item's own for that item.
+    const bool ownCountry = item && changed == item->Country34()->Code();
+    if (changed == tzGR15->Code() || ownCountry) {
+        for (int i = 1; i <= ItemCount(); ++i)
+            if (auto* goods = dynamic_cast<TAdditionList*>(Item(i)); goods && (!ownCountry || goods == item))
+                if (idle && goods->Good()->Code()->GetText().trimmed().size() == 9)
+                    goods->RefreshRanges(1);
+        if (ownCountry)
+            return;
+    }
     if (!idle)
         return;
 
@@ -133,6 +164,25 @@ void TDclTypeDocument::applyDependencies(TGraphParent* changed) {
     }
     if (!current)
         return;
+    // Box 6: the places or the containers of all goods items, as the filling mode says.
+    TGoodsDescription* description = current->Description();
+    if (changed == description->PlacesAmount() || changed == description->Containers()) {
+        const QString mode = Settings() ? Settings()->SetAccess->Fill6->Value.trimmed() : QString();
+        const bool inContainers = tzGR19->GetAsInteger() == 1;
+        const bool places = changed == description->PlacesAmount() &&
+                            (mode == u"1"_s || (mode == u"2"_s && tzGR19->GetAsInteger() == 0));
+        const bool containers = changed == description->Containers() && inContainers && mode == u"2"_s;
+        if (places || containers) {
+            double sum = 0;
+            for (int i = 1; i <= ItemCount(); ++i)
+                if (auto* goods = dynamic_cast<TAdditionList*>(Item(i)))
+                    sum += (places ? goods->Description()->PlacesAmount() : goods->Description()->Containers())
+                               ->GetAsFloat();
+            tzGR06->SetAsFloat(sum);
+        }
+        rebind(tzGR06);
+        return;
+    }
     if (changed == current->Procs37()->SubSection(1)) {
         const QString part = current->Procs37()->SubSection(1)->GetText();
         static_cast<TSpravPart*>(tzGR37->SubSection(1))->SetTextDirect(part);
@@ -144,8 +194,12 @@ void TDclTypeDocument::applyDependencies(TGraphParent* changed) {
         if (changed == current->Procs37()->SubSection(2)) {
             tzGR37->SubSection(2)->SetText(current->Procs37()->SubSection(2)->GetText());
             const int code = DetermineFillRules(0, true);
-            if (code != TypeValue()->GetAsInteger())
-                TypeValue()->SetText(QString::number(code));
+            if (code != TypeValue()->GetAsInteger()) {
+                if (auto* editor = dynamic_cast<TFillRulesEditor*>(GetBoundForm()))
+                    editor->SetFillRulesCode(code);
+                else
+                    TypeValue()->SetText(QString::number(code));
+            }
         } else if (changed == current->Procs37()->SubSection(3)) {
             tzGR37->SubSection(3)->SetText(current->Procs37()->SubSection(3)->GetText());
         }
@@ -181,6 +235,8 @@ void TDclTypeDocument::applyDependencies(TGraphParent* changed) {
         RecalcPayments(false);
         markBoxB();
     }
+    if (changed == description->NMarks())
+        markBoxB();
 }
 
 // --- the main declaration -----------------------------------------------------------------------------

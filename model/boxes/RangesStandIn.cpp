@@ -22,6 +22,17 @@ const TBaseItem* chosenOf(const TRateList& list) {
     return validIndex(list.Chosen, list.Items.size()) ? list.Items[size_t(list.Chosen)].get() : nullptr;
 }
 
+const TPermissionItem* chosenOf(const TMeasureList& list) {
+    return validIndex(list.Chosen, list.Items.size()) ? list.Items[size_t(list.Chosen)].get() : nullptr;
+}
+
+// A new item of the tab with the stored flag cut from the text.
+std::unique_ptr<TPermissionItem> measureFromText(int tab, QString& text) {
+    std::unique_ptr<TPermissionItem> item = NewPermissionItem(tab);
+    item->FromText(text);
+    return item;
+}
+
 QString readField(int16_t workArea, const QString& field) {
     TFieldDescription desc;
     return ReadArchiveField(workArea, 0, field, desc, 0, QString()).trimmed();
@@ -85,15 +96,18 @@ void TRanges::refill(const TRangesQuery& query) {
         QString sign;
     };
     std::array<TKept, RatesKindCount> keptRates;
-    std::array<QString, MeasureTabCount> keptMeasures;
+    struct TKeptMeasure {
+        bool kept = false;
+        QString description;
+        bool required = false;
+    };
+    std::array<TKeptMeasure, MeasureTabCount> keptMeasures;
     for (int k = 0; k < RatesKindCount; ++k)
         if (const TBaseItem* item = chosenOf(rates_[size_t(k)]))
             keptRates[size_t(k)] = {item->ToText(), item->Rate, item->RateSign.Code};
-    for (int t = 0; t < MeasureTabCount; ++t) {
-        const TMeasureList& m = measures_[size_t(t)];
-        if (validIndex(m.Chosen, size_t(m.Items.size())))
-            keptMeasures[size_t(t)] = m.Items[m.Chosen];
-    }
+    for (int t = 0; t < MeasureTabCount; ++t)
+        if (const TPermissionItem* item = chosenOf(measures_[size_t(t)]))
+            keptMeasures[size_t(t)] = {true, item->Description, item->Required};
     clearAll();
     choicesStored_ = false;
     if (filler())
@@ -116,11 +130,14 @@ void TRanges::refill(const TRangesQuery& query) {
     }
     for (int t = 0; t < MeasureTabCount; ++t) {
         TMeasureList& m = measures_[size_t(t)];
-        if (m.Items.isEmpty())
+        if (m.Items.empty())
             continue;
-        const int found =
-            keptMeasures[size_t(t)].isEmpty() ? -1 : int(m.Items.indexOf(keptMeasures[size_t(t)]));
-        if (!validIndex(m.Chosen, size_t(m.Items.size())) || found >= 0)
+        const TKeptMeasure& kept = keptMeasures[size_t(t)];
+        int found = -1;
+        for (size_t i = 0; i < m.Items.size() && found < 0 && kept.kept; ++i)
+            if (m.Items[i]->Description == kept.description && m.Items[i]->Required == kept.required)
+                found = int(i);
+        if (!validIndex(m.Chosen, m.Items.size()) || found >= 0)
             m.Chosen = std::max(found, 0);
     }
 }
@@ -152,9 +169,9 @@ void TRanges::LoadChosenRates(int16_t workArea) {
     }
     const QString measures = readField(workArea, MeasuresField());
     any = any || !measures.isEmpty();
-    const QStringList parts = measures.split(u'|');
+    QString rest = measures;
     for (int t = 0; t < MeasureTabCount; ++t) {
-        measures_[size_t(t)].Items << parts.value(t).trimmed();
+        measures_[size_t(t)].Items.push_back(measureFromText(t, rest));
         measures_[size_t(t)].Chosen = 0;
     }
     if (any)
@@ -173,9 +190,10 @@ void TRanges::StoreChosenRates(int16_t workArea) const {
     }
     QString text;
     for (const TMeasureList& m : measures_) {
-        if (validIndex(m.Chosen, size_t(m.Items.size())))
-            text += m.Items[m.Chosen];
-        text += u'|';
+        if (const TPermissionItem* item = chosenOf(m))
+            item->AppendText(text);
+        else
+            text += u'|';
     }
     writeField(workArea, MeasuresField(), text);
 }
@@ -190,10 +208,10 @@ void TRanges::CopyFrom(const TRanges& other) {
         rates_[size_t(k)].Chosen = 0;
     }
     for (int t = 0; t < MeasureTabCount; ++t) {
-        const TMeasureList& source = other.measures_[size_t(t)];
-        measures_[size_t(t)].Items << (validIndex(source.Chosen, size_t(source.Items.size()))
-                                           ? source.Items[source.Chosen]
-                                           : QString());
+        QString text;
+        if (const TPermissionItem* source = chosenOf(other.measures_[size_t(t)]))
+            source->AppendText(text);
+        measures_[size_t(t)].Items.push_back(measureFromText(t, text));
         measures_[size_t(t)].Chosen = 0;
     }
     choicesStored_ = true;

@@ -5,6 +5,7 @@
 // written to the goods item's archive record, copied between goods items and turned into box 36 letters.
 #pragma once
 
+#include "refdata/tariff/PermissionItems.h"
 #include "refdata/tariff/RateItems.h"
 
 #include <QChar>
@@ -21,7 +22,7 @@ class TGraphParent;
 class TDocumentRoot;
 
 inline constexpr int RatesKindCount = 13;
-inline constexpr int MeasureTabCount = 9;
+inline constexpr int MeasureTabCount = PermissionTabCount;
 
 // Payment kinds the ranges treat apart.
 inline constexpr int rkDuty = 2;
@@ -36,9 +37,9 @@ struct TRateList {
     bool Stored = false;  // the items were read back from the archive record
 };
 
-// The measure entries of one tab (each kept as its text) and the chosen one.
+// The measure items of one tab and the index of the chosen one (-1: none).
 struct TMeasureList {
-    QStringList Items;
+    TPermissionItems Items;
     int Chosen = -1;
     bool ChosenByUser = false;
 };

@@ -25,6 +25,25 @@ void addRate(TRanges& r, int kind, std::unique_ptr<TBaseItem> item, bool choose 
         l.Chosen = int(l.Items.size()) - 1;
 }
 
+// The tab's measure items, one per description, required where the description says "!".
+TPermissionItems standInMeasures(int tab, const QStringList& descriptions) {
+    TPermissionItems items;
+    for (const QString& d : descriptions) {
+        std::unique_ptr<TPermissionItem> item = NewPermissionItem(tab);
+        item->Description = d;
+        item->Required = d.endsWith(u'!');
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+QStringList standInDescriptions(const TMeasureList& list) {
+    QStringList out;
+    for (const auto& item : list.Items)
+        out << item->Description + (item->Required ? u"R"_s : QString());
+    return out;
+}
+
 class RangesStandInTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,12 +73,12 @@ TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
     duty->PlusSign.Code = u"A"_s;
     addRate(r, 2, std::move(duty), true);
     addRate(r, 8, rate(20), true);
-    r.Measures(1).Items = {u"Л1"_s, u"Л2"_s};
+    r.Measures(1).Items = standInMeasures(1, {u"Л1"_s, u"Л2!"_s});
     r.Measures(1).Chosen = 1;
     sx_Select(area);
     sx_GoTop();
     r.StoreChosenRates(area);
-    EXPECT_EQ(FromEngineText(sx_GetTrimString("FV47KP")), u"|Л2|"_s + QString(7, u'|'));
+    EXPECT_EQ(FromEngineText(sx_GetTrimString("FV47KP")), u"|T|"_s + QString(7, u'|'));
 
     TRanges back(nullptr);
     back.LoadChosenRates(area);
@@ -70,7 +89,9 @@ TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
     EXPECT_TRUE(back.CurrentItem(2)->HasPlus());
     EXPECT_EQ(back.CurrentItem(8)->Rate, 20.0);
     EXPECT_NE(dynamic_cast<const TNdsItemInfo*>(back.CurrentItem(8)), nullptr);
-    EXPECT_EQ(back.Measures(1).Items, QStringList{u"Л2"_s});
+    EXPECT_EQ(standInDescriptions(back.Measures(1)), QStringList{u"R"_s});
+    EXPECT_NE(dynamic_cast<const TLcnItemInfo*>(back.Measures(1).Items.front().get()), nullptr);
+    EXPECT_EQ(standInDescriptions(back.Measures(0)), QStringList{QString()});
     // Every kind 2 to 12 holds its one record afterwards, an empty one where nothing was stored.
     EXPECT_FALSE(back.HasNoRates());
     EXPECT_TRUE(back.CurrentItem(3)->IsZero());
@@ -104,7 +125,7 @@ TEST_F(RangesStandInTest, Refresh_FillsThroughTheFillerAndKeepsTheChoice) {
         addRate(r, 2, rate(5));
         addRate(r, 2, rate(10));
         addRate(r, 2, rate(15));
-        r.Measures(0).Items = {u"a"_s, u"b"_s};
+        r.Measures(0).Items = standInMeasures(0, {u"a"_s, u"b"_s});
     });
     TRanges r(nullptr);
     r.Refresh(u"870321109"_s, u"276"_s, u"276"_s, u"643"_s, true, 0);
@@ -130,7 +151,7 @@ TEST_F(RangesStandInTest, CopyFrom_TakesTheOtherChosenEntriesAndMarksThemStored)
     TRanges source(nullptr);
     addRate(source, 2, rate(5));
     addRate(source, 2, rate(7), true);
-    source.Measures(3).Items = {u"x"_s, u"y"_s};
+    source.Measures(3).Items = standInMeasures(3, {u"x!"_s, u"y"_s});
     source.Measures(3).Chosen = 0;
     TRanges copy(nullptr);
     copy.CopyFrom(source);
@@ -138,7 +159,8 @@ TEST_F(RangesStandInTest, CopyFrom_TakesTheOtherChosenEntriesAndMarksThemStored)
     EXPECT_EQ(copy.Rates(2).Items.size(), 1u);
     EXPECT_EQ(copy.CurrentItem(2)->Rate, 7.0);
     EXPECT_TRUE(copy.CurrentItem(4)->IsZero());
-    EXPECT_EQ(copy.Measures(3).Items, QStringList{u"x"_s});
+    EXPECT_EQ(standInDescriptions(copy.Measures(3)), QStringList{u"R"_s});
+    EXPECT_NE(dynamic_cast<const TCodesItemInfo*>(copy.Measures(3).Items.front().get()), nullptr);
 }
 
 TEST(RangesStandIn, RequiredPreferences_FollowTheChosenRates) {

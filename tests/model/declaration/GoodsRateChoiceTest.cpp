@@ -70,7 +70,11 @@ class GoodsRateChoiceTest : public goodstest::GoodsTest {
         auto perPiece = makeRate(2, u"Е"_s, u"796"_s);
         perPiece->PreferenceCode = u"С"_s;
         item->Ranges().Rates(2).Items.push_back(std::move(perPiece));
-        item->Ranges().Measures(1).Items = {u"Л1"_s, u"Л2"_s};
+        for (const QString& text : {u"Л1"_s, u"Л2"_s}) {
+            std::unique_ptr<TPermissionItem> measure = NewPermissionItem(1);
+            measure->Description = text;
+            item->Ranges().Measures(1).Items.push_back(std::move(measure));
+        }
         item->Ranges().Measures(1).Chosen = 0;
         item->Description()->AddEdIzm()->Code()->SetText(u"112"_s);
         for (int k = 0; k < RatesKindCount; ++k)

@@ -8,6 +8,7 @@
 
 class TCarrier;
 class TMemValue;
+class TRegisterSource;
 class TRejim;
 
 // The regime code as a number: 9000 for "KO" written in any mix of Latin and Cyrillic K and O, 0 for any
@@ -23,7 +24,18 @@ class TDclMainInternal : public TDclTypeDocument {
     void SaveHeader(const TWorkAreaSet& areas) override;
     TGraphMain* FindHeaderValue(const QString& key, int keyKind) override;
     int LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) override;
+    // Built from a customs value declaration, a register document (the source implements the
+    // interfaces of ConversionSources.h; any other source raises EInvalidConversion) or conditional
+    // release applications; kind 0 then drops the archive numbers.
+    void ConvertFromKind21(const TConvertRequest& request) override;
+    void ConvertFromKind63(const TConvertRequest& request) override;
+    void ConvertFromKind56(const TConvertRequest& request) override;
+    void ConvertFromKind49(const TConvertRequest& request) override;
+    void ConvertFromKind182(const TConvertRequest& request) override;
     void AfterConvert(const TConvertRequest& request) override;
+    // The declaration from the chosen conditional release applications; until their model gives it,
+    // raises EInvalidConversion.
+    virtual void BuildFromApplications(const TConvertRequest& request);
 
     bool IsImport() override;
     bool IsExport() override;
@@ -65,5 +77,8 @@ class TDclMainInternal : public TDclTypeDocument {
 
   private:
     QString regimeType() const;
+    void copyOperationStamp(const TConvertRequest& request);
+    void convertFromTransitSheet(const TConvertRequest& request, const TRegisterSource& source);
+    void convertFromAnnex(const TConvertRequest& request);
     void markStatisticalFeature();
 };

@@ -175,7 +175,8 @@ TEST_F(DclMainInternalTest, NewDocumentPreferencesStatisticalFeatureAndFactory) 
     EXPECT_THROW(CreateDocumentModel(21), rtl::Exception);
 }
 
-// Kinds 0 and 189 come to the first hook, kind 7 to the transit one.
+// Kinds 0 and 189 come to the first hook, kind 7 to the transit one; a source without the interface its
+// kind's conversion reads is refused too, and so is kind 182 until the release applications build.
 TEST_F(DclMainInternalTest, SourcesOfKinds0_189And7AreRefused) {
     TDclMainInternal source;
     TDclMainInternal target;
@@ -183,6 +184,9 @@ TEST_F(DclMainInternalTest, SourcesOfKinds0_189And7AreRefused) {
     request.Source = &source;
     EXPECT_THROW(target.ConvertFromKind0(request), EInvalidConversion);
     EXPECT_THROW(target.ConvertFromKind7(request), EInvalidConversion);
+    EXPECT_THROW(target.ConvertFromKind21(request), EInvalidConversion);
+    EXPECT_THROW(target.ConvertFromKind63(request), EInvalidConversion);
+    EXPECT_THROW(target.ConvertFromKind182(request), EInvalidConversion);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "model/boxes/Custom.h"
 #include "model/documents/ArcDocument.h"
 #include "model/transit/PrilInternal.h"
-#include "model/tree/DocShowFormLink.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/MaskedEdit.h"
@@ -15,6 +14,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/TreeTestSupport.h"
+#include "TransitEditorWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +27,6 @@ using namespace treetest;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The editor window the table's editors live on.
-class P8Window : public QWidget, public TDocShowFormLink {
-  public:
-    TValue* EditedValue() const override { return nullptr; }
-    bool CommitEditor(bool) override { return true; }
-    QWidget* CurrentControl() const override { return nullptr; }
-    void RestoreFocus(QWidget*) override {}
-    void SetupTableGrid(TDrawGrid*, TGraphTable*) override {}
-    QWidget* CellEditor() const override { return cellEditor; }
-    TGraphParent* CurrentItem() const override { return nullptr; }
-    TGridBox* GridBoxByName(const QString&) override { return nullptr; }
-    void GoToNextBox(int, bool) override {}
-    void FocusBox(QWidget*) override {}
-
-    QWidget* cellEditor = nullptr;
-};
 
 class P8DocTableTest : public ::testing::Test {
   protected:
@@ -77,7 +60,7 @@ class P8DocTableTest : public ::testing::Test {
     TempDir dir;
     TPrilInternal doc{70};
     TP8DocTable* table = nullptr;
-    P8Window window;
+    TransitEditorWindow window;
 
   private:
     QString savedDbfDir_;

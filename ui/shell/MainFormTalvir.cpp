@@ -201,7 +201,8 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
             TUserMenuHost host{window, window->mainMenu_,
                                [window](const QString& handler, QObject* sender) {
                                    window->runHandler(handler, sender);
-                               }};
+                               },
+                               [window](QMenuBar* menu) { window->SetCurrentMenu(menu); }};
             return ::ApplyUserMenu(host, layout, extraPrograms);
         };
     ApplySettings();
@@ -582,21 +583,25 @@ void TMainFormTalvir::ApplySettings() {
         if (QMenuBar* user = ShellHooks().ApplyUserMenu(this, 0, ExtraPrograms))
             menu = user;
     }
-    if (menu != currentMenu_) {
-        QMenuBar* old = currentMenu_;
-        layout()->setMenuBar(menu);
-        menu->show();
-        old->hide();
-        if (old != mainMenu_)
-            old->deleteLater();
-        currentMenu_ = menu;
-        renewHeightLimits();
-    }
+    SetCurrentMenu(menu);
 
     ApplyMenuVisibility();
     Item(QStringLiteral("mnuSetVRTN"))->setChecked(useVrtn());
     Item(QStringLiteral("mnuReclaim"))->setVisible(false);
     BroadcastToDocForms(2, nullptr, QString());
+}
+
+void TMainFormTalvir::SetCurrentMenu(QMenuBar* menu) {
+    if (!menu || menu == currentMenu_)
+        return;
+    QMenuBar* old = currentMenu_;
+    layout()->setMenuBar(menu);
+    menu->show();
+    old->hide();
+    if (old != mainMenu_)
+        old->deleteLater();
+    currentMenu_ = menu;
+    renewHeightLimits();
 }
 
 void TMainFormTalvir::applyAdminItem() {

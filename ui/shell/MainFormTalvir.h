@@ -71,6 +71,9 @@ class TMainFormTalvir : public THelpBtnForm {
     // The standard menu, and the one the window shows (the user's layout in its place).
     QMenuBar* MainMenu() const { return mainMenu_; }
     QMenuBar* CurrentMenu() const { return currentMenu_; }
+    // Shows the menu (a user layout's, owned by the window) in place of the current one, which is freed
+    // unless it is the standard menu.
+    void SetCurrentMenu(QMenuBar* menu);
     // An item of the standard menu or of the pop-up menus; nullptr when none has the name.
     QAction* Item(const QString& name) const;
     QMenu* PopupMenu(const QString& name) const;

@@ -1,5 +1,7 @@
 #include "ui/shell/SetupMenu.h"
 
+#include "ui/shell/MenuSetupForm.h"
+
 #include "core/base/ProgramPaths.h"
 #include "core/settings/Settings.h"
 #include "platform/vcl/Component.h"
@@ -12,7 +14,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -80,6 +84,59 @@ void registerMenuLevel(const QList<QAction*>& actions, const QString& section,
         else if (!a->isSeparator() && !a->property("Handler").toString().isEmpty())
             add(a, section);
     }
+}
+
+// A layout item with its sub-items, for the merge.
+struct MergeMenuNode {
+    MyMenuItem item;
+    QList<MergeMenuNode> children;
+};
+
+QList<MergeMenuNode> mergeNodesOf(const QList<MyMenuItem>& items) {
+    QList<MergeMenuNode> roots;
+    QList<QList<int>> paths;  // each item's place: child positions from the top
+    for (int i = 0; i < items.size(); ++i) {
+        const int parent = items[i].Level;
+        QList<int> path = parent > 0 && parent <= i ? paths[parent - 1] : QList<int>();
+        QList<MergeMenuNode>* level = &roots;
+        for (int p : path)
+            level = &(*level)[p].children;
+        path << int(level->size());
+        level->append({items[i], {}});
+        paths << path;
+    }
+    return roots;
+}
+
+void flattenMergeNodes(const QList<MergeMenuNode>& nodes, uint16_t parent, QList<MyMenuItem>& out) {
+    for (const MergeMenuNode& n : nodes) {
+        MyMenuItem item = n.item;
+        item.Level = parent;
+        out << item;
+        flattenMergeNodes(n.children, uint16_t(out.size()), out);
+    }
+}
+
+int countMergeNodes(const QList<MergeMenuNode>& nodes) {
+    int n = int(nodes.size());
+    for (const MergeMenuNode& c : nodes)
+        n += countMergeNodes(c.children);
+    return n;
+}
+
+int mergeMenuLevel(QList<MergeMenuNode>& into, const QList<MergeMenuNode>& from) {
+    int added = 0;
+    for (const MergeMenuNode& f : from) {
+        auto found = std::find_if(into.begin(), into.end(),
+                                  [&f](const MergeMenuNode& n) { return n.item.Caption == f.item.Caption; });
+        if (found != into.end()) {
+            added += mergeMenuLevel(found->children, f.children);
+        } else {
+            into.append(f);
+            added += 1 + countMergeNodes(f.children);
+        }
+    }
+    return added;
 }
 
 }  // namespace
@@ -170,6 +227,14 @@ void TSetupMenu::DeleteItem(int index) {
     Items.remove(index, removed);
 }
 
+int TSetupMenu::Merge(const TSetupMenu& other) {
+    QList<MergeMenuNode> tree = mergeNodesOf(Items);
+    const int added = mergeMenuLevel(tree, mergeNodesOf(other.Items));
+    Items.clear();
+    flattenMergeNodes(tree, 0, Items);
+    return added;
+}
+
 void TMenuRegistry::Build(const QMenuBar* standardMenu) {
     if (!standardMenu || !IsEmpty())
         return;
@@ -216,6 +281,15 @@ bool TMenuRegistry::WriteMnuIni(const QString& folder) const {
 
 TMenuRegistry& MenuRegistry() {
     static TMenuRegistry registry;
+    return registry;
+}
+
+TMenuRegistry& EnsureMenuRegistry(const QMenuBar* standardMenu) {
+    TMenuRegistry& registry = MenuRegistry();
+    if (registry.IsEmpty() && standardMenu) {
+        registry.Build(standardMenu);
+        registry.WriteMnuIni(WorkDir);
+    }
     return registry;
 }
 
@@ -304,15 +378,53 @@ bool LoadLayoutNumber(TSetupMenu& layout, int number, const QMenuBar* standardMe
 
 QMenuBar* ApplyUserMenu(const TUserMenuHost& host, int layout, QStringList& extraPrograms) {
     extraPrograms.clear();
-    TMenuRegistry& registry = MenuRegistry();
-    if (registry.IsEmpty()) {
-        registry.Build(host.StandardMenu);
-        registry.WriteMnuIni(WorkDir);
+    if (layout > 0) {
+        RunMenuSetup(host, layout, extraPrograms);
+        return nullptr;
     }
-    if (layout == 0 && Settings())
+    TMenuRegistry& registry = EnsureMenuRegistry(host.StandardMenu);
+    if (Settings())
         layout = Settings()->MenuSetup->MenuSetup->GetAsInteger();
     TSetupMenu menu;
     if (!LoadLayoutNumber(menu, layout, host.StandardMenu))
         return nullptr;
     return BuildMenuItems(menu, registry, host, extraPrograms);
+}
+
+namespace {
+
+QAction* menuItemByCaption(const QList<QAction*>& actions, const QString& caption) {
+    for (QAction* a : actions) {
+        if (a->text() == caption)
+            return a;
+        if (a->menu())
+            if (QAction* inner = menuItemByCaption(a->menu()->actions(), caption))
+                return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TMnuBtnList::AddButton(const QString& caption, QAction* menuItem, bool visible, QToolButton* button) {
+    entries_.append({caption, menuItem, visible, button});
+}
+
+TMenuButton* TMnuBtnList::Get(int index) {
+    return index >= 0 && index < entries_.size() ? &entries_[index] : nullptr;
+}
+
+void TMnuBtnList::ApplyVisibility(const QMenuBar* userMenu) const {
+    for (const TMenuButton& e : entries_) {
+        QAction* item = !userMenu           ? e.MenuItem
+                        : e.Caption.isEmpty() ? nullptr
+                                              : menuItemByCaption(userMenu->actions(), e.Caption);
+        if (item)
+            item->setVisible(e.Visible);
+        if (e.Button) {
+            if (!e.Visible)
+                e.Button->setVisible(false);
+            e.Button->setEnabled(e.Visible);
+        }
+    }
 }

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 
+class QAction;
 class QMenuBar;
 class QObject;
+class QToolButton;
 class QWidget;
 
 // One item of a layout.
@@ -48,6 +50,10 @@ class TSetupMenu {
     // Deletes the item at the list position with its whole sub-tree; the parent positions of the items
     // after it follow.
     void DeleteItem(int index);
+    // Merges another layout (add.mfg): walking both depth-first, an item whose caption is not among
+    // this layout's items under the same parent is added there as the last one, with its sub-items;
+    // items found are descended into. The number of items added.
+    int Merge(const TSetupMenu& other);
 };
 
 // A standard action of the registry: its section's caption, its tag and its command.
@@ -82,6 +88,8 @@ class TMenuRegistry {
 
 // The registry of this run.
 TMenuRegistry& MenuRegistry();
+// The registry of this run, built from the standard menu on its first use (mnu.ini then written anew).
+TMenuRegistry& EnsureMenuRegistry(const QMenuBar* standardMenu);
 
 // Fills the layout from a menu: every top-level item, then its sub-items depth-first.
 void ImportStandardMenu(TSetupMenu& layout, const QMenuBar* menu);
@@ -93,12 +101,14 @@ int FirstFreeUserLayout();
 // The layout files of the work folder ("*.mfg" without add.mfg).
 QStringList UserLayoutFiles();
 
-// What the built menu needs of the main window: the window that owns the menu, and the running of a
-// standard command with the menu item that asked for it.
+// What the built menu needs of the main window: the window that owns the menu, the running of a
+// standard command with the menu item that asked for it, and the showing of a built menu as the
+// window's current one (the window frees the one built before).
 struct TUserMenuHost {
     QWidget* Form = nullptr;
     const QMenuBar* StandardMenu = nullptr;
     std::function<void(const QString& handler, QObject* sender)> Run;
+    std::function<void(QMenuBar* menu)> SetMenu;
 };
 
 // Builds a new main menu owned by the window from the layout. Type 1 items take the command of the
@@ -112,6 +122,30 @@ QMenuBar* BuildMenuItems(const TSetupMenu& layout, const TMenuRegistry& registry
 // user layout's file is missing.
 bool LoadLayoutNumber(TSetupMenu& layout, int number, const QMenuBar* standardMenu);
 
-// Applies the layout of the MenuSetup setting (layout 0): the new menu, or nullptr when its file is
-// missing. The command list is cleared first.
+// Layout 0: applies the layout of the MenuSetup setting and answers the new menu, or nullptr when its
+// file is missing. Layout N > 0: shows layout N in the menu set-up window, modally, for editing; its
+// "Применить" and "Ok" hand the built menu to host.SetMenu, and OK makes the edited layout the
+// MenuSetup setting; the answer is nullptr. The command list is cleared first.
 QMenuBar* ApplyUserMenu(const TUserMenuHost& host, int layout, QStringList& extraPrograms);
+
+// A feature item of the main window with its visibility and its toolbar button.
+struct TMenuButton {
+    QString Caption;
+    QAction* MenuItem = nullptr;
+    bool Visible = true;
+    QToolButton* Button = nullptr;
+};
+
+// The main window's feature items, shown or hidden in whichever menu is active.
+class TMnuBtnList {
+  public:
+    void AddButton(const QString& caption, QAction* menuItem, bool visible, QToolButton* button);
+    TMenuButton* Get(int index);
+    int Count() const { return int(entries_.size()); }
+    // Sets each entry's visibility on its item, or (a user layout active) on the item of that menu with
+    // its caption; an invisible entry's toolbar button is hidden and disabled, a visible one's enabled.
+    void ApplyVisibility(const QMenuBar* userMenu) const;
+
+  private:
+    QList<TMenuButton> entries_;
+};

@@ -9,7 +9,14 @@
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberText.h"
+#include "core/text/ResourceText.h"
+#include "core/ui/frmErrorMessage.h"
+#include "model/boxes/BoxBTable.h"
+#include "model/boxes/BoxesAToD.h"
 #include "model/boxes/Country.h"
+#include "model/boxes/Units.h"
+#include "model/declaration/FirmLabel.h"
+#include "refdata/tariff/PaymentKindGroups.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GraphB.h"
 #include "model/boxes/PaymentLines.h"
@@ -23,6 +30,9 @@
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "model/tree/SpravValue.h"
+
+#include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -241,21 +251,154 @@ void TDclTypeDocument::applyDependencies(TGraphParent* changed) {
 
 // --- the main declaration -----------------------------------------------------------------------------
 
+namespace {
+
+// The conditions boxes 20 and 28 adjust themselves to: box 24, the export and re-import tests, boxes 16
+// and 11, and an empty closing record.
+TDocConditions mainDeclarationConditions(TDclMainInternal& doc) {
+    return {{u"tzGR24"_s, false, doc.tzGR24},
+            {u"CExport"_s, doc.IsCExport(), nullptr},
+            {u"ReOrImport"_s, doc.IsReOrImport(), nullptr},
+            {u"Origin"_s, false, doc.tzGR16},
+            {u"Trade"_s, false, doc.tzGR11},
+            {}};
+}
+
+void adjustBoxes20And28(TDclMainInternal& doc, int conditionSet) {
+    const TDocConditions conditions = mainDeclarationConditions(doc);
+    doc.tzGR28->AdjustToDocument(conditionSet, conditions, int(conditions.size()) - 1);
+    doc.tzGR20->AdjustToDocument(conditionSet, conditions, int(conditions.size()) - 1);
+}
+
+// The box B row of the changed value; nullptr when it lies in none.
+TGraphBItem* boxBLineOf(TGraphParent* changed, TGraphB* boxB) {
+    if (!boxB)
+        return nullptr;
+    for (TGraphParent* node = changed; node; node = node->Parent())
+        if (auto* line = dynamic_cast<TGraphBItem*>(node))
+            return isWithin(line, boxB) ? line : nullptr;
+    return nullptr;
+}
+
+// The currency of box B's first row of a payment kind group; nullopt when there is none.
+std::optional<QString> boxBKindCurrency(TGraphB* boxB, int group) {
+    TGrBTable* rows = boxB->FTable();
+    for (int n = 1; n <= rows->RowCount(); ++n)
+        if (auto* row = dynamic_cast<TGrBRow*>(rows->Row(n)))
+            if (PaymentKindGroup(row->Line()->Shifr()->GetText().trimmed().toInt()) == group)
+                return row->Line()->Valuta()->Code()->GetText().trimmed();
+    return std::nullopt;
+}
+
+using TRebind = std::function<void(TGraphParent*)>;
+
+// The customs-fee preference a change of box B's payment type or of a line's currency suggests, asked
+// before every goods item's first preference letter takes it.
+void checkFeePreferenceFor(TDclMainInternal& doc, bool typeChanged, const TRebind& rebind) {
+    QString letter;
+    if (typeChanged) {
+        const QString type = doc.tzGRB->TypePlat()->GetText();
+        letter = type.startsWith(u'R') || type.startsWith(u'V') ? u"В"_s : u"О"_s;
+    } else {
+        const QString kind0 = boxBKindCurrency(doc.tzGRB, 0).value_or(QString());
+        const QString kind1 = boxBKindCurrency(doc.tzGRB, 1).value_or(QString());
+        if (kind0.isEmpty() || kind1.isEmpty() || kind0 != doc.tzGR22a->Code()->GetText().trimmed())
+            letter = u"В"_s;
+        else
+            letter = u"О"_s;
+    }
+    auto* current = dynamic_cast<TAdditionList*>(doc.CurrentItem());
+    if (!current || letter == current->Prefer()->Procs->GetText().trimmed())
+        return;
+    const bool exempt = letter == u"В"_s;
+    if (MessageDlgLines(nullptr, u"Изменить преференцию?"_s, exempt ? 10046 : 10049, exempt ? 10048 : 10051,
+                        mtConfirmation, mbmYesNo) != rtl::mrYes)
+        return;
+    for (int i = 1; i <= doc.ItemCount(); ++i)
+        if (auto* goods = dynamic_cast<TAdditionList*>(doc.Item(i)))
+            goods->Prefer()->Procs->SetText(letter);
+    rebind(current->Prefer());
+}
+
+// The organisation's country offered to the country box of the direction and to box 11: taken into a
+// blank box, asked before it replaces another.
+void askOrganisationCountry(TDclMainInternal& doc, TGraphParent* changed, const TRebind& rebind) {
+    const bool import = doc.IsImport();
+    TFirmLabel* firm = import ? doc.tzGR02 : doc.tzGR08;
+    if (!firm->Country || changed != firm->Country->Code())
+        return;
+    const QString country = firm->Country->Code()->GetText().trimmed();
+    if (country.isEmpty())
+        return;
+    const auto offer = [&](TCountry* box, int firstLine) {
+        const QString there = box->Code()->GetText().trimmed();
+        if (there == country)
+            return;
+        if (!there.isEmpty() &&
+            MessageDlgLines(nullptr, QString(), firstLine, firstLine + 2, mtConfirmation, mbmYesNo) != rtl::mrYes)
+            return;
+        box->Code()->SetText(country);
+        rebind(box);
+    };
+    offer(import ? doc.tzGR15 : doc.tzGR17, import ? 10083 : 10086);
+    if (doc.tzGR11->Code()->GetEditable())
+        offer(doc.tzGR11, 10093);
+}
+
+}  // namespace
+
 void TDclMainInternal::ChildChanged(TGraphParent* changed) {
     TDclTypeDocument::ChildChanged(changed);
     if (state_ == dsSaving || state_ == dsCreating || kind_ == 105)
         return;
     const bool idle = state_ == dsIdle;
+    const TRebind bindAgain = [this](TGraphParent* node) { rebind(node); };
     if (changed == TypeValue()) {
-        tzGR12VAL->Code()->SetText(kind_ == 35 ? NationalCurrencyCode() : u"000"_s);
+        if (kind_ == 35) {
+            tzGR12VAL->Code()->SetText(NationalCurrencyCode());
+            return;
+        }
+        const int rules = TypeValue()->GetAsInteger();
+        if (rules != 12) {
+            tzGRC->NSclad()->SetVisible(rules == 19 || rules == 20);
+            tzGRC->DSclad()->SetVisible(rules == 19 || rules == 20);
+        }
+        if (idle)
+            for (int i = 1; i <= ItemCount(); ++i)
+                if (auto* goods = dynamic_cast<TAdditionList*>(Item(i)))
+                    goods->CustomsPrice()->ApplyNationalCurrency();
+        tzGR12VAL->Code()->SetText(u"000"_s);
+        if (idle)
+            adjustBoxes20And28(*this, 1);
         return;
     }
+    if (changed == tzGR24 && idle)
+        adjustBoxes20And28(*this, 24);
     if (!idle)
         return;
     auto* current = dynamic_cast<TAdditionList*>(CurrentItem());
     if (kind_ == 0 && current && changed == current->Good()->Code() &&
         current->Good()->Code()->GetText().trimmed().size() == 9)
         CodesChanged = true;
+    TGraphBItem* boxBLine = boxBLineOf(changed, tzGRB);
+    if (!CalcRunning && boxBLine && changed == boxBLine->Shifr() && boxBLine->Shifr()->GetText().trimmed().isEmpty()) {
+        boxBLine->ClearValues();
+        rebind(boxBLine);
+    }
+    if ((kind_ == 0 || kind_ == 35) && tzGRB) {
+        if (changed == tzGRB->TypePlat()) {
+            checkFeePreferenceFor(*this, true, bindAgain);
+            return;
+        }
+        if (boxBLine && changed == boxBLine->Valuta()->Code()) {
+            tzGRB->SetHighlight(1);
+            rebind(tzGRB->FTable());
+            const int group = PaymentKindGroup(boxBLine->Shifr()->GetText().trimmed().toInt());
+            if (group == 1 || (group == 0 && boxBLine->Valuta()->Code()->GetText().trimmed() != NationalCurrencyCode()))
+                checkFeePreferenceFor(*this, false, bindAgain);
+            return;
+        }
+    }
     if (current && changed == current->CustomsPrice()->Current()->SummaVal()) {
         double total = 0;
         for (int i = 1; i <= ItemCount(); ++i)
@@ -263,7 +406,31 @@ void TDclMainInternal::ChildChanged(TGraphParent* changed) {
                 total += goods->CustomsPrice()->Current()->SummaVal()->GetAsFloat();
         tzGR12->SetAsFloat(total);
         rebind(tzGR12);
+        if (current->CustomsPrice()->RealTamCost()->GetAsFloat() == 0)
+            current->CustomsPrice()->RealTamCost()->SetAsFloat(current->CustomsPrice()->Current()->SummaVal()->GetAsFloat());
+        return;
     }
+    if (isWithin(changed, tzGR22a))
+        return;
+    if (current) {
+        TEdIzm* additional = current->Description()->AddEdIzm();
+        TEdIzm* volume = current->Description()->PhizVolume();
+        for (auto [unit, other] : {std::pair{additional, volume}, std::pair{volume, additional}})
+            if (unit && other && changed == unit->Amount()) {
+                const QString code = unit->Code()->GetText().trimmed();
+                if (unit->Amount()->GetAsFloat() != 0 && !code.isEmpty() && code == other->Code()->GetText().trimmed() &&
+                    other->UnitFactor != 0) {
+                    {
+                        const TDocStateScope loading(*this, dsLoading, state_);
+                        other->Amount()->SetAsFloat(unit->Amount()->GetAsFloat() * unit->UnitFactor / other->UnitFactor);
+                    }
+                    rebind(other);
+                }
+                return;
+            }
+    }
+    if (kind_ == 0 || kind_ == 35)
+        askOrganisationCountry(*this, changed, bindAgain);
 }
 
 void TDclMainInternal::UpdateSummaryItem(TGraphParent* changed) {

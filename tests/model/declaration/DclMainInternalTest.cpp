@@ -190,3 +190,57 @@ TEST_F(DclMainInternalTest, SourcesOfKinds0_189And7AreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DclMainInternalTest, CustomsValueSplitOnlyWithEditablePriceCurrencyAndRate) {
+    struct Case {
+        uint8_t kind;
+        bool editable;
+        QString currency, rate;
+        bool expected;
+    };
+    const Case cases[] = {
+        {0, true, u"840"_s, u"90"_s, true},  {0, true, {}, u"90"_s, false},         {0, true, u"840"_s, {}, false},
+        {0, false, u"840"_s, u"90"_s, false}, {154, false, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QString::number(c.kind) + u' ' + c.currency + u' ' + c.rate).toStdString());
+        TDclMainInternal doc(c.kind);
+        {
+            const TDocStateScope loading(doc, dsLoading, dsIdle);
+            doc.tzGR22a->Code()->SetText(c.currency);
+            doc.tzGR23->SetText(c.rate);
+        }
+        item(doc, 1)->Price42()->Description().FieldState = c.editable ? fsEditable : fsReadOnly;
+        rtl::ScriptedQuestioner user;
+        if (!c.expected)
+            user.answer(rtl::mrOk);
+        EXPECT_EQ(doc.CanCalcCustomsValue(), c.expected);
+        ASSERT_EQ(user.questions().size(), c.expected ? 0u : 1u);
+        if (!c.expected) {
+            EXPECT_EQ(user.questions()[0].text, u"Расчет таможенной стоимости для этого режима не предусмотрен"_s);
+        }
+    }
+}
+
+TEST_F(DclMainInternalTest, CustomsValueTotalInTheCurrencyOfABox) {
+    TDclMainInternal doc;
+    {
+        const TDocStateScope loading(doc, dsLoading, dsIdle);
+        doc.tzGR12->SetText(u"1000"_s);
+        doc.tzGR12VAL->Code()->SetText(u"840"_s);
+        doc.tzGR12VAL->Kurs()->SetText(u"90"_s);
+    }
+    TValute euro(u"Euro"_s, nullptr, {QString(), u"EK"_s, u"EN"_s, QString(), QString()}, 6);
+    euro.Code()->SetText(u"978"_s);
+    euro.Kurs()->SetText(u"100"_s);
+    TValute dollar(u"Dollar"_s, nullptr, {QString(), u"DK"_s, u"DN"_s, QString(), QString()}, 6);
+    dollar.Code()->SetText(u"840"_s);
+    EXPECT_DOUBLE_EQ(doc.CustomsValueTotal(), 1000);
+    EXPECT_DOUBLE_EQ(doc.CustomsValueTotalIn(nullptr), 1000);
+    EXPECT_DOUBLE_EQ(doc.CustomsValueTotalIn(&dollar), 1000);
+    EXPECT_DOUBLE_EQ(doc.CustomsValueTotalIn(&euro), 900);
+}
+
+}  // namespace

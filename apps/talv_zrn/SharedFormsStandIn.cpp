@@ -5,6 +5,7 @@
 #include "core/ui/LongProcessForm.h"
 #include "core/ui/ValueDialogs.h"
 #include "core/ui/frmGetP.h"
+#include "ui/kit/VerInf.h"
 
 #include <QDialog>
 
@@ -30,7 +31,7 @@ std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
     forms.push_back(dataModule("dmStalvek"));
     forms.push_back(dataModule("dmArchiv32"));
     forms.push_back(std::make_unique<TdmDrawGridEvents>());
-    forms.push_back(window("FVerInf"));
+    forms.push_back(std::make_unique<TFVerInf>());
     forms.push_back(std::make_unique<TFrmSetPrinter>());
     forms.push_back(std::make_unique<TfrmForVal>());
     forms.push_back(std::make_unique<TfrmGetP>());

@@ -23,6 +23,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "platform/win/IniFile.h"
+#include "ui/kit/AboutBox.h"
+#include "ui/kit/VerInf.h"
 #include "ui/shell/DocumentDispatch.h"
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/MainMenuTable.h"
@@ -420,9 +422,18 @@ void TMainFormTalvir::runHandler(const QString& handler, QObject* sender) {
         command(sender);
         return;
     }
-    // The one command the window runs itself while the commands' own layer is not part of the program.
-    if (handler == QLatin1String("mnuExitClick"))
+    // The commands the window runs itself while the commands' own layer is not part of the program.
+    if (handler == QLatin1String("mnuExitClick")) {
         close();
+    } else if (handler == QLatin1String("mnuHelpAboutClick")) {
+        // The main window takes no input while the box is up, as with any of its modal windows.
+        setEnabled(false);
+        ShowAboutBox(AppFont, QStringLiteral("2.00"), QStringLiteral("АРМ Талвир"));
+        setEnabled(true);
+    } else if (handler == QLatin1String("mnuHelpHistoryClick")) {
+        if (TFVerInf* history = FVerInf())
+            history->Execute();
+    }
 }
 
 int TMainFormTalvir::FixedHeight() const {

@@ -8,6 +8,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "ui/shell/DocumentDispatch.h"
+#include "ui/kit/VerInf.h"
 #include "ui/shell/MainMenuTable.h"
 
 #include <QAction>
@@ -328,6 +329,19 @@ TEST_F(MainForm, ADocumentCommandCopiesTheUserTablesForPrinting) {
     EXPECT_FALSE(QFile::exists(path("PRINTER/USERTOV.DBF")));
     form.OnGTDClick(form.Item("mnuAktNew"));
     EXPECT_TRUE(QFile::exists(path("PRINTER/USERTOV.DBF")));
+}
+
+TEST_F(MainForm, HelpMenuShowsTheAboutBoxAndTheVersionHistory) {
+    TMainFormTalvir form;
+    TFVerInf history;  // made at start-up in the program
+    vcl::ScriptedDialogs user;
+    user.press(QStringLiteral("Ok")).press(QStringLiteral("OK"));
+    form.Item(QStringLiteral("mnuHelpAbout"))->trigger();
+    form.Item(QStringLiteral("mnuHelpHistory"))->trigger();
+    ASSERT_EQ(user.asked().size(), 2u);
+    EXPECT_EQ(user.asked()[0].sort, QStringLiteral("AboutBox"));
+    EXPECT_EQ(user.asked()[1].sort, QStringLiteral("FVerInf"));
+    EXPECT_TRUE(form.isEnabled()) << "the main window takes input again once the box is closed";
 }
 
 TEST_F(MainForm, Screenshot) {

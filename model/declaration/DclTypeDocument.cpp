@@ -638,15 +638,7 @@ void TDclTypeDocument::RefreshReferences() {
 }
 
 void TDclTypeDocument::SetPaymentsHighlight(QObject* form, uint8_t kind) {
-    if (kind_ != 7) {
-        QObject* lineForm = form ? form : (CurrentItemIndex() == 1 ? GetBoundForm() : nullptr);
-        for (TPenalty* line : paymentLines_)
-            if (line && line->Highlight() != kind) {
-                line->SetHighlight(kind);
-                if (lineForm)
-                    line->BindControls(lineForm);
-            }
-    }
+    SetPaymentLinesHighlight(form, kind);
     if (auto* item = dynamic_cast<TAdditionList*>(CurrentItem())) {
         if (item->Box47()->Highlight() != kind) {
             item->Box47()->SetHighlight(kind);

@@ -30,7 +30,7 @@ TGoodData::TGoodData(const QString& boxName, TGraphParent* parent, const QString
     intell_ = new TValue(QStringLiteral("Intell"), this, {fieldNames.value(4)});
     data_ = new TValue(QStringLiteral("Data"), this, {fieldNames.value(3)});
     values_ = {code_, commonGood_, codeAdd_, attribute_, intell_, data_};
-    ranges_ = std::make_unique<TRanges>(this);
+    ranges_ = std::make_unique<TRangesStandIn>(this);
 }
 
 TGoodData::~TGoodData() = default;

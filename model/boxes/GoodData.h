@@ -41,7 +41,7 @@ class TGoodData : public TGraphParent {
     TValue* Attribute() const { return attribute_; }
     TValue* Intell() const { return intell_; }
     TValue* Data() const { return data_; }
-    TRanges& Ranges() const { return *ranges_; }
+    TRangesStandIn& Ranges() const { return *ranges_; }
 
   private:
     TValue* code_ = nullptr;
@@ -51,5 +51,5 @@ class TGoodData : public TGraphParent {
     TValue* intell_ = nullptr;
     TValue* data_ = nullptr;
     std::vector<TValue*> values_;
-    std::unique_ptr<TRanges> ranges_;
+    std::unique_ptr<TRangesStandIn> ranges_;
 };

@@ -9,8 +9,8 @@
 
 namespace {
 
-TRanges::TFiller& filler() {
-    static TRanges::TFiller f;
+TRangesStandIn::TFiller& filler() {
+    static TRangesStandIn::TFiller f;
     return f;
 }
 
@@ -51,45 +51,45 @@ void writeField(int16_t workArea, const QString& field, const QString& text) {
 
 }  // namespace
 
-TRanges::TRanges(TGraphParent* owner) : owner_(owner) {}
+TRangesStandIn::TRangesStandIn(TGraphParent* owner) : owner_(owner) {}
 
-TRanges::~TRanges() = default;
+TRangesStandIn::~TRangesStandIn() = default;
 
-void TRanges::SetFiller(TFiller f) {
+void TRangesStandIn::SetFiller(TFiller f) {
     filler() = std::move(f);
 }
 
-QString TRanges::StoredFieldOf(int kind) {
+QString TRangesStandIn::StoredFieldOf(int kind) {
     static const char* const fields[RatesKindCount] = {"",        "",        "FV47K3", "FV47K7", "FV47K8",
                                                        "FV47K_1", "FV47K_2", "FV47K4", "FV47K5", "FV47K_3",
                                                        "FV47K_4", "FV47K_5", "FV47K_6"};
     return kind >= 0 && kind < RatesKindCount ? QString::fromLatin1(fields[kind]) : QString();
 }
 
-void TRanges::clearAll() {
+void TRangesStandIn::clearAll() {
     for (TRateList& l : rates_)
         l = TRateList();
     for (TMeasureList& m : measures_)
         m = TMeasureList();
 }
 
-TBaseItem* TRanges::CurrentItem(int kind) const {
+TBaseItem* TRangesStandIn::CurrentItem(int kind) const {
     if (kind < 0 || kind >= RatesKindCount)
         return nullptr;
     return const_cast<TBaseItem*>(chosenOf(rates_[size_t(kind)]));
 }
 
-bool TRanges::HasNoRates() const {
+bool TRangesStandIn::HasNoRates() const {
     return std::all_of(rates_.begin(), rates_.end(), [](const TRateList& l) { return l.Items.empty(); });
 }
 
-TDocumentRoot* TRanges::OwnerDocument() const {
+TDocumentRoot* TRangesStandIn::OwnerDocument() const {
     return owner_ ? owner_->GetDocument() : nullptr;
 }
 
 // A user's choice survives the refresh: the chosen entry is matched again by its whole text, then by its
 // main rate and sign; a list without a match takes its first entry.
-void TRanges::refill(const TRangesQuery& query) {
+void TRangesStandIn::refill(const TRangesQuery& query) {
     struct TKept {
         QString text;
         double rate = 0;
@@ -142,17 +142,17 @@ void TRanges::refill(const TRangesQuery& query) {
     }
 }
 
-void TRanges::Refresh(const QString& code, const QString& country34, const QString& country15,
+void TRangesStandIn::Refresh(const QString& code, const QString& country34, const QString& country15,
                       const QString& country11, bool import, int mode) {
     refill({code, QString(), country34, country15, country11, import, mode});
 }
 
-void TRanges::RefreshWithAddCodes(const QString& code, const QString& addCode, const QString& country34,
+void TRangesStandIn::RefreshWithAddCodes(const QString& code, const QString& addCode, const QString& country34,
                                   const QString& country15, const QString& country11, bool import, int mode) {
     refill({code, addCode, country34, country15, country11, import, mode});
 }
 
-void TRanges::LoadChosenRates(int16_t workArea) {
+void TRangesStandIn::LoadChosenRates(int16_t workArea) {
     if (workArea == 0)
         return;
     clearAll();
@@ -178,7 +178,7 @@ void TRanges::LoadChosenRates(int16_t workArea) {
         choicesStored_ = true;
 }
 
-void TRanges::StoreChosenRates(int16_t workArea) const {
+void TRangesStandIn::StoreChosenRates(int16_t workArea) const {
     if (workArea == 0)
         return;
     for (int k = 2; k < RatesKindCount; ++k) {
@@ -198,7 +198,7 @@ void TRanges::StoreChosenRates(int16_t workArea) const {
     writeField(workArea, MeasuresField(), text);
 }
 
-void TRanges::CopyFrom(const TRanges& other) {
+void TRangesStandIn::CopyFrom(const TRangesStandIn& other) {
     clearAll();
     for (int k = 2; k < RatesKindCount; ++k) {
         std::unique_ptr<TBaseItem> item = NewRateItem(k);
@@ -217,7 +217,7 @@ void TRanges::CopyFrom(const TRanges& other) {
     choicesStored_ = true;
 }
 
-void TRanges::RequiredPreferences(std::array<QChar, RatesKindCount>& letters) const {
+void TRangesStandIn::RequiredPreferences(std::array<QChar, RatesKindCount>& letters) const {
     const QChar none = u'О';
     for (int k = 0; k < RatesKindCount; ++k) {
         const TRateList& l = rates_[size_t(k)];

@@ -55,21 +55,21 @@ struct TRangesQuery {
     int Mode = 0;  // 0 when the item loads, 1 after the code changed
 };
 
-class TRanges {
+class TRangesStandIn {
   public:
     // The commodity-code box that owns the ranges; the document and goods item are found from it.
-    explicit TRanges(TGraphParent* owner);
-    ~TRanges();
-    TRanges(const TRanges&) = delete;
-    TRanges& operator=(const TRanges&) = delete;
+    explicit TRangesStandIn(TGraphParent* owner);
+    ~TRangesStandIn();
+    TRangesStandIn(const TRangesStandIn&) = delete;
+    TRangesStandIn& operator=(const TRangesStandIn&) = delete;
 
     // Fills the lists for a query (the lists are empty when it is called); empty fills nothing.
-    using TFiller = std::function<void(TRanges&, const TRangesQuery&)>;
+    using TFiller = std::function<void(TRangesStandIn&, const TRangesQuery&)>;
     static void SetFiller(TFiller filler);
 
     bool ChoicesStored() const { return choicesStored_; }
     // Each payment kind and each measure tab takes a copy of the other's chosen entry as its only one.
-    void CopyFrom(const TRanges& other);
+    void CopyFrom(const TRangesStandIn& other);
     // The chosen rate record of a payment kind; nullptr when none is chosen.
     TBaseItem* CurrentItem(int kind) const;
     bool HasNoRates() const;

@@ -204,7 +204,7 @@ TDeclaration* TAdditionList::Declaration() const {
     return dynamic_cast<TDeclaration*>(Document());
 }
 
-TRanges& TAdditionList::Ranges() const {
+TRangesStandIn& TAdditionList::Ranges() const {
     return good_->Ranges();
 }
 
@@ -303,7 +303,7 @@ void TAdditionList::ChildChanged(TGraphParent* changed) {
 }
 
 void TAdditionList::ApplyTariff(const QString& classifierUnit, QObject* form) {
-    TRanges& r = Ranges();
+    TRangesStandIn& r = Ranges();
     const bool special = IsSpecialTemporary();
     const std::array<int, 4> kinds =
         special ? std::array<int, 4>{0, 2, 7, 4} : std::array<int, 4>{2, 7, 4, 3};

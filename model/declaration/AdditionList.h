@@ -35,7 +35,7 @@ class TPenalty;
 class TPrefer;
 class TProcs;
 class TQuote;
-class TRanges;
+class TRangesStandIn;
 class TValue;
 class TValute;
 
@@ -159,7 +159,7 @@ class TAdditionList : public TArcAddition, public TDeclarationItem {
 
     TGoodsDescription* Description() const { return gr31_; }
     TGoodData* Good() const { return good_; }
-    TRanges& Ranges() const;
+    TRangesStandIn& Ranges() const;
     TCountry* Country34() const { return gr34_; }
     TValue* Gross() const { return gr35_; }
     TValue* Net() const { return gr38_; }

@@ -370,7 +370,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
             factor[size_t(k)] = 1;
     }
     const TPaymentRates rates = ratesOf(baseBox, secondBox, firstBox);
-    TRanges& r = Ranges();
+    TRangesStandIn& r = Ranges();
     using TBaseOf = std::function<double(int part, QString& name, QString& code)>;
 
     // The bases of the rate's parts, their breakdown and the pair into the line; the bases, unit codes

@@ -30,7 +30,7 @@ bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resul
     // A code of 8 characters or fewer names no single tariff line.
     if (code.size() <= 8)
         return false;
-    TRanges& ranges = Ranges();
+    TRangesStandIn& ranges = Ranges();
     std::unique_ptr<TfrmRanges> window = TfrmRanges::Create(form);
     if (resultCode) {
         window->AllVisible = true;

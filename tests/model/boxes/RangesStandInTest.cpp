@@ -18,7 +18,7 @@ std::unique_ptr<TBaseItem> rate(double main, const QString& sign = u"%"_s, const
     return item;
 }
 
-void addRate(TRanges& r, int kind, std::unique_ptr<TBaseItem> item, bool choose = false) {
+void addRate(TRangesStandIn& r, int kind, std::unique_ptr<TBaseItem> item, bool choose = false) {
     TRateList& l = r.Rates(kind);
     l.Items.push_back(std::move(item));
     if (choose)
@@ -49,13 +49,13 @@ class RangesStandInTest : public ::testing::Test {
     void SetUp() override {
         std::vector<xbase::FieldSpec> fields{{"FV33", 'C', 10, 0}};
         for (int k = 2; k < RatesKindCount; ++k)
-            fields.push_back({TRanges::StoredFieldOf(k).toStdString(), 'C', 120, 0});
+            fields.push_back({TRangesStandIn::StoredFieldOf(k).toStdString(), 'C', 120, 0});
         fields.push_back({"FV47KP", 'C', 60, 0});
         makeTable(dir.file("ITEMS.DBF"), fields, {{u"1"_s}, {u"2"_s}});
         area = openTable(dir.file("ITEMS.DBF"));
     }
     void TearDown() override {
-        TRanges::SetFiller({});
+        TRangesStandIn::SetFiller({});
         sx_Select(area);
         sx_Close();
     }
@@ -64,7 +64,7 @@ class RangesStandInTest : public ::testing::Test {
 };
 
 TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
-    TRanges r(nullptr);
+    TRangesStandIn r(nullptr);
     addRate(r, 2, rate(5));
     auto duty = rate(10, u"%"_s, u"Т"_s);
     duty->Description = u"пошлина | с чертой"_s;
@@ -80,7 +80,7 @@ TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
     r.StoreChosenRates(area);
     EXPECT_EQ(FromEngineText(sx_GetTrimString("FV47KP")), u"|T|"_s + QString(7, u'|'));
 
-    TRanges back(nullptr);
+    TRangesStandIn back(nullptr);
     back.LoadChosenRates(area);
     EXPECT_TRUE(back.ChoicesStored());
     ASSERT_NE(back.CurrentItem(2), nullptr);
@@ -100,10 +100,10 @@ TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
     // A record without stored choices leaves the flag down; work area 0 does nothing.
     sx_Select(area);
     sx_Skip(1);
-    TRanges blank(nullptr);
+    TRangesStandIn blank(nullptr);
     blank.LoadChosenRates(area);
     EXPECT_FALSE(blank.ChoicesStored());
-    TRanges none(nullptr);
+    TRangesStandIn none(nullptr);
     none.LoadChosenRates(0);
     EXPECT_TRUE(none.HasNoRates());
 }
@@ -111,7 +111,7 @@ TEST_F(RangesStandInTest, StoreThenLoad_KeepsEveryChosenRecordAndMeasure) {
 TEST_F(RangesStandInTest, StoreIntoTableWithoutTheFields_WritesNothingAndRaisesNothing) {
     makeTable(dir.file("OTHER.DBF"), {{"X", 'C', 1, 0}}, {{u"a"_s}});
     const int16_t other = openTable(dir.file("OTHER.DBF"));
-    TRanges r(nullptr);
+    TRangesStandIn r(nullptr);
     addRate(r, 2, rate(5), true);
     EXPECT_NO_THROW(r.StoreChosenRates(other));
     sx_Select(other);
@@ -120,14 +120,14 @@ TEST_F(RangesStandInTest, StoreIntoTableWithoutTheFields_WritesNothingAndRaisesN
 
 TEST_F(RangesStandInTest, Refresh_FillsThroughTheFillerAndKeepsTheChoice) {
     std::vector<TRangesQuery> asked;
-    TRanges::SetFiller([&](TRanges& r, const TRangesQuery& q) {
+    TRangesStandIn::SetFiller([&](TRangesStandIn& r, const TRangesQuery& q) {
         asked.push_back(q);
         addRate(r, 2, rate(5));
         addRate(r, 2, rate(10));
         addRate(r, 2, rate(15));
         r.Measures(0).Items = standInMeasures(0, {u"a"_s, u"b"_s});
     });
-    TRanges r(nullptr);
+    TRangesStandIn r(nullptr);
     r.Refresh(u"870321109"_s, u"276"_s, u"276"_s, u"643"_s, true, 0);
     EXPECT_EQ(r.CurrentItem(2)->Rate, 5.0);  // no choice yet: the first
     r.Rates(2).Chosen = 2;
@@ -136,7 +136,7 @@ TEST_F(RangesStandInTest, Refresh_FillsThroughTheFillerAndKeepsTheChoice) {
     EXPECT_EQ(r.CurrentItem(2)->Rate, 15.0);
     EXPECT_EQ(r.Rates(2).Items.size(), 3u);
     EXPECT_EQ(r.Measures(0).Chosen, 1);
-    TRanges copied(nullptr);
+    TRangesStandIn copied(nullptr);
     copied.CopyFrom(r);
     copied.Refresh(u"870321109"_s, u"276"_s, u"276"_s, u"643"_s, true, 1);
     EXPECT_FALSE(copied.ChoicesStored());
@@ -148,12 +148,12 @@ TEST_F(RangesStandInTest, Refresh_FillsThroughTheFillerAndKeepsTheChoice) {
 }
 
 TEST_F(RangesStandInTest, CopyFrom_TakesTheOtherChosenEntriesAndMarksThemStored) {
-    TRanges source(nullptr);
+    TRangesStandIn source(nullptr);
     addRate(source, 2, rate(5));
     addRate(source, 2, rate(7), true);
     source.Measures(3).Items = standInMeasures(3, {u"x!"_s, u"y"_s});
     source.Measures(3).Chosen = 0;
-    TRanges copy(nullptr);
+    TRangesStandIn copy(nullptr);
     copy.CopyFrom(source);
     EXPECT_TRUE(copy.ChoicesStored());
     EXPECT_EQ(copy.Rates(2).Items.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(RangesStandInTest, CopyFrom_TakesTheOtherChosenEntriesAndMarksThemStored)
 }
 
 TEST(RangesStandIn, RequiredPreferences_FollowTheChosenRates) {
-    TRanges r(nullptr);
+    TRangesStandIn r(nullptr);
     addRate(r, 2, rate(5), true);  // a higher rate of the same sign: reduced
     addRate(r, 2, rate(10));
     addRate(r, 3, rate(5), true);  // the highest: no preference

@@ -50,7 +50,7 @@ class DeclarationRulesTest : public goodstest::GoodsTest {
         makeReference("OKSMT", {{"KOD", "KOD"}, {"NAME", "NAME"}});
     }
     void TearDown() override {
-        TRanges::SetFiller({});
+        TRangesStandIn::SetFiller({});
         goodstest::GoodsTest::TearDown();
     }
     static TAdditionList* item(TDclMainInternal& doc, int n) { return static_cast<TAdditionList*>(doc.Item(n)); }
@@ -96,7 +96,7 @@ TEST_F(DeclarationRulesTest, CountryChangeRefreshesTheTariffRangesWhileIdle) {
     item(doc, 1)->Good()->Code()->SetText(u"870310100"_s);
     item(doc, 2)->Good()->Code()->SetText(u"8703101010"_s);  // ten characters: not refreshed
     std::vector<TRangesQuery> asked;
-    TRanges::SetFiller([&](TRanges&, const TRangesQuery& q) { asked.push_back(q); });
+    TRangesStandIn::SetFiller([&](TRangesStandIn&, const TRangesQuery& q) { asked.push_back(q); });
 
     doc.tzGR15->Code()->SetText(u"276"_s);
     ASSERT_EQ(asked.size(), 1u);

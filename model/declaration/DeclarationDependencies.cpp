@@ -439,23 +439,29 @@ void TDclMainInternal::UpdateSummaryItem(TGraphParent* changed) {
     TAdditionList* item = itemOf(changed);
     const auto amounts = [](TAdditionList* goods) {
         TCustomPrice* price = goods->CustomsPrice();
-        return std::array<TValue*, 7>{goods->Gross(),
-                                      goods->Net(),
-                                      goods->Price42(),
-                                      price->Current()->SummaRub(),
-                                      price->Current()->SummaVal(),
-                                      price->Last()->SummaRub(),
-                                      price->Last()->SummaVal()};
+        TGoodsDescription* description = goods->Description();
+        return std::array<TValue*, 10>{goods->Gross(),
+                                       goods->Net(),
+                                       description->AddEdIzm()->Amount(),
+                                       description->PhizVolume()->Amount(),
+                                       description->AutoPower()->Amount(),
+                                       goods->Price42(),
+                                       price->Current()->SummaRub(),
+                                       price->Current()->SummaVal(),
+                                       price->Last()->SummaRub(),
+                                       price->Last()->SummaVal()};
     };
     bool counts = changed == tzGR12 || changed == FV_Dollar;
-    if (item && !item->Good()->CommonGood()->GetAsBoolean())
+    if (item && !item->Good()->CommonGood()->GetAsBoolean()) {
+        counts = counts || changed == item->Stat46();
         for (TValue* value : amounts(item))
             counts = counts || changed == value;
+    }
     if (!counts)
         return;
     auto* summary = dynamic_cast<TAdditionList*>(Item(1));
     const TDocStateScope recalculating(*this, dsRecalcPayments, state_);
-    std::array<double, 7> sums{};
+    std::array<double, 10> sums{};
     for (int i = 2; i <= ItemCount(); ++i)
         if (auto* goods = dynamic_cast<TAdditionList*>(Item(i))) {
             const auto values = amounts(goods);
@@ -465,5 +471,9 @@ void TDclMainInternal::UpdateSummaryItem(TGraphParent* changed) {
     const auto targets = amounts(summary);
     for (size_t k = 0; k < sums.size(); ++k)
         targets[k]->SetAsFloat(sums[k]);
+    // Box 46: the customs value of the list in US dollars, from the national currency.
+    TValue* value = summary->CustomsPrice()->Current()->SummaVal();
+    summary->Stat46()->SetAsFloat(RoundDecimals(
+        2, false, ValKurs().Convert(QString(), u"840"_s, value->GetAsFloat(), ValKurs().GetDefaultDate())));
     SetModified(true);
 }

@@ -4,7 +4,10 @@
 #include "model/declaration/DclTypeDocument.h"
 
 #include "core/base/CommonRoutines.h"
+#include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalStandIn.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
 #include "core/text/NumberText.h"
 #include "core/text/ResourceText.h"
 #include "core/ui/AskOnce.h"
@@ -18,8 +21,11 @@
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/boxes/RegTamNo.h"
 #include "model/boxes/Rejim.h"
 #include "model/declaration/AdditionList.h"
+#include "model/declaration/FirmLabel.h"
+#include "model/declaration/TemporaryMonths.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/Valute.h"
 #include "model/tree/SpravValue.h"
@@ -27,6 +33,7 @@
 #include <QGuiApplication>
 #include <QVariant>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -96,6 +103,20 @@ void fillPercentRow(TLinePenalty* line, const QString& vid, double base, const Q
     line->Summa()->SetAsFloat(round2(rate * base / 100));
     line->Way()->SetText(way);
     line->Valute()->Code()->SetText(currency);
+}
+
+// The declarant of box 14 accredited as a special one: category 38 with "0001" or 39 with "0002".
+bool isSpecialPaymentDeclarant(const TFirmLabel* declarant) {
+    if (!declarant || !declarant->Kateg || !declarant->RTN)
+        return false;
+    const QString category = declarant->Kateg->GetText().trimmed();
+    const QString accreditation = declarant->RTN->AkkredSv()->GetText().trimmed();
+    return (category == u"38"_s && accreditation == u"0001"_s) || (category == u"39"_s && accreditation == u"0002"_s);
+}
+
+// The option that asks for the months of a temporary import or export.
+bool asksTemporaryImportMonths() {
+    return Settings() && Settings()->SetGr47 && Settings()->SetGr47->Time31->Value;
 }
 
 }  // namespace
@@ -283,6 +304,7 @@ bool TDclTypeDocument::CalcItemPayments(QObject* form, TValute* usd, TValute* eu
         return true;
     }
     box->DeleteGroupRows(3);
+    const bool specialDeclarant = isSpecialPaymentDeclarant(tzGR14);
     const bool documentLines = kind_ != 35 && (!BatchRecalc || CurrentItemIndex() == 1);
     if (documentLines)
         CalcDocumentPaymentLines(usd, eur, national);
@@ -292,7 +314,12 @@ bool TDclTypeDocument::CalcItemPayments(QObject* form, TValute* usd, TValute* eu
             takeRememberedWay(line, ways);
         CalcDocumentPaymentLines(usd, eur, national);
     }
-    TempImportMonths = 35;
+    if (specialDeclarant || (rules != 4 && rules != 5) || !asksTemporaryImportMonths())
+        TempImportMonths = 35;
+    else
+        AskTemporaryMonths(TempImportMonths, AppFont,
+                           u"На какое количество полных и неполных месяцев производится временный ввоз(вывоз):"_s,
+                           true, 0);
     if (rules == 30 || rules == 36) {
         for (int k = GoodsPaymentKindFirst; k <= GoodsPaymentKindLast; ++k)
             if (TPenalty* line = item->ItemPayment(k))
@@ -384,6 +411,32 @@ void TDclTypeDocument::applySpecialPaymentRules(TValute* eur, TValute* national)
         fillPercentRow(appendRow(box), u"35"_s, round2(value), nationalCode, code.startsWith(u"2523"_s) ? 1 : 4,
                        u"БН"_s, nationalCode);
         changed = true;
+    }
+    // A temporary import pays per month a share of the duties and taxes it is relieved of.
+    if ((rules == 4 || rules == 5) && asksTemporaryImportMonths()) {
+        const int procedure = item->Procs37()->SubSection(3)->GetAsInteger();
+        const struct {
+            int source, target;
+            TSpravPart* letter;
+        } periodic[] = {{20, 26, item->Prefer()->Tax},
+                        {27, 28, item->Prefer()->SpecPosh},
+                        {30, 33, item->Prefer()->Akciz},
+                        {34, 37, item->Prefer()->Tax}};
+        for (const auto& p : periodic) {
+            if (row(p.source) <= 0 || ((p.source == 20 || p.source == 30) && procedure == 30))
+                continue;
+            const QString way = p.letter->GetText().trimmed() == u"О"_s ? u"БН"_s : u"УН"_s;
+            box->DeletePaymentCode(p.target);
+            changed = true;
+            TLinePenalty* source = box->RowLine(row(p.source));
+            const double sum = source->Summa()->GetAsFloat();
+            if (sum == 0 || TempImportMonths == 0)
+                continue;
+            source->Way()->SetText(u"УР"_s);
+            const QString currency = source->Valute()->Code()->GetText();
+            fillPercentRow(appendRow(box), QString::number(p.target), sum, currency,
+                           std::min(3 * TempImportMonths, 100), way, currency);
+        }
     }
     if (IsImport() && row(20) > 0 && row(23) > 0) {
         box->DeletePaymentCode(20);

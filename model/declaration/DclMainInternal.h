@@ -6,6 +6,8 @@
 
 #include "model/declaration/DclTypeDocument.h"
 
+#include <memory>
+
 class TCarrier;
 class TMemValue;
 class TRegisterSource;
@@ -18,6 +20,15 @@ int ParseRegimeCode(const QString& text);
 class TDclMainInternal : public TDclTypeDocument {
   public:
     explicit TDclMainInternal(uint8_t kind = 0, const QString& className = QStringLiteral("TDclMainInternal"));
+
+    // A kind 0 declaration read from a broker's archive: the header record at the record number of the
+    // first table (its archive number, boxes 1, 7, 2 and 8, the payment lines, the place, box 54's
+    // document number and date, the delays, fines, box 46 total, dollar rate and status) and the goods
+    // records of its archive number in the second, in the order of that table; a dollar rate of 0 takes
+    // the rate of box 54's date. The selected work area, the goods table's scope, the cursor and the
+    // progress window are as before afterwards, also when the read fails (the error goes on).
+    static std::unique_ptr<TDclMainInternal> CreateFromBrokerRecord(const TWorkAreaSet& areas, int16_t descArea,
+                                                                    uint32_t recNo);
 
     void ClearDocument();
     void LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) override;
@@ -36,6 +47,13 @@ class TDclMainInternal : public TDclTypeDocument {
     // The declaration from the chosen conditional release applications; until their model gives it,
     // raises EInvalidConversion.
     virtual void BuildFromApplications(const TConvertRequest& request);
+
+    // Whether the archived copy of the document differs from it, so that a save stamps the operation
+    // date and time anew: no when the archive does not open; yes when the archive number has no record;
+    // else no when box 53's numbers agree, and otherwise the goods items' blank numbers and first box 44
+    // documents decide.
+    bool CheckArchiveCopy();
+    bool DiffersFromArchive() override { return CheckArchiveCopy(); }
 
     bool IsImport() override;
     bool IsExport() override;

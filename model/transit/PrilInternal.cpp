@@ -1,15 +1,31 @@
 #include "model/transit/PrilInternal.h"
 
+#include "core/base/CommonErrors.h"
 #include "core/base/LongProcess.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
+#include "core/text/DateText.h"
+#include "model/boxes/Back44Table.h"
+#include "model/boxes/BackTransport.h"
+#include "model/boxes/Box44Text.h"
+#include "model/boxes/Custom.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/GoodsDescription.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/boxes/Rejim.h"
 #include "model/boxes/Units.h"
+#include "model/declaration/AdditionList.h"
+#include "model/declaration/DclMainInternal.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
+#include "model/declaration/InfoDoc.h"
+#include "model/declaration/InfoLine.h"
+#include "model/documents/AmountValue.h"
+#include "model/documents/Valute.h"
 #include "model/transit/DKDParts.h"
 #include "model/transit/DocBook.h"
+#include "model/tree/MemoValue.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
@@ -84,6 +100,44 @@ QString commodityUnit(const QString& code) {
     if (!table.seek(code))
         return {};
     return table.FieldAsTrimString(u"ED"_s).left(3);
+}
+
+// The cargo declaration a register document is converted from; any other source has no conversion.
+TDclMainInternal& cargoDeclarationOf(const TConvertRequest& request) {
+    auto* source = dynamic_cast<TDclMainInternal*>(request.Source);
+    if (!source || source->Kind() == 189)
+        throw EInvalidConversion();
+    return *source;
+}
+
+// The transport document of box 44 of the goods item: the row of code 2 without a number, else line 2,
+// else the memo line numbered 2.
+QString registerTransportDocument(TAdditionList& item) {
+    TBack44Table& table = *item.Back44();
+    if (const int row = FindGr44Row(table, 2, 0, 1); row > 0) {
+        const TBackDataItem* data = table.DataItem(row);
+        QString text = data->GetField(u"G442"_s);
+        const QString date = data->GetField(u"G443"_s);
+        if (IsDateText(date))
+            text += u" ОТ "_s + date.trimmed();
+        if (!isBlank(text))
+            return text;
+    }
+    if (const QString line = item.Docs44()->Line2->FullStr->GetText(); !isBlank(line))
+        return line;
+    QString memoLine;
+    TInfoDoc::LineByNumber(item.Docs44(), false, memoLine, 2);
+    return memoLine;
+}
+
+// The goods name of box 31: the three lines, or the memo on one line with single blanks.
+QString registerGoodsName(const TGoodsDescription& box) {
+    QString name;
+    for (int i = 1; i <= 3; ++i)
+        name += box.OldLine(i)->GetText().trimmed() + u' ';
+    if (!isBlank(name))
+        return name;
+    return box.GoodDesc()->GetText().simplified();
 }
 
 }  // namespace
@@ -194,6 +248,28 @@ TEdIzm* TPrilAddition::AdditionalUnit() const {
     return AddEdIzm;
 }
 
+void TPrilAddition::SetItemNumber(const TConvertRequest& request, int position) {
+    TDclMainInternal& declaration = cargoDeclarationOf(request);
+    // A number beyond the declaration's goods would append one to it.
+    const bool present = position <= declaration.ItemCount();
+    if (present)
+        declaration.SetCurrentItem(position);
+    GoodNumber->SetAsInteger(position);
+    TArcAddition::SetItemNumber(request, position);
+    auto* source = present ? dynamic_cast<TAdditionList*>(declaration.CurrentItem()) : nullptr;
+    if (!source)
+        return;
+    GoodCode->SetText(source->Good()->Code()->GetText());
+    const QString name = registerGoodsName(*source->Description());
+    GoodName->SetText(ItemKind() == 56 ? name : name.left(250));
+    Weight->SetText(source->Gross()->GetText());
+    AddEdIzm->Assign(source->Description()->AddEdIzm());
+    Mest->SetText(source->Description()->PlacesAmount()->GetText());
+    Netto->SetText(source->Net()->GetText());
+    for (TValue* value : {Prim, nSchet, DELIV_PPP})
+        value->Clear();
+}
+
 // --- TPrilInternal -----------------------------------------------------------------------------------
 
 TPrilInternal::TPrilInternal(uint8_t kind, const QString& className)
@@ -242,6 +318,81 @@ TGraphParent* TPrilInternal::OwnFirm() {
 
 TValue* TPrilInternal::DocNumberValue() {
     return GetDocBook()->DocNumber;
+}
+
+void TPrilInternal::ConvertFromKind0(const TConvertRequest& request) {
+    TDclMainInternal& declaration = cargoDeclarationOf(request);
+    tzGR03->Assign(declaration.tzGR03);
+    Receiver->Assign(declaration.tzGR08);
+    Receiver->PrefixAddress();
+
+    DateValue()->SetText(declaration.DateValue()->GetText());
+    TimeValue()->SetText(declaration.TimeValue()->GetText());
+    KeyValue()->Clear();
+    ArchNumber()->SetText(declaration.ArchNumber()->GetText());
+
+    // Two letters in front of the box 53 number are the customs data's; the register goes on with the
+    // number without them, the declaration keeps its own.
+    TDocBook* book = GetDocBook();
+    const QString regime = declaration.tzGR01->RType()->GetText();
+    book->DocType->SetText(regime.startsWith(u'Э') || regime.startsWith(u'э') ? u"ЭК"_s : u"ИМ"_s);
+    box53Number_ = declaration.tzGR53->DocNumber->GetText();
+    QString letters;
+    if (box53Number_.size() >= 2 && !box53Number_[0].isDigit() && !box53Number_[1].isDigit()) {
+        letters = box53Number_.left(2);
+        box53Number_.remove(0, 2);
+    }
+    const QString box53Date = declaration.tzGR53->DocDate->GetText();
+    book->DocDate->SetText(box53Date);
+    for (TGraphParent* value : std::initializer_list<TGraphParent*>{book->DocListGreen, book->DocValid,
+                                                                    book->DocListWhite, book->DocPost})
+        value->Clear();
+    book->BlankNo->SetText(declaration.NBlank->GetText());
+
+    TFirmLabel* sender = GetSender();
+    sender->Assign(declaration.tzGR02);
+    sender->PrefixAddress();
+
+    TCustSender* customs = GetCustSender();
+    for (TCustom* office : {customs->CustSend, customs->CustOrder, customs->CustRecive, customs->CustRecive2,
+                            customs->CustRecive3})
+        office->Clear();
+    customs->LNPCustom->Assign(customs->CustSend);
+    for (TValue* value : {customs->InPlomb, customs->DateDost, customs->LNPNumber, customs->InspectNumber,
+                          customs->DateTelix, customs->FileTelix, customs->TransferDate, customs->PodtvDate,
+                          customs->OutDate, customs->InDate, customs->OutDoc, customs->InDoc})
+        value->Clear();
+
+    TOkdt* okdt = GetOkdt();
+    okdt->PostDost->Clear();
+    for (TValue* value : {okdt->Number, okdt->DateConfirm, okdt->SrokDost, okdt->Confirm, okdt->DateEntry,
+                          okdt->LNPNumber, okdt->Weight, okdt->CardNumber, okdt->UnloadSign, okdt->DateInOkdt,
+                          okdt->NCDeliv, okdt->DCDeliv, okdt->NBDeliv})
+        value->Clear();
+
+    TCargo* cargo = GetCargo();
+    for (TValue* count : {cargo->tzGR05, cargo->tzGR05_Full, cargo->tzGR05_OUT})
+        count->SetText(declaration.tzGR05->GetText());
+    cargo->tzGR06->SetText(declaration.tzGR06->GetText());
+    cargo->Valute->Assign(declaration.tzGR22a);
+    // A box 12 without a currency holds its amount as it stands.
+    const TValute* totalCurrency = isBlank(declaration.tzGR12VAL->Code()->GetText()) ? nullptr : declaration.tzGR12VAL;
+    cargo->TotalCost->SetAsFloat(ConvertCurrencyAmount(totalCurrency, nullptr, declaration.CustomsValueTotal()));
+    cargo->TotalCostGtd->SetText(cargo->TotalCost->GetText());
+    cargo->VidTransp->SetText(declaration.tzGR26->Code()->GetText());
+    for (TValue* value : {cargo->VidDost, cargo->CodeMer, cargo->GarantNo, cargo->DateMer, cargo->Prim, cargo->Naklad,
+                          cargo->TrailNumbers, cargo->TrailNums2})
+        value->Clear();
+    auto* goods = dynamic_cast<TAdditionList*>(declaration.CurrentItem());
+    cargo->DocNumbers->SetText(goods ? registerTransportDocument(*goods) : QString());
+    cargo->TransNumbers->SetText(declaration.tzGR18->Descript->GetText());
+    cargo->ContNumbers->SetText(goods ? goods->Description()->ContNumbers()->GetText() : QString());
+
+    TCustomData* data = DKDCommon->CustomData;
+    data->ClearValues();
+    data->MDPLet->SetText(letters);
+    data->NDocOut->SetText(box53Date);
+    data->OformDate->SetText(box53Date);
 }
 
 void TPrilInternal::ChildChanged(TGraphParent* changed) {

@@ -55,6 +55,10 @@ class TPrilAddition : public TArcAddition, public TConvertSourceItem {
     QString DescriptionText() const override;
     TEdIzm* AdditionalUnit() const override;
 
+    // From goods item i of a cargo declaration: number, commodity code, goods name (cut at 250
+    // characters but for kind 56), weights, unit and places; note, invoice and delivery cleared.
+    void SetItemNumber(const TConvertRequest& request, int position) override;
+
     // Kind 63 outside a document.
     int ItemKind() const;
 
@@ -95,6 +99,10 @@ class TPrilInternal : public TArcDocument {
     bool IsImport() override;
     bool IsExport() override;
     bool IsTransit() override;
+    // The part every register kind takes of a cargo declaration: sheets, consignee and consignor, the
+    // registration part by box 1 and box 53, the customs and cargo parts by the declaration's boxes and
+    // its current goods item. Any other source, an inspection act among them, raises EInvalidConversion.
+    void ConvertFromKind0(const TConvertRequest& request) override;
     // The only item is cleared instead; the goods count follows.
     void DeleteItem(int position, bool free) override;
     void InsertItem(int16_t descArea, int position) override;
@@ -118,7 +126,14 @@ class TPrilInternal : public TArcDocument {
     TPrilData* DKDCommon;
     TPages* tzGR03;
 
+  protected:
+    // The box 53 number of the cargo declaration converted last, without the letters that went into the
+    // customs data; the declaration itself keeps its number whole.
+    const QString& ConvertedBox53Number() const { return box53Number_; }
+
   private:
+    QString box53Number_;
+
     // The goods count becomes the number of items, rebound on a bound form.
     void refreshGoodsCount();
     void goodsCountChanged();

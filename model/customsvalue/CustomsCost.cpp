@@ -1,0 +1,493 @@
+#include "model/customsvalue/CustomsCost.h"
+
+#include "core/base/CommonRoutines.h"
+#include "core/data/MyGlobalStandIn.h"
+#include "model/boxes/RangesStandIn.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
+#include "core/text/NumberText.h"
+#include "model/boxes/Country.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/boxes/GraphB.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/boxes/Units.h"
+#include "model/boxes/Uslov.h"
+#include "model/declaration/AdditionList.h"
+#include "model/declaration/DclMainInternal.h"
+#include "model/documents/AmountValue.h"
+#include "model/documents/ValKurs.h"
+#include "model/documents/Valute.h"
+#include "model/tree/NdValue.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Cursors.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kDifferentCountries = u"XXX"_s;
+const QString kDifferentName = u"РАЗНЫЕ"_s;
+
+// The document's amount box of a cost kind (the box list keeps 17A, 17V, 20, 17B, 99).
+TLineSumma* splitDocumentCostBox(const TDclTypeDocument& doc, int kind) {
+    static constexpr std::array<size_t, CostKindCount> kBoxOfKind{0, 3, 1, 2, 4};
+    return doc.AmountBoxes.at(kBoxOfKind.at(size_t(kind)));
+}
+
+TCostLine splitReadCost(const TLineSumma* box) {
+    TCostLine line;
+    if (!box)
+        return line;
+    line.Amount = box->SummaVal()->GetAsFloat();
+    if (const TValute* v = box->Valuta()) {
+        line.Currency = v->Code()->GetText();
+        line.Rate = v->Kurs()->GetAsFloat();
+    }
+    return line;
+}
+
+void splitWriteCost(TLineSumma* box, const TCostLine& line, bool clearWhenZero) {
+    if (!box)
+        return;
+    if (clearWhenZero && line.Amount == 0) {
+        box->Clear();
+        return;
+    }
+    box->SummaVal()->SetAsFloat(line.Amount);
+    if (TValute* v = box->Valuta()) {
+        v->Code()->SetText(line.Currency);
+        v->Kurs()->SetAsFloat(line.Rate);
+    }
+    if (clearWhenZero)
+        box->SummaRub()->SetAsFloat(line.Amount * line.Rate);
+}
+
+// A value's text put without anybody being told of it.
+void splitPutQuietly(TValue* value, const QString& text) {
+    const bool locked = value->Locked;
+    value->Locked = true;
+    value->SetText(text);
+    value->Locked = locked;
+}
+
+TSplitUnit splitReadUnit(const TEdIzm* unit) {
+    return {unit->Code()->GetText().left(3), unit->NameValue() ? unit->NameValue()->GetText() : QString(),
+            unit->Amount()->GetAsFloat()};
+}
+
+void splitWriteUnit(TEdIzm* unit, const TSplitUnit& from) {
+    splitPutQuietly(unit->Code(), from.Code);
+    if (unit->NameValue())
+        splitPutQuietly(unit->NameValue(), from.Name);
+    unit->Amount()->SetAsFloat(from.Quantity);
+}
+
+bool splitNoStatValue(int fillRules) {
+    return fillRules == 11 || fillRules == 39;
+}
+
+}  // namespace
+
+QString CostKindCode(int kind) {
+    static const std::array<QString, CostKindCount> kCodes{u"17A"_s, u"17B"_s, u"17V"_s, u"20"_s, u"99"_s};
+    return kCodes.at(size_t(kind));
+}
+
+// --- TTovar ------------------------------------------------------------------------------------------
+
+void TTovar::WriteToGoodsItem(TAdditionList& item) const {
+    item.Good()->Code()->SetText(Code);
+    item.Good()->CodeAdd()->SetText(CodeAdd);
+    item.Price42()->SetAsFloat(InvoiceValue);
+    if (!splitNoStatValue(FillRulesCode))
+        item.Stat46()->SetAsFloat(StatValue);
+    item.Gross()->SetAsFloat(GrossWeight);
+    item.Net()->SetAsFloat(NetWeight);
+    item.Country34()->Code()->SetText(Country.Code);
+    splitPutQuietly(item.Country34()->NameValue(), Country.Name);
+    TGoodsDescription* d = item.Description();
+    d->PlacesAmount()->SetAsInteger(Places);
+    splitWriteUnit(d->AddEdIzm(), ExtraUnit);
+    splitWriteUnit(d->PhizVolume(), PhysUnit);
+    if (Power != 0) {
+        d->AutoPower()->Code()->SetText(PowerInKw ? u"214"_s : u"251"_s);
+        d->AutoPower()->Amount()->SetAsFloat(Power);
+    } else {
+        d->AutoPower()->Clear();
+    }
+    for (int k = 0; k < CostKindCount; ++k)
+        splitWriteCost(item.CostLine(k), Costs.at(size_t(k)), true);
+    item.CustomsPrice()->RealTamCost()->SetAsFloat(CustomsValue);
+    item.CustomsPrice()->Current()->SummaVal()->SetAsFloat(RoundTo2(CustomsValue));
+    item.RefreshRanges(0);
+    // A tariff without rates would clear the units just written.
+    if (!item.Ranges().HasNoRates())
+        item.ApplyTariff(d->AddEdIzm()->Code()->GetText(), nullptr);
+    item.Counted()->SetAsBoolean(false);
+}
+
+// --- TCustomsCost: lines ------------------------------------------------------------------------------
+
+bool TCustomsCost::HasGoodsNumber(int n) const {
+    return std::any_of(lines_.begin(), lines_.end(), [n](const auto& l) { return l->SourceNumber == n; });
+}
+
+TTovar& TCustomsCost::AddGoods() {
+    auto line = std::make_unique<TTovar>();
+    line->FillRulesCode = FillRulesCode;
+    line->IsImport = IsImport;
+    line->Number = lines_.empty() ? 1 : lines_.back()->Number + 1;
+    if (Country.Code != kDifferentCountries)
+        line->Country = Country;
+    lines_.push_back(std::move(line));
+    return *lines_.back();
+}
+
+bool TCustomsCost::DeleteGoods(int i) {
+    if (i < 0 || i >= Count())
+        return false;
+    if (i == 0 && lines_.front()->IsCommon) {
+        rtl::ask(rtl::DlgKind::Error, QString(), u"\"Общий\" товар не может быть удален!"_s, rtl::mbOK, rtl::mrOk);
+        return false;
+    }
+    lines_.erase(lines_.begin() + i);
+    Renumber();
+    return true;
+}
+
+void TCustomsCost::Renumber() {
+    for (int i = 0; i < Count(); ++i)
+        lines_[size_t(i)]->Number = i + 1;
+}
+
+// --- loading -------------------------------------------------------------------------------------------
+
+void TCustomsCost::LoadFromDeclaration(TDclTypeDocument& doc) {
+    lines_.clear();
+    DocDate = doc.RateDate();
+    DocNumber = doc.tzGR07->GetText().trimmed().isEmpty() ? doc.ArchNumber()->GetText() : doc.tzGR07->GetText();
+    IsImport = doc.IsImport();
+    DocKind = doc.Kind();
+    FillRulesCode = doc.ModeCode();
+    LoadedCurrentItem = doc.CurrentItemIndex();
+    struct RestoreCurrent {
+        TDclTypeDocument& doc;
+        int item;
+        ~RestoreCurrent() { doc.SetCurrentItem(item); }
+    } restore{doc, LoadedCurrentItem};
+
+    TermsCode = doc.tzGR20->CodeNum()->GetText().left(2);
+    TermsLetters = doc.tzGR20->CodeAlf()->GetText().left(3);
+    ContractCurrency = {NationalCurrencyCode(), 1};
+    if (!doc.tzGR22a->Code()->GetText().trimmed().isEmpty()) {
+        ContractCurrency = {doc.tzGR22a->Code()->GetText(), doc.tzGR22a->Kurs()->GetAsFloat()};
+    } else if (auto* first = dynamic_cast<TAdditionList*>(doc.Item(1))) {
+        const TValute* v = first->CustomsPrice()->Current()->Valuta();
+        if (v && !v->Code()->GetText().trimmed().isEmpty())
+            ContractCurrency = {v->Code()->GetText(), v->Kurs()->GetAsFloat()};
+    }
+    Country.Name = doc.tzGR16->NameValue()->GetText();
+    TotalPlaces = doc.tzGR06->GetAsInteger();
+    Country.Code = Country.Name.trimmed().toUpper() == kDifferentName ? kDifferentCountries
+                                                                      : doc.tzGR16->Code()->GetText();
+    for (int k = 0; k < CostKindCount; ++k) {
+        const bool allowed = Costs.at(size_t(k)).Allowed;
+        Costs.at(size_t(k)) = splitReadCost(splitDocumentCostBox(doc, k));
+        Costs.at(size_t(k)).Allowed = allowed;
+    }
+
+    for (int i = 1; i <= doc.ItemCount(); ++i) {
+        auto* item = dynamic_cast<TAdditionList*>(doc.Item(i));
+        if (!item)
+            continue;
+        auto line = std::make_unique<TTovar>();
+        line->FillRulesCode = FillRulesCode;
+        line->IsImport = IsImport;
+        line->Number = line->SourceNumber = i;
+        line->IsCommon = item->Good()->CommonGood()->GetAsBoolean();
+        line->Code = item->Good()->Code()->GetText();
+        line->CodeAdd = item->Good()->CodeAdd()->GetText();
+        line->InvoiceValue = item->Price42()->GetAsFloat();
+        line->StatValue = item->Stat46()->GetAsFloat();
+        line->GrossWeight = item->Gross()->GetAsFloat();
+        line->NetWeight = item->Net()->GetAsFloat();
+        const TGoodsDescription* d = item->Description();
+        line->Places = d->PlacesAmount()->GetAsInteger();
+        line->ExtraUnit = splitReadUnit(d->AddEdIzm());
+        line->PhysUnit = splitReadUnit(d->PhizVolume());
+        line->Power = d->AutoPower()->Amount()->GetAsFloat();
+        line->PowerInKw = d->AutoPower()->Code()->GetText() == u"214"_s;
+        line->Country = {item->Country34()->Code()->GetText(), item->Country34()->NameValue()->GetText()};
+        for (int k = 0; k < CostKindCount; ++k)
+            line->Costs.at(size_t(k)) = splitReadCost(item->CostLine(k));
+        const TCustomPrice* price = item->CustomsPrice();
+        const double real = price->RealTamCost()->GetAsFloat();
+        line->CustomsValue = RoundTo2(real != 0 ? real : price->Current()->SummaVal()->GetAsFloat());
+        lines_.push_back(std::move(line));
+    }
+}
+
+void TCustomsCost::LoadDeclaration(TDclTypeDocument& doc) {
+    LoadFromDeclaration(doc);
+    CalcCurrency = {NationalCurrencyCode(), 1};
+}
+
+// --- the split -------------------------------------------------------------------------------------------
+
+void TCustomsCost::settleCountries() {
+    TSplitCountry running{u"   "_s, {}};
+    const auto blank = [](const QString& code) { return code.trimmed().isEmpty(); };
+    for (auto& line : lines_) {
+        if (line->IsCommon)
+            continue;
+        if (blank(line->Country.Code) && Country.Code != kDifferentCountries)
+            line->Country = Country;
+        if (running.Code != kDifferentCountries && !blank(line->Country.Code)) {
+            if (blank(running.Code))
+                running = line->Country;
+            else if (running.Code != line->Country.Code)
+                running = {kDifferentCountries, kDifferentName};
+        }
+    }
+    if (blank(running.Code)) {
+        if (!blank(Country.Code) && Country.Code != kDifferentCountries)
+            for (auto& line : lines_)
+                line->Country = Country;
+    } else if (!(Country.Code == u"000"_s && Country.Name.contains(u"ОЭЗ"_s))) {
+        Country = running;
+    }
+}
+
+void TCustomsCost::shareLine(TTovar& line, std::array<double, CostKindCount>& remainders) const {
+    const auto part = [](double x, double total) { return total != 0 ? x / total : 0.0; };
+    const double byWeight = part(line.GrossWeight, TotalGross);
+    const double byValue = part(line.InvoiceValue, TotalInvoice);
+    for (int k = 0; k < CostKindCount; ++k) {
+        TCostLine& c = line.Costs.at(size_t(k));
+        const double basis = (k == ckInsurance || k == ckOther) ? byValue : byWeight;
+        c.Share = RoundTo2(Costs.at(size_t(k)).Share * basis);
+        c.Amount = c.Rate > 0 ? c.Share / c.Rate : c.Share;
+        if (c.Rate > 0) {
+            c.Amount = RoundTo2(c.Amount);
+            c.Share = RoundTo2(c.Amount * c.Rate);
+        }
+        remainders.at(size_t(k)) -= c.Share;
+    }
+}
+
+void TCustomsCost::takeRemainders(TTovar& line, const std::array<double, CostKindCount>& remainders) const {
+    for (int k = 0; k < CostKindCount; ++k) {
+        TCostLine& c = line.Costs.at(size_t(k));
+        c.Share = remainders.at(size_t(k));
+        if (IsNearZero(c.Rate))
+            continue;
+        c.Amount = c.Share * CalcCurrency.Rate / c.Rate;
+        if (DocKind != 14) {
+            c.Amount = RoundTo2(c.Amount);
+            c.Share = RoundTo2(c.Amount * c.Rate);
+        }
+    }
+}
+
+void TCustomsCost::valueLine(TTovar& line) {
+    double value = line.InvoiceValue;
+    if (ContractCurrency.Rate != 0)
+        value *= ContractCurrency.Rate;
+    if (CalcCurrency.Rate != 0)
+        value /= CalcCurrency.Rate;
+    const auto share = [&line](int k) { return line.Costs.at(size_t(k)).Share; };
+    line.CustomsValue = RoundTo2(share(ckTransportToBorder) + share(ckLoading) - share(ckAfterBorder) +
+                                 share(ckInsurance) + share(ckOther) + value + line.OtherComponents);
+    const bool valueDeclaration = DocKind == 21 || DocKind == 28;
+    double stat = !valueDeclaration && splitNoStatValue(line.FillRulesCode) ? 0.0 : line.CustomsValue;
+    stat = UsdRate > 0 ? RoundTo2(stat * CalcCurrency.Rate / UsdRate) : 0.0;
+    line.StatValue = stat;
+    TotalCustomsValue += line.CustomsValue;
+    TotalStat += line.StatValue;
+}
+
+void TCustomsCost::Calculate() {
+    if (lines_.empty())
+        return;
+    if (UsdRate < 0) {
+        const rtl::DateTime date = DocDate != 0 ? DocDate : ValKurs().GetDefaultDate();
+        // The cache answers a currency without a rate as rate 1: the dollar's own rate date tells.
+        UsdRateMissing = ValKurs().GetUsdDate(date) == 0;
+        const auto usd = ValKurs().GetKurs(u"840"_s, date);
+        UsdRate = UsdRateMissing || !usd ? 0 : usd->RatePerUnit;
+        const auto eur = ValKurs().GetKurs(u"978"_s, date);
+        EurRate = eur ? eur->RatePerUnit : 0;
+    }
+    TotalCustomsValue = TotalGross = TotalNet = TotalInvoice = TotalStat = 0;
+    TotalPlaces = 0;
+    TTovar& first = *lines_.front();
+    const bool firstCommon = first.IsCommon;
+    double extraQty = 0, physQty = 0, power = 0;
+    for (const auto& line : lines_) {
+        if (line->IsCommon)
+            continue;
+        TotalInvoice += line->InvoiceValue;
+        TotalGross += line->GrossWeight;
+        TotalNet += line->NetWeight;
+        TotalPlaces += line->Places;
+        if (firstCommon) {
+            extraQty += line->ExtraUnit.Quantity;
+            physQty += line->PhysUnit.Quantity;
+            power += line->Power;
+        }
+    }
+    settleCountries();
+
+    std::array<double, CostKindCount> remainders{};
+    for (int k = 0; k < CostKindCount; ++k) {
+        TCostLine& c = Costs.at(size_t(k));
+        c.Share = RoundTo2(ValKurs().Convert(c.Currency, CalcCurrency.Code, c.Amount, 0));
+        remainders.at(size_t(k)) = c.Share;
+    }
+    for (int i = 0; i < Count(); ++i) {
+        TTovar& line = *lines_[size_t(i)];
+        if (line.IsCommon) {
+            for (int k = 0; k < CostKindCount; ++k) {
+                const TCostLine& d = Costs.at(size_t(k));
+                TCostLine& c = line.Costs.at(size_t(k));
+                c.Share = d.Share;
+                c.Amount = d.Amount;
+                c.Currency = d.Currency;
+                c.Rate = d.Rate;
+            }
+            continue;
+        }
+        if (i < Count() - 1)
+            shareLine(line, remainders);
+        else
+            takeRemainders(line, remainders);
+        valueLine(line);
+    }
+    if (firstCommon) {
+        first.InvoiceValue = TotalInvoice;
+        first.GrossWeight = TotalGross;
+        first.CustomsValue = TotalCustomsValue;
+        first.StatValue = UsdRate > 0 ? RoundTo2(TotalCustomsValue / UsdRate) : 0.0;
+        first.NetWeight = TotalNet;
+        first.Places = TotalPlaces;
+        first.ExtraUnit.Quantity = extraQty;
+        first.PhysUnit.Quantity = physQty;
+        first.Power = power;
+    }
+}
+
+// --- writing back ----------------------------------------------------------------------------------------
+
+void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
+    vcl::BusyCursor busy;
+    TDocStateScope loading(doc, dsLoading, doc.GetState());
+    doc.tzGR06->SetAsInteger(TotalPlaces);
+    if (!Country.Code.trimmed().isEmpty()) {
+        const bool different = Country.Code == kDifferentCountries;
+        doc.tzGR16->Code()->SetText(different ? u"000"_s : Country.Code);
+        splitPutQuietly(doc.tzGR16->NameValue(), different ? kDifferentName : Country.Name);
+    }
+    doc.tzGR20->CodeNum()->SetText(TermsCode);
+    doc.tzGR20->CodeAlf()->SetText(TermsLetters);
+    doc.tzGR22a->Code()->SetText(ContractCurrency.Code);
+    doc.tzGR22a->Kurs()->SetAsFloat(ContractCurrency.Rate);
+    doc.tzGR22b->SetAsFloat(TotalInvoice);
+    for (int k = 0; k < CostKindCount; ++k)
+        splitWriteCost(splitDocumentCostBox(doc, k), Costs.at(size_t(k)), false);
+
+    const auto itemAt = [&doc](int n) { return dynamic_cast<TAdditionList*>(doc.Item(n)); };
+    for (const auto& line : lines_)
+        if (line->SourceNumber > 0)
+            if (TAdditionList* item = itemAt(line->SourceNumber)) {
+                doc.SetCurrentItem(line->SourceNumber);
+                line->WriteToGoodsItem(*item);
+            }
+
+    std::vector<int> removed;
+    for (int n = 1; n <= doc.ItemCount(); ++n)
+        if (!HasGoodsNumber(n))
+            removed.push_back(n);
+    // From the end, so the numbers still name their items; the last one left is cleared, not freed.
+    bool clearedSingle = false;
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+        clearedSingle = doc.ItemCount() == 1;
+        doc.DeleteItem(*it, true);
+    }
+    const int count = doc.ItemCount();
+    if (!removed.empty()) {
+        doc.tzGR05->SetAsInteger(count);
+        const bool fill3 = Settings() && Settings()->SetSpecial && Settings()->SetSpecial->Fill3->Value;
+        const int first = count > 1 || fill3 ? 1 : 0;
+        const int total = count > 1 ? (count + 1) / 3 + 1 : first;
+        doc.tzGR03->No->SetAsInteger(first);
+        doc.tzGR03->Total->SetAsInteger(total);
+    }
+    for (const auto& line : lines_) {
+        if (line->SourceNumber != 0)
+            continue;
+        if (!clearedSingle) {
+            // A new item of the split takes nothing of box 44 from the item before it, and nobody is asked.
+            TGoodsInsertion& insertion = MyGlobal().Insertion;
+            const bool silently = insertion.CopySilently;
+            insertion.CopySilently = true;
+            doc.InsertItem(0, doc.ItemCount() + 1);
+            insertion.CopySilently = silently;
+        }
+        clearedSingle = false;
+        doc.SetCurrentItem(doc.ItemCount());
+        if (TAdditionList* item = itemAt(doc.ItemCount()))
+            line->WriteToGoodsItem(*item);
+    }
+    doc.SetCurrentItem(std::min(std::max(LoadedCurrentItem, 1), doc.ItemCount()));
+}
+
+void TCustomsCost::WriteDeclaration(TDclMainInternal& doc) {
+    const uint8_t before = doc.GetState();
+    const bool wasModified = doc.Modified();
+    struct RestoreMark {
+        TDclMainInternal& doc;
+        uint8_t before;
+        bool wasModified;
+        // Removing items marks the document; only an idle one keeps that mark.
+        ~RestoreMark() { doc.SetModified(before == dsIdle ? true : wasModified); }
+    } mark{doc, before, wasModified};
+    WriteToDeclaration(doc);
+    TDocStateScope loading(doc, dsLoading, before);
+    doc.tzGR12->SetAsFloat(TotalCustomsValue);
+}
+
+// --- the entry point ---------------------------------------------------------------------------------------
+
+bool RunCustomsValueSplit(TDclMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent) {
+    TCustomsCost model;
+    model.LoadDeclaration(doc);
+    if (!silent) {
+        if (!view || !view->ShowSplitDialog(model, caption.trimmed().isEmpty() ? QString() : caption))
+            return false;
+    } else {
+        vcl::BusyCursor busy;
+        model.Calculate();
+    }
+    model.WriteDeclaration(doc);
+    if (view) {
+        if (doc.tzGRB)
+            doc.tzGRB->SetHighlight(1);
+        doc.SetKeyBCounted(false);
+        const int current = doc.CurrentItemIndex();
+        for (int i = 1; i <= doc.ItemCount(); ++i) {
+            doc.SetCurrentItem(i);
+            doc.SetPaymentsHighlight(nullptr, 1);
+        }
+        doc.SetCurrentItem(current);
+        view->GoodsRewritten(current);
+    }
+    if (silent && model.UsdRateMissing)
+        rtl::ask(rtl::DlgKind::Warning, QString(),
+                 u"Нет курса доллара США на дату документа.\rСтатистическая стоимость не рассчитана."_s,
+                 rtl::mbOK, rtl::mrOk);
+    return true;
+}

@@ -248,6 +248,11 @@ TEdIzm* TPrilAddition::AdditionalUnit() const {
     return AddEdIzm;
 }
 
+QString TPrilAddition::ContainerNumbers() const {
+    const auto* document = dynamic_cast<const TPrilInternal*>(Document());
+    return document ? document->GetCargo()->ContNumbers->GetText() : QString();
+}
+
 void TPrilAddition::SetItemNumber(const TConvertRequest& request, int position) {
     TDclMainInternal& declaration = cargoDeclarationOf(request);
     // A number beyond the declaration's goods would append one to it.
@@ -296,6 +301,60 @@ TOkdt* TPrilInternal::GetOkdt() const {
 }
 TCargo* TPrilInternal::GetCargo() const {
     return DKDCommon->Cargo;
+}
+
+QString TPrilInternal::RegisterRegimeType() const {
+    return GetDocBook()->DocType->GetText();
+}
+QString TPrilInternal::RegisterDocNumber() const {
+    return GetDocBook()->DocNumber->GetText();
+}
+QString TPrilInternal::RegisterDocDate() const {
+    return GetDocBook()->DocDate->GetText();
+}
+TFirmLabel* TPrilInternal::RegisterSender() const {
+    return GetSender();
+}
+TFirmLabel* TPrilInternal::RegisterReceiver() const {
+    return Receiver;
+}
+QString TPrilInternal::RegisterOfficeDate() const {
+    return GetCustSender()->DateDost->GetText();
+}
+QString TPrilInternal::RegisterGoodsCount() const {
+    return GetCargo()->tzGR05->GetText();
+}
+QString TPrilInternal::RegisterPackages() const {
+    return GetCargo()->tzGR06->GetText();
+}
+const TValute* TPrilInternal::RegisterCargoCurrency() const {
+    return GetCargo()->Valute;
+}
+QString TPrilInternal::RegisterTotalCost() const {
+    return GetCargo()->TotalCost->GetText();
+}
+QString TPrilInternal::RegisterTransportKind() const {
+    return GetCargo()->VidTransp->GetText();
+}
+QString TPrilInternal::RegisterTransportNumbers() const {
+    return GetCargo()->TransNumbers->GetText();
+}
+QString TPrilInternal::RegisterDocumentNumbers() const {
+    return GetCargo()->DocNumbers->GetText();
+}
+QString TPrilInternal::RegisterRegistrationDate() const {
+    return DKDCommon->CustomData->OformDate->GetText();
+}
+const TValute* TPrilInternal::RegisterItemCurrency() const {
+    const auto* item = dynamic_cast<const TPrilAddition*>(CurrentItem());
+    return item ? item->ItemCurrency() : nullptr;
+}
+QString TPrilInternal::RegisterFirstDateLine() const {
+    const auto* item = dynamic_cast<const TPrilAddition*>(CurrentItem());
+    return item ? item->FirstDateLine() : QString();
+}
+const TConvertSourceItem* TPrilInternal::RegisterCurrentGoods() const {
+    return dynamic_cast<const TPrilAddition*>(CurrentItem());
 }
 
 bool TPrilInternal::IsImport() {

@@ -1,10 +1,12 @@
 // The register documents (registers PRIL6 and PRIL8, the TIR carnets of kinds 56 and 49) share one
 // model: the consignee, the common block of transit documents with the driver, the sheet numbers and
 // goods items that each hold one line of goods. The document always has goods item 1; its goods count
-// (box 5 of the cargo part) follows the items it holds.
+// (box 5 of the cargo part) follows the items it holds. A cargo declaration is built from it through the
+// register source it implements.
 #pragma once
 
 #include "model/declaration/AdditionList.h"
+#include "model/declaration/ConversionSources.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
 #include "model/transit/DKDCommon.h"
@@ -20,6 +22,7 @@ class TGtdRegistr;
 class TOkdt;
 class TPages;
 class TValue;
+class TValute;
 
 // The common block of a register document, with the driver's name and identity document.
 class TPrilData : public TDKDCommon {
@@ -54,6 +57,13 @@ class TPrilAddition : public TArcAddition, public TConvertSourceItem {
     QString GrossWeight() const override;
     QString DescriptionText() const override;
     TEdIzm* AdditionalUnit() const override;
+    // The container numbers of the document's cargo part; empty outside a register document.
+    QString ContainerNumbers() const override;
+
+    // The currency and the first date line of the item, which a cargo declaration built from the document
+    // takes; the common item has neither, the kinds' items that hold them answer them.
+    virtual const TValute* ItemCurrency() const { return nullptr; }
+    virtual QString FirstDateLine() const { return {}; }
 
     // From goods item i of a cargo declaration: number, commodity code, goods name (cut at 250
     // characters but for kind 56), weights, unit and places; note, invoice and delivery cleared.
@@ -77,7 +87,7 @@ class TPrilAddition : public TArcAddition, public TConvertSourceItem {
     std::vector<TGraphParent*> values() const;
 };
 
-class TPrilInternal : public TArcDocument {
+class TPrilInternal : public TArcDocument, public TRegisterSource {
   public:
     // Kind 49, 56, 63 or 70; any other raises rtl::Exception.
     explicit TPrilInternal(uint8_t kind, const QString& className = QStringLiteral("TPrilInternal"));
@@ -121,6 +131,29 @@ class TPrilInternal : public TArcDocument {
     TOkdt* GetOkdt() const;
     TCargo* GetCargo() const;
     TValue* tzFNOMP() const { return KeyValue(); }
+
+    // What a cargo declaration built from the document reads: the registration part's type, number and
+    // date; consignor and consignee; the delivery date of the customs offices and dates part; the cargo
+    // part's goods count, packages, currency, total cost, transport kind, transport and document numbers;
+    // the customs processing data's registration date; the current goods item with its currency and
+    // first date line.
+    QString RegisterRegimeType() const override;
+    QString RegisterDocNumber() const override;
+    QString RegisterDocDate() const override;
+    TFirmLabel* RegisterSender() const override;
+    TFirmLabel* RegisterReceiver() const override;
+    QString RegisterOfficeDate() const override;
+    QString RegisterGoodsCount() const override;
+    QString RegisterPackages() const override;
+    const TValute* RegisterCargoCurrency() const override;
+    QString RegisterTotalCost() const override;
+    QString RegisterTransportKind() const override;
+    QString RegisterTransportNumbers() const override;
+    QString RegisterDocumentNumbers() const override;
+    QString RegisterRegistrationDate() const override;
+    const TValute* RegisterItemCurrency() const override;
+    QString RegisterFirstDateLine() const override;
+    const TConvertSourceItem* RegisterCurrentGoods() const override;
 
     TFirmLabel* Receiver;
     TPrilData* DKDCommon;

@@ -4,7 +4,7 @@
 // goods items deleted and added.
 #include "model/transit/PrilInternal.h"
 
-#include "core/base/ArchList.h"
+#include "RegisterArchiveSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
@@ -12,13 +12,11 @@
 #include "model/declaration/GtdRegistr.h"
 #include "model/transit/DKDParts.h"
 #include "model/transit/DocBook.h"
-#include "model/tree/MemoValue.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/xbase/WorkArea.h"
-#include "platform/xbase/dbf/Table.h"
 #include "support/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,26 +27,6 @@ using namespace treetest;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The stored fields of the archive table below the node, each once; goods items left out, and the names
-// no DBF field can carry.
-void storedFields(const TGraphParent* node, int slot, std::vector<xbase::FieldSpec>& fields) {
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        const TGraphParent* child = node->Child(i);
-        if (dynamic_cast<const TAdditionNode*>(child))
-            continue;
-        const auto* field = dynamic_cast<const TGraphMain*>(child);
-        const QString name = field ? field->StoredFieldName().toUpper() : QString();
-        const bool known = std::any_of(fields.begin(), fields.end(),
-                                       [&](const xbase::FieldSpec& f) { return f.name == name.toStdString(); });
-        if (field && child->GetArchiveIndex() == slot && !name.isEmpty() && !name.startsWith(u'_') && name.size() <= 10 &&
-            !known) {
-            const bool memo = dynamic_cast<const TMemValue*>(child) != nullptr;
-            fields.push_back({name.toStdString(), memo ? 'M' : 'C', memo ? 10 : 60, 0});
-        }
-        storedFields(child, slot, fields);
-    }
-}
 
 // A register whose type code comes from the test, or whose reading fails.
 class Register : public TPrilInternal {
@@ -82,38 +60,7 @@ class PrilInternalTest : public ::testing::Test {
         DbfDir = savedDbfDir_;
         SharedFolderPath = savedSharedDir_;
     }
-    // The kind 63 archive: the header table with every field the register stores there, the goods table
-    // with the goods item's, the other tables with the key only.
-    void makeArchive() {
-        Register model;
-        std::vector<xbase::FieldSpec> header{{"FKOD_ARC", 'C', 6, 0}, {"FDATEOP", 'C', 10, 0},
-                                             {"FTIMEOP", 'C', 8, 0}, {"FSTATUS", 'C', 16, 0}};
-        storedFields(&model, 1, header);
-        std::vector<xbase::FieldSpec> goods{{"FNOM_P", 'C', 6, 0}, {"G32", 'N', 3, 0}};
-        storedFields(model.Item(1), 2, goods);
-        for (int t = 1; t <= 7; ++t) {
-            const QString name = ArchiveSlotName(63 + t - 1);
-            if (name.isEmpty())
-                continue;
-            const std::string path = dir.file(name.toStdString().c_str());
-            xbase::Table::create(path, t == 1 ? header : t == 2 ? goods : std::vector<xbase::FieldSpec>{{"FNOM_P", 'C', 6, 0}},
-                                 xbase::TableKind::Fox);
-        }
-        // The driver's identity document looks its kind up in the document kinds while it is saved.
-        makeTable(dir.file("DOCUM.DBF"),
-                  {{"KOD", 'C', 2, 0}, {"ABBREV", 'C', 6, 0}, {"NAME", 'C', 30, 0}, {"COMMENT", 'C', 40, 0}}, {});
-        // The organisations go into the domestic book as they are saved.
-        makeFixtureTable("REG_TI.txt", dir.file("REG_TI.DBF"), "declaration");
-        openTable(dir.file("REG_TI.DBF"), "INN", "INN");
-        sx_Close();
-        module.SetArchive(WorkDir, 63, anArchive);
-        ASSERT_TRUE(module.OpenAll());
-        for (const auto& [n, tag, key] : {std::tuple{1, "KODARC", "FNOM_P"}, std::tuple{2, "NOM_P", "FNOM_P+STRZERO(G32,3)"}}) {
-            sx_Select(module.Table(n)->WorkArea());
-            sx_IndexTag({}, tag, key, 0, false, {});
-            sx_SetOrder(sx_TagArea(tag));
-        }
-    }
+    void makeArchive() { ASSERT_TRUE(registertest::makeKind63Archive(dir, module)); }
 
     TempDir dir;
     TArchivModule module;

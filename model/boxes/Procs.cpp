@@ -1,9 +1,12 @@
 #include "model/boxes/Procs.h"
 
+#include "model/tree/SpravValue.h"
+
 TProcs::TProcs(const QString& name, TGraphParent* parent, const QStringList& fieldNames)
     : TGraphParent(name, parent) {
+    // Parts a declaration's rules may set without telling anybody, as the halves of a reference pair.
     for (size_t i = 0; i < parts_.size(); ++i)
-        parts_[i] = new TValue(QStringLiteral("SubSection%1").arg(i + 1), this, {fieldNames.value(int(i))});
+        parts_[i] = new TSpravPart(QStringLiteral("SubSection%1").arg(i + 1), this, {fieldNames.value(int(i))});
 }
 
 void TProcs::Assign(TGraphParent* source) {

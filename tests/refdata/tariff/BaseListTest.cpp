@@ -167,7 +167,8 @@ TEST_F(BaseListTest, NewRateList_EveryKindHasItsClassCaptionAndColumns) {
         EXPECT_EQ(QStringList(list->Columns.begin(), list->Columns.end()).join(u';'), c.columns);
         EXPECT_FALSE(list->Stored);
     }
-    auto* excise = dynamic_cast<TAkcizList*>(NewRateList(kExciseKind, nullptr).get());
+    const auto exciseList = NewRateList(kExciseKind, nullptr);
+    auto* excise = dynamic_cast<TAkcizList*>(exciseList.get());
     ASSERT_TRUE(excise);
     EXPECT_EQ(excise->MultiplierColumn, u"MULT"_s);
     EXPECT_EQ(excise->SpecialMarksColumn, u"SPETCMAR"_s);

@@ -15,13 +15,13 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "model/boxes/Declaration.h"
-#include "model/boxes/RangesStandIn.h"
 #include "model/declaration/AdditionList.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"
+#include "refdata/tariff/Ranges.h"
 
 namespace {
 
@@ -75,10 +75,11 @@ void makeBooks(const QString& folder) {
 void choose(TAdditionList& item, int kind, double rate) {
     std::unique_ptr<TBaseItem> r = NewRateItem(kind);
     r->Rate = rate;
-    TRateList& list = item.Ranges().Rates(kind);
-    list.Items.clear();
-    list.Items.push_back(std::move(r));
-    list.Chosen = 0;
+    TRanges& ranges = item.Ranges();
+    TBaseList* list = ranges.List(kind);
+    list->Items.clear();
+    list->Items.push_back(std::move(r));
+    ranges.Chosen[size_t(kind)] = 0;
 }
 
 // Memory well past the processor's caches, written over between passes of the cold count.

@@ -6,6 +6,7 @@
 
 #include "model/boxes/BackTable.h"
 
+#include <QChar>
 #include <QString>
 
 #include <cstdint>
@@ -59,6 +60,10 @@ class TDeclaration : public TBackSheetOwner {
     virtual bool IsDeferredWay(const QString& /*way*/) const { return false; }
     virtual QString Country15Code() const { return {}; }
     virtual QString Country11Code() const { return {}; }
+    // The code of the box 16 country.
+    virtual QString Country16Code() const { return {}; }
+    // The PREFER letter of the box 17 country; blank when none.
+    virtual QChar Country17Prefer() const { return u' '; }
     // The invoice currency box (box 22); nullptr when none.
     virtual TValute* InvoiceCurrency() const { return nullptr; }
     // The regime box's payment feature ("РМ" holds the paid lines unpaid).

@@ -30,7 +30,7 @@ TGoodData::TGoodData(const QString& boxName, TGraphParent* parent, const QString
     intell_ = new TValue(QStringLiteral("Intell"), this, {fieldNames.value(4)});
     data_ = new TValue(QStringLiteral("Data"), this, {fieldNames.value(3)});
     values_ = {code_, commonGood_, codeAdd_, attribute_, intell_, data_};
-    ranges_ = std::make_unique<TRangesStandIn>(this);
+    ranges_ = std::make_unique<TRanges>(this);
 }
 
 TGoodData::~TGoodData() = default;
@@ -44,7 +44,7 @@ void TGoodData::Assign(TGraphParent* source) {
     codeAdd_->Assign(other->codeAdd_);
     attribute_->Assign(other->attribute_);
     intell_->Assign(other->intell_);
-    ranges_->CopyFrom(*other->ranges_);
+    ranges_->AssignFrom(*other->ranges_);
     data_->Assign(other->data_);
 }
 
@@ -56,13 +56,13 @@ void TGoodData::ChildChanged(TGraphParent* changed) {
 void TGoodData::LoadValues(int16_t workArea, int16_t descWorkArea, int mode) {
     for (TValue* v : values_)
         v->LoadFromArchive(workArea, descWorkArea, mode);
-    ranges_->LoadChosenRates(workArea);
+    ranges_->LoadFromRecord(workArea);
 }
 
 void TGoodData::SaveValues(int16_t workArea) {
     for (TValue* v : values_)
         v->SaveToArchive(workArea);
-    ranges_->StoreChosenRates(workArea);
+    ranges_->SaveToRecord(workArea);
 }
 
 TGraphMain* TGoodData::FindValue(const QString& key, int kind) {
@@ -100,4 +100,51 @@ bool TGoodData::InCertifRange() const {
     const QString high =
         table->FieldAsTrimString(QStringLiteral("DO")) + table->FieldAsTrimString(QStringLiteral("DO_ADD"));
     return low <= key && high >= key;
+}
+
+const TRateListOwner* TGoodData::goodsItem() const {
+    for (const TGraphParent* node = Parent(); node; node = node->Parent())
+        if (const auto* owner = dynamic_cast<const TRateListOwner*>(node))
+            return owner;
+    return nullptr;
+}
+
+int TGoodData::RateDocumentKind() const {
+    const TRateListOwner* item = goodsItem();
+    return item ? item->RateDocumentKind() : -1;
+}
+
+bool TGoodData::RateDocumentIsExport() const {
+    const TRateListOwner* item = goodsItem();
+    return item && item->RateDocumentIsExport();
+}
+
+QString TGoodData::RateBox16Country() const {
+    const TRateListOwner* item = goodsItem();
+    return item ? item->RateBox16Country() : QString();
+}
+
+QChar TGoodData::RateBox17Prefer() const {
+    const TRateListOwner* item = goodsItem();
+    return item ? item->RateBox17Prefer() : QChar(u' ');
+}
+
+QString TGoodData::RateBox34Country() const {
+    const TRateListOwner* item = goodsItem();
+    return item ? item->RateBox34Country() : QString();
+}
+
+std::vector<TBox47RateRow> TGoodData::RateBox47Rows(int kind) const {
+    const TRateListOwner* item = goodsItem();
+    return item ? item->RateBox47Rows(kind) : std::vector<TBox47RateRow>();
+}
+
+QChar TGoodData::RateBox36Letter(int kind) const {
+    const TRateListOwner* item = goodsItem();
+    return item ? item->RateBox36Letter(kind) : QChar(u' ');
+}
+
+QString TGoodData::RateProcedureCode() const {
+    const TRateListOwner* item = goodsItem();
+    return item ? item->RateProcedureCode() : QString();
 }

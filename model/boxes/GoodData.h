@@ -1,10 +1,12 @@
 // Box 33 of a goods item: the commodity code with its additional code, marks, intellectual-property
 // sign, data and common-goods flag, and the tariff ranges that hang on the code. A changed code goes up
-// to the goods item, which re-reads the rates; the other values change nothing beyond the box.
+// to the goods item, which re-reads the rates; the other values change nothing beyond the box. What the
+// ranges ask of their goods item the box passes on to the nearest node above it that answers the rate-list
+// owner; with none above it the box answers that it lies in no document.
 #pragma once
 
-#include "model/boxes/RangesStandIn.h"
 #include "model/tree/GraphParent.h"
+#include "refdata/tariff/Ranges.h"
 
 #include <QStringList>
 
@@ -13,7 +15,7 @@
 
 class TValue;
 
-class TGoodData : public TGraphParent {
+class TGoodData : public TGraphParent, public TRateListOwner {
   public:
     // Field names: [0] code, [1] additional code, [2] marks, [3] data, [4] intellectual property,
     // [5] common goods.
@@ -41,9 +43,21 @@ class TGoodData : public TGraphParent {
     TValue* Attribute() const { return attribute_; }
     TValue* Intell() const { return intell_; }
     TValue* Data() const { return data_; }
-    TRangesStandIn& Ranges() const { return *ranges_; }
+    TRanges& Ranges() const { return *ranges_; }
+
+    int RateDocumentKind() const override;
+    bool RateDocumentIsExport() const override;
+    QString RateBox16Country() const override;
+    QChar RateBox17Prefer() const override;
+    QString RateBox34Country() const override;
+    std::vector<TBox47RateRow> RateBox47Rows(int kind) const override;
+    QChar RateBox36Letter(int kind) const override;
+    QString RateProcedureCode() const override;
 
   private:
+    // The goods item the box lies in, as the rate-list owner; none outside one.
+    const TRateListOwner* goodsItem() const;
+
     TValue* code_ = nullptr;
     TValue* commonGood_ = nullptr;
     TValue* codeAdd_ = nullptr;
@@ -51,5 +65,5 @@ class TGoodData : public TGraphParent {
     TValue* intell_ = nullptr;
     TValue* data_ = nullptr;
     std::vector<TValue*> values_;
-    std::unique_ptr<TRangesStandIn> ranges_;
+    std::unique_ptr<TRanges> ranges_;
 };

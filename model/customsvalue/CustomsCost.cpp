@@ -2,7 +2,6 @@
 
 #include "core/base/CommonRoutines.h"
 #include "core/data/MyGlobalStandIn.h"
-#include "model/boxes/RangesStandIn.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberText.h"
@@ -123,7 +122,7 @@ void TTovar::WriteToGoodsItem(TAdditionList& item) const {
         splitWriteCost(item.CostLine(k), Costs.at(size_t(k)), true);
     item.CustomsPrice()->RealTamCost()->SetAsFloat(CustomsValue);
     item.CustomsPrice()->Current()->SummaVal()->SetAsFloat(RoundTo2(CustomsValue));
-    item.RefreshRanges(0);
+    item.RefreshRanges();
     // A tariff without rates would clear the units just written.
     if (!item.Ranges().HasNoRates())
         item.ApplyTariff(d->AddEdIzm()->Code()->GetText(), nullptr);

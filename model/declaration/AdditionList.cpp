@@ -16,7 +16,6 @@
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/Quota.h"
-#include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
 #include "model/declaration/ClassifierUnit.h"
@@ -28,6 +27,7 @@
 #include "model/documents/BackMemValue.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
+#include "refdata/tariff/Ranges.h"
 #include "refdata/tariff/RateUnits.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -204,8 +204,67 @@ TDeclaration* TAdditionList::Declaration() const {
     return dynamic_cast<TDeclaration*>(Document());
 }
 
-TRangesStandIn& TAdditionList::Ranges() const {
+TRanges& TAdditionList::Ranges() const {
     return good_->Ranges();
+}
+
+int TAdditionList::RateDocumentKind() const {
+    return Document() ? GetDocKind() : -1;
+}
+
+bool TAdditionList::RateDocumentIsExport() const {
+    return IsExport();
+}
+
+QString TAdditionList::RateBox16Country() const {
+    const TDeclaration* d = Declaration();
+    return d ? d->Country16Code().trimmed() : QString();
+}
+
+QChar TAdditionList::RateBox17Prefer() const {
+    const TDeclaration* d = Declaration();
+    return d ? d->Country17Prefer() : QChar(u' ');
+}
+
+QString TAdditionList::RateBox34Country() const {
+    return gr34_->Code()->GetText().trimmed();
+}
+
+namespace {
+
+// One rate of a box 47 row: empty when its rate is 0, as the payment line leaves an alternative rate it
+// does not have (with the sign "%").
+TBox47Rate box47Rate(const TSpravPart* rate, const TSPriznak* sign) {
+    TBox47Rate r;
+    r.Sign = sign->Code()->GetText().trimmed();
+    r.Rate = rate->GetAsFloat();
+    r.Empty = r.Rate == 0;
+    r.Currency = sign->Valute()->Code()->GetText().trimmed();
+    r.Unit = sign->EdIzm()->Code()->GetText().trimmed();
+    return r;
+}
+
+}  // namespace
+
+std::vector<TBox47RateRow> TAdditionList::RateBox47Rows(int kind) const {
+    std::vector<TBox47RateRow> rows;
+    for (int n = gr47Table_->FindKindRow(kind, 1); n > 0; n = gr47Table_->FindKindRow(kind, n + 1)) {
+        const TLinePenalty* line = gr47Table_->RowLine(n);
+        rows.push_back({line->Vid()->GetText().trimmed(), line->Way()->GetText().trimmed(),
+                        box47Rate(line->Stavka(), line->StavPriznak()),
+                        box47Rate(line->AltStavka(), line->AltStavPriznak())});
+    }
+    return rows;
+}
+
+QChar TAdditionList::RateBox36Letter(int kind) const {
+    const TValue* box = kind == 2 ? gr36_->Tax : kind == 7 ? gr36_->Akciz : nullptr;
+    const QString letter = box ? box->GetText() : QString();
+    return letter.isEmpty() ? QChar(u' ') : letter[0];
+}
+
+QString TAdditionList::RateProcedureCode() const {
+    return gr37_->SubSection(1)->GetText().trimmed();
 }
 
 TPenalty* TAdditionList::ItemPayment(int kind) const {
@@ -266,17 +325,16 @@ bool TAdditionList::IsUnpaidMethod(const QString& way) const {
     return d && d->IsDeferredWay(way);
 }
 
-void TAdditionList::RefreshRanges(int mode) {
+void TAdditionList::RefreshRanges() {
     const QString code = good_->Code()->GetText().trimmed();
     const QString addCode = good_->CodeAdd()->GetText().trimmed();
     const QString c34 = gr34_->Code()->GetText();
     const TDeclaration* d = Declaration();
     const QString c15 = d ? d->Country15Code() : c34;
-    const QString c11 = d ? d->Country11Code() : c34;
     if (addCode.isEmpty())
-        Ranges().Refresh(code, c34, c15, c11, IsImport(), mode);
+        Ranges().Refresh(code, c34, true, IsImport(), c15);
     else
-        Ranges().RefreshWithAddCodes(code, addCode, c34, c15, c11, IsImport(), mode);
+        Ranges().RefreshWithAddCodes(code, addCode, true, IsImport(), c15, c34);
 }
 
 void TAdditionList::ChildChanged(TGraphParent* changed) {
@@ -297,21 +355,22 @@ void TAdditionList::ChildChanged(TGraphParent* changed) {
         if (*unit != u"000"_s)
             add->Code()->SetText(*unit);
     }
-    RefreshRanges(1);
+    RefreshRanges();
     if (state != dsLoading)
         ApplyTariff(unit.value_or(add->Code()->GetText()), nullptr);
 }
 
 void TAdditionList::ApplyTariff(const QString& classifierUnit, QObject* form) {
-    TRangesStandIn& r = Ranges();
+    TRanges& r = Ranges();
     const bool special = IsSpecialTemporary();
     const std::array<int, 4> kinds =
         special ? std::array<int, 4>{0, 2, 7, 4} : std::array<int, 4>{2, 7, 4, 3};
     std::array<const TRateItems*, 4> lists{};
     std::array<int, 4> chosen{};
     for (size_t i = 0; i < 4; ++i) {
-        lists[i] = &r.Rates(kinds[i]).Items;
-        chosen[i] = r.Rates(kinds[i]).Chosen;
+        const TBaseList* list = r.List(kinds[i]);
+        lists[i] = list ? &list->Items : nullptr;
+        chosen[i] = r.Chosen[size_t(kinds[i])];
     }
     // The units table gives the goods unit's base unit.
     OpenNsiTable(kUnitsTable, false);

@@ -6,6 +6,7 @@
 
 #include "model/boxes/Declaration.h"
 #include "model/documents/ArcAddition.h"
+#include "refdata/tariff/RateListOwner.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,7 @@ class TPenalty;
 class TPrefer;
 class TProcs;
 class TQuote;
-class TRangesStandIn;
+class TRanges;
 class TValue;
 class TValute;
 
@@ -75,7 +76,7 @@ class TConvertSourceItem {
     virtual QString ContainerNumbers() const { return {}; }
 };
 
-class TAdditionList : public TArcAddition, public TDeclarationItem {
+class TAdditionList : public TArcAddition, public TDeclarationItem, public TRateListOwner {
   public:
     explicit TAdditionList(TArcDocument* document,
                            const QString& className = QStringLiteral("TAdditionList"));
@@ -115,6 +116,16 @@ class TAdditionList : public TArcAddition, public TDeclarationItem {
     double NetWeight() const override;
     std::vector<TEdIzm*> DescriptionUnits() const override;
 
+    // What the item's tariff ranges read of it and its declaration.
+    int RateDocumentKind() const override;
+    bool RateDocumentIsExport() const override;
+    QString RateBox16Country() const override;
+    QChar RateBox17Prefer() const override;
+    QString RateBox34Country() const override;
+    std::vector<TBox47RateRow> RateBox47Rows(int kind) const override;
+    QChar RateBox36Letter(int kind) const override;
+    QString RateProcedureCode() const override;
+
     bool IsImport() const;
     bool IsExport() const;
     // The declaration's document number; 20 blanks outside a cargo declaration.
@@ -134,8 +145,9 @@ class TAdditionList : public TArcAddition, public TDeclarationItem {
     void RecalcTotals();
     // Units of measure from the tariff's chosen rates and the classifier unit.
     void ApplyTariff(const QString& classifierUnit, QObject* form);
-    // Refreshes the tariff ranges for the code, the countries and the import flag.
-    void RefreshRanges(int mode);
+    // Refreshes the tariff ranges for the code, the countries and the import flag, looking up the
+    // dual-use list.
+    void RefreshRanges();
 
     // Payments (GoodsPayments.cpp).
     // Fills the payment lines from the chosen rates; the base box holds the payment currency and the
@@ -159,7 +171,7 @@ class TAdditionList : public TArcAddition, public TDeclarationItem {
 
     TGoodsDescription* Description() const { return gr31_; }
     TGoodData* Good() const { return good_; }
-    TRangesStandIn& Ranges() const;
+    TRanges& Ranges() const;
     TCountry* Country34() const { return gr34_; }
     TValue* Gross() const { return gr35_; }
     TValue* Net() const { return gr38_; }

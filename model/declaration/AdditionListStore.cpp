@@ -19,7 +19,6 @@
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/Quota.h"
-#include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/declaration/FromWhere.h"
 #include "model/declaration/FromWhereTable.h"
@@ -332,8 +331,8 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
     gr47Table_->LoadFromArchive(areas[3], descArea, mode);
     gr47Cnv_->LoadFromArchive(t2, descArea, mode);
 
-    if (!Ranges().ChoicesStored() && good_->Code()->GetText().trimmed().size() == 9)
-        RefreshRanges(0);
+    if (!Ranges().Loaded && good_->Code()->GetText().trimmed().size() == 9)
+        RefreshRanges();
     const bool wasEmpty = gr47Table_->RowCount() == 0;
     if (wasEmpty) {
         gr47Table_->FillFromPayments(2, false);

@@ -730,6 +730,14 @@ QString TDclTypeDocument::Country11Code() const {
     return tzGR11->Code()->GetText();
 }
 
+QString TDclTypeDocument::Country16Code() const {
+    return tzGR16->Code()->GetText();
+}
+
+QChar TDclTypeDocument::Country17Prefer() const {
+    return tzGR17->CountryAttributes.Prefer;
+}
+
 // --- the back side --------------------------------------------------------------------------------------
 
 int TDclTypeDocument::EditBackTable(TBackTable* table, int side) {

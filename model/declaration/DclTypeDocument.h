@@ -167,6 +167,8 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
     // What the goods item reads of its declaration.
     QString Country15Code() const override;
     QString Country11Code() const override;
+    QString Country16Code() const override;
+    QChar Country17Prefer() const override;
     TValute* InvoiceCurrency() const override { return tzGR22a; }
 
     bool CalcRunning = false;

@@ -130,7 +130,7 @@ void TDclTypeDocument::applyDependencies(TGraphParent* changed) {
         for (int i = 1; i <= ItemCount(); ++i)
             if (auto* goods = dynamic_cast<TAdditionList*>(Item(i)); goods && (!ownCountry || goods == item))
                 if (idle && goods->Good()->Code()->GetText().trimmed().size() == 9)
-                    goods->RefreshRanges(1);
+                    goods->RefreshRanges();
         if (ownCountry)
             return;
     }

@@ -13,7 +13,6 @@
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/PayBase.h"
 #include "model/boxes/PaymentLines.h"
-#include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
 #include "model/documents/AmountValue.h"
@@ -156,7 +155,7 @@ double rateBase(const TAdditionList& item, const TValute* box, int kind, int par
     unitCode.clear();
     const TBaseItem* rate = item.Ranges().CurrentItem(kind);
     const std::optional<TRatePartView> p =
-        rate && !item.Ranges().Rates(kind).Items.empty() ? partOf(*rate, part) : std::nullopt;
+        rate ? partOf(*rate, part) : std::nullopt;
     if (!p)
         return 0;
     if (excise && p->Rate == 0)
@@ -370,7 +369,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
             factor[size_t(k)] = 1;
     }
     const TPaymentRates rates = ratesOf(baseBox, secondBox, firstBox);
-    TRangesStandIn& r = Ranges();
+    TRanges& r = Ranges();
     using TBaseOf = std::function<double(int part, QString& name, QString& code)>;
 
     // The bases of the rate's parts, their breakdown and the pair into the line; the bases, unit codes
@@ -437,7 +436,7 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
             line->Vid()->SetText(u"98"_s);
             fillPair(line, *rate, factor[0], baseOfKind(0));
             line->Way()->SetText(u"ДТ"_s);
-        } else if (r.Rates(k).Items.empty()) {
+        } else if (!r.List(k) || r.List(k)->Items.empty()) {
             continue;
         } else if (ApplyLineRules(k) && factor[size_t(k)] != 0) {
             // The rules go first: under conditional relief they close the line that does not apply.

@@ -9,12 +9,12 @@
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
-#include "model/boxes/RangesStandIn.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
 #include "model/declaration/RangesFormStandIn.h"
 #include "model/tree/MemoValue.h"
 #include "platform/rtl/Questions.h"
+#include "refdata/tariff/Ranges.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,19 +30,19 @@ bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resul
     // A code of 8 characters or fewer names no single tariff line.
     if (code.size() <= 8)
         return false;
-    TRangesStandIn& ranges = Ranges();
+    TRanges& ranges = Ranges();
     std::unique_ptr<TfrmRanges> window = TfrmRanges::Create(form);
     if (resultCode) {
         window->AllVisible = true;
         *resultCode = rtl::mrCancel;
     }
     for (int k = 0; k < RatesKindCount; ++k) {
-        window->RateLists[size_t(k)] = &ranges.Rates(k);
-        window->RateIndexes[size_t(k)] = ranges.Rates(k).Chosen;
+        window->RateLists[size_t(k)] = ranges.List(k);
+        window->RateIndexes[size_t(k)] = ranges.Chosen[size_t(k)];
     }
     for (int t = 0; t < MeasureTabCount; ++t) {
-        window->MeasureLists[size_t(t)] = &ranges.Measures(t);
-        window->MeasureIndexes[size_t(t)] = ranges.Measures(t).Chosen;
+        window->MeasureLists[size_t(t)] = &ranges.Measures[size_t(t)];
+        window->MeasureIndexes[size_t(t)] = ranges.MeasureChosen[size_t(t)];
     }
     window->Mode = mode;
     window->Countries = OpenNsiTable(kWindowTable, false);
@@ -67,17 +67,16 @@ bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resul
     bool changed = false;
     if (confirmed || forced) {
         // Rate lists and measure lists alike take the window's index.
-        auto take = [&](auto& list, int index) {
-            if (forced || list.Chosen != index) {
-                list.Chosen = index;
-                list.ChosenByUser = true;
+        auto take = [&](int& chosen, int index) {
+            if (forced || chosen != index) {
+                chosen = index;
                 changed = true;
             }
         };
         for (int k = 0; k < RatesKindCount; ++k)
-            take(ranges.Rates(k), window->RateIndexes[size_t(k)]);
+            take(ranges.Chosen[size_t(k)], window->RateIndexes[size_t(k)]);
         for (int t = 0; t < MeasureTabCount; ++t)
-            take(ranges.Measures(t), window->MeasureIndexes[size_t(t)]);
+            take(ranges.MeasureChosen[size_t(t)], window->MeasureIndexes[size_t(t)]);
         if (changed)
             ApplyTariff(gr31_->AddEdIzm()->Code()->GetText(), form);
         CheckPreferences(false);
@@ -87,21 +86,6 @@ bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resul
 
 namespace {
 
-// The rate lists' captions, kind 1 has no list.
-const char* const kRateListCaptions[RatesKindCount] = {"Обеспечение",
-                                                       "",
-                                                       "Пошлина",
-                                                       "Доп. пошлина",
-                                                       "Спец. пошлина",
-                                                       "Совокупный платёж",
-                                                       "Антидемп. пошлина",
-                                                       "Акциз",
-                                                       "НДС",
-                                                       "Санитарные сборы",
-                                                       "Сбор за тамож. сопр.",
-                                                       "Регистр. контракта",
-                                                       "Лицензия на перераб"};
-
 QString quoted(const QString& s) {
     return u'"' + s + u'"';
 }
@@ -110,7 +94,7 @@ QString quoted(const QString& s) {
 
 void TAdditionList::CheckPreferences(bool silent) {
     std::array<QChar, RatesKindCount> required{};
-    Ranges().RequiredPreferences(required);
+    Ranges().PreferenceLetters(required);
     QStringList messages;
     bool ask = false;
     std::array<bool, 13> marked{};
@@ -123,7 +107,7 @@ void TAdditionList::CheckPreferences(bool silent) {
         const QString letter = box->GetText().trimmed();
         if (letter.isEmpty() || letter == u"О"_s)
             continue;
-        messages << QString::fromUtf8(kRateListCaptions[k]).toUpper() +
+        messages << RateKindCaptions()[size_t(k)].toUpper() +
                         u": В соответствии с выбранной ставкой указание преференции "_s + quoted(letter) +
                         u" не требуется"_s;
         ask = true;

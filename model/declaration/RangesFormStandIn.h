@@ -3,7 +3,7 @@
 // code, which installs its factory; until then the window answers Cancel without showing anything.
 #pragma once
 
-#include "model/boxes/RangesStandIn.h"
+#include "refdata/tariff/Ranges.h"
 
 #include <QChar>
 #include <QString>
@@ -21,9 +21,9 @@ class TfrmRanges {
   public:
     virtual ~TfrmRanges();
 
-    // The lists shown, one a payment kind and one a measure tab.
-    std::array<const TRateList*, RatesKindCount> RateLists{};
-    std::array<const TMeasureList*, MeasureTabCount> MeasureLists{};
+    // The lists shown, one a payment kind (none where the kind has no list) and one a measure tab.
+    std::array<TBaseList*, RatesKindCount> RateLists{};
+    std::array<TMeasureList*, MeasureTabCount> MeasureLists{};
     // The chosen indexes: the item's when shown, the user's after the modal run.
     std::array<int, RatesKindCount> RateIndexes{};
     std::array<int, MeasureTabCount> MeasureIndexes{};

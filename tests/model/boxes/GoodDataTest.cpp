@@ -82,15 +82,15 @@ TEST(GoodData, SaveLoadAndAssign_CarryTheValuesAndTheRateChoices) {
         static_cast<TValue*>(box.Child(i))->SetText(texts[i]);
     std::unique_ptr<TBaseItem> rate = NewRateItem(2);
     rate->Rate = 15;
-    box.Ranges().Rates(2).Items.push_back(std::move(rate));
-    box.Ranges().Rates(2).Chosen = 0;
+    box.Ranges().List(2)->Items.push_back(std::move(rate));
+    box.Ranges().Chosen[2] = 0;
     box.SaveValues(area);
 
     TGoodData loaded(u"TheGood"_s, nullptr, kFields);
     loaded.LoadValues(area, 0, 0);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<TValue*>(loaded.Child(i))->GetText(), texts[i]) << i;
-    EXPECT_TRUE(loaded.Ranges().ChoicesStored());
+    EXPECT_TRUE(loaded.Ranges().Loaded);
     EXPECT_EQ(loaded.Ranges().CurrentItem(2)->Rate, 15.0);
     EXPECT_EQ(loaded.FindValue(u"FV332"_s, 3), loaded.Data());
 
@@ -98,7 +98,7 @@ TEST(GoodData, SaveLoadAndAssign_CarryTheValuesAndTheRateChoices) {
     copy.Assign(&loaded);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<TValue*>(copy.Child(i))->GetText(), texts[i]) << i;
-    EXPECT_TRUE(copy.Ranges().ChoicesStored());
+    EXPECT_TRUE(copy.Ranges().Loaded);
     EXPECT_EQ(copy.Ranges().CurrentItem(2)->Rate, 15.0);
 
     copy.ClearValues();

@@ -41,6 +41,8 @@ class CustomsCostTest : public goodstest::GoodsTest {
     void SetUp() override {
         goodstest::GoodsTest::SetUp();
         settings();
+        // The write-back re-reads every carried goods item's tariff ranges.
+        makeTariffTables();
         makeReference("OKSMT", {{"KOD", "KOD"}, {"NAME", "NAME"}});
     }
     static TAdditionList* item(TDclMainInternal& doc, int n) { return static_cast<TAdditionList*>(doc.Item(n)); }

@@ -11,6 +11,7 @@
 #include "model/documents/AmountValue.h"
 #include "model/documents/Valute.h"
 #include "platform/xbase/Sx.h"
+#include "refdata/tariff/Ranges.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ class AdditionListTest : public goodstest::GoodsTest {
 };
 
 TEST_F(AdditionListTest, CodeChange_PullsTheClassifierUnitOnlyForACodeFound) {
+    makeTariffTables();
     sx_SetSoftSeek(true);  // as the program runs: a miss stops on the next greater key
     struct Case {
         const char16_t* code;
@@ -83,10 +85,15 @@ TEST_F(AdditionListTest, ApplyTariff_KilogramUnitTakesTheNetWeightByItsFactor) {
 }
 
 TEST_F(AdditionListTest, CodeChangeThenCalculation_GivesBox47RowsAndTotalsLeaveOutUnpaid) {
+    makeTariffTables();
     item->CustomsPrice()->Current()->SummaVal()->SetAsFloat(1000);
     item->Good()->Code()->SetText(u"870321109"_s);
     EXPECT_EQ(item->Description()->AddEdIzm()->Code()->GetText().trimmed(), u"796"_s);
     item->Description()->AddEdIzm()->Amount()->SetAsFloat(3);
+    // Of the rates the empty tariff gave only the duty and the excise are kept, as chosen here.
+    for (int k = 0; k < RatesKindCount; ++k)
+        if (TBaseList* list = item->Ranges().List(k))
+            list->Items.clear();
     chooseRate(*item, 2, makeRate(10));
     chooseRate(*item, 7, makeRate(2, u"Т"_s, u"796"_s, u"32"_s));
     item->Prefer()->Akciz->SetText(u"А"_s);  // an excise preference: unpaid
@@ -102,6 +109,60 @@ TEST_F(AdditionListTest, CodeChangeThenCalculation_GivesBox47RowsAndTotalsLeaveO
     item->RecalcTotals();
     EXPECT_DOUBLE_EQ(item->Total47()->GetAsFloat(), 106);
     EXPECT_DOUBLE_EQ(item->TotalB()->GetAsFloat(), 100);
+}
+
+// What the tariff ranges read of their goods item comes from the item through its commodity-code box:
+// the box 47 rows of a kind, the box 36 letters, the box 37 procedure code and the document.
+TEST_F(AdditionListTest, RateListOwner_GoodsDataPassesOnTheItemsBoxes) {
+    item->CustomsPrice()->Current()->SummaVal()->SetAsFloat(1000);
+    item->Description()->AddEdIzm()->Code()->SetText(u"796"_s);
+    item->Description()->AddEdIzm()->Amount()->SetAsFloat(3);
+    chooseRate(*item, 2, makeRate(10));
+    chooseRate(*item, 7, makeRate(2, u"Т"_s, u"796"_s, u"32"_s));
+    item->Prefer()->Akciz->SetText(u"А"_s);
+    item->Procs37()->SetFromCode(u"400000"_s);
+    item->CalculatePayments(nullptr, nullptr, nullptr);
+
+    const TGoodData* good = item->Good();
+    const std::vector<TBox47RateRow> duty = good->RateBox47Rows(2);
+    ASSERT_EQ(duty.size(), 1u);
+    EXPECT_EQ(duty[0].PaymentCode, u"20"_s);
+    EXPECT_EQ(duty[0].PaymentMethod, u"БН"_s);
+    EXPECT_FALSE(duty[0].First.Empty);
+    EXPECT_DOUBLE_EQ(duty[0].First.Rate, 10);
+    const std::vector<TBox47RateRow> excise = good->RateBox47Rows(7);
+    ASSERT_EQ(excise.size(), 1u);
+    EXPECT_EQ(excise[0].PaymentCode, u"32"_s);
+    EXPECT_EQ(excise[0].PaymentMethod, u"УН"_s);
+    EXPECT_DOUBLE_EQ(excise[0].First.Rate, 2);
+    EXPECT_EQ(excise[0].First.Sign, u"Т"_s);
+    EXPECT_EQ(excise[0].First.Unit, u"796"_s);
+    EXPECT_TRUE(excise[0].Second.Empty);
+    EXPECT_TRUE(good->RateBox47Rows(8).empty());
+
+    EXPECT_EQ(good->RateBox36Letter(7), u'А');
+    EXPECT_EQ(good->RateBox36Letter(2), u' ');
+    EXPECT_EQ(good->RateBox36Letter(8), u' ');
+    EXPECT_EQ(good->RateProcedureCode(), u"40"_s);
+    EXPECT_EQ(good->RateDocumentKind(), 0);
+    EXPECT_FALSE(good->RateDocumentIsExport());
+    makeReference("OKSMT", {{"KOD", "KOD"}, {"NAME", "NAME"}});
+    item->Country34()->Code()->SetText(u"156"_s);
+    EXPECT_EQ(good->RateBox34Country(), u"156"_s);
+
+    // The remembered choice of a kind read from the tables comes from its box 47 row and box 36 letter.
+    std::array<TSaveStavPriz, RatesKindCount> saved{};
+    item->Ranges().SaveChoices(saved);
+    EXPECT_EQ(saved[7].PaymentCode, u"32"_s);
+    EXPECT_EQ(saved[7].PaymentMethod, u"УН"_s);
+    EXPECT_DOUBLE_EQ(saved[7].Rate, 2);
+    EXPECT_EQ(saved[7].Preference, u'А');
+
+    // A goods data box outside a goods item lies in no document.
+    const TGoodData alone(u"TheGood"_s, nullptr, {});
+    EXPECT_EQ(alone.RateDocumentKind(), -1);
+    EXPECT_TRUE(alone.RateBox47Rows(2).empty());
+    EXPECT_EQ(alone.RateBox36Letter(2), u' ');
 }
 
 }  // namespace

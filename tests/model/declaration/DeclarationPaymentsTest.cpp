@@ -52,6 +52,7 @@ class DeclarationPaymentsTest : public goodstest::GoodsTest {
 };
 
 TEST_F(DeclarationPaymentsTest, CommodityCodeOfEightCharactersIsRefused) {
+    makeTariffTables();
     for (const auto& [code, runs] : {std::pair{u"87031010"_s, false}, std::pair{u"870310101"_s, true},
                                      std::pair{u"8703101010"_s, true}}) {
         TDclMainInternal doc;

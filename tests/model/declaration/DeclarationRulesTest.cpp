@@ -11,7 +11,6 @@
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/GraphB.h"
 #include "model/boxes/Procs.h"
-#include "model/boxes/RangesStandIn.h"
 #include "model/boxes/Rejim.h"
 #include "model/declaration/FillRulesEditor.h"
 #include "model/declaration/FromWhereTable.h"
@@ -20,6 +19,7 @@
 #include "model/documents/Valute.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/Questions.h"
+#include "refdata/tariff/Ranges.h"
 
 #include <QObject>
 
@@ -48,10 +48,6 @@ class DeclarationRulesTest : public goodstest::GoodsTest {
         goodstest::GoodsTest::SetUp();
         settings();
         makeReference("OKSMT", {{"KOD", "KOD"}, {"NAME", "NAME"}});
-    }
-    void TearDown() override {
-        TRangesStandIn::SetFiller({});
-        goodstest::GoodsTest::TearDown();
     }
     static TAdditionList* item(TDclMainInternal& doc, int n) { return static_cast<TAdditionList*>(doc.Item(n)); }
     static void addItem(TDclMainInternal& doc) {
@@ -88,6 +84,7 @@ TEST_F(DeclarationRulesTest, Box46IsTheValueInUsDollars) {
 }
 
 TEST_F(DeclarationRulesTest, CountryChangeRefreshesTheTariffRangesWhileIdle) {
+    makeTariffTables();
     TDclMainInternal doc;
     addItem(doc);
     rtl::ScriptedQuestioner noClassifier;  // the classifier's table is not there to give the unit
@@ -95,30 +92,32 @@ TEST_F(DeclarationRulesTest, CountryChangeRefreshesTheTariffRangesWhileIdle) {
         noClassifier.answer(rtl::mrOk);
     item(doc, 1)->Good()->Code()->SetText(u"870310100"_s);
     item(doc, 2)->Good()->Code()->SetText(u"8703101010"_s);  // ten characters: not refreshed
-    std::vector<TRangesQuery> asked;
-    TRangesStandIn::SetFiller([&](TRangesStandIn&, const TRangesQuery& q) { asked.push_back(q); });
+    // Which items' ranges were filled from the tables since the flags were last cleared.
+    auto refreshed = [&] {
+        std::vector<bool> r;
+        for (int n = 1; n <= 2; ++n) {
+            r.push_back(item(doc, n)->Ranges().Refreshed);
+            item(doc, n)->Ranges().Refreshed = false;
+        }
+        return r;
+    };
+    refreshed();
 
     doc.tzGR15->Code()->SetText(u"276"_s);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].Code, u"870310100"_s);
-    EXPECT_EQ(asked[0].Country15, u"276"_s);
+    EXPECT_EQ(refreshed(), (std::vector<bool>{true, false}));
 
-    asked.clear();
     item(doc, 2)->Good()->Code()->SetText(u"870310102"_s);
-    asked.clear();
+    EXPECT_EQ(refreshed(), (std::vector<bool>{false, true}));
     doc.SetCurrentItem(2);
     item(doc, 2)->Country34()->Code()->SetText(u"156"_s);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].Code, u"870310102"_s);
-    EXPECT_EQ(asked[0].Country34, u"156"_s);
+    EXPECT_EQ(refreshed(), (std::vector<bool>{false, true}));
 
     // Not idle: nothing is refreshed.
-    asked.clear();
     doc.SetState(dsBinding);
     doc.tzGR15->Code()->SetText(u"156"_s);
     item(doc, 2)->Country34()->Code()->SetText(u"276"_s);
     doc.SetState(dsIdle);
-    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(refreshed(), (std::vector<bool>{false, false}));
 }
 
 TEST_F(DeclarationRulesTest, Box6TotalsPlacesOrContainersByItsMode) {

@@ -263,7 +263,9 @@ TEST_F(GoodsPaymentsTest, Calculate_AKindWithoutARateDoesNotStopTheLaterKinds) {
     // Kinds 2 and 7 have no rates; duty 3, the sanitary fee and the control still come out.
     chooseRate(*item, 3, makeRate(1));
     chooseRate(*item, 9, makeRate(3));
-    item->Ranges().Rates(10).Items.push_back(makeRate(1));  // a list without a chosen rate
+    // A list without a chosen rate: its choice lies past its one item.
+    item->Ranges().List(10)->Items.push_back(makeRate(1));
+    item->Ranges().Chosen[10] = 1;
     doc->TotalValue = 200000;
     chooseRate(*item, 11, makeRate(0.1));
     item->CalculatePayments(nullptr, nullptr, nullptr);
@@ -386,7 +388,7 @@ TEST_F(GoodsPaymentsTest, CheckPreferences_SetsAsksAndStaysSilentInABatch) {
     item->CheckPreferences(true);
     EXPECT_EQ(item->Prefer()->Tax->GetText(), u"С"_s);
     item->Prefer()->Tax->SetTextDirect(u"Г"_s);
-    item->Ranges().Rates(2).Items[0]->PreferenceCode = u"В"_s;
+    item->Ranges().List(2)->Items[0]->PreferenceCode = u"В"_s;
     MyGlobal().Batch = true;
     item->CheckPreferences(false);
     EXPECT_TRUE(user.asked().empty());

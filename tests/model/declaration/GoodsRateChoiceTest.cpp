@@ -69,18 +69,18 @@ class GoodsRateChoiceTest : public goodstest::GoodsTest {
         chooseRate(*item, 2, makeRate(10));
         auto perPiece = makeRate(2, u"Е"_s, u"796"_s);
         perPiece->PreferenceCode = u"С"_s;
-        item->Ranges().Rates(2).Items.push_back(std::move(perPiece));
+        item->Ranges().List(2)->Items.push_back(std::move(perPiece));
         for (const QString& text : {u"Л1"_s, u"Л2"_s}) {
             std::unique_ptr<TPermissionItem> measure = NewPermissionItem(1);
             measure->Description = text;
-            item->Ranges().Measures(1).Items.push_back(std::move(measure));
+            item->Ranges().Measures[1].Items.push_back(std::move(measure));
         }
-        item->Ranges().Measures(1).Chosen = 0;
+        item->Ranges().MeasureChosen[1] = 0;
         item->Description()->AddEdIzm()->Code()->SetText(u"112"_s);
         for (int k = 0; k < RatesKindCount; ++k)
-            script.rates[size_t(k)] = item->Ranges().Rates(k).Chosen;
+            script.rates[size_t(k)] = item->Ranges().Chosen[size_t(k)];
         for (int t = 0; t < MeasureTabCount; ++t)
-            script.measures[size_t(t)] = item->Ranges().Measures(t).Chosen;
+            script.measures[size_t(t)] = item->Ranges().MeasureChosen[size_t(t)];
     }
     QString addUnit() const { return item->Description()->AddEdIzm()->Code()->GetText().trimmed(); }
     QString extraUnit() const { return item->Description()->PhizVolume()->Code()->GetText().trimmed(); }
@@ -124,11 +124,7 @@ TEST_F(GoodsRateChoiceTest, ChooseRates_ResultsAndForcedMode) {
         EXPECT_TRUE(script.seen.AllVisible);
         EXPECT_EQ(script.seen.CancelEnabled, !c.forced);
         EXPECT_EQ(script.seen.CloseEnabled, !c.forced);
-        EXPECT_EQ(item->Ranges().Rates(2).Chosen, c.chosenAfter);
-        EXPECT_EQ(item->Ranges().Rates(2).ChosenByUser, c.forced || c.chosenAfter == 1);
-        // Forced marks every kind and tab as the user's, also those the window left as they were.
-        EXPECT_EQ(item->Ranges().Rates(9).ChosenByUser, c.forced);
-        EXPECT_EQ(item->Ranges().Measures(1).ChosenByUser, c.forced);
+        EXPECT_EQ(item->Ranges().Chosen[2], c.chosenAfter);
         EXPECT_EQ(addUnit(), u"112"_s);  // the goods unit stays
         EXPECT_EQ(extraUnit(), QString::fromUtf16(c.extraAfter));
         EXPECT_EQ(item->Prefer()->Tax->GetText(), c.checked ? u"С"_s : QString());
@@ -152,10 +148,11 @@ TEST_F(GoodsRateChoiceTest, ChooseRates_WindowIsGivenTheListsCaptionAndCountry) 
     EXPECT_EQ(script.seen.Country, item->Country34());
     EXPECT_TRUE(script.seen.Import);
     EXPECT_FALSE(script.seen.DescriptionVisible);
-    EXPECT_EQ(script.seen.RateLists[2], &item->Ranges().Rates(2));
+    EXPECT_EQ(script.seen.RateLists[2], item->Ranges().List(2));
+    EXPECT_EQ(script.seen.MeasureLists[1], &item->Ranges().Measures[1]);
     EXPECT_EQ(script.seen.RateIndexes[2], 0);
     EXPECT_EQ(script.seen.MeasureIndexes[1], 0);
-    EXPECT_EQ(item->Ranges().Measures(1).Chosen, 1);
+    EXPECT_EQ(item->Ranges().MeasureChosen[1], 1);
 
     // A country not marked S gives its development letter; a description shows its panel.
     item->Country34()->CountryAttributes = {u' ', u'D'};
@@ -175,7 +172,7 @@ TEST_F(GoodsRateChoiceTest, ChooseRates_ACodeOfEightCharactersOrTheDefaultWindow
     EXPECT_FALSE(item->ChooseRates(nullptr, true, 0, &resultCode));
     EXPECT_EQ(script.shown, 0);
     EXPECT_EQ(resultCode, -1);
-    EXPECT_EQ(item->Ranges().Rates(2).Chosen, 0);
+    EXPECT_EQ(item->Ranges().Chosen[2], 0);
 
     // Until the tariff window is installed the window answers Cancel unseen.
     TfrmRanges::SetFactory({});
@@ -183,7 +180,7 @@ TEST_F(GoodsRateChoiceTest, ChooseRates_ACodeOfEightCharactersOrTheDefaultWindow
     chooseRate(*item, 2, makeRate(10));
     EXPECT_FALSE(item->ChooseRates(nullptr, false, 0, &resultCode));
     EXPECT_EQ(resultCode, rtl::mrCancel);
-    EXPECT_EQ(item->Ranges().Rates(2).Chosen, 0);
+    EXPECT_EQ(item->Ranges().Chosen[2], 0);
 }
 
 TEST_F(GoodsRateChoiceTest, CheckPreferences_RebindsBox36UnlessAProposalIsRefused) {
@@ -205,7 +202,7 @@ TEST_F(GoodsRateChoiceTest, CheckPreferences_RebindsBox36UnlessAProposalIsRefuse
     // An excise letter the rate does not need is proposed to be taken away; No keeps it and the form.
     item->Prefer()->Akciz->SetTextDirect(u"С"_s);
     item->Prefer()->Tax->SetTextDirect(u"Г"_s);
-    item->Ranges().Rates(2).Items[0]->PreferenceCode = QString();
+    item->Ranges().List(2)->Items[0]->PreferenceCode = QString();
     for (const auto& [answer, akcizAfter, shown] :
          {std::tuple{u"Нет"_s, u"С"_s, u"С"_s}, std::tuple{u"Да"_s, QString(), u"Г"_s}}) {
         vcl::ScriptedDialogs user;

@@ -5,12 +5,13 @@
 
 #include "../boxes/PaymentBookSupport.h"
 #include "core/data/MyGlobalStandIn.h"
+#include "core/data/NsiTables.h"
 #include "model/boxes/Declaration.h"
-#include "model/boxes/RangesStandIn.h"
 #include "model/declaration/AdditionList.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/GraphMain.h"
 #include "model/tree/MemoValue.h"
+#include "refdata/tariff/Ranges.h"
 
 #include <memory>
 
@@ -87,10 +88,11 @@ inline std::unique_ptr<TBaseItem> makeRate(double rate, const QString& sign = {}
 
 // Puts the rate as the only and chosen one of the kind.
 inline void chooseRate(TAdditionList& item, int kind, std::unique_ptr<TBaseItem> rate) {
-    TRateList& list = item.Ranges().Rates(kind);
-    list.Items.clear();
-    list.Items.push_back(std::move(rate));
-    list.Chosen = 0;
+    TRanges& ranges = item.Ranges();
+    TBaseList* list = ranges.List(kind);
+    list->Items.clear();
+    list->Items.push_back(std::move(rate));
+    ranges.Chosen[size_t(kind)] = 0;
 }
 
 // Every stored field of table 2 below the node, in tree order, upper case, each once; memo values marked.
@@ -160,6 +162,43 @@ class GoodsTest : public paytest::PaymentBookTest {
         DefaultPaymentMethod() = u"БН"_s;
         MyGlobal() = {};
     }
+    // The tables a refresh of the tariff ranges opens, without rows: the rate tables of every payment
+    // kind, the measure tables, the dual-use list and the books of tests/fixtures/tariff the lists read.
+    // A commodity code of 9 characters then finds the base item of every kind.
+    void makeTariffTables() {
+        const std::vector<xbase::FieldSpec> fields = {
+            {"OT", 'C', 10, 0},        {"DO", 'C', 10, 0},         {"OT_ADD", 'C', 4, 0},
+            {"DO_ADD", 'C', 4, 0},     {"TYPE", 'C', 1, 0},        {"COUNTRY", 'C', 40, 0},
+            {"STAVKA", 'N', 10, 4},    {"PRIZNAK", 'C', 1, 0},     {"STAV_PLUS", 'N', 10, 4},
+            {"PRZN_PLUS", 'C', 1, 0},  {"STAVKA_ALT", 'N', 10, 4}, {"PRIZ_ALT", 'C', 1, 0},
+            {"CODE", 'N', 5, 0},       {"PRF_PRIM", 'C', 4, 0},    {"PRIM", 'C', 60, 0},
+            {"STAVKA_PRM", 'N', 10, 4}, {"PRIZNAK_", 'C', 1, 0},   {"CODE_PRIM", 'N', 5, 0},
+            {"STAVKA_", 'N', 10, 4},   {"PLAT", 'C', 2, 0},        {"MULT", 'L', 1, 0},
+            {"SPETCMAR", 'L', 1, 0},   {"DATABEGIN", 'D', 8, 0},   {"DATAEND", 'D', 8, 0},
+        };
+        for (int nsi : {NsiImportDuties, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 24, 25, 27, 28, 31}) {
+            const std::string path = dir.file(NsiFileName(nsi).toStdString());
+            treetest::makeTable(path, fields, {});
+            indexTable(path, "DO", "DO");
+        }
+        for (const auto& [name, key] : {std::pair{"NAMEORD", "CODE"}, std::pair{"BEZ_NAME", "NOM"}}) {
+            const std::string path = dir.file(std::string(name) + ".DBF");
+            treetest::makeFixtureTable((std::string(name) + ".txt").c_str(), path, "tariff");
+            indexTable(path, key, key);
+        }
+    }
+
+  private:
+    static void indexTable(const std::string& path, const char* tag, const char* key) {
+        const int before = sx_WorkArea({});
+        sx_Use(path, "MAKETARIFF", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_IndexTag({}, tag, key, 0, false, {});
+        sx_Close();
+        sx_Select(before);
+    }
+
+  protected:
     void TearDown() override {
         MyGlobal() = {};
         PaymentBookTest::TearDown();

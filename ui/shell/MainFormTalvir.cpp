@@ -28,6 +28,7 @@
 #include "ui/shell/DocumentDispatch.h"
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/MainMenuTable.h"
+#include "ui/shell/SettingsForm.h"
 #include "ui/shell/SetupMenu.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/shell/UserTablesCopy.h"
@@ -206,6 +207,15 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
                                },
                                [window](QMenuBar* menu) { window->SetCurrentMenu(menu); }};
             return ::ApplyUserMenu(host, layout, extraPrograms);
+        };
+    // The settings window is the shell's own too; it opens over the main window that asks for it.
+    if (!ShellHooks().ShowSettingsWindow)
+        ShellHooks().ShowSettingsWindow = [](int page, const QString& control, bool singlePage) {
+            TMainFormTalvir* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* main = qobject_cast<TMainFormTalvir*>(w))
+                    window = main;
+            ExecuteSettingsWindow(window, page, control, singlePage);
         };
     ApplySettings();
     Item(QStringLiteral("mnuReclaim"))->setVisible(false);

@@ -1,0 +1,155 @@
+// The settings window over settings loaded from a temporary work folder: the controls show the settings,
+// "&Записать" stores and saves them, closing asks before it stores and stores nothing when told not to,
+// the single-page mode, the address fields of box 54, and the main window opening it.
+#include "ui/shell/SettingsForm.h"
+
+#include "ShellTestSupport.h"
+
+#include "core/settings/SetGroups.h"
+#include "core/ui/AskOnce.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/FolderEdit.h"
+#include "platform/win/IniFile.h"
+#include "ui/shell/MainFormTalvir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SettingsFormTest : public shelltest::ShellTest {
+  protected:
+    QString iniValue(const QString& section, const QString& key) const {
+        return win::IniFile(path(u"TALVIR.INI"_s)).value(section, key).value_or(u"<none>"_s);
+    }
+    static QStringList rows(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    static QAbstractButton* check(const TfrmSettings& form, const QString& name) {
+        return form.ControlAs<QAbstractButton>(name);
+    }
+};
+
+TEST_F(SettingsFormTest, ControlsShowTheSettingsWhenTheWindowIsShown) {
+    TSettings* s = Settings();
+    s->SetGlobal->AutoSave->Value = false;
+    s->SetBrocker->BROCKER_USE->Value = true;
+    s->SetAccess->Fill6->Value = u"3"_s;
+    s->SetConv->To54->Value = u"53"_s;
+    s->SetGlobal->ArchDir->Value = u"C:\\ARCH\\"_s;
+    TfrmSettings form;
+    form.show();
+    EXPECT_EQ(form.windowTitle(), u"АРМ ТАЛВИР   Настройки "_s);
+    EXPECT_FALSE(check(form, u"setAutoSave"_s)->isChecked());
+    EXPECT_FALSE(form.Control(u"setAutoSaveTime"_s)->isEnabled());
+    EXPECT_TRUE(check(form, u"setBROCKER_USE"_s)->isChecked());
+    EXPECT_EQ(form.ControlAs<QComboBox>(u"setFill6"_s)->currentIndex(), 2);
+    EXPECT_EQ(form.ControlAs<vcl::FolderEdit>(u"setArchDir"_s)->text(), u"C:\\ARCH\\"_s);
+    EXPECT_EQ(rows(form.ControlAs<QListWidget>(u"setTo54To"_s)), (QStringList{u"5 - Телефон"_s, u"3 - Адрес"_s}));
+    EXPECT_EQ(form.ControlAs<QListWidget>(u"setTo54From"_s)->count(), 3);
+    EXPECT_EQ(form.ControlAs<QComboBox>(u"setMenuSetup"_s)->itemText(0), u"Стандартное меню Талвир"_s);
+    EXPECT_FALSE(form.Loading());
+    // A window that shows the settings as they are closes without a question.
+    rtl::ScriptedQuestioner answers;
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(answers.questions().empty());
+}
+
+TEST_F(SettingsFormTest, WriteStoresAndSavesTheControls) {
+    TfrmSettings form;
+    form.show();
+    check(form, u"setAutoSave"_s)->setChecked(false);
+    form.ControlAs<QComboBox>(u"setFill6"_s)->setCurrentIndex(1);
+    form.ControlAs<QListWidget>(u"setTo54From"_s)->item(2)->setSelected(true);
+    form.ControlAs<QPushButton>(u"IncludeBtn"_s)->click();
+    form.ControlAs<QPushButton>(u"btnWrite"_s)->click();
+    EXPECT_FALSE(Settings()->SetGlobal->AutoSave->Value);
+    EXPECT_EQ(Settings()->SetAccess->Fill6->Value, u"2"_s);
+    EXPECT_EQ(Settings()->SetConv->To54->Value, u"3"_s);
+    EXPECT_EQ(iniValue(u"GtdGlobals"_s, u"AutoSave"_s), u"False"_s);
+    EXPECT_EQ(iniValue(u"GtdAccess"_s, u"Fill6"_s), u"2"_s);
+    rtl::ScriptedQuestioner answers;
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(answers.questions().empty());
+}
+
+TEST_F(SettingsFormTest, ClosingWithChangesAsksAndStoresOnlyOnYes) {
+    const struct {
+        int answer;
+        bool closes;
+        bool stored;
+    } cases[] = {{rtl::mrNo, true, false}, {rtl::mrCancel, false, false}, {rtl::mrYes, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Settings()->SetGr47->KlirVal->Value = false;
+        TfrmSettings form;
+        form.show();
+        check(form, u"setKlirVal"_s)->setChecked(true);
+        rtl::ScriptedQuestioner answers;
+        answers.answer(c.answer);
+        EXPECT_EQ(form.close(), c.closes);
+        ASSERT_EQ(answers.questions().size(), 1u);
+        EXPECT_EQ(answers.questions().front().text, u"Сохранить внесенные изменения ?"_s);
+        EXPECT_EQ(Settings()->SetGr47->KlirVal->Value, c.stored);
+        EXPECT_EQ(iniValue(u"GtdGraph47"_s, u"KlirVal"_s), c.stored ? u"True"_s : u"<none>"_s);
+        if (!c.closes) {
+            answers.answer(rtl::mrNo);
+            EXPECT_TRUE(form.close());
+        }
+    }
+}
+
+TEST_F(SettingsFormTest, ClearingConfirmationsEmptiesTheRememberedAnswersOnClosing) {
+    ConfirmationsStore()->writeString(kConfirmationsSection, u"SomeQuestion"_s, u"6"_s);
+    TfrmSettings form;
+    form.show();
+    check(form, u"ClrConfirmations"_s)->setChecked(true);
+    rtl::ScriptedQuestioner answers;
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(answers.questions().empty());
+    EXPECT_TRUE(ConfirmationsStore()->readSectionValues(kConfirmationsSection).isEmpty());
+}
+
+TEST_F(SettingsFormTest, SinglePageModeKeepsOnlyTheStartPage) {
+    TfrmSettings form;
+    form.StartPage = 7;
+    form.SinglePage = true;
+    form.show();
+    auto* notebook = form.findChild<QTabWidget*>(u"setNotebook"_s);
+    ASSERT_EQ(notebook->count(), 1);
+    EXPECT_EQ(notebook->tabText(0), u"&Брокер"_s);
+    rtl::ScriptedQuestioner answers;
+    form.close();
+}
+
+TEST_F(SettingsFormTest, TheMainWindowOpensTheSettingsAtThePageAsked) {
+    TMainFormTalvir window;
+    ASSERT_TRUE(ShellHooks().ShowSettingsWindow);
+    QString pageShown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TfrmSettings*>(w); form && form->isVisible()) {
+                auto* notebook = form->findChild<QTabWidget*>(u"setNotebook"_s);
+                pageShown = notebook->tabText(notebook->currentIndex());
+                form->close();
+            }
+    });
+    rtl::ScriptedQuestioner answers;
+    window.ShowSettings(4, QString(), false);
+    EXPECT_EQ(pageShown, u"&Конвертер"_s);
+    EXPECT_TRUE(window.isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,591 @@
+#include "ui/shell/SettingsForm.h"
+
+#include "core/base/ProgramPaths.h"
+#include "core/settings/Settings.h"
+#include "core/settings/SetCommStandIn.h"
+#include "core/settings/UiControlsStandIn.h"
+#include "core/text/PathText.h"
+#include "core/ui/AskOnce.h"
+#include "core/ui/ExtCheckBox.h"
+#include "core/ui/VersionCombo.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/FolderEdit.h"
+#include "platform/vcl/MaskedEdit.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/Registry.h"
+#include "ui/shell/MainFormTalvir.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSettingsHelpContext = 45;
+
+enum class SfKind { Check, Combo, Version, Dir, File, Font, Picture, Number, Date, RadioGroup, Radios, To54, Button, Label };
+
+// One control of a page: its kind, name, caption (for a labelled control the label above it), items
+// ("|"-separated; for picture fields the picture) and the description list shown for it.
+struct SfControlSpec {
+    int page;
+    SfKind kind;
+    const char16_t* name;
+    const char16_t* caption;
+    const char16_t* items;
+    int help;
+};
+
+const QStringList& sfPageTitles() {
+    static const QStringList titles{u"&Системные"_s,  u"&ГТД 47 и B"_s, u"ГТД &др."_s,
+                                    u"Доку&менты"_s,  u"&Конвертер"_s,  u"&Печать"_s,
+                                    u"П&риложения"_s, u"&Брокер"_s,     u"Разное"_s};
+    return titles;
+}
+
+// clang-format off
+const SfControlSpec sfControls[] = {
+    {0, SfKind::Combo, u"setMenuSetup", u"", u"", 74},
+    {0, SfKind::Button, u"btnSetupMenu", u"Настроить", u"", 75},
+    {0, SfKind::Check, u"setQZV", u" Кнопки в стиле программы-декларанта", u"", 76},
+    {0, SfKind::Check, u"setAutoSave", u" Сохранять файлы", u"", 45},
+    {0, SfKind::Combo, u"setAutoSaveTime", u"", u"каждые 3 мин.|каждые 6 мин.|каждые 10 мин.|каждые 20 мин.|каждые 30 мин.|каждые 40 мин.|каждые 50 мин.|каждые 60 мин.", 46},
+    {0, SfKind::Dir, u"setArchDir", u"Каталог, содержащий архивы документов", u"", 48},
+    {0, SfKind::Font, u"setAplFont", u"Шрифт всего приложения", u"", 49},
+    {0, SfKind::Font, u"setFixedFont", u"Моноширинный шрифт", u"", 49},
+    {0, SfKind::Check, u"setUseUK", u" Используется удаленный контроль", u"", 65},
+    {0, SfKind::Button, u"btnRemoteSet", u"Настроить коммуникации", u"", 66},
+    {0, SfKind::Check, u"setUseVRTN", u" Используется ПП \"Веритон\"", u"", 87},
+    {0, SfKind::File, u"setVRTNPath", u"Путь и имя файла ПП \"Веритон\"", u"", 88},
+    {0, SfKind::Dir, u"setSharedDir", u"Каталог общих файлов", u"", 20},
+    {0, SfKind::Check, u"ClrConfirmations", u" Очистить признаки диалогов \"Больше не спрашивать\"", u"", 0},
+
+    {1, SfKind::Check, u"setInclUN", u" Всегда не включать УН - пошлину в основу начисления НДС", u"", 9},
+    {1, SfKind::Check, u"setFillNDS", u" Заполнять 47 графу - НДС при освобождениях", u"", 10},
+    {1, SfKind::Check, u"setUN47on52", u" Производить условное начисление в 47 графе при 52 режиме", u"", 13},
+    {1, SfKind::Check, u"setUN47on74", u" Производить условное начисление в 47 графе при 74 режиме", u"", 13},
+    {1, SfKind::Check, u"setSubGarant", u" Cуммы гарантий вычитаются из суммы платежа", u"", 16},
+    {1, SfKind::Combo, u"setStavType", u"Вид ставки в 47-й графе", u"Развернутый <тыс.руб за л 100% спирта>|Обычный <Т.Р/Л 100%>|Сжатый <Т.РУБ>", 69},
+    {1, SfKind::Combo, u"setUNinB", u"Заполнять в графе В при УН:", u"ОО русской раскладки клавиатуры|OO латинской раскладки клавиатуры|00 два нуля|не заполнять", 69},
+    {1, SfKind::Check, u"setKlirVal", u" Ставка 0.15% в рублях при использовании клиринговой валюты", u"", 82},
+    {1, SfKind::Check, u"setAllwaysReload", u" Всегда перечитывать ставки из базы", u"", 41},
+    {1, SfKind::Check, u"setBStoreRubKurs", u" Заносить курс рубля (единицу) в графе В внешнего формата ГТД", u"", 54},
+    {1, SfKind::Check, u"setFillTaxUNExp", u" Заполнять в 47 гр. УН пошлину при вывозе в пределах тамож. союза", u"", 57},
+    {1, SfKind::Check, u"setTime31", u" Расчет 31 режима с учетом времени ввоза/вывоза", u"", 12},
+
+    {2, SfKind::Check, u"setAmountKurs", u"Курс валюты в 23 гр.- за 100 ит.лир", u"", 23},
+    {2, SfKind::Check, u"setFillSmGraph", u"Заполнять в формате \"СМ.ГРАФУ\"", u"", 24},
+    {2, SfKind::Check, u"setAutoFill", u"Авт-кий перенос 35->38 и 42->45 граф", u"", 25},
+    {2, SfKind::Combo, u"setFill16as", u"Если в 34 графе везде \"000\"", u"НЕИЗВЕСТНА|НЕИЗВЕСТНЫЕ", 26},
+    {2, SfKind::Check, u"setCopyNTransTo53", u"№№ транспортных ср-в в 53-й графе", u"", 40},
+    {2, SfKind::Combo, u"setFill6", u"Заполнение графы 6", u"учет количества мест|учет контейн. перевозок|заполняется пользов-м", 21},
+    {2, SfKind::Check, u"setOpenC", u"Графа С открыта", u"", 18},
+    {2, SfKind::Check, u"setOpen43", u"Заполнять графу 43", u"", 19},
+    {2, SfKind::Check, u"setOpenND", u"Графа 7 открыта", u"", 3},
+    {2, SfKind::Version, u"setFirstListDts", u"        Номер первого добавочного листа ДТС ", u"0|1|2", 89},
+    {2, SfKind::Check, u"setFirstListInG3", u"Учитывать основной лист в гр. 3/1 ГТД, КТС", u"", 86},
+    {2, SfKind::Check, u"setFill3", u"Заполнять гр.3 ГТД, КТС если один товар", u"", 22},
+    {2, SfKind::Check, u"setPK1021", u"Код валюты DEM - 276", u"", 92},
+    {2, SfKind::Combo, u"setRubCodeKind", u"", u"Везде 810|Везде 643|Везде 643 кроме Гр. В|643 только в гр. 22 и 44|По письму Поволжского ТУ № 07-12/4161 от 05.04.01.", 1},
+    {2, SfKind::Check, u"setRoundMicro", u"Округлять значения < 0.5 до единицы", u"", 51},
+    {2, SfKind::Check, u"setGTDMemoLimit", u"Ограничение размеров МЕМО-полей", u"", 53},
+    {2, SfKind::Number, u"setMrot", u" Минимальный оклад на данный момент ", u"#######,##", 5},
+    {2, SfKind::Check, u"setFullCopyAvto", u"Полный перенос данных АВТО", u"", 84},
+    {2, SfKind::Check, u"setVisualEffects", u"\"Расширяющиеся\" панели", u"", 0},
+
+    {3, SfKind::Check, u"setSaveInDict", u" Автоматически сохранять данные в справочниках", u"", 61},
+    {3, SfKind::Label, u"", u"Настроить заполнение ...", u"", 0},
+    {3, SfKind::Button, u"btnVGTD", u"Граф временной декларации", u"", 27},
+    {3, SfKind::Button, u"btnOpis", u"Описи документов", u"", 77},
+    {3, SfKind::Button, u"btnSTF", u"Граф стат. формы", u"", 27},
+    {3, SfKind::Check, u"setFirmThrough", u" В реквизитах организации заполнять наименование в две строки", u"", 78},
+    {3, SfKind::Check, u"setUseOrder", u" Использовать менеджер документов", u"", 79},
+    {3, SfKind::Check, u"setKTSDifVal", u" в КТС разница в валюте контракта.", u"", 63},
+    {3, SfKind::Check, u"setUpperCase", u" заполнять графы документов В ВЕРХНЕМ РЕГИСТРЕ", u"", 81},
+    {3, SfKind::Label, u"", u" Архивирование документов ", u"", 0},
+    {3, SfKind::Check, u"setBackArchUse", u"Используется сервис архивации документов", u"", 17},
+    {3, SfKind::Check, u"setBackAutoBack", u"Автоматическая архивация при удалении документов", u"", 28},
+    {3, SfKind::Radios, u"setBackDirNameKind", u"Имя каталога для архива:", u"Задавать вручную|Формировать автоматически", 29},
+    {3, SfKind::Check, u"setViewBlueHint", u"Использовать \"постоянную\" подсказку у редактируемого поля", u"", 0},
+
+    {4, SfKind::Check, u"setConvSmGraph", u" Переносить в формате \"СМ.ГРАФУ\"", u"", 31},
+    {4, SfKind::Check, u"setConvBarter", u" Конвертировать дату паспорта бартерной сделки в поле G282D", u"", 32},
+    {4, SfKind::Check, u"setConvTel", u" Конвертировать телефон в адресе 2 и 8 граф", u"", 33},
+    {4, SfKind::To54, u"setTo54", u"", u"1 - Наим. организации-декларанта|2 - Город|3 - Адрес|4 - ФИО|5 - Телефон", 35},
+    {4, SfKind::Picture, u"setNDMask", u"Маска формирования номера ГТД", u"99999999/999999", 67},
+    {4, SfKind::Version, u"setVerDostT", u"... АРМа \"ДОСТАВКА-Т\"", u"5.0 от 13.02.2003|5.01 от 04.03.2003|5.1 от 28.08.2003|1.0 от 01.01.2004|1.2 с 01.09.2004", 6},
+    {4, SfKind::Version, u"setVerDizOv", u"Версия VEZ AR", u"01.00.00 от 01.01.2004|01.01.00 от 18.02.2004|01.02.01 от 01.09.2004|01.03.00 от 20.10.2004|02.00.11 от 23.06.2010", 7},
+    {4, SfKind::Combo, u"setCreaPass", u"", u"НЕ СОЗДАВАТЬ|СОЗДАВАТЬ \"PASPORT.DBF\" (VEZ AR)|СОЗДАВАТЬ \"KONTR.DBF\" (Пулковская таможня)", 34},
+    {4, SfKind::Check, u"setHDFirmLikeBelg", u" Конвертировать атрибуты головной организации по правилам АРМа ТИ", u"", 4},
+    {4, SfKind::Version, u"setVerVyvoz", u"...АРМа \"Вывоз по ГТД\"", u"2.0 от 31.10.2002|2.0 от 02.12.2002|2.0 от 04.03.2003|2.1 от 28.04.2003|3.0 от 06.01.2004|3.2 от 11.10.2004", 52},
+    {4, SfKind::Check, u"setRecast32_Exe", u"Использовать 32-разрядный конвертер", u"", 0},
+
+    {5, SfKind::Check, u"setPrnt40DUDate8", u" Печать даты в номере ДУ (гр.40) в 8 символов", u"", 55},
+    {5, SfKind::Check, u"setPrintNms47", u" Печатать наименования валют в графе 47", u"", 36},
+    {5, SfKind::Check, u"setPrintZeros", u" Cтавить нули при печати ДТС", u"", 37},
+    {5, SfKind::Check, u"setPrintSumma", u" Печатать сумму на дополнительных листах ГТД с учетом УН", u"", 38},
+    {5, SfKind::Check, u"setPrintG", u" В Графе Г на доп.листах ДТС-1 - сумма по 3 - м товарам", u"", 39},
+    {5, SfKind::Check, u"setPrintKts31Nums", u" Печать номеров частей 31-й графы КТС", u"", 50},
+    {5, SfKind::Combo, u"setStavIn31", u"Ставки налогов в ГТД в 31 режиме", u"Суммарная ставка, например,\"18%\"|В виде произведения кол-ва месяцев на 3 %  (\"6x3%\")|В виде пр-я ставки налога на 3 % и на кол-во месяцев (\"10%x3%x6\"')", 44},
+    {5, SfKind::Check, u"setPrintGr7", u" Не выводить на печать графу 7", u"", 68},
+    {5, SfKind::Check, u"setZeroAfter", u" Печатать незначащие нули в ГТД", u"", 70},
+    {5, SfKind::Check, u"setPrintTotal", u" Печатать сумму платежей под графой 47 ГТД", u"", 80},
+    {5, SfKind::Check, u"setPrint44SubZero", u" Печатать \"0\" для нулевых подстрок графы 44", u"", 83},
+    {5, SfKind::Picture, u"setPrint44Delim", u"Разделитель: ", u"X", 30},
+    {5, SfKind::Check, u"setOpisPackMode", u" Упаковывать при печати одинаковые документы в одну строку", u"", 56},
+    {5, SfKind::Check, u"setPrtOpisRazd", u" Печатать заголовки разделов описи даже при отсутствии документов", u"", 56},
+    {5, SfKind::RadioGroup, u"setOpisCodeMode", u" Способ печати кода документа ", u"Не печатать графу|Печатать пустую графу|Печатать \"информативные\" коды|Печатать все коды", 62},
+    {5, SfKind::Check, u"setCompactG44", u"Сжатие лиц. стороны гр. 44", u"", 15},
+    {5, SfKind::Check, u"setPt44FldsFromBack", u"Использовать настройку печати полей оборота при переносе на ЛС", u"", 64},
+    {5, SfKind::Radios, u"setSummToLic44", u"Переносить сумму контракта на лицевую сторону 44 графы в виде: ", u"На сумму <nnn> USD|<nnn> USD|Не переносить", 11},
+    {5, SfKind::Check, u"setCompact50", u"Сжатие лицевой стороны гр. 50 (данные о налоговых органах)", u"", 8},
+    {5, SfKind::Radios, u"setDocCodePrintMode", u" Печать кода документа: ", u"Не печатать|Только для строки 6.0|Печатать всегда", 0},
+
+    {6, SfKind::Label, u"", u" Информационно-справочная система Номикон ", u"", 0},
+    {6, SfKind::Check, u"setUseTNVED", u" Использовать установленную программу ТН ВЭД", u"", 71},
+    {6, SfKind::Dir, u"setTnVedDir", u"Каталог содержащий установленный ТН ВЭД", u"", 47},
+    {6, SfKind::Check, u"setTNVEDUser", u" Используются многопользовательские возможности ТН ВЭД", u"", 72},
+    {6, SfKind::Dir, u"setTNVEDUserDir", u"Пользовательский каталог запуска ТН ВЭД", u"", 73},
+    {6, SfKind::Check, u"setTNVEDPrikOnly", u" Использовать ТН ВЭД только для просмотра приказов", u"", 71},
+    {6, SfKind::Label, u"", u" АРМ диспетчера СВХ <<Sarvent>> ", u"", 0},
+    {6, SfKind::Check, u"setUseSarvent", u" Использовать установленную программу <<Sarvent>>", u"", 58},
+    {6, SfKind::Dir, u"setSarventDir", u"Каталог содержащий установленный АРМ <<Sarvent>>", u"", 59},
+
+    {7, SfKind::Check, u"setBROCKER_USE", u" разрешить функции брокера", u"", 85},
+    {7, SfKind::Picture, u"setBROCKER_NLic", u"№ Свидетельства о включении в Реестр таможенных брокеров / Лицензии / копии Лицензии таможенного брокера", u"XXXXXXXXXXXXXX", 67},
+    {7, SfKind::Date, u"setBROCKER_DLic", u"от", u"", -1},
+
+    {8, SfKind::Check, u"SetUseNetWork", u"Используется работа с сетевым архивом", u"", 65},
+};
+// clang-format on
+
+// The hints of the controls whose description is their hint (help list 0).
+const QHash<QString, QString>& sfHints() {
+    static const QHash<QString, QString> hints{
+        {u"ClrConfirmations"_s,
+         u"<p>При выходе из окна настроек будут <b>снова заданы</b> все вопросы, в которых было отмечено "
+         u"\"Больше не спрашивать\".</p>"_s},
+        {u"setVisualEffects"_s,
+         u"Панели плавно расширяются, когда графа не помещается на экране."_s},
+        {u"setViewBlueHint"_s,
+         u"<p>У редактируемого поля показывается <b>постоянная</b> подсказка.</p>"_s},
+        {u"setRecast32_Exe"_s,
+         u"<p>32-разрядный конвертер работает эффективнее и не требует особых настроек старых программ, "
+         u"но на некоторых конфигурациях системы может не работать.</p><p>Если конвертирование во "
+         u"внешний формат не выполняется, <b>отключите</b> этот флажок.</p>"_s},
+        {u"setDocCodePrintMode"_s, u"Выберите режим печати 4-хзначного кода вида документа в 44-й графе:"_s},
+    };
+    return hints;
+}
+
+QLabel* sfLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+TfrmSettings::TfrmSettings(QWidget* parent) : TGetForm(parent), pageTitles_(sfPageTitles()) {
+    setObjectName(u"frmSettings"_s);
+    setWindowTitle(u"АРМ ТАЛВИР   Настройки "_s);
+    SetHelpContext(kSettingsHelpContext);
+    buildPages();
+    buildButtons();
+    wireRules();
+    // The long-term archive works only for a program run from its work folder.
+    archivingLocked_ = ProgramDir.compare(WorkDir, Qt::CaseInsensitive) != 0;
+    if (archivingLocked_)
+        for (const QString& name : {u"setBackArchUse"_s, u"setBackAutoBack"_s, u"setBackDirNameKind1"_s,
+                                    u"setBackDirNameKind2"_s})
+            Control(name)->setEnabled(false);
+}
+
+QWidget* TfrmSettings::Control(const QString& name) const {
+    return qobject_cast<QWidget*>(vcl::findComponent(this, name));
+}
+
+void TfrmSettings::buildPages() {
+    auto* layout = new QVBoxLayout(this);
+    notebook_ = vcl::create<QTabWidget>(this, this, u"setNotebook"_s);
+    layout->addWidget(notebook_, 1);
+    std::vector<QVBoxLayout*> pages;
+    for (const QString& title : pageTitles_) {
+        auto* scroll = new QScrollArea(notebook_);
+        scroll->setWidgetResizable(true);
+        auto* box = new QWidget(scroll);
+        pages.push_back(new QVBoxLayout(box));
+        scroll->setWidget(box);
+        notebook_->addTab(scroll, title);
+    }
+    for (const SfControlSpec& spec : sfControls) {
+        QVBoxLayout* page = pages[static_cast<size_t>(spec.page)];
+        QWidget* box = page->parentWidget();
+        const QString name = QString::fromUtf16(spec.name);
+        const QString caption = QString::fromUtf16(spec.caption);
+        const QStringList items = QString::fromUtf16(spec.items).split(u'|', Qt::SkipEmptyParts);
+        const bool labelled = spec.kind != SfKind::Check && spec.kind != SfKind::Button &&
+                              spec.kind != SfKind::RadioGroup && !caption.isEmpty();
+        if (labelled || spec.kind == SfKind::Label)
+            page->addWidget(sfLabel(box, caption));
+        QWidget* made = nullptr;
+        switch (spec.kind) {
+        case SfKind::Label:
+            continue;
+        case SfKind::Check:
+            made = vcl::create<TExtCheckBox>(this, box, name);
+            static_cast<TExtCheckBox*>(made)->setText(caption);
+            break;
+        case SfKind::Button:
+            made = vcl::create<QPushButton>(this, box, name);
+            static_cast<QPushButton*>(made)->setText(caption);
+            break;
+        case SfKind::Combo:
+        case SfKind::Version: {
+            auto* combo = spec.kind == SfKind::Version ? vcl::create<TVersionCombo>(this, box, name)
+                                                       : vcl::create<QComboBox>(this, box, name);
+            combo->addItems(items);
+            // A version outside the list stays shown as it is stored, so showing it changes nothing.
+            combo->setEditable(spec.kind == SfKind::Version);
+            made = combo;
+            break;
+        }
+        case SfKind::Font:
+            made = vcl::create<QFontComboBox>(this, box, name);
+            break;
+        case SfKind::Dir:
+            made = vcl::create<vcl::FolderEdit>(this, box, name);
+            break;
+        case SfKind::File:
+        case SfKind::Date:
+            made = vcl::create<QLineEdit>(this, box, name);
+            break;
+        case SfKind::Picture:
+        case SfKind::Number: {
+            auto* field = vcl::create<vcl::PictureEdit>(this, box, name);
+            if (spec.kind == SfKind::Number)
+                field->setDataType(vcl::PictureType::Double);
+            field->setPictureMask(items.value(0));
+            made = field;
+            break;
+        }
+        case SfKind::RadioGroup: {
+            auto* group = vcl::create<TRadioGroup>(this, box, name);
+            group->setTitle(caption);
+            group->SetItems(items);
+            made = group;
+            break;
+        }
+        case SfKind::Radios: {
+            auto* row = new QWidget(box);
+            auto* rowLayout = new QVBoxLayout(row);
+            for (int i = 0; i < items.size(); ++i) {
+                auto* radio = vcl::create<QRadioButton>(this, row, name + QString::number(i + 1));
+                radio->setText(items.at(i));
+                vcl::setTag(radio, spec.help);
+                rowLayout->addWidget(radio);
+            }
+            made = row;
+            break;
+        }
+        case SfKind::To54: {
+            auto* row = new QWidget(box);
+            auto* rowLayout = new QHBoxLayout(row);
+            to54From_ = vcl::create<QListWidget>(this, row, name + u"From"_s);
+            to54From_->addItems(items);
+            to54From_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            auto* buttons = new QVBoxLayout;
+            to54To_ = vcl::create<QListWidget>(this, row, name + u"To"_s);
+            to54To_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            const struct {
+                const char16_t* name;
+                const char16_t* text;
+                bool right, all;
+            } moves[] = {{u"IncludeBtn", u">", true, false},
+                         {u"IncAllBtn", u">>", true, true},
+                         {u"ExcludeBtn", u"<", false, false},
+                         {u"ExcAllBtn", u"<<", false, true}};
+            for (const auto& m : moves) {
+                auto* b = vcl::create<QPushButton>(this, row, QString::fromUtf16(m.name));
+                b->setText(QString::fromUtf16(m.text));
+                connect(b, &QPushButton::clicked, this, [this, m] { moveTo54(m.right, m.all); });
+                buttons->addWidget(b);
+            }
+            rowLayout->addWidget(to54From_);
+            rowLayout->addLayout(buttons);
+            rowLayout->addWidget(to54To_);
+            vcl::setTag(to54From_, spec.help);
+            vcl::setTag(to54To_, spec.help);
+            made = row;
+            break;
+        }
+        }
+        if (spec.kind != SfKind::Radios && spec.kind != SfKind::To54)
+            vcl::setTag(made, spec.help);
+        if (const QString hint = sfHints().value(name); !hint.isEmpty())
+            made->setToolTip(hint);
+        page->addWidget(made);
+    }
+    for (QVBoxLayout* page : pages)
+        page->addStretch(1);
+    vcl::findComponentAs<vcl::PictureEdit>(this, u"setNDMask"_s)->setFont(QFont(u"Courier New"_s));
+    Control(u"setBROCKER_NLic"_s)->setToolTip(u"Номер лицензии брокера"_s);
+}
+
+void TfrmSettings::buildButtons() {
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(u"pnlMemDescript"_s);
+    auto* row = new QHBoxLayout(bottom);
+    description_ = vcl::create<QTextEdit>(this, bottom, u"memDescription"_s);
+    description_->setReadOnly(true);
+    description_->setMaximumHeight(90);
+    row->addWidget(description_, 1);
+    auto* buttons = new QVBoxLayout;
+    auto* write = vcl::create<QPushButton>(this, bottom, u"btnWrite"_s);
+    write->setText(u"&Записать"_s);
+    auto* exit = vcl::create<QPushButton>(this, bottom, u"btnClose"_s);
+    exit->setText(u"&Выход"_s);
+    buttons->addWidget(write);
+    buttons->addWidget(exit);
+    row->addLayout(buttons);
+    layout()->addWidget(bottom);
+    connect(write, &QPushButton::clicked, this, [this] { btnWriteClick(); });
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmSettings::enableRule(const QString& master, const QStringList& followers) {
+    auto* box = ControlAs<QAbstractButton>(master);
+    for (const QString& name : followers)
+        if (QWidget* w = Control(name))
+            w->setEnabled(box->isChecked());
+}
+
+void TfrmSettings::enableClassifierControls(bool openDialogWhenBlank) {
+    auto* use = ControlAs<QAbstractButton>(u"setUseTNVED"_s);
+    auto* user = ControlAs<QAbstractButton>(u"setTNVEDUser"_s);
+    for (const QString& name : {u"setTnVedDir"_s, u"setTNVEDUser"_s, u"setTNVEDPrikOnly"_s})
+        Control(name)->setEnabled(use->isChecked());
+    if (!use->isChecked())
+        ControlAs<QAbstractButton>(u"setTNVEDPrikOnly"_s)->setChecked(false);
+    Control(u"setTNVEDUserDir"_s)->setEnabled(use->isChecked() && user->isChecked());
+    (void)openDialogWhenBlank;
+}
+
+void TfrmSettings::wireRules() {
+    auto clicked = [this](const QString& name, auto handler) {
+        connect(ControlAs<QAbstractButton>(name), &QAbstractButton::toggled, this, handler);
+    };
+    clicked(u"setAutoSave"_s, [this] { enableRule(u"setAutoSave"_s, {u"setAutoSaveTime"_s}); });
+    clicked(u"setUseVRTN"_s, [this] { enableRule(u"setUseVRTN"_s, {u"setVRTNPath"_s}); });
+    clicked(u"setUseSarvent"_s, [this] { enableRule(u"setUseSarvent"_s, {u"setSarventDir"_s}); });
+    clicked(u"setUseTNVED"_s, [this] { enableClassifierControls(!loading_); });
+    clicked(u"setTNVEDUser"_s, [this](bool on) {
+        enableClassifierControls(false);
+        auto* userDir = ControlAs<vcl::FolderEdit>(u"setTNVEDUserDir"_s);
+        if (on && !loading_ && userDir->text().trimmed().isEmpty())
+            userDir->setText(ControlAs<vcl::FolderEdit>(u"setTnVedDir"_s)->text());
+    });
+    clicked(u"setBackArchUse"_s, [this] {
+        if (!archivingLocked_)
+            enableRule(u"setBackArchUse"_s,
+                       {u"setBackAutoBack"_s, u"setBackDirNameKind1"_s, u"setBackDirNameKind2"_s});
+    });
+    clicked(u"setInclUN"_s, [this](bool on) {
+        if (loading_ || !on)
+            return;
+        const int answer = rtl::ask(
+            rtl::DlgKind::Confirmation, QString(),
+            u"Эта настройка устарела и оставлена только по просьбе некоторых пользователей. Без неё расчёт "
+            u"ведётся в точном соответствии с законодательством; нам не известны случаи, когда она нужна, "
+            u"и мы просим сообщить о таком случае.\nВключить эту настройку?"_s,
+            rtl::mbYes | rtl::mbNo);
+        if (answer != rtl::mrYes)
+            ControlAs<QAbstractButton>(u"setInclUN"_s)->setChecked(false);
+    });
+    for (const QString& name : {u"setGTDMemoLimit"_s, u"setAutoFill"_s})
+        clicked(name, [this] {
+            if (loading_)
+                return;
+            Settings()->SetSpecial->GTDMemoLAnswer->Reset();
+            Settings()->SetSpecial->AskAutoFill->Reset();
+        });
+    clicked(u"SetUseNetWork"_s, [this](bool on) {
+        if (loading_)
+            return;
+        Settings()->SetGlobal->UseNetWork->Value = on;
+        if (MainWindow)
+            MainWindow->NetworkMode = on;
+    });
+    connect(ControlAs<QPushButton>(u"btnRemoteSet"_s), &QPushButton::clicked, this, [] {
+        if (ExecuteSetCommWindow)
+            ExecuteSetCommWindow();
+    });
+    connect(ControlAs<QComboBox>(u"setMenuSetup"_s), &QComboBox::currentIndexChanged, this,
+            [this] { menuSetupChanged(); });
+}
+
+void TfrmSettings::menuSetupChanged() {
+    auto* qzv = ControlAs<QAbstractButton>(u"setQZV"_s);
+    if (ControlAs<QComboBox>(u"setMenuSetup"_s)->currentIndex() < 2) {
+        qzv->setChecked(false);
+        qzv->setVisible(false);
+    } else {
+        qzv->setVisible(true);
+    }
+}
+
+void TfrmSettings::BuildMenuLayouts() {
+    auto* combo = ControlAs<QComboBox>(u"setMenuSetup"_s);
+    QStringList items{u"Стандартное меню Талвир"_s, u"Меню в стиле программы \"Орбел\""_s,
+                      u"Меню в стиле программы \"QZV\""_s};
+    const QDir work(RealPath(WorkDir));
+    for (const QString& file : work.entryList({u"*.mfg"_s}, QDir::Files, QDir::Name)) {
+        if (file.toUpper() == u"ADD.MFG")
+            continue;
+        const QString name =
+            win::IniFile(work.filePath(file)).value(u"Common"_s, u"Name"_s).value_or(QString());
+        if (!name.isEmpty())
+            items.append(name);
+    }
+    const bool wasLoading = loading_;
+    loading_ = true;
+    combo->clear();
+    combo->addItems(items);
+    Settings()->MenuSetup->ToForm(this);
+    loading_ = wasLoading;
+    menuSetupChanged();
+}
+
+void TfrmSettings::updateTo54Buttons() {
+    Control(u"IncludeBtn"_s)->setEnabled(to54From_->count() > 0);
+    Control(u"IncAllBtn"_s)->setEnabled(to54From_->count() > 0);
+    Control(u"ExcludeBtn"_s)->setEnabled(to54To_->count() > 0);
+    Control(u"ExcAllBtn"_s)->setEnabled(to54To_->count() > 0);
+}
+
+void TfrmSettings::moveTo54(bool toRight, bool all) {
+    QListWidget* source = toRight ? to54From_ : to54To_;
+    QListWidget* target = toRight ? to54To_ : to54From_;
+    int first = -1;
+    for (int i = 0; i < source->count();) {
+        if (all || source->item(i)->isSelected()) {
+            if (first < 0)
+                first = i;
+            target->addItem(source->takeItem(i)->text());
+        } else {
+            ++i;
+        }
+    }
+    source->clearSelection();
+    if (source->count() > 0) {
+        const int at = all || first < 0 ? 0 : qMin(first, source->count() - 1);
+        source->setCurrentRow(at);
+    }
+    source->setFocus();
+    updateTo54Buttons();
+}
+
+void TfrmSettings::FillFromSettings() {
+    loading_ = true;
+    struct SfLoadingOff {
+        bool& flag;
+        ~SfLoadingOff() { flag = false; }
+    } off{loading_};
+    const bool longMask = DateOfVersionText(Settings()->SetGlobal->VerDizOv->Value) <
+                          DateOfVersionText(u"23.06.2010"_s);
+    vcl::findComponentAs<vcl::PictureEdit>(this, u"setNDMask"_s)
+        ->setPictureMask(longMask ? u"99999999/999999"_s : u"999/999999"_s);
+    while (to54To_->count() > 0)
+        to54From_->addItem(to54To_->takeItem(0)->text());
+    to54From_->sortItems();
+    Settings()->ToForm(this);
+    enableRule(u"setAutoSave"_s, {u"setAutoSaveTime"_s});
+    updateTo54Buttons();
+    enableClassifierControls(false);
+    enableRule(u"setUseVRTN"_s, {u"setVRTNPath"_s});
+    if (ControlAs<QLineEdit>(u"setVRTNPath"_s)->text().trimmed().isEmpty())
+        ControlAs<QAbstractButton>(u"setUseVRTN"_s)->setChecked(false);
+    enableRule(u"setUseSarvent"_s, {u"setSarventDir"_s});
+    if (!archivingLocked_)
+        enableRule(u"setBackArchUse"_s,
+                   {u"setBackAutoBack"_s, u"setBackDirNameKind1"_s, u"setBackDirNameKind2"_s});
+}
+
+void TfrmSettings::showEvent(QShowEvent* event) {
+    TGetForm::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FillFromSettings();
+    BuildMenuLayouts();
+    const int page = qBound(0, StartPage, notebook_->count() - 1);
+    if (SinglePage) {
+        for (int i = notebook_->count() - 1; i >= 0; --i)
+            if (i != page)
+                notebook_->removeTab(i);
+        notebook_->setCurrentIndex(0);
+    } else {
+        notebook_->setCurrentIndex(page);
+    }
+    if (QWidget* target = FocusControl.isEmpty() ? nullptr : Control(FocusControl))
+        target->setFocus();
+}
+
+bool TfrmSettings::ValidateChanges() {
+    return true;
+}
+
+bool TfrmSettings::btnWriteClick() {
+    if (ControlAs<QAbstractButton>(u"ClrConfirmations"_s)->isChecked())
+        Settings()->SetSpecial->AskAutoFill->Value = u"0"_s;
+    if (!ValidateChanges())
+        return false;
+    Settings()->ExchangeWithForm(this, true);
+    Settings()->Save();
+    return true;
+}
+
+void TfrmSettings::closeEvent(QCloseEvent* event) {
+    if (!Settings()->ExchangeWithForm(this, false)) {
+        const int answer = rtl::ask(rtl::DlgKind::Confirmation, QString(), u"Сохранить внесенные изменения ?"_s,
+                                    rtl::mbYes | rtl::mbNo | rtl::mbCancel);
+        if (answer == rtl::mrCancel || (answer == rtl::mrYes && !btnWriteClick())) {
+            event->ignore();
+            return;
+        }
+    }
+    if (ControlAs<QAbstractButton>(u"ClrConfirmations"_s)->isChecked() && ConfirmationsStore())
+        ConfirmationsStore()->eraseSection(kConfirmationsSection);
+    closing_ = true;
+    TGetForm::closeEvent(event);
+    closing_ = false;
+}
+
+void TfrmSettings::reject() {
+    if (closing_)
+        TGetForm::reject();
+    else
+        close();
+}
+
+void ExecuteSettingsWindow(TMainFormTalvir* mainWindow, int page, const QString& control, bool singlePage) {
+    TfrmSettings form(mainWindow);
+    form.StartPage = page;
+    form.FocusControl = control;
+    form.SinglePage = singlePage;
+    form.MainWindow = mainWindow;
+    form.exec();
+}

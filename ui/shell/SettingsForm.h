@@ -1,0 +1,76 @@
+// The program's settings window: a notebook of nine pages whose controls are named "set" + a setting key,
+// so that the settings object fills them and takes them back by itself. The window adds what that
+// exchange cannot do: the menu layout list, the address fields of box 54, the enabling rules between
+// related options, the buttons to the other set-up windows, and saving: "&Записать" stores and saves,
+// closing with changes asks whether to save them; nothing is stored without the user's word.
+#pragma once
+
+#include "ui/kit/GetForm.h"
+
+#include <QString>
+#include <QStringList>
+
+class QListWidget;
+class QTabWidget;
+class QTextEdit;
+class TMainFormTalvir;
+
+class TfrmSettings : public TGetForm {
+    Q_OBJECT
+  public:
+    explicit TfrmSettings(QWidget* parent = nullptr);
+
+    // Set by the opener before the window is shown: the page (0 to 8), whether only that page is shown,
+    // and the control to focus first (empty: the first of page 1).
+    int StartPage = 0;
+    bool SinglePage = false;
+    QString FocusControl;
+    // The main window, whose network-archive mode follows the network switch at once; may be null.
+    TMainFormTalvir* MainWindow = nullptr;
+
+    // A control of the window by name (without regard to case); null when there is none.
+    QWidget* Control(const QString& name) const;
+    template <class T>
+    T* ControlAs(const QString& name) const {
+        return qobject_cast<T*>(Control(name));
+    }
+
+    // Fills every bound control from the settings and applies the enabling rules.
+    void FillFromSettings();
+    // Rebuilds the menu layout list: the standard and the two built-in layouts, then the user's layout
+    // files of the work folder by their names.
+    void BuildMenuLayouts();
+    // "&Записать": true when the controls were stored into the settings and saved.
+    bool btnWriteClick();
+    // True when the window may store and save.
+    bool ValidateChanges();
+    bool Loading() const { return loading_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+  private:
+    void buildPages();
+    void buildButtons();
+    void wireRules();
+    void moveTo54(bool toRight, bool all);
+    void updateTo54Buttons();
+    void enableClassifierControls(bool openDialogWhenBlank);
+    void enableRule(const QString& master, const QStringList& followers);
+    void menuSetupChanged();
+
+    QTabWidget* notebook_ = nullptr;
+    QTextEdit* description_ = nullptr;
+    QListWidget* to54From_ = nullptr;
+    QListWidget* to54To_ = nullptr;
+    bool loading_ = false;
+    bool closing_ = false;
+    bool archivingLocked_ = false;
+    QStringList pageTitles_;
+};
+
+// Opens the settings window modally over the main window at a page, with a control to focus and the
+// single-page flag, and frees it when it closes.
+void ExecuteSettingsWindow(TMainFormTalvir* mainWindow, int page, const QString& control, bool singlePage);

@@ -1,13 +1,20 @@
 #include "ui/shell/SettingsForm.h"
 
 #include "core/base/ProgramPaths.h"
-#include "core/settings/Settings.h"
+#include "core/data/StructureCheck.h"
+#include "core/data/TableFiles.h"
+#include "core/data/frmCheckStructure.h"
 #include "core/settings/SetCommStandIn.h"
+#include "core/settings/Settings.h"
 #include "core/settings/UiControlsStandIn.h"
+#include "core/startup/UserTablesUpdate.h"
 #include "core/text/PathText.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/ExtCheckBox.h"
+#include "core/ui/SelectDir.h"
 #include "core/ui/VersionCombo.h"
+#include "core/ui/frmErrorMessage.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/FolderEdit.h"
@@ -15,6 +22,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
 #include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/MainFormTexts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,11 +39,91 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kSettingsHelpContext = 45;
+
+// The base maintenance runs of the folder checks: the shared bases checked and re-indexed, the same
+// copied first from another folder, and the archive bases with their backups checked and re-indexed.
+constexpr unsigned kSfSharedCheck = cfCommonCopies | cfCheck | cfReindex;
+constexpr unsigned kSfSharedCopy = cfCopy | kSfSharedCheck;
+constexpr unsigned kSfArchiveCheck = cfDataA | cfBackups | cfCheck | cfReindex;
+static_assert(kSfSharedCheck == 104 && kSfSharedCopy == 232 && kSfArchiveCheck == 114);
+
+// The window's message lines, by index.
+const TStringHolder& sfMessageLines() {
+    static const TStringHolder lines{
+        u"Директорий не содержит нужного файла!"_s,
+        u"Указанный Вами директорий не содержит файла NOMIKON32.EXE, который является программой Брайтмур - Номикон."_s,
+        u"Если на момент выбора кода в документах в этом директории файл не будет найден, то выбор кода и просмотр приказов будут невозможны."_s,
+        u"Клавиша \"Продолжить\" позволяет сохранить указанный Вами директорий. Клавиша \"Очистить\" - очищает поле ввода. Клавиша \"Настроить\" позволяет изменить директорий. Клавиша \"Отмена\" возвращает педыдущее значение."_s,
+        u"Указанный Вами директорий не содержит файлов Архивов, которые необходимы для работы с документами. Без корректного указания данного директория невозможна корректная работа программы."_s,
+        u"Клавиша \"Oк\" позволяет сохранить указанный Вами директорий"_s,
+        u"Клавиша \"Настроить\" позволяет изменить директорий."_s,
+        u"Клавиша \"По умолчанию\" изменит директорий архива на начальное значение."_s,
+        u"Проверить(создать) базы архивов?"_s,
+        u"Вы изменили каталог размещения баз архивов документов. Для корректной работы программы необходимо соответствие структур архивов внутренней структуре документов."_s,
+        u"Необходимо произвести проверку и изменение баз (создание при необходимости) для обеспечения совпадения структур."_s,
+        u"Клавиша \"Ok\" - выполняет проверку и изменение структур, клавиша \"Отмена\" оставляет базы с неизмененной структурой."_s,
+        u"Измененилась версия VEZ AR."_s,
+        u"Измененилась версия ДОСТАВКА-Т."_s,
+        u"При конверитровании в каталог, где уже есть файлы электронной копии старых версий возможно несовпадение структур баз. Поэтому рекомендуется при конвертировании перезаписывать файлы электронной копии."_s,
+        u"Вами не указан файл, который является программой Брайтмур - \"Веритон\"."_s,
+        u"Клавиша \"Oк\" позволяет сохранить указанный Вами директорий, Клавиша \"Очистить\" - очищает поле ввода, Клавиша \"Отмена\" позволяет изменить директорий."_s,
+        u"Проверить структуру общих баз?"_s,
+        u"Вы изменили каталог размещения баз общих справочников. Для корректной работы программы необходимо соответствие структур баз версии программы."_s,
+        u"Рекомендуем произвести проверку и изменение (при необходимости) или создание баз для обеспечения корректной работы программы."_s,
+        u"Клавиша \"Ok\" - выполняет проверку и изменение структур."_s,
+        u"Клавиша \"Отмена\" оставляет базы с неизмененной структурой."_s,
+        u"Клавиша \"Копия\" позволит скопировать базы из указанного Вами каталога."_s,
+        u"Создать общие базы?"_s,
+        u"Вы изменили каталог размещения баз общих справочников. В указанном Вами каталоге базы справочников не найдены."_s,
+        u"Необходимо произвести создание баз для обеспечения корректной работы программы."_s,
+        u"Клавиша \"Ok\" - выполняет создание справочников."_s,
+        u"Клавиша \"Отмена\" отменит изменение каталога общих баз."_s,
+        u"Клавиша \"Копия\" позволит скопировать базы из указанного Вами каталога."_s,
+        u"Указанный Вами директорий не содержит файла SARVENT.DLL, необходимого для работы с ДУ."_s,
+        u"Если на момент вызова функции работы с ДУ в этом директории файл не будет найден, то работа с ДУ будет невозможна."_s,
+        u"Клавиша \"Продолжить\" позволяет сохранить указанный Вами директорий. Клавиша \"Очистить\" - очищает поле ввода. Клавиша \"Настроить\" позволяет изменить директорий. Клавиша \"Отмена\" возвращает педыдущее значение."_s,
+    };
+    return lines;
+}
+
+// A message of the window's lines: title line, lines first..last, the folder concerned shown first.
+int sfFolderMessage(int titleLine, int firstLine, int lastLine, const QString& folder,
+                    const QList<int>& buttons, int defaultIndex) {
+    const QStringList body =
+        QStringList{u"Каталог: "_s + folder} + CollectMessageLines(&sfMessageLines(), firstLine, lastLine);
+    return ShowMessageFormFmt(MessageString(&sfMessageLines(), titleLine), mtConfirmation, body, buttons,
+                              defaultIndex, 0, {});
+}
+
+void sfFolderError(const QString& text) {
+    rtl::ask(rtl::DlgKind::Error, QString(), text, rtl::mbOK);
+}
+
+// A base maintenance step over a folder; a failure, or an error it raises, is reported with the folder
+// and gives false.
+bool sfRunFolderStep(const QString& folder, const std::function<bool()>& step) {
+    QString why;
+    try {
+        if (step())
+            return true;
+        why = u"проверка и изменение структуры баз не выполнены"_s;
+    } catch (const std::exception& e) {
+        why = QString::fromUtf8(e.what()).trimmed();
+        while (why.endsWith(u'.'))
+            why.chop(1);
+    }
+    sfFolderError(u"Каталог "_s + folder + u" не принят: "_s + why + u".\rНастройки не сохранены."_s);
+    return false;
+}
+
 
 enum class SfKind { Check, Combo, Version, Dir, File, Font, Picture, Number, Date, RadioGroup, Radios, To54, Button, Label };
 
@@ -436,6 +524,24 @@ void TfrmSettings::wireRules() {
     });
     connect(ControlAs<QComboBox>(u"setMenuSetup"_s), &QComboBox::currentIndexChanged, this,
             [this] { menuSetupChanged(); });
+    const std::pair<const char16_t*, bool TfrmSettings::*> folders[] = {
+        {u"setArchDir", &TfrmSettings::archDirChanged_},
+        {u"setSharedDir", &TfrmSettings::sharedDirChanged_},
+        {u"setTnVedDir", &TfrmSettings::tnVedDirChanged_},
+        {u"setSarventDir", &TfrmSettings::sarventDirChanged_}};
+    for (const auto& [name, flag] : folders)
+        connect(ControlAs<vcl::FolderEdit>(QString::fromUtf16(name)), &vcl::FolderEdit::folderChanged, this,
+                [this, flag] {
+                    if (!loading_)
+                        this->*flag = true;
+                });
+}
+
+void TfrmSettings::putFolder(const QString& name, const QString& folder) {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    ControlAs<vcl::FolderEdit>(name)->setText(folder);
+    loading_ = wasLoading;
 }
 
 void TfrmSettings::menuSetupChanged() {
@@ -544,7 +650,134 @@ void TfrmSettings::showEvent(QShowEvent* event) {
         target->setFocus();
 }
 
+bool TfrmSettings::ValidateArchiveFolder() {
+    auto* edit = ControlAs<vcl::FolderEdit>(u"setArchDir"_s);
+    const QString folder = AddBackslash(StoredPath(edit->text().trimmed()));
+    if (!TableFileExists(JoinNormalName(folder, u"LOCKS.DBF"_s))) {
+        const int answer = sfFolderMessage(0, 4, 7, folder, {bkOk, bkSetup, bkDefault}, 0);
+        if (answer == mrmSetup) {
+            edit->setFocus();
+            edit->browse();
+            // The folder chosen goes through the same checks.
+            return ValidateArchiveFolder();
+        }
+        if (answer == mrmDefault) {
+            putFolder(u"setArchDir"_s, WorkDir + u"ARCHIV"_s);
+            edit->setFocus();
+            archDirChanged_ = false;
+            return true;
+        }
+        if (answer != rtl::mrOk)
+            return false;
+        const QString real = RealPath(folder);
+        if (!QDir(real).exists() && !QDir().mkpath(real)) {
+            sfFolderError(u"Ошибка создания каталога\r"_s + folder + u"\rПроверьте права пользователя!"_s);
+            return false;
+        }
+    }
+    ArchiveFolderPath = folder;
+    putFolder(u"setArchDir"_s, folder);
+    if (MessageDlgRes(&sfMessageLines(), 8, 9, 11, mtConfirmation, mbmYesNo) != rtl::mrYes)
+        return true;
+    return sfRunFolderStep(folder, [folder] {
+        auto& setting = *Settings()->SetGlobal->ArchDir;
+        const QString old = setting.Value;
+        setting.Value = folder;
+        bool done = false;
+        try {
+            done = RunCheckStructure(kSfArchiveCheck);
+        } catch (...) {
+            setting.Value = old;
+            throw;
+        }
+        setting.Value = old;
+        if (done)
+            UpdateUserTables(strNewBases(), true, QString(), false);
+        return done;
+    });
+}
+
+bool TfrmSettings::validateSharedFolder() {
+    auto* edit = ControlAs<vcl::FolderEdit>(u"setSharedDir"_s);
+    if (edit->text().trimmed().isEmpty())
+        putFolder(u"setSharedDir"_s, WorkDir);
+    const QString folder = AddBackslash(StoredPath(edit->text().trimmed()));
+    const bool missing = !TableFileExists(JoinNormalName(folder, u"USERCUST.DBF"_s));
+    const int answer = missing ? sfFolderMessage(23, 24, 28, folder, {bkCopy, bkYes, bkNo}, 1)
+                               : sfFolderMessage(17, 18, 22, folder, {bkCopy, bkYes, bkNo}, 1);
+    // The maintenance works on the program's current shared folder: the new one while it runs.
+    auto inNewFolder = [folder](const std::function<bool()>& run) {
+        return sfRunFolderStep(folder, [folder, run] {
+            const QString old = SharedFolderPath;
+            SharedFolderPath = folder;
+            bool done = false;
+            try {
+                done = run();
+            } catch (...) {
+                SharedFolderPath = old;
+                throw;
+            }
+            SharedFolderPath = old;
+            return done;
+        });
+    };
+    if (answer == rtl::mrYes)
+        return inNewFolder([missing] {
+            const bool done = RunCheckStructure(kSfSharedCheck);
+            if (done && missing)
+                UpdateUserTables(strNewBases(), false, QString(), false);
+            return done;
+        });
+    if (answer == mrmCopy) {
+        QString source = SharedFolderPath;
+        if (SelectDirectoryDlg(u"Откуда копировать справочники?"_s, source, 0, 0))
+            return inNewFolder([source] { return RunCheckStructure(kSfSharedCopy, AddBackslash(source)); });
+    }
+    if (!missing)
+        return true;
+    putFolder(u"setSharedDir"_s, Settings()->SetGlobal->SharedDir->Value);
+    sharedDirChanged_ = false;
+    edit->setFocus();
+    return false;
+}
+
 bool TfrmSettings::ValidateChanges() {
+    // Whatever the checks set as the program's current archive folder is taken back when they fail.
+    struct SfArchivePathKeeper {
+        QString before = ArchiveFolderPath;
+        bool passed = false;
+        ~SfArchivePathKeeper() {
+            if (!passed)
+                ArchiveFolderPath = before;
+        }
+    } keeper;
+    if (archDirChanged_) {
+        auto* edit = ControlAs<vcl::FolderEdit>(u"setArchDir"_s);
+        if (edit->text().trimmed().isEmpty()) {
+            const int answer =
+                rtl::ask(rtl::DlgKind::Error, QString(), u"Не указан каталог для архивов документов"_s,
+                         rtl::mbOK | rtl::mbCancel | rtl::mbIgnore);
+            if (answer == rtl::mrOk) {
+                putFolder(u"setArchDir"_s, ProgramDir + u"ARCHIV\\"_s);
+                edit->setFocus();
+                return false;
+            }
+            if (answer != rtl::mrIgnore) {
+                putFolder(u"setArchDir"_s, Settings()->SetGlobal->ArchDir->Value);
+                archDirChanged_ = false;
+                edit->setFocus();
+                return false;
+            }
+            putFolder(u"setArchDir"_s, WorkDir + u"ARCHIV\\"_s);
+        }
+        if (!ValidateArchiveFolder()) {
+            edit->setFocus();
+            return false;
+        }
+    }
+    if (sharedDirChanged_ && !validateSharedFolder())
+        return false;
+    keeper.passed = true;
     return true;
 }
 
@@ -555,6 +788,8 @@ bool TfrmSettings::btnWriteClick() {
         return false;
     Settings()->ExchangeWithForm(this, true);
     Settings()->Save();
+    archDirChanged_ = false;
+    sharedDirChanged_ = false;
     return true;
 }
 

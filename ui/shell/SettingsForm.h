@@ -2,7 +2,10 @@
 // so that the settings object fills them and takes them back by itself. The window adds what that
 // exchange cannot do: the menu layout list, the address fields of box 54, the enabling rules between
 // related options, the buttons to the other set-up windows, and saving: "&Записать" stores and saves,
-// closing with changes asks whether to save them; nothing is stored without the user's word.
+// closing with changes asks whether to save them; nothing is stored without the user's word. A changed
+// archive or shared folder is checked before anything is saved: the archive folder must hold the
+// archive's LOCKS.DBF (or be made), the shared folder its USERCUST.DBF, and the bases found or created
+// there are checked and re-indexed when the user agrees; a check that fails saves nothing.
 #pragma once
 
 #include "ui/kit/GetForm.h"
@@ -42,8 +45,17 @@ class TfrmSettings : public TGetForm {
     void BuildMenuLayouts();
     // "&Записать": true when the controls were stored into the settings and saved.
     bool btnWriteClick();
-    // True when the window may store and save.
+    // True when the window may store and save. A changed archive folder goes through
+    // ValidateArchiveFolder, a changed shared folder through its own questions; on failure the program's
+    // current archive folder is what it was before, the field concerned has the focus, and the user has
+    // been told which folder failed and why.
     bool ValidateChanges();
+    // The changed archive folder: LOCKS.DBF there (else made, chosen again or the default taken), then the
+    // folder becomes the program's current archive folder and its bases may be checked.
+    bool ValidateArchiveFolder();
+    // Whether the archive or shared folder was edited since the window was filled or last saved.
+    bool ArchiveFolderChanged() const { return archDirChanged_; }
+    bool SharedFolderChanged() const { return sharedDirChanged_; }
     bool Loading() const { return loading_; }
 
   protected:
@@ -60,6 +72,9 @@ class TfrmSettings : public TGetForm {
     void enableClassifierControls(bool openDialogWhenBlank);
     void enableRule(const QString& master, const QStringList& followers);
     void menuSetupChanged();
+    bool validateSharedFolder();
+    // Puts a folder into a folder edit without counting it as the user's change.
+    void putFolder(const QString& name, const QString& folder);
 
     QTabWidget* notebook_ = nullptr;
     QTextEdit* description_ = nullptr;
@@ -68,6 +83,10 @@ class TfrmSettings : public TGetForm {
     bool loading_ = false;
     bool closing_ = false;
     bool archivingLocked_ = false;
+    bool archDirChanged_ = false;
+    bool sharedDirChanged_ = false;
+    bool tnVedDirChanged_ = false;
+    bool sarventDirChanged_ = false;
     QStringList pageTitles_;
 };
 

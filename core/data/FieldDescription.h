@@ -13,6 +13,11 @@
 class QObject;
 class TSouz;
 
+// The value tree has a field description of its own under the same name (the description of one archive
+// field); the two meet in the programs that link both layers, so this one lives in a namespace of its own,
+// inline so that its users still call it by its name.
+inline namespace tables {
+
 class TFieldDescription {
   public:
     TFieldDescription() = default;
@@ -59,6 +64,8 @@ class TFieldDescription {
     QStringList decimals_;
     QStringList expressions_;
 };
+
+}  // namespace tables
 
 // Called for every record copied into a new table version while `active` stays true: (its object, the
 // new table, the old table, active), the new record current.

@@ -14,7 +14,9 @@
 
 class QLabel;
 class TWin95Gauge;
+inline namespace tables {
 class TFieldDescription;
+}
 class TSouz;
 
 class TfrmCheckStructure : public QDialog {

@@ -591,7 +591,7 @@ void TfrmSettings::moveTo54(bool toRight, bool all) {
         if (all || source->item(i)->isSelected()) {
             if (first < 0)
                 first = i;
-            target->addItem(source->takeItem(i)->text());
+            target->addItem(source->takeItem(i));  // the list takes the item over
         } else {
             ++i;
         }
@@ -616,7 +616,7 @@ void TfrmSettings::FillFromSettings() {
     vcl::findComponentAs<vcl::PictureEdit>(this, u"setNDMask"_s)
         ->setPictureMask(longMask ? u"99999999/999999"_s : u"999/999999"_s);
     while (to54To_->count() > 0)
-        to54From_->addItem(to54To_->takeItem(0)->text());
+        to54From_->addItem(to54To_->takeItem(0));
     to54From_->sortItems();
     Settings()->ToForm(this);
     enableRule(u"setAutoSave"_s, {u"setAutoSaveTime"_s});

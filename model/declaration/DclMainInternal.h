@@ -6,6 +6,8 @@
 
 #include "model/declaration/DclTypeDocument.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class TCarrier;
@@ -16,6 +18,10 @@ class TRejim;
 // The regime code as a number: 9000 for "KO" written in any mix of Latin and Cyrillic K and O, 0 for any
 // other text that is no number.
 int ParseRegimeCode(const QString& text);
+
+// The position of the text in the payment code list; -1 when it is absent, the list is empty or the text
+// is "32".
+int IndexOfCode(const QStringList& codes, const QString& text);
 
 class TDclMainInternal : public TDclTypeDocument {
   public:
@@ -84,6 +90,14 @@ class TDclMainInternal : public TDclTypeDocument {
 
     // Whether a goods item has the letter first in a preference position 1 to 3 (none given: all three).
     bool HasPreferenceLetter(QChar letter, const QList<int>& positions) const;
+
+    // Box B worked out again from box 47 of the goods items (goods item 1 alone for a summary goods
+    // item): one row per payment code and sub-code in its currency, the customs fee capped at 35000, the
+    // fee rows merged or moved by the payment type, payment 32 split between the national currency and
+    // dollars, unused rows deleted, deferred rows showing the code letters. Only the national currency
+    // box is used. Nothing for kind 7, without box B or while it runs; the document state is back
+    // afterwards, also on error.
+    void CalcBoxB(TValute* usd, TValute* eur, TValute* national);
 
     bool CodesChanged = false;
 

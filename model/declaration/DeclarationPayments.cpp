@@ -105,21 +105,21 @@ void fillPercentRow(TLinePenalty* line, const QString& vid, double base, const Q
     line->Valute()->Code()->SetText(currency);
 }
 
-// The declarant of box 14 accredited as a special one: category 38 with "0001" or 39 with "0002".
-bool isSpecialPaymentDeclarant(const TFirmLabel* declarant) {
-    if (!declarant || !declarant->Kateg || !declarant->RTN)
-        return false;
-    const QString category = declarant->Kateg->GetText().trimmed();
-    const QString accreditation = declarant->RTN->AkkredSv()->GetText().trimmed();
-    return (category == u"38"_s && accreditation == u"0001"_s) || (category == u"39"_s && accreditation == u"0002"_s);
-}
-
 // The option that asks for the months of a temporary import or export.
 bool asksTemporaryImportMonths() {
     return Settings() && Settings()->SetGr47 && Settings()->SetGr47->Time31->Value;
 }
 
 }  // namespace
+
+// The declarant of box 14 accredited as a special one: category 38 with "0001" or 39 with "0002".
+bool IsSpecialPaymentDeclarant(const TFirmLabel* declarant) {
+    if (!declarant || !declarant->Kateg || !declarant->RTN)
+        return false;
+    const QString category = declarant->Kateg->GetText().trimmed();
+    const QString accreditation = declarant->RTN->AkkredSv()->GetText().trimmed();
+    return (category == u"38"_s && accreditation == u"0001"_s) || (category == u"39"_s && accreditation == u"0002"_s);
+}
 
 // --- preparation ------------------------------------------------------------------------------------------
 
@@ -304,7 +304,7 @@ bool TDclTypeDocument::CalcItemPayments(QObject* form, TValute* usd, TValute* eu
         return true;
     }
     box->DeleteGroupRows(3);
-    const bool specialDeclarant = isSpecialPaymentDeclarant(tzGR14);
+    const bool specialDeclarant = IsSpecialPaymentDeclarant(tzGR14);
     const bool documentLines = kind_ != 35 && (!BatchRecalc || CurrentItemIndex() == 1);
     if (documentLines)
         CalcDocumentPaymentLines(usd, eur, national);

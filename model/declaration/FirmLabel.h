@@ -129,6 +129,9 @@ class TFirmLabel : public TGraphParent, public TFirmBoxNode {
     bool isLicenceValue(const TGraphParent* node) const;
 };
 
+// The declarant of box 14 accredited as a special one: category 38 with "0001" or 39 with "0002".
+bool IsSpecialPaymentDeclarant(const TFirmLabel* declarant);
+
 // Sets the fill states of a block's identifiers, identity document, registration and patent.
 void SetFirmLabelFillState(TFirmLabel* block, uint8_t state);
 // Exchanges the data of two blocks of one shape, each keeping its own INN; false, with both unchanged,

@@ -2,9 +2,7 @@
 // (beside its own marker and VERSION.INI, so that tests run side by side), headless, its dialogs answered
 // by the scripted user of the program's test hook, and ended by the system's terminating signal.
 #include "platform/win/FileLock.h"
-#include "platform/xbase/Sx.h"
-#include "platform/xbase/SxIndex.h"
-#include "platform/xbase/dbf/Table.h"
+#include "support/ExternalDocumentsTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -81,24 +79,7 @@ class Program : public ::testing::Test {
         writeFile(prog("VERSION.INI"), "[Main]\r\nIndexOnly=False\r\n");
         // The main window reads the external documents when it is first shown; an empty list will do.
         ASSERT_TRUE(r.mkpath("prog/DBF"));
-        const std::string extDocs = prog("DBF/EXTDOCS.DBF").toStdString();
-        xbase::Table::create(extDocs,
-                             {{"ID", 'N', 3},
-                              {"FILE_848", 'C', 12},
-                              {"VIEW_848", 'C', 12},
-                              {"FIELD_848", 'C', 20},
-                              {"DOCNAME", 'C', 60},
-                              {"SHORTNAME", 'C', 20},
-                              {"REMOTE", 'L', 1},
-                              {"LEV_848", 'N', 3},
-                              {"INTRNTYPE", 'N', 3},
-                              {"EXTRNTYPE", 'N', 3}},
-                             xbase::TableKind::Fox);
-        const int area = sx_WorkArea({});
-        sx_Use(extDocs, "EXTDOCS", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "ID", "ID", 0, false, {});
-        sx_Close();
-        sx_Select(area);
+        testsupport::makeEmptyExternalDocuments(prog("DBF/EXTDOCS.DBF").toStdString());
         // A work folder used before: its common folder is settled, so the start asks nothing about it.
         writeFile(work("TALVIR.INI"), "[GtdGlobals]\r\nSharedDir=" + stored(work()).toUtf8() + "\r\n");
     }

@@ -9,9 +9,7 @@
 #include "core/ui/AskOnce.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/win/Registry.h"
-#include "platform/xbase/Sx.h"
-#include "platform/xbase/SxIndex.h"
-#include "platform/xbase/dbf/Table.h"
+#include "support/ExternalDocumentsTable.h"
 #include "support/TempDir.h"
 #include "ui/shell/ShellHooks.h"
 
@@ -49,24 +47,7 @@ class ShellTest : public ::testing::Test {
     // The reference folder's external documents table, which the window reads when it is first shown;
     // an empty one will do.
     void makeExternalDocuments() const {
-        const std::string table = dir_.file("DBF/EXTDOCS.DBF");
-        xbase::Table::create(table,
-                             {{"ID", 'N', 3},
-                              {"FILE_848", 'C', 12},
-                              {"VIEW_848", 'C', 12},
-                              {"FIELD_848", 'C', 20},
-                              {"DOCNAME", 'C', 60},
-                              {"SHORTNAME", 'C', 20},
-                              {"REMOTE", 'L', 1},
-                              {"LEV_848", 'N', 3},
-                              {"INTRNTYPE", 'N', 3},
-                              {"EXTRNTYPE", 'N', 3}},
-                             xbase::TableKind::Fox);
-        const int area = sx_WorkArea({});
-        sx_Use(table, "EXTDOCS", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "ID", "ID", 0, false, {});
-        sx_Close();
-        sx_Select(area);
+        testsupport::makeEmptyExternalDocuments(dir_.file("DBF/EXTDOCS.DBF"));
     }
 
     // A file in the folder, with the bytes given.

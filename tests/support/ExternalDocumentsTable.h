@@ -1,0 +1,33 @@
+// The external documents table EXTDOCS.DBF with its ID tag and no rows: the main window reads it when it
+// is first shown, and an empty one does for tests that start the window.
+#pragma once
+
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+#include "platform/xbase/dbf/Table.h"
+
+#include <string>
+
+namespace testsupport {
+
+inline void makeEmptyExternalDocuments(const std::string& path) {
+    xbase::Table::create(path,
+                         {{"ID", 'N', 3},
+                          {"FILE_848", 'C', 12},
+                          {"VIEW_848", 'C', 12},
+                          {"FIELD_848", 'C', 20},
+                          {"DOCNAME", 'C', 60},
+                          {"SHORTNAME", 'C', 20},
+                          {"REMOTE", 'L', 1},
+                          {"LEV_848", 'N', 3},
+                          {"INTRNTYPE", 'N', 3},
+                          {"EXTRNTYPE", 'N', 3}},
+                         xbase::TableKind::Fox);
+    const int area = sx_WorkArea({});
+    sx_Use(path, "EXTDOCS", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "ID", "ID", 0, false, {});
+    sx_Close();
+    sx_Select(area);
+}
+
+}  // namespace testsupport

@@ -270,10 +270,16 @@ class Parser {
         return finish(std::move(n));
     }
 
+    // AND and OR written without points, as filter builders write them between conditions ("(A)OR(B)").
+    // Where an operator is due a name cannot stand, so these words can only be the operators there.
+    bool bareWord(std::string_view word) const {
+        return tok_.kind == Tok::Ident && equalsNoCase(tok_.text, word);
+    }
+
     std::unique_ptr<Node> parseOr(int depth) {
         checkDepth(depth);
         auto left = parseAnd(depth);
-        while (tok_.kind == Tok::Or) {
+        while (tok_.kind == Tok::Or || bareWord("OR")) {
             const Token op = tok_;
             next();
             left = binary(NodeKind::Or, op, std::move(left), parseAnd(depth));
@@ -283,7 +289,7 @@ class Parser {
 
     std::unique_ptr<Node> parseAnd(int depth) {
         auto left = parseNot(depth);
-        while (tok_.kind == Tok::And) {
+        while (tok_.kind == Tok::And || bareWord("AND")) {
             const Token op = tok_;
             next();
             left = binary(NodeKind::And, op, std::move(left), parseNot(depth));

@@ -98,6 +98,7 @@ void TDrivs44::CellButtonClick(int column) {
     TSpravValue kind(u"DocKind"_s, nullptr, {u"KOD"_s, u"ABBREV"_s}, true, false);
     kind.TableFile = u"DOCUM.DBF"_s;
     kind.NameField = u"ABBREV"_s;
+    kind.ExtraColumns = {{u"ABBREV"_s, u"Аббревиатура"_s, 12}};
     TValue document(u"Document"_s, nullptr, {u"NAME"_s});
     kind.AddValue(u"KOD"_s, kind.Code());
     kind.AddValue(u"ABBREV"_s, kind.NameValue());

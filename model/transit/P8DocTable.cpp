@@ -13,8 +13,14 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextCompare.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/vcl/ModalDialog.h"
 
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -63,6 +69,17 @@ std::optional<QString> documentKindName(int code) {
     return kod() == code ? table.FieldAsTrimString(u"KR_NAIM"_s) : QString();
 }
 
+// A day number of the date cells as a calendar date; invalid for 0.
+QDate p8DateOfDay(int64_t day) {
+    if (day == 0)
+        return {};
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    rtl::decodeDate(rtl::DateTime(double(day)), year, month, dayOfMonth);
+    return QDate(year, month, dayOfMonth);
+}
+
 // The kind code as the code editor offers it: two characters, padded with "0" on the right.
 QString twoCharacterCode(const QString& code) {
     return code.left(2).leftJustified(2, u'0');
@@ -105,13 +122,51 @@ bool TP8CellEditor::IsModified() const {
 }
 
 bool TP8CellEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+    if (watched != edit_)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
         if (OnButton)
             OnButton();
         return true;
     }
+    if (event->type() == QEvent::FocusIn && OnEnter) {
+        OnEnter();
+    } else if (event->type() == QEvent::FocusOut && OnExit) {
+        // A picker or a popup taking the focus for a while is part of the editing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            OnExit();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+std::optional<QDate> ChooseEditorDate(QWidget* parent, const QDate& start) {
+    QDialog dialog(parent);
+    dialog.setObjectName(u"frmChooseDate"_s);
+    dialog.setWindowTitle(u"Выбор даты"_s);
+    auto* line = new vcl::MaskEdit(&dialog);
+    line->setEditMask(kDateMask + u";1; "_s);
+    auto* calendar = new QCalendarWidget(&dialog);
+    const QDate shown = start.isValid() ? start : QDate::currentDate();
+    calendar->setSelectedDate(shown);
+    line->setValue(shown.toString(u"dd.MM.yyyy"_s));
+    QObject::connect(calendar, &QCalendarWidget::selectionChanged, line,
+                     [line, calendar] { line->setValue(calendar->selectedDate().toString(u"dd.MM.yyyy"_s)); });
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    buttons->addButton(u"Отмена"_s, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(line);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    if (vcl::execDialog(dialog, {u"frmChooseDate"_s, dialog.windowTitle(), {}, {u"OK"_s, u"Отмена"_s}, {}, {}}) !=
+        QDialog::Accepted)
+        return std::nullopt;
+    const QDate chosen = p8DateOfDay(DateEditValue(line->value()));
+    return chosen.isValid() ? std::optional<QDate>(chosen) : std::nullopt;
 }
 
 void TP8CellEditor::resizeEvent(QResizeEvent* event) {
@@ -274,6 +329,9 @@ TP8CellEditor* TP8DocTable::createEditor(QPointer<TP8CellEditor>& editor) {
         if (!window)
             return nullptr;
         editor = new TP8CellEditor(window);
+        TP8CellEditor* made = editor;
+        made->OnEnter = [this, made] { EditorEnter(made); };
+        made->OnExit = [this, made] { EditorExit(made); };
     }
     return editor;
 }
@@ -286,7 +344,10 @@ TP8CellEditor* TP8DocTable::CreateCodeEditor() {
 }
 
 TP8CellEditor* TP8DocTable::CreateDateEditor() {
-    return createEditor(dateEditor_);
+    TP8CellEditor* editor = createEditor(dateEditor_);
+    if (editor && !editor->OnButton)
+        editor->OnButton = [this] { DateEditorClick(); };
+    return editor;
 }
 
 TP8CellEditor* TP8DocTable::OpenCodeEditor(const QString& mask, const QString& code) {
@@ -346,6 +407,16 @@ void TP8DocTable::EditorExit(TP8CellEditor* editor) {
 
 void TP8DocTable::EditorClick() {
     CellButtonClick(editColumn_);
+}
+
+void TP8DocTable::DateEditorClick() {
+    if (!dateEditor_)
+        return;
+    const std::optional<QDate> chosen = ChooseEditorDate(dateEditor_, p8DateOfDay(DateEditValue(dateEditor_->Text())));
+    if (!chosen || !dateEditor_)
+        return;
+    dateEditor_->SetText(chosen->toString(u"dd.MM.yyyy"_s));
+    dateEditor_->MarkModified();
 }
 
 void TP8DocTable::CellButtonClick(int column) {

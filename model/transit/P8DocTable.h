@@ -8,10 +8,12 @@
 
 #include "model/boxes/BackTable.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QToolButton;
 
@@ -19,7 +21,8 @@ namespace vcl {
 class MaskEdit;
 }
 
-// A masked line with an ellipsis button: the button, or F4 in the line, runs OnButton.
+// A masked line with an ellipsis button: the button, or F4 in the line, runs OnButton. The line taking the
+// focus runs OnEnter; losing it to another control of the window (not to a dialog or a popup) runs OnExit.
 class TP8CellEditor : public QWidget {
   public:
     static constexpr int ButtonWidth = 15;
@@ -37,6 +40,8 @@ class TP8CellEditor : public QWidget {
     vcl::MaskEdit* Edit() const { return edit_; }
     QToolButton* Button() const { return button_; }
     std::function<void()> OnButton;
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +53,10 @@ class TP8CellEditor : public QWidget {
     QString opened_;
     bool marked_ = false;
 };
+
+// The date selection window of the date editor: a date line and a calendar, opened on the given date (today
+// for an invalid one); the chosen date, or nullopt when cancelled. It runs through the dialogs host.
+std::optional<QDate> ChooseEditorDate(QWidget* parent, const QDate& start);
 
 class TP8DocRow : public TBackDataItem {
   public:
@@ -100,6 +109,8 @@ class TP8DocTable : public TBackTable {
     void EditorExit(TP8CellEditor* editor);
     // The button of the code editor.
     void EditorClick();
+    // The button of the date editor: the date selection window; a chosen date goes into the editor.
+    void DateEditorClick();
 
     TP8CellEditor* CodeEditor() const { return codeEditor_; }
     TP8CellEditor* DateEditor() const { return dateEditor_; }

@@ -323,6 +323,7 @@ bool TSpravValue::Choose() {
         request.ExtraFilter = ExtraFilter;
         request.FilterCaption = FilterCaption;
         request.CommentField = CommentField;
+        request.ExtraColumns = ExtraColumns;
         request.DependentFields = dependentFields_;
         for (const auto& [field, value] : fillValues_)
             request.FillFields << field;

@@ -40,6 +40,13 @@ QString SpravTablePath(QChar folderKind, const QString& tableFile);
 
 class TSpravValue;
 
+// A further column the reference-book window shows beside the code and the name.
+struct TSpravColumn {
+    QString Field;
+    QString Title;
+    int Width = 0;  // in characters
+};
+
 // What the reference-book window is given and what it answers; the window itself lives above the model,
 // which reaches it through the hook below.
 struct TSpravRequest {
@@ -52,6 +59,7 @@ struct TSpravRequest {
     QString ExtraFilter;  // set and switched on when not empty
     QString FilterCaption;
     QString CommentField;  // the column shown as the chosen record's comment; empty when none
+    QList<TSpravColumn> ExtraColumns;
     QMap<QString, QString> DependentFields;  // name -> "source|number"
     QStringList FillFields;                  // the fields the fill list asks for
 };
@@ -126,6 +134,8 @@ class TSpravValue : public TGraphParent, public TVisibilityFollower {
     QString FilterCaption;
     // The book's column the picker shows as a note on the current record; empty when the book has none.
     QString CommentField;
+    // Columns the picker shows besides its own.
+    QList<TSpravColumn> ExtraColumns;
 
   protected:
     // The lookup of the other half when the code or the name changed, unless the pair is busy or its

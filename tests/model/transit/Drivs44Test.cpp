@@ -105,6 +105,10 @@ TEST_F(Drivs44Test, PickerFillsCodeAbbreviationAndDocumentName) {
     code->Button()->click();
     EXPECT_TRUE(asked.TablePath.endsWith(u"DOCUM.DBF"_s));
     EXPECT_EQ(asked.PositionKey, u"10"_s);
+    ASSERT_EQ(asked.ExtraColumns.size(), 1);
+    EXPECT_EQ(asked.ExtraColumns[0].Field, u"ABBREV"_s);
+    EXPECT_EQ(asked.ExtraColumns[0].Title, u"Аббревиатура"_s);
+    EXPECT_EQ(asked.ExtraColumns[0].Width, 12);
     EXPECT_EQ(driver->GetField(u"CODE"_s), u"21"_s);
     EXPECT_EQ(driver->GetField(u"ABBREV"_s), u"ПАСП"_s);
     EXPECT_EQ(driver->GetField(u"NAME"_s), u"Паспорт гражданина"_s);

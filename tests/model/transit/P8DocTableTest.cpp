@@ -10,6 +10,7 @@
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/vcl/ScriptedDialogs.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QToolButton>
 #include <QWidget>
 
@@ -228,6 +231,53 @@ TEST_F(P8DocTableTest, LeavingTheEditorMarksTheDocumentOnlyWhenTheCellChanged) {
         EXPECT_EQ(table->EditRow(), 0);
         EXPECT_EQ(table->EditColumn(), -1);
     }
+}
+
+TEST_F(P8DocTableTest, EditorFocusRunsEnterAndExit) {
+    bind();
+    row({u"TPREVIOUS=09"_s, u"DOC_DATE=01.02.2020"_s});
+    auto* editor = static_cast<TP8CellEditor*>(table->GetCellEditor(3, 1));
+    editor->setGeometry(100, 10, 20, 18);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(editor->Edit(), &in);
+    EXPECT_GT(editor->width(), 20);  // widened by the enter step
+    editor->SetText(u"03.04.2021"_s);
+    // A dialog taking the focus is part of the editing.
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent away(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(editor->Edit(), &away);
+        EXPECT_EQ(table->EditColumn(), 3);
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(editor->Edit(), &out);
+    EXPECT_EQ(table->DataItem(1)->GetField(u"DOC_DATE"_s), u"03.04.2021"_s);
+    EXPECT_EQ(table->EditColumn(), -1);
+    EXPECT_TRUE(doc.Modified());
+}
+
+TEST_F(P8DocTableTest, DateEditorButtonChoosesADate) {
+    bind();
+    row({u"DOC_DATE=01.02.2020"_s});
+    auto* editor = static_cast<TP8CellEditor*>(table->GetCellEditor(3, 1));
+    {
+        vcl::ScriptedDialogs user;
+        user.press(u"Отмена"_s);
+        editor->Button()->click();
+        ASSERT_EQ(user.asked().size(), 1u);
+        EXPECT_EQ(user.asked()[0].title, u"Выбор даты"_s);
+    }
+    EXPECT_EQ(editor->Text(), u"01.02.2020"_s);
+    EXPECT_FALSE(editor->IsModified());
+    {
+        vcl::ScriptedDialogs user;
+        user.type(u"03042021"_s);
+        editor->Button()->click();
+        EXPECT_EQ(user.pending(), 0u);
+    }
+    EXPECT_EQ(editor->Text(), u"03.04.2021"_s);
+    EXPECT_TRUE(editor->IsModified());
+    table->EditorExit(editor);
+    EXPECT_EQ(table->DataItem(1)->GetField(u"DOC_DATE"_s), u"03.04.2021"_s);
 }
 
 TEST_F(P8DocTableTest, KindPickerFillsTheCodeAndItsName) {

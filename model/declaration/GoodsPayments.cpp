@@ -11,6 +11,7 @@
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
+#include "model/documents/RateDate.h"
 #include "model/boxes/PayBase.h"
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/RefBoxes.h"
@@ -335,7 +336,7 @@ bool TAdditionList::NeedsRegControl() const {
             if (currency.isEmpty() && d && d->InvoiceCurrency())
                 currency = d->InvoiceCurrency()->Code()->GetText().trimmed();
             if (!currency.isEmpty())
-                return ValKurs().Convert(currency, u"840"_s, amount.toDouble(), RateTableDefaultDate()) >
+                return ValKurs().Convert(currency, u"840"_s, amount.toDouble(), ::RateDate()) >
                        100000;
         }
     }

@@ -13,6 +13,7 @@
 #include "core/ui/DrawGrid.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/RateDate.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/AreaSelection.h"
 #include "model/tree/DocShowFormLink.h"
@@ -449,7 +450,7 @@ bool TArcDocument::ValueCalcAllowed() {
 void TArcDocument::RefreshReferences() {}
 
 rtl::DateTime TArcDocument::RateDate() {
-    return rateDate_ ? rateDate_->GetAsDate() : RateTableDefaultDate();
+    return rateDate_ ? rateDate_->GetAsDate() : ::RateDate();
 }
 
 void TArcDocument::DropExtraItems() {

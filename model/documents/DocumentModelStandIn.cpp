@@ -21,7 +21,3 @@ TArcDocument* CreateDocumentModel(int kind) {
 void SetDocumentModelMaker(TDocumentModelMaker m) {
     maker() = std::move(m);
 }
-
-rtl::DateTime RateTableDefaultDate() {
-    return rtl::currentDate();
-}

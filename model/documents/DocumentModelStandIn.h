@@ -1,5 +1,5 @@
 // Narrow stand-ins for services the documents call before their own code exists: the document-model
-// factory of the editor, the rate table's date in use, and the annex goods item the save recognises.
+// factory of the editor and the annex goods item the save recognises.
 #pragma once
 
 #include "model/documents/ArcAddition.h"
@@ -15,9 +15,6 @@ TArcDocument* CreateDocumentModel(int kind);
 using TDocumentModelMaker = std::function<TArcDocument*(int kind)>;
 // The maker the factory asks; empty removes it.
 void SetDocumentModelMaker(TDocumentModelMaker maker);
-
-// The rate table's date in use: today.
-rtl::DateTime RateTableDefaultDate();
 
 // The goods item of annex kind 70: its rows in table 3 go with it.
 class TPril8Addition : public TArcAddition {

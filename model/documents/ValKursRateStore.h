@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/startup/SuppliedRates.h"
+#include "model/documents/RateDate.h"
 #include "model/documents/ValKurs.h"
 
 class TValKursRateStore final : public TRateStore {
@@ -14,5 +15,5 @@ class TValKursRateStore final : public TRateStore {
     bool SetKurs(const QString& code, int units, rtl::DateTime date, double rate) override {
         return ValKurs().SetKurs(code, units, date, rate);
     }
-    void SetRateDate(rtl::DateTime date) override { ValKurs().RateDate = date; }
+    void SetRateDate(rtl::DateTime date) override { AssignRateDate(date); }
 };

@@ -98,6 +98,57 @@ QString BackFieldName(const TGraphParent* node, const QString& name) {
     return u'K' + name.mid(1);
 }
 
+QString BackFieldPrefix(int kind, const QString& name) {
+    return kind == 11 && !name.isEmpty() ? u'K' + name.mid(1) : name;
+}
+
+QString ExtractLineValue(const QString& block, const QString& name) {
+    if (name.trimmed().isEmpty())
+        return {};
+    const QString needle = name + u';';
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = block.indexOf(needle, from);
+        if (at < 0)
+            return {};
+        if (at == 0 || block[at - 1] == u'\r' || block[at - 1] == u'\n') {
+            const qsizetype start = at + needle.size();
+            const qsizetype end = block.indexOf(u'\r', start);
+            return end < 0 ? block.mid(start) : block.mid(start, end - start);
+        }
+        from = block.indexOf(u'\r', at);
+        if (from < 0)
+            return {};
+    }
+}
+
+QString SetLineValue(const QString& block, const QString& name, const QString& value) {
+    const QString key = name.trimmed().toUpper();
+    if (key.isEmpty())
+        return block;
+    QStringList lines = block.split(u"\r\n"_s);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QString prefix = key + u';';
+    bool found = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(prefix))
+            continue;
+        if (value.isEmpty())
+            lines.removeAt(i);
+        else
+            lines[i] = prefix + value;
+        found = true;
+        break;
+    }
+    if (!found && !value.isEmpty())
+        lines << prefix + value;
+    QString text;
+    for (const QString& line : lines)
+        text += line + u"\r\n"_s;
+    return text;
+}
+
 QString BackLineToStored(const QString& line) {
     const qsizetype at = line.indexOf(u'=');
     if (at <= 0)

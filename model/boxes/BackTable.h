@@ -36,6 +36,17 @@ QString BackFieldName(const TGraphParent* node, const QString& name);
 QString BackLineToStored(const QString& line);
 QString BackLineFromStored(const QString& line);
 
+// The back-side kinds' rule: code that names a box 44 field by its "G" name reads the correction form's
+// box 44 kind (11) under the same name with a "K" first.
+QString BackFieldPrefix(int kind, const QString& name);
+
+// The value of a name's line in a row record's block ("NAME;VALUE" lines); a match counts only at the
+// start of a line, and case matters. Empty for a blank name or no such line.
+QString ExtractLineValue(const QString& block, const QString& name);
+// The block with the name's line (name trimmed and upper-cased) set to the value, removed for an empty
+// value, appended when missing; every line ends with CR LF. A blank name changes nothing.
+QString SetLineValue(const QString& block, const QString& name, const QString& value);
+
 // The back-sheet list a goods item or a document holds: its tables in key order (box number + letter),
 // a second table under a taken key left out, as a sorted string list does. The holder outlives the
 // tables' listing: when it goes first, its tables forget it.

@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/frmErrorMessage.h"
+#include "model/boxes/BackRows.h"
 #include "model/boxes/BackSheetStandIn.h"
 #include "model/documents/ArcAddition.h"
 #include "model/tree/DocumentRoot.h"
@@ -134,11 +135,9 @@ void TBack31Car::ApplyCarList(bool keepDescription) {
     if (!description)
         return;
     const TValue* code = valueOf("FV33");
-    const TSettings* settings = Settings();
-    const bool fullCopy = settings && settings->SetSpecial->FullCopyAvto->Value;
-    if (const std::optional<QString> text =
-            ComposeVehicleDescription(*this, QString::number(item->Number()),
-                                      code ? code->GetText().trimmed() : QString(), fullCopy, 3)) {
+    // One description per car or a summary, as the setting FullCopyAvto says.
+    if (const std::optional<QString> text = ComposeVehicleDescription(
+            *this, item->Number(), code ? code->GetText().trimmed() : QString(), -1, 3)) {
         description->SetText(*text);
         if (form)
             description->BindControls(form);

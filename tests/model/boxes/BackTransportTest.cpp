@@ -26,7 +26,6 @@ class BackTransportTest : public BackSheetTest {
     }
     void TearDown() override {
         SetBoxMenuItemFinder({});
-        SetVehicleDescriptionComposer({});
         BackSheetTest::TearDown();
     }
     // Box 18 of the document with its vehicle table linked.
@@ -201,23 +200,17 @@ TEST_F(BackTransportTest, ApplyCarList_FillsTheItemFromTheVehicleRows) {
     backtest::fillRows(*item.cars, {{u"OBEM=1598"_s, u"PRIM=105.5"_s, u"PRICE=10000"_s},
                                     {u"OBEM=2000"_s, u"PRIM=n/a"_s, u"PRICE=12500.50"_s},
                                     {u"OBEM=x"_s, u"PRIM=150"_s}});
-    QStringList calls;
-    SetVehicleDescriptionComposer([&](TBackTable& table, const QString& number, const QString& code,
-                                      bool full, int mode) -> std::optional<QString> {
-        calls << u"%1 %2 %3 %4 %5"_s.arg(table.Name(), number, code).arg(full).arg(mode);
-        return u"АВТОМОБИЛИ: 3"_s;
-    });
-    settings().SetSpecial->FullCopyAvto->Value = true;
+    settings().SetSpecial->FullCopyAvto->Value = false;
 
     item.cars->ApplyCarList(true);
     EXPECT_EQ(item.value("FV31K")->GetText(), u"3"_s);
     EXPECT_EQ(item.value("FV31M")->GetText(), u"3598"_s);
     EXPECT_EQ(item.value("FV31_PWR")->GetText(), u"255.5"_s);
     EXPECT_EQ(item.value("FV42")->GetText(), u"22500.5"_s);
-    EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(item.description->Lines(), QStringList{u"старое описание"_s});
 
-    // Other units and a filled invoice value stay; the description is composed unless kept.
+    // Other units and a filled invoice value stay; the description is composed unless kept: a summary
+    // of the three self-propelled loaders (heading 8703).
     item.value("FV41A")->SetText(u"166"_s);
     item.value("FV31NK")->SetText(u"113"_s);
     item.value("FV42")->SetText(u"5"_s);
@@ -227,13 +220,15 @@ TEST_F(BackTransportTest, ApplyCarList_FillsTheItemFromTheVehicleRows) {
     EXPECT_EQ(item.value("FV31M")->GetText(), u"3598"_s);
     EXPECT_EQ(item.value("FV31_PWR")->GetText(), u"105.5"_s);
     EXPECT_EQ(item.value("FV42")->GetText(), u"5"_s);
-    EXPECT_EQ(calls, QStringList{u"tzCarBackSide 2 8703231940 1 3"_s});
-    EXPECT_EQ(item.description->Lines(), QStringList{u"АВТОМОБИЛИ: 3"_s});
+    EXPECT_EQ(item.description->Lines(),
+              (QStringList{u"Три погрузчика самоходных "_s, u" объемом двгателя от 1598 до 2000"_s,
+                           u"мощностью от 0 до 105.5 л.с."_s}));
 
-    // Nothing composed: the description stays.
-    SetVehicleDescriptionComposer({});
+    // With FullCopyAvto one description per car.
+    settings().SetSpecial->FullCopyAvto->Value = true;
     item.cars->ApplyCarList(false);
-    EXPECT_EQ(item.description->Lines(), QStringList{u"АВТОМОБИЛИ: 3"_s});
+    EXPECT_EQ(item.description->Lines().first(),
+              u"Погрузчик самоходный Стоимость:  10000 (в валюте контракта - см. гр.22) "_s);
 }
 
 }  // namespace

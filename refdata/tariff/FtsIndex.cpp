@@ -1,0 +1,198 @@
+#include "refdata/tariff/FtsIndex.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Trigrams need three characters; a shorter key would match nothing through the index.
+constexpr int kFtsShortestIndexedKey = 3;
+
+QString ftsPhrase(const QString& key) {
+    QString quoted = key;
+    quoted.replace(u'"', u"\"\""_s);
+    return u'"' + quoted + u'"';
+}
+
+bool ftsExec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QString ftsErrorText(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"нет памяти"_s;
+}
+
+}  // namespace
+
+TFts::TFts() = default;
+
+TFts::~TFts() {
+    if (building_)
+        Abandon();
+    else
+        closeDatabase();
+}
+
+void TFts::finishStatement() {
+    if (hits_) {
+        sqlite3_finalize(hits_);
+        hits_ = nullptr;
+    }
+}
+
+void TFts::closeDatabase() {
+    finishStatement();
+    if (insert_) {
+        sqlite3_finalize(insert_);
+        insert_ = nullptr;
+    }
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+void TFts::Create(const QString& path) {
+    if (building_)
+        Abandon();
+    closeDatabase();
+    path_ = path;
+    buildPath_ = path + u"-new"_s;
+    QFile::remove(buildPath_);
+    const QByteArray file = QFile::encodeName(buildPath_);
+    const int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The schema is written at once, so a folder that takes no files fails here rather than at the end.
+    if (rc != SQLITE_OK || !ftsExec(db_, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") ||
+        !ftsExec(db_, "CREATE VIRTUAL TABLE ia USING fts5(name, tokenize='trigram')") ||
+        !ftsExec(db_, "BEGIN") ||
+        sqlite3_prepare_v2(db_, "INSERT INTO ia(rowid, name) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK) {
+        const QString why = ftsErrorText(db_);
+        closeDatabase();
+        QFile::remove(buildPath_);
+        throw EFtsError(u"Не удалось создать индекс "_s + path + u": "_s + why);
+    }
+    building_ = true;
+    added_ = 0;
+}
+
+int TFts::Add(const QString& text) {
+    if (!building_ || !insert_)
+        return -1;
+    const QByteArray name = text.left(kMaxEntryLength).toUpper().toUtf8();
+    sqlite3_bind_int64(insert_, 1, added_ + 1);
+    sqlite3_bind_text(insert_, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    if (rc != SQLITE_DONE)
+        return -1;
+    return ++added_;
+}
+
+void TFts::Abandon() {
+    closeDatabase();
+    if (building_)
+        QFile::remove(buildPath_);
+    building_ = false;
+}
+
+int TFts::Open(const QString& path) {
+    if (building_)
+        Abandon();
+    closeDatabase();
+    path_ = path;
+    if (!QFileInfo(path).isFile())
+        return -1;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        closeDatabase();
+        return -1;
+    }
+    // Anything else under the name (an index of another kind, a damaged file) is not ours.
+    sqlite3_stmt* check = nullptr;
+    bool ours = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ia'", -1,
+                                   &check, nullptr) == SQLITE_OK &&
+                sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
+    sqlite3_finalize(check);
+    if (ours) {
+        sqlite3_stmt* probe = nullptr;
+        ours = sqlite3_prepare_v2(db_, "SELECT rowid, name FROM ia LIMIT 1", -1, &probe, nullptr) == SQLITE_OK &&
+               sqlite3_step(probe) != SQLITE_ERROR;
+        sqlite3_finalize(probe);
+    }
+    if (!ours) {
+        closeDatabase();
+        return -1;
+    }
+    return 0;
+}
+
+int TFts::SetSearchKey(const QString& key) {
+    finishStatement();
+    if (!IsOpen())
+        return kKeyNotFound;
+    const QString upper = key.toUpper();
+    const bool scan = upper.size() < kFtsShortestIndexedKey;
+    const QByteArray bound = (scan ? upper : ftsPhrase(upper)).toUtf8();
+    const char* countSql = scan ? "SELECT count(*) FROM ia WHERE instr(name, ?1) > 0"
+                                : "SELECT count(*) FROM ia WHERE ia MATCH ?1";
+    const char* hitsSql = scan ? "SELECT rowid FROM ia WHERE instr(name, ?1) > 0 ORDER BY rowid"
+                               : "SELECT rowid FROM ia WHERE ia MATCH ?1 ORDER BY rowid";
+    sqlite3_stmt* count = nullptr;
+    int hits = 0;
+    if (sqlite3_prepare_v2(db_, countSql, -1, &count, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(count, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(count) == SQLITE_ROW)
+            hits = sqlite3_column_int(count, 0);
+    }
+    sqlite3_finalize(count);
+    if (hits <= 0)
+        return kKeyNotFound;
+    if (sqlite3_prepare_v2(db_, hitsSql, -1, &hits_, nullptr) != SQLITE_OK) {
+        finishStatement();
+        return kKeyNotFound;
+    }
+    sqlite3_bind_text(hits_, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+    return hits;
+}
+
+int TFts::NextHit() {
+    if (!hits_)
+        return 0;
+    if (sqlite3_step(hits_) != SQLITE_ROW) {
+        finishStatement();
+        return 0;
+    }
+    return int(sqlite3_column_int64(hits_, 0));
+}
+
+int TFts::Verify(const QString& text, const QString& key) {
+    return text.toUpper().contains(key.toUpper()) ? 1 : 0;
+}
+
+void TFts::Close() {
+    if (!building_) {
+        closeDatabase();
+        return;
+    }
+    const bool committed = ftsExec(db_, "COMMIT");
+    const QString why = committed ? QString() : ftsErrorText(db_);
+    closeDatabase();
+    building_ = false;
+    std::error_code error;
+    if (committed)
+        std::filesystem::rename(QFile::encodeName(buildPath_).toStdString(), QFile::encodeName(path_).toStdString(),
+                                error);
+    if (!committed || error) {
+        QFile::remove(buildPath_);
+        throw EFtsError(u"Не удалось записать индекс "_s + path_ + u": "_s +
+                        (committed ? QString::fromStdString(error.message()) : why));
+    }
+}

@@ -314,10 +314,9 @@ void TCustomsCost::Calculate() {
         return;
     if (UsdRate < 0) {
         const rtl::DateTime date = DocDate != 0 ? DocDate : ValKurs().GetDefaultDate();
-        // The cache answers a currency without a rate as rate 1: the dollar's own rate date tells.
-        UsdRateMissing = ValKurs().GetUsdDate(date) == 0;
         const auto usd = ValKurs().GetKurs(u"840"_s, date);
-        UsdRate = UsdRateMissing || !usd ? 0 : usd->RatePerUnit;
+        UsdRateMissing = !usd || !usd->Found;
+        UsdRate = UsdRateMissing ? 0 : usd->RatePerUnit;
         const auto eur = ValKurs().GetKurs(u"978"_s, date);
         EurRate = eur ? eur->RatePerUnit : 0;
     }

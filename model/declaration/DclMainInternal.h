@@ -9,8 +9,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
+class TBackTable;
 class TCarrier;
+class TGr47Table;
 class TMemValue;
 class TRegisterSource;
 class TRejim;
@@ -99,6 +104,19 @@ class TDclMainInternal : public TDclTypeDocument {
     // afterwards, also on error.
     void CalcBoxB(TValute* usd, TValute* eur, TValute* national);
 
+    // The check report's field names of the kind with the value names they stand for, as "Extern=Inner"
+    // lines of ERR_COR.DBF; read on first use and kept (empty, and not read again, when the table does
+    // not open).
+    const QStringList& CheckNameList();
+    // The value name of a report field: the entry of the longest beginning of the name, else of the
+    // longest beginning of prefix + "." + name; empty when none.
+    QString MapCheckField(const QString& name, const QString& prefix);
+    // A check report's correction of a field (the report's name, its group prefix, a back-sheet row
+    // number, the right text): the node corrected, with the teal highlight; nullptr when the user would
+    // not clear the field. TCorrectDocumErr when nothing could be corrected.
+    TGraphParent* ApplyCorrection(int item, const QString& field, const QString& box, int row,
+                                  const QString& text) override;
+
     bool CodesChanged = false;
 
     TRejim* tzGR01;
@@ -108,6 +126,13 @@ class TDclMainInternal : public TDclTypeDocument {
     TMemValue* tzGR50MHC;
 
   private:
+    QString checkName(const QString& name);
+    TGraphParent* correctBox47(TGr47Table* table, const QString& field, int row, const QString& text);
+    TGraphParent* correctValue(TValue* value, const QString& text, bool& refused);
+    TGraphParent* correctBackTable(TBackTable* table, const QString& field, int row, const QString& text,
+                                   bool& refused);
+
+    std::optional<QStringList> checkNames_;
     QString regimeType() const;
     void copyOperationStamp(const TConvertRequest& request);
     void convertFromTransitSheet(const TConvertRequest& request, const TRegisterSource& source);

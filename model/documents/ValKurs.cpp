@@ -139,6 +139,8 @@ std::optional<TKurs> TValKurs::GetKurs(const QString& code, rtl::DateTime date) 
     TKurs rate;
     if (seekRate(code, key))
         rate.SetRate(int(table_->FieldAsFloat(u"KOL"_s)), table_->FieldAsFloat(u"OKURS"_s));
+    else
+        rate.Found = false;
     cache_[key] = rate;
     CloseTable();
     return rate;

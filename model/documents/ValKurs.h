@@ -20,6 +20,8 @@ struct TKurs {
     double Rate = 1;
     int Units = 1;
     double RatePerUnit = 1;
+    // False for the rate 1 a currency without any rate in force at the date is answered with.
+    bool Found = true;
     // The rate per unit is rate / units, 0 for 0 units.
     void SetRate(int units, double rate);
 };
@@ -37,7 +39,7 @@ class TValKurs {
     // The rate date in use, or today when it is 0.
     rtl::DateTime GetDefaultDate() const;
     // The rate in force at the date: the newest of the code dated on or before it; a currency without
-    // any rate there has rate 1. None when the table cannot be opened and nothing is cached: no rate.
+    // any rate there has rate 1 with Found false. None when the table cannot be opened and nothing is cached: no rate.
     std::optional<TKurs> GetKurs(const QString& code, rtl::DateTime date);
     // The amount in the target currency; an empty code is the national one, a zero date the default date.
     // 0 when a rate is missing.

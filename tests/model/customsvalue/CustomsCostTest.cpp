@@ -136,6 +136,21 @@ TEST_F(CustomsCostTest, StatisticalValueInDollarsZeroWithoutADollarRate) {
     }
 }
 
+TEST_F(CustomsCostTest, RateCacheMarksACurrencyWithoutARate) {
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from the cache
+        SCOPED_TRACE(pass);
+        const auto found = ValKurs().GetKurs(u"840"_s, rtl::encodeDate(2020, 3, 1));
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(found->Found);
+        EXPECT_DOUBLE_EQ(found->RatePerUnit, 70);
+        const auto missing = ValKurs().GetKurs(u"840"_s, rtl::encodeDate(2019, 3, 1));
+        ASSERT_TRUE(missing);
+        EXPECT_FALSE(missing->Found);
+        EXPECT_DOUBLE_EQ(missing->RatePerUnit, 1);
+    }
+    EXPECT_TRUE(ValKurs().GetKurs(u"000"_s, rtl::encodeDate(2019, 3, 1))->Found);
+}
+
 TEST_F(CustomsCostTest, EmptyListCalculatesNothing) {
     TCustomsCost model;
     model.TotalInvoice = 5;

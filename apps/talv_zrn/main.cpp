@@ -7,6 +7,7 @@
 #include "core/startup/SuppliedRates.h"
 #include "model/boxes/GoodsBuilder.h"
 #include "model/documents/ValKursRateStore.h"
+#include "model/transit/TransitDocuments.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
 #include "ui/kit/frmPK888.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     vcl::DialogsHost dialogs;
     InstallTestDialogs();
     SetExeName(QCoreApplication::applicationFilePath());
+    RegisterTransitDocumentModels();
     // The user tables update merges the supplied rates into the program's rate cache.
     TValKursRateStore rateStore;
     SetRateStore(&rateStore);

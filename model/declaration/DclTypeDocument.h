@@ -116,7 +116,7 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
     void ClearBoxes();
     // The highlight of the payment lines, the current item's box 47 table and totals, and box 47's total;
     // each part whose highlight changes is bound again to the form.
-    void SetPaymentsHighlight(QObject* form, uint8_t kind);
+    virtual void SetPaymentsHighlight(QObject* form, uint8_t kind);
     // Kinds of the cargo declaration answer for their customs value; 0 here.
     virtual double CustomsValueTotal() const { return 0; }
     // The same in the currency of the box (none: as it stands).

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <map>
+
 namespace {
 
 TDocumentModelMaker& maker() {
@@ -9,10 +11,19 @@ TDocumentModelMaker& maker() {
     return m;
 }
 
+std::map<int, std::function<TArcDocument*()>>& kindMakers() {
+    static std::map<int, std::function<TArcDocument*()>> makers;
+    return makers;
+}
+
 }  // namespace
 
 TArcDocument* CreateDocumentModel(int kind) {
-    TArcDocument* document = kind != 105 && maker() ? maker()(kind) : nullptr;
+    TArcDocument* document = nullptr;
+    if (const auto it = kindMakers().find(kind); kind != 105 && it != kindMakers().end())
+        document = it->second();
+    else if (kind != 105 && maker())
+        document = maker()(kind);
     if (!document)
         throw rtl::Exception(QStringLiteral("Неизвестный тип документа: %1").arg(kind));
     return document;
@@ -20,4 +31,11 @@ TArcDocument* CreateDocumentModel(int kind) {
 
 void SetDocumentModelMaker(TDocumentModelMaker m) {
     maker() = std::move(m);
+}
+
+void SetDocumentKindMaker(int kind, std::function<TArcDocument*()> m) {
+    if (m)
+        kindMakers()[kind] = std::move(m);
+    else
+        kindMakers().erase(kind);
 }

@@ -15,6 +15,9 @@ TArcDocument* CreateDocumentModel(int kind);
 using TDocumentModelMaker = std::function<TArcDocument*(int kind)>;
 // The maker the factory asks; empty removes it.
 void SetDocumentModelMaker(TDocumentModelMaker maker);
+// The maker of one kind's models, asked before the general maker; empty removes it. The layers above
+// the declaration register their kinds through it.
+void SetDocumentKindMaker(int kind, std::function<TArcDocument*()> maker);
 
 // The goods item of annex kind 70: its rows in table 3 go with it.
 class TPril8Addition : public TArcAddition {

@@ -12,6 +12,7 @@
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
 #include "model/boxes/Uslov.h"
+#include "model/customsvalue/BackRecords.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/documents/AmountValue.h"
@@ -398,11 +399,13 @@ void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
         splitWriteCost(splitDocumentCostBox(doc, k), Costs.at(size_t(k)), false);
 
     const auto itemAt = [&doc](int n) { return dynamic_cast<TAdditionList*>(doc.Item(n)); };
+    const TArcAddition* writtenLast = nullptr;
     for (const auto& line : lines_)
         if (line->SourceNumber > 0)
             if (TAdditionList* item = itemAt(line->SourceNumber)) {
                 doc.SetCurrentItem(line->SourceNumber);
                 line->WriteToGoodsItem(*item);
+                writtenLast = item;
             }
 
     std::vector<int> removed;
@@ -417,6 +420,7 @@ void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
     }
     const int count = doc.ItemCount();
     if (!removed.empty()) {
+        DeleteBackRecords(doc, removed);
         doc.tzGR05->SetAsInteger(count);
         const bool fill3 = Settings() && Settings()->SetSpecial && Settings()->SetSpecial->Fill3->Value;
         const int first = count > 1 || fill3 ? 1 : 0;
@@ -424,9 +428,11 @@ void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
         doc.tzGR03->No->SetAsInteger(first);
         doc.tzGR03->Total->SetAsInteger(total);
     }
+    int added = 0;
     for (const auto& line : lines_) {
         if (line->SourceNumber != 0)
             continue;
+        ++added;
         if (!clearedSingle) {
             // A new item of the split takes nothing of box 44 from the item before it, and nobody is asked.
             TGoodsInsertion& insertion = MyGlobal().Insertion;
@@ -440,6 +446,11 @@ void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
         if (TAdditionList* item = itemAt(doc.ItemCount()))
             line->WriteToGoodsItem(*item);
     }
+    // Each added item takes the back side of the one before it, from the item written last on.
+    if (added > 0 && writtenLast)
+        for (int k = doc.IndexOfItem(writtenLast); k > 0 && added > 0; ++k, --added)
+            if (!CopyBackRecords(doc, k))
+                break;
     doc.SetCurrentItem(std::min(std::max(LoadedCurrentItem, 1), doc.ItemCount()));
 }
 

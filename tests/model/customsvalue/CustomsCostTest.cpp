@@ -2,7 +2,10 @@
 // statistical value, and the write-back into boxes and goods items, silent and through a recording view.
 #include "model/customsvalue/CustomsCost.h"
 
+#include "model/customsvalue/BackRecords.h"
+
 #include "../declaration/GoodsTestSupport.h"
+#include "model/boxes/BackTable.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
@@ -14,6 +17,7 @@
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "platform/rtl/Questions.h"
+#include "platform/xbase/Sx.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +274,74 @@ TEST_F(CustomsCostTest, WriteBackRemovesAndAddsGoodsAndSetsTheBoxes) {
         EXPECT_EQ(doc.GetState(), dsIdle);
         EXPECT_TRUE(doc.Modified());
     }
+}
+
+// A declaration whose back-side table is open as its working table.
+class BackSideDeclaration : public TDclMainInternal {
+  public:
+    void UseBackSideArea(int16_t area) { currArchiv_[2] = area; }
+};
+
+// A row of the goods item's back-side table of box 31 or 44.
+static void backRow(TDclMainInternal& doc, int n, const QString& key, const QString& text) {
+    TBackTable* table = FindBackSheetTable(doc.Item(n), key);
+    ASSERT_NE(table, nullptr);
+    auto* row = static_cast<TBackDataItem*>(table->CreateRow());
+    table->PutRow(table->RowCount() + 1, row);
+    row->SetField(u"TEXT"_s, text);
+}
+
+TEST_F(CustomsCostTest, CopyBackRecordsTakesTheNextItemAllButBoxes40And44) {
+    TDclMainInternal doc;
+    goods(doc, {10, 10});
+    backRow(doc, 1, u"313"_s, u"box 31"_s);
+    backRow(doc, 1, u"44*"_s, u"box 44"_s);
+    ASSERT_TRUE(CopyBackRecords(doc, 1));
+    TBackTable* copied = FindBackSheetTable(doc.Item(2), u"313"_s);
+    ASSERT_EQ(copied->RowCount(), 1);
+    EXPECT_EQ(copied->DataItem(1)->GetField(u"TEXT"_s), u"box 31"_s);
+    EXPECT_EQ(FindBackSheetTable(doc.Item(2), u"44*"_s)->RowCount(), 0);
+    EXPECT_FALSE(CopyBackRecords(doc, 2));
+}
+
+TEST_F(CustomsCostTest, WriteBackDeletesRemovedItemsBackRecordsAndCopiesForAddedOnes) {
+    const std::string path = dir.file("ARCH_3.DBF");
+    treetest::makeFixtureTable("archob.txt", path, "boxes/w63");
+    const int16_t area = treetest::openTable(path);
+    for (const auto& [arch, n] : {std::pair{"000007", 0}, std::pair{"000007", 1}, std::pair{"000007", 2},
+                                  std::pair{"000007", 2}, std::pair{"000007", 3}, std::pair{"000008", 3}}) {
+        sx_Select(area);
+        sx_AppendBlank();
+        sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(arch));
+        sx_Replace("N_TOV", xbase::kReplaceInteger, int32_t(n));
+    }
+    sx_Commit();
+    BackSideDeclaration doc;
+    doc.ArchNumber()->SetText(u"000007"_s);
+    goods(doc, {10, 10, 10});
+    backRow(doc, 3, u"313"_s, u"of item 3"_s);
+    doc.UseBackSideArea(area);
+    TCustomsCost model;
+    model.LoadDeclaration(doc);
+    ASSERT_TRUE(model.DeleteGoods(1));
+    model.AddGoods().GrossWeight = 5;
+    model.Calculate();
+    model.WriteDeclaration(doc);
+
+    ASSERT_EQ(doc.ItemCount(), 3);
+    TBackTable* copied = FindBackSheetTable(doc.Item(3), u"313"_s);
+    ASSERT_EQ(copied->RowCount(), 1);
+    EXPECT_EQ(copied->DataItem(1)->GetField(u"TEXT"_s), u"of item 3"_s);
+    sx_Select(area);
+    std::vector<std::pair<std::string, int>> left;
+    for (uint32_t r = 1; r <= sx_RecCount(); ++r) {
+        sx_Go(r);
+        if (!sx_Deleted())
+            left.emplace_back(sx_GetTrimString("FKOD_ARC"), sx_GetInteger("N_TOV"));
+    }
+    sx_Close();
+    const std::vector<std::pair<std::string, int>> expected{{"000007", 0}, {"000007", 1}, {"000007", 2}, {"000008", 3}};
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(CustomsCostTest, GoodsItemBoxesWritten) {

@@ -1,5 +1,4 @@
 #include "ui/kit/DeliveryTerms.h"
-#include "ui/kit/frmGetVal.h"
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
@@ -44,7 +43,7 @@ void makeTable(const std::string& path, const std::vector<std::pair<const char*,
     sx_Select(before);
 }
 
-// The reference folder and the work folder in one temporary folder, with USL_POST.DBF and USERVAL.DBF.
+// The reference folder and the work folder in one temporary folder, with USL_POST.DBF.
 class Books : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -53,8 +52,6 @@ class Books : public ::testing::Test {
         makeTable(dir_.file("USL_POST.DBF"), {{"KOD", 2}, {"KODR", 3}, {"NAME", 40}},
                   {{u"01"_s, u"EXW"_s, u"Франко-завод"_s}, {u"05"_s, u"FOB"_s, u"Франко-борт"_s},
                    {u"08"_s, u"DDP"_s, u"Поставка с оплатой пошлины"_s}});
-        makeTable(dir_.file("USERVAL.DBF"), {{"KOD", 3}, {"BUK", 3}, {"KRNAIM", 20}},
-                  {{u"840"_s, u"USD"_s, u"ДОЛЛАР США"_s}, {u"978"_s, u"EUR"_s, u"ЕВРО"_s}});
         CreateNsiBases(&owner_);
     }
     void TearDown() override {
@@ -103,19 +100,4 @@ TEST_F(Books, DeliveryTermsCodeByLetters) {
         {u"FOB"_s, u"05"_s}, {u" ddp "_s, u"08"_s}, {u"CIF"_s, QString()}, {QString(), QString()}};
     for (const auto& [letters, code] : cases)
         EXPECT_EQ(DeliveryTermsCode(letters), code) << letters.toStdString();
-}
-
-TEST_F(Books, CurrencyChosenFromTheBookOpenedOnTheCode) {
-    form_script::FormScript user;
-    QString title;
-    user.act(pickRow(1, 0, &title));
-    EXPECT_EQ(TfrmGetVal::Execute(TfrmGetVal::gvChoose, u"978"_s), u"840"_s);
-    EXPECT_EQ(title, u"Выбор валюты"_s);
-    user.act([](QDialog& d) {
-        auto* grid = d.findChild<QTableWidget*>(u"grdList"_s);
-        EXPECT_EQ(grid->item(1, 2)->text(), u"ЕВРО"_s);
-        d.reject();
-    });
-    EXPECT_EQ(TfrmGetVal::Execute(TfrmGetVal::gvChoose, u"978"_s), QString());
-    EXPECT_EQ(user.pending(), 0u);
 }

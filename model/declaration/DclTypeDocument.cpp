@@ -30,7 +30,7 @@
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
-#include "model/declaration/ScladStandIn.h"
+#include "model/declaration/Sclad.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/BackMemValue.h"
 #include "model/documents/ValKurs.h"

@@ -27,7 +27,7 @@
 #include "model/declaration/FromWhereTable.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoLine.h"
-#include "model/declaration/ScladStandIn.h"
+#include "model/declaration/Sclad.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/BackMemValue.h"
 #include "model/documents/Valute.h"

@@ -2,10 +2,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Without a base the number is held in memory only: a digit alone is no field.
+QString gtdNumField(const QString& base, const QString& suffix) {
+    return base.isEmpty() ? QString() : DerivedFieldName(base, suffix);
+}
+
+}  // namespace
+
 TGtdNum::TGtdNum(const QString& nodeName, TGraphParent* parent, const QString& base)
-    : TCustom(nodeName + u"[1]"_s, parent, {QString(), DerivedFieldName(base, u"1"_s), QString()}) {
-    part2_ = addValue(nodeName + u"[2]"_s, DerivedFieldName(base, u"2"_s));
-    part3_ = addValue(nodeName + u"[3]"_s, DerivedFieldName(base, u"3"_s));
+    : TCustom(nodeName + u"[1]"_s, parent, {QString(), gtdNumField(base, u"1"_s), QString()}) {
+    part2_ = addValue(nodeName + u"[2]"_s, gtdNumField(base, u"2"_s));
+    part3_ = addValue(nodeName + u"[3]"_s, gtdNumField(base, u"3"_s));
 }
 
 void TGtdNum::Assign(TGraphParent* source) {

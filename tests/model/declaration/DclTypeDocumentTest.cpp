@@ -25,7 +25,7 @@
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
-#include "model/declaration/ScladStandIn.h"
+#include "model/declaration/Sclad.h"
 #include "model/documents/ArchivModule.h"
 #include "model/documents/BackMemValue.h"
 #include "model/documents/ValKurs.h"

@@ -293,7 +293,8 @@ void TfrmFastFind::setFilterView(bool on) {
         area->setVisibility([this, area] { return IsHit(area->recNo()); });
     else
         area->setVisibility(nullptr);
-    grdFinder->SetOptions(on ? grdFinder->Options() | goHorzLine : grdFinder->Options() & ~unsigned(goHorzLine));
+    grdFinder->SetOptions(on ? grdFinder->Options() | goHorzLine
+                             : grdFinder->Options() & ~unsigned(goHorzLine));
 }
 
 void TfrmFastFind::clearFilterKeepingRecord() {
@@ -479,8 +480,7 @@ int TfrmFastFind::Search(const QString& text) {
             if (key.isEmpty()) {
                 // An empty text only opens (and builds) the index and clears the last result.
             } else if (found == TFts::kKeyNotFound) {
-                fastFindMessage(u"Ошибка!"_s, mtWarning,
-                                u"Не найдено ключа %1 в %2"_s.arg(key, indexFile));
+                fastFindMessage(u"Ошибка!"_s, mtWarning, u"Не найдено ключа %1 в %2"_s.arg(key, indexFile));
             } else if (found <= 0) {
                 fastFindMessage(QString(), mtWarning, u"Setup: Запись не найдена!"_s);
             } else {

@@ -139,4 +139,5 @@ struct TClassifierChoice {
 
 // Shows the search positioned on the code (trailing blanks dropped), in normal or code-only mode, and
 // answers true with the chosen row when the user chose one.
-bool FindInClassifier(const QString& code, bool codeMode, TClassifierChoice& choice, QWidget* parent = nullptr);
+bool FindInClassifier(const QString& code, bool codeMode, TClassifierChoice& choice,
+                      QWidget* parent = nullptr);

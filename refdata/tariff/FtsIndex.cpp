@@ -68,12 +68,14 @@ void TFts::Create(const QString& path) {
     buildPath_ = path + u"-new"_s;
     QFile::remove(buildPath_);
     const QByteArray file = QFile::encodeName(buildPath_);
-    const int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // The schema is written at once, so a folder that takes no files fails here rather than at the end.
     if (rc != SQLITE_OK || !ftsExec(db_, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") ||
         !ftsExec(db_, "CREATE VIRTUAL TABLE ia USING fts5(name, tokenize='trigram')") ||
         !ftsExec(db_, "BEGIN") ||
-        sqlite3_prepare_v2(db_, "INSERT INTO ia(rowid, name) VALUES(?1, ?2)", -1, &insert_, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(db_, "INSERT INTO ia(rowid, name) VALUES(?1, ?2)", -1, &insert_, nullptr) !=
+            SQLITE_OK) {
         const QString why = ftsErrorText(db_);
         closeDatabase();
         QFile::remove(buildPath_);
@@ -117,14 +119,15 @@ int TFts::Open(const QString& path) {
     }
     // Anything else under the name (an index of another kind, a damaged file) is not ours.
     sqlite3_stmt* check = nullptr;
-    bool ours = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ia'", -1,
-                                   &check, nullptr) == SQLITE_OK &&
+    bool ours = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ia'",
+                                   -1, &check, nullptr) == SQLITE_OK &&
                 sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
     sqlite3_finalize(check);
     if (ours) {
         sqlite3_stmt* probe = nullptr;
-        ours = sqlite3_prepare_v2(db_, "SELECT rowid, name FROM ia LIMIT 1", -1, &probe, nullptr) == SQLITE_OK &&
-               sqlite3_step(probe) != SQLITE_ERROR;
+        ours =
+            sqlite3_prepare_v2(db_, "SELECT rowid, name FROM ia LIMIT 1", -1, &probe, nullptr) == SQLITE_OK &&
+            sqlite3_step(probe) != SQLITE_ERROR;
         sqlite3_finalize(probe);
     }
     if (!ours) {
@@ -188,8 +191,8 @@ void TFts::Close() {
     building_ = false;
     std::error_code error;
     if (committed)
-        std::filesystem::rename(QFile::encodeName(buildPath_).toStdString(), QFile::encodeName(path_).toStdString(),
-                                error);
+        std::filesystem::rename(QFile::encodeName(buildPath_).toStdString(),
+                                QFile::encodeName(path_).toStdString(), error);
     if (!committed || error) {
         QFile::remove(buildPath_);
         throw EFtsError(u"Не удалось записать индекс "_s + path_ + u": "_s +

@@ -119,8 +119,8 @@ TEST_F(FastFindTest, WholeWordsTestOnlyTheFirstOccurrence) {
         std::vector<uint32_t> hits;
     } cases[] = {
         {u"ЛИСТ"_s, 0, 2, {4, 5, 6, 7}},
-        {u"ЛИСТ"_s, 1, 1, {6, 7}},           // ЛИСТЫ, ЛИСТ: the first occurrence runs on into a letter
-        {u"ЛОШАДИ"_s, 1, 3, {1, 2, 3}},      // ЛОШАДИНЫХ is no whole word
+        {u"ЛИСТ"_s, 1, 1, {6, 7}},       // ЛИСТЫ, ЛИСТ: the first occurrence runs on into a letter
+        {u"ЛОШАДИ"_s, 1, 3, {1, 2, 3}},  // ЛОШАДИНЫХ is no whole word
         {u"100 ЛОШАДИН"_s, 1, 0, {}},
         {u"ПРОЧИЕ ЛОШАДИ"_s, 1, 1, {1, 2, 3}},
     };
@@ -128,7 +128,8 @@ TEST_F(FastFindTest, WholeWordsTestOnlyTheFirstOccurrence) {
         if (c.matches == 0)
             user.press(u"OK"_s);
         findWords(w, c.text, c.kind);
-        EXPECT_EQ(w.pnlFound->text(), u"Cовпадений : "_s + QString::number(c.matches)) << c.text.toStdString();
+        EXPECT_EQ(w.pnlFound->text(), u"Cовпадений : "_s + QString::number(c.matches))
+            << c.text.toStdString();
         EXPECT_EQ(hitRecords(w), c.hits) << c.text.toStdString();
         EXPECT_EQ(w.chkFilter->isChecked(), c.matches > 0);
     }
@@ -164,7 +165,8 @@ TEST_F(FastFindTest, MessagesOfTheIndexAndOfMissingKeys) {
     user.press(u"OK"_s);
     findWords(w, u"ЖИРАФ \"OR\" *"_s);
     ASSERT_EQ(user.asked().size(), 1u);
-    EXPECT_TRUE(asked(user.asked()[0]).contains(u"Не найдено ключа ЖИРАФ \"OR\" * в "_s + TfrmFastFind::IndexPath()));
+    EXPECT_TRUE(
+        asked(user.asked()[0]).contains(u"Не найдено ключа ЖИРАФ \"OR\" * в "_s + TfrmFastFind::IndexPath()));
     EXPECT_FALSE(w.chkFilter->isChecked());
     EXPECT_EQ(w.pnlFound->text(), u"Cовпадений : 0"_s);
 
@@ -276,9 +278,9 @@ TEST_F(FastFindTest, CodeTypedIntoTheGridKeepsTheLongestExistingPrefix) {
         QString box;
         uint32_t rec;
     } steps[] = {
-        {u"44"_s, u"44"_s, 4},         {u"10"_s, u"4410"_s, 4},      {u"9"_s, u"4410"_s, 4},
-        {u"11"_s, u"441011"_s, 5},     {u"<"_s, u"44101"_s, 5},      {u"1000"_s, u"441011000"_s, 5},
-        {u"0"_s, u"441011000"_s, 5},   {u"<"_s, u"44101100"_s, 5},   {u"<<<<<<<"_s, u"4"_s, 4},
+        {u"44"_s, u"44"_s, 4},       {u"10"_s, u"4410"_s, 4},    {u"9"_s, u"4410"_s, 4},
+        {u"11"_s, u"441011"_s, 5},   {u"<"_s, u"44101"_s, 5},    {u"1000"_s, u"441011000"_s, 5},
+        {u"0"_s, u"441011000"_s, 5}, {u"<"_s, u"44101100"_s, 5}, {u"<<<<<<<"_s, u"4"_s, 4},
     };
     for (const auto& s : steps) {
         for (QChar c : s.typed) {
@@ -404,7 +406,10 @@ TEST_F(FastFindTest, AfterOpenEventIsTakenOverAndGivenBack) {
             const char* field;
             bool visible;
             int width;
-        } fields[] = {{"NAME", true, 300}, {"KOD", true, 10}, {"KOD_ADD", true, 4}, {"INDEX1", false, 0},
+        } fields[] = {{"NAME", true, 300},
+                      {"KOD", true, 10},
+                      {"KOD_ADD", true, 4},
+                      {"INDEX1", false, 0},
                       {"ED_IZM", false, 0}};
         for (const auto& f : fields) {
             const vcl::Field& field = table->fieldByName(QString::fromLatin1(f.field));

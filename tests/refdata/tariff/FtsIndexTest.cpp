@@ -49,15 +49,9 @@ TEST_F(FtsIndexTest, KeysAreLiteralAndHitsComeInRecordOrder) {
         QString key;
         std::vector<int> records;
     } cases[] = {
-        {u"ТРУБ"_s, {1, 2, 4}},
-        {u"труба"_s, {1, 2}},
-        {u"\"А\" OR"_s, {1}},
-        {u"ТРУБА OR ЛИСТ"_s, {}},
-        {u"NEAR(ТРУБА"_s, {}},
-        {u"*"_s, {}},
-        {u"Л"_s, {2, 3}},
-        {u"\""_s, {1}},
-        {u"ЖИРАФ"_s, {}},
+        {u"ТРУБ"_s, {1, 2, 4}},   {u"труба"_s, {1, 2}},  {u"\"А\" OR"_s, {1}},
+        {u"ТРУБА OR ЛИСТ"_s, {}}, {u"NEAR(ТРУБА"_s, {}}, {u"*"_s, {}},
+        {u"Л"_s, {2, 3}},         {u"\""_s, {1}},        {u"ЖИРАФ"_s, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hits(fts, c.key), c.records) << c.key.toStdString();

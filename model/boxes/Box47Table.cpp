@@ -183,6 +183,11 @@ void TGr47Row::SaveToArchive(int16_t workArea) {
     const int itemNumber = item ? item->ItemNumber() : table ? table->ItemNumber() : 0;
     number.SetText(u"%1"_s.arg(itemNumber, 3, 10, QChar(u'0')));
     number.SaveToArchive(workArea);
+    if (const int sourceNumber = item ? item->SourceGoodsNumber() : 0; sourceNumber > 0) {
+        TValue numTov(u"NUMTOV"_s, nullptr, {u"NUMTOV"_s});
+        numTov.SetAsInteger(sourceNumber);
+        numTov.SaveToArchive(workArea);
+    }
     if (auto* doc = dynamic_cast<TArcDocument*>(GetDocument())) {
         doc->DateValue()->SaveToArchive(workArea);
         doc->TimeValue()->SaveToArchive(workArea);

@@ -83,6 +83,9 @@ class TDeclarationItem : public TBackSheetOwner {
     // The currency of the customs value; nullptr when none.
     virtual TValute* CustomsValueCurrency() const = 0;
     virtual int ItemNumber() const = 0;
+    // The goods item's number in the declaration a correction form was made from, which its box 47 rows
+    // carry in NUMTOV; 0 for the items of other kinds, whose rows have no such field.
+    virtual int SourceGoodsNumber() const { return 0; }
 
     // What a chosen rate sign fills an empty base from: the gross (box 35) and net (box 38) weights and
     // the unit boxes of the goods description (additional unit, physical volume, engine power).

@@ -1,0 +1,260 @@
+// The customs value correction form: its own boxes and goods items, the build from a cargo declaration
+// (the kind asked, copied and cleared boxes, box 7 composed from the source's registration date by the
+// rules version, the fill-rules code by direction and kind), the corrected total following the items,
+// the currency reset, the licence number split, the deferred ways, the item copy and the previous mode.
+#include "model/declaration/KtsMainInternal.h"
+
+#include "GoodsTestSupport.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "model/boxes/Box47Table.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/boxes/PaymentLines.h"
+#include "model/boxes/Procs.h"
+#include "model/boxes/Rejim.h"
+#include "model/declaration/DclMainInternal.h"
+#include "model/declaration/FirmLabel.h"
+#include "model/declaration/GtdRegistr.h"
+#include "model/documents/AmountValue.h"
+#include "model/documents/Valute.h"
+#include "model/tree/MemoValue.h"
+#include "model/tree/NdValue.h"
+#include "platform/vcl/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kTemporaryKind =
+    u"Корректировка таможенной стоимости в связи с временной (условной) таможенной оценкой"_s;
+const QString kFinalKind = u"Корректировка таможенной стоимости в связи с окончательной таможенной оценкой"_s;
+
+class KtsMainInternalTest : public goodstest::GoodsTest {
+  protected:
+    void SetUp() override {
+        goodstest::GoodsTest::SetUp();
+        settings();
+        makeReference("OKSMT", {{"KOD", "KOD"}, {"NAME", "NAME"}});
+    }
+    static TAdditionList* item(TArcDocument& doc, int n) { return static_cast<TAdditionList*>(doc.Item(n)); }
+
+    // A registered import or export declaration with two goods items.
+    static void fillSource(TDclMainInternal& source, bool exportDecl, const QString& box7) {
+        source.tzGR01->RType()->SetText(exportDecl ? u"ЭК"_s : u"ИМ"_s);
+        source.tzGR01->RCode()->SetText(exportDecl ? u"10"_s : u"40"_s);
+        source.TypeValue()->SetText(exportDecl ? u"1"_s : u"8"_s);
+        source.ArchNumber()->SetText(u"42"_s);
+        source.tzGR02->Name->SetText(u"Отправитель"_s);
+        source.tzGR04->SetText(u"7"_s);
+        source.tzGR07->SetText(box7);
+        source.tzGR14->Name->SetText(u"Декларант"_s);
+        source.tzGR54->Date->SetText(u"05.03.2024"_s);
+        source.Typ_Dts->SetText(u"2"_s);
+        source.SetCurrentItem(2);
+        source.SetCurrentItem(1);
+        for (int n = 1; n <= 2; ++n) {
+            TAdditionList* goods = item(source, n);
+            goods->CustomsPrice()->Current()->SummaVal()->SetText(QString::number(500 * n));
+            goods->BlankNumber()->SetText(u"BL"_s);
+        }
+        source.tzGR12->SetText(u"1500"_s);
+    }
+    // The conversion as the generic one runs it: the header, then every goods item.
+    static void convert(TKtsMainInternal& form, TDclMainInternal& source) {
+        TConvertRequest request;
+        request.Source = &source;
+        const TDocStateScope converting(form, dsConverting, dsIdle);
+        form.ConvertFromKind0(request);
+        for (int i = 1; i <= source.ItemCount(); ++i) {
+            form.SetCurrentItem(i);
+            form.CurrentItem()->SetItemNumber(request, i);
+        }
+        form.SetCurrentItem(1);
+    }
+};
+
+TEST_F(KtsMainInternalTest, ItsOwnBoxesItemsAndDirection) {
+    TKtsMainInternal form;
+    ASSERT_NE(dynamic_cast<TKtsAdditionList*>(form.Item(1)), nullptr);
+    EXPECT_EQ(form.Kind(), 14);
+    EXPECT_EQ(form.FindHeaderValue(u"FV12A"_s, 3), form.TotalCost->CorrectCost);
+    EXPECT_EQ(form.FindHeaderValue(u"FV1G"_s, 3), form.KtsHeader->KtsType);
+    EXPECT_EQ(form.FindHeaderValue(u"FSLKT_GTD"_s, 3), form.tzSLKT_GTD);
+    EXPECT_EQ(form.Item(1)->FindValue(u"NUMTOV"_s, 3),
+              static_cast<TKtsAdditionList*>(form.Item(1))->GtdNumTov);
+    const struct {
+        int code;
+        bool exportForm;
+        int rules;
+    } cases[] = {{1, true, 1}, {2, true, 2}, {3, false, 3}, {4, false, 4}, {0, false, 1}};
+    for (const auto& c : cases) {
+        form.TypeValue()->SetAsInteger(c.code);
+        EXPECT_EQ(form.IsExport(), c.exportForm) << c.code;
+        EXPECT_EQ(form.IsImport(), !c.exportForm) << c.code;
+        EXPECT_EQ(form.DetermineFillRules(0, false), c.rules) << c.code;
+    }
+}
+
+TEST_F(KtsMainInternalTest, BuiltFromADeclaration) {
+    const struct {
+        bool exportDecl;
+        QString answer;
+        int slkt;
+        const char* version;
+        QString box7;
+        QString expected7;
+    } cases[] = {
+        {true, kTemporaryKind, 1, "902 от 23.06.2010", {}, u"   /050324/"_s},
+        {true, kFinalKind, 2, "901 от 22.06.2010", {}, u"        /050324/"_s},
+        {false, kTemporaryKind, 3, "950 от 01.01.2015", u"10130/      /0000123"_s, u"10130/050324/0000123"_s},
+        {false, kFinalKind, 4, "950 от 01.01.2015", u"10130/010224/0000123"_s, u"10130/010224/0000123"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slkt);
+        settings().SetGlobal->VerDizOv->Value = QString::fromUtf8(c.version);
+        TDclMainInternal source;
+        fillSource(source, c.exportDecl, c.box7);
+        TKtsMainInternal form;
+        vcl::ScriptedDialogs user;
+        user.press(c.answer);
+        convert(form, source);
+        ASSERT_EQ(user.asked().size(), 1u);
+        EXPECT_EQ(user.asked()[0].title, u"Выберите вид корректировки"_s);
+        EXPECT_EQ(form.TypeValue()->GetAsInteger(), c.slkt);
+        EXPECT_EQ(form.KtsHeader->KtsType->GetAsInteger(), c.slkt % 2 == 1 ? 1 : 2);
+        EXPECT_EQ(form.KtsHeader->Rejim->GetText(), c.exportDecl ? u"10"_s : u"40"_s);
+        EXPECT_EQ(form.KtsHeader->IsExport->GetAsBoolean(), c.exportDecl);
+        EXPECT_EQ(form.tzSLKT_GTD->GetText(), c.exportDecl ? u"1"_s : u"8"_s);
+        EXPECT_EQ(form.tzFKOD_ARC()->GetText(), u"42"_s);
+        EXPECT_EQ(form.tzGR07->GetText(), c.expected7);
+        EXPECT_EQ(form.tzGR02->Name->GetText(), u"Отправитель"_s);
+        EXPECT_EQ(form.tzGR14->Name->GetText(), u"Декларант"_s);
+        EXPECT_EQ(form.tzGR54->Date->GetText(), u"05.03.2024"_s);
+        EXPECT_TRUE(form.tzGR04->GetText().isEmpty());
+        EXPECT_TRUE(form.Typ_Dts->GetText().isEmpty());
+        EXPECT_EQ(form.TotalCost->GtdCost->GetAsFloat(), 1500);
+        EXPECT_EQ(form.TotalCost->CorrectCost->GetAsFloat(), 1500);
+        EXPECT_TRUE(form.KeyGR47Counted->GetAsBoolean());
+        ASSERT_EQ(form.ItemCount(), 2);
+        for (int n = 1; n <= 2; ++n) {
+            auto* goods = static_cast<TKtsAdditionList*>(form.Item(n));
+            EXPECT_EQ(goods->GtdNumTov->GetAsInteger(), n);
+            EXPECT_EQ(goods->CustomsPrice()->Last()->SummaVal()->GetAsFloat(), 500 * n);
+            EXPECT_EQ(goods->CustomsPrice()->Current()->SummaVal()->GetAsFloat(), 500 * n);
+            EXPECT_TRUE(goods->BlankNumber()->GetText().isEmpty());
+            EXPECT_TRUE(goods->Counted()->GetAsBoolean());
+            EXPECT_EQ(goods->SourceGoodsNumber(), n);
+        }
+    }
+}
+
+TEST_F(KtsMainInternalTest, CorrectedTotalFollowsTheItemsUnlessTyped) {
+    TKtsMainInternal form;
+    form.SetCurrentItem(2);
+    form.SetCurrentItem(1);
+    form.TotalCost->GtdCost->SetText(u"1000"_s);
+    for (int n = 1; n <= 2; ++n) {
+        item(form, n)->CustomsPrice()->Last()->SummaVal()->SetText(u"500"_s);
+        item(form, n)->CustomsPrice()->Current()->SummaVal()->SetText(u"500"_s);
+    }
+    form.SetCurrentItem(2);
+    item(form, 2)->CustomsPrice()->Current()->SummaVal()->SetText(u"600"_s);
+    EXPECT_EQ(form.TotalCost->CorrectCost->GetAsFloat(), 1100);
+    EXPECT_EQ(form.TotalCost->GtdCost->GetAsFloat(), 1000);
+
+    form.EditingTotal = true;
+    form.TotalCost->CorrectCost->SetText(u"1234"_s);
+    item(form, 2)->CustomsPrice()->Current()->SummaVal()->SetText(u"700"_s);
+    EXPECT_EQ(form.TotalCost->CorrectCost->GetAsFloat(), 1234);
+    form.EditingTotal = false;
+    form.TotalCost->GtdCost->SetText(u"2000"_s);
+    EXPECT_EQ(form.TotalCost->CorrectCost->GetAsFloat(), 2200);
+
+    // Previous mode reads the previous values.
+    EXPECT_EQ(form.CustomsValueTotal(), 2200);
+    EXPECT_EQ(item(form, 2)->GetCostIn(nullptr), 700);
+    form.PreviousMode = true;
+    EXPECT_EQ(form.CustomsValueTotal(), 2000);
+    EXPECT_EQ(item(form, 2)->GetCostIn(nullptr), 500);
+}
+
+TEST_F(KtsMainInternalTest, ACurrencyChangeResetsTheTotalsToTheNationalCurrency) {
+    for (const int arch : {0, 42}) {
+        SCOPED_TRACE(arch);
+        TKtsMainInternal form;
+        form.ArchNumber()->SetAsInteger(arch);
+        form.TotalCost->Valute->Code()->SetText(u"840"_s);
+        item(form, 1)->CustomsPrice()->Current()->Valuta()->Code()->SetText(u"840"_s);
+        form.tzGR22a->Code()->SetText(u"978"_s);
+        EXPECT_EQ(form.TotalCost->Valute->Code()->GetText(), u"000"_s);
+        EXPECT_EQ(item(form, 1)->CustomsPrice()->Current()->Valuta()->Code()->GetText(),
+                  arch == 0 ? u"000"_s : u"840"_s);
+    }
+}
+
+TEST_F(KtsMainInternalTest, LicenceNumberSplitIntoItsParts) {
+    const struct {
+        QString licN, licNK;
+        QString n, nk, nc;
+    } cases[] = {
+        {u"0123/45-6"_s, {}, u"0123"_s, u"45"_s, u"6"_s},
+        {u"0123/45/6"_s, {}, u"0123"_s, u"45"_s, u"6"_s},
+        {u"0123/45"_s, {}, u"0123"_s, u"45"_s, {}},
+        {u"0123/4A-6"_s, {}, u"0123/4A-6"_s, {}, {}},
+        {u"0123/45-X"_s, {}, u"0123"_s, u"45"_s, {}},
+        {u"0123"_s, {}, u"0123"_s, {}, {}},
+        {u"0123/45-6"_s, u"9"_s, u"0123/45-6"_s, u"9"_s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.licN.toStdString());
+        TKtsMainInternal form;
+        form.tzGR14->LicN->SetText(c.licN);
+        form.tzGR14->LicNK->SetText(c.licNK);
+        form.SplitLicenceNumber();
+        EXPECT_EQ(form.tzGR14->LicN->GetText(), c.n);
+        EXPECT_EQ(form.tzGR14->LicNK->GetText(), c.nk);
+        EXPECT_EQ(form.tzGR14->LicNC->GetText(), c.nc);
+    }
+}
+
+TEST_F(KtsMainInternalTest, DeferredWaysByTheSourcesFillRules) {
+    const struct {
+        QString way;
+        int sourceRules;
+        QString procedure;
+        bool deferred;
+    } cases[] = {
+        {u"УН"_s, 8, {}, true},  {u"УР"_s, 13, {}, true},     {u"УР"_s, 33, {}, true},
+        {u"УР"_s, 8, {}, false}, {u"УР"_s, 8, u"41"_s, true}, {u"БН"_s, 13, {}, false},
+    };
+    for (const auto& c : cases) {
+        TKtsMainInternal form;
+        form.TypeValue()->SetAsInteger(3);
+        form.tzSLKT_GTD->SetAsInteger(c.sourceRules);
+        form.tzGR37->SubSection(1)->SetText(c.procedure);
+        EXPECT_EQ(form.IsDeferredWay(c.way), c.deferred) << c.way.toStdString() << ' ' << c.sourceRules;
+    }
+}
+
+TEST_F(KtsMainInternalTest, ItemCopyDropsTheBackSideNoteAndKeepsTheSourceNumber) {
+    TKtsMainInternal form;
+    form.SetCurrentItem(2);
+    form.SetCurrentItem(1);
+    auto* from = static_cast<TKtsAdditionList*>(form.Item(1));
+    auto* to = static_cast<TKtsAdditionList*>(form.Item(2));
+    from->Description()->GoodDesc()->SetText(u"Трубы стальные, см. на обороте, 12 шт."_s);
+    from->GtdNumTov->SetText(u"7"_s);
+    to->Assign(from);
+    EXPECT_EQ(to->Description()->GoodDesc()->GetText().trimmed(), u"Трубы стальные, , 12 шт."_s);
+    EXPECT_EQ(to->GtdNumTov->GetText(), u"7"_s);
+    EXPECT_EQ(to->SourceGoodsNumber(), 7);
+    to->GtdNumTov->Clear();
+    EXPECT_EQ(to->SourceGoodsNumber(), 2);
+
+    TDclMainInternal declaration;
+    to->Assign(declaration.Item(1));
+    EXPECT_TRUE(to->GtdNumTov->GetText().isEmpty());
+}
+
+}  // namespace

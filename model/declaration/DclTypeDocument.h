@@ -124,7 +124,7 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
 
     // Box 47 of the current goods item on the user's command, with the editor window's three currency
     // boxes (US dollar, euro, national); false when it did not run.
-    bool CalcItemPayments(QObject* form, TValute* usd, TValute* eur, TValute* national);
+    virtual bool CalcItemPayments(QObject* form, TValute* usd, TValute* eur, TValute* national);
     // The two document-level customs fee lines, kept in goods item 1's box 47.
     void CalcDocumentPaymentLines(TValute* usd, TValute* eur, TValute* national);
     // The highlight of both document payment lines (not for kind 7), rebound where a form is known.

@@ -5,6 +5,8 @@
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
+#include "model/declaration/KtsMainInternal.h"
+#include "model/documents/DocumentModelStandIn.h"
 #include "refdata/tariff/Ranges.h"
 
 namespace {
@@ -73,4 +75,11 @@ void TZUVInternal::LoadGoodsRates(bool checkDualUse) {
         item->Ranges().Refresh(code, origin, checkDualUse, IsImport(), Country15Code());
     else
         item->Ranges().RefreshWithAddCodes(code, addCode, checkDualUse, IsImport(), Country15Code(), origin);
+}
+
+void RegisterDeclarationVariantModels() {
+    SetDocumentKindMaker(14, [] { return new TKtsMainInternal(); });
+    SetDocumentKindMaker(35, [] { return new TTempMainInternal(); });
+    SetDocumentKindMaker(154, [] { return new TSTFMainInternal(); });
+    SetDocumentKindMaker(182, [] { return new TZUVInternal(); });
 }

@@ -37,3 +37,8 @@ class TZUVInternal : public TDclMainInternal {
     // The current goods item's tariff ranges read again when none of its payment kinds has a rate.
     void LoadGoodsRates(bool checkDualUse);
 };
+
+// Registers the models of the correction form (14), the temporary (35) and statistical (154) declarations
+// and the conditional release application (182) with the document factory; the program calls it once at
+// start.
+void RegisterDeclarationVariantModels();

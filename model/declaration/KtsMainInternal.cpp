@@ -6,6 +6,7 @@
 #include "core/data/OpenRetry.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
+#include "core/text/NumberText.h"
 #include "core/ui/ChoiceDialog.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackTable.h"
@@ -17,6 +18,7 @@
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/GraphA.h"
 #include "model/boxes/GraphB.h"
+#include "model/boxes/PayBase.h"
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
@@ -374,6 +376,126 @@ void TKtsMainInternal::AfterConvert(const TConvertRequest& request) {
     for (int i = 1; i <= ItemCount(); ++i)
         if (auto* item = dynamic_cast<TAdditionList*>(Item(i)); item && item->BackDInfo())
             item->BackDInfo()->SaveToArchive(backSheet->WorkArea());
+}
+
+// --- payments -------------------------------------------------------------------------------------------
+
+namespace {
+
+// The payments remembered of the first and second box 47 row of a kind; -1 where there is no row.
+struct TKtsRemembered {
+    double main = -1;
+    double alt = -1;
+};
+
+double ktsRound2(double x) {
+    return RoundDecimals(2, false, x);
+}
+
+}  // namespace
+
+bool TKtsMainInternal::CalcItemPayments(QObject* form, TValute* usd, TValute* eur, TValute* national) {
+    if (CalcRunning)
+        return false;
+    auto* item = dynamic_cast<TAdditionList*>(CurrentItem());
+    if (!item)
+        return false;
+    TGr47Table* rows = item->Box47();
+    const bool firstItem = CurrentItemIndex() == 1;
+    std::array<TKtsRemembered, GoodsPaymentKindLast + 1> remembered{};
+    for (int k = 0; k <= GoodsPaymentKindLast; ++k) {
+        if (k < GoodsPaymentKindFirst && !firstItem)
+            continue;
+        const int r1 = rows->FindKindRow(k, 1);
+        const int r2 = r1 > 0 ? rows->FindKindRow(k, r1 + 1) : -1;
+        const auto paid = [&](int r) {
+            if (r <= 0)
+                return -1.0;
+            TLinePenalty* line = rows->RowLine(r);
+            return ktsAmount(PreviousMode ? line->Summa() : line->OldSumma());
+        };
+        remembered[size_t(k)] = {paid(r1), paid(r2)};
+    }
+
+    if (!TDclTypeDocument::CalcItemPayments(nullptr, usd, eur, national))
+        return false;
+    const struct Restore {
+        TKtsMainInternal* doc;
+        uint8_t state;
+        bool running;
+        ~Restore() {
+            doc->state_ = state;
+            doc->CalcRunning = running;
+        }
+    } restore{this, state_, CalcRunning};
+    CalcRunning = true;
+
+    const auto lineOf = [&](int k) -> TLinePenalty* {
+        return k < GoodsPaymentKindFirst ? static_cast<TLinePenalty*>(PaymentLines(k))
+                                         : static_cast<TLinePenalty*>(item->ItemPayment(k));
+    };
+    for (int k = 0; k <= GoodsPaymentKindLast; ++k) {
+        auto* payment = dynamic_cast<TPenalty*>(lineOf(k));
+        if (!payment)
+            continue;
+        const std::pair<TLinePenalty*, double> sides[] = {{payment, remembered[size_t(k)].main},
+                                                          {payment->Add(), remembered[size_t(k)].alt}};
+        for (const auto& [line, kept] : sides) {
+            if (!line)
+                continue;
+            const bool oldHighlighted = line->OldSumma()->Highlight() != 0;
+            if (PreviousMode) {
+                ktsSetQuietly(line->OldSumma(), line->Summa()->GetText());
+                if (kept >= 0)
+                    ktsSetQuietly(line->Summa(), QString::number(kept));
+                line->OldSumma()->SetHighlight(0);
+                line->Modify()->SetHighlight(1);
+            } else if (kept >= 0) {
+                ktsSetQuietly(line->OldSumma(), QString::number(kept));
+            }
+            // The document's first line is worked out in the national currency the caller gives.
+            const bool nationalLine = k == 0;
+            const TValute* into = nationalLine ? national : TotalCost->Valute;
+            const double summa = ConvertCurrencyAmount(line->Valute(), into, ktsAmount(line->Summa()));
+            const double old = nationalLine
+                                   ? ktsAmount(line->OldSumma())
+                                   : ConvertCurrencyAmount(line->Valute(), into, ktsAmount(line->OldSumma()));
+            line->Modify()->SetAsFloat(summa - old);
+            line->Summa()->SetHighlight(0);
+            if (!oldHighlighted || ArchNumber()->GetAsInteger() != 0)
+                line->SetHighlight(0);
+        }
+        if (form)
+            payment->BindControls(form);
+    }
+
+    for (int k = 0; k <= GoodsPaymentKindLast; ++k) {
+        TLinePenalty* line = lineOf(k);
+        if (line && ktsAmount(line->Summa()) != 0 && rows->FindKindRow(k, 1) > 0)
+            rows->DeleteGroup(k);
+    }
+    rows->FillFromPayments(firstItem ? 2 : 1, false);
+    rows->SortByKind();
+    if (IsImport() && rows->FindCodeRow(20, 1) > 0 && rows->FindCodeRow(23, 1) > 0) {
+        rows->DeletePaymentCode(20);
+        if (form)
+            rows->BindControls(form);
+    }
+    if (tzSLKT_GTD->GetAsInteger() == 13) {
+        if (const int r = rows->FindCodeRow(20, 1); r > 0) {
+            TLinePenalty* duty = rows->RowLine(r);
+            const double coefficient = ktsAmount(tzGR23koef) != 0 ? ktsAmount(tzGR23koef) : 1;
+            duty->Base()->SetAsFloat(ktsRound2(ktsAmount(item->Price42()) * ktsAmount(tzGR23) / coefficient));
+            duty->Summa()->SetAsFloat(
+                ktsRound2(duty->Base()->GetAsFloat() * ktsAmount(duty->Stavka()) / 100));
+            if (form)
+                rows->BindControls(form);
+        }
+    }
+    KeyGR47Counted->SetAsBoolean(true);
+    item->Counted()->SetAsBoolean(true);
+    RecalcPayments(false);
+    return true;
 }
 
 // --- goods items ----------------------------------------------------------------------------------------

@@ -61,6 +61,12 @@ class TKtsMainInternal : public TDclTypeDocument {
     double CustomsValueTotal() const override;
     double CustomsValueTotalIn(const TValute* box) const override;
     bool IsDeferredWay(const QString& way) const override;
+    // Box 47 of the current item through the declaration's calculation, then each payment line keeps
+    // both payments, on the corrected value in Summa and on the previous value in OldSumma (in previous
+    // mode the fresh payment goes to OldSumma and Summa keeps what it held), with their difference in
+    // box 12's currency in Modify; the rows are refilled from the lines. Nothing while a calculation
+    // runs or when the declaration's calculation fails.
+    bool CalcItemPayments(QObject* form, TValute* usd, TValute* eur, TValute* national) override;
 
     // The corrected total of box 12 from the declared total and the items' two values.
     void RecountCorrectCost();

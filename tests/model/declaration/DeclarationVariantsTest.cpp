@@ -5,6 +5,10 @@
 #include "GoodsTestSupport.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
+#include "model/declaration/KtsMainInternal.h"
+#include "model/documents/DocumentModelStandIn.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,20 @@ TEST_F(DeclarationVariantsTest, ApplicationIsAnImportWithLines4And5Exclusive) {
         s.value->SetText(s.text);
         EXPECT_EQ(states(), s.expected) << s.text.toStdString();
     }
+}
+
+TEST_F(DeclarationVariantsTest, TheFactoryMakesEachKindsModel) {
+    RegisterDeclarationVariantModels();
+    const std::unique_ptr<TArcDocument> kts(CreateDocumentModel(14));
+    const std::unique_ptr<TArcDocument> temporary(CreateDocumentModel(35));
+    const std::unique_ptr<TArcDocument> statistical(CreateDocumentModel(154));
+    const std::unique_ptr<TArcDocument> application(CreateDocumentModel(182));
+    EXPECT_NE(dynamic_cast<TKtsMainInternal*>(kts.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TTempMainInternal*>(temporary.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TSTFMainInternal*>(statistical.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TZUVInternal*>(application.get()), nullptr);
+    for (const int kind : {14, 35, 154, 182})
+        SetDocumentKindMaker(kind, {});
 }
 
 }  // namespace

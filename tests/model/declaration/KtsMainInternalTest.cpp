@@ -258,3 +258,54 @@ TEST_F(KtsMainInternalTest, ItemCopyDropsTheBackSideNoteAndKeepsTheSourceNumber)
 }
 
 }  // namespace
+
+namespace {
+
+class KtsPaymentsTest : public KtsMainInternalTest {
+  protected:
+    // The document's customs fee row of item 1's box 47 (code 10).
+    static TLinePenalty* fee(TKtsMainInternal& form) {
+        TGr47Table* box = item(form, 1)->Box47();
+        const int found = box->FindCodeRow(10, 1);
+        return found > 0 ? box->RowLine(found) : nullptr;
+    }
+};
+
+TEST_F(KtsPaymentsTest, BothPaymentsKeptInEitherModeWithTheirDifference) {
+    makeTariffTables();
+    TKtsMainInternal form;
+    form.TypeValue()->SetAsInteger(3);
+    form.tzSLKT_GTD->SetAsInteger(8);
+    item(form, 1)->Good()->Code()->SetText(u"8701101000"_s);
+    form.TotalCost->GtdCost->SetAsFloat(100000);
+    form.TotalCost->CorrectCost->SetAsFloat(200000);
+    const struct {
+        bool previous;
+        double summa, oldSumma, modify;
+    } steps[] = {
+        {true, 180, 180, 0},     // nothing remembered yet: both on the previous value
+        {false, 360, 180, 180},  // the corrected payment beside the remembered previous one
+        {true, 360, 180, 180},   // the previous payment worked out again, the corrected one kept
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.previous);
+        form.PreviousMode = s.previous;
+        ASSERT_TRUE(form.CalcItemPayments(nullptr, nullptr, nullptr, nullptr));
+        TLinePenalty* line = form.PaymentLines(0);
+        EXPECT_DOUBLE_EQ(line->Summa()->GetAsFloat(), s.summa);
+        EXPECT_DOUBLE_EQ(line->OldSumma()->GetAsFloat(), s.oldSumma);
+        EXPECT_DOUBLE_EQ(line->Modify()->GetAsFloat(), s.modify);
+        TLinePenalty* row = fee(form);
+        ASSERT_NE(row, nullptr);
+        EXPECT_DOUBLE_EQ(row->Summa()->GetAsFloat(), s.summa);
+        EXPECT_DOUBLE_EQ(row->OldSumma()->GetAsFloat(), s.oldSumma);
+        EXPECT_FALSE(form.CalcRunning);
+        EXPECT_EQ(form.GetState(), dsIdle);
+        EXPECT_TRUE(form.KeyGR47Counted->GetAsBoolean());
+    }
+    form.CalcRunning = true;
+    EXPECT_FALSE(form.CalcItemPayments(nullptr, nullptr, nullptr, nullptr));
+    form.CalcRunning = false;
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The back-side editor: a modal window over the stored rows of one back-side kind of one goods item, one
+// additional sheet or the whole document. The rows are copied into a temporary table of the window's own,
+// edited in a grid (row commands) and in a field panel built from the kind's field list, and on OK
+// carried over to the front of the document and written back. OpenBackSideEditor is the only road in.
+#pragma once
+
+#include "model/boxes/BackSideKinds.h"
+#include "ui/kit/GetForm.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTemporaryDir;
+class QToolButton;
+class TApolloGrid;
+class TArcDocument;
+class TLTable;
+class TMemValue;
+class TSouz;
+
+class TFrmBackGtd : public TGetForm {
+    Q_OBJECT
+  public:
+    explicit TFrmBackGtd(QWidget* parent = nullptr);
+    ~TFrmBackGtd() override;
+
+    // --- opening (the steps of OpenBackSideEditor before the window is shown) ---
+    // Keeps the document and reads its regime code.
+    void BindDocument(TArcDocument* document);
+    // Box, letter and key goods number from the kind; the allowed modes and the starting mode.
+    void SetKind();
+    // 0 the row grid, 1 the field panel; nothing when the mode is not allowed.
+    void SetMode(int mode);
+    // The kind's field list parsed into FieldList.
+    void BuildFieldList();
+    // Everything up to showing: caption, buttons, the temporary table with the rows loaded. False when
+    // the back table does not open (nothing to show); the temporary table that cannot be created raises.
+    bool PrepareEditor(TArcDocument* document, TLTable& backTable, int goodsNumber, const QString* presetText,
+                       int kind);
+    // The back table's state put back after the window: closed when the window opened it, else its order.
+    void ReleaseBackTable();
+
+    // --- the row list (grid mode) ---
+    void New();
+    void Edit();
+    void Save();
+    void Ignore();
+    void Copy();
+    void Delete();
+    void MoveRow(bool up);
+    void Sort();
+    void ToggleSkipPrint();
+    void DeleteEmptyRows();
+    // The record number of kind 7's protected row, -1 when there is none; 0 for every other kind.
+    int FindCertificationRow();
+    void RefreshBackPrint(bool force, bool silent);
+    void SetSkipPrintQuietly(bool value);
+    // The command buttons and the record readout after a change of the current record.
+    void UpdateCommands();
+    // The vehicle kind shared by the transport rows: "00" when they differ, the default when none.
+    QString CommonVehicleKind();
+
+    // --- the field panel of one row ---
+    void LoadRowIntoPanel();
+    void StoreRowFromPanel();
+    void FieldExit(QWidget* control);
+    // Greys fields and changes captions by the row's values.
+    void Prepare();
+    void RefreshControls() override { Prepare(); }
+    // The row commands' keys in grid mode; the others go to the field navigation.
+    void HandleNavigationKey(QKeyEvent* key, bool& handled) override;
+    // The grid column's edit mask for a field; builds the field's panel at the running position.
+    QString AddFieldPanel(int& top, const TAvailField& field);
+
+    // --- composed texts and the transfer to the front ---
+    // One printed line per row (record numbers in FrontRecords and BackRecords), into both lists and
+    // into FrontLines and BackLines.
+    void ComposeBox44Lines(QStringList& backLines, QStringList& frontLines);
+    // Carries the kind's rows over to the front of the document; false only for the box 44 kinds when no
+    // goods item was rebuilt.
+    bool TransferToFront(int kind);
+
+    // --- what the window holds ---
+    int Kind() const { return kind_; }
+    int GoodsNumber() const { return goodsNumber_; }
+    int Box() const { return box_; }
+    QChar Letter() const { return letter_; }
+    int Mode() const { return mode_; }
+    bool ModeAllowed(int mode) const { return allowedModes_.contains(mode); }
+    TArcDocument* Document() const { return document_; }
+    TLTable* BackTable() const { return backTable_; }
+    TSouz* Temp() const { return szTemp; }
+    const TAvailField* FieldOf(const QString& name) const;
+    QString TempFileName() const { return tempFileName_; }
+    int RegimeCode() const { return regimeCode_; }
+    bool CorrectionForm() const;
+    // The goods number of the corrected declaration (value correction form); 0 when unknown.
+    int CorrectedGoodsNumber = 0;
+
+    std::vector<TAvailField> FieldList;
+    QList<int> GoodsList;        // the goods numbers the edit applies to; the first is the window's own
+    QList<int> CopySourceList;   // the goods items whose rows are copied in
+    QList<int> KindsToSave;
+    bool Loaded = false;          // rows were read from the back table
+    bool SideChosen = false;      // the user decided which rows go on the front
+    bool CopyFrom = true;         // copying rows from other goods is allowed
+    QString DefaultVehicleKind;   // at most 2 characters
+    QString CommonKind;           // the last CommonVehicleKind, at most 2 characters
+    QString DefaultContainer;     // 1 character
+    QString PresetText;
+    bool HasPresetText = false;
+    TMemValue* PrintedImage = nullptr;  // the document's memo memBackPrint shows and edits
+    bool PrintedImageFlag = false;      // every post refreshes the printed image
+    bool PrintedImageEdited = false;    // the user changed memBackPrint
+    QStringList FrontLines;
+    QStringList BackLines;
+    QList<uint32_t> FrontRecords;       // record numbers of the front lines
+    QList<uint32_t> BackRecords;
+
+    // --- the form's controls ---
+    QWidget* pnlTop = nullptr;
+    QToolButton* sbtnCopyFrom = nullptr;
+    QLabel* lblCopyFrom = nullptr;
+    QLabel* lbCopy = nullptr;
+    QCheckBox* chkCopy = nullptr;
+    QLineEdit* ediBackCopy = nullptr;
+    QToolButton* spBackCopy = nullptr;
+    QCheckBox* cbSKIP_PRT = nullptr;
+    QCheckBox* cbSortG44 = nullptr;
+    QLabel* lb_SortG44 = nullptr;
+    QPushButton* btnSort = nullptr;
+    QWidget* pnlStatus = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblRecord = nullptr;
+    QWidget* pnlGrid = nullptr;
+    TApolloGrid* grdTemp = nullptr;
+    QWidget* pnlMoveRec = nullptr;
+    QPushButton* btnUp = nullptr;
+    QPushButton* btnDown = nullptr;
+    QSplitter* splGrid = nullptr;
+    QPlainTextEdit* memBackPrint = nullptr;
+    QLabel* lblBackPrint = nullptr;
+    QMenu* mnuPopupGrd = nullptr;
+    QAction* mnuSkip_Prt = nullptr;
+    QAction* mnuCreateBackPrint = nullptr;
+    QWidget* pnlButtons = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnNew = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnDouble = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnGr1821 = nullptr;
+    QPushButton* btnPaste = nullptr;
+    QWidget* pnlFields = nullptr;
+    QScrollArea* sbFields = nullptr;
+    QWidget* pnlForm = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnIgnore = nullptr;
+    TSouz* szTemp = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildControls();
+    void createTempTable();
+    void loadRows();
+    void buildPanel();
+    void clearPanel();
+    void setupGridColumns();
+    void writeTempValue(const QString& field, const QString& value, const QString& rowName);
+    bool handleGridKey(QKeyEvent* event);
+    QWidget* panelControl(const QString& prefix, const QString& name) const;
+    void greyField(const QString& name, bool grey);
+    bool isEmptyRow();
+    void swapRecords(uint32_t a, uint32_t b);
+    void refreshGrid();
+    void askStoredDates();
+
+    TArcDocument* document_ = nullptr;
+    TLTable* backTable_ = nullptr;
+    bool backOpenedHere_ = false;
+    bool backWasTranslating_ = true;
+    uint16_t backOpenMode_ = 0;
+    int backOrder_ = 0;
+    int kind_ = 0;
+    int goodsNumber_ = 0;
+    int box_ = 0;
+    QChar letter_ = u'*';
+    QList<int> allowedModes_;
+    int mode_ = 0;
+    int regimeCode_ = 0;
+    QString savedDateFormat_;
+    std::unique_ptr<QTemporaryDir> tempDir_;
+    QString tempFileName_;
+    bool quiet_ = false;
+    QPointer<QWidget> firstControl_;
+    QPointer<QWidget> lastFocused_;
+    QPointer<QPlainTextEdit> memoControl_;
+    QStringList droppedDates_;
+};
+
+// Opens the back-side editor of a kind for a goods item (or sheet), shows it modally and, on OK, saves
+// the rows; the result of the save, 0 when cancelled or when the window did not open. On OK the
+// goods list, when given, receives the goods numbers the edit was applied to.
+uint8_t OpenBackSideEditor(TArcDocument* document, TLTable& backTable, int goodsNumber, const QString* presetText,
+                           int helpContext, const QString& helpFile, QList<int>* goodsList, int kind);
+
+// The entry picture of a field in the panel (empty: none) and whether a text field keeps its blanks;
+// the edit mask of its grid column.
+QString BackFieldPicture(const TAvailField& field, bool upperCase, bool* keepBlanks = nullptr);
+QString BackGridMask(const TAvailField& field);
+
+// The printed reference of one previous document of box 40 from a row's kind code, customs office code,
+// goods number, document number and date.
+QString ComposeBox40Text(const QString& kindCode, const QString& officeCode, const QString& goodsNumber,
+                         const QString& number, const QString& date);
+// -1, 0 or 1: the numbers each text begins with compared.
+int CompareLeadingNumbers(const QString& a, const QString& b);

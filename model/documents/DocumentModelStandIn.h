@@ -1,8 +1,7 @@
 // Narrow stand-ins for services the documents call before their own code exists: the document-model
-// factory of the editor and the annex goods item the save recognises.
+// factory of the editor.
 #pragma once
 
-#include "model/documents/ArcAddition.h"
 #include "platform/rtl/DateTime.h"
 
 #include <functional>
@@ -18,12 +17,3 @@ void SetDocumentModelMaker(TDocumentModelMaker maker);
 // The maker of one kind's models, asked before the general maker; empty removes it. The layers above
 // the declaration register their kinds through it.
 void SetDocumentKindMaker(int kind, std::function<TArcDocument*()> maker);
-
-// The goods item of annex kind 70: its rows in table 3 go with it.
-class TPril8Addition : public TArcAddition {
-  public:
-    explicit TPril8Addition(TArcDocument* document,
-                            const QString& className = QStringLiteral("TPril8Addition"))
-        : TArcAddition(document, className) {}
-    int ItemRowsTable() const override { return 3; }
-};

@@ -102,17 +102,16 @@ QString commodityUnit(const QString& code) {
     return table.FieldAsTrimString(u"ED"_s).left(3);
 }
 
-// The cargo declaration a register document is converted from; any other source has no conversion.
-TDclMainInternal& cargoDeclarationOf(const TConvertRequest& request) {
+}  // namespace
+
+TDclMainInternal& RegisterSourceDeclaration(const TConvertRequest& request) {
     auto* source = dynamic_cast<TDclMainInternal*>(request.Source);
     if (!source || source->Kind() == 189)
         throw EInvalidConversion();
     return *source;
 }
 
-// The transport document of box 44 of the goods item: the row of code 2 without a number, else line 2,
-// else the memo line numbered 2.
-QString registerTransportDocument(TAdditionList& item) {
+QString RegisterTransportDocument(TAdditionList& item) {
     TBack44Table& table = *item.Back44();
     if (const int row = FindGr44Row(table, 2, 0, 1); row > 0) {
         const TBackDataItem* data = table.DataItem(row);
@@ -129,6 +128,8 @@ QString registerTransportDocument(TAdditionList& item) {
     TInfoDoc::LineByNumber(item.Docs44(), false, memoLine, 2);
     return memoLine;
 }
+
+namespace {
 
 // The goods name of box 31: the three lines, or the memo on one line with single blanks.
 QString registerGoodsName(const TGoodsDescription& box) {
@@ -254,7 +255,7 @@ QString TPrilAddition::ContainerNumbers() const {
 }
 
 void TPrilAddition::SetItemNumber(const TConvertRequest& request, int position) {
-    TDclMainInternal& declaration = cargoDeclarationOf(request);
+    TDclMainInternal& declaration = RegisterSourceDeclaration(request);
     // A number beyond the declaration's goods would append one to it.
     const bool present = position <= declaration.ItemCount();
     if (present)
@@ -380,7 +381,7 @@ TValue* TPrilInternal::DocNumberValue() {
 }
 
 void TPrilInternal::ConvertFromKind0(const TConvertRequest& request) {
-    TDclMainInternal& declaration = cargoDeclarationOf(request);
+    TDclMainInternal& declaration = RegisterSourceDeclaration(request);
     tzGR03->Assign(declaration.tzGR03);
     Receiver->Assign(declaration.tzGR08);
     Receiver->PrefixAddress();
@@ -443,7 +444,7 @@ void TPrilInternal::ConvertFromKind0(const TConvertRequest& request) {
                           cargo->TrailNumbers, cargo->TrailNums2})
         value->Clear();
     auto* goods = dynamic_cast<TAdditionList*>(declaration.CurrentItem());
-    cargo->DocNumbers->SetText(goods ? registerTransportDocument(*goods) : QString());
+    cargo->DocNumbers->SetText(goods ? RegisterTransportDocument(*goods) : QString());
     cargo->TransNumbers->SetText(declaration.tzGR18->Descript->GetText());
     cargo->ContNumbers->SetText(goods ? goods->Description()->ContNumbers()->GetText() : QString());
 

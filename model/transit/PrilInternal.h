@@ -14,6 +14,7 @@
 #include <QString>
 
 class TCargo;
+class TDclMainInternal;
 class TCustSender;
 class TDocBook;
 class TEdIzm;
@@ -23,6 +24,13 @@ class TOkdt;
 class TPages;
 class TValue;
 class TValute;
+
+// The cargo declaration a register document is converted from; any other source, an inspection act among
+// them, raises EInvalidConversion.
+TDclMainInternal& RegisterSourceDeclaration(const TConvertRequest& request);
+// The transport document of box 44 of the goods item: the row of code 2 without a number (its number, " ОТ "
+// and a valid date), else line 2, else the memo line numbered 2.
+QString RegisterTransportDocument(TAdditionList& item);
 
 // The common block of a register document, with the driver's name and identity document.
 class TPrilData : public TDKDCommon {

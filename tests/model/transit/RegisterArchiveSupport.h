@@ -6,7 +6,7 @@
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
 #include "model/documents/ArchivModule.h"
-#include "model/transit/PrilInternal.h"
+#include "model/transit/Pril6Internal.h"
 #include "model/tree/MemoValue.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
@@ -32,6 +32,7 @@ inline void storedFields(const TGraphParent* node, int slot, std::vector<xbase::
             return f.name == name.toStdString();
         });
         if (field && child->GetArchiveIndex() == slot && !name.isEmpty() && !name.startsWith(u'_') &&
+            !name[0].isDigit() &&
             name.size() <= 10 && !known) {
             const bool memo = dynamic_cast<const TMemValue*>(child) != nullptr;
             fields.push_back({name.toStdString(), memo ? 'M' : 'C', memo ? 10 : 60, 0});
@@ -40,22 +41,31 @@ inline void storedFields(const TGraphParent* node, int slot, std::vector<xbase::
     }
 }
 
-// The kind 63 archive in the work folder, the module opened on it with the header and goods tags; false
+// The archive of a register kind in the work folder, with the fields of the model: the header table with
+// every field the register stores there, the goods table with the goods item's, the back sheet (kind 70)
+// with the row fields and the item's values its rows carry, the other tables with the key only; and the
+// books a save writes into. The module is opened on it with the header, goods and back-sheet tags; false
 // when the tables do not open.
-inline bool makeKind63Archive(const treetest::TempDir& dir, TArchivModule& module) {
-    TPrilInternal model(63);
+inline bool makeRegisterArchive(const treetest::TempDir& dir, TArchivModule& module, TArcDocument& model,
+                                int kind) {
     std::vector<xbase::FieldSpec> header{
         {"FKOD_ARC", 'C', 6, 0}, {"FDATEOP", 'C', 10, 0}, {"FTIMEOP", 'C', 8, 0}, {"FSTATUS", 'C', 16, 0}};
     storedFields(&model, 1, header);
     std::vector<xbase::FieldSpec> goods{{"FNOM_P", 'C', 6, 0}, {"G32", 'N', 3, 0}};
     storedFields(model.Item(1), 2, goods);
+    const std::vector<xbase::FieldSpec> back{
+        {"FNOM_P", 'C', 6, 0},     {"FKOD_ARC", 'C', 6, 0},  {"FMESTO", 'N', 4, 0},    {"PR_GR", 'C', 2, 0},
+        {"D_GR", 'C', 1, 0},       {"N_TOV", 'N', 3, 0},     {"FIELD_NAME", 'C', 10, 0}, {"ADDON_NO", 'N', 3, 0},
+        {"ADDON_TIT", 'C', 80, 0}, {"FIELD_LAST", 'L', 1, 0}, {"FIELD_DATA", 'M', 10, 0}, {"G442", 'C', 30, 0},
+        {"CUSTOM_OUT", 'C', 8, 0}};
     for (int t = 1; t <= 7; ++t) {
-        const QString name = ArchiveSlotName(63 + t - 1);
+        const QString name = ArchiveSlotName(kind + t - 1);
         if (name.isEmpty())
             continue;
         xbase::Table::create(dir.file(name.toStdString().c_str()),
                              t == 1   ? header
                              : t == 2 ? goods
+                             : t == 3 ? back
                                       : std::vector<xbase::FieldSpec>{{"FNOM_P", 'C', 6, 0}},
                              xbase::TableKind::Fox);
     }
@@ -71,16 +81,26 @@ inline bool makeKind63Archive(const treetest::TempDir& dir, TArchivModule& modul
     treetest::openTable(dir.file("REG_IN.DBF"), "INN", "INN_SUBJ");
     sx_IndexTag({}, "CNTRY_NAME", "COD_CNTRY+NAME", 0, false, {});
     sx_Close();
-    module.SetArchive(WorkDir, 63, anArchive);
+    module.SetArchive(WorkDir, kind, anArchive);
     if (!module.OpenAll())
         return false;
     for (const auto& [n, tag, key] :
-         {std::tuple{1, "KODARC", "FNOM_P"}, std::tuple{2, "NOM_P", "FNOM_P+STRZERO(G32,3)"}}) {
-        sx_Select(module.Table(n)->WorkArea());
+         {std::tuple{1, "KODARC", "FNOM_P"}, std::tuple{2, "NOM_P", "FNOM_P+STRZERO(G32,3)"},
+          std::tuple{3, "OBTYPE", "FNOM_P+STRZERO(N_TOV,3)+PR_GR+D_GR"}}) {
+        TLTable* table = module.Table(n);
+        if (!table || !table->GetActive())
+            continue;
+        sx_Select(table->WorkArea());
         sx_IndexTag({}, tag, key, 0, false, {});
         sx_SetOrder(sx_TagArea(tag));
     }
     return true;
+}
+
+// The kind 63 archive, with every field of the register PRIL6.
+inline bool makeKind63Archive(const treetest::TempDir& dir, TArchivModule& module) {
+    TPril6Internal model(63);
+    return makeRegisterArchive(dir, module, model, 63);
 }
 
 }  // namespace registertest

@@ -339,7 +339,17 @@ void TfrmSprav::buildColumns() {
         if (!Columns.isEmpty()) {
             for (const QString& line : Columns) {
                 const int eq = line.indexOf(u'=');
-                grdBase->Columns().AddColumn(eq < 0 ? line : line.left(eq), eq < 0 ? QString() : line.mid(eq + 1));
+                const QString field = eq < 0 ? line : line.left(eq);
+                // A column the table cannot show (a field of another layout of the book) is left out.
+                bool shown = szBase->findField(field) != nullptr;
+                if (!shown) {
+                    try {
+                        shown = szBase->evalType(field) != 0;
+                    } catch (const std::exception&) {
+                    }
+                }
+                if (shown)
+                    grdBase->Columns().AddColumn(field, eq < 0 ? QString() : line.mid(eq + 1));
             }
         } else {
             if (KeyField.isEmpty()) {
@@ -855,18 +865,29 @@ void TfrmSprav::SetEditMode(bool value) {
 }
 
 void TfrmSprav::acInsertExecute() {
-    if (grdBase->Editing() || !szBase->active())
+    if (OnInsert) {
+        OnInsert(this);
         return;
+    }
+    AppendRecord();
+}
+
+bool TfrmSprav::AppendRecord(const std::function<void(TSouz&)>& preset) {
+    if (grdBase->Editing() || !szBase->active())
+        return false;
     try {
         szBase->append();
+        if (preset)
+            preset(*szBase);
         szBase->post();
     } catch (const std::exception& e) {
         if (szBase->state() == vcl::DatasetState::Insert)
             szBase->cancel();
         MessageDlgText(windowTitle(), QString::fromUtf8(e.what()), mtError, ButtonMask(bkOk));
-        return;
+        return false;
     }
     grdBase->InsertRow();
+    return true;
 }
 
 void TfrmSprav::acDelExecute() {
@@ -968,11 +989,13 @@ void TfrmSprav::acChangeFilterExecute() {
     UpdateActions();
 }
 
-void TfrmSprav::cbFilterClick() {
-    if (OnFilterClick) {
+void TfrmSprav::cbFilterClick(QCheckBox* sender) {
+    if (!sender)
+        sender = cbFilter;
+    if (OnFilterClick && sender == cbFilter) {
         OnFilterClick(this);
     } else if (szBase->active()) {
-        const int slot = CheckTag(cbFilter) - 1;
+        const int slot = CheckTag(sender) - 1;
         if (slot >= 0 && slot < int(Filters.size()))
             Filters[slot].Active = !Filters[slot].Active;
         ApplyFilters();

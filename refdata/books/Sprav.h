@@ -80,6 +80,8 @@ class TfrmSprav : public QDialog {
     bool DeletedHidden = false;
     QString LayoutKey;
     std::function<void(TfrmSprav*)> OnFilterClick;
+    // When set, replaces the insert action (books whose records are edited in a card).
+    std::function<void(TfrmSprav*)> OnInsert;
     // Where the remembered positions and filters go; the program's registry-backed INI when unset.
     win::RegistryIniFile* SettingsStore = nullptr;
 
@@ -162,12 +164,16 @@ class TfrmSprav : public QDialog {
     void acExitExecute();
     void acEditExecute() { SetEditMode(!editMode_); }
     virtual void acInsertExecute();
+    // Appends an empty record (preset by the function when given), posts it and inserts its grid row;
+    // false when the table could not take it (the error shown).
+    bool AppendRecord(const std::function<void(TSouz&)>& preset = {});
     void acDelExecute();
     void acPackExecute();
     void acRenewExecute();
     void acFilterExecute();
     void acChangeFilterExecute();
-    void cbFilterClick();
+    // A filter check box clicked (the book's own when none is named): its slot flips.
+    void cbFilterClick(QCheckBox* sender = nullptr);
     // Runs the filter dialog (tests answer it); the dialog's result and its state.
     std::function<int(class TfrmFilter& dialog)> RunFilterDialog;
 

@@ -1,0 +1,89 @@
+#include "refdata/books/BookServices.h"
+
+#include "core/base/ProgramPaths.h"
+#include "core/data/Souz.h"
+#include "core/ui/frmErrorMessage.h"
+#include "platform/rtl/Questions.h"
+#include "refdata/books/OrgBooks.h"
+#include "refdata/books/Pickers.h"
+#include "ui/kit/GetForm.h"
+#include "ui/shell/ShellHooks.h"
+
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QWidget* ownerOf(QObject* sender) {
+    for (QObject* o = sender; o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            return w->window();
+    return nullptr;
+}
+
+// A book opened from the main menu for maintenance: editing on, choosing off.
+void maintainBook(TfrmSprav& book, const QString& caption, const QString& table, const QString& index) {
+    book.SetEditAllowed(true);
+    book.SetChoiceAllowed(false);
+    QString result;
+    book.Execute(QString(), caption, table, index, 0, result);
+}
+
+// A menu command whose book cannot open tells why instead of ending the program.
+std::function<void(QObject*)> guarded(std::function<void(QObject*)> command) {
+    return [command](QObject* sender) {
+        try {
+            command(sender);
+        } catch (const std::exception& e) {
+            MessageDlgText(u"Справочник"_s, QString::fromUtf8(e.what()), mtError, ButtonMask(bkOk));
+        }
+    };
+}
+
+QString sharedTable(const QString& name) {
+    return (SharedFolderPath.isEmpty() ? WorkDir : SharedFolderPath) + name;
+}
+
+}  // namespace
+
+TSpravChoice RunSpravRequest(const TSpravRequest& request) {
+    TSpravChoice choice;
+    TfrmSprav book;
+    book.KeyField = request.KeyField;
+    book.NameField = request.ResultField.left(10);
+    if (!request.FilterCaption.trimmed().isEmpty())
+        book.SetFilterCaption(request.FilterCaption);
+    if (!request.ExtraFilter.trimmed().isEmpty())
+        book.SetFilter(request.ExtraFilter);
+    QString name, result;
+    book.ExecuteEx(request.Caption, request.TablePath, request.Tag, {}, {}, {}, request.PositionKey, name, 0, result);
+    if (book.result() != rtl::mrOk)
+        return choice;
+    choice.Key = result;
+    choice.Result = name;
+    TSouz& t = *book.szBase;
+    for (int i = 0; i < t.fieldCount(); ++i)
+        choice.Fields.insert(t.field(i)->fieldName().toUpper(), t.FieldAsTrimString(t.field(i)->fieldName()));
+    return choice;
+}
+
+void InstallBookServices() {
+    SetSpravBrowser(RunSpravRequest);
+    SetSelectConstantHook([](QWidget* control) { return SelectConstant(control); });
+    auto& commands = ShellHooks().Commands;
+    commands.insert(u"mnuConstsClick"_s, guarded([](QObject*) { SelectConstant(nullptr); }));
+    commands.insert(u"mnuFillSkladClick"_s, guarded([](QObject* sender) { TSkladForm book(ownerOf(sender)); }));
+    commands.insert(u"mnuFillRegClick"_s, guarded([](QObject* sender) {
+        TfrmSpravREG_TI book(ownerOf(sender));
+        maintainBook(book, u"Отечественные организации"_s, sharedTable(u"REG_TI"_s), u"INN"_s);
+    }));
+    commands.insert(u"mnuFillCustomClick"_s, guarded([](QObject* sender) {
+        TGr29Form picker(ownerOf(sender));
+        maintainBook(*picker.Book(), picker.Caption, sharedTable(u"USERCUST"_s), u"CODE"_s);
+    }));
+    commands.insert(u"mnuRegDogClick"_s, guarded([](QObject* sender) {
+        TfrmRegDog contracts(ownerOf(sender));
+        maintainBook(*contracts.Book(), u"Договора брокера"_s, u"ARCH_DOG"_s, QString());
+    }));
+}

@@ -1,7 +1,7 @@
 // A cargo declaration built from a register of kind 63 saved into its archive tables and loaded back:
 // the register answers as the declaration's register source, its goods items as the goods the
 // declaration's items convert from.
-#include "model/transit/PrilInternal.h"
+#include "model/transit/Pril6Internal.h"
 
 #include "../declaration/GoodsTestSupport.h"
 #include "RegisterArchiveSupport.h"
@@ -63,10 +63,12 @@ TEST_F(PrilToDeclarationTest, ASavedRegisterOfKind63BecomesACargoDeclaration) {
     ASSERT_TRUE(registertest::makeKind63Archive(dir, module));
     makeDeclarationTables();
     {
-        TPrilInternal doc(63);
+        TPril6Internal doc(63);
         doc.InsertItem(0, 2);
-        // The currency while idle, so that it is looked up.
+        // The currencies while idle, so that they are looked up.
         doc.GetCargo()->Valute->Code()->SetText(u"840"_s);
+        doc.SetCurrentItem(1);
+        static_cast<TPril6Addition*>(doc.Item(1))->Val->Code()->SetText(u"978"_s);
         const TDocStateScope loading(doc, dsLoading, dsIdle);
         doc.DateValue()->SetText(u"04.01.2024"_s);
         doc.TimeValue()->SetText(u"09:15"_s);
@@ -83,6 +85,7 @@ TEST_F(PrilToDeclarationTest, ASavedRegisterOfKind63BecomesACargoDeclaration) {
         cargo->VidTransp->SetText(u"30"_s);
         cargo->ContNumbers->SetText(u"CONT7"_s);
         doc.DKDCommon->CustomData->OformDate->SetText(u"06.01.2024"_s);
+        static_cast<TPril6Addition*>(doc.Item(1))->Dates->SetLineText(0, u"07.01.2024"_s);
         TPrilAddition* one = declSourceItem(doc, 1);
         one->GoodCode->SetText(u"8703231940"_s);
         one->GoodName->SetText(u"Легковой автомобиль"_s);
@@ -94,7 +97,7 @@ TEST_F(PrilToDeclarationTest, ASavedRegisterOfKind63BecomesACargoDeclaration) {
         two->Weight->SetText(u"9000"_s);
         ASSERT_EQ(doc.SaveDocument(module.GetWorkAreas(), -1), 1);
     }
-    TPrilInternal source(63);
+    TPril6Internal source(63);
     source.LoadDocument(&module, 0, false);
     ASSERT_EQ(source.ItemCount(), 2);
     {
@@ -119,14 +122,13 @@ TEST_F(PrilToDeclarationTest, ASavedRegisterOfKind63BecomesACargoDeclaration) {
     EXPECT_EQ(declaration.tzGR08->Name->GetText(), u"Получатель"_s);
     EXPECT_EQ(declaration.tzGR05->GetText(), u"2"_s);
     EXPECT_EQ(declaration.tzGR06->GetText(), u"12"_s);
-    // The common goods item has no currency of its own: the cargo's stays.
-    EXPECT_EQ(declaration.tzGR22a->Code()->GetText(), u"840"_s);
+    // The current goods item's currency and first date line.
+    EXPECT_EQ(declaration.tzGR22a->Code()->GetText(), u"978"_s);
     EXPECT_EQ(declaration.tzGR22b->GetText(), u"5000"_s);
     EXPECT_EQ(declaration.tzGR26->Code()->GetText(), u"30"_s);
     EXPECT_EQ(declaration.tzGR18->Descript->GetText(), u"A123BC"_s);
     EXPECT_EQ(declaration.tzGR54->Date->GetText(), u"06.01.2024"_s);
-    // Nor any date lines.
-    EXPECT_TRUE(declaration.tzGR50->DateDost->GetText().trimmed().isEmpty());
+    EXPECT_EQ(declaration.tzGR50->DateDost->GetText(), u"07.01.2024"_s);
 
     ASSERT_EQ(declaration.ItemCount(), 2);
     auto* first = static_cast<TAdditionList*>(declaration.Item(1));

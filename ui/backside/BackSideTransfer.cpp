@@ -52,9 +52,10 @@ bool TFrmBackGtd::TransferToFront(int kind) {
         return true;
     auto* dcl = dynamic_cast<TDclTypeDocument*>(document_);
     QObject* form = document_ ? document_->GetBoundForm() : nullptr;
+    // Dates as the short date format writes them, numbers in their shortest form.
     const auto text = [this](const QString& field) {
         vcl::Field* f = szTemp->findField(field);
-        return f ? f->text().trimmed() : QString();
+        return f ? f->asString().trimmed() : QString();
     };
     const auto setSkip = [this](bool on) {
         szTemp->edit();
@@ -307,6 +308,10 @@ bool TFrmBackGtd::TransferToFront(int kind) {
                     box->BindControls(form);
                 return done(true);
             }
+            case 7:
+            case 11:
+            case 13:
+                return done(transferBox44(kind));
             default:
                 return done(true);
         }

@@ -28,6 +28,7 @@ class QSplitter;
 class QTemporaryDir;
 class QToolButton;
 class TApolloGrid;
+class TInfoLine;
 class TArcDocument;
 class TLTable;
 class TMemValue;
@@ -94,6 +95,8 @@ class TFrmBackGtd : public TGetForm {
     // Carries the kind's rows over to the front of the document; false only for the box 44 kinds when no
     // goods item was rebuilt.
     bool TransferToFront(int kind);
+    // The box 44 line of the current goods item's block for a line and subline; none for others.
+    TInfoLine* InfoLineOf(int line, int subline) const;
 
     // --- what the window holds ---
     int Kind() const { return kind_; }
@@ -194,6 +197,7 @@ class TFrmBackGtd : public TGetForm {
     void swapRecords(uint32_t a, uint32_t b);
     void refreshGrid();
     void askStoredDates();
+    bool transferBox44(int kind);
 
     TArcDocument* document_ = nullptr;
     TLTable* backTable_ = nullptr;

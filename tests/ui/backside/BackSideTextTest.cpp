@@ -1,0 +1,234 @@
+#include "ui/backside/FrmBackGtd.h"
+
+#include "core/data/LTable.h"
+#include "core/data/Souz.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/SetGroupsPrint.h"
+#include "model/boxes/BackRowsTestSupport.h"
+#include "model/boxes/BackTableTestSupport.h"
+#include "model/boxes/BackTransport.h"
+#include "model/boxes/Custom.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/declaration/DclMainInternal.h"
+#include "model/declaration/GoodsTestSupport.h"
+#include "model/declaration/InfoDoc.h"
+#include "model/documents/BackMemValue.h"
+#include "model/tree/SpravValue.h"
+#include "platform/rtl/DateTime.h"
+#include "support/FormScript.h"
+#include "ui/backside/BackSideHooks.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using backrows::Rec;
+using backrows::row;
+
+namespace {
+
+class BackSideTextTest : public goodstest::GoodsTest {
+  protected:
+    void SetUp() override {
+        goodstest::GoodsTest::SetUp();
+        settings();
+        makeReference("OKSMT", {{"KOD", "KOD"}, {"NAME", "NAME"}});
+        const std::string transp = dir.file("TRANSP.DBF");
+        treetest::makeFixtureTable("TRANSP.txt", transp, "boxes/w63");
+        sx_Use(transp, "MAKETRANSP", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+        sx_Close();
+        makeReference("USERCUST", {{"CODE", "CODE"}, {"NAME", "UPPER(NAME)"}});
+    }
+    void TearDown() override {
+        if (window)
+            window->ReleaseBackTable();
+        window.reset();
+        BackSideHooks() = TBackSideHooks();
+        goodstest::GoodsTest::TearDown();
+    }
+    TFrmBackGtd& open(TArcDocument& document, int kind, const std::vector<Rec>& recs, int goods = 1) {
+        const std::string path = dir.file("BACK.DBF");
+        backrows::makeBackTable(path, recs);
+        backrows::pointAt(back, path);
+        window = std::make_unique<TFrmBackGtd>();
+        EXPECT_TRUE(window->PrepareEditor(&document, back, goods, nullptr, kind));
+        return *window;
+    }
+    TLTable back;
+    std::unique_ptr<TFrmBackGtd> window;
+};
+
+TEST_F(BackSideTextTest, Box40TextsByKindCode) {
+    settings().SetGlobal->VerDizOv->Value = u"5.0 от 01.01.2011"_s;
+    const double before2010 = rtl::encodeDate(2009, 1, 1);
+    struct Case {
+        const char16_t *kind, *office, *goods, *number, *date;
+        bool oldRules, date8;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {u"13", u"10000", u"1", u"123456", u"01.02.2011", false, false, u"код/123456 от 01.02.2011 (товар №1)"},
+        {u"13", u"10000", u"", u"123456", u"01.02.2011", false, false, u"код/123456 от 01.02.2011"},
+        {u"2", u"101", u"", u"12345", u"01.02.11", false, false, u"101/номер от 01.02.11"},
+        {u"6", u"", u"", u"A1", u"", false, false, u"номер от дата"},
+        {u"14", u"", u"", u"77", u"1.2.2011", false, false, u"77 от дата"},
+        {u"3", u"", u"", u"AB12345678", u"", false, false, u"AB12345678"},
+        {u"3", u"", u"", u"AB1234567X", u"", false, false, u"номер"},
+        {u"5", u"101", u"", u"1234", u"01.02.2011", false, false, u"01/101/11/1234"},
+        {u"5", u"101", u"", u"123", u"01.02.2011", false, true, u"01/101/11/номер"},
+        {u"1", u"101", u"2", u"123456", u"01.02.2011", false, false, u"101/010211/123456 (товар №2)"},
+        {u"91", u"101", u"0", u"123456", u"01.02.2011", false, true, u"101/01022011/123456"},
+        {u"11", u"101", u"x", u"123456", u"", false, false, u"101/дата/123456"},
+        {u"10", u"101", u"x", u"9", u"01.02.2011", false, false, u"9 от 01.02.2011 (товар №X)"},
+        {u"1", u"10130010", u"", u"123456", u"01.02.2009", true, false, u"001/010209/123456"},
+        {u"1", u"10130001", u"", u"123456", u"01.02.2009", true, false, u"00/010209/123456"},
+        {u"1", u"101300A0", u"", u"123456", u"01.02.2009", true, false, u"кодпоста/010209/123456"},
+        {u"1", u"101", u"", u"123456", u"01.02.2009", true, false, u"кодпоста/010209/123456"},
+        {u"99", u"101", u"", u"1", u"01.02.2009", false, false, u""},
+    };
+    for (const Case& c : cases) {
+        settings().SetGlobal->VerDizOv->Value =
+            c.oldRules ? u"4.0 от "_s + rtl::dateToStr(before2010) : u"5.0 от 01.01.2011"_s;
+        settings().SetPrint->Prnt40DUDate8->Value = c.date8;
+        EXPECT_EQ(ComposeBox40Text(QString::fromUtf16(c.kind), QString::fromUtf16(c.office), QString::fromUtf16(c.goods),
+                                   QString::fromUtf16(c.number), QString::fromUtf16(c.date)),
+                  QString::fromUtf16(c.text))
+            << QString::fromUtf16(c.kind).toStdString() << " " << QString::fromUtf16(c.office).toStdString();
+    }
+}
+
+TEST_F(BackSideTextTest, LeadingNumbersCompare) {
+    EXPECT_EQ(CompareLeadingNumbers(u"4.2 счет"_s, u"4.10 x"_s), 1);
+    EXPECT_EQ(CompareLeadingNumbers(u"3 a"_s, u"10 b"_s), -1);
+    EXPECT_EQ(CompareLeadingNumbers(u"7"_s, u"7 другой"_s), 0);
+    EXPECT_EQ(CompareLeadingNumbers(u"текст"_s, u"1"_s), -1);
+}
+
+TEST_F(BackSideTextTest, Box44LinesByRowAndSetting) {
+    backtest::TestDoc doc;
+    doc.prepare(1);
+    TFrmBackGtd& w = open(doc, 7,
+                          {row(1, "44", "*", {u"G4401;3"_s, u"G444;КОНТРАКТ"_s, u"G442;К-1"_s, u"G443;01.02.2011"_s}, true),
+                           row(1, "44", "*", {u"G4401;1"_s, u"G4402;2"_s, u"G441A;ЛЦ"_s, u"G442;Л-7"_s}, true),
+                           row(1, "44", "*", {u"G4401;4"_s, u"G442;И-5"_s, u"G44S;1500.00"_s, u"G44NV;ДОЛЛАР"_s}),
+                           row(1, "44", "*", {u"G4401;9"_s, u"G441;АС"_s, u"G444;ТД"_s, u"G4480ET;A1"_s,
+                                              u"G442;M5"_s, u"G44S;120"_s}, true),
+                           row(1, "44", "*", {u"G4401;11"_s, u"G447;05.03.2012"_s}, true),
+                           row(1, "44", "*", {u"G4401;2"_s, u"G441;0201"_s, u"G442;CMR1"_s, u"G447;01.01.2012"_s,
+                                              u"G44CODE;0800002"_s}, true)});
+    QStringList back, front;
+    settings().SetPrint->SortG44->Value = false;
+    w.ComposeBox44Lines(back, front);
+    EXPECT_EQ(front, (QStringList{u"3 КОНТРАКТ К-1 от 01.02.2011 "_s, u"1.2 ЛЦ Л-7 "_s,
+                                  u"9 ТД №A1 маршрут №M5 120 км."_s, u"11 Срок обратного вывоза до - 05.03.2012"_s,
+                                  u"2 CMR1  срок использования до 01.01.2012 "_s}));
+    EXPECT_EQ(back, (QStringList{u"4 И-5 на сумму 1500 ДОЛЛАР "_s}));
+    settings().SetPrint->SortG44->Value = true;
+    settings().SetPrint->Print44SubZero->Value = true;
+    settings().SetPrint->DocCodePrintMode->Value = u"3"_s;
+    settings().SetPrint->SummToLic44->Value = u"3"_s;
+    doc.import = false;
+    w.ComposeBox44Lines(back, front);
+    EXPECT_EQ(front, (QStringList{u"1.2 ЛЦ Л-7 "_s, u"2.0 0201 CMR1  срок использования до 01.01.2012 "_s,
+                                  u"3.0 КОНТРАКТ К-1 от 01.02.2011 "_s, u"9.0 ТД №A1 маршрут №M5 120 км."_s,
+                                  u"11.0 Срок обратного ввоза до - 05.03.2012"_s}));
+    EXPECT_EQ(back, (QStringList{u"4.0 И-5 "_s}));
+    EXPECT_EQ(w.FrontRecords, (QList<uint32_t>{2, 6, 1, 4, 5}));
+}
+
+TEST_F(BackSideTextTest, Box18VehiclesGoToTheFrontUntilTheyFit) {
+    TDclMainInternal doc;
+    doc.tzGR18->Descript->SetFieldWidth(25);
+    // New rows (nothing stored) start on the front; the last ones move to the back until the text fits.
+    TFrmBackGtd& w = open(doc, 0, {});
+    for (const char* number : {"AB111111", "CD222222", "EF333333"}) {
+        w.Temp()->append();
+        w.Temp()->fieldByName(u"VIDTRANS"_s).setAsString(u"30"_s);
+        w.Temp()->fieldByName(u"NTRANS"_s).setAsString(QString::fromLatin1(number));
+        w.Temp()->fieldByName(u"G212"_s).setAsString(number[0] == 'A' ? u"498"_s : u"804"_s);
+        w.Temp()->post();
+    }
+    EXPECT_TRUE(w.TransferToFront(0));
+    EXPECT_EQ(doc.tzGR18->Descript->GetText(), u"AB111111, см. на обороте"_s);
+    QStringList flags;
+    for (w.Temp()->first(); !w.Temp()->eof(); w.Temp()->next())
+        flags << (w.Temp()->fieldByName(u"SKIP_PRT"_s).asBoolean() ? u"T"_s : u"F"_s);
+    EXPECT_EQ(flags, (QStringList{u"T"_s, u"F"_s, u"F"_s}));
+    EXPECT_EQ(doc.tzGR18->Amount->GetText(), u"3"_s);
+    EXPECT_EQ(doc.tzGR18->CCode->Code()->GetText(), u"000"_s);
+    EXPECT_EQ(doc.tzGR18->CodeVid->Code()->GetText(), u"30"_s);
+}
+
+TEST_F(BackSideTextTest, Box18AsksBeforeSplittingStoredRowsAndBox21ReadsSeeBox18) {
+    TDclMainInternal doc;
+    doc.tzGR18->Descript->SetFieldWidth(40);
+    TFrmBackGtd& w = open(doc, 0,
+                          {row(0, "18", "*", {u"VIDTRANS;30"_s, u"NTRANS;\"AB1\""_s, u"G19;1"_s}, true),
+                           row(0, "18", "*", {u"VIDTRANS;30"_s, u"NTRANS;CD2"_s}, true),
+                           row(0, "18", "*", {u"VIDTRANS;30"_s, u"NTRANS;EF3"_s}, false)});
+    EXPECT_TRUE(w.TransferToFront(0));
+    EXPECT_EQ(doc.tzGR18->Descript->GetText(), u"AB1,CD2, см. на обороте"_s);
+    EXPECT_EQ(doc.tzGR19->GetText(), u"1"_s);
+    doc.tzGR18->Descript->SetFieldWidth(10);
+    form_script::FormScript script;
+    script.press(u"Да"_s);
+    EXPECT_TRUE(w.TransferToFront(0));
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_TRUE(script.asked()[0].text.contains(u"Разбить автоматически?"_s));
+    EXPECT_EQ(doc.tzGR18->Descript->GetText(), u"см. на обороте"_s);
+    w.ReleaseBackTable();
+
+    settings().SetSpecial->FillSmGraph->Value = true;
+    TFrmBackGtd& w21 = open(doc, 1, {row(0, "21", "*", {u"VIDTRANS;30"_s, u"NTRANS;Z1"_s}, true)});
+    w21.KindsToSave = {0, 1};
+    EXPECT_TRUE(w21.TransferToFront(1));
+    EXPECT_EQ(doc.tzGR21->Descript->GetText(), u"СМ. ГРАФУ 18"_s);
+}
+
+TEST_F(BackSideTextTest, Box40AndBox53FromTheRows) {
+    TDclMainInternal doc;
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    ASSERT_TRUE(item->Line40());
+    item->Line40()->FullStr->SetFieldWidth(45);
+    TFrmBackGtd& w = open(doc, 6,
+                          {row(1, "40", "*", {u"G40_0;6"_s, u"G40_3;111"_s, u"G40_2;01.02.2011"_s}, true),
+                           row(1, "40", "*", {u"G40_0;6"_s, u"G40_3;222"_s, u"G40_2;01.02.2011"_s}, true)});
+    EXPECT_TRUE(w.TransferToFront(6));
+    // The second document moves to the back with the remark in its place.
+    EXPECT_EQ(item->Line40()->FullStr->GetText(), u"111 от 01.02.2011, См. на обороте"_s);
+    w.ReleaseBackTable();
+
+    TFrmBackGtd& w53 = open(doc, 8,
+                            {row(0, "53", "*", {u"G531;10000/010101/0001"_s, u"G533;10000010"_s, u"G534;2"_s,
+                                                u"G532D;05.03.2011"_s}, true),
+                             row(0, "53", "*", {u"G531;XA 12345678"_s}, true)});
+    EXPECT_TRUE(w53.TransferToFront(8));
+    EXPECT_EQ(doc.tzGR53->DKDNumber->GetText(), u"10000/010101/0001"_s);
+    EXPECT_EQ(doc.tzGR53->DKDNo->GetText(), u"2"_s);
+    EXPECT_EQ(doc.tzGR53->SmObor->GetText(), u"См. на обороте"_s);
+}
+
+TEST_F(BackSideTextTest, Box44RebuildsTheBlockAndTheTexts) {
+    TDclMainInternal doc;
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    TFrmBackGtd& w = open(doc, 7,
+                          {row(1, "44", "*", {u"G4401;2"_s, u"G444;CMR"_s, u"G442;N1"_s, u"G443;01.02.2011"_s}, true),
+                           row(1, "44", "*", {u"G4401;9"_s, u"G444;ПРОЧЕЕ"_s, u"G442;N9"_s, u"G447;05.05.2011"_s})});
+    // The front is empty: no question.
+    EXPECT_TRUE(w.TransferToFront(7));
+    EXPECT_EQ(item->Docs44()->Line2->Number->GetText(), u"N1"_s);
+    EXPECT_EQ(item->Docs44()->Line2->Name->GetText(), u"CMR"_s);
+    EXPECT_EQ(item->Docs44()->Line9->Number->GetText(), u"N9"_s);
+    EXPECT_TRUE(item->Docs44()->FullMemo->GetText().startsWith(u"2 CMR N1 от 01.02.2011"_s));
+    EXPECT_TRUE(item->Docs44()->FullMemo->GetText().contains(u"см. на обороте"_s));
+    EXPECT_TRUE(item->Memo44()->GetText().contains(u"ПРОЧЕЕ №N9 до 05.05.2011"_s));
+    // A filled front asks; No keeps it.
+    form_script::FormScript script;
+    script.press(u"Нет"_s);
+    item->Docs44()->FullMemo->SetText(u"свое"_s);
+    EXPECT_FALSE(w.TransferToFront(7));
+    EXPECT_EQ(item->Docs44()->FullMemo->GetText().trimmed(), u"свое"_s);
+    EXPECT_EQ(script.asked()[0].buttons, (QStringList{u"Да"_s, u"Нет"_s, u"Настроить"_s}));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// From a document kind to its model and its editor window: two tables, the model classes and the window
+// classes of every kind, each filled by the layer that builds the class. A kind that a table lacks fails
+// with the system's texts; a window class listed but not built yet is served by the plain editor window,
+// which shows the document's boxes in one list.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class TArcDocument;
+class TDocShowForm;
+class TSouz;
+
+// A new model of the kind, idle; raises "Невозможно создание документа с выбранным типом" for a kind
+// without a model class and "Документ не поддерживается" for kind 105.
+TArcDocument* MakeDocumentModel(int kind);
+// Makes the model of a kind's class; the layers that build model classes register them.
+using TDocumentModelClassMaker = std::function<TArcDocument*(int kind)>;
+void RegisterDocumentModel(int kind, TDocumentModelClassMaker maker);
+// The model factory of the value tree (the document sets' new documents) becomes MakeDocumentModel.
+void InstallDocumentFactories();
+
+// The window class of a kind and variant ("TfrmPass117" for kind 84 variant 1); empty when none.
+QString DocumentFormClass(int kind, int variant);
+using TDocumentFormMaker = std::function<TDocShowForm*(int kind, int variant)>;
+// The layers that build window classes register them by class name.
+void RegisterDocumentForm(const QString& className, TDocumentFormMaker maker);
+// Creates the kind's window, hidden, its kind and variant stored, its controls set up and its menu
+// commands and toolbar built. Raises "Ошибка создания формы документа\rDocType=" + kind without one.
+TDocShowForm* CreateDocumentForm(int kind, int variant);
+
+// The kind's help file in the program folder.
+QString HelpFileOfKind(int kind);
+
+// The kind's field-description table ("VAR.DBF" for kind 0), empty for a kind without one.
+QString FieldDescTableName(int kind);
+// Points the table at the kind's field-description table: shared, read-only, tag "FIELD"; a kind without
+// one is given no name, so its open fails.
+void BindFieldDescTable(TSouz& table, int kind);

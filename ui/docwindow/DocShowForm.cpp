@@ -1,0 +1,775 @@
+#include "ui/docwindow/DocShowForm.h"
+
+#include "core/base/ArchList.h"
+#include "core/base/CommonRoutines.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/Souz.h"
+#include "core/settings/Settings.h"
+#include "core/ui/ArrowButton.h"
+#include "core/ui/AskOnce.h"
+#include "core/ui/ChoiceDialog.h"
+#include "core/ui/ExtCheckBox.h"
+#include "core/ui/ExtLabelVar.h"
+#include "core/ui/ExtMemo.h"
+#include "core/ui/LTimer.h"
+#include "core/ui/MessageDialogEx.h"
+#include "core/ui/Status.h"
+#include "model/documents/ValKurs.h"
+#include "model/documents/Valute.h"
+#include "model/tree/Binding.h"
+#include "model/tree/Value.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/ModalDialog.h"
+#include "platform/win/IniFile.h"
+#include "ui/docwindow/DocKindForms.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kRecalcTamStKey = u"RecalcTamSt"_s;
+const QString kOldValutaKey = u"OldValutaForNewDoc"_s;
+
+namespace {
+
+QList<TDocShowForm*>& liveDocWindows() {
+    static QList<TDocShowForm*> windows;
+    return windows;
+}
+
+const QStringList& prevDocKindEntries() {
+    static const QStringList entries{
+        u"Грузовая таможенная декларация"_s,    u"Документ контроля доставки"_s,
+        u"Книжка международного дорожного перевозчика"_s, u"Таможенный приходный ордер"_s,
+        u"Протокол о нарушении таможенных правил"_s,      u"Заявление на ответственное хранение"_s,
+        u"Акт приема / передачи"_s,                       u"Письмо"_s,
+        u"Краткая декларация"_s,                          u"Временная декларация"_s};
+    return entries;
+}
+
+bool settingOn(TBoolean* item) {
+    return item && item->Value;
+}
+
+bool memoLimitSetting() {
+    return Settings() && settingOn(Settings()->SetSpecial->GTDMemoLimit);
+}
+
+bool isInputEvent(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The memo's line limits as the window keeps them on the memo: negative limits are enforced only with
+// the setting GTDMemoLimit on.
+int docMemoLimit(const QObject* memo, const char* name) {
+    return memo->property(name).toInt();
+}
+
+}  // namespace
+
+TSaveEvents::TSaveEvents(QObject* combo) : QObject(combo) {
+    setObjectName(u"_INNERCTRL"_s);
+}
+
+TDocShowForm::TDocShowForm(QWidget* parent, const QString& className)
+    : THelpBtnForm(parent), className_(className) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    FStatusBar = new TStatus(this);
+    FStatusBar->setObjectName(u"_StatusBar"_s);
+    FStatusBar->SetShowKeys(false);
+    FAutoSaveTimer = new TLTimer(this);
+    FAutoSaveTimer->stop();
+    auto* table = new TSouz(this);
+    table->setObjectName(u"_FieldDesc"_s);
+    FFieldDescTable = table;
+    if (!AppFont.isEmpty()) {
+        QFont f = font();
+        f.setFamily(AppFont);
+        setFont(f);
+    }
+    liveDocWindows().append(this);
+}
+
+TDocShowForm::~TDocShowForm() {
+    liveDocWindows().removeAll(this);
+    RemoveHooks();
+    // The currency items go before the document that rates them.
+    eurItem_.reset();
+    usdItem_.reset();
+    nationalItem_.reset();
+    FEurItem = FUsdItem = FNationalCurrencyItem = nullptr;
+    if (document_) {
+        delete document_;
+        document_ = nullptr;
+    }
+}
+
+QString TDocShowForm::ClassName() const {
+    return className_.isEmpty() ? QString::fromLatin1(metaObject()->className()) : className_;
+}
+
+QString TDocShowForm::DesignCheckMessage() const {
+    return designCheck_;
+}
+
+// --- The operations of the slots -----------------------------------------------------------------------
+
+void TDocShowForm::ReleaseDocument() {
+    eurItem_.reset();
+    usdItem_.reset();
+    nationalItem_.reset();
+    FEurItem = FUsdItem = FNationalCurrencyItem = nullptr;
+    delete document_;
+    document_ = nullptr;
+    currentGoodsItem_ = nullptr;
+    currentValue_ = nullptr;
+}
+
+void TDocShowForm::ShowCheckErrors(bool) {}
+
+void TDocShowForm::ResetLayout() {}
+
+void TDocShowForm::RebindNode(TGraphParent* node) {
+    if (node)
+        node->BindControls(this);
+}
+
+void TDocShowForm::SetupCellEditor() {}
+
+bool TDocShowForm::AllowValue(TGraphParent*) {
+    return true;
+}
+
+void TDocShowForm::FocusWindow() {
+    activateWindow();
+    setFocus();
+}
+
+void TDocShowForm::ShowDocument() {
+    FNavigating = false;
+    QApplication::restoreOverrideCursor();
+    UpdateCaption();
+    show();
+    GoToNextBox(1, false);
+    FocusWindow();
+    const bool autoSave = Settings() && settingOn(Settings()->SetGlobal->AutoSave);
+    if (autoSave) {
+        QWidget* control = CurrentControl();
+        CommitEditor(false);
+        FAutoSaving = true;
+        try {
+            SaveToWorkTables();
+        } catch (...) {
+            FAutoSaving = false;
+            RestoreFocus(control);
+            throw;
+        }
+        FAutoSaving = false;
+        RestoreFocus(control);
+        FAutoSaveTimer->start();
+    }
+}
+
+void TDocShowForm::RefreshView() {}
+
+void TDocShowForm::AfterOpen() {
+    FOpened = true;
+}
+
+void TDocShowForm::MyExtLabelClick(QObject*) {}
+
+void TDocShowForm::ExtMemoClick(QObject*) {}
+
+void TDocShowForm::BindDocument(TArcDocSetOrOne* document) {
+    document_ = document;
+    TArcDocument* current = CurrentDocument();
+    FHelpFile = HelpFileOfKind(document ? document->Kind() : FDocKind);
+    if (!current)
+        return;
+    const uint8_t before = current->GetState();
+    current->SetState(dsBinding);
+    struct RestoreState {
+        TArcDocument* doc;
+        uint8_t state;
+        ~RestoreState() { doc->SetState(state); }
+    } restore{current, before};
+    ValKurs().RateDate = current->RateDate();
+    const QStringList noFields{QString(), QString(), QString(), QString(), QString()};
+    // The window's currency items are rated at the document's date, which the cache's date in use
+    // follows while this window is active.
+    usdItem_ = std::make_unique<TValute>(u"FUsdItem"_s, nullptr, noFields, 0);
+    eurItem_ = std::make_unique<TValute>(u"FEurItem"_s, nullptr, noFields, 0);
+    nationalItem_ = std::make_unique<TValute>(u"FNationalCurrencyItem"_s, nullptr, noFields, 0);
+    usdItem_->Code()->SetText(u"840"_s);
+    eurItem_->Code()->SetText(u"978"_s);
+    nationalItem_->Code()->SetText(NationalCurrencyCode());
+    FUsdItem = usdItem_.get();
+    FEurItem = eurItem_.get();
+    FNationalCurrencyItem = nationalItem_.get();
+    FFillMode = current->ReadTypeCode(0);
+    PrepareControls();
+    prepareRateDate(current);
+    ApplyFonts();
+}
+
+bool TDocShowForm::CanInsertGoods() {
+    return true;
+}
+
+void TDocShowForm::HandleNotification(int code, const QString&) {
+    if (FClosing)
+        return;
+    if (code == ncRefresh)
+        RefreshView();
+}
+
+void TDocShowForm::GoToBoxByNumber(bool) {}
+
+int TDocShowForm::ConfirmClose(int&, TValue*&) {
+    return rtl::mrYes;
+}
+
+bool TDocShowForm::CanSaveToArchive(int) {
+    return true;
+}
+
+void TDocShowForm::SetFillMode(int mode) {
+    if (mode == FFillMode)
+        return;
+    FFillMode = mode;
+    ApplyFillMode();
+}
+
+void TDocShowForm::FillModeChanged() {}
+
+void TDocShowForm::ApplyFillMode() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Cursor {
+        ~Cursor() { QApplication::restoreOverrideCursor(); }
+    } cursor;
+    TValue* rememberedValue = currentValue_;
+    QPointer<QWidget> rememberedControl = CurrentControl();
+    CommitEditor(false);
+    TArcDocument* current = CurrentDocument();
+    if (!current)
+        return;
+    {
+        const uint8_t before = current->GetState();
+        current->SetState(dsBinding);
+        current->TypeValue()->SetText(QString::number(FFillMode));
+        current->SetState(before);
+    }
+    ReloadDocument(false);
+    FillModeChanged();
+    current->BindControls(this);
+    if (GoodsPerSheet(current->Kind()) != 0)
+        current->BindCurrentItem(this);
+    RefreshView();
+    const bool editable = !rememberedValue || typeid(*rememberedValue) != typeid(TValue) ||
+                          rememberedValue->GetEditable();
+    if (rememberedControl && vcl::visibleInChain(rememberedControl) && editable)
+        RestoreFocus(rememberedControl);
+    else if (FOpened)
+        GoToNextBox(1, false);
+}
+
+bool TDocShowForm::AllowChange(QObject*, QObject*) {
+    return true;
+}
+
+void TDocShowForm::PrepareBoxMenu(QObject*, QWidget*) {}
+
+int TDocShowForm::GoodsPageState() {
+    return 1;
+}
+
+void TDocShowForm::RateChanged(const QString&) {}
+
+void TDocShowForm::ShowCheckResult(const QString&) {}
+
+bool TDocShowForm::InsertGoodsItem(int, bool) {
+    return false;
+}
+
+void TDocShowForm::BuildMenuItems() {}
+
+void TDocShowForm::BuildToolbar() {}
+
+bool TDocShowForm::SaveToWorkTables() {
+    return false;
+}
+
+void TDocShowForm::ApplyFonts() {}
+
+// --- The document ---------------------------------------------------------------------------------------
+
+TArcDocument* TDocShowForm::CurrentDocument() const {
+    if (auto* set = dynamic_cast<TArcDocSet*>(document_))
+        return set->CurrentDocument();
+    return dynamic_cast<TArcDocument*>(document_);
+}
+
+bool TDocShowForm::IsDocumentModified() const {
+    if (auto* set = dynamic_cast<TArcDocSet*>(document_))
+        return set->AnyModified();
+    const TArcDocument* doc = CurrentDocument();
+    return doc && doc->Modified();
+}
+
+TArchivModule* TDocShowForm::DocArchivModule() const {
+    const TArcDocument* doc = CurrentDocument();
+    return doc ? doc->ArchivModule() : nullptr;
+}
+
+void TDocShowForm::UpdateCaption() {
+    TArchSlot slot;
+    ArchiveSlots().GetSlot(FDocKind, slot);
+    const TArcDocument* doc = CurrentDocument();
+    const int number = doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0;
+    QString caption = u"Редактирование документа <"_s + slot.Title + u"> ("_s +
+                      (number != 0 ? u"архивный номер "_s + QString::number(number) : u"новый документ"_s) +
+                      u")"_s;
+    if (IsDocumentModified())
+        caption.prepend(u"(*) "_s);
+    setWindowTitle(caption);
+}
+
+void TDocShowForm::ShowStatusText(const QString& text) {
+    FStatusBar->SetCaption(text);
+}
+
+void TDocShowForm::ClearStatusText() {
+    FStatusBar->SetCaption(QString());
+}
+
+void TDocShowForm::ShowSavingStatus() {
+    ShowStatusText(u" Сохранение временных файлов ..."_s);
+}
+
+void TDocShowForm::ReloadDocument(bool allDocuments) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FNavigating = true;
+    ShowSavingStatus();
+    TArcDocument* current = CurrentDocument();
+    const int item = current ? current->CurrentItemIndex() : 0;
+    struct Restore {
+        TDocShowForm* form;
+        TArcDocument* doc;
+        int item;
+        ~Restore() {
+            if (doc && item > 0 && item <= doc->ItemCount())
+                doc->SetCurrentItem(item);
+            form->ClearStatusText();
+            form->FNavigating = false;
+            QApplication::restoreOverrideCursor();
+        }
+    } restore{this, current, item};
+    const auto descArea = int16_t(FFieldDescTable->workArea());
+    if (auto* set = dynamic_cast<TArcDocSet*>(document_); set && allDocuments) {
+        for (int n = 1; n <= set->DocumentCount(); ++n)
+            set->Document(n)->LoadDocument(nullptr, descArea, false);
+    } else if (current) {
+        current->LoadDocument(nullptr, descArea, false);
+    }
+}
+
+void TDocShowForm::ChoosePrevDocKind(TValue* value) {
+    if (!value)
+        return;
+    const int chosen = ChoiceDialog(false, u"Тип документа"_s, QString(), prevDocKindEntries(), false,
+                                    value->GetAsInteger());
+    if (chosen < 1 || chosen > prevDocKindEntries().size())
+        return;
+    value->SetText(QStringLiteral("%1").arg(chosen, 2, 10, QChar(u'0')));
+    RebindNode(value);
+}
+
+int TDocShowForm::InputBoxNumber(const QString& caption, const QString& label, int length, QString& text) {
+    QDialog dialog(this);
+    dialog.setObjectName(u"InputBoxNumber"_s);
+    dialog.setWindowTitle(caption);
+    dialog.setFixedSize(280, 160);
+    QFont f = dialog.font();
+    if (!AppFont.isEmpty())
+        f.setFamily(AppFont);
+    f.setPointSize(8);
+    dialog.setFont(f);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* prompt = new QLabel(label, &dialog);
+    layout->addWidget(prompt);
+    auto* row = new QHBoxLayout;
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(u"edNumber"_s);
+    edit->setMaxLength(length);
+    edit->setText(text);
+    row->addWidget(edit);
+    auto* list = new QPushButton(u"..."_s, &dialog);
+    list->setObjectName(u"btnList"_s);
+    list->setToolTip(u"Пролистать"_s);
+    list->setShortcut(QKeySequence(Qt::Key_F4));
+    row->addWidget(list);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch();
+    auto* ok = new QPushButton(u"OK"_s, &dialog);
+    auto* cancel = new QPushButton(u"Cancel"_s, &dialog);
+    for (QPushButton* b : {ok, cancel}) {
+        b->setFixedSize(77, 27);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(rtl::mrOk); });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(rtl::mrCancel); });
+    QObject::connect(list, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(rtl::mrAll); });
+    const int result = vcl::execDialog(dialog, {u"InputBoxNumber"_s, caption, label, {u"OK"_s, u"Cancel"_s}, {}, {}});
+    if (result == rtl::mrOk || result == rtl::mrAll)
+        text = edit->text();
+    return result;
+}
+
+// --- Notices and their deferral -------------------------------------------------------------------------
+
+void TDocShowForm::BeginNotifyDeferral() {
+    ++updateLock_;
+}
+
+void TDocShowForm::EndNotifyDeferral(bool force) {
+    if (force)
+        updateLock_ = 0;
+    else if (updateLock_ > 0)
+        --updateLock_;
+    if (updateLock_ == 0)
+        deliverDeferred();
+}
+
+void TDocShowForm::deliverDeferred() {
+    while (!deferredNotes_.isEmpty() && updateLock_ == 0) {
+        const QString note = deferredNotes_.takeFirst();
+        const qsizetype bar = note.indexOf(u'|');
+        HandleNotification(note.left(bar).toInt(), note.mid(bar + 1));
+    }
+}
+
+void TDocShowForm::Notify(int code, const QString& text) {
+    if (FClosing)
+        return;
+    if (updateLock_ > 0) {
+        const QString note = QString::number(code) + u'|' + text;
+        if (!deferredNotes_.contains(note))
+            deferredNotes_.append(note);
+        return;
+    }
+    HandleNotification(code, text);
+}
+
+QList<TDocShowForm*> DocumentWindows() {
+    return liveDocWindows();
+}
+
+void BroadcastNotification(int code, const QString& text, TDocShowForm* except) {
+    for (const QPointer<TDocShowForm>& window : QList<QPointer<TDocShowForm>>(liveDocWindows().begin(),
+                                                                               liveDocWindows().end()))
+        if (window && window != except)
+            window->Notify(code, text);
+}
+
+// --- Controls -------------------------------------------------------------------------------------------
+
+void TDocShowForm::Loaded() {
+    if (!docShowLoaded_) {
+        docShowLoaded_ = true;
+        FHelpFile.clear();
+        FGoodsCombo = nullptr;
+        FNotebook = nullptr;
+        FSpeedBar = nullptr;
+        FMainMenu = nullptr;
+        FOpened = false;
+        FNoBoxNotes = false;
+        FPageFocus.clear();
+        setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinMaxButtonsHint |
+                       Qt::WindowSystemMenuHint);
+        installComboHandlers();
+        for (QObject* o : findChildren<QObject*>()) {
+            if (auto* stack = qobject_cast<QStackedWidget*>(o); stack && !FNotebook) {
+                FNotebook = stack;
+                for (int i = 0; i < stack->count(); ++i)
+                    FPageFocus.append(nullptr);
+            } else if (auto* bar = qobject_cast<QToolBar*>(o); bar && !FSpeedBar) {
+                FSpeedBar = bar;
+            } else if (auto* menu = qobject_cast<QMenuBar*>(o); menu && !FMainMenu) {
+                FMainMenu = menu;
+            } else if (auto* scroll = qobject_cast<QScrollArea*>(o)) {
+                scroll->horizontalScrollBar()->setTracking(true);
+                scroll->verticalScrollBar()->setTracking(true);
+                scroll->horizontalScrollBar()->setValue(0);
+                scroll->verticalScrollBar()->setValue(0);
+            }
+        }
+        loadMemoLimits();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+        FClosing = false;
+        for (const char* name : {"mnuDebug0", "mnuDebug"})
+            if (auto* item = vcl::findComponentAs<QAction>(this, QString::fromLatin1(name)))
+                item->setVisible(false);
+        checkBoxLabels();
+    }
+    THelpBtnForm::Loaded();
+}
+
+void TDocShowForm::installComboHandlers() {
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        const int tag = vcl::tag(combo);
+        if (tag < 0)
+            continue;
+        if (tag == 0)
+            FGoodsCombo = combo;
+    }
+}
+
+void TDocShowForm::loadMemoLimits() {
+    if (WorkDir.isEmpty())
+        return;
+    const win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
+    const QString section = ClassName();
+    for (TExtMemo* memo : findChildren<TExtMemo*>()) {
+        const QString count = ini.readString(section, memo->objectName() + u"_LinesCount"_s, QString()).trimmed();
+        bool ok = false;
+        const int n = count.toInt(&ok);
+        if (count.isEmpty() || !ok || n <= 0)
+            continue;
+        memo->setProperty("MaxLines", -n);
+        const int size = ini.readString(section, memo->objectName() + u"_LineSize"_s, QString()).trimmed().toInt();
+        if (size > 0)
+            memo->setProperty("MaxLineSize", -size);
+    }
+}
+
+void TDocShowForm::checkBoxLabels() {
+    QStringList odd;
+    for (TExtLabelVar* label : findChildren<TExtLabelVar*>())
+        if (!label->objectName().startsWith(u"dbe"_s, Qt::CaseInsensitive))
+            odd.append(label->objectName());
+    if (odd.isEmpty())
+        return;
+    designCheck_ = u"ExtLabels:\r\n\r\n"_s + odd.join(u"\r\n"_s);
+    rtl::ask(rtl::DlgKind::Information, QString(), designCheck_, rtl::mbOK);
+}
+
+void TDocShowForm::PrepareControls() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!AppFont.isEmpty()) {
+            QFont f = w->font();
+            f.setFamily(AppFont);
+            w->setFont(f);
+        }
+        if (auto* label = qobject_cast<TExtLabelVar*>(w)) {
+            label->SetFontColor(Qt::blue);
+            label->SetColor(Qt::white);
+            label->SetWordWrap(false);
+            label->setCursor(Qt::IBeamCursor);
+            // The shown text is emptied with its events suppressed: binding fills it afresh.
+            auto change = std::move(label->OnChange);
+            auto haveChanged = std::move(label->OnHaveChanged);
+            auto validate = std::move(label->OnValidate);
+            label->OnChange = nullptr;
+            label->OnHaveChanged = nullptr;
+            label->OnValidate = nullptr;
+            label->SetTextValue(QString());
+            label->OnChange = std::move(change);
+            label->OnHaveChanged = std::move(haveChanged);
+            label->OnValidate = std::move(validate);
+        } else if (auto* memo = qobject_cast<TExtMemo*>(w)) {
+            memo->SetColor(Qt::white);
+            QPalette p = memo->palette();
+            p.setColor(QPalette::WindowText, Qt::blue);
+            memo->setPalette(p);
+            memo->setCursor(Qt::IBeamCursor);
+            auto haveChanged = std::move(memo->OnHaveChanged);
+            memo->OnHaveChanged = nullptr;
+            memo->SetLines({});
+            memo->OnHaveChanged = std::move(haveChanged);
+            const bool limited = memoLimitSetting() && docMemoLimit(memo, "MaxLines") != 0 &&
+                                 docMemoLimit(memo, "MaxLineSize") < 0;
+            memo->SetWordWrap(!limited);
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            if (check->objectName().startsWith(u"dbe"_s, Qt::CaseInsensitive))
+                check->setToolTip(QString());
+        } else if (qobject_cast<QLabel*>(w) && QString::fromLatin1(w->metaObject()->className()) == u"QLabel") {
+            QPalette p = w->palette();
+            p.setColor(QPalette::WindowText, Qt::black);
+            w->setPalette(p);
+        }
+    }
+}
+
+void TDocShowForm::prepareRateDate(TArcDocument* document) {
+    TValue* rateDate = document->RateDateValue();
+    if (!rateDate || rateDate->GetAsDate() != 0)
+        return;
+    const rtl::DateTime latest = ValKurs().GetUsdDate(rtl::currentDate());
+    if (latest == 0)
+        return;
+    if (rtl::currentDate() > latest)
+        AskOnce(kOldValutaKey,
+                u"Внимание!\rДокумент составлен с учетом курсов валют на "_s +
+                    rtl::formatDateTime(u"dd.mm.yyyy"_s, latest) + u" г.;"_s +
+                    u"\rВозможно, требуется пополнение валюты..."_s,
+                mdtWarning, rtl::mbOK, {}, {}, false, u"Больше не выдавать это сообщение"_s);
+    rateDate->SetAsDate(latest);
+}
+
+void TDocShowForm::FillGoodsCombo() {
+    if (!FGoodsCombo)
+        return;
+    const TArcDocument* doc = CurrentDocument();
+    const QSignalBlocker block(FGoodsCombo);
+    FGoodsCombo->clear();
+    if (!doc)
+        return;
+    for (int n = 1; n <= doc->ItemCount(); ++n)
+        FGoodsCombo->addItem(u"  - "_s + QString::number(n) + u" -"_s);
+    FGoodsCombo->addItem(u"Новый"_s);
+    FGoodsCombo->setCurrentIndex(doc->CurrentItemIndex() - 1);
+}
+
+// --- Focus and editing, as far as the window's base knows them ----------------------------------------
+
+QWidget* TDocShowForm::CurrentControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && isAncestorOf(focus) ? focus : nullptr;
+}
+
+void TDocShowForm::RestoreFocus(QWidget* control) {
+    if (!control || !isAncestorOf(control) || !vcl::visibleInChain(control))
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void TDocShowForm::SetupTableGrid(TDrawGrid*, TGraphTable*) {}
+
+TGridBox* TDocShowForm::GridBoxByName(const QString&) {
+    return nullptr;
+}
+
+bool TDocShowForm::CommitEditor(bool) {
+    return true;
+}
+
+void TDocShowForm::GoToNextBox(int direction, bool) {
+    if (FClosing || FAutoSaving)
+        return;
+    focusNextPrevChild(direction >= 0);
+}
+
+void TDocShowForm::FocusBox(QWidget* control) {
+    if (FClosing || !control)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Activation and the application's hooks ------------------------------------------------------------
+
+void TDocShowForm::AttachTools() {
+    RetargetCalculators(nullptr);
+}
+
+void TDocShowForm::InstallHooks() {
+    if (hooksInstalled_)
+        return;
+    hooksInstalled_ = true;
+    if (auto* app = vcl::Application::instance()) {
+        QPointer<TDocShowForm> self(this);
+        auto previous = app->setMessageFilter([self](QObject* receiver, QEvent* event) {
+            // A running autosave or long command takes no input on the window.
+            if (self && self->FAutoSaving && isInputEvent(event->type()) && receiver->isWidgetType() &&
+                (receiver == self || self->isAncestorOf(static_cast<QWidget*>(receiver))))
+                return true;
+            return self && self->savedMessageFilter_ ? self->savedMessageFilter_(receiver, event) : false;
+        });
+        if (!messageFilterSaved_) {
+            savedMessageFilter_ = std::move(previous);
+            messageFilterSaved_ = true;
+        }
+    }
+    if (FSavedHelpFile.isEmpty())
+        FSavedHelpFile = QApplication::instance() ? QApplication::instance()->property("HelpFile").toString()
+                                                   : QString();
+    if (document_ && QApplication::instance())
+        QApplication::instance()->setProperty("HelpFile", FHelpFile);
+}
+
+void TDocShowForm::RemoveHooks() {
+    if (!hooksInstalled_)
+        return;
+    hooksInstalled_ = false;
+    if (auto* app = vcl::Application::instance(); app && messageFilterSaved_) {
+        app->setMessageFilter(savedMessageFilter_);
+        savedMessageFilter_ = nullptr;
+        messageFilterSaved_ = false;
+    }
+    if (QApplication::instance())
+        QApplication::instance()->setProperty("HelpFile", FSavedHelpFile);
+}
+
+void TDocShowForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            SetHelpCursorMode(0);
+            AttachTools();
+            BroadcastNotification(ncOtherWindowActive, QString(), this);
+            if (const TArcDocument* doc = CurrentDocument())
+                ValKurs().RateDate = const_cast<TArcDocument*>(doc)->RateDate();
+            InstallHooks();
+        } else {
+            RemoveHooks();
+            SetHelpCursorMode(0);
+        }
+    }
+    THelpBtnForm::changeEvent(event);
+}
+
+bool TDocShowForm::event(QEvent* event) {
+    return THelpBtnForm::event(event);
+}
+
+void TDocShowForm::closeEvent(QCloseEvent* event) {
+    FClosing = true;
+    THelpBtnForm::closeEvent(event);
+}

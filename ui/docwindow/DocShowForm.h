@@ -1,0 +1,220 @@
+// The base window of every document editor. A subclass brings its pages of boxes (value labels named
+// "dbe" + the value's field name, memos, grids, check boxes, combo boxes), its menu and its toolbar; this
+// class adds what all editors share: the binding of a document model to those boxes, the three currency
+// items rated at the document's date, the fill mode, the caption, the notices between editor windows and
+// their deferral while a window is being filled, and the hooks it puts on the application while active.
+#pragma once
+
+#include "model/documents/ArcDocument.h"
+#include "model/tree/DocShowFormLink.h"
+#include "ui/kit/HelpBtnForm.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QMenuBar;
+class QScrollArea;
+class QStackedWidget;
+class QToolBar;
+class TArchivModule;
+class TLTimer;
+class TSouz;
+class TStatus;
+class TValute;
+
+// Holds a combo box's own enter handler while the window's runs first; named "_INNERCTRL", owned by the
+// combo box.
+class TSaveEvents : public QObject {
+  public:
+    explicit TSaveEvents(QObject* combo);
+    std::function<void(QObject* sender)> Event;
+};
+
+// Notice codes between editor windows.
+inline constexpr int ncRatesChanged = 0;
+inline constexpr int ncOtherWindowActive = 1;
+inline constexpr int ncRefresh = 2;
+
+class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocItemHolder {
+    Q_OBJECT
+  public:
+    // className names the window's class as stored settings know it (TALVIR.INI sections, help); empty
+    // takes the C++ class name.
+    explicit TDocShowForm(QWidget* parent = nullptr, const QString& className = QString());
+    ~TDocShowForm() override;
+
+    QString ClassName() const;
+    // Sets up what the subclass made (once), as the window's factory does before binding.
+    void PrepareForm() { Loaded(); }
+
+    // The 28 operations every editor may override, in their slot order.
+    virtual void ReleaseDocument();
+    virtual void ShowCheckErrors(bool show);
+    virtual void ResetLayout();
+    virtual void RebindNode(TGraphParent* node);
+    virtual void SetupCellEditor();
+    virtual bool AllowValue(TGraphParent* node);
+    virtual void FocusWindow();
+    virtual void ShowDocument();
+    virtual void RefreshView();
+    virtual void AfterOpen();
+    virtual void MyExtLabelClick(QObject* sender);
+    virtual void ExtMemoClick(QObject* sender);
+    virtual void BindDocument(TArcDocSetOrOne* document);
+    virtual bool CanInsertGoods();
+    virtual void HandleNotification(int code, const QString& text);
+    virtual void GoToBoxByNumber(bool noPrompt);
+    // 6 close (saving when modified), 5 close with a required entry declined, 7 stay.
+    virtual int ConfirmClose(int& action, TValue*& focusValue);
+    virtual bool CanSaveToArchive(int argument);
+    virtual void SetFillMode(int mode);
+    virtual void FillModeChanged();
+    virtual void ApplyFillMode();
+    // Lets the user choose the fill mode of a new document and applies it; leaving it 0 cancels.
+    virtual void ChooseFillMode(QObject* argument) = 0;
+    virtual bool AllowChange(QObject* first, QObject* second);
+    virtual void PrepareBoxMenu(QObject* menuContext, QWidget* control);
+    virtual int GoodsPageState();
+    virtual void RateChanged(const QString& currencyCode);
+    virtual void ShowCheckResult(const QString& text);
+    virtual bool InsertGoodsItem(int position, bool silent);
+
+    // Hooks the later parts of the window fill: the menu commands and toolbar, the working-tables write,
+    // the fonts.
+    virtual void BuildMenuItems();
+    virtual void BuildToolbar();
+    // Writes the document into its working tables; whether it wrote.
+    virtual bool SaveToWorkTables();
+    virtual void ApplyFonts();
+
+    // The document, or the current document of a bound set; nullptr when none.
+    TArcDocument* CurrentDocument() const;
+    TArcDocSetOrOne* Document() const { return document_; }
+    bool IsDocumentModified() const;
+    // The archive module of the current document; nullptr when none.
+    TArchivModule* DocArchivModule() const;
+    void UpdateCaption();
+    void ShowStatusText(const QString& text);
+    void ClearStatusText();
+    void ShowSavingStatus();
+
+    // While the deferral is raised, notices are queued ("code|text", once each) and delivered in order
+    // when it is ended down to 0 (force: at once, whatever the count).
+    void BeginNotifyDeferral();
+    void EndNotifyDeferral(bool force);
+    int NotifyDeferral() const { return updateLock_; }
+    const QStringList& DeferredNotes() const { return deferredNotes_; }
+    // A notice from outside: queued while deferred, else handled; none while closing.
+    void Notify(int code, const QString& text);
+
+    // Loads the document again through the field-description table; the goods item stays current.
+    void ReloadDocument(bool allDocuments);
+    // The entries "01" to "10" of previous document kinds, written into the value.
+    void ChoosePrevDocKind(TValue* value);
+    // A small modal entry: 1 OK, 2 Cancel, 8 the list button (also F4); text in and out.
+    int InputBoxNumber(const QString& caption, const QString& label, int length, QString& text);
+
+    // TDocShowFormLink and the grid window.
+    TValue* EditedValue() const override { return currentValue_; }
+    void ForgetEditedValue() { currentValue_ = nullptr; }
+    QWidget* CurrentControl() const override;
+    void RestoreFocus(QWidget* control) override;
+    void SetupTableGrid(TDrawGrid* grid, TGraphTable* table) override;
+    TGraphParent* CurrentItem() const override { return currentGoodsItem_; }
+    TGridBox* GridBoxByName(const QString& name) override;
+    bool CommitEditor(bool keepOpen) override;
+    QWidget* CellEditor() const override { return nullptr; }
+    void GoToNextBox(int direction, bool fromGrid) override;
+    void FocusBox(QWidget* control) override;
+
+    // TDocItemHolder.
+    TGraphParent* CurrentGoodsItem() const override { return currentGoodsItem_; }
+    void SetCurrentGoodsItem(TGraphParent* item) override { currentGoodsItem_ = item; }
+    void FillGoodsCombo() override;
+
+    // Fields the window's parts share.
+    int FDocKind = 0;
+    int FDocVariant = 0;
+    int FFillMode = 0;
+    bool FOpened = false;
+    bool FClosing = false;
+    bool FBusy = false;
+    bool FPrinting = false;
+    bool FAutoSaving = false;
+    bool FNavigating = false;
+    bool FNoBoxNotes = false;
+    bool FArchiveUpdatePending = false;
+    QString FHelpFile;
+    QString FSavedHelpFile;
+    TSouz* FFieldDescTable = nullptr;
+    QComboBox* FGoodsCombo = nullptr;
+    QStackedWidget* FNotebook = nullptr;
+    QToolBar* FSpeedBar = nullptr;
+    QMenuBar* FMainMenu = nullptr;
+    QList<QPointer<QWidget>> FPageFocus;
+    TStatus* FStatusBar = nullptr;
+    TLTimer* FAutoSaveTimer = nullptr;
+    TValute* FEurItem = nullptr;
+    TValute* FUsdItem = nullptr;
+    TValute* FNationalCurrencyItem = nullptr;
+    TValute* FExtraCurrencyItem = nullptr;
+    QPointer<QWidget> FLastEditedBox;
+    // The streamed close handler, run by the close protocol.
+    std::function<void(int& action)> FInheritedOnClose;
+    std::function<void(QObject* sender)> FGoodsComboOnChange;
+    // The messages of the design check at construction ("ExtLabels:"), shown once.
+    QString DesignCheckMessage() const;
+
+  protected:
+    // Once the subclass has made its controls: the goods combo, notebook, toolbar, menu, memo limits and
+    // handlers; then the base form's own set-up (at each showing).
+    void Loaded() override;
+    // The controls a freshly bound document starts from: fonts, colours, handlers, empty texts.
+    void PrepareControls();
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    void InstallHooks();
+    void RemoveHooks();
+    virtual void AttachTools();
+
+    TArcDocSetOrOne* document_ = nullptr;
+    TValue* currentValue_ = nullptr;
+    TGraphParent* currentGoodsItem_ = nullptr;
+
+  private:
+    friend class TDocShowFormTestAccess;
+    void deliverDeferred();
+    void loadMemoLimits();
+    void checkBoxLabels();
+    void installComboHandlers();
+    void prepareRateDate(TArcDocument* document);
+    std::unique_ptr<TValute>& currencyItem(int which);
+
+    QString className_;
+    bool docShowLoaded_ = false;
+    int updateLock_ = 0;
+    QStringList deferredNotes_;
+    bool hooksInstalled_ = false;
+    std::function<bool(QObject*, QEvent*)> savedMessageFilter_;
+    bool messageFilterSaved_ = false;
+    std::unique_ptr<TValute> eurItem_;
+    std::unique_ptr<TValute> usdItem_;
+    std::unique_ptr<TValute> nationalItem_;
+    QString designCheck_;
+};
+
+// Every editor window open now, in the order they were made.
+QList<TDocShowForm*> DocumentWindows();
+// Hands a notice to every editor window but one (nullptr: all).
+void BroadcastNotification(int code, const QString& text, TDocShowForm* except);
+
+// The texts of the window's parts for a test to answer: the rates question and the old-rates message.
+extern const QString kRecalcTamStKey;
+extern const QString kOldValutaKey;

@@ -1001,7 +1001,8 @@ void TArcDocument::CopyBackSideToWorking(TArchivModule& source, TSouz& catalogue
         from->SetScope(QString(), QString());
         from->SetTranslate(from->NeedTranslate);
     };
-    if (DocKindHasBackSide(kind_))
+    // A PRIL8 has no back side but keeps its goods items' previous documents in table 3.
+    if (DocKindHasBackSide(kind_) || kind_ == 70)
         copyTable(3, true);
     if (DocKindHasLastTable(kind_))
         copyTable(7, false);

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -417,6 +419,62 @@ TEST_F(RegistersTest, Pril8KeepsItsPreviousDocuments) {
     EXPECT_EQ(item->N_RETURN->GetText(), u"R1"_s);
     EXPECT_EQ(item->N_TTN->GetText(), u""_s);
     EXPECT_EQ(item->BDC_OUT->DataItem(1)->IsEmptyRow(), true);
+}
+
+}  // namespace
+
+namespace {
+
+// The working tables of a kind: empty copies of the archive tables of the folder (memo files with them),
+// and the index catalogue the working copy asks (without entries).
+void makeWorkingCopies(const treetest::TempDir& dir, TArcDocument& doc, int kind) {
+    for (int t = 1; t <= 7; ++t) {
+        TLTable* working = doc.ArchivModule()->Table(t);
+        const QString archive = ArchiveSlotName(kind + t - 1);
+        if (!working || archive.isEmpty())
+            continue;
+        const QString target = RealPath(working->GetNormalName());
+        for (const auto& [from, to] : {std::pair{archive, target}, std::pair{archive.left(archive.size() - 4) + u".FPT"_s,
+                                                                            target.left(target.size() - 4) + u".FPT"_s}})
+            if (QFile::exists(QString::fromStdString(dir.file(from.toStdString().c_str()))))
+                QFile::copy(QString::fromStdString(dir.file(from.toStdString().c_str())), to);
+    }
+    xbase::Table::create(dir.file("INDEXES.DBF"),
+                         {{"DBNAME", 'C', 12, 0},
+                          {"TAGNAME", 'C', 10, 0},
+                          {"INDEXP", 'C', 60, 0},
+                          {"INDFOR", 'C', 60, 0},
+                          {"INDUNIQUE", 'L', 1, 0},
+                          {"TRANSLATE", 'L', 1, 0}},
+                         xbase::TableKind::Fox);
+    sx_Use(dir.file("INDEXES.DBF"), "MAKEIDX", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "DBNAME", "DBNAME", 0, false, {});
+    sx_Close();
+}
+
+TEST_F(RegistersTest, Pril8OpenedWithItsWorkingCopyKeepsThePreviousDocuments) {
+    TPril8Internal model;
+    ASSERT_TRUE(registertest::makeRegisterArchive(dir, module, model, 70));
+    makeWorkingCopies(dir, model, 70);
+    {
+        TPril8Internal doc;
+        TBackDataItem* row = p8Item(doc, 1)->BDC_OUT->DataItem(1);
+        row->SetPairs({u"TPREVIOUS=09"_s, u"NPREVIOUS=10005/1"_s});
+        row->RowChanged();
+        ASSERT_EQ(doc.SaveDocument(module.GetWorkAreas(), -1), 1);
+    }
+    module.Table(1)->GoTop();
+    TPril8Internal window;
+    window.LoadDocument(&module, 0, true);
+    ASSERT_GE(p8Item(window, 1)->BDC_OUT->RowCount(), 1);
+    TLTable* rows = window.ArchivModule()->Table(3);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->OpenWithRetry(), orDone);
+    int count = 0;
+    for (rows->GoTop(); !rows->Eof(); rows->Skip(1))
+        ++count;
+    rows->Close();
+    EXPECT_GE(count, 1);
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 #include "model/boxes/Custom.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/declaration/AdditionList.h"
+#include "model/boxes/GoodData.h"
+#include "model/declaration/Carrier.h"
+#include "model/declaration/DclMainInternal.h"
 #include "model/declaration/DclTypeDocument.h"
+#include "model/tree/MemoValue.h"
 #include "model/declaration/InfoLine.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
@@ -312,6 +316,65 @@ bool TFrmBackGtd::TransferToFront(int kind) {
             case 11:
             case 13:
                 return done(transferBox44(kind));
+            case 9: {
+                // The first row's transit declaration, sheet and goods numbers, the same for every item.
+                QString numbers;
+                szTemp->first();
+                if (szTemp->recordCount() > 0) {
+                    QStringList parts;
+                    for (const char* field : {"G3321", "G3322", "G3323"}) {
+                        bool ok = false;
+                        const int n = text(QString::fromLatin1(field)).toInt(&ok);
+                        parts << QString::number(ok ? n : 0);
+                    }
+                    numbers = parts.join(u'/');
+                }
+                for (const int goods : GoodsList)
+                    if (auto* item = dynamic_cast<TAdditionList*>(document_ ? document_->Item(goods) : nullptr);
+                        item && item->Good() && item->Good()->Data())
+                        putText(item->Good()->Data(), numbers, form);
+                return done(true);
+            }
+            case 14: {
+                auto* main = dynamic_cast<TDclMainInternal*>(document_);
+                TMemValue* memo = main && main->tzGR50 ? main->tzGR50->Prim50 : nullptr;
+                if (!memo)
+                    return done(true);
+                if (!memo->GetText().trimmed().isEmpty() &&
+                    ShowMessageForm(u"Формировать лицевую и оборотную стороны ?"_s, mtConfirmation,
+                                    {u"Лицевая сторона графы уже заполнена."_s,
+                                     u"При ответе \"Да\"  данные на лицевой и оборотной сторонах будут перезаписаны в "
+                                     u"соответствии с данными, внесенными на обороте."_s,
+                                     u"\"Нет\" - данные на лицевой и оборотной сторонах останутся без изменений"_s},
+                                    mbmYesNo) != 6)
+                    return done(true);
+                const TSettings* settings = Settings();
+                const bool compact = settings && settings->SetAccess->Compact50->Value;
+                QStringList lines;
+                for (szTemp->first(); !szTemp->eof(); szTemp->next()) {
+                    if (!szTemp->fieldByName(u"SKIP_PRT"_s).asBoolean())
+                        continue;
+                    QStringList values;
+                    QString line;
+                    for (int i = 0; i < szTemp->fieldCount(); ++i) {
+                        vcl::Field* f = szTemp->field(i);
+                        if (f->fieldName().startsWith(u"FV_"_s) || f->fieldName() == u"SKIP_PRT"_s)
+                            continue;
+                        const QString value = f->asString();
+                        if (compact) {
+                            if (!value.trimmed().isEmpty())
+                                values << value.trimmed();
+                        } else {
+                            line += value + u' ';
+                        }
+                    }
+                    lines << (compact ? values.join(u", "_s) : line);
+                }
+                memo->SetText(lines.join(u"\r\n"_s));
+                if (form)
+                    memo->BindControls(form);
+                return done(true);
+            }
             default:
                 return done(true);
         }

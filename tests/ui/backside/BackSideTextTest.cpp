@@ -9,6 +9,8 @@
 #include "model/boxes/BackTransport.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/GoodsDescription.h"
+#include "model/boxes/GoodData.h"
+#include "model/declaration/Carrier.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/GoodsTestSupport.h"
 #include "model/declaration/InfoDoc.h"
@@ -229,6 +231,35 @@ TEST_F(BackSideTextTest, Box44RebuildsTheBlockAndTheTexts) {
     EXPECT_FALSE(w.TransferToFront(7));
     EXPECT_EQ(item->Docs44()->FullMemo->GetText().trimmed(), u"свое"_s);
     EXPECT_EQ(script.asked()[0].buttons, (QStringList{u"Да"_s, u"Нет"_s, u"Настроить"_s}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackSideTextTest, Box33NumbersAndTheCarriersObligation) {
+    TDclMainInternal doc;
+    TFrmBackGtd& w = open(doc, 9, {row(1, "33", "1", {u"G3321;12"_s, u"G3323;3"_s, u"G3322;x"_s})});
+    EXPECT_TRUE(w.TransferToFront(9));
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    EXPECT_EQ(item->Good()->Data()->GetText(), u"12/0/3"_s);
+    w.ReleaseBackTable();
+
+    TFrmBackGtd& w50 = open(doc, 14,
+                            {row(0, "50", "*", {u"G50N2;ИВАНОВ И.И."_s, u"G50N3;12"_s}, true),
+                             row(0, "50", "*", {u"G50N2;ПЕТРОВ"_s}, false)});
+    settings().SetAccess->Compact50->Value = true;
+    EXPECT_TRUE(w50.TransferToFront(14));
+    EXPECT_EQ(doc.tzGR50->Prim50->GetText().trimmed(), u"ИВАНОВ И.И., 12"_s);
+    // Filled: asked first; No keeps it.
+    form_script::FormScript script;
+    script.press(u"Нет"_s);
+    settings().SetAccess->Compact50->Value = false;
+    EXPECT_TRUE(w50.TransferToFront(14));
+    EXPECT_EQ(doc.tzGR50->Prim50->GetText().trimmed(), u"ИВАНОВ И.И., 12"_s);
+    script.press(u"Да"_s);
+    EXPECT_TRUE(w50.TransferToFront(14));
+    EXPECT_TRUE(doc.tzGR50->Prim50->GetText().startsWith(u"ИВАНОВ И.И. 12 "_s));
 }
 
 }  // namespace

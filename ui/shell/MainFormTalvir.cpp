@@ -208,6 +208,13 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
                                [window](QMenuBar* menu) { window->SetCurrentMenu(menu); }};
             return ::ApplyUserMenu(host, layout, extraPrograms);
         };
+    // So are the document commands; the windows they open are the document window layer's.
+    if (!ShellHooks().CreateNewDocument)
+        ShellHooks().CreateNewDocument = [](const TNewDocumentRequest& request, int requestNo) {
+            ::CreateNewDocument(request, requestNo);
+        };
+    if (!ShellHooks().OpenDocumentFromArchive)
+        ShellHooks().OpenDocumentFromArchive = &::OpenDocumentFromArchive;
     // The settings window is the shell's own too; it opens over the main window that asks for it.
     if (!ShellHooks().ShowSettingsWindow)
         ShellHooks().ShowSettingsWindow = [](int page, const QString& control, bool singlePage) {
@@ -279,7 +286,8 @@ void TMainFormTalvir::buildMenus() {
                 continue;
             }
             QAction* action = nullptr;
-            if (parents.contains(name) && !name.isEmpty()) {
+            // The window menu lists the shown documents: a submenu even while it is empty.
+            if ((parents.contains(name) || name == QLatin1String("mnuWindow")) && !name.isEmpty()) {
                 auto* sub = new QMenu(QString::fromUtf8(d.Caption), this);
                 sub->setObjectName(name);
                 menus.insert(name, sub);
@@ -848,8 +856,8 @@ void TMainFormTalvir::lstDocumentsChange() {
     windowMenu_->clear();
     const int first = std::max(0, int(ShownDocuments.size()) - kRecentDocuments);
     for (int i = int(ShownDocuments.size()) - 1; i >= first; --i) {
-        const auto [caption, docType] = ShownDocuments[i];
-        QAction* a = windowMenu_->addAction(QStringLiteral("Редактирование ") + caption);
+        const int docType = ShownDocuments[i].DocType;
+        QAction* a = windowMenu_->addAction(QStringLiteral("Редактирование ") + ShownDocuments[i].Caption);
         connect(a, &QAction::triggered, this, [docType] {
             if (ShellHooks().OpenDocumentFromArchive)
                 ShellHooks().OpenDocumentFromArchive(docType, omFromArchive, 0);
@@ -862,7 +870,7 @@ bool TMainFormTalvir::closeShownDocuments() {
     while (!ShownDocuments.isEmpty()) {
         const qsizetype before = ShownDocuments.size();
         if (ShellHooks().CloseDocumentWindow)
-            ShellHooks().CloseDocumentWindow(ShownDocuments.last().second);
+            ShellHooks().CloseDocumentWindow(ShownDocuments.last().DocType);
         if (ShownDocuments.size() >= before)
             return false;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/vcl/Application.h"
+#include "ui/shell/DocumentOpening.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QHash>
@@ -46,8 +47,8 @@ class TMainFormTalvir : public THelpBtnForm {
     QStringList ExtraPrograms;
     QStringList PrintDocTypes;
 
-    // The documents on show: caption and document type code, in the order they were opened.
-    QList<QPair<QString, int>> ShownDocuments;
+    // The documents on show, in the order they were opened.
+    QList<TShowDocument> ShownDocuments;
     // Tells the window that ShownDocuments changed.
     void lstDocumentsChange();
 

@@ -11,10 +11,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenuBar;
 class QObject;
 class QWidget;
+class TArcDocument;
+class TArchiveBrowser;
 
 // A new document: its kind's type code, its variant, and fields given beforehand ("FSLKT=9").
 struct TNewDocumentRequest {
@@ -24,6 +27,24 @@ struct TNewDocumentRequest {
 };
 
 enum TOpenMode { omFromArchive, omOnBasis };
+
+// What a document window is opened with: the kind, the window variant (1 for the deal passport of the
+// 117-I instruction) and "name=value" lines set on a new document before it is shown.
+struct TDocOpenRequest {
+    int Kind = 0;
+    int Variant = 0;
+    QStringList PresetValues;
+};
+
+// The document the window is opened on. A SourceDocument of the request's kind passes to the window;
+// one of another kind is only read by the conversion and stays the caller's. GoodsSelection: the
+// archive records chosen of the source (record numbers as text), when the source takes several.
+struct TDocOpenSource {
+    TArcDocument* SourceDocument = nullptr;
+    std::optional<QStringList> GoodsSelection;
+    double StoredRateDate = 0;  // the rate date the stored document was filled with; 0 for a new one
+    double RateDate = 0;        // the rate date chosen for this opening; 0 for none
+};
 
 // The network archive-lock window: whether the lock is free, whether the user gave up waiting, and
 // writing and deleting the lock file. It lives from the attempt to take the lock to its release.
@@ -40,8 +61,15 @@ class TArchiveLockWindow {
 
 struct TShellHooks {
     // Opening and creating documents; the request number tells the opener where the command came from.
+    // The main window sets its own unless the program set them.
     std::function<void(const TNewDocumentRequest& request, int requestNo)> CreateNewDocument;
     std::function<void(int docType, TOpenMode mode, int variant)> OpenDocumentFromArchive;
+    // The document window: opens it on the source (1 opened and shown, 2 not opened; errors pass on),
+    // and finds the open window of a kind (nullptr when none).
+    std::function<int(const TDocOpenRequest& request, TDocOpenSource& source)> OpenDocumentWindow;
+    std::function<QWidget*(int kind)> FindDocumentWindow;
+    // The archive browser "Выбор из архива документов" over the archive of a document type.
+    std::function<std::unique_ptr<TArchiveBrowser>(QWidget* owner, int docType)> MakeArchiveBrowser;
     // The start-up data check of the first showing; false ends the program. Unset: nothing to check.
     std::function<bool()> StartupDataCheck;
     // The settings window, modal, at a page with a control to focus.

@@ -274,7 +274,7 @@ TEST_F(MainForm, ClosingStopsWhileAnEditorRefusesToClose) {
         if (!refuse)
             form.ShownDocuments.removeLast();
     };
-    form.ShownDocuments = {{"ГТД 1", 0}, {"ДТС-1", 21}};
+    form.ShownDocuments = {{QStringLiteral("ГТД 1"), 0}, {QStringLiteral("ДТС-1"), 21}};
     form.show();
     EXPECT_FALSE(form.close());
     refuse = false;

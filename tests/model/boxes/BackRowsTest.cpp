@@ -200,3 +200,27 @@ TEST_F(BackRowsTest, ComposesFromTheEditorsTemporaryTableAndFromAModelTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackRowsTest, RowKeysOfAKindWrittenThroughTheDocument) {
+    make({});
+    backtest::TestDoc doc;
+    doc.prepare(1, u"000077"_s);
+    table.Open();
+    for (const auto& [kind, goods] : {std::pair{3, 4}, std::pair{0, 4}, std::pair{16, 2}}) {
+        table.AppendBlank();
+        WriteBackRowKeysOfTable(table, kind, goods, doc);
+    }
+    table.Commit();
+    QStringList keys;
+    for (uint32_t n = 1; n <= table.RecCount(); ++n) {
+        table.Go(n);
+        keys << table.GetTrimText(u"FKOD_ARC"_s) + u':' + QString::number(table.GetInteger(u"N_TOV"_s)) +
+                    table.GetTrimText(u"PR_GR"_s) + table.GetTrimText(u"D_GR"_s) + table.GetTrimText(u"FNZ"_s);
+    }
+    EXPECT_EQ(keys, (QStringList{u"000077:431*0"_s, u"000077:018*0"_s, u"000077:2001"_s + u"0"_s}));
+    table.Close();
+}
+
+}  // namespace

@@ -174,30 +174,30 @@ void TGtdRegistr::AssignDeclarant(const TDeclarantPerson& person) {
     KPP_Brok->SetText(QString());
     Fio->SetText(person.FIO);
     if (TariffEdition2004) {
-        Place->SetText(person.LICNO);
-        Adress->SetAsDate(person.LICDATE);
+        Place->SetText(person.LicNo);
+        Adress->SetAsDate(person.LicDate);
     } else {
-        Place->SetText(person.CITY);
-        Adress->SetText(person.ADDRESS);
+        Place->SetText(person.City);
+        Adress->SetText(person.Address);
     }
-    Phone->SetText(person.PHONE);
-    Post->SetText(person.POST);
-    Doc->Number->SetText(person.DOCUM);
-    Doc->Name->SetText(person.NDOCUM);
-    Doc->DateFrom->SetAsDate(person.DFROM);
-    Doc->DateTo->SetAsDate(person.DTO);
-    UdLic->CodeVid->Code()->SetText(person.P_DOCCODE);
-    UdLic->CodeVid->NameValue()->SetText(person.P_ABBREV);
-    UdLic->Number->SetText(person.P_DOCUM);
-    UdLic->Name->SetText(person.P_NDOCUM);
-    UdLic->SerNumber->SetText(person.P_SERIA);
-    UdLic->DateFrom->SetAsDate(person.P_DFROM);
-    Dogovor->Number->SetText(person.DOGOVOR_N);
-    Dogovor->DateFrom->SetAsDate(person.DOGOVOR_D);
+    Phone->SetText(person.Phone);
+    Post->SetText(person.Post);
+    Doc->Number->SetText(person.Docum);
+    Doc->Name->SetText(person.NDocum);
+    Doc->DateFrom->SetAsDate(person.dFrom);
+    Doc->DateTo->SetAsDate(person.dTo);
+    UdLic->CodeVid->Code()->SetText(person.P_DocCode);
+    UdLic->CodeVid->NameValue()->SetText(person.P_Abbrev);
+    UdLic->Number->SetText(person.P_Docum);
+    UdLic->Name->SetText(person.P_NDocum);
+    UdLic->SerNumber->SetText(person.P_Seria);
+    UdLic->DateFrom->SetAsDate(person.P_dFrom);
+    Dogovor->Number->SetText(person.Dogovor_N);
+    Dogovor->DateFrom->SetAsDate(person.Dogovor_D);
     TipN->SetText(person.TIPLIC);
-    UdLic->Key->SetText(person.P_ORG);
+    UdLic->Key->SetText(person.P_Org);
     BrokS->SetText(person.TIPLIC);
-    BrokN->SetText(person.LICNO);
-    BrokD->SetAsDate(person.LICDATE);
+    BrokN->SetText(person.LicNo);
+    BrokD->SetAsDate(person.LicDate);
     BrokFKN->SetText(person.INN);
 }

@@ -17,16 +17,18 @@ class TMarkedLine;
 class TSwitchValue;
 class TValue;
 
-// One person of FIO_DECL.DBF as the person-book picker delivers it.
+// One person of FIO_DECL.DBF as the person-book picker delivers it (texts cut to their fields' lengths
+// there: FIO 20, TIPLIC 10, City 25, Address 40, LicNo 20, Post 50, Phone 12, Docum 30, NDocum 23,
+// P_DocCode 2, P_Docum 30, P_Abbrev 6, P_Seria 11, P_NDocum 20, P_Org 80, Dogovor_N 30, INN 10).
 struct TDeclarantPerson {
-    QString FIO, TIPLIC, CITY, ADDRESS, LICNO;
-    rtl::DateTime LICDATE = 0;
-    QString POST, PHONE, DOCUM, NDOCUM;
-    rtl::DateTime DFROM = 0, DTO = 0;
-    QString P_DOCCODE, P_DOCUM, P_ABBREV, P_SERIA, P_NDOCUM;
-    rtl::DateTime P_DFROM = 0;
-    QString P_ORG, DOGOVOR_N;
-    rtl::DateTime DOGOVOR_D = 0;
+    QString FIO, TIPLIC, City, Address, LicNo;
+    rtl::DateTime LicDate = 0;
+    QString Post, Phone, Docum, NDocum;
+    rtl::DateTime dFrom = 0, dTo = 0;
+    QString P_DocCode, P_Docum, P_Abbrev, P_Seria, P_NDocum;
+    rtl::DateTime P_dFrom = 0;
+    QString P_Org, Dogovor_N;
+    rtl::DateTime Dogovor_D = 0;
     QString INN;
 };
 

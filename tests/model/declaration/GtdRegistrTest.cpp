@@ -122,18 +122,18 @@ TEST_F(GtdRegistrTest, ReadAndAssign_BlankNumberTakesTheKindName) {
 TEST_F(GtdRegistrTest, AssignDeclarant_PlaceAndAddressByThe2004Switch) {
     TDeclarantPerson person;
     person.FIO = u"Петров П.П."_s;
-    person.CITY = u"Москва"_s;
-    person.ADDRESS = u"ул. Тверская, 1"_s;
-    person.LICNO = u"0123/00"_s;
-    person.LICDATE = rtl::encodeDate(2003, 1, 15);
+    person.City = u"Москва"_s;
+    person.Address = u"ул. Тверская, 1"_s;
+    person.LicNo = u"0123/00"_s;
+    person.LicDate = rtl::encodeDate(2003, 1, 15);
     person.TIPLIC = u"1"_s;
-    person.P_DOCCODE = u"21"_s;
-    person.P_ABBREV = u"ПАС"_s;
-    person.P_DOCUM = u"Паспорт"_s;
-    person.P_SERIA = u"45 01"_s;
-    person.P_DFROM = rtl::encodeDate(2000, 1, 1);
-    person.P_ORG = u"ОВД"_s;
-    person.DOGOVOR_N = u"Д-1"_s;
+    person.P_DocCode = u"21"_s;
+    person.P_Abbrev = u"ПАС"_s;
+    person.P_Docum = u"Паспорт"_s;
+    person.P_Seria = u"45 01"_s;
+    person.P_dFrom = rtl::encodeDate(2000, 1, 1);
+    person.P_Org = u"ОВД"_s;
+    person.Dogovor_N = u"Д-1"_s;
     person.INN = u"7701234567"_s;
     for (bool rules2004 : {false, true}) {
         TariffEdition2004 = rules2004;

@@ -558,9 +558,43 @@ void TDocShowForm::installComboHandlers() {
         const int tag = vcl::tag(combo);
         if (tag < 0)
             continue;
-        if (tag == 0)
+        if (auto own = onEnter_.value(combo)) {
+            auto* held = new TSaveEvents(combo);
+            held->Event = std::move(own);
+            onEnter_[combo] = [this, combo, held](QObject* sender) {
+                BoxEnter(combo);
+                if (held->Event)
+                    held->Event(sender);
+            };
+        }
+        if (tag == 0) {
             FGoodsCombo = combo;
+            QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this] { GoodsComboChange(); });
+        }
     }
+}
+
+void TDocShowForm::SetOnEnter(QWidget* box, std::function<void(QObject*)> handler) {
+    if (!box)
+        return;
+    onEnter_[box] = std::move(handler);
+    box->installEventFilter(this);
+}
+
+void TDocShowForm::GoodsComboChange() {
+    if (FGoodsComboOnChange)
+        FGoodsComboOnChange(FGoodsCombo);
+}
+
+void TDocShowForm::BoxEnter(QWidget* box) {
+    FLastEditedBox = box;
+}
+
+bool TDocShowForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (const auto handler = onEnter_.value(watched))
+            handler(watched);
+    return THelpBtnForm::eventFilter(watched, event);
 }
 
 void TDocShowForm::loadMemoLimits() {

@@ -9,6 +9,7 @@
 #include "model/tree/DocShowFormLink.h"
 #include "ui/kit/HelpBtnForm.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -167,6 +168,11 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     // The streamed close handler, run by the close protocol.
     std::function<void(int& action)> FInheritedOnClose;
     std::function<void(QObject* sender)> FGoodsComboOnChange;
+    // A box's own enter handler; a combo box's is moved under it into its "_INNERCTRL" holder once the
+    // window is set up, the window's box entry running first.
+    void SetOnEnter(QWidget* box, std::function<void(QObject* sender)> handler);
+    // The goods combo's selection changed: its own handler runs.
+    virtual void GoodsComboChange();
     // The messages of the design check at construction ("ExtLabels:"), shown once.
     QString DesignCheckMessage() const;
 
@@ -178,6 +184,9 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     void PrepareControls();
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's part of entering a box: it becomes the last edited box.
+    virtual void BoxEnter(QWidget* box);
     void closeEvent(QCloseEvent* event) override;
 
     void InstallHooks();
@@ -208,6 +217,7 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     std::unique_ptr<TValute> usdItem_;
     std::unique_ptr<TValute> nationalItem_;
     QString designCheck_;
+    QHash<QObject*, std::function<void(QObject*)>> onEnter_;
 };
 
 // Every editor window open now, in the order they were made.

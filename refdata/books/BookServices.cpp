@@ -7,7 +7,7 @@
 #include "refdata/books/OrgBooks.h"
 #include "refdata/books/Pickers.h"
 #include "ui/kit/GetForm.h"
-#include "ui/shell/ShellHooks.h"
+#include "refdata/books/PersonCards.h"
 
 #include <QWidget>
 
@@ -71,7 +71,10 @@ TSpravChoice RunSpravRequest(const TSpravRequest& request) {
 void InstallBookServices() {
     SetSpravBrowser(RunSpravRequest);
     SetSelectConstantHook([](QWidget* control) { return SelectConstant(control); });
-    auto& commands = ShellHooks().Commands;
+    InstallBookCards();
+}
+
+void AddBookCommands(QHash<QString, std::function<void(QObject*)>>& commands) {
     commands.insert(u"mnuConstsClick"_s, guarded([](QObject*) { SelectConstant(nullptr); }));
     commands.insert(u"mnuFillSkladClick"_s, guarded([](QObject* sender) { TSkladForm book(ownerOf(sender)); }));
     commands.insert(u"mnuFillRegClick"_s, guarded([](QObject* sender) {
@@ -85,5 +88,12 @@ void InstallBookServices() {
     commands.insert(u"mnuRegDogClick"_s, guarded([](QObject* sender) {
         TfrmRegDog contracts(ownerOf(sender));
         maintainBook(*contracts.Book(), u"Договора брокера"_s, u"ARCH_DOG"_s, QString());
+    }));
+    commands.insert(u"mnuFillDeclClick"_s, guarded([](QObject* sender) {
+        TDCLEditForm picker(ownerOf(sender));
+        picker.Book()->SetChoiceAllowed(false);
+        int result = 0;
+        TDeclarantPerson person;
+        picker.Execute(result, 0, person);
     }));
 }

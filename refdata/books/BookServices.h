@@ -5,7 +5,17 @@
 
 #include "model/tree/SpravValue.h"
 
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
 // The reference-book window answering one request of a reference-bound value.
 TSpravChoice RunSpravRequest(const TSpravRequest& request);
 
+// The reference-book window, the constants book and the record cards.
 void InstallBookServices();
+// The main menu's commands of the books, by handler name, added to the shell's command table.
+void AddBookCommands(QHash<QString, std::function<void(QObject* sender)>>& commands);

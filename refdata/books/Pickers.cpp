@@ -80,14 +80,22 @@ int64_t BookFieldDate(TSouz& table, const QString& field) {
 }
 
 void UseRecordCard(TfrmSprav& book, TBookCard card, std::function<void(TSouz&)> preset) {
+    UseRecordCard(
+        book, [card](TfrmSprav& b, bool isNew) {
+            const TBookCardHook hook = BookCard(card);
+            return hook && hook(b, isNew);
+        },
+        std::move(preset));
+}
+
+void UseRecordCard(TfrmSprav& book, TBookCardHook card, std::function<void(TSouz&)> preset) {
     TfrmSprav* b = &book;
     book.grdBase->OnCanEditField = [b, card](TApolloGrid* grid, uint32_t rec, TColumnInf*, TEditField mode) {
         if (mode < efEditKey)
             return true;
         if (rec != 0)
             b->szBase->go(rec);
-        if (TBookCardHook hook = BookCard(card))
-            hook(*b, false);
+        card(*b, false);
         grid->update();
         return false;
     };
@@ -95,8 +103,7 @@ void UseRecordCard(TfrmSprav& book, TBookCard card, std::function<void(TSouz&)> 
         if (!self->AppendRecord(preset))
             return;
         const uint32_t added = self->szBase->recNo();
-        TBookCardHook hook = BookCard(card);
-        const bool kept = hook && hook(*self, true);
+        const bool kept = card(*self, true);
         // A card cancelled on the record just added takes it out again, so no empty record is left in
         // the shared book.
         if (!kept && self->szBase->active() && added != 0) {

@@ -26,6 +26,7 @@ TBookCardHook BookCard(TBookCard card);
 // above) open the card instead of the cell editor; the insert action appends a record preset by the
 // function, opens the card on it and takes the record out again when the card is cancelled.
 void UseRecordCard(TfrmSprav& book, TBookCard card, std::function<void(TSouz&)> preset = {});
+void UseRecordCard(TfrmSprav& book, TBookCardHook card, std::function<void(TSouz&)> preset = {});
 
 // A field's text as stored, padded; empty when the table lacks the field.
 QString BookFieldText(TSouz& table, const QString& field);

@@ -20,8 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const char16_t* const kTelegramMonths[12] = {u"ЯНВАРЯ", u"ФЕВРАЛЯ", u"МАРТА",    u"АПРЕЛЯ",  u"МАЯ",    u"ИЮНЯ",
-                                             u"ИЮЛЯ",   u"АВГУСТА", u"СЕНТЯБРЯ", u"ОКТЯБРЯ", u"НОЯБРЯ", u"ДЕКАБРЯ"};
+const char16_t* const kTelegramMonths[12] = {u"ЯНВАРЯ",   u"ФЕВРАЛЯ", u"МАРТА",  u"АПРЕЛЯ",
+                                             u"МАЯ",      u"ИЮНЯ",    u"ИЮЛЯ",   u"АВГУСТА",
+                                             u"СЕНТЯБРЯ", u"ОКТЯБРЯ", u"НОЯБРЯ", u"ДЕКАБРЯ"};
 
 QStringList telegramWords(const QString& line) {
     return QString(line).replace(u'\t', u' ').split(u' ', Qt::SkipEmptyParts);
@@ -151,19 +152,19 @@ bool TFindValute::Matches(const QString& line) const {
 
 const QStringList& StandardRateRules() {
     static const QStringList rules = {
-        u"F;AND;АВСТРАЛ;036"_s,         u"F;AND;АВСТРИ;040"_s,       u"F;AND;АНГЛИ;826"_s,
-        u"F;AND;БЕЛЬГИ;056"_s,          u"F;AND;НЕМЕЦ;280 276"_s,    u"F;OR;ГОЛЛАНД НИДЕРЛАНД;528"_s,
-        u"F;OR;ДАТСК ДАНИИ;208"_s,      u"F;OR;ИТАЛЬЯН ИТАЛИИ;380"_s, u"F;AND;КАНАД;124"_s,
-        u"F;AND;НОРВЕ;578"_s,           u"F;AND;ДОЛЛАР США;840"_s,   u"F;OR;ФИНЛЯНД ФИНСК;246"_s,
-        u"F;AND;ФРАНЦ;250"_s,           u"F;AND;ШВЕД;752"_s,         u"F;AND;ШВЕЙЦАР;756"_s,
-        u"F;OR;ЯПОНСК ЯПОНИИ;392"_s,    u"F;OR;ЭКЮ ЕВРО;978"_s,      u"F;AND;ИСПАН;724"_s,
-        u"F;OR;ГРЕЧЕС ГРЕЦИИ;300"_s,    u"F;AND;ИРЛАНД;372"_s,       u"F;AND;ИСЛАНД;352"_s,
-        u"F;AND;ПОРТУГАЛ;620"_s,        u"F;AND;СИНГАПУР;702"_s,     u"F;OR;ТУРЕЦ ТУРЦ;792"_s,
-        u"F;AND;УКРАИН ГРИВН;980"_s,    u"F;AND;КАЗАХ;398"_s,        u"F;OR;БЕЛАР БЕЛОР;112"_s,
-        u"T;AND;ЭСТОН;233"_s,           u"T;AND;ЛАТВИ;428"_s,        u"T;OR;ЛИТОВ ЛИТВ;440"_s,
-        u"T;AND;ДОЛЛ США ИНД;J95"_s,    u"T;AND;КУВЕЙТ;414"_s,       u"T;AND;ЛИВАН;422"_s,
-        u"T;AND;МОЛДАВ;498"_s,          u"T;AND;КИРГИЗ;417"_s,       u"T;AND;ЕГИП;818"_s,
-        u"T;AND;ИНДИ;356"_s,            u"T;AND;УЗБЕК;860"_s,        u"T;AND;АЗЕРБ;031"_s,
+        u"F;AND;АВСТРАЛ;036"_s,      u"F;AND;АВСТРИ;040"_s,        u"F;AND;АНГЛИ;826"_s,
+        u"F;AND;БЕЛЬГИ;056"_s,       u"F;AND;НЕМЕЦ;280 276"_s,     u"F;OR;ГОЛЛАНД НИДЕРЛАНД;528"_s,
+        u"F;OR;ДАТСК ДАНИИ;208"_s,   u"F;OR;ИТАЛЬЯН ИТАЛИИ;380"_s, u"F;AND;КАНАД;124"_s,
+        u"F;AND;НОРВЕ;578"_s,        u"F;AND;ДОЛЛАР США;840"_s,    u"F;OR;ФИНЛЯНД ФИНСК;246"_s,
+        u"F;AND;ФРАНЦ;250"_s,        u"F;AND;ШВЕД;752"_s,          u"F;AND;ШВЕЙЦАР;756"_s,
+        u"F;OR;ЯПОНСК ЯПОНИИ;392"_s, u"F;OR;ЭКЮ ЕВРО;978"_s,       u"F;AND;ИСПАН;724"_s,
+        u"F;OR;ГРЕЧЕС ГРЕЦИИ;300"_s, u"F;AND;ИРЛАНД;372"_s,        u"F;AND;ИСЛАНД;352"_s,
+        u"F;AND;ПОРТУГАЛ;620"_s,     u"F;AND;СИНГАПУР;702"_s,      u"F;OR;ТУРЕЦ ТУРЦ;792"_s,
+        u"F;AND;УКРАИН ГРИВН;980"_s, u"F;AND;КАЗАХ;398"_s,         u"F;OR;БЕЛАР БЕЛОР;112"_s,
+        u"T;AND;ЭСТОН;233"_s,        u"T;AND;ЛАТВИ;428"_s,         u"T;OR;ЛИТОВ ЛИТВ;440"_s,
+        u"T;AND;ДОЛЛ США ИНД;J95"_s, u"T;AND;КУВЕЙТ;414"_s,        u"T;AND;ЛИВАН;422"_s,
+        u"T;AND;МОЛДАВ;498"_s,       u"T;AND;КИРГИЗ;417"_s,        u"T;AND;ЕГИП;818"_s,
+        u"T;AND;ИНДИ;356"_s,         u"T;AND;УЗБЕК;860"_s,         u"T;AND;АЗЕРБ;031"_s,
         u"T;OR;АРМЯН АРМЕН;051"_s,
     };
     return rules;
@@ -186,8 +187,8 @@ bool ParseCodedRateLine(const QString& line, TValRecord& record) {
     const qsizetype n = words.size();
     int number = 0, units = 0;
     double rate = 0;
-    if (n < 5 || !wholeNumber(words[0], number) || words[1].size() != 3 || !wholeNumber(words[n - 2], units) ||
-        units <= 0 || !rateNumber(words[n - 1], rate) || rate < 0)
+    if (n < 5 || !wholeNumber(words[0], number) || words[1].size() != 3 ||
+        !wholeNumber(words[n - 2], units) || units <= 0 || !rateNumber(words[n - 1], rate) || rate < 0)
         return false;
     record.Code = words[1];
     record.Units = units;
@@ -208,8 +209,9 @@ bool ParseNamedRateLine(const QString& line, bool valueFirst, TValRecord& record
     } else {
         int units = 0;
         double rate = 0;
-        valueLine = n > 2 && words[1].size() == 3 && words[1][2].isDigit() && wholeNumber(words[n - 2], units) &&
-                    units > 0 && rateNumber(words[n - 1], rate) && rate > 0;
+        valueLine = n > 2 && words[1].size() == 3 && words[1][2].isDigit() &&
+                    wholeNumber(words[n - 2], units) && units > 0 && rateNumber(words[n - 1], rate) &&
+                    rate > 0;
     }
     int units = 0;
     double rate = 0;
@@ -249,9 +251,11 @@ rtl::DateTime FindTelegramDate(const QStringList& lines) {
                     break;
                 }
             int day = 0;
-            if (last < 0 || !wholeNumber(line.mid(std::max<qsizetype>(0, last - 1), last == 0 ? 1 : 2).trimmed(), day))
+            if (last < 0 ||
+                !wholeNumber(line.mid(std::max<qsizetype>(0, last - 1), last == 0 ? 1 : 2).trimmed(), day))
                 return 0;
-            return dateOfText(u"%1.%2.%3"_s.arg(day, 2, 10, QChar(u'0')).arg(m + 1, 2, 10, QChar(u'0')).arg(year));
+            return dateOfText(
+                u"%1.%2.%3"_s.arg(day, 2, 10, QChar(u'0')).arg(m + 1, 2, 10, QChar(u'0')).arg(year));
         }
         for (const QString& word : telegramWords(line))
             if (const rtl::DateTime date = dateOfText(word))
@@ -284,7 +288,9 @@ QString RateFileSortKey(const QString& fileName, rtl::DateTime today) {
     rtl::DateTime date = 0;
     if (rtl::tryEncodeDate(year, month, day, date) && date - today > 300)
         --year;
-    return u"%1%2%3"_s.arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0')) +
+    return u"%1%2%3"_s.arg(year, 4, 10, QChar(u'0'))
+               .arg(month, 2, 10, QChar(u'0'))
+               .arg(day, 2, 10, QChar(u'0')) +
            kind;
 }
 
@@ -312,7 +318,8 @@ rtl::DateTime ImportRateTelegram(const QString& fileName, const QStringList& rul
     for (QByteArray bytes : file.readAll().split('\n')) {
         if (bytes.endsWith('\r'))
             bytes.chop(1);
-        const QString line = ReplaceLookAlikes(win::toQString(bytes.toStdString(), win::CodePage::Cp866).toUpper());
+        const QString line =
+            ReplaceLookAlikes(win::toQString(bytes.toStdString(), win::CodePage::Cp866).toUpper());
         if (!line.trimmed().isEmpty())
             lines << line;
     }
@@ -323,8 +330,8 @@ rtl::DateTime ImportRateTelegram(const QString& fileName, const QStringList& rul
         TFindValute rule;
         if (!ParseRateRule(text, rule)) {
             if (interactive)
-                rtl::ask(rtl::DlgKind::Error, QString(), u"Ошибка в правиле разбора телетайпограммы:\r\""_s + text + u'"',
-                         rtl::mbOK);
+                rtl::ask(rtl::DlgKind::Error, QString(),
+                         u"Ошибка в правиле разбора телетайпограммы:\r\""_s + text + u'"', rtl::mbOK);
             return 0;
         }
         parsed.push_back(rule);
@@ -362,10 +369,10 @@ rtl::DateTime ImportRateTelegram(const QString& fileName, const QStringList& rul
                 if (ParseNamedRateLine(line, rule.ValueFirst, record)) {
                     writeTelegramRate(code, record, date);
                 } else if (asking) {
-                    const int answer = rtl::ask(
-                        rtl::DlgKind::Error, QString(),
-                        u"Ошибка интерпретации %1-й строки:\r\"%2\""_s.arg(i + 1).arg(line),
-                        rtl::mbOK | rtl::mbCancel | rtl::mbIgnore);
+                    const int answer =
+                        rtl::ask(rtl::DlgKind::Error, QString(),
+                                 u"Ошибка интерпретации %1-й строки:\r\"%2\""_s.arg(i + 1).arg(line),
+                                 rtl::mbOK | rtl::mbCancel | rtl::mbIgnore);
                     if (answer == rtl::mrIgnore)
                         asking = false;
                     else if (answer != rtl::mrOk)

@@ -60,7 +60,8 @@ QList<TValRec> ReadReportRecords(TSouz& table) {
 QString RubleKopeckText(double rate) {
     const double whole = std::trunc(rate);
     const double kopecks = RoundDecimals(2, false, (rate - whole) * 100);
-    return QString::number(qint64(whole)) + u"р "_s + QString::number(kopecks, 'f', 2).replace(u'.', u',') + u'к';
+    return QString::number(qint64(whole)) + u"р "_s + QString::number(kopecks, 'f', 2).replace(u'.', u',') +
+           u'к';
 }
 
 QStringList RatesReportLines(bool telegram, rtl::DateTime date, const QList<TValRec>& records) {
@@ -83,8 +84,8 @@ QStringList RatesReportLines(bool telegram, rtl::DateTime date, const QList<TVal
              << u"<TD WIDTH=\"10%\"></TD>"_s << u"</TR>"_s << u"<TR>"_s
              << u"<TD ALIGN=RIGHT VALIGN=BOTTOM HEIGHT=\"100%\">"_s
              << u"<DT><FONT SIZE=+1>НАЧАЛЬНИКАМ ТАМОЖЕН<BR>"_s
-             << u"НАЧАЛЬНИКАМ ТАМОЖЕННЫХ УПРАВЛЕНИЙ</FONT></DT>"_s << u"</TD>"_s << u"<TD></TD>"_s << u"</TR>"_s
-             << u"</TABLE>"_s;
+             << u"НАЧАЛЬНИКАМ ТАМОЖЕННЫХ УПРАВЛЕНИЙ</FONT></DT>"_s << u"</TD>"_s << u"<TD></TD>"_s
+             << u"</TR>"_s << u"</TABLE>"_s;
         titleTable(body, u"<DT><B><U><FONT SIZE=+2>СРОЧНО</FONT></U></B></DT>"_s);
         titleTable(body, u"<DT><B><I><FONT SIZE=+2>Т Е Л Е Т А Й П О Г Р А М М А</FONT></I></B></DT>"_s);
     } else {
@@ -104,10 +105,11 @@ QStringList RatesReportLines(bool telegram, rtl::DateTime date, const QList<TVal
         const QString open = r.Highlight ? u"<U><FONT SIZE=+2>"_s : u"<FONT SIZE=+1>"_s;
         const QString close = r.Highlight ? u"</FONT></U>"_s : u"</FONT>"_s;
         body << u"<TR>"_s << u"<TD WIDTH=\"12%\"></TD>"_s << u"<TD>"_s
-             << u"<DT>"_s + open + rtl::format(u"%10.0f"_s, {r.KOEF}, comma) + u' ' + htmlText(r.KRNAIM) + close +
-                    u"</DT>"_s
-             << u"</TD>"_s << u"<TD ALIGN=RIGHT>"_s << u"<DT>"_s + open + RubleKopeckText(r.KOM_RAT) + close + u"</DT>"_s
-             << u"</TD>"_s << u"<TD WIDTH=\"20%\"></TD>"_s << u"</TR>"_s;
+             << u"<DT>"_s + open + rtl::format(u"%10.0f"_s, {r.KOEF}, comma) + u' ' + htmlText(r.KRNAIM) +
+                    close + u"</DT>"_s
+             << u"</TD>"_s << u"<TD ALIGN=RIGHT>"_s
+             << u"<DT>"_s + open + RubleKopeckText(r.KOM_RAT) + close + u"</DT>"_s << u"</TD>"_s
+             << u"<TD WIDTH=\"20%\"></TD>"_s << u"</TR>"_s;
     }
     body << u"</TABLE>"_s;
     if (telegram)

@@ -6,7 +6,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "platform/win/IniFile.h"
+#include "refdata/rates/FormPlacement.h"
 #include "refdata/rates/ValuteCalc.h"
 #include "ui/kit/oxForm.h"
 
@@ -143,8 +143,12 @@ TRollUp::TRollUp(QWidget* parent) : THelpBtnForm(parent) {
     connect(SignButton, &QPushButton::clicked, this, &TRollUp::Sign);
     connect(BackButton, &QPushButton::clicked, this, &TRollUp::Back);
     connect(ClearButton, &QPushButton::clicked, this, &TRollUp::Clear);
-    for (const auto& [b, op] : {std::pair{PercentButton, u'%'}, {DivideButton, u'/'}, {MulButton, u'x'},
-                                {MinusButton, u'-'}, {PlusButton, u'+'}, {EqualButton, u'='}})
+    for (const auto& [b, op] : {std::pair{PercentButton, u'%'},
+                                {DivideButton, u'/'},
+                                {MulButton, u'x'},
+                                {MinusButton, u'-'},
+                                {PlusButton, u'+'},
+                                {EqualButton, u'='}})
         connect(b, &QPushButton::clicked, this, [this, op = QChar(op)] { Operation(op); });
     connect(btnToM1, &QPushButton::clicked, this, [this] { StoreMemory(1); });
     connect(btnToM2, &QPushButton::clicked, this, [this] { StoreMemory(2); });
@@ -155,12 +159,7 @@ TRollUp::TRollUp(QWidget* parent) : THelpBtnForm(parent) {
     LBDisplay->installEventFilter(this);
     installEventFilter(this);
 
-    win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
-    const int w = ini.readString(kRollUpSection, u"Width"_s, QString()).toInt();
-    const int h = ini.readString(kRollUpSection, u"Height"_s, QString()).toInt();
-    if (w > 0 && h > 0)
-        setGeometry(ini.readString(kRollUpSection, u"Left"_s, QString()).toInt(),
-                    ini.readString(kRollUpSection, u"Top"_s, QString()).toInt(), w, h);
+    RestoreFormPlacement(this, kRollUpSection);
     LBDisplay->addItem(TapeLine(u"0"_s, u' '));
     refresh();
 }
@@ -468,17 +467,7 @@ bool TRollUp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TRollUp::savePlacement() {
-    try {
-        win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
-        const QRect g = geometry();
-        ini.writeString(kRollUpSection, u"Left"_s, QString::number(g.left()));
-        ini.writeString(kRollUpSection, u"Top"_s, QString::number(g.top()));
-        ini.writeString(kRollUpSection, u"Width"_s, QString::number(g.width()));
-        ini.writeString(kRollUpSection, u"Height"_s, QString::number(g.height()));
-        ini.writeString(kRollUpSection, u"Saved"_s, u"1"_s);
-    } catch (const std::exception&) {
-        // The placement of the last run stays.
-    }
+    SaveFormPlacement(this, kRollUpSection);
 }
 
 void TRollUp::done(int result) {

@@ -9,7 +9,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
-#include "platform/win/IniFile.h"
+#include "refdata/rates/FormPlacement.h"
 #include "refdata/rates/frmGetVal.h"
 #include "ui/kit/oxForm.h"
 
@@ -47,10 +47,6 @@ double amountOf(const QString& text) {
     return withoutBlanks(text).replace(u',', u'.').toDouble();
 }
 
-QString calcSettingsFile() {
-    return WorkDir + u"TALVIR.INI"_s;
-}
-
 }  // namespace
 
 QString CalculatorAmountText(const QString& text) {
@@ -66,7 +62,8 @@ bool TransferToBox(QWidget* target, const QString& text, double value) {
         vcl::PictureMask* mask = picture->mask();
         switch (picture->dataType()) {
             case vcl::PictureType::LongInt:
-                done = mask ? mask->setNumber(RoundToInt(value)) : (picture->setValue(QString::number(RoundToInt(value))), true);
+                done = mask ? mask->setNumber(RoundToInt(value))
+                            : (picture->setValue(QString::number(RoundToInt(value))), true);
                 break;
             case vcl::PictureType::Real:
             case vcl::PictureType::Extended:
@@ -115,7 +112,8 @@ TfrmValuteCalc::TfrmValuteCalc(QWidget* parent) : TGetForm(parent) {
         e->setObjectName(name);
         e->setProperty("Tag", tag);
         e->setReadOnly(true);
-        QAction* button = e->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        QAction* button =
+            e->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
         button->setObjectName(name + u"Button"_s);
         connect(button, &QAction::triggered, e, [e] { e->DoClick(); });
         e->OnButtonClick = [this, tag](TComboEdit*) { ChooseCurrency(tag); };
@@ -161,14 +159,9 @@ TfrmValuteCalc::TfrmValuteCalc(QWidget* parent) : TGetForm(parent) {
     connect(btnHelp, &QPushButton::clicked, this, [this] { RecordHelpRequest(HelpContext()); });
 
     // The placement and the two currencies of the last run.
-    win::IniFile ini(calcSettingsFile());
-    const int w = ini.readString(kCalcSection, u"Width"_s, QString()).toInt();
-    const int h = ini.readString(kCalcSection, u"Height"_s, QString()).toInt();
-    if (w > 0 && h > 0)
-        setGeometry(ini.readString(kCalcSection, u"Left"_s, QString()).toInt(),
-                    ini.readString(kCalcSection, u"Top"_s, QString()).toInt(), w, h);
-    cbValName1->setText(ini.readString(kCalcSection, u"cbValName1.Text"_s, QString()));
-    cbValName2->setText(ini.readString(kCalcSection, u"cbValName2.Text"_s, QString()));
+    RestoreFormPlacement(this, kCalcSection);
+    cbValName1->setText(FormPlacementText(kCalcSection, u"cbValName1.Text"_s));
+    cbValName2->setText(FormPlacementText(kCalcSection, u"cbValName2.Text"_s));
 }
 
 TfrmValuteCalc::~TfrmValuteCalc() = default;
@@ -292,19 +285,9 @@ void TfrmValuteCalc::showEvent(QShowEvent* event) {
 }
 
 void TfrmValuteCalc::savePlacement() {
-    try {
-        win::IniFile ini(calcSettingsFile());
-        const QRect g = geometry();
-        ini.writeString(kCalcSection, u"Left"_s, QString::number(g.left()));
-        ini.writeString(kCalcSection, u"Top"_s, QString::number(g.top()));
-        ini.writeString(kCalcSection, u"Width"_s, QString::number(g.width()));
-        ini.writeString(kCalcSection, u"Height"_s, QString::number(g.height()));
-        ini.writeString(kCalcSection, u"cbValName1.Text"_s, cbValName1->text());
-        ini.writeString(kCalcSection, u"cbValName2.Text"_s, cbValName2->text());
-        ini.writeString(kCalcSection, u"Saved"_s, u"1"_s);
-    } catch (const std::exception&) {
-        // The placement of the last run stays.
-    }
+    SaveFormPlacement(
+        this, kCalcSection,
+        {{u"cbValName1.Text"_s, cbValName1->text()}, {u"cbValName2.Text"_s, cbValName2->text()}});
 }
 
 void TfrmValuteCalc::done(int result) {

@@ -74,6 +74,17 @@ QString settingsFile() {
     return WorkDir + u"TALVIR.INI"_s;
 }
 
+// [Valute] AllValutes, the setting and its entry in the settings file.
+void writeAllValutes(bool on) {
+    if (!Settings())
+        return;
+    Settings()->SetValute->AllValutes->Value = on;
+    TProfile profile;
+    profile.SetFileName(settingsFile());
+    profile.SetSection(u"Valute"_s);
+    Settings()->SetValute->AllValutes->SaveToProfile(profile);
+}
+
 // The dual list of the list set-up: currencies not shown and shown.
 class TDualListDialog : public QDialog {
   public:
@@ -93,8 +104,8 @@ class TDualListDialog : public QDialog {
         layout->addWidget(lstSource, 1, 0);
         layout->addWidget(lstDest, 1, 2);
         auto* moves = new QVBoxLayout;
-        const auto addMove = [&](const QString& name, const QString& caption, QListWidget* from, QListWidget* to,
-                                 bool all) {
+        const auto addMove = [&](const QString& name, const QString& caption, QListWidget* from,
+                                 QListWidget* to, bool all) {
             auto* b = new QPushButton(caption, this);
             b->setObjectName(name);
             moves->addWidget(b);
@@ -133,11 +144,12 @@ TfrmGetVal::TfrmGetVal(QWidget* parent) : THelpBtnForm(parent) {
     setObjectName(u"frmGetVal"_s);
     setWindowTitle(u"Выбор валюты"_s);
     setSizeGripEnabled(true);
-    StrHolder = {u"Произошли изменения в курсах. "_s,
-                 u"Курсы записаны в базу текущих курсов. Вы желаете сохранить изменения в архиве валют, что "
-                 u"позволит в любое другое время восстановить их?"_s,
-                 u"Клавиша \"Да\" позволяет записать данные в архив. Клавиша \"Нет\" - выход без сохранения в "
-                 u"архиве валют."_s};
+    StrHolder = {
+        u"Произошли изменения в курсах. "_s,
+        u"Курсы записаны в базу текущих курсов. Вы желаете сохранить изменения в архиве валют, что "
+        u"позволит в любое другое время восстановить их?"_s,
+        u"Клавиша \"Да\" позволяет записать данные в архив. Клавиша \"Нет\" - выход без сохранения в "
+        u"архиве валют."_s};
     StrParseValute = StandardRateRules();
     buildControls();
 
@@ -281,7 +293,8 @@ void TfrmGetVal::buildControls() {
     layout->addWidget(pnlRenew);
 
     auto* status = new QGridLayout;
-    status->addWidget(new QLabel(u"Дата курсов рубля ЗРН по отношению к иностранным валютам"_s, this), 0, 0, 1, 2);
+    status->addWidget(new QLabel(u"Дата курсов рубля ЗРН по отношению к иностранным валютам"_s, this), 0, 0,
+                      1, 2);
     status->addWidget(new QLabel(u"опубликованных на сайте КЛБ:"_s, this), 1, 0);
     lblDatePublic = new QLabel(this);
     lblDatePublic->setObjectName(u"lblDatePublic"_s);
@@ -353,13 +366,7 @@ void TfrmGetVal::buildControls() {
     connect(grdValuta, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pmGrid->popup(grdValuta->mapToGlobal(at)); });
     connect(chkAllValutes, &QCheckBox::clicked, this, [this](bool on) {
-        if (Settings()) {
-            Settings()->SetValute->AllValutes->Value = on;
-            TProfile profile;
-            profile.SetFileName(settingsFile());
-            profile.SetSection(u"Valute"_s);
-            Settings()->SetValute->AllValutes->SaveToProfile(profile);
-        }
+        writeAllValutes(on);
         ApplyListFilter();
         syncGrid();
     });
@@ -380,7 +387,8 @@ void TfrmGetVal::buildControls() {
         grdValuta->update();
     });
     grdValuta->OnCanEditField = [this](TApolloGrid*, uint32_t, TColumnInf* column, TEditField) {
-        return mode_ == gvEdit && column && column->ColumnName != u"KOD"_s && column->ColumnName != u"PRINT"_s;
+        return mode_ == gvEdit && column && column->ColumnName != u"KOD"_s &&
+               column->ColumnName != u"PRINT"_s;
     };
     grdValuta->OnDblClick = [this](TDrawGrid*) {
         const TColumnInf* column = grdValuta->Columns().ColumnInfAt(grdValuta->Col() - 1);
@@ -603,7 +611,8 @@ bool TfrmGetVal::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
                 const TColumnInf* column = grdValuta->Columns().ColumnInfAt(grdValuta->Col() - 1);
-                if (mode_ == gvEdit && column && column->ColumnName == u"PRINT"_s && cbPrintType->isVisible()) {
+                if (mode_ == gvEdit && column && column->ColumnName == u"PRINT"_s &&
+                    cbPrintType->isVisible()) {
                     if (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)) {
                         cbPrintType->showPopup();
                         return true;
@@ -727,7 +736,8 @@ void TfrmGetVal::LoadRatesIntoBook(rtl::DateTime date) {
             book_->first();
             while (!book_->eof()) {
                 if (book_->StartEdit()) {
-                    const std::optional<TKurs> kurs = ValKurs().GetKurs(book_->FieldAsTrimString(u"KOD"_s), date);
+                    const std::optional<TKurs> kurs =
+                        ValKurs().GetKurs(book_->FieldAsTrimString(u"KOD"_s), date);
                     const double rate = kurs ? kurs->Rate : 1;
                     const int units = kurs ? kurs->Units : 1;
                     book_->fieldByName(u"KOM_RAT"_s).setAsFloat(rate);
@@ -798,11 +808,10 @@ void TfrmGetVal::dateChanged() {
         return;
     book_->disableControls();
     try {
-        if (RatesChanged() &&
-            rtl::ask(rtl::DlgKind::Confirmation, u"ВНИМАНИЕ!"_s,
-                     u"Вы изменили курсы валют на "_s + bookDateText(enteredDate_) +
-                         u". Следует ли сохранить эти курсы в базе?"_s,
-                     rtl::mbYes | rtl::mbNo) == rtl::mrYes)
+        if (RatesChanged() && rtl::ask(rtl::DlgKind::Confirmation, u"ВНИМАНИЕ!"_s,
+                                       u"Вы изменили курсы валют на "_s + bookDateText(enteredDate_) +
+                                           u". Следует ли сохранить эти курсы в базе?"_s,
+                                       rtl::mbYes | rtl::mbNo) == rtl::mrYes)
             SaveRatesToArchive(enteredDate_);
         LoadRatesIntoBook(date);
     } catch (const rtl::UnansweredQuestion&) {
@@ -885,7 +894,8 @@ void TfrmGetVal::SetListClick() {
     while (!book_->eof()) {
         const QString code = book_->FieldAsTrimString(u"KOD"_s);
         if (!code.isEmpty()) {
-            const QString item = u'(' + book_->FieldAsString(u"KOD"_s) + u") "_s + book_->FieldAsTrimString(u"KRNAIM"_s);
+            const QString item =
+                u'(' + book_->FieldAsString(u"KOD"_s) + u") "_s + book_->FieldAsTrimString(u"KRNAIM"_s);
             (book_->FieldAsBool(u"IN_LIST"_s) ? dialog.lstDest : dialog.lstSource)->addItem(item);
         }
         book_->next();
@@ -895,7 +905,8 @@ void TfrmGetVal::SetListClick() {
     if (rec > 0)
         book_->go(rec);
     book_->enableControls();
-    if (vcl::execDialog(dialog, {dialog.objectName(), dialog.windowTitle(), {}, {}, {}, {}}) != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {dialog.objectName(), dialog.windowTitle(), {}, {}, {}, {}}) !=
+        QDialog::Accepted)
         return;
     QStringList chosen;
     for (int i = 0; i < dialog.lstDest->count(); ++i)
@@ -908,8 +919,10 @@ void TfrmGetVal::SetListClick() {
         if (chosen.contains(c))
             continue;
         rtl::ask(rtl::DlgKind::Warning, QString(),
-                 u"Вы не указали в списке отображаемых валют "_s + n + u".\rКурс этой валюты необходим при "
-                 u"проведении расчетов.\rДанные о валюте \""_s + n + u"\" будут добавлены в список валют."_s,
+                 u"Вы не указали в списке отображаемых валют "_s + n +
+                     u".\rКурс этой валюты необходим при "
+                     u"проведении расчетов.\rДанные о валюте \""_s +
+                     n + u"\" будут добавлены в список валют."_s,
                  rtl::mbOK);
         chosen << c;
     }
@@ -925,13 +938,7 @@ void TfrmGetVal::SetListClick() {
         book_->next();
     }
     book_->enableControls();
-    if (Settings()) {
-        Settings()->SetValute->AllValutes->Value = false;
-        TProfile profile;
-        profile.SetFileName(settingsFile());
-        profile.SetSection(u"Valute"_s);
-        Settings()->SetValute->AllValutes->SaveToProfile(profile);
-    }
+    writeAllValutes(false);
     chkAllValutes->setChecked(false);
     ApplyListFilter();
     book_->setActiveOrder(order);
@@ -942,7 +949,8 @@ void TfrmGetVal::SetListClick() {
 void TfrmGetVal::DeleteDayClick() {
     const QString text = ediData->text();
     if (rtl::ask(rtl::DlgKind::Information, QString(),
-                 u"Вы уверены, что желаете удалить курсы валют на "_s + text, rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+                 u"Вы уверены, что желаете удалить курсы валют на "_s + text,
+                 rtl::mbYes | rtl::mbNo) != rtl::mrYes)
         return;
     if (!ValKurs().DeleteDate(text)) {
         // The rates are still there: the book stays on their date.
@@ -963,7 +971,8 @@ void TfrmGetVal::setStatus(QLabel* label, const QString& text, const QColor& col
 void TfrmGetVal::RefreshStatusPanel() {
     const QColor olive(0x80, 0x80, 0x00);
     const rtl::DateTime published = download_->PublishedRatesDate();
-    setStatus(lblDatePublic, published > 0 ? bookDateText(published) : u"Неизвестно"_s, palette().color(QPalette::WindowText));
+    setStatus(lblDatePublic, published > 0 ? bookDateText(published) : u"Неизвестно"_s,
+              palette().color(QPalette::WindowText));
     const rtl::DateTime loaded = download_->LoadedRatesDate();
     if (loaded > 0)
         setStatus(lblDateLoad, bookDateText(loaded), loaded < rtl::currentDate() ? Qt::red : Qt::darkGreen);
@@ -982,9 +991,10 @@ void TfrmGetVal::RefreshStatusPanel() {
     // The national bank's rates page on the rate server of the download's address.
     const QUrl server(download_->Settings.Url.trimmed());
     if (server.isValid() && !server.host().isEmpty()) {
-        const QString page = server.scheme() + u"://"_s + server.host() +
-                             u"/print.php?kv=1&from=&to=&kod_val=&lang=ru"_s;
-        Label1->setText(u"<a href=\""_s + page.toHtmlEscaped() + u"\">просмотреть курсы валют на сайте КЛБ</a>"_s);
+        const QString page =
+            server.scheme() + u"://"_s + server.host() + u"/print.php?kv=1&from=&to=&kod_val=&lang=ru"_s;
+        Label1->setText(u"<a href=\""_s + page.toHtmlEscaped() +
+                        u"\">просмотреть курсы валют на сайте КЛБ</a>"_s);
     } else {
         Label1->setText(u"просмотреть курсы валют на сайте КЛБ"_s);
     }
@@ -1014,8 +1024,8 @@ void TfrmGetVal::CancelClick() {
         return;
     const QString folder = Settings() ? Settings()->SetAutoUpdate->AutoValDir->Value : WorkDir;
     const QString temp = NewTempFileName();
-    const std::string line =
-        win::fromQString(u"Обновление курсов валют прервано по желанию пользователя\r\n"_s, win::CodePage::Cp1251);
+    const std::string line = win::fromQString(
+        u"Обновление курсов валют прервано по желанию пользователя\r\n"_s, win::CodePage::Cp1251);
     QFile file(RealPath(temp));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(line.data(), qint64(line.size()));
@@ -1025,8 +1035,8 @@ void TfrmGetVal::CancelClick() {
     const QString target = RealPath(AddBackslash(folder) + u"ENDOFJOB.TXT"_s);
     QFile::remove(target);
     if (!QFile::copy(RealPath(temp), target))
-        rtl::ask(rtl::DlgKind::Error, QString(), u"Не удалось записать файл "_s + AddBackslash(folder) + u"ENDOFJOB.TXT"_s,
-                 rtl::mbOK);
+        rtl::ask(rtl::DlgKind::Error, QString(),
+                 u"Не удалось записать файл "_s + AddBackslash(folder) + u"ENDOFJOB.TXT"_s, rtl::mbOK);
     QFile::remove(RealPath(temp));
 }
 
@@ -1076,9 +1086,10 @@ rtl::DateTime TfrmGetVal::ChooseRateFiles() {
     dialog.setObjectName(u"dlgFileOpen"_s);
     dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    const QStringList filters = {u"Файлы Валют (*.txt)"_s,
-                                 u"Валюта за текущий месяц (VAL??"_s + month + u".txt ZAMV"_s + month + u".txt)"_s,
-                                 u"Файлы замкнутых валют (ZAMV??.txt)"_s, u"Все файлы (*.*)"_s};
+    const QStringList filters = {
+        u"Файлы Валют (*.txt)"_s,
+        u"Валюта за текущий месяц (VAL??"_s + month + u".txt ZAMV"_s + month + u".txt)"_s,
+        u"Файлы замкнутых валют (ZAMV??.txt)"_s, u"Все файлы (*.*)"_s};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters[1]);
     dialog.setDirectory(RealPath(RateFilesFolder));
@@ -1110,8 +1121,9 @@ rtl::DateTime TfrmGetVal::ImportRateFiles(const QStringList& fileNames) {
 void TfrmGetVal::ShowRatesReport(rtl::DateTime date) {
     if (!book_ || !book_->active())
         return;
-    const int answer = rtl::ask(rtl::DlgKind::Confirmation, QString(), u"Создать отчет в виде телетайпограммы?"_s,
-                                rtl::mbYes | rtl::mbNo | rtl::mbCancel);
+    const int answer =
+        rtl::ask(rtl::DlgKind::Confirmation, QString(), u"Создать отчет в виде телетайпограммы?"_s,
+                 rtl::mbYes | rtl::mbNo | rtl::mbCancel);
     if (answer != rtl::mrYes && answer != rtl::mrNo)
         return;
     const bool telegram = answer == rtl::mrYes;

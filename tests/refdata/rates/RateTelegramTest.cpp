@@ -26,8 +26,10 @@ class Telegram : public BookFolder {
   protected:
     void SetUp() override {
         BookFolder::SetUp();
-        makeBook(dir_.file("USERVAL.DBF"),
-                 {{u"840", u"ДОЛЛАР США"}, {u"978", u"ЕВРО"}, {u"276", u"НЕМЕЦКАЯ МАРКА"}, {u"000", u"РУБЛЬ ЗРН"}});
+        makeBook(dir_.file("USERVAL.DBF"), {{u"840", u"ДОЛЛАР США"},
+                                            {u"978", u"ЕВРО"},
+                                            {u"276", u"НЕМЕЦКАЯ МАРКА"},
+                                            {u"000", u"РУБЛЬ ЗРН"}});
     }
     // A telegram file in the OEM code page.
     QString write(const std::string& name, const QString& text) {
@@ -72,12 +74,12 @@ TEST(TelegramText, CodedAndNamedLines) {
     } cases[] = {
         {u"1 840 ДОЛЛАР США 1 28,5", false, true, u"840", 1, 28.5},
         {u"12 392 ЯПОНСКИХ ИЕН 100 26.75", false, true, u"392", 100, 0.2675},
-        {u"1 ДАТСКАЯ КРОНА 10 4,5", false, true, u"", 1, 10.45},   // no code: rubles and kopecks
+        {u"1 ДАТСКАЯ КРОНА 10 4,5", false, true, u"", 1, 10.45},  // no code: rubles and kopecks
         {u"10 ДАТСКИХ КРОН 47Р 15К", false, true, u"", 10, 4.715},
         {u"1 ЭСТОНСКАЯ КРОНА 2Р 30К", true, true, u"", 1, 2.30},
         {u"1 ЭСТОНСКАЯ КРОНА 2 2,3К", true, true, u"", 1, 2.23},
-        {u"1 ЭСТ 233 1 2,3", true, true, u"ЭСТ", 1, 2.3},          // five words: a coded line
-        {u"1 Л12 1 2,3", false, true, u"Л12", 1, 2.3},             // a value line
+        {u"1 ЭСТ 233 1 2,3", true, true, u"ЭСТ", 1, 2.3},  // five words: a coded line
+        {u"1 Л12 1 2,3", false, true, u"Л12", 1, 2.3},     // a value line
         {u"1 ЛИТ 10 2,3К", true, true, u"", 1, 10.23},
         {u"1 ЕВРО", false, false, u"", 0, 0},
     };
@@ -91,11 +93,13 @@ TEST(TelegramText, CodedAndNamedLines) {
         EXPECT_EQ(r.Units, c.units) << line.toStdString();
         EXPECT_NEAR(r.Rate, c.rate, 1e-9) << line.toStdString();
     }
-    const char16_t* notCoded[] = {u"1 840 ДОЛЛАР 1", u"A 840 ДОЛЛАР США 1 28,5", u"1 84 ДОЛЛАР США 1 28,5",
-                                  u"1 840 ДОЛЛАР США 0 28,5", u"1 840 ДОЛЛАР США 1 -2", u"-1 840 ДОЛЛАР США 1 2"};
+    const char16_t* notCoded[] = {u"1 840 ДОЛЛАР 1",         u"A 840 ДОЛЛАР США 1 28,5",
+                                  u"1 84 ДОЛЛАР США 1 28,5", u"1 840 ДОЛЛАР США 0 28,5",
+                                  u"1 840 ДОЛЛАР США 1 -2",  u"-1 840 ДОЛЛАР США 1 2"};
     for (const char16_t* line : notCoded) {
         TValRecord r;
-        EXPECT_FALSE(ParseCodedRateLine(QString::fromUtf16(line), r)) << QString::fromUtf16(line).toStdString();
+        EXPECT_FALSE(ParseCodedRateLine(QString::fromUtf16(line), r))
+            << QString::fromUtf16(line).toStdString();
     }
 }
 
@@ -117,8 +121,9 @@ TEST(TelegramText, RulesAndTheirMatches) {
 
 TEST(TelegramFiles, SortKeysPutTheClosedCurrenciesFirstAndTheYearBack) {
     const rtl::DateTime march = day(2004, 3, 10);
-    EXPECT_EQ(SortRateFiles({u"C:\\T\\VAL0102.TXT"_s, u"zamv02.txt"_s, u"NOTES.TXT"_s, u"val0102.txt"_s}, march),
-              (QStringList{u"zamv02.txt"_s, u"C:\\T\\VAL0102.TXT"_s, u"NOTES.TXT"_s}));
+    EXPECT_EQ(
+        SortRateFiles({u"C:\\T\\VAL0102.TXT"_s, u"zamv02.txt"_s, u"NOTES.TXT"_s, u"val0102.txt"_s}, march),
+        (QStringList{u"zamv02.txt"_s, u"C:\\T\\VAL0102.TXT"_s, u"NOTES.TXT"_s}));
     EXPECT_EQ(RateFileSortKey(u"VAL3112.TXT"_s, day(2005, 1, 2)), u"200412311"_s);
     EXPECT_EQ(RateFileSortKey(u"VAL0201.TXT"_s, day(2005, 1, 2)), u"200501021"_s);
     EXPECT_EQ(RateFileSortKey(u"ZAMV12.TXT"_s, day(2005, 1, 2)), u"200412010"_s);
@@ -126,15 +131,16 @@ TEST(TelegramFiles, SortKeysPutTheClosedCurrenciesFirstAndTheYearBack) {
 }
 
 TEST_F(Telegram, ImportWritesCodedAndNamedRatesUnderTheTelegramDate) {
-    const QString file = write("VAL1503.TXT", u"СРОЧНО\r\n"
-                                              u"КУРСЫ ВАЛЮТ НА 15 МАРТА 2004 ГОДА\r\n"
-                                              u"\r\n"
-                                              u"1 840 ДОЛЛАР США 1 28,5\r\n"
-                                              u"2 985 ПОЛЬСКИЙ  ЗЛОТЫЙ 10 75.3\r\n"
-                                              u"3 036 АВСТРАЛИЙСКИЙ ДОЛЛАР 1 0\r\n"
-                                              u"1 НЕМЕЦКАЯ МАРКА 14Р 25К\r\n"
-                                              u"1 EBPO 35P 10K\r\n"_s +
-                                              QString(400, u'-') + u"\r\n"_s);
+    const QString file = write("VAL1503.TXT",
+                               u"СРОЧНО\r\n"
+                               u"КУРСЫ ВАЛЮТ НА 15 МАРТА 2004 ГОДА\r\n"
+                               u"\r\n"
+                               u"1 840 ДОЛЛАР США 1 28,5\r\n"
+                               u"2 985 ПОЛЬСКИЙ  ЗЛОТЫЙ 10 75.3\r\n"
+                               u"3 036 АВСТРАЛИЙСКИЙ ДОЛЛАР 1 0\r\n"
+                               u"1 НЕМЕЦКАЯ МАРКА 14Р 25К\r\n"
+                               u"1 EBPO 35P 10K\r\n"_s +
+                                   QString(400, u'-') + u"\r\n"_s);
     EXPECT_EQ(import(file), day(2004, 3, 15));
     EXPECT_EQ(RateDate(), day(2004, 3, 15));
     EXPECT_DOUBLE_EQ(archived(u"840"_s, day(2004, 3, 15)), 28.5);
@@ -156,8 +162,9 @@ TEST_F(Telegram, TheMarkGoesUnderItsFirstCodeTheBookHolds) {
 }
 
 TEST_F(Telegram, AFailingNamedLineIsAskedAboutAndCancelKeepsWhatWasWritten) {
-    const QString text = u"15 МАРТА 2004 ГОДА\r\n1 840 ДОЛЛАР США 1 28,5\r\n1 ЕВРО\r\n"
-                         u"1 НЕМЕЦКАЯ МАРКА\r\n1 НЕМЕЦКАЯ МАРКА 14Р 25К\r\n"_s;
+    const QString text =
+        u"15 МАРТА 2004 ГОДА\r\n1 840 ДОЛЛАР США 1 28,5\r\n1 ЕВРО\r\n"
+        u"1 НЕМЕЦКАЯ МАРКА\r\n1 НЕМЕЦКАЯ МАРКА 14Р 25К\r\n"_s;
     const QString file = write("VAL1503.TXT", text);
     {
         rtl::ScriptedQuestioner answers;
@@ -219,7 +226,8 @@ TEST_F(Telegram, TheBookImportsTheChosenFilesInKeyOrderAndKeepsTheirFolder) {
     write("ZAMV03.TXT", u"1 МАРТА 2004 ГОДА\r\n1 978 ЕВРО 1 35,5\r\n"_s);
     const QString daily = write("VAL0103.TXT", u"1 МАРТА 2004 ГОДА\r\n1 978 ЕВРО 1 36,5\r\n"_s);
     TfrmGetVal form;
-    EXPECT_EQ(form.ImportRateFiles({daily, QString::fromStdString(dir_.file("ZAMV03.TXT"))}), day(2004, 3, 1));
+    EXPECT_EQ(form.ImportRateFiles({daily, QString::fromStdString(dir_.file("ZAMV03.TXT"))}),
+              day(2004, 3, 1));
     // The daily file came last.
     EXPECT_DOUBLE_EQ(archived(u"978"_s, day(2004, 3, 1)), 36.5);
 

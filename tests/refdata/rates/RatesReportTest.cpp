@@ -56,7 +56,8 @@ TEST_F(BookFolder, ReportOfTheBookIsWrittenInWindows1251AndShownUnderItsKey) {
     ASSERT_NE(HtmView(), nullptr);
     ASSERT_EQ(HtmView()->History().size(), 1u);
     EXPECT_EQ(HtmView()->History()[0].Name, RatesReportKey(day(2020, 3, 1), false));
-    EXPECT_EQ(RatesReportKey(day(2020, 3, 1), true), u"~VALUTA~"_s + rtl::dateToStr(day(2020, 3, 1)) + u"TELE = YES"_s);
+    EXPECT_EQ(RatesReportKey(day(2020, 3, 1), true),
+              u"~VALUTA~"_s + rtl::dateToStr(day(2020, 3, 1)) + u"TELE = YES"_s);
     QFile file(RealPath(HtmView()->History()[0].Path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString page = win::toQString(file.readAll().toStdString(), win::CodePage::Cp1251);

@@ -66,7 +66,8 @@ TEST(DeskCalculator, OperationsOnTheTape) {
         QStringList tape;
     } cases[] = {
         {u"5+3=", {line(u"5"_s, u'+'), line(u"3"_s), sep, line(u"8"_s)}},
-        {u"5+3+2=", {line(u"5"_s, u'+'), line(u"3"_s), sep, line(u"8"_s, u'+'), line(u"2"_s), sep, line(u"10"_s)}},
+        {u"5+3+2=",
+         {line(u"5"_s, u'+'), line(u"3"_s), sep, line(u"8"_s, u'+'), line(u"2"_s), sep, line(u"10"_s)}},
         {u"10-4=", {line(u"10"_s, u'-'), line(u"4"_s), sep, line(u"6"_s)}},
         {u"200%15=", {line(u"200"_s, u'%'), line(u"15"_s), sep, line(u"30"_s)}},
         {u"6x7=", {line(u"6"_s, u'x'), line(u"7"_s), sep, line(u"42"_s)}},
@@ -199,6 +200,7 @@ TEST_F(BookFolder, DeskCalculatorTransfersIntoItsTargetAndTakesTheCurrencyCalcul
     EXPECT_TRUE(calc->isVisible());
     key(calc->LBDisplay, Qt::Key_Escape);
     EXPECT_FALSE(calc->isVisible());
-    EXPECT_EQ(win::IniFile(WorkDir + u"TALVIR.INI"_s).readString(u"TRollUp"_s, u"Saved"_s, QString()), u"1"_s);
+    EXPECT_EQ(win::IniFile(WorkDir + u"TALVIR.INI"_s).readString(u"TRollUp"_s, u"Saved"_s, QString()),
+              u"1"_s);
     delete calc;
 }

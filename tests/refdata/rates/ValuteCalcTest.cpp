@@ -81,7 +81,8 @@ TEST_F(Calculator, ConvertsAtTheSharedRateDate) {
     } cases[] = {{u"8", u"7"}, {u"0", u"0"}, {u"1 000", u"875"}};
     for (const Case& c : cases) {
         form->Summa1->setText(QString::fromUtf16(c.amount));
-        EXPECT_EQ(form->Summa2->text(), QString::fromUtf16(c.result)) << QString::fromUtf16(c.amount).toStdString();
+        EXPECT_EQ(form->Summa2->text(), QString::fromUtf16(c.result))
+            << QString::fromUtf16(c.amount).toStdString();
     }
     EXPECT_EQ(form->windowTitle(), u"Калькулятор валют - Расчет - 875"_s);
     // A typed rate counts for the calculation only.

@@ -271,9 +271,10 @@ TEST_F(BookFolder, TheListFilterAndTheListSetupKeepTheRequiredCurrencies) {
     });
     ShowCurrencyBook(TfrmGetVal::gvEdit, QString());
     ASSERT_EQ(answers.questions().size(), 3u);
-    EXPECT_EQ(answers.questions()[0].text,
-              u"Вы не указали в списке отображаемых валют РУБЛЬ ЗРН.\rКурс этой валюты необходим при проведении "
-              u"расчетов.\rДанные о валюте \"РУБЛЬ ЗРН\" будут добавлены в список валют."_s);
+    EXPECT_EQ(
+        answers.questions()[0].text,
+        u"Вы не указали в списке отображаемых валют РУБЛЬ ЗРН.\rКурс этой валюты необходим при проведении "
+        u"расчетов.\rДанные о валюте \"РУБЛЬ ЗРН\" будут добавлены в список валют."_s);
     EXPECT_TRUE(answers.questions()[1].text.contains(u"ДОЛЛАР США"_s));
     EXPECT_TRUE(answers.questions()[2].text.contains(u"ЕВРО"_s));
     TSouz* t = book();

@@ -5,8 +5,8 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/CodePage.h"
-#include "platform/win/IniFile.h"
 #include "ui/kit/ApplicationHelp.h"
+#include "ui/kit/FormStorage.h"
 #include "ui/kit/SearchDislog.h"
 
 #include <QAction>
@@ -398,41 +398,12 @@ void TfrmHtmView::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-QString TfrmHtmView::placementFile() const {
-    return WorkDir.isEmpty() ? QString() : WorkDir + u"TALVIR.INI"_s;
-}
-
 void TfrmHtmView::restorePlacement() {
-    const QString file = placementFile();
-    if (file.isEmpty())
-        return;
-    const win::IniFile ini(file);
-    if (ini.readString(kPlacementSection, u"Saved"_s, QString()) != u"1")
-        return;
-    const auto number = [&](const QString& key, int fallback) {
-        bool ok = false;
-        const int v = ini.readString(kPlacementSection, key, QString()).toInt(&ok);
-        return ok ? v : fallback;
-    };
-    setGeometry(number(u"Left"_s, x()), number(u"Top"_s, y()), number(u"Width"_s, width()),
-                number(u"Height"_s, height()));
+    TFormStorage(kPlacementSection).RestorePlacement(this);
 }
 
 void TfrmHtmView::savePlacement() {
-    const QString file = placementFile();
-    if (file.isEmpty())
-        return;
-    try {
-        win::IniFile ini(file);
-        const QRect g = geometry();
-        ini.writeString(kPlacementSection, u"Left"_s, QString::number(g.x()));
-        ini.writeString(kPlacementSection, u"Top"_s, QString::number(g.y()));
-        ini.writeString(kPlacementSection, u"Width"_s, QString::number(g.width()));
-        ini.writeString(kPlacementSection, u"Height"_s, QString::number(g.height()));
-        ini.writeString(kPlacementSection, u"Saved"_s, u"1"_s);
-    } catch (const win::IniError&) {
-        // A settings file that refuses the write keeps the old place; closing goes on.
-    }
+    TFormStorage(kPlacementSection).SavePlacement(this);
 }
 
 TfrmHtmView* HtmView() {

@@ -96,7 +96,6 @@ class TfrmHtmView : public QDialog {
     void linkClicked(const QUrl& url);
     void restorePlacement();
     void savePlacement();
-    QString placementFile() const;
 
     QString reportsFolder_;
     QString workFolder_;

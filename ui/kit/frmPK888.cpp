@@ -1,13 +1,16 @@
 #include "ui/kit/frmPK888.h"
 
 #include "core/ui/LimitMemo.h"
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "ui/kit/FormStorage.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -26,6 +29,8 @@ struct Pk888Placeholder {
     QString identifier;
 };
 
+const QString kPk888Section = QStringLiteral("TfrmPK888");
+
 QString pk888FieldText(const QWidget* w) {
     if (auto* combo = qobject_cast<const QComboBox*>(w))
         return combo->currentText();
@@ -42,7 +47,8 @@ TfrmPK888::TfrmPK888(QWidget* parent) : TGetForm(parent) {
     resize(468, 570);
     auto* root = new QVBoxLayout(this);
     root->addWidget(new QLabel(QStringLiteral("Описание товара"), this));
-    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    QSplitter* splitter = splitter_;
     splitter->setObjectName(QStringLiteral("Splitter"));
     memMaket = new TLimitMemo(splitter);
     memMaket->setObjectName(QStringLiteral("memMaket"));
@@ -72,7 +78,6 @@ TfrmPK888::TfrmPK888(QWidget* parent) : TGetForm(parent) {
     panelsLayout_->addStretch();
     sbFields->setWidget(inner);
     lowerLayout->addWidget(sbFields);
-    splitter->setSizes({254, 270});
     root->addWidget(splitter, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
@@ -80,6 +85,30 @@ TfrmPK888::TfrmPK888(QWidget* parent) : TGetForm(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     root->addWidget(buttons);
+    restorePk888Placement();
+}
+
+void TfrmPK888::restorePk888Placement() {
+    const TFormStorage storage(kPk888Section);
+    storage.RestorePlacement(this);
+    memoHeight_ = storage.ReadInteger(QStringLiteral("memMaket.Height")).value_or(254);
+}
+
+void TfrmPK888::showEvent(QShowEvent* e) {
+    TGetForm::showEvent(e);
+    // The panes get their heights once the splitter is laid out.
+    layout()->activate();
+    const QList<int> sizes = splitter_->sizes();
+    if (memoHeight_ > 0 && sizes.size() == 2)
+        splitter_->setSizes({memoHeight_, std::max(1, sizes[0] + sizes[1] - memoHeight_)});
+    memoHeight_ = 0;
+}
+
+void TfrmPK888::done(int result) {
+    const TFormStorage storage(kPk888Section);
+    storage.SavePlacement(this);
+    storage.WriteInteger(QStringLiteral("memMaket.Height"), splitter_->sizes().value(0));
+    TGetForm::done(result);
 }
 
 bool TfrmPK888::AddFieldPanel(const QString& contents, const QString& sample, const QString& choice) {
@@ -146,6 +175,20 @@ bool TfrmPK888::AddFieldPanel(const QString& contents, const QString& sample, co
             field = edit;
         }
         field->setObjectName(QStringLiteral("edi") + p.identifier);
+        // As wide as its allowance in "W" characters, a list also its button; a field that does not fit
+        // takes what is left of the row and never grows beyond that width.
+        int allowance = 0;
+        if (auto* combo = qobject_cast<QComboBox*>(field)) {
+            for (int i = 0; i < combo->count(); ++i)
+                allowance = std::max(allowance, int(combo->itemText(i).size()));
+        } else {
+            allowance = int(static_cast<vcl::PictureEdit*>(field)->pictureMask().size());
+        }
+        int width = allowance * fontMetrics().horizontalAdvance(u'W');
+        if (qobject_cast<QComboBox*>(field))
+            width += (field->sizeHint().height() * 3 + 2) / 4;
+        field->setMaximumWidth(std::max(width, 1));
+        field->setSizePolicy(QSizePolicy::Expanding, field->sizePolicy().verticalPolicy());
         row->addWidget(field, 1);
     }
     panelsLayout_->insertWidget(panelsLayout_->count() - 1, panel);
@@ -167,8 +210,12 @@ bool TGoodsBuilderWindow::ComposeDescription(const QStringList& lines, const std
     TfrmPK888 window;
     window.Lines() = lines;
     for (const TFieldPanel& p : panels)
-        if (!window.AddFieldPanel(p.Contents, p.Sample, p.Choice))
+        if (!window.AddFieldPanel(p.Contents, p.Sample, p.Choice)) {
+            rtl::ask(rtl::DlgKind::Error, QString(),
+                     QStringLiteral("Шаблон описания \"%1\" содержит недопустимое имя поля.").arg(p.Sample),
+                     rtl::mbOK);
             return false;
+        }
     window.UpdateText();
     if (window.exec() != QDialog::Accepted)
         return false;

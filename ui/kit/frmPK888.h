@@ -7,6 +7,7 @@
 #include "ui/kit/GetForm.h"
 
 class QScrollArea;
+class QSplitter;
 class QVBoxLayout;
 class TLimitMemo;
 
@@ -24,7 +25,16 @@ class TfrmPK888 : public TGetForm {
     TLimitMemo* memMaket = nullptr;
     QScrollArea* sbFields = nullptr;
 
+    // Keeps the window's place and the description's height in TALVIR.INI on every close.
+    void done(int result) override;
+
   private:
+    void showEvent(QShowEvent* e) override;
+    void restorePk888Placement();
+
+    int memoHeight_ = 0;
+
+    QSplitter* splitter_ = nullptr;
     QVBoxLayout* panelsLayout_ = nullptr;
     QStringList patterns_;
     int counter_ = 0;

@@ -1,11 +1,11 @@
 #include "ui/shell/MenuItemDialog.h"
 
+#include "core/base/ProgramPaths.h"
 #include "ui/shell/SetupMenu.h"
 
-#include "core/base/ProgramPaths.h"
+#include "ui/kit/FormStorage.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
-#include "platform/win/IniFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,39 +30,14 @@ T* placedOnItemDialog(T* w, const char* name, int left, int top, int width, int 
     return w;
 }
 
-QString itemDialogIniFile() {
-    return WorkDir.isEmpty() ? QString() : WorkDir + QStringLiteral("TALVIR.INI");
-}
-
 }  // namespace
 
 void RestoreMenuWindowPlace(QWidget* window, const QString& section) {
-    const QString file = itemDialogIniFile();
-    if (file.isEmpty())
-        return;
-    const win::IniFile ini(file);
-    if (ini.readString(section, QStringLiteral("Saved"), QString()) != QLatin1String("1"))
-        return;
-    auto number = [&](const char* key, int fallback) {
-        bool ok = false;
-        const int v = ini.readString(section, QString::fromLatin1(key), QString()).toInt(&ok);
-        return ok ? v : fallback;
-    };
-    window->move(number("Left", window->x()), number("Top", window->y()));
+    TFormStorage(section, false).RestorePlacement(window);
 }
 
 void SaveMenuWindowPlace(const QWidget* window, const QString& section) {
-    const QString file = itemDialogIniFile();
-    if (file.isEmpty())
-        return;
-    try {
-        win::IniFile ini(file);
-        ini.writeString(section, QStringLiteral("Left"), QString::number(window->x()));
-        ini.writeString(section, QStringLiteral("Top"), QString::number(window->y()));
-        ini.writeString(section, QStringLiteral("Saved"), QStringLiteral("1"));
-    } catch (const win::IniError&) {
-        // A settings file that refuses the write keeps the old place; closing goes on.
-    }
+    TFormStorage(section, false).SavePlacement(window);
 }
 
 TfrmNewMI::TfrmNewMI(QWidget* parent) : THelpBtnForm(parent) {

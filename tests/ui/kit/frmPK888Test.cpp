@@ -1,12 +1,18 @@
 #include "ui/kit/frmPK888.h"
 
+#include "core/base/ProgramPaths.h"
 #include "core/ui/LimitMemo.h"
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/win/IniFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QScrollArea>
+#include <QLayout>
+#include <QSplitter>
 
 using namespace Qt::StringLiterals;
 
@@ -59,10 +65,50 @@ TEST(frmPK888Test, AnInvalidFieldNameRefusesThePanelAndTheWindow) {
     EXPECT_FALSE(w.AddFieldPanel(u"Марка"_s, u"<марка>"_s, {}));
     EXPECT_FALSE(w.AddFieldPanel(u"Марка"_s, u"<a b>"_s, {}));
     EXPECT_TRUE(w.Lines().isEmpty());
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrOk);
     TGoodsBuilderWindow builder;
     QStringList composed{u"без изменений"_s};
     EXPECT_FALSE(builder.ComposeDescription({u"строка"_s}, {{u"Марка"_s, u"<a-b>"_s, {}}}, composed));
     EXPECT_EQ(composed, QStringList{u"без изменений"_s});
+    ASSERT_EQ(answers.questions().size(), 1u);
+    EXPECT_TRUE(answers.questions()[0].text.contains(u"<a-b>"_s));
+}
+
+TEST(frmPK888Test, FieldsAreAsWideAsTheirAllowanceInWCharacters) {
+    TfrmPK888 w;
+    ASSERT_TRUE(w.AddFieldPanel(u"Код"_s, u"<Icode> <?S>"_s, u"ab|abcd"_s));
+    const int wWidth = w.fontMetrics().horizontalAdvance(u'W');
+    EXPECT_EQ(pk888Field<vcl::PictureEdit>(w, u"ediIcode1"_s)->maximumWidth(), 11 * wWidth);
+    auto* combo = pk888Field<QComboBox>(w, u"edi_S2"_s);
+    EXPECT_GE(combo->maximumWidth(), 4 * wWidth);
+    EXPECT_LT(combo->maximumWidth(), 5 * wWidth + combo->sizeHint().height());
+}
+
+TEST(frmPK888Test, ThePlaceAndTheDescriptionHeightAreKeptInTheSettingsFile) {
+    testsupport::TempDir dir;
+    const QString saved = WorkDir;
+    WorkDir = QString::fromStdString(dir.path()) + u'/';
+    {
+        TfrmPK888 w;
+        w.show();
+        w.setGeometry(40, 50, 500, 600);
+        w.layout()->activate();
+        auto* splitter = w.findChild<QSplitter*>(u"Splitter"_s);
+        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+        splitter->setSizes({200, total - 200});
+        w.reject();
+    }
+    const win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
+    EXPECT_EQ(ini.readString(u"TfrmPK888"_s, u"Width"_s, {}), u"500"_s);
+    EXPECT_EQ(ini.readString(u"TfrmPK888"_s, u"memMaket.Height"_s, {}), u"200"_s);
+    {
+        TfrmPK888 w;
+        w.show();
+        EXPECT_EQ(w.width(), 500);
+        EXPECT_EQ(w.findChild<QSplitter*>(u"Splitter"_s)->sizes().value(0), 200);
+    }
+    WorkDir = saved;
 }
 
 }  // namespace

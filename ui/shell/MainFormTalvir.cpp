@@ -9,6 +9,7 @@
 #include "core/data/MyGlobalStandIn.h"
 #include "core/data/NsiTables.h"
 #include "core/settings/Profile.h"
+#include "core/startup/SuppliedRates.h"
 #include "core/settings/SetGroupsStandIn.h"
 #include "core/settings/Settings.h"
 #include "core/text/FileRoutines.h"
@@ -224,6 +225,8 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
                     window = main;
             ExecuteSettingsWindow(window, page, control, singlePage);
         };
+    // The user tables update offers the currency book as this window's command.
+    SetEditRatesCommand([this] { runHandler(QStringLiteral("mnuFillValuteClick"), this); });
     ApplySettings();
     Item(QStringLiteral("mnuReclaim"))->setVisible(false);
     TraceStartup(QStringLiteral("=M1.10="));
@@ -248,6 +251,7 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
 }
 
 TMainFormTalvir::~TMainFormTalvir() {
+    SetEditRatesCommand({});
     ArchiveSlots().Clear();
     // The components go with the window; the shared array must not point at them afterwards.
     for (TSouz*& table : NsiBases)
@@ -436,22 +440,21 @@ void TMainFormTalvir::runHandler(const QString& handler, QObject* sender) {
         OnGTDClick(sender);
         return;
     }
+    // The toolbar and the user's menus reach these as the menu items do: the right is checked here too.
+    const bool printing = handler == QLatin1String("mnuPrintDocClick");
+    if ((printing && !dmAdmin().HasRight(arPrint)) ||
+        (handler == QLatin1String("mnuConvGtdClick") && !dmAdmin().HasRight(arConvert))) {
+        rtl::ask(rtl::DlgKind::Error, QString(),
+                 printing ? QStringLiteral("У Вас нет права на печать документов!")
+                          : QStringLiteral("У Вас нет права на конвертацию документов!"),
+                 rtl::mbOK);
+        return;
+    }
     if (auto command = ShellHooks().Commands.value(handler)) {
         command(sender);
         return;
     }
-    // The commands the window runs itself while the commands' own layer is not part of the program.
-    if (handler == QLatin1String("mnuExitClick")) {
-        close();
-    } else if (handler == QLatin1String("mnuHelpAboutClick")) {
-        // The main window takes no input while the box is up, as with any of its modal windows.
-        setEnabled(false);
-        ShowAboutBox(AppFont, QStringLiteral("2.00"), QStringLiteral("АРМ Талвир"));
-        setEnabled(true);
-    } else if (handler == QLatin1String("mnuHelpHistoryClick")) {
-        if (TFVerInf* history = FVerInf())
-            history->Execute();
-    }
+    runOwnCommand(handler, sender);
 }
 
 int TMainFormTalvir::FixedHeight() const {

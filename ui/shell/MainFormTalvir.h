@@ -28,6 +28,10 @@ inline constexpr uint8_t mfPrintModule = 0x04;  // command-line switch S, passed
 inline constexpr uint8_t mfStalvek = 0x40;      // client mode Stalvek
 inline constexpr uint8_t mfMirta = 0x80;        // client mode Mirta
 
+// Starts the outside program of an ExtraPrograms entry ("program!folder") in its folder, by its path
+// and no command line; false when the entry names none or it did not start.
+bool StartExtraProgram(const QString& entry);
+
 class TMainFormTalvir : public THelpBtnForm {
     Q_OBJECT
   public:
@@ -94,6 +98,8 @@ class TMainFormTalvir : public THelpBtnForm {
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The service keys.
+    void keyPressEvent(QKeyEvent* event) override;
     // Esc must not end the run past the close question.
     void reject() override;
 
@@ -101,6 +107,11 @@ class TMainFormTalvir : public THelpBtnForm {
     void buildMenus();
     void buildToolbar();
     void runHandler(const QString& handler, QObject* sender);
+    // The commands the window runs itself; false for a handler that is none of them.
+    bool runOwnCommand(const QString& handler, QObject* sender);
+    // Re-indexing without interaction: the reference bases, then the archive bases.
+    void runTest(bool archives, bool references);
+    void setVrtn(QAction* item);
     void processSwitch(const QString& argument);
     void offerRequestQueue();
     bool closeShownDocuments();

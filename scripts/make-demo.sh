@@ -102,9 +102,12 @@ countries = json.load(open(f"{iso}/iso_3166-1.json", encoding="utf-8"))["3166-1"
 write(f"{out}/OKSMT.csv", ["KOD", "ALFA2", "NAME"],
       sorted((c["numeric"], c["alpha_2"], russian("iso_3166-1", c["name"])) for c in countries))
 currencies = json.load(open(f"{iso}/iso_4217.json", encoding="utf-8"))["4217"]
-write(f"{out}/USERVAL.csv", ["KOD", "BUK", "KRNAIM"],
-      sorted((c["numeric"], c["alpha_3"], russian("iso_4217", c["name"]).upper())
-             for c in currencies if "numeric" in c))
+# The currency book: the national currency first, the rates filled in by the book from the archive.
+short_list = {"000", "156", "392", "398", "826", "840", "933", "978"}
+rows = [("000", "RUB", "РУБЛЬ ЗРН")] + sorted(
+    (c["numeric"], c["alpha_3"], russian("iso_4217", c["name"]).upper()) for c in currencies if "numeric" in c)
+write(f"{out}/USERVAL.csv", ["KOD", "BUK", "KRNAIM", "KOM_RAT", "KURS_PREV", "KOEF", "PRINT", "IN_LIST"],
+      [(k, b, n, "1", "1", "1", "Печатать", "T" if k in short_list else "F") for k, b, n in rows])
 PY
 
 # A table is made in the scratch folder and moved in only when complete.

@@ -3,6 +3,8 @@
 #include "SharedFormsStandIn.h"
 #include "TestHook.h"
 #include "core/base/ProgramPaths.h"
+#include "core/data/NsiTables.h"
+#include "core/settings/SetGroupsStandIn.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
 #include "model/boxes/GoodsBuilder.h"
@@ -10,8 +12,35 @@
 #include "model/transit/TransitDocuments.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
+#include "refdata/rates/RollUp.h"
+#include "refdata/rates/ValuteCalc.h"
+#include "refdata/rates/frmGetVal.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/ShellHooks.h"
+
+namespace {
+
+// The currency book and the calculators of the main menu; a changed ruble setting recodes the book.
+void installRateCommands() {
+    const auto book = [](int mode) {
+        ShowCurrencyBook(mode, QString());
+        // The book table is opened again by its next user.
+        if (TSouz* table = NsiBases[1])
+            table->close();
+    };
+    ShellHooks().Commands.insert(QStringLiteral("mnuFillValuteClick"),
+                                 [book](QObject*) { book(TfrmGetVal::gvEdit); });
+    ShellHooks().Commands.insert(QStringLiteral("mnuRenewValClick"),
+                                 [book](QObject*) { book(TfrmGetVal::gvWait); });
+    ShellHooks().Commands.insert(QStringLiteral("mnuCalcClick"),
+                                 [](QObject*) { ShowCalculator(nullptr, true); });
+    ShellHooks().Commands.insert(QStringLiteral("mnuValCalcClick"),
+                                 [](QObject*) { ShowCurrencyCalculator(nullptr, false, true); });
+    RecodeRubleCodes = RecodeBookCurrencyCodes;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     vcl::Application app(argc, argv);
@@ -26,6 +55,8 @@ int main(int argc, char** argv) {
     TGoodsBuilderWindow goodsBuilder;
     SetGoodsDescriptionBuilder(&goodsBuilder);
 
+    installRateCommands();
+
     TProgramForms forms;
     forms.CreateForms = CreateProgramForms;
     forms.CreateLongProcess = CreateLongProcess;
@@ -34,6 +65,8 @@ int main(int argc, char** argv) {
             main->InstallPrintProgram();
     };
     const int code = RunApplication(app.arguments().mid(1), forms);
+    CloseCurrencyCalculator();
+    delete DeskCalculator();
     SetGoodsDescriptionBuilder(nullptr);
     SetRateStore(nullptr);
     return code;

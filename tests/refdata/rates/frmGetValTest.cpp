@@ -436,3 +436,34 @@ TEST_F(BookFolder, RateFilesFolderIsWrittenWhenTheBookGoesUnlessFromAReadOnlyMed
     }
     EXPECT_EQ(ini.readString(u"Dirs"_s, u"ValutePath"_s, QString()), u"C:\\RATES\\"_s);
 }
+
+TEST_F(BookFolder, PrintMarksAreEditedInTheirListAndADoubleClickOnTheCodeChooses) {
+    form_script::FormScript user;
+    user.act([](QDialog& d) {
+        TfrmGetVal& f = bookOf(d);
+        TApolloGrid* grid = f.grdValuta;
+        grid->repaint();
+        const int print = grid->Columns().IndexOf(u"PRINT"_s) + 1;
+        const int kod = grid->Columns().IndexOf(u"KOD"_s) + 1;
+        ASSERT_GT(print, 0);
+        grid->FocusCell(print, 1);
+        QFocusEvent focus(QEvent::FocusIn);
+        QCoreApplication::sendEvent(grid, &focus);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.cbPrintType->isVisible());
+        EXPECT_EQ(f.cbPrintType->geometry(), grid->CellRect(print, 1));
+        const QString code = currentCode(f);
+        emit f.cbPrintType->activated(2);
+        EXPECT_EQ(f.BookTable()->FieldAsTrimString(u"PRINT"_s), u"Выделить"_s);
+        // Editable cells do not choose; the code column is read-only and a double click there does.
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(print, 1).center());
+        EXPECT_TRUE(f.isVisible());
+        grid->FocusCell(kod, 1);
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(kod, 1).center());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(code, u"840"_s);
+    });
+    EXPECT_EQ(ShowCurrencyBook(TfrmGetVal::gvEdit, QString()), u"840"_s);
+    EXPECT_EQ(bookField(u"840"_s, u"PRINT"_s), u"Выделить"_s);
+    EXPECT_EQ(user.pending(), 0u);
+}

@@ -1,5 +1,6 @@
 #include "ui/kit/SaveCondition.h"
 
+#include "core/ui/ApolloGrid.h"
 #include "core/ui/ColumnsGrid.h"
 #include "core/ui/DrawGrid.h"
 #include "platform/win/Registry.h"
@@ -146,6 +147,36 @@ TEST_F(SaveConditionTest, AStoreWithoutOwnerDoesNothing) {
     TSaveCondition store(nullptr, &ini_);
     store.Save(u"None"_s);
     EXPECT_FALSE(ini_.sectionExists(TSaveCondition::SectionName(u"None"_s)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveConditionTest, ATableGridKeepsItsColumnsByTitleCaption) {
+    QDialog w;
+    auto* grid = new TApolloGrid(&w);
+    grid->setObjectName(u"grdBook"_s);
+    grid->Columns().AddColumn(u"KOD"_s, u"Код"_s);
+    grid->Columns().AddColumn(u"NAME"_s, u"Наименование"_s);
+    grid->Columns().AddColumn(u"DAT"_s, u"Дата"_s);
+    w.show();
+    grid->SetColWidth(2, 150);
+    TSaveCondition store(&w, &ini_);
+    store.Save(u"Book"_s);
+    EXPECT_TRUE(stored(u"Book"_s, u"grdBook"_s).startsWith(u"TYPE=APOLLOGRID,Код="_s));
+    EXPECT_TRUE(stored(u"Book"_s, u"grdBook"_s).contains(u"Наименование=150"_s));
+
+    // Stored as the user left it: the date first, then the name; the code keeps its place after them.
+    ini_.writeString(TSaveCondition::SectionName(u"Book"_s), u"grdBook"_s,
+                     u"TYPE=APOLLOGRID,Дата=70,Наименование=120"_s);
+    store.Restore(u"Book"_s);
+    QStringList captions;
+    for (int i = 0; i < grid->Columns().Count(); ++i)
+        captions << grid->Columns().ColumnInfAt(i)->Caption;
+    EXPECT_EQ(captions, (QStringList{u"Дата"_s, u"Наименование"_s, u"Код"_s}));
+    EXPECT_EQ(grid->ColWidth(1), 70);
+    EXPECT_EQ(grid->ColWidth(2), 120);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "ui/shell/FtsRecords.h"
+
+#include "ShellTestSupport.h"
+#include "core/data/LTable.h"
+#include "platform/rtl/Questions.h"
+#include "support/TreeTestSupport.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+class FtsRecords : public shelltest::ShellTest {
+  protected:
+    FtsRecords() {
+        treetest::makeTable(dir_.file("NOTES.DBF"), {{"NAME", 'C', 12, 0}},
+                            {{QStringLiteral("первая")}, {QStringLiteral("вторая")}, {QStringLiteral("третья")}});
+        table_.SetNormalName(ProgramDir + QStringLiteral("NOTES.DBF"));
+        EXPECT_EQ(table_.OpenWithRetry(), 1);
+    }
+    ~FtsRecords() override { table_.Close(); }
+    // rowid and text of every row of the index.
+    QStringList rows() const {
+        sqlite3* db = nullptr;
+        QStringList out;
+        if (sqlite3_open(dir_.file("NOTES.ia").c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, "SELECT rowid, trim(body) FROM records ORDER BY rowid", -1, &s, nullptr);
+            while (s && sqlite3_step(s) == SQLITE_ROW)
+                out << QStringLiteral("%1 %2").arg(sqlite3_column_int(s, 0))
+                           .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))));
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+    TLTable table_;
+};
+
+TEST_F(FtsRecords, ARecordIsAddedThenReplacedByItsNumber) {
+    UpdateFtsRecord(2, table_);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("2 ВТОРАЯ")});
+    table_.Go(2);
+    table_.PutFieldText(QStringLiteral("NAME"), QStringLiteral("новая"));
+    table_.Commit();
+    UpdateFtsRecord(2, table_);
+    UpdateFtsRecord(3, table_);  // beyond what the index holds: added
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("2 НОВАЯ"), QStringLiteral("3 ТРЕТЬЯ")}));
+}
+
+TEST_F(FtsRecords, AnIndexFileThatCannotBeMadeIsReported) {
+    QDir(QString::fromStdString(dir_.path())).mkdir(QStringLiteral("NOTES.ia"));
+    rtl::ScriptedQuestioner user;
+    user.answer(rtl::mrOk);
+    UpdateFtsRecord(1, table_);
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].title, QStringLiteral("Ошибка!"));
+    EXPECT_EQ(user.questions()[0].text, QStringLiteral("Ошибка при создании файла индекса"));
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// The full-text index of a table: a SQLite FTS5 file beside it with the extension ".ia", one row per
+// record, keyed by the record number, holding the record's text as stored (OEM), upper-cased. The
+// document windows keep it in step with each record they save.
+#pragma once
+
+#include <cstdint>
+
+class TLTable;
+
+// Adds the record's text to the index, or replaces the text stored for it; the index file is made when
+// missing. A file that cannot be made or written is reported ("Ошибка!") and nothing else changes.
+void UpdateFtsRecord(uint32_t recNo, TLTable& table);

@@ -654,10 +654,14 @@ bool TfrmGetVal::eventFilter(QObject* watched, QEvent* event) {
             default:
                 break;
         }
-    } else if (watched == cbPrintType && event->type() == QEvent::Wheel) {
-        // The wheel scrolls the book, not the list.
-        QCoreApplication::sendEvent(grdValuta, event);
-        return true;
+    } else if (event->type() == QEvent::Wheel) {
+        // While the book is active the wheel scrolls the book wherever the mouse stands in it.
+        auto* w = qobject_cast<QWidget*>(watched);
+        const bool printList = w == cbPrintType || (w && cbPrintType->isAncestorOf(w));
+        if (w && w->window() == this && (printList || (w != grdValuta && !grdValuta->isAncestorOf(w)))) {
+            QCoreApplication::sendEvent(grdValuta, event);
+            return true;
+        }
     }
     return THelpBtnForm::eventFilter(watched, event);
 }

@@ -1113,7 +1113,7 @@ rtl::DateTime TfrmGetVal::ChooseRateFiles() {
 rtl::DateTime TfrmGetVal::ImportRateFiles(const QStringList& fileNames) {
     rtl::DateTime last = 0;
     for (const QString& name : SortRateFiles(fileNames, rtl::currentDate())) {
-        if (pnlRenew->isVisible()) {
+        if (!pnlRenew->isHidden()) {
             lblStatus->setText(u"Пополнение валюты из файла "_s + name);
             lblStatus->repaint();
         }

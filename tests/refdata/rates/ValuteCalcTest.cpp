@@ -63,6 +63,9 @@ TEST_F(Calculator, OneWindowTakesEachTargetsTextAsTheAmount) {
     vcl::PictureEdit picture;
     ShowCurrencyCalculator(&picture, false, false);  // an empty picture field leaves the amount
     EXPECT_EQ(form->Summa1->text(), u"12345"_s);
+    picture.setValue(u"5 000"_s);
+    ShowCurrencyCalculator(&picture, false, false);
+    EXPECT_EQ(form->Summa1->text(), u"5000"_s);
     edit.setText(u"сто"_s);
     ShowCurrencyCalculator(&edit, false, false);
     EXPECT_EQ(form->Summa1->text(), u"0"_s);

@@ -392,6 +392,7 @@ TEST_F(BookFolder, FromTheInternetImportsTheFetchedTelegramsAndMovesTheBook) {
     EXPECT_DOUBLE_EQ(rateInArchive(u"840"_s, day(2020, 3, 3)), 66.5);
     EXPECT_EQ(bookField(u"840"_s, u"KOM_RAT"_s), u"66.5000"_s);
     EXPECT_TRUE(QDir(QString::fromStdString(dir_.file("FTPVAL"))).isEmpty());
+    EXPECT_EQ(form.lblStatus->text(), u"Пополнение валюты из файла "_s + ProgramDir + u"FTPVAL\\VAL0303.TXT"_s);
 
     // Without the communications the download fails with its message.
     rtl::ScriptedQuestioner answers;

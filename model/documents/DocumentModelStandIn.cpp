@@ -19,13 +19,15 @@ std::map<int, std::function<TArcDocument*()>>& kindMakers() {
 }  // namespace
 
 TArcDocument* CreateDocumentModel(int kind) {
+    if (kind == 105)
+        throw rtl::Exception(QStringLiteral("Документ не поддерживается"));
     TArcDocument* document = nullptr;
-    if (const auto it = kindMakers().find(kind); kind != 105 && it != kindMakers().end())
+    if (const auto it = kindMakers().find(kind); it != kindMakers().end())
         document = it->second();
-    else if (kind != 105 && maker())
+    else if (maker())
         document = maker()(kind);
     if (!document)
-        throw rtl::Exception(QStringLiteral("Неизвестный тип документа: %1").arg(kind));
+        throw rtl::Exception(QStringLiteral("Невозможно создание документа с выбранным типом"));
     return document;
 }
 

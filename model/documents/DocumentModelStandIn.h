@@ -8,8 +8,8 @@
 
 class TArcDocument;
 
-// Makes a new, unloaded document model of a kind; raises rtl::Exception for kind 105 and for kinds no
-// maker is registered for.
+// Makes a new, unloaded document model of a kind; raises rtl::Exception "Документ не поддерживается" for
+// kind 105 and "Невозможно создание документа с выбранным типом" for kinds no maker is registered for.
 TArcDocument* CreateDocumentModel(int kind);
 using TDocumentModelMaker = std::function<TArcDocument*(int kind)>;
 // The maker the factory asks; empty removes it.

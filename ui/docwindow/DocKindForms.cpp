@@ -1,11 +1,9 @@
 #include "ui/docwindow/DocKindForms.h"
 
 #include "core/base/ProgramPaths.h"
-#include "core/data/Souz.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/DocumentModelStandIn.h"
-#include "model/transit/PrilInternal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "ui/docwindow/DocFormStandIn.h"
@@ -13,26 +11,10 @@
 
 #include <QHash>
 
-#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The model class of each kind; the kinds whose classes are built make them here, the rest are
-// registered by their layers.
-std::map<int, TDocumentModelClassMaker>& modelMakers() {
-    static std::map<int, TDocumentModelClassMaker> makers{
-        {0, [](int) { return new TDclMainInternal(0); }},
-        {35, [](int) { return new TDclMainInternal(35, u"TTempMainInternal"_s); }},
-        {154, [](int) { return new TDclMainInternal(154, u"TSTFMainInternal"_s); }},
-        {49, [](int) { return new TPrilInternal(49, u"TTir6Internal"_s); }},
-        {56, [](int) { return new TPrilInternal(56, u"TTirInternal"_s); }},
-        {63, [](int) { return new TPrilInternal(63, u"TPril6Internal"_s); }},
-        {70, [](int) { return new TPrilInternal(70, u"TPril8Internal"_s); }},
-    };
-    return makers;
-}
 
 struct TFormRow {
     int Kind;
@@ -57,12 +39,7 @@ QHash<QString, TDocumentFormMaker>& formMakers() {
 }  // namespace
 
 TArcDocument* MakeDocumentModel(int kind) {
-    if (kind == 105)
-        throw rtl::Exception(u"Документ не поддерживается"_s);
-    const auto found = modelMakers().find(kind);
-    TArcDocument* document = found != modelMakers().end() && found->second ? found->second(kind) : nullptr;
-    if (!document)
-        throw rtl::Exception(u"Невозможно создание документа с выбранным типом"_s);
+    TArcDocument* document = CreateDocumentModel(kind);
     if (kind == 14) {
         document->SetState(dsCreating);
         if (TArcAddition* first = document->Item(1))
@@ -74,11 +51,17 @@ TArcDocument* MakeDocumentModel(int kind) {
 }
 
 void RegisterDocumentModel(int kind, TDocumentModelClassMaker maker) {
-    modelMakers()[kind] = std::move(maker);
+    if (maker)
+        SetDocumentKindMaker(kind, [kind, maker = std::move(maker)] { return maker(kind); });
+    else
+        SetDocumentKindMaker(kind, {});
 }
 
 void InstallDocumentFactories() {
-    SetDocumentModelMaker([](int kind) { return MakeDocumentModel(kind); });
+    // The declaration model serves the temporary declaration and kind 154 under their class names.
+    RegisterDocumentModel(0, [](int) { return new TDclMainInternal(0); });
+    RegisterDocumentModel(35, [](int) { return new TDclMainInternal(35, u"TTempMainInternal"_s); });
+    RegisterDocumentModel(154, [](int) { return new TDclMainInternal(154, u"TSTFMainInternal"_s); });
 }
 
 QString DocumentFormClass(int kind, int variant) {
@@ -144,31 +127,4 @@ QString HelpFileOfKind(int kind) {
     if (!folder.isEmpty() && !folder.endsWith(u'\\'))
         folder += u'\\';
     return folder + name;
-}
-
-QString FieldDescTableName(int kind) {
-    static const QHash<int, QString> names{
-        {0, u"VAR.DBF"_s},        {7, u"VARDKD.DBF"_s},    {14, u"VARKTS.DBF"_s},   {21, u"VARDTS.DBF"_s},
-        {28, u"VARDTS2.DBF"_s},   {42, u"VARKAR.DBF"_s},   {49, u"VARTIR6.DBF"_s},  {56, u"VARTIR.DBF"_s},
-        {63, u"VARPRIL6.DBF"_s},  {70, u"VARPRIL8.DBF"_s}, {84, u"VARPAS.DBF"_s},   {91, u"VARDK.DBF"_s},
-        {98, u"VARPLT.DBF"_s},    {112, u"VAROP.DBF"_s},   {126, u"VARCMR.DBF"_s},  {133, u"VARTSD.DBF"_s},
-        {147, u"VARSF.DBF"_s},    {168, u"VAR_RF.DBF"_s},  {175, u"VARSMGS.DBF"_s}, {182, u"VARZUV.DBF"_s},
-        {189, u"VARAKT.DBF"_s},   {210, u"VARKALTR.DBF"_s}, {35, u"USERVGTD.DBF"_s}, {154, u"USERSTF.DBF"_s},
-    };
-    return names.value(kind);
-}
-
-void BindFieldDescTable(TSouz& table, int kind) {
-    const QString name = FieldDescTableName(kind);
-    if (name.isEmpty()) {
-        table.SetNormalName(QString());
-        return;
-    }
-    // The user's own descriptions live with the user tables, the others with the table catalogues.
-    const QString folder = kind == 35 || kind == 154 ? SharedFolderPath : DbfDir;
-    table.SetNormalName(folder + name);
-    table.setExclusive(false);
-    table.setReadOnly(true);
-    table.setTableType(vcl::TableType::Cdx);
-    table.setIndexName(u"FIELD"_s);
 }

@@ -11,15 +11,15 @@
 class QWidget;
 class TArcDocument;
 class TDocShowForm;
-class TSouz;
 
-// A new model of the kind, idle; raises "Невозможно создание документа с выбранным типом" for a kind
-// without a model class and "Документ не поддерживается" for kind 105.
+// A new model of the kind from the document factory (CreateDocumentModel), idle; raises "Невозможно
+// создание документа с выбранным типом" for a kind without a model class and "Документ не
+// поддерживается" for kind 105.
 TArcDocument* MakeDocumentModel(int kind);
-// Makes the model of a kind's class; the layers that build model classes register them.
+// Makes the model of a kind's class in the document factory; an empty maker removes it.
 using TDocumentModelClassMaker = std::function<TArcDocument*(int kind)>;
 void RegisterDocumentModel(int kind, TDocumentModelClassMaker maker);
-// The model factory of the value tree (the document sets' new documents) becomes MakeDocumentModel.
+// The declaration kinds' models (0, the temporary declaration 35 and kind 154) join the factory.
 void InstallDocumentFactories();
 
 // The window class of a kind and variant ("TfrmPass117" for kind 84 variant 1); empty when none.
@@ -34,8 +34,3 @@ TDocShowForm* CreateDocumentForm(int kind, int variant);
 // The kind's help file in the program folder.
 QString HelpFileOfKind(int kind);
 
-// The kind's field-description table ("VAR.DBF" for kind 0), empty for a kind without one.
-QString FieldDescTableName(int kind);
-// Points the table at the kind's field-description table: shared, read-only, tag "FIELD"; a kind without
-// one is given no name, so its open fails.
-void BindFieldDescTable(TSouz& table, int kind);

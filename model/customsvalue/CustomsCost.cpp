@@ -14,6 +14,8 @@
 #include "model/boxes/Uslov.h"
 #include "model/customsvalue/BackRecords.h"
 #include "model/declaration/AdditionList.h"
+#include "model/customsvalue/DtsMainInternal.h"
+#include "model/customsvalue/DtsSections.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ValKurs.h"
@@ -499,4 +501,139 @@ bool RunCustomsValueSplit(TDclMainInternal& doc, TCostSplitView* view, const QSt
                  u"Нет курса доллара США на дату документа.\rСтатистическая стоимость не рассчитана."_s,
                  rtl::mbOK, rtl::mrOk);
     return true;
+}
+
+// --- value declarations ----------------------------------------------------------------------------------------
+
+void TCustomsCost::LoadFromDts(TDtsMainInternal& doc) {
+    lines_.clear();
+    DocNumber = doc.KeyValue()->GetText();
+    IsImport = doc.IsImport();
+    DocKind = doc.Kind();
+    FillRulesCode = 0;
+    LoadedCurrentItem = doc.CurrentItemIndex();
+    TermsCode = doc.tzGR03->CodeNum()->GetText().left(2);
+    TermsLetters = doc.tzGR03->CodeAlf()->GetText().left(3);
+    ContractCurrency = {NationalCurrencyCode(), 1};
+    if (!doc.tzValKontr->Code()->GetText().trimmed().isEmpty())
+        ContractCurrency = {doc.tzValKontr->Code()->GetText(), doc.tzValKontr->Kurs()->GetAsFloat()};
+    CalcCurrency = {NationalCurrencyCode(), 1};
+    DocDate = doc.RateDate();
+    if (doc.IsForm1()) {
+        struct RestoreCurrent {
+            TDtsMainInternal& doc;
+            int item;
+            ~RestoreCurrent() { doc.SetCurrentItem(item); }
+        } restore{doc, LoadedCurrentItem};
+        LoadDtsSheets(doc);
+    }
+    for (int k = 0; k < CostKindCount; ++k) {
+        const bool allowed = Costs.at(size_t(k)).Allowed;
+        Costs.at(size_t(k)) = k < 4 ? splitReadCost(doc.Costs.at(size_t(k))) : TCostLine{};
+        Costs.at(size_t(k)).Allowed = allowed;
+    }
+    // A cost the document does not state is the sum of the sheets'.
+    for (int k = 0; k < 4; ++k) {
+        TCostLine& c = Costs.at(size_t(k));
+        if (c.Amount != 0)
+            continue;
+        for (const auto& line : lines_)
+            if (!line->IsCommon)
+                c.Amount += line->Costs.at(size_t(k)).Amount;
+    }
+}
+
+void TCustomsCost::LoadDtsSheets(TDtsMainInternal& doc) {
+    for (int i = 1; i <= doc.ItemCount(); ++i) {
+        TDts1Addition* sheet = doc.Goods(i);
+        if (!sheet || !sheet->IsForm1())
+            continue;
+        doc.SetCurrentItem(i);
+        auto line = std::make_unique<TTovar>();
+        line->Number = line->SourceNumber = i;
+        line->IsImport = IsImport;
+        line->Code = sheet->GoodCode->GetText();
+        line->CodeAdd = sheet->GoodCodeAdd->GetText();
+        line->InvoiceValue = sheet->tzGRA->tzGR11a->SummaVal()->GetAsFloat();
+        line->GrossWeight = sheet->VesBrutto->GetAsFloat();
+        line->Costs.at(ckTransportToBorder) = splitReadCost(sheet->tzGRB->tzGR17a_B());
+        line->Costs.at(ckLoading) = splitReadCost(sheet->tzGRB->tzGR17b_B());
+        line->Costs.at(ckInsurance) = splitReadCost(sheet->tzGRB->tzGR17v_B());
+        line->Costs.at(ckAfterBorder) = splitReadCost(sheet->tzGRV->tzGR20);
+        line->Costs.at(ckOther) = TCostLine{};
+        sheet->tzGRA->RecalcTotal();
+        sheet->tzGRB->RecalcTotal();
+        sheet->tzGRV->RecalcTotal();
+        sheet->RecalcCustomsValue(true);
+        const auto rub = [](const TLineSumma* l) { return l->SummaRub()->GetAsFloat(); };
+        line->CustomsValue = RoundTo2(rub(sheet->tzGR23));
+        line->OtherComponents =
+            line->CustomsValue -
+            RoundTo2(RoundTo2(rub(sheet->tzGRA->tzGR11a)) +
+                     RoundTo2(rub(sheet->tzGRB->tzGR17a_B()) + rub(sheet->tzGRB->tzGR17b_B()) +
+                              rub(sheet->tzGRB->tzGR17v_B())) -
+                     rub(sheet->tzGRV->TotalRub));
+        lines_.push_back(std::move(line));
+    }
+}
+
+void TCustomsCost::WriteDtsSheet(TDtsMainInternal& doc, int i) {
+    TDts1Addition* sheet = doc.Goods(doc.CurrentItemIndex());
+    if (!sheet || !sheet->IsForm1() || i < 0 || i >= Count())
+        return;
+    const TTovar& line = Item(i);
+    sheet->GoodCode->SetText(line.Code);
+    sheet->GoodCodeAdd->SetText(line.CodeAdd);
+    sheet->tzGRA->tzGR11a->SummaVal()->SetAsFloat(line.InvoiceValue);
+    sheet->tzGRA->tzGR11a->SummaRub()->SetAsFloat(line.InvoiceValue * ContractCurrency.Rate);
+    sheet->VesBrutto->SetAsFloat(line.GrossWeight);
+    splitWriteCost(sheet->tzGRB->tzGR17a_B(), line.Costs.at(ckTransportToBorder), true);
+    splitWriteCost(sheet->tzGRB->tzGR17b_B(), line.Costs.at(ckLoading), true);
+    splitWriteCost(sheet->tzGRB->tzGR17v_B(), line.Costs.at(ckInsurance), true);
+    splitWriteCost(sheet->tzGRV->tzGR20, line.Costs.at(ckAfterBorder), true);
+    sheet->tzGR23->SummaRub()->SetAsFloat(RoundTo2(line.CustomsValue));
+    const double rate = sheet->tzGR23->Valuta() ? sheet->tzGR23->Valuta()->Kurs()->GetAsFloat() : 0;
+    sheet->tzGR23->SummaVal()->SetAsFloat(rate != 0 ? line.CustomsValue / rate : 0);
+    sheet->tzGRA->RecalcTotal();
+    sheet->tzGRB->RecalcTotal();
+    sheet->tzGRV->RecalcTotal();
+    sheet->RecalcCustomsValue(true);
+}
+
+void TCustomsCost::WriteToDts(TDtsMainInternal& doc) {
+    vcl::BusyCursor busy;
+    const uint8_t before = doc.GetState();
+    struct RestoreState {
+        TDtsMainInternal& doc;
+        uint8_t state;
+        ~RestoreState() { doc.SetState(state); }
+    } restore{doc, before};
+    doc.tzGR03->CodeNum()->SetText(TermsCode);
+    doc.tzGR03->CodeAlf()->SetText(TermsLetters);
+    doc.tzValKontr->Code()->SetText(ContractCurrency.Code);
+    doc.tzValKontr->Kurs()->SetAsFloat(ContractCurrency.Rate);
+    for (int k = 0; k < 4; ++k)
+        splitWriteCost(doc.Costs.at(size_t(k)), Costs.at(size_t(k)), false);
+    for (int i = 0; i < Count(); ++i) {
+        const int n = lines_[size_t(i)]->SourceNumber;
+        if (n <= 0 || n > doc.ItemCount())
+            continue;
+        doc.SetCurrentItem(n);
+        WriteDtsSheet(doc, i);
+    }
+    std::vector<int> removed;
+    for (int n = 1; n <= doc.ItemCount(); ++n)
+        if (!HasGoodsNumber(n))
+            removed.push_back(n);
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+        doc.DeleteItem(*it, true);
+    for (int i = 0; i < Count(); ++i) {
+        if (lines_[size_t(i)]->SourceNumber != 0)
+            continue;
+        doc.InsertItem(0, doc.ItemCount() + 1);
+        doc.SetCurrentItem(doc.ItemCount());
+        WriteDtsSheet(doc, i);
+    }
+    doc.UpdateSheetCount();
+    doc.SetCurrentItem(std::min(std::max(LoadedCurrentItem, 1), doc.ItemCount()));
 }

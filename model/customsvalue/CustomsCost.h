@@ -15,6 +15,7 @@
 class TAdditionList;
 class TDclMainInternal;
 class TDclTypeDocument;
+class TDtsMainInternal;
 
 // The cost kinds in their order: transport to the border, loading and unloading, insurance, transport
 // after the border (deducted), other costs.
@@ -98,6 +99,19 @@ class TCustomsCost {
     void LoadFromDeclaration(TDclTypeDocument& doc);
     // The same with the calculation currency set to the national one.
     void LoadDeclaration(TDclTypeDocument& doc);
+
+    // Reads a value declaration: its number, terms, contract currency, the four shipment-wide costs (a
+    // zero one taking the sum of the goods lines'), and on form 1 one line per goods sheet.
+    void LoadFromDts(TDtsMainInternal& doc);
+    // The form 1 sheets, each with its totals worked out again; the line's other components are what
+    // the split does not model of its customs value.
+    void LoadDtsSheets(TDtsMainInternal& doc);
+    // Writes the model back into a value declaration: the terms, the contract currency, the costs, the
+    // sheets the lines carry (form 1 with their amounts), sheets no line carries removed (a single one
+    // cleared), added lines as new sheets at the end.
+    void WriteToDts(TDtsMainInternal& doc);
+    // Line i into the current form 1 sheet, its totals and customs value worked out again.
+    void WriteDtsSheet(TDtsMainInternal& doc, int i);
 
     // The split; nothing for an empty list. Without a US dollar rate at the document date the
     // statistical values are 0 and UsdRateMissing is set.

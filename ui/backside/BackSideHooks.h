@@ -1,6 +1,5 @@
 // What the back-side editor hands on to commands that other parts of the program give it: the box 44
-// row dialog, the field pickers, the fill command (F2), the clipboard import (Shift+Insert), the
-// corrected declaration's goods number of a value correction form, and the save of the rows on OK. Each
+// row dialog, the field pickers, the corrected declaration's goods number of a value correction form, and the save of the rows on OK. Each
 // is a hook the program (or a test) sets; an empty one does nothing, except the save, which has the
 // editor's own.
 #pragma once
@@ -19,9 +18,6 @@ struct TBackSideHooks {
     std::function<void(TFrmBackGtd&, bool isNew)> EditBox44Row;
     // A picker button of the field panel was clicked.
     std::function<void(TFrmBackGtd&, QObject* button)> PickerButtonClick;
-    // btnGr1821 or the copy-from button: fill rows from other kinds or other goods items.
-    std::function<void(TFrmBackGtd&, QObject* sender)> FillFromOther;
-    std::function<void(TFrmBackGtd&)> PasteFromClipboard;
     // The current goods item's number in the corrected declaration (document kind 14); 0 when unknown.
     std::function<int(TArcDocument&)> CorrectedGoodsNumber;
     // Writes the rows back on OK; empty: SaveBackSide.

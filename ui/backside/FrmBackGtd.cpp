@@ -234,24 +234,16 @@ void TFrmBackGtd::buildControls() {
     connect(btnSort, &QPushButton::clicked, this, [this] { Sort(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(btnIgnore, &QPushButton::clicked, this, [this] { Ignore(); });
-    connect(btnGr1821, &QPushButton::clicked, this, [this] {
-        if (BackSideHooks().FillFromOther)
-            BackSideHooks().FillFromOther(*this, btnGr1821);
-        RefreshBackPrint(false, false);
-    });
-    connect(sbtnCopyFrom, &QToolButton::clicked, this, [this] {
-        if (BackSideHooks().FillFromOther)
-            BackSideHooks().FillFromOther(*this, sbtnCopyFrom);
-        RefreshBackPrint(false, false);
-    });
-    connect(btnPaste, &QPushButton::clicked, this, [this] {
-        if (BackSideHooks().PasteFromClipboard)
-            BackSideHooks().PasteFromClipboard(*this);
-    });
+    connect(btnGr1821, &QPushButton::clicked, this, [this] { FillFromOther(btnGr1821); });
+    connect(sbtnCopyFrom, &QToolButton::clicked, this, [this] { FillFromOther(sbtnCopyFrom); });
+    connect(btnPaste, &QPushButton::clicked, this, [this] { PasteFromClipboard(); });
     connect(chkCopy, &QCheckBox::toggled, this, [this](bool on) {
         spBackCopy->setEnabled(on);
         GoodsList = {goodsNumber_};
+        if (on)
+            ChooseGoods(true);
     });
+    connect(spBackCopy, &QToolButton::clicked, this, [this] { ChooseGoods(true); });
     connect(cbSKIP_PRT, &QCheckBox::clicked, this, [this] {
         if (!quiet_)
             SideChosen = true;

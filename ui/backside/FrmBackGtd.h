@@ -7,12 +7,14 @@
 #include "model/boxes/BackSideKinds.h"
 #include "ui/kit/GetForm.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,21 @@ class TArcDocument;
 class TLTable;
 class TMemValue;
 class TSouz;
+
+// One vehicle of box 18 offered to box 33.
+struct T1821For33 {
+    int Box = 18;
+    QString Number;
+    int Sequence = 0;
+    QString Document;
+    QString Line;  // what the choice shows
+};
+
+// One stored row offered as a source: its display line and its back-table record.
+struct TSourceRow {
+    QString Line;
+    uint32_t Record = 0;
+};
 
 class TFrmBackGtd : public TGetForm {
     Q_OBJECT
@@ -75,6 +92,19 @@ class TFrmBackGtd : public TGetForm {
     void UpdateCommands();
     // The vehicle kind shared by the transport rows: "00" when they differ, the default when none.
     QString CommonVehicleKind();
+
+    // --- filling rows from elsewhere ---
+    // The stored rows of the transport boxes (otherKinds) or of the copy-source goods items.
+    QList<TSourceRow> ListSourceRows(bool otherKinds);
+    QList<T1821For33> ListBox18Vehicles();
+    // The goods choice for the copy targets (GoodsList) or sources (CopySourceList); the summary text.
+    QString ChooseGoods(bool targets);
+    // btnGr1821 (F2) and the copy-from button.
+    void FillFromOther(QObject* sender);
+    // Kind 15: the overflow of box 31's goods description.
+    void FillFromGoodsDescription();
+    // Shift+Insert and btnPaste: the clipboard's lines into the grid's current column.
+    void PasteFromClipboard();
 
     // --- the field panel of one row ---
     void LoadRowIntoPanel();
@@ -195,9 +225,12 @@ class TFrmBackGtd : public TGetForm {
     void greyField(const QString& name, bool grey);
     bool isEmptyRow();
     void swapRecords(uint32_t a, uint32_t b);
-    void refreshGrid();
+    // The grid shown again on the target record (0: the current one).
+    void refreshGrid(uint32_t target = 0);
     void askStoredDates();
     bool transferBox44(int kind);
+    QString sourceLine(int kind, const QHash<QString, QString>& values) const;
+    void writeSourceValue(const QString& field, const QString& value);
 
     TArcDocument* document_ = nullptr;
     TLTable* backTable_ = nullptr;
@@ -239,3 +272,11 @@ QString ComposeBox40Text(const QString& kindCode, const QString& officeCode, con
                          const QString& number, const QString& date);
 // -1, 0 or 1: the numbers each text begins with compared.
 int CompareLeadingNumbers(const QString& a, const QString& b);
+
+// The clipboard text the import reads; the program's clipboard unless a test puts another source.
+std::function<QString()>& BackSideClipboardText();
+
+// The single box 29 row of kind 2 written from the document's box 29 office, the kind's stored rows
+// deleted first when asked; the back table opened exclusively when closed and closed again, else its
+// order put back. Nothing is written when the table does not open.
+void WriteBox29Row(TArcDocument* document, TLTable& back, bool deleteFirst, int kind, int goods);

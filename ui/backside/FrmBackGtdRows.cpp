@@ -45,10 +45,10 @@ int numberOr(const QString& text, int otherwise) {
 
 }  // namespace
 
-void TFrmBackGtd::refreshGrid() {
+void TFrmBackGtd::refreshGrid(uint32_t target) {
     if (grdTemp && szTemp && szTemp->active()) {
         // The grid walks the table's area itself: the row the command left is made current again.
-        const uint32_t at = szTemp->recNo();
+        const uint32_t at = target != 0 ? target : szTemp->recNo();
         grdTemp->RefreshView();
         if (at > 0 && !(szTemp->recordCount() == 0)) {
             grdTemp->GotoRecord(at);
@@ -545,8 +545,8 @@ bool TFrmBackGtd::handleGridKey(QKeyEvent* event) {
             if (btnNew->isEnabled()) {
                 if (mods == Qt::NoModifier)
                     New();
-                else if (mods == Qt::ShiftModifier && BackSideHooks().PasteFromClipboard)
-                    BackSideHooks().PasteFromClipboard(*this);
+                else if (mods == Qt::ShiftModifier)
+                    PasteFromClipboard();
             }
             return true;
         case Qt::Key_Delete:

@@ -263,3 +263,68 @@ TEST_F(BackSideTextTest, Box33NumbersAndTheCarriersObligation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackSideTextTest, Kind15TakesTheOverflowOfTheGoodsDescription) {
+    TDclMainInternal doc;
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    item->Description()->GoodDesc()->SetText(QString(400, u'Ж'));
+    TFrmBackGtd& w = open(doc, 15, {});
+    w.FillFromGoodsDescription();
+    QStringList rows;
+    for (w.Temp()->first(); !w.Temp()->eof(); w.Temp()->next())
+        rows << w.Temp()->fieldByName(u"NGR"_s).asString() + u'|' + w.Temp()->fieldByName(u"TYP_NGR"_s).asString() +
+                    u'|' + QString::number(w.Temp()->fieldByName(u"TEXT1"_s).asString().size()) + u'|' +
+                    QString::number(w.Temp()->fieldByName(u"TEXT2"_s).asString().size()) +
+                    (w.Temp()->fieldByName(u"SKIP_PRT"_s).asBoolean() ? u"|T"_s : u"|F"_s);
+    EXPECT_EQ(rows, (QStringList{u"31|01|50|50|T"_s, u"31|01|50|0|T"_s}));
+    w.ReleaseBackTable();
+
+    // A cut at a separator keeps a comma with the part taken; a blank is dropped.
+    item->Description()->GoodDesc()->SetText(QString(250, u'a') + QString(45, u'b') + u", "_s + QString(10, u'c'));
+    TFrmBackGtd& w2 = open(doc, 15, {Rec{1, "31", "2", u"GOODDESC"_s, u"из оборота"_s}});
+    w2.FillFromGoodsDescription();
+    w2.Temp()->first();
+    EXPECT_EQ(w2.Temp()->fieldByName(u"TEXT1"_s).asString(), QString(45, u'b') + u","_s);
+    EXPECT_EQ(w2.Temp()->fieldByName(u"TEXT2"_s).asString(), QString(10, u'c') + u" из оборота"_s);
+    // The stored goods description alone still goes on; Заменить drops the old rows first.
+    item->Description()->GoodDesc()->SetText(u"короткое"_s);
+    form_script::FormScript script;
+    script.press(u"Заменить"_s);
+    w2.FillFromGoodsDescription();
+    EXPECT_EQ(w2.Temp()->recordCount(), 1u);
+    w2.Temp()->first();
+    EXPECT_EQ(w2.Temp()->fieldByName(u"TEXT1"_s).asString(), u"из оборота"_s);
+    w2.ReleaseBackTable();
+    // A description that fits, with rows of it already there.
+    TFrmBackGtd& w3 = open(doc, 15, {row(1, "31", "3", {u"NGR;31"_s, u"TYP_NGR;01"_s, u"TEXT1;x"_s})});
+    script.press(u"Нет"_s);
+    w3.FillFromGoodsDescription();
+    EXPECT_TRUE(script.asked().back().text.contains(u"Удалить имеющиеся записи с описанием товара?"_s));
+    EXPECT_EQ(w3.Temp()->recordCount(), 1u);
+}
+
+TEST_F(BackSideTextTest, Box29RowWrittenExclusively) {
+    TDclMainInternal doc;
+    doc.tzGR29->Code()->SetText(u"10000010"_s);
+    const std::string path = dir.file("BACK.DBF");
+    backrows::makeBackTable(path, {row(0, "29", "*", {u"G29;OLD"_s}), row(0, "18", "*", {u"NTRANS;A"_s})});
+    backrows::pointAt(back, path);
+    back.OpenMode = 0;
+    WriteBox29Row(&doc, back, true, 2, 0);
+    EXPECT_FALSE(back.GetActive());
+    EXPECT_EQ(back.OpenMode, 0);
+    const QStringList stored = backrows::records(back);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1], u"0:29*:---:G29;10000010/"_s);
+    back.Open();
+    back.SetOrder(back.TagArea(u"N_TOV"_s));
+    const int order = back.IndexOrd();
+    WriteBox29Row(&doc, back, false, 2, 0);
+    EXPECT_EQ(back.IndexOrd(), order);
+    back.Close();
+    EXPECT_EQ(backrows::records(back).size(), 3);
+}
+
+}  // namespace

@@ -258,14 +258,17 @@ TEST_F(BackRowCommandsTest, PrintedImageIsComposedAndAskedAboutWhenEditedByHand)
 
 TEST_F(BackRowCommandsTest, KeysOfTheGrid) {
     window = open(0, {vehicle("30", "A"), vehicle("30", "B")});
-    int pasted = 0;
-    BackSideHooks().PasteFromClipboard = [&pasted](TFrmBackGtd&) { ++pasted; };
     const auto press = [this](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QKeyEvent event(QEvent::KeyPress, key, mods);
         QCoreApplication::sendEvent(window->grdTemp, &event);
     };
-    press(Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(pasted, 1);
+    {
+        form_script::FormScript script;
+        script.press(u"Отмена"_s);
+        press(Qt::Key_Insert, Qt::ShiftModifier);
+        ASSERT_EQ(script.asked().size(), 1u);
+        EXPECT_TRUE(script.asked()[0].text.contains(u"Импорт данных в поле "_s));
+    }
     window->Temp()->go(1);
     press(Qt::Key_F5);
     EXPECT_EQ(window->Temp()->recordCount(), 3u);

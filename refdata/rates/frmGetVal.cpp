@@ -112,7 +112,7 @@ class TDualListDialog : public QDialog {
             connect(b, &QPushButton::clicked, this, [from, to, all] {
                 for (int i = from->count() - 1; i >= 0; --i)
                     if (all || from->item(i)->isSelected())
-                        to->addItem(from->takeItem(i)->text());
+                        to->addItem(from->takeItem(i));
             });
         };
         addMove(u"btnInclude"_s, u">"_s, lstSource, lstDest, false);

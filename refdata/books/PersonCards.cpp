@@ -9,6 +9,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "refdata/books/OrgCards.h"
 #include "refdata/books/Pickers.h"
 
 #include <QComboBox>
@@ -530,4 +531,5 @@ bool EditWarehouse(TSouz& table) {
 void InstallBookCards() {
     SetBookCard(TBookCard::Sklad, [](TfrmSprav& book, bool) { return EditWarehouse(*book.szBase); });
     SetBookCard(TBookCard::FioDecl, [](TfrmSprav& book, bool) { return EditPersonRecord(*book.szBase, book.grdBase); });
+    InstallOrgCards();
 }

@@ -87,10 +87,18 @@ TEST_F(Pickers, DeliveryTermsAreCutAndFoundByTheirLetters) {
               {{u"0123"_s, u"EXWXX"_s, u""_s, u"Франко завод"_s}, {u"02"_s, u"FCA"_s, u""_s, u"Франко перевозчик"_s}},
               {{"KOD", "KOD"}, {"KODR", "BKV"}});
     RUslPost terms;
-    onShow([](TfrmSprav& b) { choose(b, 1); });
-    EXPECT_EQ(SelectDeliveryTerms(u"01"_s, terms), rtl::mrOk);
+    uint32_t openedOn = 0;
+    onShow([&](TfrmSprav& b) {
+        openedOn = b.grdBase->GetCurrentRecNo();
+        choose(b, 1);
+    });
+    EXPECT_EQ(SelectDeliveryTerms(u"02"_s, terms), rtl::mrOk);
+    EXPECT_EQ(openedOn, 2u);  // opened on the code
     EXPECT_EQ(terms.Code, u"01"_s);
     EXPECT_EQ(terms.Letters, u"EXW"_s);
+    onShow([](TfrmSprav& b) { b.acExitExecute(); });
+    EXPECT_EQ(SelectDeliveryTerms(u"02"_s, terms), rtl::mrCancel);
+    EXPECT_EQ(terms.Code, u"01"_s);  // a cancel leaves the terms
     RUslPost found;
     FindDeliveryTerms(u"FCA"_s, found);
     EXPECT_EQ(found.Code, u"02"_s);

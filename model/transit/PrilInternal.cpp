@@ -542,25 +542,31 @@ int TPrilInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool pr
     return code;
 }
 
-void TPrilInternal::LoadItems(const TWorkAreaSet& areas, int16_t descArea, int mode) {
+void LoadItemsUntilMissing(TArcDocument& doc, const TWorkAreaSet& areas, int16_t descArea, int mode,
+                           const std::function<void()>& dropLast) {
     if (areas[1] == 0) {
-        for (int i = 1; i <= ItemCount(); ++i)
-            LoadNewItem(Item(i), areas, descArea, mode);
+        for (int i = 1; i <= doc.ItemCount(); ++i)
+            doc.LoadNewItem(doc.Item(i), areas, descArea, mode);
         return;
     }
     int loaded = 0;
     for (int i = 1;; ++i) {
-        SetCurrentItem(i);
-        if (!Item(i) || !LoadNewItem(Item(i), areas, descArea, mode))
+        doc.SetCurrentItem(i);
+        if (!doc.Item(i) || !doc.LoadNewItem(doc.Item(i), areas, descArea, mode))
             break;
         loaded = i;
     }
     // The item made for the first missing number and any left from before go; item 1 always stays.
-    while (ItemCount() > std::max(loaded, 1)) {
+    while (doc.ItemCount() > std::max(loaded, 1))
+        dropLast();
+    doc.SetCurrentItem(1);
+}
+
+void TPrilInternal::LoadItems(const TWorkAreaSet& areas, int16_t descArea, int mode) {
+    LoadItemsUntilMissing(*this, areas, descArea, mode, [this] {
         delete items_.back();
         items_.pop_back();
-    }
-    SetCurrentItem(1);
+    });
 }
 
 TArcAddition* TPrilInternal::CreateItem() {

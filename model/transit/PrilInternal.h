@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TCargo;
 class TDclMainInternal;
 class TCustSender;
@@ -31,6 +33,12 @@ TDclMainInternal& RegisterSourceDeclaration(const TConvertRequest& request);
 // The transport document of box 44 of the goods item: the row of code 2 without a number (its number, " ОТ "
 // and a valid date), else line 2, else the memo line numbered 2.
 QString RegisterTransportDocument(TAdditionList& item);
+
+// The goods items of a document from table 2, 1, 2, 3 ... until one is missing; the item made for the missing
+// number and any surplus go through dropLast (which removes the last item), item 1 always stays and becomes
+// current. Without a goods table every present item is loaded again.
+void LoadItemsUntilMissing(TArcDocument& doc, const TWorkAreaSet& areas, int16_t descArea, int mode,
+                           const std::function<void()>& dropLast);
 
 // The common block of a register document, with the driver's name and identity document.
 class TPrilData : public TDKDCommon {

@@ -1,6 +1,7 @@
 #include "model/transit/TransitDocuments.h"
 
 #include "model/documents/DocumentModelStandIn.h"
+#include "model/transit/DkMainInternal.h"
 #include "model/transit/DkdMainInternal.h"
 #include "model/transit/Pril6Internal.h"
 #include "model/transit/Pril8Internal.h"
@@ -12,4 +13,5 @@ void RegisterTransitDocumentModels() {
     SetDocumentKindMaker(70, [] { return new TPril8Internal(); });
     SetDocumentKindMaker(56, [] { return new TTirInternal(56); });
     SetDocumentKindMaker(49, [] { return new TTir6Internal(); });
+    SetDocumentKindMaker(91, [] { return new TDkMainInternal(); });
 }

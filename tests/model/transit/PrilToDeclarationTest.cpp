@@ -6,6 +6,7 @@
 #include "../declaration/GoodsTestSupport.h"
 #include "RegisterArchiveSupport.h"
 #include "model/boxes/BackTransport.h"
+#include "model/boxes/Custom.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/Rejim.h"

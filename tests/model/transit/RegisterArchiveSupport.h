@@ -51,7 +51,8 @@ inline bool makeRegisterArchive(const treetest::TempDir& dir, TArchivModule& mod
     std::vector<xbase::FieldSpec> header{
         {"FKOD_ARC", 'C', 6, 0}, {"FDATEOP", 'C', 10, 0}, {"FTIMEOP", 'C', 8, 0}, {"FSTATUS", 'C', 16, 0}};
     storedFields(&model, 1, header);
-    std::vector<xbase::FieldSpec> goods{{"FNOM_P", 'C', 6, 0}, {"G32", 'N', 3, 0}};
+    const std::string number = model.Item(1)->NumberValue()->StoredFieldName().toStdString();
+    std::vector<xbase::FieldSpec> goods{{"FNOM_P", 'C', 6, 0}, {number.c_str(), 'N', 3, 0}};
     storedFields(model.Item(1), 2, goods);
     const std::vector<xbase::FieldSpec> back{
         {"FNOM_P", 'C', 6, 0},     {"FKOD_ARC", 'C', 6, 0},  {"FMESTO", 'N', 4, 0},    {"PR_GR", 'C', 2, 0},
@@ -85,8 +86,8 @@ inline bool makeRegisterArchive(const treetest::TempDir& dir, TArchivModule& mod
     if (!module.OpenAll())
         return false;
     for (const auto& [n, tag, key] :
-         {std::tuple{1, "KODARC", "FNOM_P"}, std::tuple{2, "NOM_P", "FNOM_P+STRZERO(G32,3)"},
-          std::tuple{3, "OBTYPE", "FNOM_P+STRZERO(N_TOV,3)+PR_GR+D_GR"}}) {
+         {std::tuple{1, "KODARC", std::string("FNOM_P")}, std::tuple{2, "NOM_P", "FNOM_P+STRZERO(" + number + ",3)"},
+          std::tuple{3, "OBTYPE", std::string("FNOM_P+STRZERO(N_TOV,3)+PR_GR+D_GR")}}) {
         TLTable* table = module.Table(n);
         if (!table || !table->GetActive())
             continue;

@@ -1,8 +1,14 @@
 #include "model/customsvalue/DtsMainInternal.h"
 
+#include "core/base/CommonErrors.h"
+#include "model/boxes/Back44Table.h"
+#include "model/boxes/BackTable.h"
+#include "model/boxes/Box44Text.h"
 #include "model/boxes/Uslov.h"
 #include "model/customsvalue/CustomsCost.h"
 #include "model/customsvalue/DtsSections.h"
+#include "model/declaration/Carrier.h"
+#include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoLine.h"
@@ -12,6 +18,7 @@
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 
 #include <functional>
@@ -539,4 +546,266 @@ bool RunDtsCostSplit(TDtsMainInternal& doc, TCostSplitView* view, const QString&
     if (view)
         view->GoodsRewritten(doc.CurrentItemIndex());
     return true;
+}
+
+// --- built from a cargo declaration -------------------------------------------------------------------------
+
+namespace {
+
+// The index of the chosen option; 0 when the question is not answered.
+int dtsChoose(const QString& prompt, const QStringList& options) {
+    rtl::ChoiceRequest request;
+    request.prompt = prompt;
+    request.items = options;
+    const std::optional<rtl::Choice> choice = rtl::questioner().choose(request);
+    return choice && choice->index >= 0 ? choice->index : 0;
+}
+
+// A branch's block with the head organisation's name, country and address in place of its own.
+void dtsTakeHead(TFirmLabel* target, const TFirmLabel* source, bool withTaxNumber) {
+    if (!source->Name_g || source->Name_g->GetText().trimmed().isEmpty())
+        return;
+    target->Name->SetText(source->Name_g->GetText());
+    if (target->Country && source->Country_g)
+        target->Country->Assign(source->Country_g);
+    target->Adress->SetText(source->Adress_g ? source->Adress_g->GetText() : QString());
+    if (withTaxNumber && target->Inn && source->fkn_g)
+        target->Inn->SetText(source->fkn_g->GetText());
+}
+
+QString dtsDateText(const QString& text) {
+    const rtl::DateTime date = dtsReadDate(text);
+    if (date == 0)
+        return QString();
+    int y = 0, m = 0, d = 0;
+    rtl::decodeDate(date, y, m, d);
+    return u"%1.%2.%3"_s.arg(d, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(y, 4, 10, QChar(u'0'));
+}
+
+}  // namespace
+
+void TDtsMainInternal::ConvertFromKind0(const TConvertRequest& request) {
+    auto* source = dynamic_cast<TDclTypeDocument*>(request.Source);
+    if (!source || source->Kind() != 0)
+        throw EInvalidConversion();
+    TypeValue()->SetText(u"0"_s);
+    KeyValue()->SetText(u"0"_s);
+    const bool import = source->IsImport();
+    const bool fromBox9 =
+        import ? dtsChoose(u"Из какой графы брать покупателя?"_s, {u"Из 8-й графы"_s, u"Из 9-й графы"_s}) == 1
+               : dtsChoose(u"Из какой графы брать продавца?"_s, {u"Из 2-й графы"_s, u"Из 9-й графы"_s}) == 1;
+    if (!import && fromBox9) {
+        Seller->Assign(source->tzGR09);
+    } else {
+        Seller->Assign(source->tzGR02);
+        dtsTakeHead(Seller, source->tzGR02, false);
+    }
+    if (import && fromBox9) {
+        Byer->Assign(source->tzGR09);
+    } else {
+        Byer->Assign(source->tzGR08);
+        dtsTakeHead(Byer, source->tzGR08, true);
+    }
+    Decler->Assign(source->tzGR14);
+    tzGR03->Assign(source->tzGR20);
+    tzValKontr->Assign(source->tzGR22a);
+    if (source->tzGR54 && source->tzGR54->Date)
+        tzGR23Date->SetText(source->tzGR54->Date->GetText());
+
+    // The invoices of box 44, each number once whatever its letter case.
+    tzGR04->ClearFields();
+    QStringList taken;
+    QString further;
+    for (int n = 1; n <= source->ItemCount(); ++n) {
+        auto* goods = dynamic_cast<TAdditionList*>(source->Item(n));
+        TBackTable* rows = goods ? static_cast<TBackTable*>(goods->Back44()) : nullptr;
+        if (!rows)
+            continue;
+        for (int r = 1; r <= rows->RowCount(); ++r) {
+            TBackDataItem* row = rows->DataItem(r);
+            const int group = row->GetField(u"G4401"_s).trimmed().toInt();
+            const QString number = row->GetField(u"G442"_s).trimmed();
+            if ((group != 3 && group != 4) || row->GetField(u"G4402"_s).trimmed() != u"1"_s || number.isEmpty() ||
+                taken.contains(number.toUpper()))
+                continue;
+            taken << number.toUpper();
+            if (tzGR04->KodG44)
+                tzGR04->KodG44->SetText(row->GetField(u"G441"_s));
+            const QString date = dtsDateText(row->GetField(u"G443"_s));
+            if (taken.size() == 1) {
+                tzGR04->Number->SetText(number);
+                tzGR04->DateFrom->SetText(date);
+            } else {
+                further += (further.isEmpty() ? QString() : u", "_s) + number + (date.isEmpty() ? QString() : u" от "_s + date);
+            }
+        }
+    }
+    if (tzGR04->FullStr)
+        tzGR04->FullStr->SetText(further);
+
+    if (IsForm1()) {
+        // The contract: group 4 before group 3 among goods item 1's rows without a number.
+        auto* first = dynamic_cast<TAdditionList*>(source->Item(1));
+        TBackTable* rows = first ? static_cast<TBackTable*>(first->Back44()) : nullptr;
+        for (int group : {4, 3}) {
+            if (!rows || FindGr44Row(*rows, group, 0, 1) < 0)
+                continue;
+            for (int r = FindGr44Row(*rows, group, 0, 1); r > 0; r = FindGr44Row(*rows, group, 0, r + 1)) {
+                TBackDataItem* row = rows->DataItem(r);
+                if (row->GetField(u"G442"_s).trimmed().isEmpty())
+                    continue;
+                if (tzGR05->KodG44)
+                    tzGR05->KodG44->SetText(row->GetField(u"G441"_s));
+                tzGR05->Number->SetText(row->GetField(u"G442"_s));
+                tzGR05->DateFrom->SetText(row->GetField(u"G443"_s));
+                break;
+            }
+            break;
+        }
+        tzGR06Lines->ClearValues();
+        for (TInfoLine* line : tzgr06New)
+            line->ClearFields();
+        for (TBoolValue* pair : {tzGR07a, tzGR07b, tzGR07c, tzGR08a, tzGR08b, tzGR09a, tzGR09b})
+            pair->SetYes(false);
+        tzGR08Prim->ClearValues();
+        tzGR09Prim->ClearValues();
+    } else {
+        tzGR06Methods->SetLineText(0, u"X"_s);
+        tzGR07bPrim->ClearValues();
+        tzGR08Prim->ClearValues();
+    }
+    UpdateSheetCount();
+
+    // The signer.
+    if (dtsChoose(u"Из какой графы заполнять графу 10(б) ?"_s, {u"Из 50-й графы"_s, u"Из 54-й графы"_s}) == 1) {
+        if (source->tzGR54)
+            tzGR10b->Assign(source->tzGR54);
+    } else if (auto* main = dynamic_cast<TDclMainInternal*>(source); main && main->tzGR50) {
+        const auto quiet = [](TValue* value, const QString& text) {
+            if (!value)
+                return;
+            const bool locked = value->Locked;
+            value->Locked = true;
+            value->SetText(text);
+            value->Locked = locked;
+        };
+        quiet(tzGR10b->Adress, main->tzGR50->Adress ? main->tzGR50->Adress->GetText() : QString());
+        quiet(tzGR10b->Place, main->tzGR50->City ? main->tzGR50->City->GetText() : QString());
+        quiet(tzGR10b->Fio, main->tzGR50->Name ? main->tzGR50->Name->GetText() : QString());
+        quiet(tzGR10b->Fio2, QString());
+        quiet(tzGR10b->Post, QString());
+        quiet(tzGR10b->Phone, QString());
+        if (tzGR10b->UdLic && main->tzGR50->UdLic)
+            tzGR10b->UdLic->Assign(main->tzGR50->UdLic);
+    }
+    if (tzGR10b_mode)
+        tzGR10b_mode->SetText(u"0"_s);
+    // The declaration's 17A, 17B, 17C and 20 (its box list keeps 17A, 17C, 20, 17B).
+    const std::array<TLineSumma*, 4> costs{source->AmountBoxes[0], source->AmountBoxes[3], source->AmountBoxes[1],
+                                           source->AmountBoxes[2]};
+    for (size_t i = 0; i < Costs.size(); ++i)
+        Costs.at(i)->Assign(costs.at(i));
+    tzRegNom->SetText(source->tzGR07->GetText());
+    ArchNumber()->SetText(source->ArchNumber()->GetText());
+    DateValue()->SetText(source->DateValue()->GetText());
+    TimeValue()->SetText(source->TimeValue()->GetText());
+    PlaceValue()->SetText(source->PlaceValue()->GetText());
+    TypeValue()->SetText(source->IsExport() ? u"1"_s : u"2"_s);
+}
+
+void TDts1Addition::SetItemNumber(const TConvertRequest& request, int position) {
+    TArcAddition::SetItemNumber(request, position);
+    auto* source = request.Source ? dynamic_cast<TAdditionList*>(request.Source->Item(position)) : nullptr;
+    if (!source)
+        return;
+    request.Source->SetCurrentItem(position);
+    GoodCode->SetText(source->Good()->Code()->GetText());
+    GoodCodeAdd->SetText(source->Good()->CodeAdd()->GetText());
+    VesBrutto->SetText(source->Gross()->GetText());
+    GtdNumTov->SetAsInteger(source->Number());
+    for (TGraphParent* section : std::initializer_list<TGraphParent*>{tzGRA, tzGRB, tzGRV, tzGRB2, tzGRV2})
+        if (section)
+            section->Clear();
+
+    // The price: box 42, else box 45's value in box 42's currency.
+    const double rate42 = source->Price42Val() ? GetKursValue(source->Price42Val()) : 0;
+    const double count42 = source->Price42Val() ? source->Price42Val()->Coeff()->GetAsFloat() : 0;
+    const auto inCurrency42 = [&](double national) { return rate42 != 0 ? national / rate42 * (count42 != 0 ? count42 : 1) : 0.0; };
+    TLineSumma* price = tzGRA->tzGR11a;
+    double invoice = source->Price42()->GetAsFloat();
+    if (invoice == 0) {
+        double national = source->CustomsPrice()->Current()->SummaRub()->GetAsFloat();
+        if (national == 0)
+            national = source->CustomsPrice()->RealTamCost()->GetAsFloat();
+        invoice = inCurrency42(national);
+    }
+    price->SummaVal()->SetAsFloat(invoice);
+    price->SummaRub()->SetAsFloat(invoice * DtsLineRate(price));
+    tzGRA->tzGR11b->Clear();
+    const auto copyAt = [](TLineSumma* to, const TLineSumma* from) {
+        to->Assign(const_cast<TLineSumma*>(from));
+        const double rate = DtsLineRate(to);
+        const double amount = DtsAmount(to->SummaVal());
+        to->SummaRub()->SetAsFloat(rate != 0 ? amount * rate : amount);
+    };
+    if (form1_) {
+        tzGRA->TotalRub->Assign(price);
+        tzGRA->RecalcTotal();
+        copyAt(tzGRB->tzGR17a_B(), source->CostLine(0));
+        copyAt(tzGRB->tzGR17b_B(), source->CostLine(1));
+        copyAt(tzGRB->tzGR17v_B(), source->CostLine(2));
+        tzGRB->RecalcTotal();
+        copyAt(tzGRV->tzGR20, source->CostLine(3));
+        tzGRV->RecalcTotal();
+        RecalcCustomsValue(false);
+        double declared = source->CustomsPrice()->Current()->SummaVal()->GetAsFloat();
+        if (declared == 0)
+            declared = source->CustomsPrice()->RealTamCost()->GetAsFloat();
+        tzGR23FromGTD->SummaRub()->SetAsFloat(declared);
+        tzGR23FromGTD->SummaVal()->SetAsFloat(inCurrency42(declared));
+    } else {
+        TLineSumma* transport = tzGRV2->Box(16);
+        copyAt(transport, source->CostLine(0));
+        const TLineSumma* after = source->CostLine(3);
+        if (DtsAmount(after->SummaVal()) != 0) {
+            const double national = DtsAmount(transport->SummaRub()) - DtsAmount(after->SummaVal()) * DtsLineRate(after);
+            transport->SummaRub()->SetAsFloat(national);
+            const double rate = DtsLineRate(transport) != 0 ? DtsLineRate(transport) : DtsLineRate(after);
+            transport->SummaVal()->SetAsFloat(rate != 0 ? DtsRound2(national / rate) : 0);
+        }
+        copyAt(tzGRV2->Box(17), source->CostLine(1));
+        copyAt(tzGRV2->Box(18), source->CostLine(2));
+        copyAt(tzGRV2->Box(23), source->CostLine(4));
+        tzNResh->Clear();
+        tzDResh->Clear();
+    }
+}
+
+QString TDts1Addition::CommodityCode() const {
+    return GoodCode->GetText();
+}
+
+QString TDts1Addition::GrossWeight() const {
+    return VesBrutto->GetText();
+}
+
+TLineSumma* TDts1Addition::PriceBox() const {
+    return tzGRA->tzGR11a;
+}
+
+TLineSumma* TDts1Addition::CostLine(int index) const {
+    if (!form1_)
+        return nullptr;
+    switch (index) {
+        case 0:
+            return tzGRB->tzGR17a_B();
+        case 1:
+            return tzGRB->tzGR17b_B();
+        case 2:
+            return tzGRB->tzGR17v_B();
+        case 3:
+            return tzGRV->tzGR20;
+        default:
+            return nullptr;
+    }
 }

@@ -6,6 +6,7 @@
 // change, form 1 when its window or the split asks.
 #pragma once
 
+#include "model/declaration/AdditionList.h"
 #include "model/declaration/ConversionSources.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
@@ -32,9 +33,20 @@ class TCostSplitView;
 
 class TDtsMainInternal;
 
-class TDts1Addition : public TArcAddition {
+class TDts1Addition : public TArcAddition, public TConvertSourceItem {
   public:
     explicit TDts1Addition(TDtsMainInternal* document);
+
+    // Built from the cargo declaration's goods item of the number: codes, gross weight, the price (box
+    // 42, else box 45's value in box 42's currency), form 1's costs 17a, 17b, 17v and 20 with its totals and
+    // customs value and the declaration's customs value for comparison, form 2's lines 16 to 18 and 23.
+    void SetItemNumber(const TConvertRequest& request, int position) override;
+
+    // What a cargo declaration built from the value declaration takes of the goods item.
+    QString CommodityCode() const override;
+    QString GrossWeight() const override;
+    TLineSumma* PriceBox() const override;
+    TLineSumma* CostLine(int index) const override;
 
     TGraphMain* FindValue(const QString& key, int kind) override;
     void SaveItem(const TWorkAreaSet& areas) override;
@@ -89,6 +101,11 @@ class TDtsMainInternal : public TArcDocument, public TValueDeclSource {
     bool IsImport() override { return !IsExport(); }
     bool IsExport() override;
     bool IsTransit() override { return false; }
+    // Built from a cargo declaration: the parties (asked which box gives the seller or buyer, a head
+    // organisation taking the place of a branch), terms, currency, the invoices of box 44, the contract
+    // (form 1), boxes 6 to 9 reset, the signer from box 50 or 54 (asked), the costs and the link.
+    void ConvertFromKind0(const TConvertRequest& request) override;
+    void AfterConvert(const TConvertRequest&) override {}
     // The signer's date, the date of the declaration.
     rtl::DateTime RateDate() override;
 

@@ -4,10 +4,17 @@
 #include "model/customsvalue/DtsMainInternal.h"
 
 #include "../declaration/GoodsTestSupport.h"
+#include "model/boxes/BackTable.h"
+#include "model/boxes/Rejim.h"
 #include "model/boxes/Uslov.h"
 #include "model/customsvalue/CustomsCost.h"
 #include "model/customsvalue/DtsSections.h"
+#include "model/declaration/DclMainInternal.h"
+#include "model/declaration/FirmLabel.h"
 #include "model/declaration/InfoLine.h"
+#include "model/tree/NdValue.h"
+#include "platform/rtl/Questions.h"
+#include "core/base/ProgramPaths.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/DocumentModelStandIn.h"
 #include "model/documents/Valute.h"
@@ -304,6 +311,88 @@ TEST_F(DtsTest, SavedAndLoadedWithTheOldBox6CarriedOver) {
     EXPECT_EQ(back.TypeValue()->GetAsInteger(), 1);
     EXPECT_TRUE(back.IsExport());
     module.CloseAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The working tables a conversion empties first, for the kind.
+void dtsWorkingTables(int kind) {
+    TArchivModule module;
+    module.SetArchive(WorkDir, kind, anWorking);
+    for (int t = 1; t <= 7; ++t)
+        if (TLTable* table = module.Table(t))
+            xbase::Table::create(RealPath(table->GetNormalName()).toStdString(), {{"FNOM_P", 'C', 6, 0}},
+                                 xbase::TableKind::Fox);
+}
+
+void dtsBox44Row(TAdditionList* item, std::initializer_list<std::pair<const char*, const char*>> fields) {
+    TBackTable* table = FindBackSheetTable(item, u"44*"_s);
+    ASSERT_NE(table, nullptr);
+    auto* row = static_cast<TBackDataItem*>(table->CreateRow());
+    table->PutRow(table->RowCount() + 1, row);
+    for (const auto& [name, value] : fields)
+        row->SetField(QString::fromLatin1(name), QString::fromUtf8(value));
+}
+
+TEST_F(DtsTest, BuiltFromACargoDeclaration) {
+    MyGlobal().Insertion.CopySilently = true;
+    TDclMainInternal decl;
+    decl.InsertItem(0, 2);
+    decl.tzGR01->RType()->SetText(u"ИМ"_s);
+    decl.tzGR01->RCode()->SetText(u"40"_s);
+    decl.tzGR07->SetText(u"10130010/010320/0000007"_s);
+    decl.tzGR02->Name->SetText(u"SELLER LTD"_s);
+    decl.tzGR08->Name->SetText(u"ФИЛИАЛ"_s);
+    decl.tzGR08->Name_g->SetText(u"ГОЛОВНАЯ ОРГАНИЗАЦИЯ"_s);
+    decl.tzGR08->fkn_g->SetText(u"7701000001"_s);
+    auto* first = static_cast<TAdditionList*>(decl.Item(1));
+    auto* second = static_cast<TAdditionList*>(decl.Item(2));
+    first->Good()->Code()->SetText(u"8471300000"_s);
+    first->Gross()->SetAsFloat(12);
+    first->Price42()->SetAsFloat(500);
+    dtsBox44Row(first, {{"G4401", "4"}, {"G4402", "1"}, {"G442", "INV-1"}, {"G443", "01.02.2020"}});
+    dtsBox44Row(first, {{"G4401", "4"}, {"G442", "C-7"}, {"G443", "15.01.2020"}});
+    dtsBox44Row(second, {{"G4401", "4"}, {"G4402", "1"}, {"G442", "inv-1"}, {"G443", "01.02.2020"}});
+    dtsBox44Row(second, {{"G4401", "3"}, {"G4402", "1"}, {"G442", "INV-2"}, {"G443", "03.02.2020"}});
+
+    dtsWorkingTables(21);
+    dtsWorkingTables(0);
+    rtl::ScriptedQuestioner user;
+    user.choiceAnswer(rtl::Choice{0, {}}).choiceAnswer(rtl::Choice{1, {}});
+    TDtsMainInternal dts(21);
+    TConvertRequest request;
+    request.Source = &decl;
+    dts.ConvertFrom(request);
+
+    ASSERT_EQ(user.choices().size(), 2u);
+    EXPECT_EQ(user.choices()[0].prompt, u"Из какой графы брать покупателя?"_s);
+    EXPECT_EQ(user.choices()[1].prompt, u"Из какой графы заполнять графу 10(б) ?"_s);
+    EXPECT_EQ(dts.Seller->Name->GetText(), u"SELLER LTD"_s);
+    EXPECT_EQ(dts.Byer->Name->GetText(), u"ГОЛОВНАЯ ОРГАНИЗАЦИЯ"_s);
+    EXPECT_EQ(dts.Byer->Inn->GetText(), u"7701000001"_s);
+    EXPECT_EQ(dts.tzGR04->Number->GetText(), u"INV-1"_s);
+    EXPECT_EQ(dts.tzGR04->FullStr->GetText(), u"INV-2 от 03.02.2020"_s);
+    EXPECT_EQ(dts.tzGR05->Number->GetText(), u"C-7"_s);
+    EXPECT_FALSE(dts.tzGR07a->IsYes());
+    EXPECT_EQ(dts.tzGR07a->No->GetText(), u"X"_s);
+    EXPECT_EQ(dts.tzGR10b_mode->GetText(), u"0"_s);
+    EXPECT_EQ(dts.tzRegNom->GetText(), u"10130010/010320/0000007"_s);
+    EXPECT_EQ(dts.TypeValue()->GetAsInteger(), 2);
+    ASSERT_EQ(dts.ItemCount(), 2);
+    EXPECT_EQ(dts.Goods(1)->GoodCode->GetText(), u"8471300000"_s);
+    EXPECT_DOUBLE_EQ(dts.Goods(1)->VesBrutto->GetAsFloat(), 12);
+    EXPECT_DOUBLE_EQ(dts.Goods(1)->tzGRA->tzGR11a->SummaVal()->GetAsFloat(), 500);
+    EXPECT_EQ(dts.Goods(2)->GtdNumTov->GetAsInteger(), 2);
+
+    // A cargo declaration built back from the value declaration takes its goods.
+    TDclMainInternal again;
+    TConvertRequest back;
+    back.Source = &dts;
+    again.ConvertFrom(back);
+    EXPECT_EQ(static_cast<TAdditionList*>(again.Item(1))->Good()->Code()->GetText(), u"8471300000"_s);
+    EXPECT_DOUBLE_EQ(static_cast<TAdditionList*>(again.Item(1))->Price42()->GetAsFloat(), 500);
 }
 
 }  // namespace

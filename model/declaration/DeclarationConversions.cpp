@@ -16,6 +16,7 @@
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
+#include "model/declaration/ReleaseApplications.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/Valute.h"
 #include "model/tree/SpravValue.h"
@@ -72,7 +73,8 @@ void TDclMainInternal::ConvertFromKind21(const TConvertRequest& request) {
     PlaceValue()->SetText(request.Source->PlaceValue()->GetText());
 }
 
-void TDclMainInternal::convertFromTransitSheet(const TConvertRequest& request, const TRegisterSource& source) {
+void TDclMainInternal::convertFromTransitSheet(const TConvertRequest& request,
+                                               const TRegisterSource& source) {
     copyOperationStamp(request);
     ArchNumber()->Clear();
     KeyValue()->Clear();
@@ -121,7 +123,6 @@ void TDclMainInternal::ConvertFromKind182(const TConvertRequest& request) {
     BuildFromApplications(request);
 }
 
-void TDclMainInternal::BuildFromApplications(const TConvertRequest& /*request*/) {
-    // The build from conditional release applications comes with their model.
-    throw EInvalidConversion();
+void TDclMainInternal::BuildFromApplications(const TConvertRequest& request) {
+    BuildDeclarationFromApplications(*this, request);
 }

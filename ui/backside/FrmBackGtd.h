@@ -106,6 +106,12 @@ class TFrmBackGtd : public TGetForm {
     // Shift+Insert and btnPaste: the clipboard's lines into the grid's current column.
     void PasteFromClipboard();
 
+    // --- the pickers of the field panel ---
+    // The handler of every picker button "abtn" + field.
+    void PickerButtonClick(QObject* sender);
+    // The chosen box 44 line category, 0 or less when cancelled.
+    int ChooseBox44Line(const QString& caption, int current);
+
     // --- the field panel of one row ---
     void LoadRowIntoPanel();
     void StoreRowFromPanel();
@@ -280,3 +286,8 @@ std::function<QString()>& BackSideClipboardText();
 // deleted first when asked; the back table opened exclusively when closed and closed again, else its
 // order put back. Nothing is written when the table does not open.
 void WriteBox29Row(TArcDocument* document, TLTable& back, bool deleteFirst, int kind, int goods);
+
+// The document kind book ("Выберите тип документа") keyed by KOD on the preset code, with the filter and,
+// when number is not 0, that number as its range; the chosen code (empty when none) and the result field.
+QString PickDocumentKind(const QString& book, const QString& preset, const QString& resultField, QString& code,
+                         const QString& filter, int number, QString& name);

@@ -159,6 +159,8 @@ QString TFrmBackGtd::AddFieldPanel(int& top, const TAvailField& field) {
                 szTemp->edit();
             if (BackSideHooks().PickerButtonClick)
                 BackSideHooks().PickerButtonClick(*this, button);
+            else
+                PickerButtonClick(button);
             Prepare();
         });
     }

@@ -14,6 +14,7 @@
 #include "model/boxes/Rejim.h"
 #include "model/boxes/Units.h"
 #include "model/declaration/DclMainInternal.h"
+#include "model/declaration/DeclarationVariants.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArchivModule.h"
@@ -221,10 +222,13 @@ TEST_F(ReleaseApplicationsTest, DeclarationFromTwoApplications) {
          {2, u"2204210000"_s, u"112"_s, u"5"_s, u"1"_s, u"50"_s, u"45"_s, u"250"_s, u"22500"_s}});
     archive.CloseAll();
 
+    // Through the generic conversion, as the program builds a declaration on applications.
     TDclMainInternal doc;
+    TZUVInternal source;
     TConvertRequest request;
+    request.Source = &source;
     request.Params[0] = QStringList{u"1"_s, u"2"_s};
-    BuildDeclarationFromApplications(doc, request);
+    doc.ConvertFrom(request);
 
     ASSERT_EQ(doc.ItemCount(), 3);
     EXPECT_EQ(doc.tzGR05->GetAsInteger(), 3);

@@ -18,6 +18,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 TdmDrawGridEvents* dmDrawGridEvents = nullptr;
+std::function<void(QWidget* editor)> CalculatorsRetarget;
 
 namespace {
 

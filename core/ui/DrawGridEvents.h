@@ -12,6 +12,7 @@
 #include <Qt>
 
 #include <cstdint>
+#include <functional>
 
 class QColor;
 class QPainter;
@@ -56,6 +57,10 @@ class TGridBox {
 };
 
 // What the grid events ask of the window that owns a grid.
+// Hands the calculators a new target box (nullptr: none); the calculators' layer sets it at start.
+// Unset: the program has no calculators.
+extern std::function<void(QWidget* editor)> CalculatorsRetarget;
+
 class TGridBoxWindow {
   public:
     virtual ~TGridBoxWindow() = default;
@@ -78,7 +83,10 @@ class TGridBoxWindow {
     // A grid's box was entered: a window that keeps its current table makes it that box.
     virtual void GridBoxActivated(QWidget* /*grid*/) {}
     // The constants book and the calculators now serve this editor.
-    virtual void RetargetCalculators(QWidget* /*editor*/) {}
+    virtual void RetargetCalculators(QWidget* editor) {
+        if (CalculatorsRetarget)
+            CalculatorsRetarget(editor);
+    }
 };
 
 // Colours of an editable cell by its highlight kind: 0 white, 1 yellow, 2 red text, 3 green text.

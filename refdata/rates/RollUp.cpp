@@ -480,8 +480,10 @@ TRollUp* DeskCalculator() {
 }
 
 void ShowCalculator(QWidget* target, bool show) {
-    if (!deskCalculator())
+    if (!deskCalculator()) {
         deskCalculator() = new TRollUp;
+        InstallCalculatorsRetarget();
+    }
     TRollUp* form = deskCalculator();
     form->SetTarget(target);
     if (!show) {

@@ -2,6 +2,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/text/NumberText.h"
+#include "core/ui/DrawGridEvents.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/Valute.h"
@@ -10,6 +11,7 @@
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
 #include "refdata/rates/FormPlacement.h"
+#include "refdata/rates/RollUp.h"
 #include "refdata/rates/frmGetVal.h"
 #include "ui/kit/oxForm.h"
 
@@ -300,8 +302,10 @@ TfrmValuteCalc* CurrencyCalculator() {
 }
 
 double ShowCurrencyCalculator(QWidget* target, bool modal, bool show) {
-    if (!calculator())
+    if (!calculator()) {
         calculator() = new TfrmValuteCalc;
+        InstallCalculatorsRetarget();
+    }
     TfrmValuteCalc* form = calculator();
     form->SetTarget(nullptr);
     form->MakeCurrencyBoxes();
@@ -335,4 +339,15 @@ void CloseCurrencyCalculator() {
         form->close();
         delete form;
     }
+}
+
+void InstallCalculatorsRetarget() {
+    if (CalculatorsRetarget)
+        return;
+    CalculatorsRetarget = [](QWidget* editor) {
+        if (CurrencyCalculator())
+            ShowCurrencyCalculator(editor, false, false);
+        if (TRollUp* desk = DeskCalculator())
+            desk->SetTarget(editor);
+    };
 }

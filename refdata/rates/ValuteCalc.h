@@ -77,6 +77,8 @@ TfrmValuteCalc* CurrencyCalculator();
 // the converted amount on OK and 0 otherwise; else shown and unrolled when show is set.
 double ShowCurrencyCalculator(QWidget* target, bool modal, bool show);
 void CloseCurrencyCalculator();
+// Once a calculator exists, the box an editor enters becomes the target of both calculators.
+void InstallCalculatorsRetarget();
 
 // The number a box text stands for: blanks removed, "0" when it is no number.
 QString CalculatorAmountText(const QString& text);

@@ -1,10 +1,12 @@
 #include "refdata/rates/ValuteCalc.h"
 
 #include "BookFixture.h"
+#include "core/ui/DrawGridEvents.h"
 #include "model/documents/Valute.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/win/IniFile.h"
+#include "refdata/rates/RollUp.h"
 #include "refdata/rates/frmGetVal.h"
 #include "support/FormScript.h"
 
@@ -183,4 +185,22 @@ TEST_F(Calculator, TheResultGoesIntoTheBoxByItsType) {
     ASSERT_EQ(answers.questions().size(), 1u);
     EXPECT_EQ(answers.questions()[0].text,
               u"Невозможно перенести значение в графу - обнаружено несовпадение типов."_s);
+}
+
+TEST_F(Calculator, TheBoxAnEditorEntersBecomesTheTargetOfBothCalculators) {
+    ShowCurrencyCalculator(nullptr, false, false);
+    ASSERT_TRUE(CalculatorsRetarget);
+    QLineEdit box;
+    box.setText(u"42"_s);
+    CalculatorsRetarget(&box);
+    EXPECT_EQ(CurrencyCalculator()->Target(), &box);
+    EXPECT_EQ(CurrencyCalculator()->Summa1->text(), u"42"_s);
+    EXPECT_FALSE(CurrencyCalculator()->isVisible());
+    ShowCalculator(nullptr, false);
+    CalculatorsRetarget(&box);
+    EXPECT_EQ(DeskCalculator()->Target(), &box);
+    CalculatorsRetarget(nullptr);
+    EXPECT_EQ(CurrencyCalculator()->btnSelect->text(), u"&Выход"_s);
+    EXPECT_EQ(DeskCalculator()->Target(), nullptr);
+    delete DeskCalculator();
 }

@@ -57,8 +57,8 @@ class TGridBox {
 };
 
 // What the grid events ask of the window that owns a grid.
-// Hands the calculators a new target box (nullptr: none); the calculators' layer sets it at start.
-// Unset: the program has no calculators.
+// Hands the calculators a new target box (nullptr: none); the calculators set it once one of them exists.
+// Unset: there is no calculator to retarget.
 extern std::function<void(QWidget* editor)> CalculatorsRetarget;
 
 class TGridBoxWindow {

@@ -151,9 +151,9 @@ QStringList listLines(FieldListId id, bool correctionForm) {
                 u"CODE_EDI;C;3;0;999;16;Код единицы измерения;NAME_EDI"_s,
                 u"NAME_EDI;C;17;0;;;Кр.наименование единицы измерения;"_s,
             };
-            // Left out as a line, not blanked: the companion numbers count positions.
+            // Blanked rather than removed: the companion numbers count the line positions of the list.
             if (!correctionForm)
-                lines.removeFirst();
+                lines.first().clear();
             return lines;
         }
         case flTransitDocs:

@@ -56,7 +56,10 @@ TEST(BackSideKinds, FieldLinesParseIntoDescriptions) {
 TEST(BackSideKinds, FieldListsByKind) {
     // K32 only on a value correction form.
     EXPECT_TRUE(BackFieldLines(15, true).first().startsWith(u"K32;"_s));
-    EXPECT_TRUE(BackFieldLines(15, false).first().startsWith(u"NGR;"_s));
+    const std::vector<TAvailField> info = ParseFieldLines(BackFieldLines(15, false));
+    EXPECT_EQ(info.front().Name, u"NGR"_s);
+    // The companion numbers keep the positions of the full list.
+    EXPECT_EQ(info[1].Companion, u"FV__002"_s);
     // Kind 11 reads box 44 under K names, linked fields too.
     const std::vector<TAvailField> kts = ParseFieldLines(BackFieldLines(11, true));
     ASSERT_EQ(kts.size(), 18u);

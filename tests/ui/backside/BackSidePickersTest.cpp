@@ -37,7 +37,10 @@ class BackPickersTest : public ::testing::Test {
     void set(const char* field, const QString& text) {
         window->findChild<vcl::PictureEdit*>(u"edFld"_s + QString::fromLatin1(field))->setValue(text);
     }
-    QString label(const QString& name) { return window->findChild<QLabel*>(name)->text(); }
+    QString label(const QString& name) {
+        const QLabel* l = window->findChild<QLabel*>(name);
+        return l ? l->text() : u"no label "_s + name;
+    }
     void click(const char* field) {
         window->PickerButtonClick(window->findChild<QToolButton*>(u"abtn"_s + QString::fromLatin1(field)));
     }

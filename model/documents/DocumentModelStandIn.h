@@ -4,6 +4,8 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class TArcDocument;
@@ -11,6 +13,10 @@ class TArcDocument;
 // Makes a new, unloaded document model of a kind; raises rtl::Exception "Документ не поддерживается" for
 // kind 105 and "Невозможно создание документа с выбранным типом" for kinds no maker is registered for.
 TArcDocument* CreateDocumentModel(int kind);
+// The same with the initial values "NAME=VALUE" of the maker's caller, each set into the value the
+// document finds for the field NAME (its header values among them) without marking it modified; a name
+// the document has no value for is passed over.
+TArcDocument* CreateDocumentModel(int kind, const QStringList& initialValues);
 using TDocumentModelMaker = std::function<TArcDocument*(int kind)>;
 // The maker the factory asks; empty removes it.
 void SetDocumentModelMaker(TDocumentModelMaker maker);

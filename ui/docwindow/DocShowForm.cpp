@@ -12,6 +12,7 @@
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LTimer.h"
+#include "core/ui/LimitMemo.h"
 #include "core/ui/MessageDialogEx.h"
 #include "core/ui/Status.h"
 #include "model/documents/ValKurs.h"
@@ -21,6 +22,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "ui/docwindow/DocKindForms.h"
@@ -34,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -112,6 +115,9 @@ TDocShowForm::TDocShowForm(QWidget* parent, const QString& className)
     auto* table = new TSouz(this);
     table->setObjectName(u"_FieldDesc"_s);
     FFieldDescTable = table;
+    makeEditors();
+    FEditor->installEventFilter(this);
+    FMemoEditor->installEventFilter(this);
     if (!AppFont.isEmpty()) {
         QFont f = font();
         f.setFamily(AppFont);
@@ -205,10 +211,6 @@ void TDocShowForm::RefreshView() {}
 void TDocShowForm::AfterOpen() {
     FOpened = true;
 }
-
-void TDocShowForm::MyExtLabelClick(QObject*) {}
-
-void TDocShowForm::ExtMemoClick(QObject*) {}
 
 void TDocShowForm::BindDocument(TArcDocSetOrOne* document) {
     document_ = document;
@@ -594,6 +596,24 @@ bool TDocShowForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
         if (const auto handler = onEnter_.value(watched))
             handler(watched);
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (qobject_cast<TExtLabelVar*>(watched)) {
+            MyExtLabelClick(watched);
+            return true;
+        }
+        if (qobject_cast<TExtMemo*>(watched)) {
+            ExtMemoClick(watched);
+            return true;
+        }
+    }
+    if ((watched == FEditor || watched == FMemoEditor) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        auto* editor = static_cast<QWidget*>(watched);
+        QPalette p = editor->palette();
+        const bool aqua = event->type() == QEvent::FocusOut && FNoBoxNotes;
+        p.setColor(QPalette::Base, aqua ? QColor(Qt::cyan) : palette().color(QPalette::Base));
+        editor->setPalette(p);
+    }
     return THelpBtnForm::eventFilter(watched, event);
 }
 
@@ -638,6 +658,7 @@ void TDocShowForm::PrepareControls() {
             label->SetColor(Qt::white);
             label->SetWordWrap(false);
             label->setCursor(Qt::IBeamCursor);
+            label->installEventFilter(this);
             // The shown text is emptied with its events suppressed: binding fills it afresh.
             auto change = std::move(label->OnChange);
             auto haveChanged = std::move(label->OnHaveChanged);
@@ -655,6 +676,7 @@ void TDocShowForm::PrepareControls() {
             p.setColor(QPalette::WindowText, Qt::blue);
             memo->setPalette(p);
             memo->setCursor(Qt::IBeamCursor);
+            memo->installEventFilter(this);
             auto haveChanged = std::move(memo->OnHaveChanged);
             memo->OnHaveChanged = nullptr;
             memo->SetLines({});
@@ -663,8 +685,13 @@ void TDocShowForm::PrepareControls() {
                                  docMemoLimit(memo, "MaxLineSize") < 0;
             memo->SetWordWrap(!limited);
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            if (check->objectName().startsWith(u"dbe"_s, Qt::CaseInsensitive))
+            if (check->objectName().startsWith(u"dbe"_s, Qt::CaseInsensitive)) {
                 check->setToolTip(QString());
+                if (!check->property("_DocClick").toBool()) {
+                    check->setProperty("_DocClick", true);
+                    QObject::connect(check, &QCheckBox::clicked, this, [this, check] { CheckBoxClick(check); });
+                }
+            }
         } else if (qobject_cast<QLabel*>(w) && QString::fromLatin1(w->metaObject()->className()) == u"QLabel") {
             QPalette p = w->palette();
             p.setColor(QPalette::WindowText, Qt::black);
@@ -705,37 +732,16 @@ void TDocShowForm::FillGoodsCombo() {
 
 // --- Focus and editing, as far as the window's base knows them ----------------------------------------
 
-QWidget* TDocShowForm::CurrentControl() const {
-    QWidget* focus = QApplication::focusWidget();
-    return focus && isAncestorOf(focus) ? focus : nullptr;
-}
-
-void TDocShowForm::RestoreFocus(QWidget* control) {
-    if (!control || !isAncestorOf(control) || !vcl::visibleInChain(control))
-        return;
-    control->setFocus(Qt::OtherFocusReason);
-}
-
 void TDocShowForm::SetupTableGrid(TDrawGrid*, TGraphTable*) {}
 
 TGridBox* TDocShowForm::GridBoxByName(const QString&) {
     return nullptr;
 }
 
-bool TDocShowForm::CommitEditor(bool) {
-    return true;
-}
-
 void TDocShowForm::GoToNextBox(int direction, bool) {
     if (FClosing || FAutoSaving)
         return;
     focusNextPrevChild(direction >= 0);
-}
-
-void TDocShowForm::FocusBox(QWidget* control) {
-    if (FClosing || !control)
-        return;
-    control->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Activation and the application's hooks ------------------------------------------------------------

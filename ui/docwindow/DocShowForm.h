@@ -27,6 +27,24 @@ class TLTimer;
 class TSouz;
 class TStatus;
 class TValute;
+class TExtLabelVar;
+class TExtMemo;
+class TLimitMemo;
+namespace vcl {
+class PictureEdit;
+}
+
+// What the picture editor is loaded with for a box label: the text (without the mask's literals for a
+// masked text box) and whether overtyping is forced.
+struct TEditorLoad {
+    QString Text;
+    bool Overtype = false;
+    bool WithoutLiterals = false;
+};
+TEditorLoad EditorTextOfLabel(int dataType, const QString& mask, const QString& text);
+// The text a value takes from the editor's content by data type; masked text boxes whose open places
+// are blank store an empty text.
+QString ValueTextOfEditor(int dataType, const QString& mask, const QString& content, const QString& withoutLiterals);
 
 // Holds a combo box's own enter handler while the window's runs first; named "_INNERCTRL", owned by the
 // combo box.
@@ -171,6 +189,29 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     // A box's own enter handler; a combo box's is moved under it into its "_INNERCTRL" holder once the
     // window is set up, the window's box entry running first.
     void SetOnEnter(QWidget* box, std::function<void(QObject* sender)> handler);
+    // The box editors: clicking a label or memo lays the window's editor over it; CommitEditor writes it
+    // back. The notebook page holding a control, -1 when none.
+    int PageOfControl(QWidget* control) const;
+    // A value changed elsewhere while its editor is open: the editor is loaded again, then the box's
+    // own handler runs.
+    void BoxValueChanged(TExtLabelVar* label);
+    void CheckBoxClick(QObject* sender);
+    // Copies a goods item's value into the other goods items by its copy mode.
+    void CopyValueToAllGoods(TValue* value);
+    // Enter in an empty box opens its picker; true when one was opened.
+    bool AutoPickOnEnter();
+    void ShowBoxNote(QWidget* box);
+    void CloseBoxNote();
+    // Picks a date for a date box; the pickers fill it.
+    virtual void PickDate(TValue* value);
+    vcl::PictureEdit* FEditor = nullptr;
+    TLimitMemo* FMemoEditor = nullptr;
+    std::function<void(QWidget* box)> FOnBeforeBoxEdit;
+    int FSavedScrollH = 0;
+    int FSavedScrollV = 0;
+    QPointer<QScrollArea> FSavedScrollBox;
+    // Set when a check-error report window is bound to the document: no box notes then.
+    bool FReportBound = false;
     // The goods combo's selection changed: its own handler runs.
     virtual void GoodsComboChange();
     // The messages of the design check at construction ("ExtLabels:"), shown once.
@@ -197,8 +238,17 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     TValue* currentValue_ = nullptr;
     TGraphParent* currentGoodsItem_ = nullptr;
 
+    bool editorVisible() const;
+    bool memoEditorVisible() const;
+
   private:
     friend class TDocShowFormTestAccess;
+    void makeEditors();
+    void loadEditor(TExtLabelVar* label);
+    QPointer<QWidget> editedBox_;
+    std::function<void(TExtLabelVar*)> savedValueHook_;
+    std::function<void(TExtMemo*)> savedMemoHook_;
+    QList<QChar> userChars_;
     void deliverDeferred();
     void loadMemoLimits();
     void checkBoxLabels();

@@ -28,7 +28,10 @@ using namespace Qt::Literals::StringLiterals;
 
 class TestItem : public TArcAddition {
   public:
-    explicit TestItem(TArcDocument* doc) : TArcAddition(doc, u"TestItem"_s) {}
+    explicit TestItem(TArcDocument* doc) : TArcAddition(doc, u"TestItem"_s) {
+        goods = new TValue(u"tzFV31"_s, this, {u"FV31"_s});
+    }
+    TValue* goods;
 };
 
 // A document of the tests: one box FV2 and, for kinds with one, the rate-date value.

@@ -69,7 +69,7 @@ class TfrmCheckStructure : public QDialog {
 
   private:
     bool stepRuns(int role);
-    bool rebuildTable(TFieldDescription& description, int role, bool differs);
+    bool rebuildTable(tables::TFieldDescription& description, int role, bool differs);
     bool placeNewTable(TSouz& fresh, const QString& fullName);
     bool deleteTempFiles(const QString& tempName);
     void refreshSettingsFile();

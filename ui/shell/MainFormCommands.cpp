@@ -79,6 +79,8 @@ bool TMainFormTalvir::runOwnCommand(const QString& handler, QObject* sender) {
         } back;
         qApp->setProperty("HelpFile", ProgramDir + QStringLiteral("FILLGTD.HLP"));
         RecordHelpRequest(1);
+    } else if (handler == QLatin1String("mnuRenewClick")) {
+        mnuRenewClick(false);
     } else if (handler == QLatin1String("mnuUserClick")) {
         ShowSettings(0, QString(), false);
     } else if (handler == QLatin1String("mnuExtraExeClick")) {

@@ -195,7 +195,7 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
     autoUpdate->setObjectName(QStringLiteral("AutoUpdate"));
     autoUpdate->setInterval(kAutoUpdateMs);
     connect(autoUpdate, &QTimer::timeout, this,
-            [this] { runHandler(QStringLiteral("AutoUpdateTimer"), this); });
+            [this, autoUpdate] { AutoUpdateTimer(autoUpdate); });
     // The user's menu layouts are the shell's own: set up here unless the program set its own.
     if (!ShellHooks().ApplyUserMenu)
         ShellHooks().ApplyUserMenu = [](QWidget* form, int layout, QStringList& extraPrograms) -> QMenuBar* {
@@ -558,10 +558,6 @@ void TMainFormTalvir::OnGTDClick(QObject* sender) {
     CopyUserTablesToPrinter(true);
 }
 
-void TMainFormTalvir::InstallPrintProgram() {
-    runHandler(QStringLiteral("InstallPrintProgram"), this);
-}
-
 void TMainFormTalvir::ShowSettings(int page, const QString& control, bool singlePage) {
     setEnabled(false);
     struct Enable {
@@ -728,7 +724,7 @@ void TMainFormTalvir::FormShow() {
     TraceStartup(QStringLiteral("=M2.1="));
     repaint();
     if (!StartupChecked)
-        StartupChecked = !ShellHooks().StartupDataCheck || ShellHooks().StartupDataCheck();
+        StartupChecked = ShellHooks().StartupDataCheck ? ShellHooks().StartupDataCheck() : CheckDataOnStart();
     vcl::processMessages();
     TraceStartup(QStringLiteral("=M2.2="));
 
@@ -737,6 +733,8 @@ void TMainFormTalvir::FormShow() {
     if (ShowUpdateReport) {
         if (ShellHooks().ShowUpdateReport)
             ShellHooks().ShowUpdateReport();
+        else
+            ShowAutoUpdateReport();
         ShowUpdateReport = false;
     }
     TraceStartup(QStringLiteral("=M2.3="));

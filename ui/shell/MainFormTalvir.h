@@ -15,12 +15,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QToolButton;
+class QTime;
 class TArchiveLockWindow;
 
 // Bits of ModeFlags that belong to the main window.
@@ -31,6 +33,20 @@ inline constexpr uint8_t mfMirta = 0x80;        // client mode Mirta
 // Starts the outside program of an ExtraPrograms entry ("program!folder") in its folder, by its path
 // and no command line; false when the entry names none or it did not start.
 bool StartExtraProgram(const QString& entry);
+
+// The maintenance mode of the start-up check: 0x77 after a program version change, 0x61 after a work
+// folder's alone, 0x37 for a re-index request, 0x73 for any of them from a read-only medium; 0 for none.
+unsigned StartupMaintenanceMode(bool programChanged, bool workChanged, bool reindexRequested, bool cdMode);
+// The clock the auto-update reads (the time of day); none: the system's.
+void SetAutoUpdateClock(std::function<QTime()> clock);
+// Whether the time falls in the update window of the settings (hours and minutes as 1-based list
+// positions; both ends included; a window whose end is before its start runs over midnight).
+bool InAutoUpdateWindow(const QString& hourFrom, const QString& minFrom, const QString& hourTo,
+                        const QString& minTo, const QTime& now);
+// The folders handed to the print library's initialisation, in its order.
+QStringList PrintLibraryInitArguments();
+// "Система не выполнила проверку баз данных." with the text (StrHolder entry 0 when empty).
+void ShowCheckError(const QString& text);
 
 class TMainFormTalvir : public THelpBtnForm {
     Q_OBJECT
@@ -70,8 +86,22 @@ class TMainFormTalvir : public THelpBtnForm {
     void ApplyMenuVisibility();
     // The document dispatcher of every item and button with a document tag.
     void OnGTDClick(QObject* sender);
-    // The print program installed or refreshed from the samples folder.
+    // The print program unpacked from the samples folder when the program's version changed; a failed
+    // unpack puts the previous one back. Errors of the second program's unpack reach the caller.
     void InstallPrintProgram();
+    // The check of the first showing: maintenance after a version change or a re-index request (the
+    // version keys written only after it succeeded), the user tables, the restructuring, the print forms,
+    // the warnings about outside programs, the print library and the print set-up menu. False ends the run.
+    bool CheckDataOnStart();
+    // The print set-up submenu from the print program's document types and the print forms.
+    void BuildPrintSetupMenu();
+    // The auto-update timer's tick (also the communications bar's, which starts the update at once
+    // inside the window), the question at the window's start, the update's start (the program then
+    // closes) and the update program's report.
+    void AutoUpdateTimer(QObject* sender);
+    void AskAutoUpdate();
+    void mnuRenewClick(bool silent);
+    void ShowAutoUpdateReport();
 
     // The standard menu, and the one the window shows (the user's layout in its place).
     QMenuBar* MainMenu() const { return mainMenu_; }
@@ -112,6 +142,8 @@ class TMainFormTalvir : public THelpBtnForm {
     // Re-indexing without interaction: the reference bases, then the archive bases.
     void runTest(bool archives, bool references);
     void setVrtn(QAction* item);
+    void warnAboutProgramVersions();
+    void initPrintLibrary();
     void processSwitch(const QString& argument);
     void offerRequestQueue();
     bool closeShownDocuments();

@@ -79,8 +79,11 @@ struct TShellHooks {
     std::function<QMenuBar*(QWidget* form, int layout, QStringList& extraPrograms)> ApplyUserMenu;
     // Closes the editor window of a document type; it may refuse.
     std::function<void(int docType)> CloseDocumentWindow;
-    // The auto-update report of the command-line switch R.
+    // The auto-update report of the command-line switch R; unset: the main window shows it itself.
     std::function<void()> ShowUpdateReport;
+    // The auto-update window: writes the update program's task for the product and starts it, shown
+    // unless silent (then for the time from now to 23:59). True when the update program started.
+    std::function<bool(QWidget* owner, const QString& product, bool silent)> StartAutoUpdate;
     // A remote-check session is running (the communication status window is on show).
     std::function<bool()> CommSessionRunning;
     std::function<void()> StopCommSession;

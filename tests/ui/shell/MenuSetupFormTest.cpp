@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLayout>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QToolButton>
 

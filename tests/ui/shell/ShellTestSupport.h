@@ -36,6 +36,8 @@ class ShellTest : public ::testing::Test {
         CreateSettings();
         Settings()->Profile->SetFileName(WorkDir + QStringLiteral("TALVIR.INI"));
         AskBeforeExit = true;
+        // The start-up data check has tests of its own.
+        ShellHooks().StartupDataCheck = [] { return true; };
     }
     ~ShellTest() override {
         ShellHooks() = TShellHooks();

@@ -1,0 +1,146 @@
+#include "ui/shell/MainFormTalvir.h"
+
+#include "ShellTestSupport.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/ScriptedDialogs.h"
+#include "platform/win/IniFile.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <zip.h>
+
+namespace {
+
+TEST(StartupMaintenanceModeTest, ModesByWhatChanged) {
+    const struct {
+        bool program, work, reindex, cd;
+        unsigned mode;
+    } cases[] = {
+        {true, false, false, false, 0x77}, {true, true, false, false, 0x77}, {false, true, false, false, 0x61},
+        {false, false, true, false, 0x37}, {false, false, false, false, 0},  {true, false, false, true, 0x73},
+        {false, true, false, true, 0x73},  {false, false, false, true, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StartupMaintenanceMode(c.program, c.work, c.reindex, c.cd), c.mode)
+            << c.program << c.work << c.reindex << c.cd;
+}
+
+class StartupCheck : public shelltest::ShellTest {
+  protected:
+    StartupCheck() {
+        ShellHooks().StartupDataCheck = nullptr;
+        ShellHooks().Commands.insert(QStringLiteral("mnuRestructClick"), [this](QObject*) { calls << "restruct"; });
+        ShellHooks().ShowSettingsWindow = [this](int page, const QString& control, bool single) {
+            calls << QStringLiteral("settings %1 %2 %3").arg(page).arg(control).arg(single);
+        };
+    }
+    void sameVersions() {
+        win::IniFile(ProgramDir + "VERSION.INI").writeString("Version", "VersionNumber", "2.00");
+        win::IniFile(WorkDir + "TALVIR.INI").writeString("Main", "Version", "2.00");
+    }
+    QStringList calls;
+};
+
+TEST_F(StartupCheck, SameVersionRunsNoMaintenanceButTheRefreshes) {
+    sameVersions();
+    TMainFormTalvir form;
+    vcl::ScriptedDialogs dialogs;  // no maintenance window may open
+    EXPECT_TRUE(form.CheckDataOnStart());
+    EXPECT_EQ(calls, QStringList{QStringLiteral("restruct")});
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(win::IniFile(ProgramDir + "VERSION.INI").readString("Version", "DoNotDeleteThisFile", {}), "1");
+}
+
+TEST_F(StartupCheck, AnOlderOutsideProgramIsReportedAndNamesTheControlToSet) {
+    sameVersions();
+    Settings()->SetGlobal->VerDizOv->Value = QStringLiteral("800 от 01.01.2003");
+    Settings()->SetGlobal->VerVyvoz->Value = QStringLiteral("0");
+    TMainFormTalvir form;
+    vcl::ScriptedDialogs dialogs;
+    dialogs.press(QStringLiteral("Настроить"));
+    EXPECT_TRUE(form.CheckDataOnStart());
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("800 от 01.01.2003")));
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("Не указана версия программы \"Вывоз\"")));
+    EXPECT_EQ(calls.last(), QStringLiteral("settings 4 setVerDizOv 1"));
+}
+
+TEST_F(StartupCheck, PrintSetupMenuFromTheDocumentTypesAndThePrintForms) {
+    QDir(QString::fromStdString(dir_.path())).mkpath("QORPRINT");
+    QDir(QString::fromStdString(dir_.path())).mkpath("SAMPLES");
+    win::IniFile qor(ProgramDir + "QORPRINT\\qorprint.ini");
+    qor.writeString("DocTypes", "5", "GTD");
+    qor.writeString("DocTypes", "x", "OTHER");
+    qor.writeString("DocTypes", "7", "BLANK");
+    qor.writeString("GTD", "Caption", "ГТД");
+    qor.writeString("OTHER", "Caption", "Other");
+    qor.writeString("BLANK", "Name", "nothing");
+    win::IniFile prn(ProgramDir + "SAMPLES\\PRNDOCS.INI");
+    prn.writeString("NODESC", "FILE", "a");
+    prn.writeString("CMR", "DESCRIPTION", "Накладная CMR");
+    TMainFormTalvir form;
+    form.BuildPrintSetupMenu();
+    QMenu* menu = form.Item("mnuPrintSetup")->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* a : menu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : QStringLiteral("%1:%2").arg(a->text()).arg(vcl::tag(a)));
+    EXPECT_EQ(items.size(), 5);
+    EXPECT_EQ(items[1], QStringLiteral("Other:-1"));
+    EXPECT_EQ(items[2], QStringLiteral("Накладная CMR:2"));
+    EXPECT_EQ(items[3], QStringLiteral("-"));
+    EXPECT_EQ(items[4], QStringLiteral("Остальные документы:0"));
+    EXPECT_EQ(form.PrintDocTypes, (QStringList{"NODESC", "CMR"}));
+}
+
+TEST_F(StartupCheck, WithoutPrintFormsThePrintSetupItemKeepsItsOwnAction) {
+    TMainFormTalvir form;
+    form.BuildPrintSetupMenu();
+    EXPECT_EQ(form.Item("mnuPrintSetup")->menu(), nullptr);
+    EXPECT_EQ(form.Item("mnuPrintSetup")->property("Handler").toString(), QStringLiteral("mnuPrintSetupClick"));
+}
+
+TEST_F(StartupCheck, AFailedPrintProgramUnpackPutsThePreviousOneBack) {
+    const QDir root(QString::fromStdString(dir_.path()));
+    root.mkpath("SAMPLES/QORPR_SMP");
+    root.mkpath("QORPRINT");
+    writeFile("QORPRINT/old.txt", "old");
+    writeFile("SAMPLES/QORPR_SMP/VCL50.BPL", "bpl");
+    for (const char* zip : {"QOR120B.ZIP", "QORDOC.ZIP", "GTDMODEL.ZIP", "PATH2.ZIP", "PATH3.ZIP", "PROFILES.ZIP",
+                            "SCRIPTS.ZIP", "QORPRINT.ZIP"})
+        writeFile(QStringLiteral("SAMPLES/QORPR_SMP/") + zip, "not a zip");
+    TMainFormTalvir form;
+    vcl::ScriptedDialogs dialogs;
+    dialogs.press(QStringLiteral("OK"));
+    form.InstallPrintProgram();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("Неудача распаковки архива")));
+    EXPECT_TRUE(QFile::exists(path("QORPRINT/old.txt")));
+    EXPECT_FALSE(QFile::exists(path("QORPRINT/bin/COMMON/VCL50.BPL")));
+}
+
+TEST_F(StartupCheck, ThePrintProgramIsUnpackedIntoItsFolders) {
+    const QDir root(QString::fromStdString(dir_.path()));
+    root.mkpath("SAMPLES/QORPR_SMP");
+    writeFile("SAMPLES/QORPR_SMP/VCL50.BPL", "bpl");
+    for (const char* name : {"QOR120B.ZIP", "QORDOC.ZIP", "GTDMODEL.ZIP", "PATH2.ZIP", "PATH3.ZIP", "PROFILES.ZIP",
+                             "SCRIPTS.ZIP", "QORPRINT.ZIP"}) {
+        int error = 0;
+        zip_t* z = zip_open(dir_.file(std::string("SAMPLES/QORPR_SMP/") + name).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(z, nullptr);
+        const std::string entry = std::string("from_") + name;
+        zip_file_add(z, entry.c_str(), zip_source_buffer(z, "x", 1, 0), ZIP_FL_ENC_RAW);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    TMainFormTalvir form;
+    form.InstallPrintProgram();
+    EXPECT_TRUE(QFile::exists(path("QORPRINT/bin/COMMON/VCL50.BPL")));
+    EXPECT_TRUE(QFile::exists(path("QORPRINT/qordoc/from_QORDOC.ZIP")));
+    EXPECT_TRUE(QFile::exists(path("QORPRINT/bin/COMMON/from_PATH3.ZIP")));
+    EXPECT_TRUE(QFile::exists(path("QORPRINT/from_QORPRINT.ZIP")));
+}
+
+}  // namespace

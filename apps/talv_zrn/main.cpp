@@ -8,13 +8,16 @@
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
 #include "model/boxes/GoodsBuilder.h"
+#include "model/declaration/DeclarationVariants.h"
 #include "model/documents/ValKursRateStore.h"
+#include "model/payment/PlatMainInternal.h"
 #include "model/transit/TransitDocuments.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
 #include "refdata/rates/RollUp.h"
 #include "refdata/rates/ValuteCalc.h"
 #include "refdata/rates/frmGetVal.h"
+#include "ui/dialogs/GetMonths.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/ShellHooks.h"
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
     InstallTestDialogs();
     SetExeName(QCoreApplication::applicationFilePath());
     RegisterTransitDocumentModels();
+    RegisterDeclarationVariantModels();
+    // Box 47's temporary import months are asked in their dialog.
+    InstallTemporaryMonthsDialog();
+    RegisterPaymentDocumentModels();
     // The user tables update merges the supplied rates into the program's rate cache.
     TValKursRateStore rateStore;
     SetRateStore(&rateStore);

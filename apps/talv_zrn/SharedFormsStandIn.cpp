@@ -5,6 +5,7 @@
 #include "core/ui/LongProcessForm.h"
 #include "core/ui/ValueDialogs.h"
 #include "core/ui/frmGetP.h"
+#include "ui/dialogs/Discount.h"
 #include "ui/kit/VerInf.h"
 
 #include <QDialog>
@@ -35,7 +36,7 @@ std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
     forms.push_back(std::make_unique<TFrmSetPrinter>());
     forms.push_back(std::make_unique<TfrmForVal>());
     forms.push_back(std::make_unique<TfrmGetP>());
-    forms.push_back(window("frmDiscount"));
+    forms.push_back(std::make_unique<TfrmDiscount>());
     forms.push_back(window("frmGetNumTov"));
     return forms;
 }

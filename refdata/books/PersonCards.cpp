@@ -42,21 +42,6 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name) {
     return d;
 }
 
-int64_t dateEditDay(const QDateEdit* d) {
-    const QDate v = d->date();
-    return v == d->minimumDate() ? 0 : int64_t(rtl::encodeDate(v.year(), v.month(), v.day()));
-}
-
-void setDateEditDay(QDateEdit* d, int64_t day) {
-    if (day == 0) {
-        d->setDate(d->minimumDate());
-        return;
-    }
-    int y = 0, m = 0, dd = 0;
-    rtl::decodeDate(rtl::DateTime(day), y, m, dd);
-    d->setDate(QDate(y, m, dd));
-}
-
 QString cut(TSouz& t, const QString& field, int length) {
     return t.findField(field) ? t.FieldAsString(field).left(length) : QString();
 }
@@ -409,7 +394,7 @@ void TfrmScladCard::LoadFromTable(TSouz& t) {
     };
     auto date = [&t](QDateEdit* d, const char* field) {
         if (t.findField(QString::fromLatin1(field)))
-            setDateEditDay(d, BookFieldDate(t, QString::fromLatin1(field)));
+            SetDateEditDay(d, BookFieldDate(t, QString::fromLatin1(field)));
     };
     text(ediSK_DOCNO, "SK_DOCNO");
     date(ediSK_DOCDATE, "SK_DOCDATE");
@@ -442,7 +427,7 @@ void TfrmScladCard::SaveToTable(TSouz& t) {
     };
     auto putDate = [&t](const char* field, const QDateEdit* d) {
         if (vcl::Field* f = t.findField(QString::fromLatin1(field)))
-            f->setAsDate(dateEditDay(d));
+            f->setAsDate(DateEditDay(d));
     };
     put("SK_NAME", ediSK_Name->text());
     put("SK_LCN", ediSK_LCN->text());

@@ -47,6 +47,15 @@ QString rightTrimmed(QString s) {
     return s;
 }
 
+// Ticking the book's box ("Все организации", "Все счета") switches its filter off, unticking puts it back.
+void showAllWhenTicked(TfrmSprav* b) {
+    const int slot = TfrmSprav::CheckTag(b->cbFilter) - 1;
+    if (slot >= 0 && slot < int(b->Filters.size()))
+        b->Filters[slot].Active = !b->cbFilter->isChecked();
+    b->ApplyFilters();
+    b->grdBase->SetScope(QString());
+}
+
 // The default columns' book (KOD or CODE, NAIM or NAME) picked from by its code.
 void selectByCode(const QString& caption, const QString& table, const QString& index, int reserved,
                   const QString& key, QString& name, QString& code) {
@@ -118,12 +127,7 @@ void UseRecordCard(TfrmSprav& book, TBookCardHook card, std::function<void(TSouz
 
 void TfrmSpravDOG::SetFilterInn(const QString& inn) {
     if (inn.trimmed().isEmpty()) {
-        const int slot = CheckTag(cbFilter) - 1;
-        if (slot >= 0 && slot < int(Filters.size())) {
-            Filters[slot].Active = false;
-            if (szBase->active())
-                ApplyFilters();
-        }
+        SwitchFilterSlotOff();
         return;
     }
     SetFilterEx(u"INN = "_s + XbaseLiteralText(inn.trimmed()), true);
@@ -253,12 +257,7 @@ void TGr08Form::SetInnFilter(const QString& inn) {
 void TGr08Form::ApplyFilter(const QString& condition) {
     const bool active = !book_->cbFilter->isChecked();
     if (condition.isEmpty()) {
-        const int slot = TfrmSprav::CheckTag(book_->cbFilter) - 1;
-        if (slot >= 0 && slot < int(book_->Filters.size())) {
-            book_->Filters[slot].Active = false;
-            if (book_->szBase->active())
-                book_->ApplyFilters();
-        }
+        book_->SwitchFilterSlotOff();
         return;
     }
     book_->SetFilterEx(condition, active);
@@ -273,14 +272,7 @@ void TGr08Form::SetFilterCaption(const QString& text) {
 int TGr08Form::Execute() {
     if (!inn_.trimmed().isEmpty())
         book_->SetFilterCaption(u"Все организации"_s);
-    // Ticking "Все организации" switches the INN filter off, unticking puts it back.
-    book_->OnFilterClick = [this](TfrmSprav* b) {
-        const int slot = TfrmSprav::CheckTag(b->cbFilter) - 1;
-        if (slot >= 0 && slot < int(b->Filters.size()))
-            b->Filters[slot].Active = !b->cbFilter->isChecked();
-        b->ApplyFilters();
-        b->grdBase->SetScope(QString());
-    };
+    book_->OnFilterClick = showAllWhenTicked;
     QString result;
     book_->Execute(QString(), u"Иностранные организации"_s, sharedBook(u"REG_IN"_s), QString(), 0, result);
     if (book_->result() != rtl::mrOk)
@@ -318,13 +310,7 @@ TfrmShetOrg::TfrmShetOrg(QWidget* owner) : book_(std::make_unique<TfrmSprav>(own
         if (!inn_.trimmed().isEmpty() && t.findField(u"INN"_s))
             t.fieldByName(u"INN"_s).setAsString(inn_);
     });
-    book_->OnFilterClick = [](TfrmSprav* b) {
-        const int slot = TfrmSprav::CheckTag(b->cbFilter) - 1;
-        if (slot >= 0 && slot < int(b->Filters.size()))
-            b->Filters[slot].Active = !b->cbFilter->isChecked();
-        b->ApplyFilters();
-        b->grdBase->SetScope(QString());
-    };
+    book_->OnFilterClick = showAllWhenTicked;
 }
 
 TfrmShetOrg::~TfrmShetOrg() = default;
@@ -350,11 +336,7 @@ void TfrmShetOrg::SetInn(const QString& inn) {
 void TfrmShetOrg::apply() {
     const QString condition = Condition();
     if (condition.isEmpty()) {
-        const int slot = TfrmSprav::CheckTag(book_->cbFilter) - 1;
-        if (slot >= 0 && slot < int(book_->Filters.size()))
-            book_->Filters[slot].Active = false;
-        if (book_->szBase->active())
-            book_->ApplyFilters();
+        book_->SwitchFilterSlotOff();
         return;
     }
     book_->SetFilterEx(condition, !book_->cbFilter->isChecked());

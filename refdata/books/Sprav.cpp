@@ -463,6 +463,14 @@ void TfrmSprav::SetFilterEx(const QString& condition, bool active) {
     }
 }
 
+void TfrmSprav::SwitchFilterSlotOff() {
+    const int slot = CheckTag(cbFilter) - 1;
+    if (slot >= 0 && slot < int(Filters.size()))
+        Filters[slot].Active = false;
+    if (szBase->active())
+        ApplyFilters();
+}
+
 void TfrmSprav::refreshAround(uint32_t rec) {
     grdBase->LockUpdate(true);
     grdBase->RefreshView();
@@ -1073,6 +1081,21 @@ void TfrmSprav::ImportFromTable(const QString& storedPath, const QString& tagNam
     source.close();
 }
 
+int64_t DateEditDay(const QDateEdit* edit) {
+    const QDate d = edit->date();
+    return d == edit->minimumDate() ? 0 : int64_t(rtl::encodeDate(d.year(), d.month(), d.day()));
+}
+
+void SetDateEditDay(QDateEdit* edit, int64_t day) {
+    if (day == 0) {
+        edit->setDate(edit->minimumDate());
+        return;
+    }
+    int y = 0, m = 0, d = 0;
+    rtl::decodeDate(rtl::DateTime(day), y, m, d);
+    edit->setDate(QDate(y, m, d));
+}
+
 void TGetRecordForm::LoadFromRecord(TApolloGrid* grid) {
     auto* table = static_cast<TSouz*>(grid->Table());
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -1083,15 +1106,8 @@ void TGetRecordForm::LoadFromRecord(TApolloGrid* grid) {
         auto* line = qobject_cast<QLineEdit*>(w);
         auto* date = qobject_cast<QDateEdit*>(w);
         auto putDate = [date](int64_t day) {
-            if (!date)
-                return;
-            if (day == 0) {
-                date->setDate(date->minimumDate());
-                return;
-            }
-            int y = 0, m = 0, d = 0;
-            rtl::decodeDate(rtl::DateTime(day), y, m, d);
-            date->setDate(QDate(y, m, d));
+            if (date)
+                SetDateEditDay(date, day);
         };
         if (col < 0) {
             vcl::Field* f = table->findField(field);
@@ -1128,10 +1144,7 @@ void TGetRecordForm::SaveToRecord(TApolloGrid* grid) {
         const int col = grid->Columns().IndexOf(field);
         auto* line = qobject_cast<QLineEdit*>(w);
         auto* date = qobject_cast<QDateEdit*>(w);
-        auto dateDay = [date]() -> int64_t {
-            const QDate d = date->date();
-            return d == date->minimumDate() ? 0 : int64_t(rtl::encodeDate(d.year(), d.month(), d.day()));
-        };
+        auto dateDay = [date]() { return DateEditDay(date); };
         vcl::Field* f = col < 0 ? table->findField(field) : grid->Columns().ColumnInfAt(col)->GetField();
         if (col < 0 || date) {
             if (!f)

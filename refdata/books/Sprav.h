@@ -142,6 +142,8 @@ class TfrmSprav : public QDialog {
     void SetFilter(const QString& condition) { SetFilterEx(condition, true); }
     void SetFilterEx(const QString& condition, bool active);
     void SetFilterOn(bool value);
+    // Switches the check box's slot off (when it has one) and applies the filters again.
+    void SwitchFilterSlotOff();
     // The active conditions joined and handed to the table; a condition it refuses raises
     // rtl::Exception "Invalid Query Expression".
     void ApplyFilters();
@@ -205,6 +207,10 @@ class TfrmSprav : public QDialog {
     std::unique_ptr<TSaveCondition> layoutKeeper_;
     bool closing_ = false;
 };
+
+// A date edit's day as the program counts days (0: the edit's blank date, its minimum) and back.
+int64_t DateEditDay(const class QDateEdit* edit);
+void SetDateEditDay(class QDateEdit* edit, int64_t day);
 
 // The base of one-record cards over a book's grid: "edt" + field name controls loaded from the grid's
 // current record and stored back.

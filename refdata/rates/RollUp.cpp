@@ -6,7 +6,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "refdata/rates/FormPlacement.h"
+#include "ui/kit/FormStorage.h"
 #include "refdata/rates/ValuteCalc.h"
 #include "ui/kit/oxForm.h"
 
@@ -159,7 +159,7 @@ TRollUp::TRollUp(QWidget* parent) : THelpBtnForm(parent) {
     LBDisplay->installEventFilter(this);
     installEventFilter(this);
 
-    RestoreFormPlacement(this, kRollUpSection);
+    TFormStorage(kRollUpSection).RestorePlacement(this);
     LBDisplay->addItem(TapeLine(u"0"_s, u' '));
     refresh();
 }
@@ -467,7 +467,7 @@ bool TRollUp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TRollUp::savePlacement() {
-    SaveFormPlacement(this, kRollUpSection);
+    TFormStorage(kRollUpSection).SavePlacement(this);
 }
 
 void TRollUp::done(int result) {

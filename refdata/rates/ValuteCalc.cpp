@@ -10,7 +10,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
-#include "refdata/rates/FormPlacement.h"
+#include "ui/kit/FormStorage.h"
 #include "refdata/rates/RollUp.h"
 #include "refdata/rates/frmGetVal.h"
 #include "ui/kit/oxForm.h"
@@ -161,9 +161,10 @@ TfrmValuteCalc::TfrmValuteCalc(QWidget* parent) : TGetForm(parent) {
     connect(btnHelp, &QPushButton::clicked, this, [this] { RecordHelpRequest(HelpContext()); });
 
     // The placement and the two currencies of the last run.
-    RestoreFormPlacement(this, kCalcSection);
-    cbValName1->setText(FormPlacementText(kCalcSection, u"cbValName1.Text"_s));
-    cbValName2->setText(FormPlacementText(kCalcSection, u"cbValName2.Text"_s));
+    const TFormStorage storage(kCalcSection);
+    storage.RestorePlacement(this);
+    cbValName1->setText(storage.ReadText(u"cbValName1.Text"_s));
+    cbValName2->setText(storage.ReadText(u"cbValName2.Text"_s));
 }
 
 TfrmValuteCalc::~TfrmValuteCalc() = default;
@@ -287,9 +288,10 @@ void TfrmValuteCalc::showEvent(QShowEvent* event) {
 }
 
 void TfrmValuteCalc::savePlacement() {
-    SaveFormPlacement(
-        this, kCalcSection,
-        {{u"cbValName1.Text"_s, cbValName1->text()}, {u"cbValName2.Text"_s, cbValName2->text()}});
+    const TFormStorage storage(kCalcSection);
+    storage.WriteText(u"cbValName1.Text"_s, cbValName1->text());
+    storage.WriteText(u"cbValName2.Text"_s, cbValName2->text());
+    storage.SavePlacement(this);
 }
 
 void TfrmValuteCalc::done(int result) {

@@ -22,12 +22,21 @@ std::optional<int> TFormStorage::ReadInteger(const QString& key) const {
 }
 
 void TFormStorage::WriteInteger(const QString& key, int value) const {
+    WriteText(key, QString::number(value));
+}
+
+QString TFormStorage::ReadText(const QString& key) const {
+    const QString name = file();
+    return name.isEmpty() ? QString() : win::IniFile(name).readString(section_, key, QString());
+}
+
+void TFormStorage::WriteText(const QString& key, const QString& value) const {
     const QString name = file();
     if (name.isEmpty())
         return;
     try {
         win::IniFile ini(name);
-        ini.writeString(section_, key, QString::number(value));
+        ini.writeString(section_, key, value);
     } catch (const win::IniError&) {
         // The old value stays; the window closes all the same.
     }

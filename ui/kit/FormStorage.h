@@ -20,6 +20,9 @@ class TFormStorage {
 
     std::optional<int> ReadInteger(const QString& key) const;
     void WriteInteger(const QString& key, int value) const;
+    // A further property kept as text (a list's last choice, say); empty when missing.
+    QString ReadText(const QString& key) const;
+    void WriteText(const QString& key, const QString& value) const;
 
   private:
     QString file() const;

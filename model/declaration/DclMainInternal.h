@@ -95,6 +95,17 @@ class TDclMainInternal : public TDclTypeDocument {
 
     // Whether a goods item has the letter first in a preference position 1 to 3 (none given: all three).
     bool HasPreferenceLetter(QChar letter, const QList<int>& positions) const;
+    // Every goods item's preference letters of the positions (none given: all three) that equal the
+    // letter take the new one; an item where one changed is to be recounted with its payments marked.
+    // The current goods item is as before afterwards.
+    void ReplacePreferenceLetter(QChar letter, const QList<int>& positions, QChar newLetter);
+
+    // Nothing for the current item; a goods item past the end is made, and an item without a number
+    // takes its place, without the box dependencies hearing of either.
+    void SetCurrentItem(int index) override;
+    // The declaration's own refresh, then box 12's currency and every goods item's currencies of boxes
+    // 42, 45 and 46 and of its payment lines of kinds 2 to 12 (marked for recounting).
+    void RefreshReferences() override;
 
     // Box B worked out again from box 47 of the goods items (goods item 1 alone for a summary goods
     // item): one row per payment code and sub-code in its currency, the customs fee capped at 35000, the

@@ -66,24 +66,6 @@ class BackSideWindow : public QWidget, public TBackSideEditor {
     QList<int> contexts;
 };
 
-// The stored fields of an archive table below the node, each once, upper case, memo values marked.
-void collectFields(const TGraphParent* node, int slot, QStringList& names, QStringList& memos) {
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        const TGraphParent* child = node->Child(i);
-        if (dynamic_cast<const TAdditionNode*>(child))
-            continue;
-        if (const auto* field = dynamic_cast<const TGraphMain*>(child);
-            field && child->GetArchiveIndex() == slot)
-            if (const QString name = field->StoredFieldName().toUpper();
-                !name.isEmpty() && !name.startsWith(u'_') && !names.contains(name)) {
-                names << name;
-                if (dynamic_cast<const TMemValue*>(child))
-                    memos << name;
-            }
-        collectFields(child, slot, names, memos);
-    }
-}
-
 class DclTypeDocumentTest : public goodstest::GoodsTest {
   protected:
     void SetUp() override {
@@ -97,7 +79,7 @@ class DclTypeDocumentTest : public goodstest::GoodsTest {
     void makeArchive() {
         Declaration model;
         QStringList names, memos;
-        collectFields(&model, 1, names, memos);
+        goodstest::collectFields(&model, 1, names, memos);
         for (const char* f : {"FKOD_ARC", "FMESTO", "FSTATUS", "FSLKT", "FDATEOP", "FTIMEOP", "FDOCID"})
             if (!names.contains(QString::fromLatin1(f)))
                 names << QString::fromLatin1(f);

@@ -95,6 +95,25 @@ inline void chooseRate(TAdditionList& item, int kind, std::unique_ptr<TBaseItem>
     ranges.Chosen[size_t(kind)] = 0;
 }
 
+// The stored fields of an archive table (slot 1 the header, 2 the goods) below the node, goods items
+// left out, each once, upper case, memo values marked.
+inline void collectFields(const TGraphParent* node, int slot, QStringList& names, QStringList& memos) {
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        const TGraphParent* child = node->Child(i);
+        if (dynamic_cast<const TAdditionNode*>(child))
+            continue;
+        if (const auto* field = dynamic_cast<const TGraphMain*>(child);
+            field && child->GetArchiveIndex() == slot)
+            if (const QString name = field->StoredFieldName().toUpper();
+                !name.isEmpty() && !name.startsWith(u'_') && !names.contains(name)) {
+                names << name;
+                if (dynamic_cast<const TMemValue*>(child))
+                    memos << name;
+            }
+        collectFields(child, slot, names, memos);
+    }
+}
+
 // Every stored field of table 2 below the node, in tree order, upper case, each once; memo values marked.
 inline void collectItemFields(const TGraphParent* node, QStringList& names, QStringList& memos) {
     for (int i = 0; i < node->ChildCount(); ++i) {

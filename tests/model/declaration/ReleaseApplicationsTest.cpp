@@ -33,24 +33,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The stored fields of an archive table below the node, each once, upper case, memo values marked.
-void releaseFields(const TGraphParent* node, int slot, QStringList& names, QStringList& memos) {
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        const TGraphParent* child = node->Child(i);
-        if (dynamic_cast<const TAdditionNode*>(child))
-            continue;
-        if (const auto* field = dynamic_cast<const TGraphMain*>(child);
-            field && child->GetArchiveIndex() == slot)
-            if (const QString name = field->StoredFieldName().toUpper();
-                !name.isEmpty() && !name.startsWith(u'_') && !names.contains(name)) {
-                names << name;
-                if (dynamic_cast<const TMemValue*>(child))
-                    memos << name;
-            }
-        releaseFields(child, slot, names, memos);
-    }
-}
-
 std::vector<xbase::FieldSpec> releaseSpecs(QStringList names, const QStringList& memos,
                                            const QStringList& first) {
     std::vector<xbase::FieldSpec> specs;
@@ -85,7 +67,7 @@ class ReleaseApplicationsTest : public goodstest::GoodsTest {
         ArchiveFolderPath = WorkDir;
         TDclMainInternal model;
         QStringList header, headerMemos, goods, goodsMemos;
-        releaseFields(&model, 1, header, headerMemos);
+        goodstest::collectFields(&model, 1, header, headerMemos);
         goodstest::collectItemFields(model.Item(1), goods, goodsMemos);
         for (const char* f : {"FMESTO", "FSTATUS", "FSLKT", "FDATEOP", "FTIMEOP", "FV54A"})
             if (!header.contains(QString::fromLatin1(f)))

@@ -96,22 +96,23 @@ void TfrmDiscount::showEvent(QShowEvent* e) {
     edtDiscount->setFocus();
 }
 
+void TfrmDiscount::setMode(int mode) {
+    QRadioButton* chosen = mode == 1 ? rbtDop : rbtDiscount;
+    QRadioButton* other = mode == 1 ? rbtDiscount : rbtDop;
+    chosen->setChecked(true);
+    setDiscountLook(chosen, 10, Qt::darkGreen);
+    setDiscountLook(other, 8, QColor(192, 192, 192));
+    setWindowTitle(mode == 1 ? u"Дополнительные расходы"_s : u"Скидка"_s);
+    Mode = mode;
+    lblHelp->setText(mode == 1 ? HelpDop : HelpDiscount);
+}
+
 void TfrmDiscount::rbtDopClick() {
-    rbtDop->setChecked(true);
-    setDiscountLook(rbtDop, 10, Qt::darkGreen);
-    setDiscountLook(rbtDiscount, 8, QColor(192, 192, 192));
-    setWindowTitle(u"Дополнительные расходы"_s);
-    Mode = 1;
-    lblHelp->setText(HelpDop);
+    setMode(1);
 }
 
 void TfrmDiscount::rbtDiscountClick() {
-    rbtDiscount->setChecked(true);
-    setDiscountLook(rbtDiscount, 10, Qt::darkGreen);
-    setDiscountLook(rbtDop, 8, QColor(192, 192, 192));
-    setWindowTitle(u"Скидка"_s);
-    Mode = 0;
-    lblHelp->setText(HelpDiscount);
+    setMode(0);
 }
 
 void TfrmDiscount::btnApplyClick() {

@@ -44,6 +44,7 @@ class TfrmDiscount : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void setMode(int mode);
     // The key's verdict for the entry: true when it is taken care of here.
     bool entryKey(QLineEdit* entry, QKeyEvent* key);
 };

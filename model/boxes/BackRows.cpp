@@ -240,6 +240,8 @@ bool WriteKtsGoodsNumber(int itemNumber, const QString& declarationGoodsNumber, 
         const QString key = goodsKey(itemNumber) + suffix;
         table.SetScope(key, key);
         for (table.GoTop(); !table.Eof(); table.Skip(1)) {
+            if (table.IsDeleted())
+                continue;
             const QString name = table.GetTrimText(u"FIELD_NAME"_s);
             if (name == u"K32"_s) {
                 table.Replace(u"FIELD_DATA"_s, xbase::kReplaceMemo, declarationGoodsNumber);
@@ -578,6 +580,8 @@ std::optional<QString> ComposeVehicleDescription(TLTable& source, int goods, con
     const bool hasSkip = source.FieldNum(u"SKIP_PRT"_s) > 0;
     std::vector<TComposeRow> rows;
     for (source.GoTop(); !source.Eof(); source.Skip(1)) {
+        if (source.IsDeleted())
+            continue;
         const QString data = source.GetText(u"FIELD_DATA"_s);
         rows.push_back({[data](const QString& name) { return ExtractLineValue(data, name); },
                         hasSkip && source.GetLogical(u"SKIP_PRT"_s), !data.isEmpty()});

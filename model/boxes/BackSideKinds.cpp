@@ -343,17 +343,26 @@ bool ReadBackSideLines(TLTable& table, int goods, int kind, bool continueFromCur
     try {
         table.SetOrder(table.TagArea(u"GRAFA"_s));
         table.SetScope(key, key);
+        // Rows marked deleted by a save stay in the table until it is packed; they are no rows.
+        const auto skipDeleted = [&table] {
+            while (!table.Eof() && table.IsDeleted())
+                table.Skip(1);
+        };
         table.GoTop();
+        skipDeleted();
         if (!table.Eof()) {
             if (continueFromCurrent) {
                 table.Go(current);
                 table.Skip(1);
+                skipDeleted();
             }
             result = !table.Eof();
         }
         if (result && wanted && !wanted->isEmpty()) {
             result = false;
             for (; !table.Eof(); table.Skip(1)) {
+                if (table.IsDeleted())
+                    continue;
                 QString data = table.GetText(u"FIELD_DATA"_s);
                 if (data.isEmpty())
                     continue;

@@ -231,6 +231,8 @@ QList<TSourceRow> TFrmBackGtd::ListSourceRows(bool otherKinds) {
             first = 0;
         };
         for (back.GoTop(); !back.Eof(); back.Skip(1)) {
+            if (back.IsDeleted())
+                continue;
             if (first == 0)
                 first = back.RecNo();
             values.insert(recordValues(back));
@@ -263,6 +265,8 @@ QList<T1821For33> TFrmBackGtd::ListBox18Vehicles() {
         v = T1821For33();
     };
     for (back.GoTop(); !back.Eof(); back.Skip(1)) {
+        if (back.IsDeleted())
+            continue;
         const QHash<QString, QString> values = recordValues(back);
         if (values.contains(u"NTRANS"_s))
             vehicle.Number = values.value(u"NTRANS"_s).trimmed();
@@ -559,6 +563,8 @@ void TFrmBackGtd::FillFromGoodsDescription() {
         const QString key = BackRowKey(goodsNumber_, 5);
         backTable_->SetScope(key, key);
         backTable_->GoTop();
+        while (!backTable_->Eof() && backTable_->IsDeleted())
+            backTable_->Skip(1);
         if (!backTable_->Eof()) {
             remainder += u' ' + backTable_->GetText(u"FIELD_DATA"_s);
             remainder = collapseBlanks(remainder).trimmed();

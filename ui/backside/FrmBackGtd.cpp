@@ -439,11 +439,18 @@ void TFrmBackGtd::loadRows() {
     TLTable& back = *backTable_;
     const bool backHasSkip = back.FieldNum(u"SKIP_PRT"_s) > 0;
     back.GoTop();
+    while (!back.Eof() && back.IsDeleted())
+        back.Skip(1);
     if (!back.Eof())
         szTemp->append();
     bool presetUsed = false;
     int row = 1;
     while (!back.Eof()) {
+        // Rows a save marked deleted stay in the table until it is packed.
+        if (back.IsDeleted()) {
+            back.Skip(1);
+            continue;
+        }
         const QString name = back.GetTrimText(u"FIELD_NAME"_s);
         QString data;
         if (HasPresetText && !presetUsed) {

@@ -51,6 +51,25 @@ struct TSourceRow {
     uint32_t Record = 0;
 };
 
+class TFrmBackGtd;
+
+// The box 44 documents dialog's inputs and result, standing in until that dialog exists: a new row is
+// appended (or the current one put in edit) for the editor's field panel, and counts as found.
+class TBox44DialogStandIn {
+  public:
+    // Owned by the editor it works for.
+    explicit TBox44DialogStandIn(TFrmBackGtd& editor);
+    void Execute();
+
+    int StartGroup = 0;
+    TSouz* LinesTable = nullptr;
+    int DocKind = 0;  // 14 selects the K names
+    bool EditExisting = false;
+    int CurrentGoods = 0;
+    int GoodsCount = 0;
+    bool DocumentFound = false;
+};
+
 class TFrmBackGtd : public TGetForm {
     Q_OBJECT
   public:
@@ -105,6 +124,20 @@ class TFrmBackGtd : public TGetForm {
     void FillFromGoodsDescription();
     // Shift+Insert and btnPaste: the clipboard's lines into the grid's current column.
     void PasteFromClipboard();
+
+    // --- box 44 rows ---
+    void NewBox44Row(int documentKind);
+    void EditBox44Row(int documentKind);
+    // The box 44 documents dialog on the current row or a new one; a row it found no document for is
+    // offered for deletion.
+    void RunBox44Dialog(int documentKind, bool edit);
+    // Kind 7: only the fields of the row's category are shown; false.
+    bool ApplyBox44Layout(int row, int subrow);
+    void ShowBox44Fields(const QString& mask, int subrow, int row);
+    // The certification-obligation row of the current goods item added (required) or removed, and the
+    // box 44 rows saved, without showing the window.
+    void SyncCertificationRow(bool required, QList<int>* goodsList, const QString* presetText, int helpContext,
+                              TLTable& back, TArcDocument* document);
 
     // --- the pickers of the field panel ---
     // The handler of every picker button "abtn" + field.
@@ -237,6 +270,9 @@ class TFrmBackGtd : public TGetForm {
     bool transferBox44(int kind);
     QString sourceLine(int kind, const QHash<QString, QString>& values) const;
     void writeSourceValue(const QString& field, const QString& value);
+    void prepareBox44();
+    void setCaption(const QString& labelName, const QString& text);
+    void restoreCaptions();
 
     TArcDocument* document_ = nullptr;
     TLTable* backTable_ = nullptr;
@@ -259,6 +295,7 @@ class TFrmBackGtd : public TGetForm {
     QPointer<QWidget> lastFocused_;
     QPointer<QPlainTextEdit> memoControl_;
     QStringList droppedDates_;
+    QHash<QString, QString> savedCaptions_;
 };
 
 // Opens the back-side editor of a kind for a goods item (or sheet), shows it modally and, on OK, saves

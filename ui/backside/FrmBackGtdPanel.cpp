@@ -314,6 +314,14 @@ void TFrmBackGtd::greyField(const QString& name, bool grey) {
 
 void TFrmBackGtd::Prepare() {
     const auto finalSteps = [this] {
+        if (kind_ == 7) {
+            const auto number = [this](const char* field) {
+                auto* e = qobject_cast<QLineEdit*>(panelControl(u"edFld"_s, QString::fromLatin1(field)));
+                return e ? e->text().trimmed().toInt() : 0;
+            };
+            if (const int row = number("G4401"); row > 0)
+                ApplyBox44Layout(row, number("G4402"));
+        }
         if (kind_ == 0 || kind_ == 1) {
             greyField(u"G534"_s, true);
             greyField(u"G533"_s, true);
@@ -326,6 +334,7 @@ void TFrmBackGtd::Prepare() {
         }
     };
     try {
+        restoreCaptions();
         greyField(u"DModify"_s, true);
         greyField(u"DMODIFY"_s, true);
         if ((kind_ == 0 || kind_ == 1 || kind_ == 8) && panelControl(u"edFld"_s, u"VIDTRANS"_s)) {
@@ -387,6 +396,11 @@ void TFrmBackGtd::Prepare() {
                 }
                 break;
             }
+            case 7:
+            case 11:
+            case 13:
+                prepareBox44();
+                break;
             case 9: {
                 auto* number = qobject_cast<QLineEdit*>(panelControl(u"edFld"_s, u"G531"_s));
                 const QString text = number ? number->text().trimmed() : QString();

@@ -138,7 +138,10 @@ void TFrmBackGtd::New() {
     if (kind_ == 7 || kind_ == 11) {
         if (BackSideHooks().EditBox44Row)
             BackSideHooks().EditBox44Row(*this, true);
-        refreshGrid();
+        else
+            NewBox44Row(document_ ? document_->GetDocKind() : 0);
+        if (!inEditState(szTemp))
+            refreshGrid();
         return;
     }
     const bool empty = (szTemp->recordCount() == 0);
@@ -251,7 +254,10 @@ void TFrmBackGtd::Edit() {
     if (kind_ == 7 || kind_ == 11) {
         if (BackSideHooks().EditBox44Row)
             BackSideHooks().EditBox44Row(*this, false);
-        refreshGrid();
+        else
+            EditBox44Row(document_ ? document_->GetDocKind() : 0);
+        if (!inEditState(szTemp))
+            refreshGrid();
         return;
     }
     if (kind_ == 14) {

@@ -169,3 +169,13 @@ TEST_F(BackSideLinesTest, ATableThatDoesNotOpenGivesFalse) {
     EXPECT_FALSE(ReadBackSideLines(missing, 0, 0, false, nullptr, false));
     EXPECT_FALSE(AnyBackSideLines(missing, 0, {0, 1}));
 }
+
+TEST_F(BackSideLinesTest, RowsMarkedDeletedAreNoRows) {
+    table.Open();
+    table.Go(5);
+    table.Delete();
+    table.Commit();
+    EXPECT_FALSE(ReadBackSideLines(table, 0, 1, false, nullptr, false));
+    EXPECT_TRUE(ReadBackSideLines(table, 0, 0, false, nullptr, false));
+    table.Close();
+}

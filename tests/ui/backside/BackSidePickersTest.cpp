@@ -114,7 +114,8 @@ TEST_F(BackPickersTest, Box44LinesAndSublines) {
     set("G4401", u"2"_s);
     click("G4402");
     EXPECT_TRUE(answers.asked().back().text.contains(u"Данная строка не разбивается на подстроки"_s));
-    EXPECT_EQ(value("G4402"), u"1"_s);
+    // Nothing written by the picker; row 2's layout shows the sub-row as 0.
+    EXPECT_EQ(value("G4402"), u"0"_s);
 }
 
 TEST_F(BackPickersTest, Box33NumberWithoutBox18Vehicles) {

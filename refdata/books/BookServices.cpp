@@ -52,6 +52,12 @@ TSpravChoice RunSpravRequest(const TSpravRequest& request) {
     TfrmSprav book;
     book.KeyField = request.KeyField;
     book.NameField = request.ResultField.left(10);
+    // Further columns come after the book's own code and name columns.
+    if (!request.ExtraColumns.isEmpty()) {
+        book.Columns = {request.KeyField + u"=Код"_s, request.ResultField.left(10) + u"=Наименование"_s};
+        for (const TSpravColumn& c : request.ExtraColumns)
+            book.Columns << c.Field + u'=' + c.Title;
+    }
     if (!request.FilterCaption.trimmed().isEmpty())
         book.SetFilterCaption(request.FilterCaption);
     if (!request.ExtraFilter.trimmed().isEmpty())

@@ -4,6 +4,8 @@
 // scripted user.
 #include "refdata/books/Sprav.h"
 
+#include "refdata/books/BookServices.h"
+
 #include "BooksFixture.h"
 #include "core/ui/ApolloGrid.h"
 #include "model/tree/Value.h"
@@ -387,4 +389,31 @@ TEST_F(Book, TheCardBaseLoadsAndStoresEdtFieldsWithAndWithoutAColumn) {
     book.CloseTable();
     EXPECT_EQ(column("DBF/USERCUST.DBF", u"ADR"_s)[1], u"Тверь 2"_s);
     EXPECT_EQ(column("DBF/USERCUST.DBF", u"NAME"_s)[1], u"Тверская 2"_s);
+}
+
+TEST_F(Book, TheProgramsBookAnswersAReferenceBoundValuesRequest) {
+    TSpravRequest request;
+    request.Caption = u"Таможни"_s;
+    request.TablePath = DbfDir + u"USERCUST.DBF"_s;
+    request.KeyField = u"CODE"_s;
+    request.ResultField = u"NAME"_s;
+    request.Tag = u"CODE"_s;
+    request.PositionKey = u"10004"_s;
+    request.ExtraFilter = u"ADR <> 'Тверь'"_s;
+    request.FilterCaption = u"Без Твери"_s;
+    request.ExtraColumns = {{u"ADR"_s, u"Адрес"_s, 20}};
+    store->writeString(u"WindowsCondition\\Filter"_s, u"USERCUST.DBF"_s, QString());
+    script.act([](QDialog& d) {
+        auto& b = static_cast<TfrmSprav&>(d);
+        EXPECT_EQ(b.grdBase->Columns().Count(), 3);
+        EXPECT_EQ(b.szBase->visibleCount(), 2u);  // the filter switched on, the deleted one hidden
+        EXPECT_TRUE(b.cbFilter->isVisible());
+        EXPECT_EQ(b.grdBase->GetCurrentRecNo(), 4u);
+        b.szBase->go(4);
+        b.acChoiceExecute();
+    });
+    const TSpravChoice choice = RunSpravRequest(request);
+    EXPECT_EQ(choice.Key, u"10004000"_s);
+    EXPECT_EQ(choice.Result, u"Омская"_s);
+    EXPECT_EQ(choice.Fields.value(u"ADR"_s), u"Омск"_s);
 }

@@ -473,16 +473,20 @@ void TCustomsCost::WriteDeclaration(TDclMainInternal& doc) {
 
 // --- the entry point ---------------------------------------------------------------------------------------
 
+bool SplitThroughView(TCustomsCost& model, TCostSplitView* view, const QString& caption, bool silent) {
+    if (silent) {
+        vcl::BusyCursor busy;
+        model.Calculate();
+        return true;
+    }
+    return view && view->ShowSplitDialog(model, caption.trimmed().isEmpty() ? QString() : caption);
+}
+
 bool RunCustomsValueSplit(TDclMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent) {
     TCustomsCost model;
     model.LoadDeclaration(doc);
-    if (!silent) {
-        if (!view || !view->ShowSplitDialog(model, caption.trimmed().isEmpty() ? QString() : caption))
-            return false;
-    } else {
-        vcl::BusyCursor busy;
-        model.Calculate();
-    }
+    if (!SplitThroughView(model, view, caption, silent))
+        return false;
     model.WriteDeclaration(doc);
     if (view) {
         if (doc.tzGRB)

@@ -171,6 +171,10 @@ class TCostSplitView {
     virtual void GoodsRewritten(int currentItem) = 0;
 };
 
+// The split of a loaded model: calculated silently, or through the view's dialog; whether it is to be
+// written back.
+bool SplitThroughView(TCustomsCost& model, TCostSplitView* view, const QString& caption, bool silent);
+
 // The split of a cargo declaration: silently (calculated and written at once) or through the view's
 // dialog (written when it closes with OK). Whether results were written.
 bool RunCustomsValueSplit(TDclMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent);

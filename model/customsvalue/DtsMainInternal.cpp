@@ -19,7 +19,6 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
-#include "platform/vcl/Cursors.h"
 
 #include <functional>
 
@@ -535,13 +534,8 @@ void TDtsMainInternal::RefreshRates() {
 bool RunDtsCostSplit(TDtsMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent) {
     TCustomsCost model;
     model.LoadFromDts(doc);
-    if (!silent) {
-        if (!view || !view->ShowSplitDialog(model, caption.trimmed().isEmpty() ? QString() : caption))
-            return false;
-    } else {
-        vcl::BusyCursor busy;
-        model.Calculate();
-    }
+    if (!SplitThroughView(model, view, caption, silent))
+        return false;
     model.WriteToDts(doc);
     if (view)
         view->GoodsRewritten(doc.CurrentItemIndex());

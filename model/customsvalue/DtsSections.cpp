@@ -28,6 +28,18 @@ bool dtsQuiet(const TGraphParent* node) {
     return doc && (doc->GetState() == dsLoading || doc->GetState() == dsCreating);
 }
 
+// Set for the life of the object: the partners a rule sets tell it nothing back.
+class DtsFollowing {
+  public:
+    explicit DtsFollowing(bool& flag) : flag_(flag) { flag_ = true; }
+    ~DtsFollowing() { flag_ = false; }
+    DtsFollowing(const DtsFollowing&) = delete;
+    DtsFollowing& operator=(const DtsFollowing&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 void dtsAssignLine(TLineSumma* mine, TLineSumma* theirs) {
     if (!mine)
         return;
@@ -89,11 +101,7 @@ void TBoolValue::SetYes(bool on) {
 void TBoolValue::ChildChanged(TGraphParent* changed) {
     if (following_ || dtsQuiet(this))
         return;
-    following_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{following_};
+    const DtsFollowing following(following_);
     const bool yesChanged = changed == Yes || (changed != No && Yes->Modified());
     if (yesChanged)
         No->SetText(Yes->GetText() == kMarked ? kCleared : kMarked);
@@ -128,11 +136,7 @@ int TCheckLines::MarkedLine() const {
 void TCheckLines::ChildChanged(TGraphParent* changed) {
     if (following_ || dtsQuiet(this) || LineCount() == 0)
         return;
-    following_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{following_};
+    const DtsFollowing following(following_);
     int line = -1;
     for (int i = 0; i < LineCount(); ++i)
         if (Line(i)->TakeModified() || Line(i) == changed)

@@ -132,60 +132,46 @@ TfrmGood::TfrmGood(QWidget* parent) : TGetForm(parent) {
     grid->addWidget(edKodTovAdd, row, 2);
     grid->addWidget(abtnTOV, row++, 3);
 
-    caption(u"Фактурная стоимость:"_s);
+    const auto amountRow = [&](const QString& label, vcl::PictureEdit* field) {
+        caption(label);
+        grid->addWidget(field, row++, 1);
+    };
     edFactCost = number(u"edFactCost"_s, u"############.##"_s);
-    grid->addWidget(edFactCost, row++, 1);
-    caption(u"Вес БРУТТО:"_s);
+    amountRow(u"Фактурная стоимость:"_s, edFactCost);
     edRVesBrutto = number(u"edRVesBrutto"_s, u"##########.###"_s);
-    grid->addWidget(edRVesBrutto, row++, 1);
-    caption(u"Вес НЕТТО:"_s);
+    amountRow(u"Вес БРУТТО:"_s, edRVesBrutto);
     edRVesNetto = number(u"edRVesNetto"_s, u"##########.###"_s);
-    grid->addWidget(edRVesNetto, row++, 1);
-    caption(u"Мест:"_s);
+    amountRow(u"Вес НЕТТО:"_s, edRVesNetto);
     edRMest = MakeField(this, u"edRMest"_s, u"########"_s, vcl::PictureType::LongInt);
-    grid->addWidget(edRMest, row++, 1);
+    amountRow(u"Мест:"_s, edRMest);
 
-    caption(u"Страна происхожд.:"_s);
+    // A row of a code (or amount) field, the name label beside it and its picker button.
+    const auto pickerRow = [&](const QString& label, vcl::PictureEdit* field, QLabel*& name, const QString& nameId,
+                               TArrowButton*& button, const QString& buttonId, const QString& hint, int tag) {
+        caption(label);
+        name = new QLabel(this);
+        name->setObjectName(nameId);
+        button = arrow(buttonId, hint, tag);
+        grid->addWidget(field, row, 1);
+        grid->addWidget(name, row, 2);
+        grid->addWidget(button, row++, 3);
+    };
     edKodCountry = text(u"edKodCountry"_s, 3);
-    lblCountry = new QLabel(this);
-    lblCountry->setObjectName(u"lblCountry"_s);
-    abtnCountry = arrow(u"abtnCountry"_s, u"(выбор страны происхождения из справочника)"_s, 1);
-    grid->addWidget(edKodCountry, row, 1);
-    grid->addWidget(lblCountry, row, 2);
-    grid->addWidget(abtnCountry, row++, 3);
-
-    caption(u"Доп. единицы"_s);
+    pickerRow(u"Страна происхожд.:"_s, edKodCountry, lblCountry, u"lblCountry"_s, abtnCountry, u"abtnCountry"_s,
+              u"(выбор страны происхождения из справочника)"_s, 1);
     edCodDopEd = text(u"edCodDopEd"_s, 3);
-    lblDopEd = new QLabel(this);
-    lblDopEd->setObjectName(u"lblDopEd"_s);
-    abtnDopEd = arrow(u"abtnDopEd"_s, u"Дополнительные единицы измерения"_s, 2);
-    grid->addWidget(edCodDopEd, row, 1);
-    grid->addWidget(lblDopEd, row, 2);
-    grid->addWidget(abtnDopEd, row++, 3);
-    caption(u"Колич. в доп. ед."_s);
+    pickerRow(u"Доп. единицы"_s, edCodDopEd, lblDopEd, u"lblDopEd"_s, abtnDopEd, u"abtnDopEd"_s,
+              u"Дополнительные единицы измерения"_s, 2);
     edDopEd = number(u"edDopEd"_s, u"##########.###"_s);
-    grid->addWidget(edDopEd, row++, 1);
-
-    caption(u"Физ. единицы"_s);
+    amountRow(u"Колич. в доп. ед."_s, edDopEd);
     edCodFizEd = text(u"edCodFizEd"_s, 3);
-    lblFizEd = new QLabel(this);
-    lblFizEd->setObjectName(u"lblFizEd"_s);
-    abtnFizEd = arrow(u"abtnFizEd"_s, u"Физические единицы измерения"_s, 3);
-    grid->addWidget(edCodFizEd, row, 1);
-    grid->addWidget(lblFizEd, row, 2);
-    grid->addWidget(abtnFizEd, row++, 3);
-    caption(u"Колич. в физ. ед."_s);
+    pickerRow(u"Физ. единицы"_s, edCodFizEd, lblFizEd, u"lblFizEd"_s, abtnFizEd, u"abtnFizEd"_s,
+              u"Физические единицы измерения"_s, 3);
     edFizEd = number(u"edFizEd"_s, u"##########.###"_s);
-    grid->addWidget(edFizEd, row++, 1);
-
-    caption(u"Мощность (ЛС, кВт)"_s);
+    amountRow(u"Колич. в физ. ед."_s, edFizEd);
     edPower = number(u"edPower"_s, u"#######.##"_s);
-    lblLsKWT = new QLabel(this);
-    lblLsKWT->setObjectName(u"lblLsKWT"_s);
-    abtnLsKWT = arrow(u"abtnLsKWT"_s, u"В чем задана мощность?"_s, 0);
-    grid->addWidget(edPower, row, 1);
-    grid->addWidget(lblLsKWT, row, 2);
-    grid->addWidget(abtnLsKWT, row++, 3);
+    pickerRow(u"Мощность (ЛС, кВт)"_s, edPower, lblLsKWT, u"lblLsKWT"_s, abtnLsKWT, u"abtnLsKWT"_s,
+              u"В чем задана мощность?"_s, 0);
 
     caption(u"Таможенная стоимость:"_s);
     lblTamCost = new QLabel(this);

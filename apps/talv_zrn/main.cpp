@@ -14,6 +14,7 @@
 #include "model/transit/TransitDocuments.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
+#include "refdata/books/BookServices.h"
 #include "refdata/rates/RollUp.h"
 #include "refdata/rates/ValuteCalc.h"
 #include "refdata/rates/frmGetVal.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     SetGoodsDescriptionBuilder(&goodsBuilder);
 
     installRateCommands();
+    // The reference books behind the reference-bound values, F8 and the main menu's books.
+    InstallBookServices();
+    AddBookCommands(ShellHooks().Commands);
 
     TProgramForms forms;
     forms.CreateForms = CreateProgramForms;

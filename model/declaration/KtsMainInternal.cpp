@@ -144,6 +144,18 @@ bool TKtsMainInternal::IsDeferredWay(const QString& way) const {
     return source == 13 || source == 33 || IsProcedure41();
 }
 
+bool TKtsMainInternal::AllowsConditionalPayment() const {
+    const int code = tzSLKT_GTD->GetAsInteger();
+    return code == 2 || code == 3 || code == 4 || code == 6 || code == 7 || code == 11 ||
+           (code >= 19 && code <= 27) || code == 33;
+}
+
+bool TKtsMainInternal::IsProcedure41() const {
+    auto* self = const_cast<TKtsMainInternal*>(this);
+    return tzSLKT_GTD->GetAsInteger() == 9 ||
+           (self->IsImport() && tzGR37->SubSection(1)->GetText().trimmed() == u"41"_s);
+}
+
 void TKtsMainInternal::SplitLicenceNumber() {
     TFirmLabel* firm = tzGR14;
     if (!firm || !firm->LicN || !firm->LicNK)

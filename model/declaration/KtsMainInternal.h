@@ -61,6 +61,10 @@ class TKtsMainInternal : public TDclTypeDocument {
     double CustomsValueTotal() const override;
     double CustomsValueTotalIn(const TValute* box) const override;
     bool IsDeferredWay(const QString& way) const override;
+    // The rules that ask for the fill-rules code read the source declaration's (FSLKT_GTD): the form's
+    // own code only tells direction and kind of correction.
+    bool AllowsConditionalPayment() const override;
+    bool IsProcedure41() const override;
     // Box 47 of the current item through the declaration's calculation, then each payment line keeps
     // both payments, on the corrected value in Summa and on the previous value in OldSumma (in previous
     // mode the fresh payment goes to OldSumma and Summa keeps what it held), with their difference in

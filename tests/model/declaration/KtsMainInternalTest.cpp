@@ -8,6 +8,7 @@
 #include "core/settings/SetGroupsDecl.h"
 #include "model/boxes/Box47Table.h"
 #include "model/boxes/GoodsDescription.h"
+#include "model/boxes/PayBase.h"
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/Rejim.h"
@@ -306,6 +307,55 @@ TEST_F(KtsPaymentsTest, BothPaymentsKeptInEitherModeWithTheirDifference) {
     form.CalcRunning = true;
     EXPECT_FALSE(form.CalcItemPayments(nullptr, nullptr, nullptr, nullptr));
     form.CalcRunning = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KtsPaymentsTest, DutyRowsOfTheImportAndOfFillRules13) {
+    makeTariffTables();
+    const struct {
+        int sourceRules;
+        bool additionalDuty;
+        QStringList rows;  // code:base:sum
+    } cases[] = {
+        {8, false, {u"20:2000:200"_s}},
+        {8, true, {u"23:2000:100"_s}},    // 20 beside 23 goes on import
+        {13, false, {u"20:1000:100"_s}},  // from the invoice value at the contract rate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sourceRules);
+        TKtsMainInternal form;
+        form.TypeValue()->SetAsInteger(3);
+        form.tzSLKT_GTD->SetAsInteger(c.sourceRules);
+        form.tzGR23->SetAsFloat(2);
+        form.tzGR23koef->SetAsFloat(1);
+        TAdditionList* goods = item(form, 1);
+        goods->Good()->Code()->SetText(u"8701101000"_s);
+        goods->Price42()->SetAsFloat(500);
+        goods->CustomsPrice()->Current()->SummaVal()->SetAsFloat(2000);
+        form.TotalCost->GtdCost->SetAsFloat(2000);
+        form.TotalCost->CorrectCost->SetAsFloat(2000);
+        for (int k = 0; k < RatesKindCount; ++k)
+            if (TBaseList* list = goods->Ranges().List(k))
+                list->Items.clear();
+        goodstest::chooseRate(*goods, 2, goodstest::makeRate(10));
+        if (c.additionalDuty)
+            goodstest::chooseRate(*goods, 3, goodstest::makeRate(5, {}, {}, u"23"_s));
+        ASSERT_TRUE(form.CalcItemPayments(nullptr, nullptr, nullptr, nullptr));
+        QStringList rows;
+        TGr47Table* box = goods->Box47();
+        for (int n = 1; n <= box->RowCount(); ++n) {
+            TLinePenalty* line = box->RowLine(n);
+            const int code = line->Vid()->GetText().trimmed().toInt();
+            if (code == 20 || code == 23)
+                rows << u"%1:%2:%3"_s.arg(code)
+                            .arg(line->Base()->GetAsFloat())
+                            .arg(line->Summa()->GetAsFloat());
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "model/documents/ArcDocument.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
+#include "refdata/rates/RollUp.h"
 #include "ui/backside/BackSideHooks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -581,6 +583,12 @@ bool TFrmBackGtd::handleGridKey(QKeyEvent* event) {
 }
 
 void TFrmBackGtd::HandleNavigationKey(QKeyEvent* key, bool& handled) {
+    if (key->key() == Qt::Key_F7 && key->modifiers() == Qt::NoModifier) {
+        // The desk calculator, bound to the control that has the focus.
+        ShowCalculator(QApplication::focusWidget(), true);
+        handled = true;
+        return;
+    }
     if (handleGridKey(key)) {
         handled = true;
         return;
@@ -589,6 +597,10 @@ void TFrmBackGtd::HandleNavigationKey(QKeyEvent* key, bool& handled) {
 }
 
 void TFrmBackGtd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
+        ShowCalculator(QApplication::focusWidget(), true);
+        return;
+    }
     if (TGetForm::ActiveKeyForm() != this && handleGridKey(event))
         return;
     TGetForm::keyPressEvent(event);

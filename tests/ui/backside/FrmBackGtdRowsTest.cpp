@@ -8,6 +8,7 @@
 #include "model/tree/MemoValue.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "support/FormScript.h"
+#include "refdata/rates/RollUp.h"
 #include "ui/backside/BackSideHooks.h"
 
 #include <QCheckBox>
@@ -281,6 +282,12 @@ TEST_F(BackRowCommandsTest, KeysOfTheGrid) {
     press(Qt::Key_Insert);
     EXPECT_EQ(window->Mode(), 1);
     window->Ignore();
+    // F7: the desk calculator.
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &f7);
+    ASSERT_TRUE(DeskCalculator());
+    EXPECT_TRUE(DeskCalculator()->isVisible());
+    ShowCalculator(nullptr, false);
 }
 
 // --- the field panel ---------------------------------------------------------------------------------

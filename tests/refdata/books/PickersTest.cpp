@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 using form_script::FormScript;
@@ -361,4 +362,41 @@ TEST(OksmtTexts, TheRegimeTextOfACountry) {
                                       QString::fromLatin1(c.code)),
                   c.text)
             << c.code;
+}
+
+TEST_F(Pickers, UnitsContractsAndTheWarehouseBook) {
+    makeTable("DBF/ED_IZM2.DBF", {{"KOD", 'C', 3}, {"SOKR_NAME", 'C', 10}, {"NAME", 'C', 30}},
+              {{u"166"_s, u"КГ"_s, u"Килограмм"_s}, {u"796"_s, u"ШТ"_s, u"Штука"_s}}, {{"KOD", "KOD"}});
+    QString code;
+    script.act([](QDialog& d) {
+        auto* grid = d.findChild<TApolloGrid*>();
+        ASSERT_TRUE(grid);
+        EXPECT_LT(grid->Columns().IndexOf(u"SOKR_NAME"_s), 0);  // hidden while the dialog is open
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == u"OK"_s)
+                b->click();
+    });
+    EXPECT_EQ(SelectUnitOfMeasure(u" 796 "_s, code), 1);
+    EXPECT_EQ(code, u"796"_s);
+
+    makeTable("DBF/ARCH_DOG.DBF", {{"NDOG", 'C', 10}, {"NAIM", 'C', 20}, {"INN", 'C', 12}},
+              {{u"Д-1"_s, u"Альфа"_s, u"7701000001"_s}, {u"Д-2"_s, u"Бета"_s, u"7702000002"_s}});
+    TfrmRegDog contracts;
+    contracts.Book()->SettingsStore = store.get();
+    onShow([](TfrmSprav& b) {
+        EXPECT_EQ(b.szBase->visibleCount(), 1u);  // the organisation's contracts
+        choose(b, 2);
+    });
+    EXPECT_TRUE(contracts.Execute(u"7702000002"_s));
+    EXPECT_EQ(contracts.ContractNo.trimmed(), u"Д-2"_s);
+
+    makeTable("SHARED/SKL_LCN.DBF", {{"SK_NAME", 'C', 20}}, {{u"Склад"_s}});
+    bool choosing = true;
+    onShow([&](TfrmSprav& b) {
+        choosing = b.GetChoiceAllowed();
+        EXPECT_EQ(b.windowTitle(), u"Редактирование справочника складов"_s);
+        cancel(b);
+    });
+    TSkladForm editor;
+    EXPECT_FALSE(choosing);
 }

@@ -7,6 +7,7 @@
 #include "refdata/books/BookServices.h"
 
 #include "BooksFixture.h"
+#include "core/data/NsiTables.h"
 #include "core/ui/ApolloGrid.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
@@ -416,4 +417,38 @@ TEST_F(Book, TheProgramsBookAnswersAReferenceBoundValuesRequest) {
     EXPECT_EQ(choice.Key, u"10004000"_s);
     EXPECT_EQ(choice.Result, u"Омская"_s);
     EXPECT_EQ(choice.Fields.value(u"ADR"_s), u"Омск"_s);
+}
+
+TEST_F(Book, RenewIsOfferedForACatalogueBookWithASuppliedCopyAndEditingClosesTheSharedTable) {
+    makeTable("DBF/DBNAMES.DBF", {{"DBNAME", 'C', 10}, {"DEFAULT", 'C', 20}},
+              {{u"USERCUST"_s, u"USERCUST.DBF"_s}, {u"OTHER"_s, u""_s}}, {{"DBNAME", "DBNAME"}});
+    makeTable("DBF/OTHER.DBF", {{"KOD", 'C', 3}}, {{u"1"_s}});
+    for (const auto& [table, offered] : {std::pair{u"USERCUST"_s, true}, std::pair{u"OTHER"_s, false}}) {
+        TfrmSprav b;
+        b.SettingsStore = store.get();
+        b.SetEditAllowed(true);
+        bool shown = false;
+        onShow([&](TfrmSprav& s) {
+            shown = s.acRenew->isVisible();
+            s.acExitExecute();
+        });
+        QString result;
+        b.Execute({}, u"Т"_s, table, {}, 0, result);
+        EXPECT_EQ(shown, offered) << table.toStdString();
+    }
+
+    // The main window's shared table open on the same file gives way to edit mode.
+    QObject owner;
+    CreateNsiBases(&owner);
+    makeTable("SHARED/USERCUST.DBF", {{"CODE", 'C', 8}, {"NAME", 'C', 30}}, {{u"1"_s, u"a"_s}}, {{"CODE", "CODE"}});
+    TSouz* shared = OpenNsiTable(19, false);
+    ASSERT_TRUE(shared && shared->active());
+    book.SetEditAllowed(true);
+    ASSERT_TRUE(book.OpenBook(u"Т"_s, SharedFolderPath + u"usercust.dbf"_s, u"CODE"_s, 0, false, false));
+    book.SetEditMode(true);
+    EXPECT_FALSE(shared->active());
+    book.SetEditMode(false);
+    book.CloseTable();
+    NsiBases = {};
+    xbase::environment().hideDeleted = false;
 }

@@ -3,7 +3,7 @@
 #include "core/data/NsiTables.h"
 #include "core/text/ResourceText.h"
 #include "core/ui/frmErrorMessage.h"
-#include "model/boxes/ClassifierAnswerStandIn.h"
+#include "model/boxes/ClassifierAnswer.h"
 #include "model/boxes/GoodsBuilder.h"
 #include "model/tree/MemoValue.h"
 #include "platform/rtl/Questions.h"
@@ -56,7 +56,7 @@ class TablePlace {
 };
 
 void collect(const QString& code, const QString& addCode, bool withAdd, QStringList& list) {
-    const TClassifierAnswer& answer = LastClassifierAnswer();
+    const TClassifierAnswer answer = LastClassifierAnswer();
     if (answer.Code == code && !answer.Text.isEmpty()) {
         list.append(answer.Text);
         return;

@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <sys/socket.h>
+
 namespace win {
 
 namespace {
@@ -32,6 +34,16 @@ QByteArray encodeBlock(qint64 sender, quint32 tag, const QByteArray& data) {
     return QByteArray(header, kHeaderSize) + data;
 }
 
+// The process at the other end of a connected local socket.
+qint64 peerPidOf(const QLocalSocket& socket) {
+    ucred cred{};
+    socklen_t length = sizeof(cred);
+    const int fd = int(socket.socketDescriptor());
+    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+        return 0;
+    return cred.pid;
+}
+
 // Answers every complete block in the socket's buffer; a stream that is no block stream is dropped.
 void serve(QLocalSocket* socket, QByteArray& buffer, const CopyDataReceiver::Handler& handler) {
     buffer += socket->readAll();
@@ -49,6 +61,7 @@ void serve(QLocalSocket* socket, QByteArray& buffer, const CopyDataReceiver::Han
         block.sender = qFromLittleEndian<qint64>(header + 4);
         block.tag = qFromLittleEndian<quint32>(header + 12);
         block.data = buffer.mid(kHeaderSize, size);
+        block.peerPid = peerPidOf(*socket);
         buffer.remove(0, kHeaderSize + size);
         QPointer<QLocalSocket> alive(socket);
         qint64 result = handler ? handler(block) : 0;
@@ -154,6 +167,19 @@ void CopyDataReceiver::accept() {
         if (socket->bytesAvailable() > 0)
             serve(socket, *buffer, handler_);
     }
+}
+
+qint64 copyDataReceiverPid(const QString& name) {
+    const QString path = CopyDataReceiver::socketPath(name);
+    if (!QFileInfo::exists(path))
+        return 0;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(2000))
+        return 0;
+    const qint64 pid = peerPidOf(socket);
+    socket.disconnectFromServer();
+    return pid;
 }
 
 qint64 sendCopyData(const QString& name, qint64 sender, quint32 tag, const QByteArray& data, int timeoutMs) {

@@ -18,6 +18,8 @@ struct CopyDataBlock {
     qint64 sender = 0;  // the sending window, as the sender names it
     quint32 tag = 0;
     QByteArray data;
+    // The process that sent the block, as the system vouches for it (0 when it cannot tell).
+    qint64 peerPid = 0;
 };
 
 class CopyDataReceiver : public QObject {
@@ -44,6 +46,9 @@ class CopyDataReceiver : public QObject {
     QLocalServer* server_ = nullptr;
     QString error_;
 };
+
+// The process listening under name, as the system vouches for it; 0 when none listens.
+qint64 copyDataReceiverPid(const QString& name);
 
 // Sends the block to the receiver listening under name and answers its handler's result: 0 when there
 // is no such receiver or it went away before answering. Waits as long as the handler takes (timeoutMs < 0)

@@ -47,7 +47,7 @@ void UpdateFtsRecord(uint32_t recNo, TLTable& table) {
     const int opened = sqlite3_open_v2(indexPath.toUtf8().constData(), &raw, flags, nullptr);
     FtsDb db(raw);
     if (opened != SQLITE_OK ||
-        sqlite3_exec(db.get(), "CREATE VIRTUAL TABLE IF NOT EXISTS records USING fts5(body)", nullptr, nullptr,
+        sqlite3_exec(db.get(), "CREATE VIRTUAL TABLE IF NOT EXISTS ia USING fts5(name, tokenize='trigram')", nullptr, nullptr,
                      nullptr) != SQLITE_OK) {
         db.reset();
         if (!existed)
@@ -67,7 +67,7 @@ void UpdateFtsRecord(uint32_t recNo, TLTable& table) {
     const QByteArray body = text.toUtf8();
 
     // Replacing a stored record's text, or adding the record's when the index has none for it.
-    FtsStatement write = prepareFts(db.get(), "INSERT OR REPLACE INTO records(rowid, body) VALUES(?, ?)");
+    FtsStatement write = prepareFts(db.get(), "INSERT OR REPLACE INTO ia(rowid, name) VALUES(?, ?)");
     bool ok = write != nullptr;
     if (ok) {
         sqlite3_bind_int64(write.get(), 1, sqlite3_int64(recNo));

@@ -1,4 +1,5 @@
-// The full-text index of a table: a SQLite FTS5 file beside it with the extension ".ia", one row per
+// The full-text index of a table: the SQLite FTS5 file beside it with the extension ".ia" that the
+// classifier search reads too (table "ia", trigram tokens), one row per
 // record, keyed by the record number, holding the record's text as stored (OEM), upper-cased. The
 // document windows keep it in step with each record they save.
 #pragma once

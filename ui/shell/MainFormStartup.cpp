@@ -4,6 +4,10 @@
 // unpacked from the samples folder when the program's version changed.
 #include "ui/shell/MainFormTalvir.h"
 
+// The value tree's field description first: the structure check's header declares the table
+// catalogue's of the same name, and the tree's header names its own unqualified.
+#include "model/tree/GraphMain.h"
+
 #include "archive/zip/UnzipFiles.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Catalogues.h"

@@ -26,6 +26,7 @@
 #include "platform/win/IniFile.h"
 #include "ui/kit/AboutBox.h"
 #include "ui/kit/VerInf.h"
+#include "ui/shell/ClassifierLink.h"
 #include "ui/shell/DocumentDispatch.h"
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/MainMenuTable.h"
@@ -225,6 +226,10 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
                     window = main;
             ExecuteSettingsWindow(window, page, control, singlePage);
         };
+    // The classifier answers to this program's receiver; the goods description reads its last answer.
+    classifier_ = std::make_unique<TClassifierLink>(quint32(QCoreApplication::applicationPid()));
+    classifier_->Listen();
+    SetClassifierAnswerSource(classifier_.get());
     // The user tables update offers the currency book as this window's command.
     SetEditRatesCommand([this] { runHandler(QStringLiteral("mnuFillValuteClick"), this); });
     ApplySettings();
@@ -251,6 +256,8 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
 }
 
 TMainFormTalvir::~TMainFormTalvir() {
+    SetClassifierAnswerSource(nullptr);
+    classifier_->CloseClassifier();
     SetEditRatesCommand({});
     ArchiveSlots().Clear();
     // The components go with the window; the shared array must not point at them afterwards.

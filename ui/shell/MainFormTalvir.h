@@ -24,6 +24,7 @@ class QMenuBar;
 class QToolButton;
 class QTime;
 class TArchiveLockWindow;
+class TClassifierLink;
 
 // Bits of ModeFlags that belong to the main window.
 inline constexpr uint8_t mfPrintModule = 0x04;  // command-line switch S, passed to the old print module
@@ -103,6 +104,9 @@ class TMainFormTalvir : public THelpBtnForm {
     void mnuRenewClick(bool silent);
     void ShowAutoUpdateReport();
 
+    // The link to the commodity classifier, for the document windows' code requests.
+    TClassifierLink* Classifier() const { return classifier_.get(); }
+
     // The standard menu, and the one the window shows (the user's layout in its place).
     QMenuBar* MainMenu() const { return mainMenu_; }
     QMenuBar* CurrentMenu() const { return currentMenu_; }
@@ -162,6 +166,7 @@ class TMainFormTalvir : public THelpBtnForm {
     QList<QMenu*> popups_;
     QHash<QString, QAction*> items_;
     std::unique_ptr<TArchiveLockWindow> lock_;
+    std::unique_ptr<TClassifierLink> classifier_;
     vcl::Application::ShowHintHandler savedHintHandler_;
     bool released_ = false;
     bool showing_ = false;

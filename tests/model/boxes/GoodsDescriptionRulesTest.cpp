@@ -56,17 +56,23 @@ TEST_F(GoodsDescriptionRulesTest,
 
     // The classifier program's answer for the same code stands alone and the table is not read.
     table->close();
-    SetLastClassifierAnswer(u"870321109"_s, u"Автомобиль по классификатору"_s);
+    struct Answer : TClassifierAnswerSource {
+        TClassifierAnswer last;
+        TClassifierAnswer LastClassifierAnswer() const override { return last; }
+    } answer;
+    answer.last = {u"870321109"_s, u"Автомобиль по классификатору"_s};
+    SetClassifierAnswerSource(&answer);
     list.clear();
     CollectClassifierNames(u"870321109"_s, list);
     CollectClassifierNamesAdd(u"870321109"_s, u"1234"_s, list);
     EXPECT_EQ(list, QStringList(2, u"Автомобиль по классификатору"_s));
     EXPECT_FALSE(table->active());
     // An answer for another code, or one without text, changes nothing.
-    SetLastClassifierAnswer(u"870321109"_s, QString());
+    answer.last = {u"870321109"_s, QString()};
     list.clear();
     CollectClassifierNames(u"870390100"_s, list);
     EXPECT_EQ(list, (QStringList{u"первый "_s, u"второй "_s}));
+    SetClassifierAnswerSource(nullptr);
 }
 
 TEST_F(GoodsDescriptionRulesTest, InRangeOps31_NeedsNineCharactersInsideOneRange) {

@@ -5,7 +5,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
-#include "model/boxes/ClassifierAnswerStandIn.h"
+#include "model/boxes/ClassifierAnswer.h"
 #include "model/boxes/GoodsBuilder.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
@@ -91,7 +91,7 @@ class GoodsTables : public ::testing::Test {
     }
     void TearDown() override {
         SetBuilderAnswer({});
-        SetLastClassifierAnswer(QString(), QString());
+        SetClassifierAnswerSource(nullptr);
         CloseNsiTables();
         NsiBases = {};
         xbase::workAreas().closeAll();

@@ -74,3 +74,22 @@ TEST(CopyData, ReceiverInThisProgramAnswersAndANameIsHeldOnce) {
     EXPECT_EQ(seen.data, "data");
     EXPECT_EQ(win::sendCopyData(uniqueName("nobody"), 3, 4, "data"), 0);
 }
+
+TEST(CopyData, TheReceiverLearnsTheSendingProcessAndTheSenderTheListeningOne) {
+    static int argc = 1;
+    static char arg0[] = "platform_win_tests";
+    static char* argv[] = {arg0, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    const QString name = uniqueName("pid");
+    qint64 seen = -1;
+    win::CopyDataReceiver receiver(name, [&](const win::CopyDataBlock& b) -> qint64 {
+        seen = b.peerPid;
+        return 1;
+    });
+    ASSERT_TRUE(receiver.listen()) << receiver.errorString().toStdString();
+    EXPECT_EQ(win::sendCopyData(name, 1, 1, "x"), 1);
+    EXPECT_EQ(seen, QCoreApplication::applicationPid());
+    EXPECT_EQ(win::copyDataReceiverPid(name), QCoreApplication::applicationPid());
+    EXPECT_EQ(win::copyDataReceiverPid(uniqueName("nobody")), 0);
+}

@@ -24,7 +24,7 @@ class FtsRecords : public shelltest::ShellTest {
         QStringList out;
         if (sqlite3_open(dir_.file("NOTES.ia").c_str(), &db) == SQLITE_OK) {
             sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db, "SELECT rowid, trim(body) FROM records ORDER BY rowid", -1, &s, nullptr);
+            sqlite3_prepare_v2(db, "SELECT rowid, trim(name) FROM ia ORDER BY rowid", -1, &s, nullptr);
             while (s && sqlite3_step(s) == SQLITE_ROW)
                 out << QStringLiteral("%1 %2").arg(sqlite3_column_int(s, 0))
                            .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))));

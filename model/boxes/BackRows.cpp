@@ -96,6 +96,15 @@ void appendCopyOfCurrent(TLTable& table, int goods) {
     table.Commit();
 }
 
+// Every record, in record order, with its goods number.
+void forEachRecord(TLTable& table, const std::function<void(int goods)>& visit) {
+    const uint32_t count = table.RecCount();
+    for (uint32_t n = 1; n <= count; ++n) {
+        table.Go(n);
+        visit(table.GetInteger(u"N_TOV"_s));
+    }
+}
+
 QString boxOf(TLTable& table) {
     return table.GetTrimText(u"PR_GR"_s);
 }
@@ -107,15 +116,12 @@ bool DeleteGoodsBackRows(TLTable& table, int goods) {
     if (!use.ok())
         return false;
     use.order({});
-    const uint32_t count = table.RecCount();
-    for (uint32_t n = 1; n <= count; ++n) {
-        table.Go(n);
-        const int item = table.GetInteger(u"N_TOV"_s);
+    forEachRecord(table, [&table, goods](int item) {
         if (item == goods)
             table.Delete();
         else if (item > goods)
             setGoods(table, item - 1);
-    }
+    });
     table.Commit();
     return true;
 }
@@ -186,13 +192,10 @@ bool RenumberBackRows(TLTable& table, const TIntList& map) {
     if (!use.ok())
         return false;
     use.order({});
-    const uint32_t count = table.RecCount();
-    for (uint32_t n = 1; n <= count; ++n) {
-        table.Go(n);
-        const int item = table.GetInteger(u"N_TOV"_s);
+    forEachRecord(table, [&table, &map](int item) {
         if (item > 0 && item < map.Count() && map.GetItem(item) != item)
             setGoods(table, map.GetItem(item));
-    }
+    });
     table.Commit();
     return true;
 }

@@ -321,9 +321,7 @@ void TFrmBackGtd::SyncCertificationRow(bool required, QList<int>* goodsList, con
         if (const int found = FindCertificationRow(); found > 0) {
             szTemp->go(uint32_t(found));
             szTemp->deleteRecord();
-            grdTemp->SetTable(nullptr);
-            szTemp->pack();
-            grdTemp->SetTable(szTemp);
+            packTemp();
         }
         if (required) {
             szTemp->append();

@@ -535,9 +535,7 @@ void TFrmBackGtd::FillFromGoodsDescription() {
                 any = true;
             }
         if (any) {
-            grdTemp->SetTable(nullptr);
-            szTemp->pack();
-            grdTemp->SetTable(szTemp);
+            packTemp();
         }
     };
     szTemp->disableControls();
@@ -661,17 +659,7 @@ void TFrmBackGtd::PasteFromClipboard() {
                         patternTaken = true;
                     }
                     CommonVehicleKind();
-                    const bool empty = szTemp->recordCount() == 0;
-                    bool skip = false;
-                    if (kind_ == 0 || kind_ == 1 || kind_ == 8) {
-                        bool ok = false;
-                        const int common = CommonKind.toInt(&ok);
-                        skip = empty && !(ok && (common == 12 || common == 20));
-                    } else if (kind_ == 2) {
-                        skip = empty;
-                    } else if (kind_ == 6) {
-                        skip = szTemp->recordCount() < 2;
-                    }
+                    const bool skip = newRowSkipFlag();
                     szTemp->append();
                     szTemp->post();
                     ++added;

@@ -271,6 +271,9 @@ class TFrmBackGtd : public TGetForm {
     QString sourceLine(int kind, const QHash<QString, QString>& values) const;
     void writeSourceValue(const QString& field, const QString& value);
     void prepareBox44();
+    // The skip-print flag a new row starts with, by kind and the rows there are.
+    bool newRowSkipFlag() const;
+    void packTemp();
     void setCaption(const QString& labelName, const QString& text);
     void restoreCaptions();
 

@@ -133,6 +133,32 @@ int TFrmBackGtd::FindCertificationRow() {
     return found;
 }
 
+bool TFrmBackGtd::newRowSkipFlag() const {
+    const uint32_t rows = szTemp->recordCount();
+    switch (kind_) {
+        case 0:
+        case 1:
+        case 8: {
+            // A railway first row goes on the back; any other first row stands on the front.
+            const int common = numberOr(CommonKind, 0);
+            return rows == 0 && common != 12 && common != 20;
+        }
+        case 2:
+            return rows == 0;
+        case 6:
+            return rows < 2;
+        default:
+            return false;
+    }
+}
+
+void TFrmBackGtd::packTemp() {
+    // The grid keeps record numbers of its rows: it lets go of the table while the file is rewritten.
+    grdTemp->SetTable(nullptr);
+    szTemp->pack();
+    grdTemp->SetTable(szTemp);
+}
+
 void TFrmBackGtd::New() {
     btnNew->setFocus();
     if (kind_ == 0 || kind_ == 1 || kind_ == 8)
@@ -146,26 +172,7 @@ void TFrmBackGtd::New() {
             refreshGrid();
         return;
     }
-    const bool empty = (szTemp->recordCount() == 0);
-    const int rows = int(szTemp->recordCount());
-    bool skip = false;
-    switch (kind_) {
-        case 0:
-        case 1:
-        case 8: {
-            const int common = numberOr(CommonKind, 0);
-            skip = empty && common != 12 && common != 20;
-            break;
-        }
-        case 2:
-            skip = empty;
-            break;
-        case 6:
-            skip = rows < 2;
-            break;
-        default:
-            break;
-    }
+    const bool skip = newRowSkipFlag();
     if (kind_ == 14) {
         cbSKIP_PRT->show();
         SetSkipPrintQuietly(false);
@@ -491,9 +498,7 @@ void TFrmBackGtd::DeleteEmptyRows() {
             deleted = true;
         }
     if (deleted) {
-        grdTemp->SetTable(nullptr);
-        szTemp->pack();
-        grdTemp->SetTable(szTemp);
+        packTemp();
     }
     szTemp->first();
     szTemp->enableControls();

@@ -2,8 +2,7 @@
 
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
-#include "model/boxes/BackRowsTestSupport.h"
-#include "model/boxes/BackTableTestSupport.h"
+#include "BackEditorTestSupport.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "support/FormScript.h"
 
@@ -18,16 +17,9 @@ using backrows::row;
 
 namespace {
 
-class BackBox44RowsTest : public ::testing::Test {
+class BackBox44RowsTest : public backeditor::BackEditorTest {
   protected:
-    TFrmBackGtd& open(int kind, const std::vector<Rec>& recs, int goods = 1) {
-        backrows::makeBackTable(path, recs);
-        backrows::pointAt(back, path);
-        window = std::make_unique<TFrmBackGtd>();
-        EXPECT_TRUE(window->PrepareEditor(&doc, back, goods, nullptr, kind));
-        return *window;
-    }
-    vcl::PictureEdit* entry(const QString& field) { return window->findChild<vcl::PictureEdit*>(u"edFld"_s + field); }
+    TFrmBackGtd& open(int kind, const std::vector<Rec>& recs, int goods = 1) { return openEditor(kind, recs, goods); }
     bool editable(const QString& field) { return window->IsControlEnabled(entry(field)) && entry(field)->isEnabled(); }
     QString caption(const QString& field) { return window->findChild<QLabel*>(u"lbFld"_s + field)->text(); }
     bool shown(const QString& field) { return !window->findChild<QWidget*>(u"edPnl"_s + field)->isHidden(); }
@@ -38,15 +30,6 @@ class BackBox44RowsTest : public ::testing::Test {
             entry(u"G441"_s)->setValue(code);
         window->Prepare();
     }
-    void TearDown() override {
-        if (window)
-            window->ReleaseBackTable();
-    }
-    testsupport::TempDir dir;
-    std::string path = dir.file("BACK.DBF");
-    TLTable back;
-    backtest::TestDoc doc;
-    std::unique_ptr<TFrmBackGtd> window;
 };
 
 TEST_F(BackBox44RowsTest, NewAndEditGoThroughTheDialogIntoThePanel) {

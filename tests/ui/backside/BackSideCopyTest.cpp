@@ -3,8 +3,7 @@
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
 #include "core/ui/ApolloGrid.h"
-#include "model/boxes/BackRowsTestSupport.h"
-#include "model/boxes/BackTableTestSupport.h"
+#include "BackEditorTestSupport.h"
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
 
@@ -19,15 +18,9 @@ using backrows::row;
 
 namespace {
 
-class BackCopyTest : public ::testing::Test {
+class BackCopyTest : public backeditor::BackEditorTest {
   protected:
-    TFrmBackGtd& open(int kind, const std::vector<Rec>& recs, int goods = 1) {
-        backrows::makeBackTable(path, recs);
-        backrows::pointAt(back, path);
-        window = std::make_unique<TFrmBackGtd>();
-        EXPECT_TRUE(window->PrepareEditor(&doc, back, goods, nullptr, kind));
-        return *window;
-    }
+    TFrmBackGtd& open(int kind, const std::vector<Rec>& recs, int goods = 1) { return openEditor(kind, recs, goods); }
     static QStringList col(TFrmBackGtd& w, const char* field) {
         QStringList values;
         TSouz& t = *w.Temp();
@@ -35,16 +28,6 @@ class BackCopyTest : public ::testing::Test {
             values << t.fieldByName(QString::fromLatin1(field)).asString();
         return values;
     }
-    void TearDown() override {
-        if (window)
-            window->ReleaseBackTable();
-        BackSideClipboardText() = [] { return QString(); };
-    }
-    testsupport::TempDir dir;
-    std::string path = dir.file("BACK.DBF");
-    TLTable back;
-    backtest::TestDoc doc;
-    std::unique_ptr<TFrmBackGtd> window;
 };
 
 std::vector<Rec> sourceTable() {

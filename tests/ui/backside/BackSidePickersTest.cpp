@@ -2,8 +2,7 @@
 
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
-#include "model/boxes/BackRowsTestSupport.h"
-#include "model/boxes/BackTableTestSupport.h"
+#include "BackEditorTestSupport.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
@@ -18,25 +17,19 @@ using backrows::row;
 
 namespace {
 
-class BackPickersTest : public ::testing::Test {
+class BackPickersTest : public backeditor::BackEditorTest {
   protected:
+    // The editor in its field panel on a new row, or on the first stored one.
     TFrmBackGtd& open(int kind, const std::vector<Rec>& recs, int goods = 1) {
-        backrows::makeBackTable(path, recs);
-        backrows::pointAt(back, path);
-        window = std::make_unique<TFrmBackGtd>();
-        EXPECT_TRUE(window->PrepareEditor(&doc, back, goods, nullptr, kind));
+        openEditor(kind, recs, goods);
         if (window->Temp()->recordCount() == 0)
             window->New();
         else
             window->Edit();
         return *window;
     }
-    QString value(const char* field) {
-        return window->findChild<vcl::PictureEdit*>(u"edFld"_s + QString::fromLatin1(field))->value().trimmed();
-    }
-    void set(const char* field, const QString& text) {
-        window->findChild<vcl::PictureEdit*>(u"edFld"_s + QString::fromLatin1(field))->setValue(text);
-    }
+    QString value(const char* field) { return entry(QString::fromLatin1(field))->value().trimmed(); }
+    void set(const char* field, const QString& text) { entry(QString::fromLatin1(field))->setValue(text); }
     QString label(const QString& name) {
         const QLabel* l = window->findChild<QLabel*>(name);
         return l ? l->text() : u"no label "_s + name;
@@ -44,15 +37,6 @@ class BackPickersTest : public ::testing::Test {
     void click(const char* field) {
         window->PickerButtonClick(window->findChild<QToolButton*>(u"abtn"_s + QString::fromLatin1(field)));
     }
-    void TearDown() override {
-        if (window)
-            window->ReleaseBackTable();
-    }
-    testsupport::TempDir dir;
-    std::string path = dir.file("BACK.DBF");
-    TLTable back;
-    backtest::TestDoc doc;
-    std::unique_ptr<TFrmBackGtd> window;
 };
 
 TEST_F(BackPickersTest, DatesAreMovedIntoTheProgramsCentury) {

@@ -3,8 +3,7 @@
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
 #include "core/ui/ApolloGrid.h"
-#include "model/boxes/BackRowsTestSupport.h"
-#include "model/boxes/BackTableTestSupport.h"
+#include "BackEditorTestSupport.h"
 #include "model/tree/MemoValue.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "support/FormScript.h"
@@ -26,14 +25,11 @@ using backrows::row;
 
 namespace {
 
-class BackRowCommandsTest : public ::testing::Test {
+class BackRowCommandsTest : public backeditor::BackEditorTest {
   protected:
     std::unique_ptr<TFrmBackGtd> open(int kind, const std::vector<Rec>& recs, int goods = 1) {
-        backrows::makeBackTable(path, recs);
-        backrows::pointAt(back, path);
-        auto w = std::make_unique<TFrmBackGtd>();
-        EXPECT_TRUE(w->PrepareEditor(&doc, back, goods, nullptr, kind));
-        return w;
+        openEditor(kind, recs, goods);
+        return std::move(window);
     }
     static QStringList col(TFrmBackGtd& w, const char* field) {
         QStringList values;
@@ -50,16 +46,6 @@ class BackRowCommandsTest : public ::testing::Test {
     static vcl::PictureEdit* entry(TFrmBackGtd& w, const char* field) {
         return w.findChild<vcl::PictureEdit*>(u"edFld"_s + QString::fromLatin1(field));
     }
-    void TearDown() override {
-        if (window)
-            window->ReleaseBackTable();
-        BackSideHooks() = TBackSideHooks();
-    }
-    testsupport::TempDir dir;
-    std::string path = dir.file("BACK.DBF");
-    TLTable back;
-    backtest::TestDoc doc;
-    std::unique_ptr<TFrmBackGtd> window;
 };
 
 Rec vehicle(const char* kind, const char* number) {

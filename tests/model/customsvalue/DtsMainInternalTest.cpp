@@ -11,6 +11,7 @@
 #include "model/customsvalue/DtsSections.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
+#include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoLine.h"
 #include "model/tree/NdValue.h"
 #include "platform/rtl/Questions.h"
@@ -393,6 +394,81 @@ TEST_F(DtsTest, BuiltFromACargoDeclaration) {
     again.ConvertFrom(back);
     EXPECT_EQ(static_cast<TAdditionList*>(again.Item(1))->Good()->Code()->GetText(), u"8471300000"_s);
     EXPECT_DOUBLE_EQ(static_cast<TAdditionList*>(again.Item(1))->Price42()->GetAsFloat(), 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DtsTest, RatesRefreshWorksTheCustomsValuesAndForm2TotalsOut) {
+    for (uint8_t kind : {uint8_t(21), uint8_t(28)}) {
+        SCOPED_TRACE(int(kind));
+        TDtsMainInternal doc(kind);
+        doc.tzGR10b->Date->SetAsDate(rtl::encodeDate(2020, 3, 1));
+        TDts1Addition* item = doc.Goods(1);
+        TLineSumma* price = item->tzGRA->tzGR11a;
+        quietly(doc, [&] {
+            TValute* currency = kind == 21 ? doc.tzValKontr : price->Valuta();
+            currency->Code()->SetText(u"840"_s);
+            currency->Kurs()->SetAsFloat(1);
+            if (kind == 28) {
+                doc.tzValKontr->Code()->SetText(u"840"_s);
+                doc.tzValKontr->Kurs()->SetAsFloat(1);
+            }
+            price->SummaVal()->SetAsFloat(10);
+            price->SummaRub()->SetAsFloat(10);
+        });
+        doc.RefreshRates();
+        EXPECT_DOUBLE_EQ(doc.tzValKontr->Kurs()->GetAsFloat(), 70);
+        EXPECT_DOUBLE_EQ(rub(price), 700);
+        if (kind == 21) {
+            EXPECT_DOUBLE_EQ(rub(item->tzGRA->TotalRub), 700);
+            EXPECT_DOUBLE_EQ(rub(item->tzGR23), 700);
+            EXPECT_DOUBLE_EQ(val(item->tzGR23), 10);
+        } else {
+            EXPECT_DOUBLE_EQ(rub(item->tzGRB2->Box(15)), 700);
+            EXPECT_DOUBLE_EQ(rub(item->tzGR23), 700);
+            EXPECT_DOUBLE_EQ(val(item->tzGR23), 10);
+        }
+        EXPECT_EQ(doc.GetState(), dsIdle);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DtsTest, Form2BuiltFromADeclarationWithThePriceFallbackAndLine16LessTransportAfterTheBorder) {
+    TDclMainInternal decl;
+    decl.tzGR01->RType()->SetText(u"ЭК"_s);
+    decl.tzGR01->RCode()->SetText(u"10"_s);
+    decl.tzGR09->Name->SetText(u"BOX 9"_s);
+    auto* goods = static_cast<TAdditionList*>(decl.Item(1));
+    decl.SetState(dsLoading);
+    goods->Price42Val()->Kurs()->SetAsFloat(2);
+    goods->Price42Val()->Coeff()->SetAsFloat(1);
+    goods->CustomsPrice()->Current()->SummaRub()->SetAsFloat(300);
+    for (const auto& [i, amount] : {std::pair{0, 50.0}, std::pair{3, 20.0}}) {
+        goods->CostLine(i)->SummaVal()->SetAsFloat(amount);
+        goods->CostLine(i)->Valuta()->Kurs()->SetAsFloat(1);
+    }
+    decl.SetState(dsIdle);
+    dtsWorkingTables(28);
+    rtl::ScriptedQuestioner user;
+    user.choiceAnswer(rtl::Choice{1, {}}).choiceAnswer(rtl::Choice{1, {}});
+    TDtsMainInternal dts(28);
+    TConvertRequest request;
+    request.Source = &decl;
+    dts.ConvertFrom(request);
+    EXPECT_EQ(user.choices()[0].prompt, u"Из какой графы брать продавца?"_s);
+    EXPECT_EQ(dts.Seller->Name->GetText(), u"BOX 9"_s);
+    EXPECT_EQ(dts.TypeValue()->GetAsInteger(), 1);
+    EXPECT_EQ(dts.tzGR06Methods->MarkedLine(), 0);
+    TDts1Addition* item = dts.Goods(1);
+    // No box 42 price: box 45's national value in box 42's currency.
+    EXPECT_DOUBLE_EQ(item->tzGRA->tzGR11a->SummaVal()->GetAsFloat(), 150);
+    EXPECT_DOUBLE_EQ(rub(item->tzGRV2->Box(16)), 30);
+    EXPECT_DOUBLE_EQ(val(item->tzGRV2->Box(16)), 30);
 }
 
 }  // namespace

@@ -400,3 +400,26 @@ TEST_F(Pickers, UnitsContractsAndTheWarehouseBook) {
     TSkladForm editor;
     EXPECT_FALSE(choosing);
 }
+
+TEST_F(Pickers, CompanionListsFollowTheOrganisationUnderTheCursor) {
+    TGr02Form picker;
+    TfrmSpravREG_TI& book = *picker.Book();
+    book.SettingsStore = store.get();
+    onShow([&](TfrmSprav& b) {
+        EXPECT_FALSE(book.acContractsList->isEnabled());  // the broker's books are off
+        b.grdBase->GotoRecord(1);
+        book.acPartnersList->trigger();
+        TfrmSprav* partners = book.PartnersList->Book();
+        ASSERT_TRUE(partners->isVisible());
+        EXPECT_FALSE(partners->GetChoiceAllowed());
+        EXPECT_EQ(partners->szBase->visibleCount(), 1u);  // Альфа's partner
+        b.grdBase->GotoRecord(2);
+        book.grdBaseChangeCurRec();
+        EXPECT_EQ(partners->szBase->visibleCount(), 1u);
+        EXPECT_EQ(partners->szBase->FieldAsTrimString(u"ZAYV"_s), u"Partner B"_s);
+        partners->reject();  // closing the list unticks its action
+        EXPECT_FALSE(book.acPartnersList->isChecked());
+        cancel(b);
+    });
+    picker.Execute(QString());
+}

@@ -271,27 +271,33 @@ void dtsStoredFields(const TGraphParent* node, int slot, std::vector<xbase::Fiel
     }
 }
 
-TEST_F(DtsTest, SavedAndLoadedWithTheOldBox6CarriedOver) {
-    TDtsMainInternal model(21);
+// The kind's archive tables in the work folder, with every field its model stores, opened in the module.
+bool dtsArchive(const treetest::TempDir& dir, TArchivModule& module, uint8_t kind) {
+    TDtsMainInternal model(kind);
     std::vector<xbase::FieldSpec> header{{"FKOD_ARC", 'C', 6, 0}, {"FDATEOP", 'C', 10, 0}, {"FTIMEOP", 'C', 8, 0}, {"FSTATUS", 'C', 16, 0}};
     dtsStoredFields(&model, 1, header);
     std::vector<xbase::FieldSpec> goods{{"FNOM_P", 'C', 6, 0}};
     dtsStoredFields(model.Item(1), 2, goods);
     for (int t = 1; t <= 7; ++t) {
-        const QString name = ArchiveSlotName(21 + t - 1);
+        const QString name = ArchiveSlotName(kind + t - 1);
         if (!name.isEmpty())
             xbase::Table::create(dir.file(name.toStdString().c_str()), t == 1 ? header : t == 2 ? goods : std::vector<xbase::FieldSpec>{{"FNOM_P", 'C', 6, 0}},
                                  xbase::TableKind::Fox);
     }
-    TArchivModule module;
-    module.SetArchive(WorkDir, 21, anArchive);
-    ASSERT_TRUE(module.OpenAll());
+    module.SetArchive(WorkDir, kind, anArchive);
+    if (!module.OpenAll())
+        return false;
     for (const auto& [n, tag, key] : {std::tuple{1, "KODARC", "FNOM_P"}, std::tuple{2, "NOM_P", "FNOM_P+STRZERO(VAL(FS32),3)"}}) {
         sx_Select(module.Table(n)->WorkArea());
         sx_IndexTag({}, tag, key, 0, false, {});
         sx_SetOrder(sx_TagArea(tag));
     }
+    return true;
+}
 
+TEST_F(DtsTest, SavedAndLoadedWithTheOldBox6CarriedOver) {
+    TArchivModule module;
+    ASSERT_TRUE(dtsArchive(dir, module, 21));
     TDtsMainInternal doc(21);
     doc.tzRegNom->SetText(u"10130010/010320/0000001"_s);
     doc.tzGR06Lines->SetLineText(0, u"12345 от 01.02.2020"_s);
@@ -311,6 +317,23 @@ TEST_F(DtsTest, SavedAndLoadedWithTheOldBox6CarriedOver) {
     EXPECT_EQ(back.tzgr06New[1]->Number->GetText(), u"777"_s);
     EXPECT_EQ(back.TypeValue()->GetAsInteger(), 1);
     EXPECT_TRUE(back.IsExport());
+    module.CloseAll();
+}
+
+TEST_F(DtsTest, Form2SavedAndLoadedKeepsItsMethodAndTotals) {
+    TArchivModule module;
+    ASSERT_TRUE(dtsArchive(dir, module, 28));
+    TDtsMainInternal doc(28);
+    doc.TypeValue()->SetText(u"2"_s);
+    doc.tzGR06Methods->SetLineText(3, u"X"_s);
+    doc.Goods(1)->tzGRB2->Box(12)->SummaRub()->SetAsFloat(100);
+    ASSERT_GT(doc.SaveDocument(module.GetWorkAreas(), -1), 0);
+    TDtsMainInternal back(28);
+    back.LoadDocument(&module, 0, false);
+    EXPECT_EQ(back.tzGR06Methods->MarkedLine(), 3);
+    EXPECT_DOUBLE_EQ(rub(back.Goods(1)->tzGRB2->Box(14)), 100);
+    EXPECT_TRUE(back.IsImport());
+    ASSERT_EQ(back.ItemCount(), 1);
     module.CloseAll();
 }
 

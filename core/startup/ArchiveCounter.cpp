@@ -162,3 +162,26 @@ int MaxArchiveNumber(TUpdateProgress* window) {
     }
     return largest;
 }
+
+int NextArchiveNumber(int recordNo) {
+    for (;;) {
+        TLTable counter;
+        counter.OpenMode = 2;
+        counter.SetNormalName(ArchiveFolderPath + QStringLiteral("LOCKS.DBF"));
+        QString message;
+        if (counter.TryOpen(message) == orDone) {
+            if (counter.RecCount() < uint32_t(std::max(recordNo, 1)))
+                throw rtl::Exception(cannotOpenText(QStringLiteral("LOCKS.DBF")));
+            counter.Go(uint32_t(std::max(recordNo, 1)));
+            const QString field = counter.FieldName(2);
+            const int next = counter.GetTrimText(field).trimmed().toInt() + 1;
+            counter.Replace(field, xbase::kReplaceText, QString::number(next));
+            counter.Commit();
+            return next;
+        }
+        // Another workstation holds the counter while it numbers a document: wait for it or stop.
+        if (rtl::ask(rtl::DlgKind::Warning, QString(), QStringLiteral("Файл архива занят другим пользователем."),
+                     rtl::mbRetry | rtl::mbCancel) != rtl::mrRetry)
+            return -1;
+    }
+}

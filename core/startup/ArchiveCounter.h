@@ -22,3 +22,8 @@ void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const
 // The largest key of the kinds' main archive tables, each opened exclusively and read last in its
 // "KODARC" order; 0 when none. Raises rtl::Exception when a table does not open.
 int MaxArchiveNumber(TUpdateProgress* window);
+
+// The next archive number: LOCKS.DBF opened exclusively, the counter of the record (1 for documents)
+// raised by one and written back. While another user holds the table the user is asked to wait; -1
+// when the user stopped waiting.
+int NextArchiveNumber(int recordNo);

@@ -83,18 +83,6 @@ bool writesNoItems(uint8_t kind) {
     return kind == 112 || kind == 168 || kind == 175 || kind == 210;
 }
 
-// Deleted records visible for the length of a save, the setting before put back at the end.
-class DeletedVisible {
-  public:
-    DeletedVisible() : hidden_(sx_SysProp(xbase::kPropDeleted) != 0) { sx_SetDeleted(false); }
-    ~DeletedVisible() { sx_SetDeleted(hidden_); }
-    DeletedVisible(const DeletedVisible&) = delete;
-    DeletedVisible& operator=(const DeletedVisible&) = delete;
-
-  private:
-    bool hidden_;
-};
-
 // An area ordered by a tag and limited to a key range while a walk lasts.
 class ScopedRange {
   public:
@@ -135,6 +123,14 @@ class ScopedRange {
 class PartialSave {};
 
 }  // namespace
+
+DeletedVisible::DeletedVisible() : hidden_(sx_SysProp(xbase::kPropDeleted) != 0) {
+    sx_SetDeleted(false);
+}
+
+DeletedVisible::~DeletedVisible() {
+    sx_SetDeleted(hidden_);
+}
 
 QString ArchKey(int archNumber) {
     return u"%1"_s.arg(archNumber, 6, 10, QChar(u'0'));

@@ -262,5 +262,18 @@ inline constexpr uint8_t asConverted = 0x02;
 // Cancel.
 bool LockRecordWithRetry(uint32_t recNo);
 
+// Deleted records visible to the engine for the length of a save (the records are reused), the setting
+// before put back at the end.
+class DeletedVisible {
+  public:
+    DeletedVisible();
+    ~DeletedVisible();
+    DeletedVisible(const DeletedVisible&) = delete;
+    DeletedVisible& operator=(const DeletedVisible&) = delete;
+
+  private:
+    bool hidden_;
+};
+
 // The archive number as six digits padded with "0".
 QString ArchKey(int archNumber);

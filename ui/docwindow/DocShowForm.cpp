@@ -112,6 +112,8 @@ TDocShowForm::TDocShowForm(QWidget* parent, const QString& className)
     FStatusBar->SetShowKeys(false);
     FAutoSaveTimer = new TLTimer(this);
     FAutoSaveTimer->stop();
+    FAutoSaveTimer->SetLInterval(AutoSaveInterval());
+    FAutoSaveTimer->OnTimer = [this](TLTimer*) { AutoSaveTimerTick(); };
     auto* table = new TSouz(this);
     table->setObjectName(u"_FieldDesc"_s);
     FFieldDescTable = table;
@@ -182,6 +184,8 @@ void TDocShowForm::FocusWindow() {
 }
 
 void TDocShowForm::ShowDocument() {
+    if (const auto* number = findChild<TExtLabelVar*>(u"dbeFV7"_s))
+        conditionalNumber_ = number->TextValue();
     FNavigating = false;
     QApplication::restoreOverrideCursor();
     UpdateCaption();
@@ -246,13 +250,6 @@ void TDocShowForm::BindDocument(TArcDocSetOrOne* document) {
 
 bool TDocShowForm::CanInsertGoods() {
     return true;
-}
-
-void TDocShowForm::HandleNotification(int code, const QString&) {
-    if (FClosing)
-        return;
-    if (code == ncRefresh)
-        RefreshView();
 }
 
 void TDocShowForm::GoToBoxByNumber(bool) {}
@@ -327,10 +324,6 @@ void TDocShowForm::BuildMenuItems() {}
 
 void TDocShowForm::BuildToolbar() {}
 
-bool TDocShowForm::SaveToWorkTables() {
-    return false;
-}
-
 void TDocShowForm::ApplyFonts() {}
 
 // --- The document ---------------------------------------------------------------------------------------
@@ -357,7 +350,7 @@ void TDocShowForm::UpdateCaption() {
     TArchSlot slot;
     ArchiveSlots().GetSlot(FDocKind, slot);
     const TArcDocument* doc = CurrentDocument();
-    const int number = doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0;
+    const int number = doc && doc->KeyValue() ? doc->KeyValue()->GetAsInteger() : 0;
     QString caption = u"Редактирование документа <"_s + slot.Title + u"> ("_s +
                       (number != 0 ? u"архивный номер "_s + QString::number(number) : u"новый документ"_s) +
                       u")"_s;
@@ -486,14 +479,6 @@ void TDocShowForm::deliverDeferred() {
 }
 
 void TDocShowForm::Notify(int code, const QString& text) {
-    if (FClosing)
-        return;
-    if (updateLock_ > 0) {
-        const QString note = QString::number(code) + u'|' + text;
-        if (!deferredNotes_.contains(note))
-            deferredNotes_.append(note);
-        return;
-    }
     HandleNotification(code, text);
 }
 
@@ -809,7 +794,3 @@ bool TDocShowForm::event(QEvent* event) {
     return THelpBtnForm::event(event);
 }
 
-void TDocShowForm::closeEvent(QCloseEvent* event) {
-    FClosing = true;
-    THelpBtnForm::closeEvent(event);
-}

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QMenuBar;
 class QScrollArea;
@@ -202,6 +203,26 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     bool AutoPickOnEnter();
     void ShowBoxNote(QWidget* box);
     void CloseBoxNote();
+    // The save into the archive: mode 1 the Save command, 6 the closing; the archive number written
+    // (above 0), -999 nothing written (go on), -1000 cancelled or not started.
+    int SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, bool force, bool& closing,
+                      bool& pendingUpdate);
+    // Writes one document under its number (code 0) or a new one (-1) with box 7 composed anew; its
+    // archive number after the write.
+    int StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode);
+    // The save question's answer (a modal result or one of the program's own).
+    virtual int AskSaveQuestion(int number, bool closing, bool notLast, bool conditional);
+    // The window shows a conditional number ("Усл") as it was when shown.
+    bool HasUnchangedConditionalNumber() const;
+    // The Save command; false after an invalid box or a cancelled save.
+    bool SaveCommand(bool ask, bool force);
+    void AutoSaveTimerTick();
+    // The autosave interval of the setting AutoSaveTime, in milliseconds.
+    static int AutoSaveInterval();
+    // The close protocol; false keeps the window open.
+    bool FormClose();
+    QWidget* FCloseButton = nullptr;
+    QAction* FCloseMenuItem = nullptr;
     // Picks a date for a date box; the pickers fill it.
     virtual void PickDate(TValue* value);
     vcl::PictureEdit* FEditor = nullptr;
@@ -244,6 +265,9 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
   private:
     friend class TDocShowFormTestAccess;
     void makeEditors();
+    int saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast, bool& closing);
+    QString conditionalNumber_;
+    bool closeAllowed_ = false;
     void loadEditor(TExtLabelVar* label);
     QPointer<QWidget> editedBox_;
     std::function<void(TExtLabelVar*)> savedValueHook_;
@@ -269,6 +293,9 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     QString designCheck_;
     QHash<QObject*, std::function<void(QObject*)>> onEnter_;
 };
+
+// Set while the program is shut down for an update or a restart: closing windows save nothing then.
+bool& ProgramShuttingDown();
 
 // Every editor window open now, in the order they were made.
 QList<TDocShowForm*> DocumentWindows();

@@ -101,7 +101,7 @@ TEST_F(DocShowFormTest, CaptionTellsNumberAndModified) {
     form.BindDocument(doc);
     form.UpdateCaption();
     EXPECT_EQ(form.windowTitle(), u"Редактирование документа <ТД> (новый документ)"_s);
-    doc->ArchNumber()->SetText(u"42"_s);
+    doc->KeyValue()->SetText(u"42"_s);
     doc->SetModified(true);
     form.UpdateCaption();
     EXPECT_EQ(form.windowTitle(), u"(*) Редактирование документа <ТД> (архивный номер 42)"_s);

@@ -1,0 +1,144 @@
+#include "DocWindowTestSupport.h"
+
+#include "core/data/LTable.h"
+#include "core/text/ResourceText.h"
+#include "core/ui/frmErrorMessage.h"
+#include "platform/rtl/Questions.h"
+#include "support/FormScript.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace docwindow_test;
+
+namespace {
+
+// The seven archive and working tables of kind 7 with an index on the key, and the archive counter.
+class DocSaveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folders.describe(7);
+        for (int nameKind : {0, 2})
+            for (int t = 1; t <= 7; ++t) {
+                TArchSlot slot;
+                ArchiveSlots().GetSlot(7 + t - 1, slot);
+                const QString name = nameKind == 0 ? slot.ArchiveTable : slot.WorkTable;
+                if (name.isEmpty())
+                    continue;
+                const std::string path = folders.dir.path() + "/" + name.toStdString();
+                if (t == 1) {
+                    treetest::makeTable(path, {{"FNOM_P", 'C', 6, 0}, {"FKOD_ARC", 'C', 6, 0}, {"FMESTO", 'N', 4, 0},
+                                               {"FSTATUS", 'C', 16, 0}, {"FSLKT", 'N', 2, 0}, {"FDATEOP", 'D', 8, 0},
+                                               {"FTIMEOP", 'C', 8, 0}, {"FV2", 'C', 20, 0}},
+                                        {});
+                    index(path, "KODARC", "FNOM_P");
+                } else if (t == 2) {
+                    treetest::makeTable(path, {{"FNOM_P", 'C', 6, 0}, {"FV32", 'N', 3, 0}, {"FMESTO", 'N', 4, 0},
+                                               {"FSTATUS", 'C', 16, 0}, {"FV31", 'C', 20, 0}},
+                                        {});
+                    index(path, "NOM_P", "FNOM_P+STR(FV32,3)");
+                } else {
+                    treetest::makeTable(path, {{"FNOM_P", 'C', 6, 0}}, {});
+                    index(path, "NOM_P", "FNOM_P");
+                }
+            }
+        treetest::makeTable(folders.dir.path() + "/LOCKS.DBF", {{"NAME", 'C', 10, 0}, {"COUNTER", 'C', 10, 0}},
+                            {{u"ARCHIV"_s, u"41"_s}});
+        doc = new TestDoc(7);
+        doc->TypeValue()->SetText(u"1"_s);
+        doc->sender->SetText(u"ОТПРАВИТЕЛЬ"_s);
+        doc->SetModified(true);
+        form.BindDocument(doc);
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmErrorMessage*>(w))
+                delete w;
+    }
+    static void index(const std::string& path, const char* tag, const char* key) {
+        sx_Use(path, "MAKEIDX", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, tag, key, 0, false, {});
+        sx_Close();
+    }
+    QStringList column(const char* table, const char* field) {
+        TLTable t;
+        t.OpenMode = 1;
+        t.SetNormalName(WorkDir + QString::fromLatin1(table));
+        QStringList texts;
+        if (t.OpenWithRetry() != 1)
+            return {u"<not open>"_s};
+        for (t.GoTop(); !t.Eof(); t.Skip())
+            texts << t.GetTrimText(QString::fromLatin1(field));
+        return texts;
+    }
+    int save(bool ask = true, int mode = 1) {
+        bool closing = false;
+        bool pending = true;
+        return form.SaveDocuments(doc, mode, ask, false, closing, pending);
+    }
+    Folders folders;
+    TestForm form{1};
+    TestDoc* doc = nullptr;
+};
+
+TEST_F(DocSaveTest, WorkingTablesHoldTheDocumentAfterTheirWrite) {
+    ASSERT_TRUE(form.SaveToWorkTables());
+    EXPECT_EQ(column("USERDKD.DBF", "FV2"), QStringList{u"ОТПРАВИТЕЛЬ"_s});
+    ASSERT_TRUE(form.SaveToWorkTables());
+    EXPECT_EQ(column("USERDKD.DBF", "FV2"), QStringList{u"ОТПРАВИТЕЛЬ"_s});
+    EXPECT_FALSE(form.FBusy);
+    EXPECT_FALSE(form.FNavigating);
+    EXPECT_EQ(doc->AutoSaveMode, 0);
+}
+
+TEST_F(DocSaveTest, NewDocumentTakesTheNextNumberOnYes) {
+    form_script::FormScript answers;
+    answers.press(u"Да"_s);
+    EXPECT_EQ(save(), 42);
+    ASSERT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE((answers.asked()[0].title + answers.asked()[0].text).contains(u"Записать документ в архив?"_s));
+    EXPECT_EQ(answers.asked()[0].buttons, (QStringList{u"Да"_s, u"Нет"_s}));
+    EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P"), QStringList{u"000042"_s});
+    EXPECT_EQ(column("LOCKS.DBF", "COUNTER"), QStringList{u"42"_s});
+    // A second save from the same window writes under the number without a question.
+    form_script::FormScript none;
+    EXPECT_EQ(save(), 42);
+    EXPECT_TRUE(none.asked().empty());
+    EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P"), QStringList{u"000042"_s});
+}
+
+TEST_F(DocSaveTest, AnswersGiveTheirWriteCodes) {
+    struct Case {
+        QString button;
+        int result;
+    };
+    for (const Case& c : {Case{u"Нет"_s, -999}, Case{u"Отмена"_s, -1000}}) {
+        form_script::FormScript answers;
+        answers.press(c.button);
+        bool closing = true;
+        bool pending = true;
+        EXPECT_EQ(form.SaveDocuments(doc, 6, true, false, closing, pending), c.result) << c.button.toStdString();
+        EXPECT_TRUE(pending);
+    }
+    EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+    EXPECT_EQ(save(true, 5), -999);
+}
+
+TEST_F(DocSaveTest, ARefusedSaveWritesNothing) {
+    class Refusing : public TestForm {
+      public:
+        Refusing() : TestForm(1) {}
+        bool CanSaveToArchive(int) override { return false; }
+    } refusing;
+    auto* other = new TestDoc(7);
+    other->SetModified(true);
+    refusing.BindDocument(other);
+    bool closing = false;
+    bool pending = true;
+    EXPECT_EQ(refusing.SaveDocuments(other, 1, false, false, closing, pending), -1000);
+    EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+}
+
+}  // namespace

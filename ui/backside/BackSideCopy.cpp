@@ -646,11 +646,11 @@ void TFrmBackGtd::PasteFromClipboard() {
         QStringList lines = text.split(QRegularExpression(u"\r\n|\r|\n"_s));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
-        szTemp->disableControls();
         QByteArray pattern;
         bool patternTaken = false;
         uint32_t position = hasRows ? szTemp->recNo() : 1;
-        try {
+        {
+            TControlsOff quiet(*szTemp);
             for (const QString& line : lines) {
                 if (position > szTemp->recordCount() || add) {
                     if (szTemp->recordCount() > 0 && !patternTaken) {
@@ -682,11 +682,7 @@ void TFrmBackGtd::PasteFromClipboard() {
                 }
                 ++position;
             }
-        } catch (...) {
-            szTemp->enableControls();
-            throw;
         }
-        szTemp->enableControls();
         refreshGrid();
     }
     if (!memBackPrint->isHidden())

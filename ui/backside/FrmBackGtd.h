@@ -53,6 +53,19 @@ struct TSourceRow {
 
 class TFrmBackGtd;
 
+// The temporary table's controls hear nothing for a step; its end, also by an error, tells them the data
+// changed.
+class TControlsOff {
+  public:
+    explicit TControlsOff(TSouz& table);
+    ~TControlsOff();
+    TControlsOff(const TControlsOff&) = delete;
+    TControlsOff& operator=(const TControlsOff&) = delete;
+
+  private:
+    TSouz& table_;
+};
+
 // The box 44 documents dialog's inputs and result, standing in until that dialog exists: a new row is
 // appended (or the current one put in edit) for the editor's field panel, and counts as found.
 class TBox44DialogStandIn {

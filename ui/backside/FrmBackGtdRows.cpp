@@ -133,6 +133,14 @@ int TFrmBackGtd::FindCertificationRow() {
     return found;
 }
 
+TControlsOff::TControlsOff(TSouz& table) : table_(table) {
+    table_.disableControls();
+}
+
+TControlsOff::~TControlsOff() {
+    table_.enableControls();
+}
+
 bool TFrmBackGtd::newRowSkipFlag() const {
     const uint32_t rows = szTemp->recordCount();
     switch (kind_) {
@@ -348,8 +356,8 @@ void TFrmBackGtd::Copy() {
         flag = false;
     else if (kind_ == 6 || kind_ == 14)
         flag = n < 2;
-    szTemp->disableControls();
-    try {
+    {
+        TControlsOff quiet(*szTemp);
         szTemp->append();
         szTemp->post();
         for (uint32_t r = n; r >= current && r > 0; --r) {
@@ -366,11 +374,7 @@ void TFrmBackGtd::Copy() {
             szTemp->fieldByName(u"SKIP_PRT"_s).setAsBoolean(*flag);
             szTemp->post();
         }
-    } catch (...) {
-        szTemp->enableControls();
-        throw;
     }
-    szTemp->enableControls();
     refreshGrid();
     if (!memBackPrint->isHidden())
         RefreshBackPrint(false, false);

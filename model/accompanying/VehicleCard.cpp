@@ -1,5 +1,7 @@
 #include "model/accompanying/VehicleCard.h"
 
+#include "model/accompanying/TransportDocs.h"
+
 #include "model/boxes/BackTable.h"
 #include "model/boxes/BackTransport.h"
 #include "model/boxes/Country.h"
@@ -327,4 +329,7 @@ std::unique_ptr<TArcDocSet> BuildVehicleCards(TDclTypeDocument& declaration) {
 
 void RegisterAccompanyingDocumentModels() {
     SetDocumentKindMaker(42, [] { return new TKaTRInternal(); });
+    SetDocumentKindMaker(126, [] { return new TCMRInternal(); });
+    SetDocumentKindMaker(133, [] { return new TTSDInternal(); });
+    SetDocumentKindMaker(147, [] { return new TSFInternal(); });
 }

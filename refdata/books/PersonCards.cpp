@@ -103,7 +103,7 @@ void ReadDeclarantPerson(TDeclarantPerson& p, TSouz& t) {
 
 // --- the person book ---------------------------------------------------------------------------------
 
-TDCLEditForm::TDCLEditForm(QWidget* owner) : book_(std::make_unique<TfrmSprav>(owner)) {}
+TDCLEditForm::TDCLEditForm(QWidget* owner) : book_(new TfrmSprav(owner)) {}
 
 TDCLEditForm::~TDCLEditForm() = default;
 

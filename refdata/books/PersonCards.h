@@ -30,7 +30,7 @@ class TDCLEditForm {
     TfrmSprav* Book() const { return book_.get(); }
 
   private:
-    std::unique_ptr<TfrmSprav> book_;
+    TBookHolder<TfrmSprav> book_;
 };
 
 class TfrmEditFIO : public TGetRecordForm {

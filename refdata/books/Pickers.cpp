@@ -135,7 +135,7 @@ void TfrmSpravDOG::SetFilterInn(const QString& inn) {
 
 // --- customs offices -----------------------------------------------------------------------------------
 
-TGr29Form::TGr29Form(QWidget* owner) : book_(std::make_unique<TfrmSprav>(owner)) {
+TGr29Form::TGr29Form(QWidget* owner) : book_(new TfrmSprav(owner)) {
     book_->Columns = {u"CODE=Код"_s, u"NAME=Наименование"_s, u"KOD=Резерв"_s};
     book_->ResultFields = {u"NAME"_s, u"ADR"_s};
     book_->KeyField = u"CODE"_s;
@@ -225,7 +225,7 @@ int TGr17Form::Execute(QString& code, QString& name) {
 
 // --- foreign organisations -------------------------------------------------------------------------------
 
-TGr08Form::TGr08Form(QWidget* owner) : book_(std::make_unique<TfrmSprav>(owner)) {
+TGr08Form::TGr08Form(QWidget* owner) : book_(new TfrmSprav(owner)) {
     book_->Columns = {u"ZAYV=Организация"_s,
                       u"COUNTRY=Страна"_s,
                       u"COD_CNTRY=Код страны"_s,
@@ -296,7 +296,7 @@ int TGr08Form::Execute() {
 
 // --- accounts ------------------------------------------------------------------------------------------
 
-TfrmShetOrg::TfrmShetOrg(QWidget* owner) : book_(std::make_unique<TfrmSprav>(owner)) {
+TfrmShetOrg::TfrmShetOrg(QWidget* owner) : book_(new TfrmSprav(owner)) {
     // The organisation's code column shows OKPO, the field the account card keeps it in.
     book_->Columns = {u"INN=ИНН организации"_s,
                       u"SHET=Расчетный счет"_s,
@@ -369,7 +369,7 @@ int SelectOrgAccount(int kind, const QString& inn, TSchet* account, const QStrin
 
 // --- warehouses ------------------------------------------------------------------------------------------
 
-TGr30Form::TGr30Form(QWidget* owner) : book_(std::make_unique<TfrmSprav>(owner)) {
+TGr30Form::TGr30Form(QWidget* owner) : book_(new TfrmSprav(owner)) {
     book_->Columns = {u"SK_NAME=Наименование"_s, u"SK_ADR=Адрес"_s, u"SK_DOCNO=№ постановления ГТК"_s,
                       u"SK_DOCDATE=Дата"_s};
     book_->ResultFields = {u"SK_NAME"_s, u"SK_LCN"_s,     u"SK_ADR"_s,   u"SK_DATE"_s,   u"SK_TYPE"_s,
@@ -518,7 +518,7 @@ void readRegTi(TSouz& t, TRegTiRecord& r) {
 
 }  // namespace
 
-TGr14Form::TGr14Form(QWidget* owner) : book_(std::make_unique<TfrmSpravREG_TI>(owner)) {
+TGr14Form::TGr14Form(QWidget* owner) : book_(new TfrmSpravREG_TI(owner)) {
     book_->KeyField = u"INN"_s;
     book_->SetEditAllowed(true);
 }
@@ -558,7 +558,7 @@ int TGr14Form::Execute(const QString& inn) {
     return book_->result();
 }
 
-TGr02Form::TGr02Form(QWidget* owner) : book_(std::make_unique<TfrmSpravREG_TI>(owner)) {
+TGr02Form::TGr02Form(QWidget* owner) : book_(new TfrmSpravREG_TI(owner)) {
     book_->SetEditAllowed(true);
 }
 
@@ -589,7 +589,7 @@ TSkladForm::TSkladForm(QWidget* owner) {
     book.Execute(QString(), u"Редактирование справочника складов"_s, sharedBook(u"SKL_LCN"_s), QString(), 0, result);
 }
 
-TfrmRegDog::TfrmRegDog(QWidget* owner) : book_(std::make_unique<TfrmSpravDOG>(owner)) {
+TfrmRegDog::TfrmRegDog(QWidget* owner) : book_(new TfrmSpravDOG(owner)) {
     book_->Columns = {u"NDOG=Номер договора"_s, u"NAIM=Наименование организации"_s, u"INN=ИНН"_s,
                       u"DATAZ=Дата заключения"_s, u"DATAB=Дата начала"_s, u"DATAE=Дата конца"_s};
     book_->ResultFields = {u"NDOG"_s};

@@ -54,7 +54,7 @@ class TGr29Form {
     TfrmSprav* Book() const { return book_.get(); }
 
   private:
-    std::unique_ptr<TfrmSprav> book_;
+    TBookHolder<TfrmSprav> book_;
 };
 
 // Enterprise categories (KLASPR) and OKATO codes (USEROKAT of the shared folder): the code chosen (the
@@ -99,7 +99,7 @@ class TGr08Form {
     bool IsMover = false, IsKag = false;
 
   private:
-    std::unique_ptr<TfrmSprav> book_;
+    TBookHolder<TfrmSprav> book_;
     QString inn_;
 };
 
@@ -117,7 +117,7 @@ class TfrmShetOrg {
 
   private:
     void apply();
-    std::unique_ptr<TfrmSprav> book_;
+    TBookHolder<TfrmSprav> book_;
     QString inn_;
     int kind_ = -1;
 };
@@ -137,7 +137,7 @@ class TGr30Form {
     int64_t DocDate = 0;
 
   private:
-    std::unique_ptr<TfrmSprav> book_;
+    TBookHolder<TfrmSprav> book_;
 };
 
 // Units of measure: the dialog over the shared units table; 1 with the chosen KOD, else 0.
@@ -165,7 +165,7 @@ class TGr14Form {
     TRegTiRecord Result;
 
   private:
-    std::unique_ptr<TfrmSpravREG_TI> book_;
+    TBookHolder<TfrmSpravREG_TI> book_;
     int kind_ = 0;
 };
 class TGr02Form {
@@ -178,7 +178,7 @@ class TGr02Form {
     TRegTiRecord Result;
 
   private:
-    std::unique_ptr<TfrmSpravREG_TI> book_;
+    TBookHolder<TfrmSpravREG_TI> book_;
 };
 
 // The warehouse book editor: the constructor shows the book (choosing off).
@@ -198,7 +198,7 @@ class TfrmRegDog {
     QString ContractNo;
 
   private:
-    std::unique_ptr<TfrmSpravDOG> book_;
+    TBookHolder<TfrmSpravDOG> book_;
 };
 
 // The constants book: the control it last served.

@@ -10,6 +10,7 @@
 #include "ui/kit/GetForm.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -39,6 +40,23 @@ class RegistryIniFile;
 // first of the program's DBF folder, the shared folder, APPS, the archive folder, the work folder and
 // SAMPLES that does; empty when none. A name holding "\" is taken as a full path.
 QString FindBookFile(const QString& bookFolder, const QString& fileName);
+
+// A book window a picker owns for its life. The window may have a Qt parent too (for its placing); when
+// that parent went first and took the window with it, the holder does not delete it again.
+template <class T>
+class TBookHolder {
+  public:
+    explicit TBookHolder(T* book) : book_(book) {}
+    ~TBookHolder() { delete book_.data(); }
+    TBookHolder(const TBookHolder&) = delete;
+    TBookHolder& operator=(const TBookHolder&) = delete;
+    T* get() const { return book_.data(); }
+    T* operator->() const { return book_.data(); }
+    T& operator*() const { return *book_; }
+
+  private:
+    QPointer<T> book_;
+};
 
 // The user filter's description as the per-user settings keep it, and back.
 QString StoredFilterText(const QString& description);

@@ -19,6 +19,7 @@
 #include "refdata/rates/ValuteCalc.h"
 #include "refdata/rates/frmGetVal.h"
 #include "ui/dialogs/GetMonths.h"
+#include "ui/docwindow/DocOpen.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/ShellHooks.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     SetGoodsDescriptionBuilder(&goodsBuilder);
 
     installRateCommands();
+    // The main window opens documents in the document windows.
+    InstallDocumentWindowHooks(ShellHooks());
     // The reference books behind the reference-bound values, F8 and the main menu's books.
     InstallBookServices();
     AddBookCommands(ShellHooks().Commands);

@@ -17,6 +17,7 @@
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
+#include "model/transit/DkdMainInternal.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
 #include "platform/xbase/dbf/Table.h"
@@ -168,6 +169,26 @@ TEST_F(TransportDocsTest, CmrTakesNineGoodsOfTwelveAndLeavesRowsWithoutGoodsEmpt
             EXPECT_EQ(row->Kind->GetText(), i <= goods ? u"PK"_s : QString()) << i;
         }
     }
+}
+
+TEST_F(TransportDocsTest, CmrFromATransitDeclarationTakesItsCarrier) {
+    TDkdMainInternal transit;
+    {
+        const TDocStateScope loading(transit, dsLoading, dsIdle);
+        transit.tzGR02->Name->SetText(u"Отправитель"_s);
+        transit.tzGR14->Name->SetText(u"Перевозчик"_s);
+        static_cast<TAdditionList*>(transit.Item(1))->Gross()->SetText(u"700"_s);
+    }
+    TCMRInternal cmr;
+    makeWorkingTables(cmr);
+    cmr.ConvertFrom(TConvertRequest{&transit, nullptr, {}});
+    EXPECT_EQ(cmr.tzGR01->Name->GetText(), u"Отправитель"_s);
+    EXPECT_EQ(cmr.tzGR16->Name->GetText(), u"Перевозчик"_s);
+    EXPECT_EQ(static_cast<TCMRAddition*>(cmr.Item(1))->Weight->GetText(), u"700"_s);
+    TTSDInternal tsd;
+    makeWorkingTables(tsd);
+    tsd.ConvertFrom(TConvertRequest{&transit, nullptr, {}});
+    EXPECT_EQ(tsd.tzGR01->Name->GetText(), u"Отправитель"_s);
 }
 
 TEST_F(TransportDocsTest, TsdAndInvoiceFromACargoDeclaration) {

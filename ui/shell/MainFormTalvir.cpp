@@ -30,6 +30,7 @@
 #include "ui/shell/DocumentDispatch.h"
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/MainMenuTable.h"
+#include "ui/shell/MenuSetupForm.h"
 #include "ui/shell/SettingsForm.h"
 #include "ui/shell/SetupMenu.h"
 #include "ui/shell/ShellHooks.h"
@@ -425,6 +426,12 @@ void TMainFormTalvir::buildToolbar() {
         QAction* a = Item(QString::fromLatin1(item));
         connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
     }
+}
+
+void TMainFormTalvir::RunMenuSetup(int layout) {
+    TUserMenuHost host{this, mainMenu_, [this](const QString& handler, QObject* sender) { runHandler(handler, sender); },
+                       [this](QMenuBar* menu) { SetCurrentMenu(menu); }};
+    ::RunMenuSetup(host, layout, ExtraPrograms);
 }
 
 QAction* TMainFormTalvir::Item(const QString& name) const {

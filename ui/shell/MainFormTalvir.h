@@ -104,6 +104,8 @@ class TMainFormTalvir : public THelpBtnForm {
     void mnuRenewClick(bool silent);
     void ShowAutoUpdateReport();
 
+    // The user-menu set-up window for a layout, with the window's outside programs.
+    void RunMenuSetup(int layout);
     // The link to the commodity classifier, for the document windows' code requests.
     TClassifierLink* Classifier() const { return classifier_.get(); }
 

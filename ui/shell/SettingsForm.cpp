@@ -22,6 +22,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
 #include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/FillOrder.h"
 #include "ui/shell/MainFormTexts.h"
 
 #include <QCloseEvent>
@@ -447,8 +448,12 @@ void TfrmSettings::buildButtons() {
     write->setText(u"&Записать"_s);
     auto* exit = vcl::create<QPushButton>(this, bottom, u"btnClose"_s);
     exit->setText(u"&Выход"_s);
+    auto* help = vcl::create<QPushButton>(this, bottom, u"btnHelp"_s);
+    help->setText(u"Помощь"_s);
     buttons->addWidget(write);
     buttons->addWidget(exit);
+    buttons->addWidget(help);
+    connect(help, &QPushButton::clicked, this, [] { RecordHelpRequest(45); });
     row->addLayout(buttons);
     layout()->addWidget(bottom);
     connect(write, &QPushButton::clicked, this, [this] { btnWriteClick(); });
@@ -524,6 +529,28 @@ void TfrmSettings::wireRules() {
     });
     connect(ControlAs<QComboBox>(u"setMenuSetup"_s), &QComboBox::currentIndexChanged, this,
             [this] { menuSetupChanged(); });
+    // The filling order of the temporary declaration's and of the statistical form's boxes.
+    connect(ControlAs<QPushButton>(u"btnVGTD"_s), &QPushButton::clicked, this, [this] { ShowFillOrder(35, this); });
+    connect(ControlAs<QPushButton>(u"btnSTF"_s), &QPushButton::clicked, this, [this] { ShowFillOrder(154, this); });
+    connect(ControlAs<QPushButton>(u"btnSetupMenu"_s), &QPushButton::clicked, this, [this] {
+        if (!MainWindow)
+            return;
+        const int index = ControlAs<QComboBox>(u"setMenuSetup"_s)->currentIndex();
+        if (index == 0)
+            MainWindow->SetCurrentMenu(MainWindow->MainMenu());
+        MainWindow->RunMenuSetup(index + 1);
+        BuildMenuLayouts();
+    });
+    // The broker's functions need the licence number.
+    clicked(u"setBROCKER_USE"_s, [this](bool on) {
+        if (loading_ || !on)
+            return;
+        auto* number = ControlAs<vcl::PictureEdit>(u"setBROCKER_NLic"_s);
+        if (number && number->value().trimmed().isEmpty()) {
+            rtl::ask(rtl::DlgKind::Error, QString(), u"Не заполнен номер лицензии"_s, rtl::mbOK);
+            number->setFocus();
+        }
+    });
     const std::pair<const char16_t*, bool TfrmSettings::*> folders[] = {
         {u"setArchDir", &TfrmSettings::archDirChanged_},
         {u"setSharedDir", &TfrmSettings::sharedDirChanged_},
@@ -784,6 +811,14 @@ bool TfrmSettings::ValidateChanges() {
 bool TfrmSettings::btnWriteClick() {
     if (ControlAs<QAbstractButton>(u"ClrConfirmations"_s)->isChecked())
         Settings()->SetSpecial->AskAutoFill->Value = u"0"_s;
+    // The licence number is required while the broker's functions are on: nothing is stored without it.
+    auto* number = ControlAs<vcl::PictureEdit>(u"setBROCKER_NLic"_s);
+    if (ControlAs<QAbstractButton>(u"setBROCKER_USE"_s)->isChecked() && number &&
+        number->value().trimmed().isEmpty()) {
+        rtl::ask(rtl::DlgKind::Error, QString(), u"Не заполнен номер лицензии"_s, rtl::mbOK);
+        number->setFocus();
+        return false;
+    }
     if (!ValidateChanges())
         return false;
     Settings()->ExchangeWithForm(this, true);

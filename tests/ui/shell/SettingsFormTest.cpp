@@ -9,6 +9,7 @@
 #include "core/ui/AskOnce.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/FolderEdit.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "platform/win/IniFile.h"
 #include "ui/shell/MainFormTalvir.h"
 
@@ -153,3 +154,19 @@ TEST_F(SettingsFormTest, TheMainWindowOpensTheSettingsAtThePageAsked) {
 }
 
 }  // namespace
+
+TEST_F(SettingsFormTest, TheBrokerSwitchNeedsTheLicenceNumberBeforeAnythingIsStored) {
+    Settings()->SetBrocker->BROCKER_USE->Value = false;
+    TfrmSettings form;
+    form.show();
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrOk).answer(rtl::mrOk);
+    check(form, u"setBROCKER_USE"_s)->setChecked(true);
+    EXPECT_FALSE(form.btnWriteClick());
+    ASSERT_EQ(answers.questions().size(), 2u);
+    EXPECT_EQ(answers.questions()[1].text, u"Не заполнен номер лицензии"_s);
+    EXPECT_FALSE(Settings()->SetBrocker->BROCKER_USE->Value);
+    form.ControlAs<vcl::PictureEdit>(u"setBROCKER_NLic"_s)->setValue(u"0123"_s);
+    EXPECT_TRUE(form.btnWriteClick());
+    EXPECT_TRUE(Settings()->SetBrocker->BROCKER_USE->Value);
+}

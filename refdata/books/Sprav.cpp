@@ -883,14 +883,27 @@ void TfrmSprav::acInsertExecute() {
 bool TfrmSprav::AppendRecord(const std::function<void(TSouz&)>& preset) {
     if (grdBase->Editing() || !szBase->active())
         return false;
+    // The record is added under the table's lock; a table another user holds locked takes none.
+    const int before = sx_Select(szBase->workArea());
+    const bool locked = sx_Flock();
+    sx_Select(before);
+    if (!locked)
+        return false;
+    auto unlock = [this] {
+        const int previous = sx_Select(szBase->workArea());
+        sx_Unlock(0);
+        sx_Select(previous);
+    };
     try {
         szBase->append();
         if (preset)
             preset(*szBase);
         szBase->post();
+        unlock();
     } catch (const std::exception& e) {
         if (szBase->state() == vcl::DatasetState::Insert)
             szBase->cancel();
+        unlock();
         MessageDlgText(windowTitle(), QString::fromUtf8(e.what()), mtError, ButtonMask(bkOk));
         return false;
     }

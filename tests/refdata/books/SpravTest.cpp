@@ -348,6 +348,18 @@ TEST_F(Book, EditModeShowsDeletedRecordsDeleteTogglesAndInsertAppends) {
     book.acDelExecute();
     book.acInsertExecute();
     EXPECT_EQ(book.szBase->recordCount(), 5u);
+    {
+        // Another user holding the table locked: nothing is added.
+        TSouz other;
+        other.SetNormalName(folder("DBF") + u"USERCUST.DBF"_s);
+        ASSERT_EQ(other.OpenWithRetry(), 1);
+        const int before = sx_Select(other.workArea());
+        ASSERT_TRUE(sx_Flock());
+        sx_Select(before);
+        book.acInsertExecute();
+        EXPECT_EQ(book.szBase->recordCount(), 5u);
+        other.close();
+    }
     book.grdBase->GotoRecord(3);
     book.acDelExecute();  // the deleted one comes back
     book.SetEditMode(false);

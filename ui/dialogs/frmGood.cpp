@@ -13,6 +13,7 @@
 #include "ui/dialogs/PictureFields.h"
 #include "ui/kit/RecordPicker.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -200,6 +201,7 @@ TfrmGood::TfrmGood(QWidget* parent) : TGetForm(parent) {
     abtnLsKWT->OnClick = [this](TArrowButton*) { ChoosePowerUnit(); };
     for (vcl::PictureEdit* field : findChildren<vcl::PictureEdit*>())
         field->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmGood::focusMoved);
 }
 
 // --- the record and the fields -------------------------------------------------------------------------
@@ -459,28 +461,25 @@ void TfrmGood::pressArrowOf(QWidget* field) {
 
 bool TfrmGood::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QWidget*>(watched);
-    if (field && field->window() == this) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool codeField = field == edKodCountry || field == edKodTov || field == edCodDopEd ||
-                                   field == edCodFizEd || field == edKodTovAdd;
-            if (codeField && key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) {
-                pressArrowOf(field);
-                return true;
-            }
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Up ||
-                key->key() == Qt::Key_Down)
-                ApplyExtraUnitRule();
-        } else if (event->type() == QEvent::FocusOut) {
-            // Only a move inside the dialog: the window losing its activation leaves the field as it is.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool inside = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-            if (inside && (field == edRVesBrutto || field == edKodCountry || field == edKodTov || field == edCodDopEd ||
-                field == edCodFizEd))
-                FieldLeft(field);
+    if (field && field->window() == this && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool codeField = field == edKodCountry || field == edKodTov || field == edCodDopEd ||
+                               field == edCodFizEd || field == edKodTovAdd;
+        if (codeField && key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) {
+            pressArrowOf(field);
+            return true;
         }
     }
     return TGetForm::eventFilter(watched, event);
+}
+
+void TfrmGood::focusMoved(QWidget* from, QWidget* to) {
+    // Only a move inside the dialog: the window losing its activation leaves the field as it is.
+    if (!from || !to || from->window() != this || to->window() != this)
+        return;
+    if (from == edRVesBrutto || from == edKodCountry || from == edKodTov || from == edCodDopEd || from == edCodFizEd)
+        FieldLeft(from);
+    ApplyExtraUnitRule();
 }
 
 // --- the split's goods line -----------------------------------------------------------------------------

@@ -104,6 +104,8 @@ class TfrmGood : public TGetForm {
 
   private:
     void prepareShowing();
+    // Leaving a field for another of the dialog runs its rule, and the additional-units rule follows.
+    void focusMoved(QWidget* from, QWidget* to);
     void showRecord();
     void showPowerUnit();
     void pressArrowOf(QWidget* field);

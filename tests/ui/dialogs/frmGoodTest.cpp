@@ -189,6 +189,28 @@ TEST_F(FrmGoodTest, LeavingTheCountryTheGrossWeightAndThePhysicalUnit) {
     EXPECT_FALSE(form.Execute(r));
 }
 
+TEST_F(FrmGoodTest, MovingToAnotherFieldRunsTheLeftFieldsRuleOnce) {
+    rtl::ScriptedQuestioner questions;
+    questions.answer(rtl::mrNo);
+    form_script::FormScript user;
+    user.act([&questions](QDialog& d) {
+        auto& f = static_cast<TfrmGood&>(d);
+        QApplication::setActiveWindow(&d);
+        f.edKodCountry->setFocus();
+        SetText(f.edKodCountry, u"276"_s);
+        f.edRMest->setFocus();
+        EXPECT_EQ(f.lblCountry->text(), u"ГЕРМАНИЯ"_s);
+        f.edKodTov->setFocus();
+        SetText(f.edKodTov, u"847199999"_s);
+        f.edFactCost->setFocus();
+        EXPECT_EQ(questions.questions().size(), 1u);
+        f.bnCancel->click();
+    });
+    TGoodRecord r = sample();
+    TfrmGood form;
+    EXPECT_FALSE(form.Execute(r));
+}
+
 TEST_F(FrmGoodTest, TypedCodeIsLookedUpOrGoesToTheClassifier) {
     QStringList asked;
     SetCommodityCodeChooser([&asked](bool flag, QWidget*, QString& code, QString& codeAdd) {

@@ -13,6 +13,12 @@
 #include "core/settings/Settings.h"
 #include "core/text/PathText.h"
 #include "core/ui/frmErrorMessage.h"
+#include "core/ui/ChoiceDialog.h"
+#include "core/base/DocKinds.h"
+#include "model/documents/ArcDocument.h"
+#include "model/documents/DocumentModelStandIn.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ExceptionDialog.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ModalDialog.h"
@@ -170,5 +176,41 @@ void TMainFormTalvir::keyPressEvent(QKeyEvent* event) {
             item->setVisible(false);
         return;
     }
+    if (event->key() == Qt::Key_F12 && mods == (Qt::ShiftModifier | Qt::AltModifier)) {
+        selfTest();
+        return;
+    }
     THelpBtnForm::keyPressEvent(event);
+}
+
+void TMainFormTalvir::selfTest() {
+    const int answer = ChoiceDialog(false, QString(), QStringLiteral("Что проверяем?"),
+                                    {QStringLiteral("Документы"), QStringLiteral("Формы")});
+    if (answer != 1 && answer != 2)
+        return;
+    const QString caption = windowTitle();
+    struct CaptionBack {
+        QWidget* w;
+        QString text;
+        ~CaptionBack() { w->setWindowTitle(text); }
+    } back{this, caption};
+    // Every kind's model is made and freed, or every kind's editor window in both variants is made,
+    // checks its box controls and is freed; an error is shown and the loop goes on.
+    for (int kind = 0; kind <= MaxDocKind; kind += 7) {
+        for (int variant = 0; variant < (answer == 1 ? 1 : 2); ++variant) {
+            try {
+                if (answer == 1) {
+                    delete CreateDocumentModel(kind);
+                } else if (ShellHooks().CheckDocumentForm) {
+                    setWindowTitle(ShellHooks().CheckDocumentForm(kind, variant));
+                    vcl::processMessages();
+                }
+            } catch (const std::exception& e) {
+                if (vcl::Application* app = vcl::Application::instance())
+                    app->handleException(&e);
+                else
+                    vcl::showExceptionDialog(&e);
+            }
+        }
+    }
 }

@@ -24,6 +24,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "platform/win/IniFile.h"
+#include "refdata/tariff/TariffDate.h"
 #include "ui/kit/AboutBox.h"
 #include "ui/kit/VerInf.h"
 #include "ui/shell/ClassifierLink.h"
@@ -227,6 +228,13 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
                     window = main;
             ExecuteSettingsWindow(window, page, control, singlePage);
         };
+    // The tariff is read on the date of the open cargo declaration.
+    SetShownDocumentsProvider([this] {
+        std::vector<TShownDocumentDates> dates;
+        for (const TShowDocument& d : ShownDocuments)
+            dates.push_back({d.DocType, d.RateDate, d.SecondDate});
+        return dates;
+    });
     // The classifier answers to this program's receiver; the goods description reads its last answer.
     classifier_ = std::make_unique<TClassifierLink>(quint32(QCoreApplication::applicationPid()));
     classifier_->Listen();
@@ -257,6 +265,7 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
 }
 
 TMainFormTalvir::~TMainFormTalvir() {
+    SetShownDocumentsProvider({});
     SetClassifierAnswerSource(nullptr);
     classifier_->CloseClassifier();
     SetEditRatesCommand({});

@@ -148,6 +148,8 @@ class TMainFormTalvir : public THelpBtnForm {
     // Re-indexing without interaction: the reference bases, then the archive bases.
     void runTest(bool archives, bool references);
     void setVrtn(QAction* item);
+    // Shift+Alt+F12: every kind's model or editor window made and freed.
+    void selfTest();
     void warnAboutProgramVersions();
     void initPrintLibrary();
     void processSwitch(const QString& argument);

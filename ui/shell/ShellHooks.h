@@ -68,6 +68,9 @@ struct TShellHooks {
     // and finds the open window of a kind (nullptr when none).
     std::function<int(const TDocOpenRequest& request, TDocOpenSource& source)> OpenDocumentWindow;
     std::function<QWidget*(int kind)> FindDocumentWindow;
+    // The service check of an editor window: made for the kind and variant, its box controls checked,
+    // freed; answers the window's class name. Errors pass on.
+    std::function<QString(int kind, int variant)> CheckDocumentForm;
     // The archive browser "Выбор из архива документов" over the archive of a document type.
     std::function<std::unique_ptr<TArchiveBrowser>(QWidget* owner, int docType)> MakeArchiveBrowser;
     // The start-up data check of the first showing; false ends the program. Unset: nothing to check.

@@ -15,6 +15,7 @@
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"
 #include "support/RecordHolder.h"
+#include "refdata/tariff/TariffDate.h"
 #include "ui/shell/MainFormTalvir.h"
 
 namespace {
@@ -117,6 +118,9 @@ TEST_F(DocumentOpening, NewDocumentIsListedUnderItsSlotTitleAndHandedToTheWindow
     ASSERT_EQ(form.ShownDocuments.size(), 1);
     EXPECT_EQ(form.ShownDocuments[0].Caption, QStringLiteral("Паспорт сделки"));
     EXPECT_EQ(form.ShownDocuments[0].RequestNo, 999);
+    // The tariff's date looks at the same list.
+    ASSERT_EQ(ShownDocuments().size(), 1u);
+    EXPECT_EQ(ShownDocuments()[0].DocKind, 84);
     EXPECT_EQ(ShownDocumentCaption(14), QStringLiteral("КТС"));
     EXPECT_EQ(ReleaseShownDocument(84), 1);
     EXPECT_EQ(ReleaseShownDocument(84), 0);

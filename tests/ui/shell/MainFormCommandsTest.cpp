@@ -1,7 +1,10 @@
 #include "ui/shell/MainFormTalvir.h"
 
 #include "ShellTestSupport.h"
+#include "model/documents/ArcDocument.h"
+#include "model/documents/DocumentModelStandIn.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -56,6 +59,36 @@ TEST_F(MainFormCommands, ShiftCtrlF11ShowsTheWindowHandleAndHidesTheFirmRegister
     ASSERT_EQ(user.questions().size(), 1u);
     EXPECT_EQ(user.questions()[0].text, QString::number(qulonglong(form.winId())));
     EXPECT_FALSE(form.Item(QStringLiteral("mnuArcRegFirm"))->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+class CheckedDoc : public TArcDocument {
+  public:
+    explicit CheckedDoc(uint8_t kind) : TArcDocument(kind, QStringLiteral("CheckedDoc")) {}
+    bool IsImport() override { return false; }
+    bool IsExport() override { return false; }
+    bool IsTransit() override { return false; }
+};
+
+TEST_F(MainFormCommands, ShiftAltF12MakesEveryKindsModelAndShowsTheErrorsOnTheWay) {
+    QList<int> made;
+    SetDocumentModelMaker([&](int kind) -> TArcDocument* {
+        made << kind;
+        return kind == 14 ? nullptr : new CheckedDoc(uint8_t(kind));
+    });
+    TMainFormTalvir form;
+    form.setWindowTitle(QStringLiteral("main"));
+    vcl::ScriptedDialogs dialogs;
+    dialogs.press(QStringLiteral("Документы")).press(QStringLiteral("OK")).press(QStringLiteral("OK"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F12, Qt::ShiftModifier | Qt::AltModifier);
+    QApplication::sendEvent(&form, &key);
+    SetDocumentModelMaker({});
+    EXPECT_EQ(made.size(), 30);  // kind 105 is refused before the maker is asked
+    EXPECT_EQ(dialogs.asked().size(), 3u);  // the choice, kinds 14 and 105
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("main"));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
+// OrgBooks.h first: Pickers.h holds its books by a holder that needs their full types.
+#include "refdata/books/OrgBooks.h"
 #include "refdata/books/Pickers.h"
 #include "refdata/books/Sprav.h"
 #include "refdata/rates/frmGetVal.h"

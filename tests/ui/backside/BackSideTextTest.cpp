@@ -1,5 +1,6 @@
 #include "ui/backside/FrmBackGtd.h"
 
+#include "core/data/CommonTables.h"
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDecl.h"
@@ -17,6 +18,7 @@
 #include "model/documents/BackMemValue.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Questions.h"
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
 
@@ -325,6 +327,60 @@ TEST_F(BackSideTextTest, Box29RowWrittenExclusively) {
     EXPECT_EQ(back.IndexOrd(), order);
     back.Close();
     EXPECT_EQ(backrows::records(back).size(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackSideTextTest, Box44LinesByCodeModeSumModeAndPrintedFields) {
+    backtest::TestDoc doc;
+    doc.prepare(1);
+    TFrmBackGtd& w = open(doc, 7,
+                          {row(1, "44", "*", {u"G4401;6"_s, u"G441;0101"_s, u"G442;Р-1"_s}, true),
+                           row(1, "44", "*", {u"G4401;4"_s, u"G441;0202"_s, u"G442;С-2"_s, u"G44S;10"_s,
+                                              u"G44NV;ЕВРО"_s}, true),
+                           row(1, "44", "*", {u"G4401;4"_s, u"G4402;1"_s, u"G44S;5"_s}, true)});
+    settings().SetPrint->SortG44->Value = false;
+    settings().SetPrint->DocCodePrintMode->Value = u"2"_s;
+    settings().SetPrint->SummToLic44->Value = u"2"_s;
+    QStringList back, front;
+    w.ComposeBox44Lines(back, front);
+    EXPECT_EQ(front, (QStringList{u"6 0101 Р-1 "_s, u"4 С-2 10 ЕВРО "_s, u"4.1 Сумма скидки 5 "_s}));
+    // The printed fields of the back side, by their labels.
+    settings().SetPrint->Pt44FldsFromBack->Value = true;
+    const QString before = BackPrintFields;
+    BackPrintFields = u"|G442|№|C|G44S|сумма|N|G4401|стр|N|"_s;
+    w.ComposeBox44Lines(back, front);
+    BackPrintFields = before;
+    EXPECT_EQ(front, (QStringList{u"6 № Р-1 "_s, u"4 № С-2 сумма 10 "_s, u"4.1 сумма 5 "_s}));
+}
+
+TEST_F(BackSideTextTest, Box44ForSeveralGoodsItems) {
+    TDclMainInternal doc;
+    {
+        // The new items take nothing of box 44.
+        rtl::ScriptedQuestioner user;
+        user.answer(rtl::mrNo).answer(rtl::mrNo);
+        while (doc.ItemCount() < 3)
+            doc.InsertItem(0, doc.ItemCount() + 1);
+    }
+    const auto item = [&doc](int n) { return static_cast<TAdditionList*>(doc.Item(n)); };
+    item(3)->Docs44()->FullMemo->SetText(u"третий"_s);
+    TFrmBackGtd& w = open(doc, 7, {row(1, "44", "*", {u"G4401;2"_s, u"G444;CMR"_s, u"G442;N1"_s}, true)});
+    w.GoodsList = {1, 2, 3};
+    form_script::FormScript script;
+    // "Нет для всех": only the items whose front is empty are built.
+    script.press(u"Нет для всех"_s);
+    EXPECT_TRUE(w.TransferToFront(7));
+    EXPECT_EQ(script.asked()[0].buttons, (QStringList{u"Да для всех"_s, u"Нет для всех"_s, u"Продолжить"_s, u"Настроить"_s}));
+    EXPECT_EQ(item(2)->Docs44()->Line2->Number->GetText(), u"N1"_s);
+    EXPECT_EQ(item(3)->Docs44()->FullMemo->GetText().trimmed(), u"третий"_s);
+    // "Продолжить" asks for the filled item; Да rebuilds it too.
+    script.press(u"Продолжить"_s).press(u"Да"_s);
+    EXPECT_TRUE(w.TransferToFront(7));
+    EXPECT_TRUE(script.asked().back().text.contains(u"Товар № 3; Формировать лицевую и оборотную стороны ?"_s));
+    EXPECT_TRUE(item(3)->Docs44()->FullMemo->GetText().startsWith(u"2 CMR N1"_s));
 }
 
 }  // namespace

@@ -714,7 +714,11 @@ void TfrmSprav::FormShow() {
             UserFilterSlot = AddFilterSlot(condition, false);
         else
             Filters[UserFilterSlot].Condition = condition;
-        acFilterExecute();
+        // Switched on, also when a reused book shows again with it on already.
+        SetFilterOn(true);
+        ApplyFilters();
+        refreshAround(szBase->recNo());
+        UpdateActions();
     }
     if (!InitialKey.trimmed().isEmpty()) {
         QString column = KeyField;

@@ -334,6 +334,16 @@ TEST_F(Book, FilterSlotsTheCheckBoxAndTheUserFilterRememberedAtClose) {
     QString result;
     book.Execute({}, u"Т"_s, u"USERCUST"_s, u"CODE"_s, 0, result);
     EXPECT_EQ(visible, 3u);
+    // The reused book shown again: the remembered filter is on again, not toggled.
+    for (int i = 0; i < 2; ++i) {
+        onShow([&](TfrmSprav& b) {
+            visible = b.szBase->visibleCount();
+            EXPECT_TRUE(b.FilterOn);
+            b.acExitExecute();
+        });
+        book.Execute({}, u"Т"_s, u"USERCUST"_s, u"CODE"_s, 0, result);
+        EXPECT_EQ(visible, 3u);
+    }
 }
 
 TEST_F(Book, EditModeShowsDeletedRecordsDeleteTogglesAndInsertAppends) {

@@ -16,12 +16,16 @@
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/documents/AmountValue.h"
+#include "model/documents/ArchivModule.h"
 #include "model/documents/Valute.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/NdValue.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/xbase/dbf/Table.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -356,6 +360,102 @@ TEST_F(KtsPaymentsTest, DutyRowsOfTheImportAndOfFillRules13) {
         }
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The correction form saved into real archive tables of its kind and read back by a new form.
+class KtsArchiveTest : public KtsMainInternalTest {
+  protected:
+    void SetUp() override {
+        KtsMainInternalTest::SetUp();
+        TKtsMainInternal model;
+        QStringList header, headerMemos, goods, goodsMemos;
+        goodstest::collectFields(&model, 1, header, headerMemos);
+        goodstest::collectItemFields(model.Item(1), goods, goodsMemos);
+        const auto specs = [](QStringList names, const QStringList& memos, const QStringList& first) {
+            std::vector<xbase::FieldSpec> out;
+            for (const QString& f : first)
+                names.removeAll(f);
+            for (const QString& f : first + names) {
+                if (f == u"NUM_KTS"_s || f == u"FKOD_ARC"_s)
+                    out.push_back({f.toStdString(), 'C', 6, 0});
+                else if (f == u"FV32"_s)
+                    out.push_back({f.toStdString(), 'N', 3, 0});
+                else
+                    out.push_back(
+                        {f.toStdString(), memos.contains(f) ? 'M' : 'C', memos.contains(f) ? 10 : 40, 0});
+            }
+            return out;
+        };
+        for (const char* f : {"FSTATUS", "FSLKT", "FDATEOP", "FTIMEOP", "FKOD_ARC", "FMESTO"})
+            if (!header.contains(QString::fromLatin1(f)))
+                header << QString::fromLatin1(f);
+        xbase::Table::create(dir.file("ARCH_K.DBF"), specs(header, headerMemos, {u"NUM_KTS"_s}),
+                             xbase::TableKind::Fox);
+        xbase::Table::create(dir.file("ARCH_K_T.DBF"), specs(goods, goodsMemos, {u"NUM_KTS"_s, u"FV32"_s}),
+                             xbase::TableKind::Fox);
+        treetest::makeFixtureTable("archob.txt", dir.file("ARCH_K_D.DBF"), "boxes/w63");
+        xbase::Table::create(dir.file("ARCH_K47.DBF"), {{"NUM_KTS", 'C', 6, 0}, {"N_TOV", 'C', 3, 0}},
+                             xbase::TableKind::Fox);
+        const std::tuple<const char*, const char*, const char*> tags[] = {
+            {"ARCH_K.DBF", "NUMKTS", "NUM_KTS"},
+            {"ARCH_K_T.DBF", "NOM_P", "NUM_KTS+STRZERO(FV32,3)"},
+            {"ARCH_K_D.DBF", "OBTYPE", "NUM_KTS+STRZERO(N_TOV,3)+PR_GR+D_GR"},
+            {"ARCH_K47.DBF", "NOM_P", "NUM_KTS+N_TOV"}};
+        for (const auto& [file, tag, key] : tags) {
+            sx_Use(dir.file(file), "MAKEKTS", xbase::kOpenExclusive, xbase::kDriverCdx);
+            sx_SetTranslate(true);
+            sx_IndexTag({}, tag, key, 0, false, {});
+            sx_Close();
+        }
+        module.SetArchive(WorkDir, 14, anArchive);
+        ASSERT_TRUE(module.OpenAll());
+    }
+    void TearDown() override {
+        module.CloseAll();
+        KtsMainInternalTest::TearDown();
+    }
+    TArchivModule module;
+};
+
+TEST_F(KtsArchiveTest, HeaderAndGoodsComeBackWithTheLicenceSplit) {
+    {
+        TKtsMainInternal form;
+        form.TypeValue()->SetAsInteger(4);
+        form.KtsHeader->KtsType->SetAsInteger(2);
+        form.KtsHeader->Rejim->SetText(u"40"_s);
+        form.tzSLKT_GTD->SetAsInteger(8);
+        form.NBlankP->SetText(u"KB12"_s);
+        form.ArchNumber()->SetAsInteger(42);
+        form.TotalCost->GtdCost->SetAsFloat(1000);
+        form.EditingTotal = true;
+        form.TotalCost->CorrectCost->SetAsFloat(1100);
+        form.tzGR14->LicN->SetText(u"0123/45-6"_s);
+        static_cast<TKtsAdditionList*>(form.Item(1))->GtdNumTov->SetAsInteger(3);
+        ASSERT_GT(form.SaveDocument(module.GetWorkAreas(), 5), 0);
+    }
+    TLTable* header = module.Table(1);
+    header->GoTop();
+    ASSERT_FALSE(header->Eof());
+    TKtsMainInternal back;
+    back.LoadDocument(&module, 0, false);
+    EXPECT_EQ(back.KeyValue()->GetAsInteger(), 5);
+    EXPECT_EQ(back.TypeValue()->GetAsInteger(), 4);
+    EXPECT_EQ(back.KtsHeader->KtsType->GetAsInteger(), 2);
+    EXPECT_EQ(back.KtsHeader->Rejim->GetText(), u"40"_s);
+    EXPECT_EQ(back.tzSLKT_GTD->GetAsInteger(), 8);
+    EXPECT_EQ(back.NBlankP->GetText(), u"KB12"_s);
+    EXPECT_EQ(back.tzFKOD_ARC()->GetAsInteger(), 42);
+    EXPECT_DOUBLE_EQ(back.TotalCost->GtdCost->GetAsFloat(), 1000);
+    EXPECT_DOUBLE_EQ(back.TotalCost->CorrectCost->GetAsFloat(), 1100);
+    EXPECT_EQ(back.tzGR14->LicN->GetText(), u"0123"_s);
+    EXPECT_EQ(back.tzGR14->LicNK->GetText(), u"45"_s);
+    EXPECT_EQ(back.tzGR14->LicNC->GetText(), u"6"_s);
+    ASSERT_EQ(back.ItemCount(), 1);
+    EXPECT_EQ(static_cast<TKtsAdditionList*>(back.Item(1))->GtdNumTov->GetAsInteger(), 3);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/DocumentModelStandIn.h"
+#include "model/transit/PrilInternal.h"
 #include "model/tree/Binding.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
@@ -299,13 +300,9 @@ TValue* TTransportDocument::DocNumberValue() {
 }
 
 int TTransportDocument::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
-    TArchivModule* source = module ? module : ArchivModule();
-    const TWorkAreaSet areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
-    TArcDocument::LoadDocument(source, descArea, prepareCopy);
+    TWorkAreaSet areas{};
+    const int code = LoadDocumentHeader(*this, module, descArea, prepareCopy, areas);
     const TDocStateScope loading(*this, dsLoading, state_);
-    const int code = TypeCodeOf(areas[0]);
-    LoadHeader(areas, descArea, code);
-    TypeValue()->SetText(QString::number(code));
     if (areas[1] != 0) {
         for (int i = 1; i <= rowCount_; ++i) {
             SetCurrentItem(i);

@@ -12,6 +12,7 @@
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/DocumentModelStandIn.h"
+#include "model/transit/PrilInternal.h"
 #include "model/tree/NdValue.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
@@ -220,16 +221,8 @@ TGraphParent* TKaTRInternal::OwnFirm() {
 }
 
 int TKaTRInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
-    TArchivModule* source = module ? module : ArchivModule();
-    const TWorkAreaSet areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
-    TArcDocument::LoadDocument(source, descArea, prepareCopy);
-    const int code = TypeCodeOf(areas[0]);
-    LoadHeader(areas, descArea, code);
-    const uint8_t before = state_;
-    state_ = dsLoading;
-    TypeValue()->SetText(QString::number(code));
-    state_ = before;
-    return code;
+    TWorkAreaSet areas{};
+    return LoadDocumentHeader(*this, module, descArea, prepareCopy, areas);
 }
 
 TGraphMain* TKaTRInternal::FindHeaderValue(const QString& key, int keyKind) {

@@ -4,6 +4,7 @@
 #include "model/documents/DocumentModelStandIn.h"
 #include "model/documents/Valute.h"
 #include "model/transit/DocBook.h"
+#include "model/transit/PrilInternal.h"
 #include "model/tree/Value.h"
 
 #include <initializer_list>
@@ -166,16 +167,8 @@ TValue* TPlatMainInternal::DocNumberValue() {
 }
 
 int TPlatMainInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
-    TArchivModule* source = module ? module : ArchivModule();
-    const TWorkAreaSet areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
-    TArcDocument::LoadDocument(source, descArea, prepareCopy);
-    const int code = TypeCodeOf(areas[0]);
-    LoadHeader(areas, descArea, code);
-    const uint8_t before = state_;
-    state_ = dsLoading;
-    TypeValue()->SetText(QString::number(code));
-    state_ = before;
-    return code;
+    TWorkAreaSet areas{};
+    return LoadDocumentHeader(*this, module, descArea, prepareCopy, areas);
 }
 
 TGraphMain* TPlatMainInternal::FindHeaderValue(const QString& key, int keyKind) {

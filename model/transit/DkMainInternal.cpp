@@ -1,7 +1,6 @@
 #include "model/transit/DkMainInternal.h"
 
 #include "core/base/CommonErrors.h"
-#include "core/base/LongProcess.h"
 #include "model/boxes/BoxBTable.h"
 #include "model/boxes/GraphB.h"
 #include "model/boxes/PaymentLines.h"
@@ -305,16 +304,9 @@ int TDkMainInternal::TypeCodeOf(int16_t area) {
 }
 
 int TDkMainInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
-    TArchivModule* source = module ? module : ArchivModule();
-    const TWorkAreaSet areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
-    const struct HideProgress {
-        ~HideProgress() { LongProcess().SetVisible(false); }
-    } hideProgress;
-    TArcDocument::LoadDocument(source, descArea, prepareCopy);
+    TWorkAreaSet areas{};
+    const int code = LoadDocumentHeader(*this, module, descArea, prepareCopy, areas);
     const TDocStateScope loading(*this, dsLoading, state_);
-    const int code = TypeCodeOf(areas[0]);
-    LoadHeader(areas, descArea, code);
-    TypeValue()->SetText(QString::number(code));
     LoadItemsUntilMissing(*this, areas, descArea, code, [this] {
         delete items_.back();
         items_.pop_back();

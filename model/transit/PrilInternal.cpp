@@ -526,17 +526,25 @@ TGraphMain* TPrilInternal::FindHeaderValue(const QString& key, int keyKind) {
     return nullptr;
 }
 
-int TPrilInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
-    TArchivModule* source = module ? module : ArchivModule();
-    const TWorkAreaSet areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
+int LoadDocumentHeader(TArcDocument& doc, TArchivModule* module, int16_t descArea, bool prepareCopy,
+                       TWorkAreaSet& areas) {
+    TArchivModule* source = module ? module : doc.ArchivModule();
+    areas = source ? source->GetWorkAreas() : TWorkAreaSet{};
     const struct HideProgress {
         ~HideProgress() { LongProcess().SetVisible(false); }
     } hideProgress;
-    TArcDocument::LoadDocument(source, descArea, prepareCopy);
+    doc.TArcDocument::LoadDocument(source, descArea, prepareCopy);
+    const TDocStateScope loading(doc, dsLoading, doc.GetState());
+    const int code = doc.TypeCodeOf(areas[0]);
+    doc.LoadHeader(areas, descArea, code);
+    doc.TypeValue()->SetText(QString::number(code));
+    return code;
+}
+
+int TPrilInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
+    TWorkAreaSet areas{};
+    const int code = LoadDocumentHeader(*this, module, descArea, prepareCopy, areas);
     const TDocStateScope loading(*this, dsLoading, state_);
-    const int code = TypeCodeOf(areas[0]);
-    LoadHeader(areas, descArea, code);
-    TypeValue()->SetText(QString::number(code));
     LoadItems(areas, descArea, code);
     GetCargo()->tzGR05->SetText(QString::number(ItemCount()));
     return code;

@@ -40,6 +40,13 @@ QString RegisterTransportDocument(TAdditionList& item);
 void LoadItemsUntilMissing(TArcDocument& doc, const TWorkAreaSet& areas, int16_t descArea, int mode,
                            const std::function<void()>& dropLast);
 
+// The load the documents of one header record (and their goods rows after it) share: the base load (key
+// values, working copy), the type code of the header record, the header with it and the code into FSLKT,
+// all while the document loads; the long-process window is hidden afterwards. The type code; areas gets
+// the work areas the load used.
+int LoadDocumentHeader(TArcDocument& doc, TArchivModule* module, int16_t descArea, bool prepareCopy,
+                       TWorkAreaSet& areas);
+
 // The common block of a register document, with the driver's name and identity document.
 class TPrilData : public TDKDCommon {
   public:

@@ -45,12 +45,6 @@ class TransportDocsTest : public goodstest::GoodsTest {
         module.CloseAll();
         goodstest::GoodsTest::TearDown();
     }
-    static void makeWorkingTables(TArcDocument& doc) {
-        for (int t = 1; t <= 7; ++t)
-            if (TLTable* table = doc.ArchivModule()->Table(t))
-                xbase::Table::create(table->GetNormalName().toStdString(), {{"FNOM_P", 'C', 6, 0}},
-                                     xbase::TableKind::Fox);
-    }
     // A cargo declaration of n goods items, item i weighing 100 * i with a price of 10 * i.
     static void fillDeclaration(TDclMainInternal& declaration, int n) {
         for (int i = 2; i <= n; ++i)
@@ -152,7 +146,7 @@ TEST_F(TransportDocsTest, CmrTakesNineGoodsOfTwelveAndLeavesRowsWithoutGoodsEmpt
         TDclMainInternal declaration;
         fillDeclaration(declaration, goods);
         TCMRInternal cmr;
-        makeWorkingTables(cmr);
+        registertest::makeWorkingTables(cmr);
         cmr.ConvertFrom(TConvertRequest{&declaration, nullptr, {}});
         ASSERT_EQ(cmr.ItemCount(), 9);
         EXPECT_EQ(cmr.tzGR01->Name->GetText(), u"Отправитель"_s);
@@ -180,13 +174,13 @@ TEST_F(TransportDocsTest, CmrFromATransitDeclarationTakesItsCarrier) {
         static_cast<TAdditionList*>(transit.Item(1))->Gross()->SetText(u"700"_s);
     }
     TCMRInternal cmr;
-    makeWorkingTables(cmr);
+    registertest::makeWorkingTables(cmr);
     cmr.ConvertFrom(TConvertRequest{&transit, nullptr, {}});
     EXPECT_EQ(cmr.tzGR01->Name->GetText(), u"Отправитель"_s);
     EXPECT_EQ(cmr.tzGR16->Name->GetText(), u"Перевозчик"_s);
     EXPECT_EQ(static_cast<TCMRAddition*>(cmr.Item(1))->Weight->GetText(), u"700"_s);
     TTSDInternal tsd;
-    makeWorkingTables(tsd);
+    registertest::makeWorkingTables(tsd);
     tsd.ConvertFrom(TConvertRequest{&transit, nullptr, {}});
     EXPECT_EQ(tsd.tzGR01->Name->GetText(), u"Отправитель"_s);
 }
@@ -195,7 +189,7 @@ TEST_F(TransportDocsTest, TsdAndInvoiceFromACargoDeclaration) {
     TDclMainInternal declaration;
     fillDeclaration(declaration, 2);
     TTSDInternal tsd;
-    makeWorkingTables(tsd);
+    registertest::makeWorkingTables(tsd);
     tsd.ConvertFrom(TConvertRequest{&declaration, nullptr, {}});
     EXPECT_EQ(tsd.tzGR01->Name->GetText(), u"Отправитель"_s);
     EXPECT_EQ(tsd.tzGR02->Name->GetText(), u"Получатель"_s);
@@ -220,7 +214,7 @@ TEST_F(TransportDocsTest, TsdAndInvoiceFromACargoDeclaration) {
     EXPECT_EQ(static_cast<TTSDAddition*>(tsd.Item(3))->Good->GetText(), u""_s);
 
     TSFInternal invoice;
-    makeWorkingTables(invoice);
+    registertest::makeWorkingTables(invoice);
     invoice.ConvertFrom(TConvertRequest{&declaration, nullptr, {}});
     EXPECT_EQ(invoice.Supplier->Name->GetText(), u"Отправитель"_s);
     EXPECT_EQ(invoice.Sender->Name->GetText(), u"Отправитель"_s);

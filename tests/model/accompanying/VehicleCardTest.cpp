@@ -3,6 +3,7 @@
 #include "model/accompanying/VehicleCard.h"
 
 #include "../declaration/GoodsTestSupport.h"
+#include "../transit/RegisterArchiveSupport.h"
 #include "core/base/ArchList.h"
 #include "model/boxes/BackTransport.h"
 #include "model/boxes/Country.h"
@@ -47,14 +48,7 @@ class VehicleCardTest : public goodstest::GoodsTest {
         treetest::openTable(dir.file("MRK_CAR.DBF"), "KOD", "KODMRK");
         sx_IndexTag({}, "NAME", "NAMEMRKCAR", 0, false, {});
         sx_Close();
-        // The organisations go into the domestic and the foreign book as they are saved.
-        treetest::makeFixtureTable("REG_TI.txt", dir.file("REG_TI.DBF"), "declaration");
-        treetest::openTable(dir.file("REG_TI.DBF"), "INN", "INN");
-        sx_Close();
-        treetest::makeFixtureTable("REG_IN.txt", dir.file("REG_IN.DBF"), "declaration");
-        treetest::openTable(dir.file("REG_IN.DBF"), "INN", "INN_SUBJ");
-        sx_IndexTag({}, "CNTRY_NAME", "COD_CNTRY+NAME", 0, false, {});
-        sx_Close();
+        registertest::makeSaveBooks(dir);
     }
     void TearDown() override {
         SetDocumentKindMaker(42, {});

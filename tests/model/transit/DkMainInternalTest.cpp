@@ -50,12 +50,6 @@ class DkMainInternalTest : public goodstest::GoodsTest {
         module.CloseAll();
         goodstest::GoodsTest::TearDown();
     }
-    static void makeWorkingTables(TArcDocument& doc) {
-        for (int t = 1; t <= 7; ++t)
-            if (TLTable* table = doc.ArchivModule()->Table(t))
-                xbase::Table::create(table->GetNormalName().toStdString(), {{"FNOM_P", 'C', 6, 0}},
-                                     xbase::TableKind::Fox);
-    }
     static TGraphBItem* boxBRow(TDclMainInternal& doc, const QString& code, const QString& sub, double amount) {
         TGrBTable* rows = doc.tzGRB->FTable();
         auto* row = static_cast<TGrBRow*>(rows->CreateRow());
@@ -229,7 +223,7 @@ TEST_F(DkMainInternalTest, FromACargoDeclaration) {
         boxBRow(declaration, u"40"_s, u"1"_s, 3000);
     }
     TDkMainInternal doc;
-    makeWorkingTables(doc);
+    registertest::makeWorkingTables(doc);
     {
         const TDocStateScope loading(doc, dsLoading, dsIdle);
         doc.MarkPrice->SetText(u"70"_s);
@@ -264,13 +258,13 @@ TEST_F(DkMainInternalTest, FromACargoDeclaration) {
         declaration.tzGR01->RType()->SetText(u"ЭК"_s);
     }
     TDkMainInternal other;
-    makeWorkingTables(other);
+    registertest::makeWorkingTables(other);
     other.ConvertFrom(TConvertRequest{&declaration, nullptr, {}});
     EXPECT_EQ(other.tzOKPO->Inn->GetText(), u"5000000000"_s);
 
     DkInspectionAct act;
     TDkMainInternal fromAct;
-    makeWorkingTables(fromAct);
+    registertest::makeWorkingTables(fromAct);
     EXPECT_THROW(fromAct.ConvertFrom(TConvertRequest{&act, nullptr, {}}), EInvalidConversion);
 }
 

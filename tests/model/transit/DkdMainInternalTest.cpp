@@ -111,17 +111,7 @@ class DkdMainInternalTest : public goodstest::GoodsTest {
                              xbase::TableKind::Fox);
         xbase::Table::create(dir.file("ARCH_D47.DBF"), {{"FNOM_P", 'C', 6, 0}, {"N_TOV", 'C', 3, 0}},
                              xbase::TableKind::Fox);
-        // The driver's identity document and the organisations go into their books as they are saved.
-        treetest::makeTable(
-            dir.file("DOCUM.DBF"),
-            {{"KOD", 'C', 2, 0}, {"ABBREV", 'C', 6, 0}, {"NAME", 'C', 30, 0}, {"COMMENT", 'C', 40, 0}}, {});
-        treetest::makeFixtureTable("REG_TI.txt", dir.file("REG_TI.DBF"), "declaration");
-        treetest::openTable(dir.file("REG_TI.DBF"), "INN", "INN");
-        sx_Close();
-        treetest::makeFixtureTable("REG_IN.txt", dir.file("REG_IN.DBF"), "declaration");
-        treetest::openTable(dir.file("REG_IN.DBF"), "INN", "INN_SUBJ");
-        sx_IndexTag({}, "CNTRY_NAME", "COD_CNTRY+NAME", 0, false, {});
-        sx_Close();
+        registertest::makeSaveBooks(dir);
         module.SetArchive(WorkDir, 7, anArchive);
         ASSERT_TRUE(module.OpenAll());
         for (const auto& [n, tag, key] :
@@ -139,12 +129,6 @@ class DkdMainInternalTest : public goodstest::GoodsTest {
         ASSERT_TRUE(header->Seek(ArchKey(number)));
     }
     // The working tables a conversion empties first.
-    static void makeWorkingTables(TArcDocument& doc) {
-        for (int t = 1; t <= 7; ++t)
-            if (TLTable* table = doc.ArchivModule()->Table(t))
-                xbase::Table::create(table->GetNormalName().toStdString(), {{"FNOM_P", 'C', 6, 0}},
-                                     xbase::TableKind::Fox);
-    }
 
     TArchivModule module;
 };
@@ -330,7 +314,7 @@ TEST_F(DkdMainInternalTest, FromACargoDeclaration) {
         first.Docs44()->Line10->Number->SetText(u"чужое"_s);
     }
     TDkdMainInternal doc;
-    makeWorkingTables(doc);
+    registertest::makeWorkingTables(doc);
     {
         const TDocStateScope loading(doc, dsLoading, dsIdle);
         doc.tzGR14->Name->SetText(u"Перевозчик"_s);
@@ -374,7 +358,7 @@ TEST_F(DkdMainInternalTest, FromACargoDeclaration) {
 
     // A transit declaration is no source of another.
     TDkdMainInternal again;
-    makeWorkingTables(again);
+    registertest::makeWorkingTables(again);
     EXPECT_THROW(again.ConvertFrom(TConvertRequest{&doc, nullptr, {}}), EInvalidConversion);
 }
 
@@ -382,7 +366,7 @@ TEST_F(DkdMainInternalTest, FromAnInspectionActTheBoxesItHas) {
     InspectionAct act;
     act.tzGR05->SetText(u"4"_s);
     TDkdMainInternal doc;
-    makeWorkingTables(doc);
+    registertest::makeWorkingTables(doc);
     {
         const TDocStateScope loading(doc, dsLoading, dsIdle);
         doc.tzGR18->Descript->SetText(u"старое"_s);

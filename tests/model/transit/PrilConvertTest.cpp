@@ -5,6 +5,7 @@
 #include "model/transit/PrilInternal.h"
 
 #include "../declaration/GoodsTestSupport.h"
+#include "RegisterArchiveSupport.h"
 #include "core/base/CommonErrors.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackTransport.h"
@@ -59,12 +60,6 @@ class PrilConvertTest : public goodstest::GoodsTest {
         makeReference("OKSMT", {{"KOD", "KOD"}, {"NAME", "NAME"}});
     }
     // The register's working tables, which the conversion empties first.
-    static void makeWorkingTables(TArcDocument& doc) {
-        for (int t = 1; t <= 7; ++t)
-            if (TLTable* table = doc.ArchivModule()->Table(t))
-                xbase::Table::create(table->GetNormalName().toStdString(), {{"FKOD_ARC", 'C', 6, 0}},
-                                     xbase::TableKind::Fox);
-    }
     static void convert(TPrilInternal& doc, TArcDocument& source) {
         const TDocStateScope converting(doc, dsConverting, dsIdle);
         doc.ConvertFromKind0(TConvertRequest{&source, nullptr, {}});
@@ -122,7 +117,7 @@ TEST_F(PrilConvertTest, TheWholeRegisterFromACargoDeclaration) {
     declaration.SetCurrentItem(1);
 
     ConvRegister doc;
-    makeWorkingTables(doc);
+    registertest::makeWorkingTables(doc);
     {
         const TDocStateScope loading(doc, dsLoading, dsIdle);
         doc.KeyValue()->SetText(u"5"_s);
@@ -290,7 +285,7 @@ TEST_F(PrilConvertTest, InspectionActAndOtherSourcesHaveNoConversion) {
     for (TArcDocument* source : std::initializer_list<TArcDocument*>{&inspection, &notADeclaration}) {
         SCOPED_TRACE(int(source->Kind()));
         ConvRegister doc;
-        makeWorkingTables(doc);
+        registertest::makeWorkingTables(doc);
         doc.Receiver->Name->SetText(u"Получатель"_s);
         EXPECT_THROW(doc.ConvertFrom(TConvertRequest{source, nullptr, {}}), EInvalidConversion);
         EXPECT_EQ(doc.Receiver->Name->GetText(), u"Получатель"_s);

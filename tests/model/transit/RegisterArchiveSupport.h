@@ -41,6 +41,31 @@ inline void storedFields(const TGraphParent* node, int slot, std::vector<xbase::
     }
 }
 
+// The books a save writes into: the document kinds an identity document looks its kind up in, and the
+// domestic and foreign organisations.
+inline void makeSaveBooks(const treetest::TempDir& dir) {
+    // The driver's identity document looks its kind up in the document kinds while it is saved.
+    treetest::makeTable(
+        dir.file("DOCUM.DBF"),
+        {{"KOD", 'C', 2, 0}, {"ABBREV", 'C', 6, 0}, {"NAME", 'C', 30, 0}, {"COMMENT", 'C', 40, 0}}, {});
+    // The organisations go into the domestic and the foreign book as they are saved.
+    treetest::makeFixtureTable("REG_TI.txt", dir.file("REG_TI.DBF"), "declaration");
+    treetest::openTable(dir.file("REG_TI.DBF"), "INN", "INN");
+    sx_Close();
+    treetest::makeFixtureTable("REG_IN.txt", dir.file("REG_IN.DBF"), "declaration");
+    treetest::openTable(dir.file("REG_IN.DBF"), "INN", "INN_SUBJ");
+    sx_IndexTag({}, "CNTRY_NAME", "COD_CNTRY+NAME", 0, false, {});
+    sx_Close();
+}
+
+// The working tables of the document's module, which a conversion empties first.
+inline void makeWorkingTables(TArcDocument& doc) {
+    for (int t = 1; t <= 7; ++t)
+        if (TLTable* table = doc.ArchivModule()->Table(t))
+            xbase::Table::create(table->GetNormalName().toStdString(), {{"FNOM_P", 'C', 6, 0}, {"FKOD_ARC", 'C', 6, 0}},
+                                 xbase::TableKind::Fox);
+}
+
 // The archive of a register kind in the work folder, with the fields of the model: the header table with
 // every field the register stores there, the goods table with the goods item's, the back sheet (kind 70)
 // with the row fields and the item's values its rows carry, the other tables with the key only; and the
@@ -70,18 +95,7 @@ inline bool makeRegisterArchive(const treetest::TempDir& dir, TArchivModule& mod
                                       : std::vector<xbase::FieldSpec>{{"FNOM_P", 'C', 6, 0}},
                              xbase::TableKind::Fox);
     }
-    // The driver's identity document looks its kind up in the document kinds while it is saved.
-    treetest::makeTable(
-        dir.file("DOCUM.DBF"),
-        {{"KOD", 'C', 2, 0}, {"ABBREV", 'C', 6, 0}, {"NAME", 'C', 30, 0}, {"COMMENT", 'C', 40, 0}}, {});
-    // The organisations go into the domestic and the foreign book as they are saved.
-    treetest::makeFixtureTable("REG_TI.txt", dir.file("REG_TI.DBF"), "declaration");
-    treetest::openTable(dir.file("REG_TI.DBF"), "INN", "INN");
-    sx_Close();
-    treetest::makeFixtureTable("REG_IN.txt", dir.file("REG_IN.DBF"), "declaration");
-    treetest::openTable(dir.file("REG_IN.DBF"), "INN", "INN_SUBJ");
-    sx_IndexTag({}, "CNTRY_NAME", "COD_CNTRY+NAME", 0, false, {});
-    sx_Close();
+    makeSaveBooks(dir);
     module.SetArchive(WorkDir, kind, anArchive);
     if (!module.OpenAll())
         return false;

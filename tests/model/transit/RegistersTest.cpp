@@ -76,12 +76,6 @@ class RegistersTest : public goodstest::GoodsTest {
         settings().SetGlobal->VerVyvoz->Value.clear();
         goodstest::GoodsTest::TearDown();
     }
-    static void makeWorkingTables(TArcDocument& doc) {
-        for (int t = 1; t <= 7; ++t)
-            if (TLTable* table = doc.ArchivModule()->Table(t))
-                xbase::Table::create(table->GetNormalName().toStdString(), {{"FNOM_P", 'C', 6, 0}},
-                                     xbase::TableKind::Fox);
-    }
     // A cargo declaration of two goods items with the boxes the registers read.
     void fillDeclaration(TDclMainInternal& declaration) {
         declaration.InsertItem(0, 2);
@@ -269,7 +263,7 @@ TEST_F(RegistersTest, Pril6FromACargoDeclaration) {
     fillDeclaration(declaration);
     declaration.SetCurrentItem(1);
     TPril6Internal doc;
-    makeWorkingTables(doc);
+    registertest::makeWorkingTables(doc);
     {
         const TDocStateScope loading(doc, dsLoading, dsIdle);
         doc.Transfer->Name->SetText(u"Перевозчик"_s);
@@ -310,7 +304,7 @@ TEST_F(RegistersTest, Pril6FromACargoDeclaration) {
         declaration.tzGR07->SetText(u"не номер"_s);
     }
     TPril6Internal other;
-    makeWorkingTables(other);
+    registertest::makeWorkingTables(other);
     other.ConvertFrom(TConvertRequest{&declaration, nullptr, {}});
     EXPECT_EQ(other.GetCustSender()->CustOrder->Code()->GetText(), u""_s);
     EXPECT_EQ(p6Item(other, 1)->GTDNumber->GetText(), u""_s);
@@ -321,7 +315,7 @@ TEST_F(RegistersTest, Pril8FromACargoDeclaration) {
     fillDeclaration(declaration);
     declaration.SetCurrentItem(1);
     TPril8Internal doc;
-    makeWorkingTables(doc);
+    registertest::makeWorkingTables(doc);
     {
         const TDocStateScope loading(doc, dsLoading, dsIdle);
         p8Item(doc, 1)->N_RETURN->SetText(u"R1"_s);

@@ -36,12 +36,6 @@ class TirTest : public goodstest::GoodsTest {
         module.CloseAll();
         goodstest::GoodsTest::TearDown();
     }
-    static void makeWorkingTables(TArcDocument& doc) {
-        for (int t = 1; t <= 7; ++t)
-            if (TLTable* table = doc.ArchivModule()->Table(t))
-                xbase::Table::create(table->GetNormalName().toStdString(), {{"FNOM_P", 'C', 6, 0}},
-                                     xbase::TableKind::Fox);
-    }
 
     TArchivModule module;
 };
@@ -217,7 +211,7 @@ TEST_F(TirTest, FromACargoDeclarationAndBack) {
         static_cast<TAdditionList*>(declaration.Item(1))->Good()->Code()->SetText(u"8703231940"_s);
     }
     TTirInternal carnet;
-    makeWorkingTables(carnet);
+    registertest::makeWorkingTables(carnet);
     {
         const TDocStateScope loading(carnet, dsLoading, dsIdle);
         carnet.HolderIDN->SetText(u"RUS/1"_s);

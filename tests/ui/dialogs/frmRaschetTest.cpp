@@ -44,6 +44,9 @@ class FrmRaschetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = SharedFolderPath;
+        savedWork_ = WorkDir;
+        // The grey-mode choice is saved with the settings, into the work folder.
+        WorkDir = StoredFolder(dir.folder());
         SharedFolderPath = StoredFolder(dir.folder());
         ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 80.0, "20200101"}});
         ValKurs().ClearCache();
@@ -60,6 +63,7 @@ class FrmRaschetTest : public ::testing::Test {
         DestroySettings();
         ValKurs().ClearCache();
         SharedFolderPath = saved_;
+        WorkDir = savedWork_;
     }
     // Two goods of 10 and 20 kg worth 100 each and the four costs of 30 in the national currency.
     static void fill(TCustomsCost& model, uint8_t kind = 0, const QString& terms = QString()) {
@@ -83,6 +87,7 @@ class FrmRaschetTest : public ::testing::Test {
 
     treetest::TempDir dir;
     QString saved_;
+    QString savedWork_;
     std::function<QString(const QString&)> savedCurrency_;
     std::function<int(const QString&, QString&, QString&)> savedTerms_;
 };

@@ -207,6 +207,13 @@ QStringList TSFAddition::GridTexts() const {
 TTransportDocument::TTransportDocument(uint8_t kind, int rowCount, const QString& className)
     : TArcDocument(kind, className), rowCount_(rowCount) {}
 
+void TTransportDocument::makeRows() {
+    for (int i = 1; i <= rowCount_; ++i)
+        SetCurrentItem(i);
+    SetCurrentItem(1);
+    state_ = dsIdle;
+}
+
 std::vector<TGraphParent*> TTransportDocument::headerFields(bool withKey) const {
     std::vector<TGraphParent*> fields;
     for (const QString& field : {u"FKOD_ARC"_s, u"FMESTO"_s, u"FKOD_OKP"_s, u"FSLKT"_s, u"FNOM_P"_s}) {
@@ -439,10 +446,7 @@ TCMRInternal::TCMRInternal(const QString& className) : TTransportDocument(126, 9
     tzGR23Names = box(new TMemValue(u"tzGR23Names"_s, this, {u"FV23FIO"_s}));
     tzGR25 = box(new TMemValue(u"tzGR25"_s, this, {u"FV25"_s}));
     tzGR26 = box(new TMemValue(u"tzGR26"_s, this, {u"FV26"_s}));
-    for (int i = 1; i <= RowCount(); ++i)
-        SetCurrentItem(i);
-    SetCurrentItem(1);
-    state_ = dsIdle;
+    makeRows();
 }
 
 TArcAddition* TCMRInternal::CreateItem() {
@@ -505,10 +509,7 @@ TTSDInternal::TTSDInternal(const QString& className) : TTransportDocument(133, 1
     tzDDATE = box(new TValue(u"tzDDATE"_s, this, {u"FVDATEDOC"_s}));
     tzDIRECT = box(new TValue(u"tzDIRECT"_s, this, {u"FVDIRECT"_s}));
     tzGLBUH = box(new TValue(u"tzGLBUH"_s, this, {u"FVGLBUH"_s}));
-    for (int i = 1; i <= RowCount(); ++i)
-        SetCurrentItem(i);
-    SetCurrentItem(1);
-    state_ = dsIdle;
+    makeRows();
 }
 
 TArcAddition* TTSDInternal::CreateItem() {
@@ -587,10 +588,7 @@ TSFInternal::TSFInternal(const QString& className) : TTransportDocument(147, 17,
     tzDDATE = box(new TValue(u"tzDDATE"_s, this, {u"FVDATEDOC"_s}));
     tzDIRECT = box(new TValue(u"tzDIRECT"_s, this, {u"FVDIRECT"_s}));
     tzGLBUH = box(new TValue(u"tzGLBUH"_s, this, {u"FVGLBUH"_s}));
-    for (int i = 1; i <= RowCount(); ++i)
-        SetCurrentItem(i);
-    SetCurrentItem(1);
-    state_ = dsIdle;
+    makeRows();
 }
 
 TArcAddition* TSFInternal::CreateItem() {

@@ -150,6 +150,8 @@ class TTransportDocument : public TArcDocument {
     // The boxes in the order the header loads them.
     virtual std::vector<TGraphParent*> loadOrder() const { return boxes_; }
     virtual bool assignsKey() const { return true; }
+    // The end of a kind's construction: rows 1 to the count, row 1 current, the document idle.
+    void makeRows();
     // The goods text of an item's description, line breaks as blanks.
     static QString goodsText(TArcAddition& item);
 

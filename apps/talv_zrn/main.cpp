@@ -7,6 +7,7 @@
 #include "core/settings/SetGroupsStandIn.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
+#include "model/accompanying/VehicleCard.h"
 #include "model/boxes/GoodsBuilder.h"
 #include "model/declaration/DeclarationVariants.h"
 #include "model/documents/ValKursRateStore.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     // Box 47's temporary import months are asked in their dialog.
     InstallTemporaryMonthsDialog();
     RegisterPaymentDocumentModels();
+    RegisterAccompanyingDocumentModels();
     // The user tables update merges the supplied rates into the program's rate cache.
     TValKursRateStore rateStore;
     SetRateStore(&rateStore);

@@ -17,6 +17,7 @@
 #include "model/customsvalue/DtsMainInternal.h"
 #include "model/customsvalue/DtsSections.h"
 #include "model/declaration/DclMainInternal.h"
+#include "model/declaration/KtsMainInternal.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
@@ -101,7 +102,7 @@ QString CostKindCode(int kind) {
 
 // --- TTovar ------------------------------------------------------------------------------------------
 
-void TTovar::WriteToGoodsItem(TAdditionList& item) const {
+void TTovar::WriteToGoodsItem(TAdditionList& item, bool previousValue) const {
     item.Good()->Code()->SetText(Code);
     item.Good()->CodeAdd()->SetText(CodeAdd);
     item.Price42()->SetAsFloat(InvoiceValue);
@@ -123,8 +124,12 @@ void TTovar::WriteToGoodsItem(TAdditionList& item) const {
     }
     for (int k = 0; k < CostKindCount; ++k)
         splitWriteCost(item.CostLine(k), Costs.at(size_t(k)), true);
-    item.CustomsPrice()->RealTamCost()->SetAsFloat(CustomsValue);
-    item.CustomsPrice()->Current()->SummaVal()->SetAsFloat(RoundTo2(CustomsValue));
+    if (previousValue) {
+        item.CustomsPrice()->Last()->SummaVal()->SetAsFloat(RoundTo2(CustomsValue));
+    } else {
+        item.CustomsPrice()->RealTamCost()->SetAsFloat(CustomsValue);
+        item.CustomsPrice()->Current()->SummaVal()->SetAsFloat(RoundTo2(CustomsValue));
+    }
     item.RefreshRanges();
     // A tariff without rates would clear the units just written.
     if (!item.Ranges().HasNoRates())
@@ -174,7 +179,10 @@ void TCustomsCost::LoadFromDeclaration(TDclTypeDocument& doc) {
     DocNumber = doc.tzGR07->GetText().trimmed().isEmpty() ? doc.ArchNumber()->GetText() : doc.tzGR07->GetText();
     IsImport = doc.IsImport();
     DocKind = doc.Kind();
-    FillRulesCode = doc.ModeCode();
+    auto* kts = dynamic_cast<TKtsMainInternal*>(&doc);
+    // A correction form follows the rules of the declaration it corrects.
+    FillRulesCode = kts ? kts->tzSLKT_GTD->GetAsInteger() : doc.ModeCode();
+    const bool previous = kts && PreviousMode;
     LoadedCurrentItem = doc.CurrentItemIndex();
     struct RestoreCurrent {
         TDclTypeDocument& doc;
@@ -188,7 +196,8 @@ void TCustomsCost::LoadFromDeclaration(TDclTypeDocument& doc) {
     if (!doc.tzGR22a->Code()->GetText().trimmed().isEmpty()) {
         ContractCurrency = {doc.tzGR22a->Code()->GetText(), doc.tzGR22a->Kurs()->GetAsFloat()};
     } else if (auto* first = dynamic_cast<TAdditionList*>(doc.Item(1))) {
-        const TValute* v = first->CustomsPrice()->Current()->Valuta();
+        const TCustomPrice* price = first->CustomsPrice();
+        const TValute* v = (previous ? price->Last() : price->Current())->Valuta();
         if (v && !v->Code()->GetText().trimmed().isEmpty())
             ContractCurrency = {v->Code()->GetText(), v->Kurs()->GetAsFloat()};
     }
@@ -228,7 +237,9 @@ void TCustomsCost::LoadFromDeclaration(TDclTypeDocument& doc) {
             line->Costs.at(size_t(k)) = splitReadCost(item->CostLine(k));
         const TCustomPrice* price = item->CustomsPrice();
         const double real = price->RealTamCost()->GetAsFloat();
-        line->CustomsValue = RoundTo2(real != 0 ? real : price->Current()->SummaVal()->GetAsFloat());
+        line->CustomsValue = RoundTo2(previous ? price->Last()->SummaVal()->GetAsFloat()
+                                      : real != 0 ? real
+                                                  : price->Current()->SummaVal()->GetAsFloat());
         lines_.push_back(std::move(line));
     }
 }
@@ -236,6 +247,11 @@ void TCustomsCost::LoadFromDeclaration(TDclTypeDocument& doc) {
 void TCustomsCost::LoadDeclaration(TDclTypeDocument& doc) {
     LoadFromDeclaration(doc);
     CalcCurrency = {NationalCurrencyCode(), 1};
+}
+
+void TCustomsCost::LoadKts(TKtsMainInternal& doc) {
+    PreviousMode = doc.PreviousMode;
+    LoadDeclaration(doc);
 }
 
 // --- the split -------------------------------------------------------------------------------------------
@@ -406,7 +422,7 @@ void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
         if (line->SourceNumber > 0)
             if (TAdditionList* item = itemAt(line->SourceNumber)) {
                 doc.SetCurrentItem(line->SourceNumber);
-                line->WriteToGoodsItem(*item);
+                line->WriteToGoodsItem(*item, PreviousMode && DocKind == 14);
                 writtenLast = item;
             }
 
@@ -446,7 +462,7 @@ void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
         clearedSingle = false;
         doc.SetCurrentItem(doc.ItemCount());
         if (TAdditionList* item = itemAt(doc.ItemCount()))
-            line->WriteToGoodsItem(*item);
+            line->WriteToGoodsItem(*item, PreviousMode && DocKind == 14);
     }
     // Each added item takes the back side of the one before it, from the item written last on.
     if (added > 0 && writtenLast)
@@ -456,19 +472,33 @@ void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
     doc.SetCurrentItem(std::min(std::max(LoadedCurrentItem, 1), doc.ItemCount()));
 }
 
-void TCustomsCost::WriteDeclaration(TDclMainInternal& doc) {
+namespace {
+
+// The write-back with the total into its box: the document in the loading state meanwhile, an idle
+// one marked modified afterwards.
+void splitWriteWithTotal(TCustomsCost& model, TDclTypeDocument& doc, TValue* total) {
     const uint8_t before = doc.GetState();
     const bool wasModified = doc.Modified();
     struct RestoreMark {
-        TDclMainInternal& doc;
+        TDclTypeDocument& doc;
         uint8_t before;
         bool wasModified;
         // Removing items marks the document; only an idle one keeps that mark.
         ~RestoreMark() { doc.SetModified(before == dsIdle ? true : wasModified); }
     } mark{doc, before, wasModified};
-    WriteToDeclaration(doc);
+    model.WriteToDeclaration(doc);
     TDocStateScope loading(doc, dsLoading, before);
-    doc.tzGR12->SetAsFloat(TotalCustomsValue);
+    total->SetAsFloat(model.TotalCustomsValue);
+}
+
+}  // namespace
+
+void TCustomsCost::WriteDeclaration(TDclMainInternal& doc) {
+    splitWriteWithTotal(*this, doc, doc.tzGR12);
+}
+
+void TCustomsCost::WriteKts(TKtsMainInternal& doc) {
+    splitWriteWithTotal(*this, doc, PreviousMode ? doc.TotalCost->GtdCost : doc.TotalCost->CorrectCost);
 }
 
 // --- the entry point ---------------------------------------------------------------------------------------
@@ -482,12 +512,11 @@ bool SplitThroughView(TCustomsCost& model, TCostSplitView* view, const QString& 
     return view && view->ShowSplitDialog(model, caption.trimmed().isEmpty() ? QString() : caption);
 }
 
-bool RunCustomsValueSplit(TDclMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent) {
-    TCustomsCost model;
-    model.LoadDeclaration(doc);
-    if (!SplitThroughView(model, view, caption, silent))
-        return false;
-    model.WriteDeclaration(doc);
+namespace {
+
+// After a write-back through the view: box B and every goods item's payments to be recalculated, and the
+// window told of the rewritten goods; the missing dollar rate said on a silent run.
+void splitAfterWrite(TCustomsCost& model, TDclTypeDocument& doc, TCostSplitView* view, bool silent) {
     if (view) {
         if (doc.tzGRB)
             doc.tzGRB->SetHighlight(1);
@@ -504,6 +533,27 @@ bool RunCustomsValueSplit(TDclMainInternal& doc, TCostSplitView* view, const QSt
         rtl::ask(rtl::DlgKind::Warning, QString(),
                  u"Нет курса доллара США на дату документа.\rСтатистическая стоимость не рассчитана."_s,
                  rtl::mbOK, rtl::mrOk);
+}
+
+}  // namespace
+
+bool RunCustomsValueSplit(TDclMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent) {
+    TCustomsCost model;
+    model.LoadDeclaration(doc);
+    if (!SplitThroughView(model, view, caption, silent))
+        return false;
+    model.WriteDeclaration(doc);
+    splitAfterWrite(model, doc, view, silent);
+    return true;
+}
+
+bool RunKtsCostSplit(TKtsMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent) {
+    TCustomsCost model;
+    model.LoadKts(doc);
+    if (!SplitThroughView(model, view, caption, silent))
+        return false;
+    model.WriteKts(doc);
+    splitAfterWrite(model, doc, view, silent);
     return true;
 }
 

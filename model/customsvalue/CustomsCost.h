@@ -16,6 +16,7 @@ class TAdditionList;
 class TDclMainInternal;
 class TDclTypeDocument;
 class TDtsMainInternal;
+class TKtsMainInternal;
 
 // The cost kinds in their order: transport to the border, loading and unloading, insurance, transport
 // after the border (deducted), other costs.
@@ -77,9 +78,10 @@ class TTovar {
     bool IsImport = false;
 
     // The line into a goods item of a cargo declaration: code, boxes 42, 46 (not for fill-rules codes 11
-    // and 39), 35, 38, 34, 31's places and units, the five cost boxes, box 45, the tariff ranges read
-    // again and box 47 marked for recounting.
-    void WriteToGoodsItem(TAdditionList& item) const;
+    // and 39), 35, 38, 34, 31's places and units, the five cost boxes, box 45 (the previous value on a
+    // correction form in previous-value mode), the tariff ranges read again and box 47 marked for
+    // recounting.
+    void WriteToGoodsItem(TAdditionList& item, bool previousValue = false) const;
 };
 
 class TCustomsCost {
@@ -99,6 +101,8 @@ class TCustomsCost {
     void LoadFromDeclaration(TDclTypeDocument& doc);
     // The same with the calculation currency set to the national one.
     void LoadDeclaration(TDclTypeDocument& doc);
+    // A correction form: the same, in the form's previous-value mode.
+    void LoadKts(TKtsMainInternal& doc);
 
     // Reads a value declaration: its number, terms, contract currency, the four shipment-wide costs (a
     // zero one taking the sum of the goods lines'), and on form 1 one line per goods sheet.
@@ -122,6 +126,9 @@ class TCustomsCost {
     void WriteToDeclaration(TDclTypeDocument& doc);
     // The same, then box 12 takes the total; an idle document is marked modified.
     void WriteDeclaration(TDclMainInternal& doc);
+    // The same for a correction form: the total goes into box 12's declared total in previous-value
+    // mode, else into the corrected one.
+    void WriteKts(TKtsMainInternal& doc);
 
     // A new line at the end: the model's fill-rules code, direction and (unless "XXX") country.
     TTovar& AddGoods();
@@ -129,6 +136,8 @@ class TCustomsCost {
     bool DeleteGoods(int i);
     void Renumber();
 
+    // A correction form's previous values are read and written (box 45's Last) in place of the corrected.
+    bool PreviousMode = false;
     double EurRate = -1;
     double UsdRate = -1;
     bool UsdRateMissing = false;
@@ -178,3 +187,5 @@ bool SplitThroughView(TCustomsCost& model, TCostSplitView* view, const QString& 
 // The split of a cargo declaration: silently (calculated and written at once) or through the view's
 // dialog (written when it closes with OK). Whether results were written.
 bool RunCustomsValueSplit(TDclMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent);
+// The same for a correction form.
+bool RunKtsCostSplit(TKtsMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent);

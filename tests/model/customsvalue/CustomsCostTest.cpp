@@ -13,6 +13,7 @@
 #include "model/boxes/Units.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/declaration/DclMainInternal.h"
+#include "model/declaration/KtsMainInternal.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
@@ -408,6 +409,37 @@ TEST_F(CustomsCostTest, EntryPointThroughTheViewOrSilent) {
         EXPECT_DOUBLE_EQ(doc.tzGR12->GetAsFloat(), c.written ? 300.0 : 0.0);
         EXPECT_DOUBLE_EQ(item(doc, 2)->CustomsPrice()->Current()->SummaVal()->GetAsFloat(),
                          c.written ? 175.0 : 0.0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomsCostTest, CorrectionFormReadsAndWritesThePreviousOrTheCorrectedValue) {
+    for (bool previous : {true, false}) {
+        SCOPED_TRACE(previous);
+        TKtsMainInternal doc;
+        doc.tzSLKT_GTD->SetText(u"11"_s);
+        doc.PreviousMode = previous;
+        auto* goods = static_cast<TAdditionList*>(doc.Item(1));
+        goods->Gross()->SetAsFloat(10);
+        goods->Price42()->SetAsFloat(100);
+        goods->CustomsPrice()->Last()->SummaVal()->SetAsFloat(500);
+        goods->CustomsPrice()->Current()->SummaVal()->SetAsFloat(600);
+        TCustomsCost model;
+        model.LoadKts(doc);
+        EXPECT_EQ(model.FillRulesCode, 11);
+        EXPECT_DOUBLE_EQ(model.Item(0).CustomsValue, previous ? 500 : 600);
+        model.Costs[ckTransportToBorder] = {0, 30, u"000"_s, 1, true};
+        model.Item(0).Costs[ckTransportToBorder] = {0, 0, u"000"_s, 1, true};
+        model.Calculate();
+        model.WriteKts(doc);
+        const TCustomPrice* price = goods->CustomsPrice();
+        EXPECT_DOUBLE_EQ((previous ? price->Last() : price->Current())->SummaVal()->GetAsFloat(), 130);
+        EXPECT_DOUBLE_EQ((previous ? price->Current() : price->Last())->SummaVal()->GetAsFloat(), previous ? 600 : 500);
+        EXPECT_DOUBLE_EQ((previous ? doc.TotalCost->GtdCost : doc.TotalCost->CorrectCost)->GetAsFloat(), 130);
+        EXPECT_EQ(doc.GetState(), dsIdle);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "core/data/frmCheckStructure.h"
 #include "core/settings/SetCommStandIn.h"
 #include "core/settings/Settings.h"
-#include "core/settings/UiControlsStandIn.h"
+#include "platform/vcl/RadioGroup.h"
 #include "core/startup/UserTablesUpdate.h"
 #include "core/text/PathText.h"
 #include "core/ui/AskOnce.h"

@@ -1,6 +1,6 @@
 #include "SetGroupsTestSupport.h"
 #include "core/settings/SetGroupsStandIn.h"
-#include "core/settings/UiControlsStandIn.h"
+#include "platform/vcl/RadioGroup.h"
 #include "core/text/PathText.h"
 #include "core/ui/ExtCheckBox.h"
 #include "platform/vcl/Component.h"

@@ -2,7 +2,8 @@
 
 #include "SettingsTestSupport.h"
 #include "core/settings/Profile.h"
-#include "core/settings/UiControlsStandIn.h"
+#include "platform/vcl/RadioGroup.h"
+#include "platform/vcl/StrHolder.h"
 #include "core/ui/ExtCheckBox.h"
 #include "core/ui/VersionCombo.h"
 #include "platform/rtl/DateTime.h"

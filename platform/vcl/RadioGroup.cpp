@@ -1,4 +1,4 @@
-#include "core/settings/UiControlsStandIn.h"
+#include "platform/vcl/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,6 +1,5 @@
-// Stand-ins for the program's own controls that the settings bind to, until the windows' control kit
-// provides them: the radio group and the strings holder. The binding reads them through their
-// properties, so the kit's own classes of these names take their place without a change here.
+// The class library's radio group: a framed column of radio buttons, one per item. The settings bind it
+// by its class name through its properties.
 #pragma once
 
 #include <QGroupBox>
@@ -26,17 +25,4 @@ class TRadioGroup : public QGroupBox {
     QStringList items_;
     QButtonGroup* buttons_;
     QVBoxLayout* layout_;
-};
-
-// A named list of texts kept on a form.
-class TStrHolder : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QStringList Strings READ Strings WRITE SetStrings)
-  public:
-    using QObject::QObject;
-    QStringList Strings() const { return strings_; }
-    void SetStrings(const QStringList& strings) { strings_ = strings; }
-
-  private:
-    QStringList strings_;
 };

@@ -459,3 +459,32 @@ TEST_F(KtsArchiveTest, HeaderAndGoodsComeBackWithTheLicenceSplit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KtsMainInternalTest, TaxChangeOverThePaidRows) {
+    TKtsMainInternal form;
+    form.tzSLKT_GTD->SetAsInteger(8);
+    TAdditionList* goods = item(form, 1);
+    const struct {
+        int kind;
+        QString code, way, modify;
+    } lines[] = {{2, u"20"_s, u"БН"_s, u"100"_s}, {8, u"29"_s, u"УН"_s, u"40"_s}};
+    for (const auto& l : lines) {
+        TPenalty* line = goods->ItemPayment(l.kind);
+        line->Vid()->SetText(l.code);
+        line->Way()->SetText(l.way);
+        line->Summa()->SetText(u"1"_s);
+        line->Modify()->SetText(l.modify);
+    }
+    // The rows follow their lines; their currencies' rates as the rate cache would give them.
+    TGr47Table* rows = goods->Box47();
+    ASSERT_EQ(rows->RowCount(), 2);
+    for (int n = 1; n <= 2; ++n)
+        rows->RowLine(n)->Valute()->Kurs()->SetText(u"2"_s);
+    form.RecountTaxChanges();
+    // The deferred row (УН) is left out: 100 at a rate of 2.
+    EXPECT_DOUBLE_EQ(goods->PAkNdsChanges()->GetAsFloat(), 200);
+}
+
+}  // namespace

@@ -384,3 +384,30 @@ TEST_F(BackSideTextTest, Box44ForSeveralGoodsItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackSideTextTest, SaveCarriesBox18ToTheFrontTheModelTableAndTheBackTable) {
+    TDclMainInternal doc;
+    doc.tzGR18->Descript->SetFieldWidth(60);
+    TFrmBackGtd& w = open(doc, 0, {row(0, "18", "*", {u"VIDTRANS;30"_s, u"NTRANS;AB1"_s}, true)});
+    w.SetMode(0);
+    w.Temp()->append();
+    w.Temp()->fieldByName(u"VIDTRANS"_s).setAsString(u"30"_s);
+    w.Temp()->fieldByName(u"NTRANS"_s).setAsString(u"CD2"_s);
+    w.Temp()->fieldByName(u"SKIP_PRT"_s).setAsBoolean(false);
+    w.Temp()->post();
+    w.RefreshBackPrint(true, true);
+    EXPECT_EQ(SaveBackSide(w, back), 1);
+    EXPECT_EQ(doc.tzGR18->Descript->GetText(), u"AB1, см. на обороте"_s);
+    ASSERT_EQ(doc.tzGR18Back->RowCount() >= 2, true);
+    EXPECT_EQ(doc.tzGR18Back->DataItem(2)->GetField(u"NTRANS"_s), u"CD2"_s);
+    // The back side prints only the vehicle that is not on the front.
+    EXPECT_EQ(doc.tzGR18BMemo->GetText().trimmed(), u"А/м CD2"_s);
+    w.ReleaseBackTable();
+    const QStringList stored = backrows::records(back);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1], u"0:18*:---:VIDTRANS;30/NTRANS;CD2/"_s);
+}
+
+}  // namespace

@@ -120,3 +120,41 @@ TEST_F(BackBox44RowsTest, CertificationRowKeptOnceOrRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackBox44RowsTest, ConditionalReleaseRowsAndTheRegistrationNumberByDirection) {
+    open(13, {row(1, "44", "*", {u"G4401;3"_s, u"G4402;1"_s})});
+    window->Temp()->go(1);
+    window->Edit();
+    EXPECT_FALSE(window->IsControlEnabled(entry(u"G4401"_s)));
+    EXPECT_FALSE(window->IsControlEnabled(entry(u"G4402"_s)));
+    EXPECT_EQ(caption(u"G442R"_s), u"Рег.№ трансп. док-та"_s);
+    // An import that is no cargo declaration opens the registration number on any row.
+    EXPECT_FALSE(window->IsControlEnabled(entry(u"G442R"_s)));
+    window->Ignore();
+    window->ReleaseBackTable();
+    window.reset();
+
+    backtest::TestDoc transit(7);
+    transit.prepare(1);
+    backrows::makeBackTable(path, {});
+    window = std::make_unique<TFrmBackGtd>();
+    ASSERT_TRUE(window->PrepareEditor(&transit, back, 1, nullptr, 13));
+    window->New();
+    rowOf(u"2"_s, u"0"_s);
+    EXPECT_TRUE(window->IsControlEnabled(entry(u"G442R"_s)));
+    EXPECT_FALSE(window->IsControlEnabled(entry(u"G4401"_s)));
+    transit.import = false;
+    rowOf(u"2"_s, u"0"_s);
+    EXPECT_FALSE(window->IsControlEnabled(entry(u"G442R"_s)));
+    // Row 9 sub-row 2 of an export: the register captions and the sub-row open.
+    rowOf(u"9"_s, u"2"_s);
+    EXPECT_EQ(caption(u"G442"_s), u"Регистрационный номер\nреестра в налоговом органе"_s);
+    EXPECT_EQ(caption(u"G442R"_s), u"Код налогового органа"_s);
+    EXPECT_TRUE(window->IsControlEnabled(entry(u"G442R"_s)));
+    EXPECT_TRUE(window->IsControlEnabled(entry(u"G4402"_s)));
+    window->Ignore();
+}
+
+}  // namespace

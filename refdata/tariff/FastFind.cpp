@@ -45,6 +45,12 @@ void fastFindMessage(const QString& title, int kind, const QString& text) {
     MessageDlgText(title, text, kind, ButtonMask(bkOk));
 }
 
+// A field's text; empty for a field an older classifier table lacks.
+QString fastFindText(const TSouz* table, const QString& field) {
+    const vcl::Field* f = table->findField(field);
+    return f ? f->asString() : QString();
+}
+
 // The shared classifier table's work area, for the rule that shows only the rows found.
 xbase::WorkArea* fastFindArea(TSouz* table) {
     return table && table->active() ? xbase::workAreas().find(table->workArea()) : nullptr;
@@ -266,8 +272,8 @@ void TfrmFastFind::showCurrent() {
         pnlCode->clear();
         return;
     }
-    const QString code = table_->fieldByName(u"KOD"_s).asString().trimmed();
-    const QString add = table_->fieldByName(u"KOD_ADD"_s).asString().trimmed();
+    const QString code = fastFindText(table_, u"KOD"_s).trimmed();
+    const QString add = fastFindText(table_, u"KOD_ADD"_s).trimmed();
     if (code.isEmpty()) {
         pnlCode->clear();
         return;
@@ -427,21 +433,26 @@ void TfrmFastFind::markGroup(uint32_t rec) {
     if (hits_.size() < count)
         hits_.resize(count, false);
     table_->go(rec);
-    const QString group = table_->fieldByName(u"INDEX1"_s).asString();
+    const QString group = fastFindText(table_, u"INDEX1"_s);
     const auto mark = [this](uint32_t r) {
         hits_[r - 1] = true;
         grdFinder->SetMark(r, true);
     };
     mark(rec);
+    // Without the group field every row is an entry of its own.
+    if (!table_->findField(u"INDEX1"_s)) {
+        table_->go(rec);
+        return;
+    }
     for (uint32_t r = rec - 1; r >= 1; --r) {
         table_->go(r);
-        if (table_->fieldByName(u"INDEX1"_s).asString() != group)
+        if (fastFindText(table_, u"INDEX1"_s) != group)
             break;
         mark(r);
     }
     for (uint32_t r = rec + 1; r <= count; ++r) {
         table_->go(r);
-        if (table_->fieldByName(u"INDEX1"_s).asString() != group)
+        if (fastFindText(table_, u"INDEX1"_s) != group)
             break;
         mark(r);
     }
@@ -496,7 +507,7 @@ int TfrmFastFind::Search(const QString& text) {
                     ProcessPendingEvents();
                     gauCreate->SetProgress(int(uint64_t(rec) * 100 / total));
                     table_->go(uint32_t(rec));
-                    const QString name = table_->fieldByName(u"NAME"_s).asString().toUpper();
+                    const QString name = fastFindText(table_, u"NAME"_s).toUpper();
                     if (wordMatches(name, key)) {
                         markGroup(uint32_t(rec));
                         ++matches;
@@ -548,7 +559,7 @@ int TfrmFastFind::BuildIndex() {
     // By record number, deleted records too: each entry's number is the record it stands for.
     for (uint32_t rec = 1; rec <= count; ++rec) {
         table_->go(rec);
-        const int entry = FtsFinder.Add(table_->fieldByName(u"NAME"_s).asString().trimmed().toUpper());
+        const int entry = FtsFinder.Add(fastFindText(table_, u"NAME"_s).trimmed().toUpper());
         if (entry < 0) {
             result = -1;
             break;
@@ -607,9 +618,9 @@ bool TfrmFastFind::readyForChoice() const {
 }
 
 void TfrmFastFind::takeCurrentRow() {
-    ChosenCode = table_->fieldByName(u"KOD"_s).asString().trimmed().left(kFastFindCodeLength);
-    ChosenAddCode = table_->fieldByName(u"KOD_ADD"_s).asString().trimmed().left(3);
-    ChosenName = table_->fieldByName(u"NAME"_s).asString().trimmed();
+    ChosenCode = fastFindText(table_, u"KOD"_s).trimmed().left(kFastFindCodeLength);
+    ChosenAddCode = fastFindText(table_, u"KOD_ADD"_s).trimmed().left(3);
+    ChosenName = fastFindText(table_, u"NAME"_s).trimmed();
 }
 
 void TfrmFastFind::GoToClick() {

@@ -427,3 +427,45 @@ TEST_F(FastFindTest, AfterOpenEventIsTakenOverAndGivenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A classifier of the older shape, without the additional code and the group field.
+class FastFindOldTableTest : public tarifftest::TariffTest {
+  protected:
+    void SetUp() override {
+        TariffTest::SetUp();
+        const std::string path = dir.file("NEW.DBF");
+        treetest::makeTable(path, {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}},
+                            {{u"0101"_s, u"ЖИВЫЕ ЛОШАДИ"_s},
+                             {u"010121000"_s, u"- ЛОШАДИ ПЛЕМЕННЫЕ"_s},
+                             {u"010129000"_s, u"- ПРОЧИЕ"_s}});
+        sx_Use(path, "MAKEOLDNEW", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+        sx_Close();
+    }
+};
+
+TEST_F(FastFindOldTableTest, SearchAndChoiceWithoutTheMissingFields) {
+    vcl::ScriptedDialogs user;
+    TfrmFastFind w;
+    w.InitialText = u"010121000"_s;
+    w.chkCode->setChecked(true);
+    w.show();
+    EXPECT_EQ(w.pnlCode->text(), u"   Код ТНВЭД : 010121000"_s);
+    w.SearchCB->setEditText(u"ЛОШАД"_s);
+    w.FindClick();
+    EXPECT_EQ(w.pnlFound->text(), u"Cовпадений : 2"_s);
+    EXPECT_TRUE(w.IsHit(1));
+    EXPECT_TRUE(w.IsHit(2));
+    EXPECT_FALSE(w.IsHit(3));  // no group field: only the rows found
+    w.GoToClick();             // leaves the filter
+    w.Table()->go(2);
+    w.GoToClick();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.ChosenCode, u"010121000"_s);
+    EXPECT_TRUE(w.ChosenAddCode.isEmpty());
+}
+
+}  // namespace

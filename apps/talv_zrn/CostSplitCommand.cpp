@@ -1,7 +1,8 @@
-// The "Сервис" menu's customs value split: the dialog over the cargo or value declaration open in its
-// editor window.
+// The "Сервис" menu's customs value split: the dialog over the cargo declaration, correction form or
+// value declaration open in its editor window.
 #include "model/customsvalue/DtsMainInternal.h"
 #include "model/declaration/DclMainInternal.h"
+#include "model/declaration/KtsMainInternal.h"
 #include "platform/rtl/Questions.h"
 #include "ui/dialogs/frmRaschet.h"
 #include "ui/docwindow/DocShowForm.h"
@@ -10,7 +11,7 @@
 namespace {
 
 void splitOpenDeclaration() {
-    for (int kind : {0, 21, 28}) {
+    for (int kind : {0, 14, 21, 28}) {
         QWidget* found = ShellHooks().FindDocumentWindow ? ShellHooks().FindDocumentWindow(kind) : nullptr;
         auto* window = qobject_cast<TDocShowForm*>(found);
         TArcDocument* doc = window ? window->CurrentDocument() : nullptr;
@@ -19,6 +20,11 @@ void splitOpenDeclaration() {
                 return;
             TCostSplitDialogView view(*declaration, window);
             RunCustomsValueSplit(*declaration, &view, QString(), false);
+            return;
+        }
+        if (auto* correction = dynamic_cast<TKtsMainInternal*>(doc)) {
+            TCostSplitDialogView view(*correction, window);
+            RunKtsCostSplit(*correction, &view, QString(), false);
             return;
         }
         if (auto* valueDeclaration = dynamic_cast<TDtsMainInternal*>(doc)) {

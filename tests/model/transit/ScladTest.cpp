@@ -4,7 +4,10 @@
 #include "model/declaration/Sclad.h"
 
 #include "../declaration/BooksTestSupport.h"
+#include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdNum.h"
+#include "model/transit/DocBook.h"
+#include "model/transit/Pril6Internal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ScriptedDialogs.h"
@@ -177,6 +180,15 @@ TEST_F(ScladTest, NewLicenceIsAppendedThroughTheCard) {
     EXPECT_EQ(part.TipData->GetText(), u"МБТ"_s);
     EXPECT_EQ(part.TipNum->GetText(), u"2"_s);
     EXPECT_EQ(part.DocNo->GetText(), u"Б-2"_s);
+}
+
+TEST_F(ScladTest, CardGetsTheRegisteredOrganisationsInn) {
+    TPril6Internal doc;
+    doc.GetDocBook()->DocType->SetText(u"ИМ"_s);
+    doc.Receiver->Inn->SetText(u"7701234567"_s);
+    doc.tzSclad->LicNum->SetText(u"40004"_s);
+    EXPECT_TRUE(doc.tzSclad->StoreInReference(2));
+    EXPECT_EQ(card.shown.Inn, u"7701234567"_s);
 }
 
 TEST_F(ScladTest, KnownLicenceShowsTheBooksValuesWhereThePartHasNone) {

@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QStringList payerFields() {
+QStringList platPayerFields() {
     QStringList fields(TFirmLabel::FieldNameCount);
     fields[0] = u"OKPO"_s;
     fields[11] = u"INN"_s;
@@ -120,7 +120,7 @@ TGraphMain* TPlatSumma::FindValue(const QString& key, int kind) {
 
 TPlatMainInternal::TPlatMainInternal(const QString& className) : TArcDocument(98, className) {
     state_ = dsCreating;
-    tzPlat = new TFirmLabel(u"tzPlat"_s, this, payerFields(), 0);
+    tzPlat = new TFirmLabel(u"tzPlat"_s, this, platPayerFields(), 0);
     tzData = new TPlatData(u"tzData"_s, this, {u"K92"_s, u"K93"_s, u"SP"_s, u"BANK_ID"_s, u"K96"_s, u"PRIZ"_s});
     tzSumma = new TPlatSumma(u"tzSumma"_s, this, {u"K95"_s, QString(), u"K_VAL"_s, QString(), QString(), QString()});
     Stamp = new TValue(u"Stamp"_s, this, {u"K100"_s});

@@ -34,7 +34,7 @@ QStringList dkNumbered(const QString& stem, int count) {
     return fields;
 }
 
-std::array<QStringList, 13> toPayFields() {
+std::array<QStringList, 13> dkToPayFields() {
     std::array<QStringList, 13> fields;
     const std::pair<int, const char16_t*> stems[] = {{0, u"K8R"}, {1, u"K8V"}, {2, u"K8PD"}, {3, u"K8PS"},
                                                      {4, u"K8P"}, {7, u"K8A"}, {8, u"K8N"}};
@@ -45,7 +45,7 @@ std::array<QStringList, 13> toPayFields() {
     return fields;
 }
 
-std::array<QStringList, 13> latesFields() {
+std::array<QStringList, 13> dkLatesFields() {
     std::array<QStringList, 13> fields;
     const std::pair<int, const char16_t*> stems[] = {{0, u"K91"}, {1, u"K92"}, {2, u"K93"}, {3, u"K97"},
                                                      {4, u"K98"}, {7, u"K94"}, {8, u"K95"}};
@@ -56,7 +56,7 @@ std::array<QStringList, 13> latesFields() {
     return fields;
 }
 
-QStringList delayFields(int kind) {
+QStringList dkDelayFields(int kind) {
     switch (kind) {
         case 2:
             return dkNumbered(u"K101"_s, 7);
@@ -110,7 +110,7 @@ TDelayItem::TDelayItem(const QString& name, TGraphParent* parent, const QStringL
 TDelays::TDelays(const QString& name, TGraphParent* parent) : TDKDPart(name, parent) {
     for (int kind = 0; kind < 13; ++kind)
         lines_[size_t(kind)] =
-            add(new TDelayItem(u"FData[%1]"_s.arg(PaymentKindName(kind)), this, delayFields(kind)));
+            add(new TDelayItem(u"FData[%1]"_s.arg(PaymentKindName(kind)), this, dkDelayFields(kind)));
 }
 
 TCheckDoc::TCheckDoc(const QString& name, TGraphParent* parent, const QStringList& fields) : TDKDPart(name, parent) {
@@ -224,8 +224,8 @@ TDkMainInternal::TDkMainInternal(const QString& className) : TArcDocument(91, cl
         {u"FV47A2"_s, u"FV47B2"_s, u"FV47C2"_s, u"FV47C02"_s, QString(), QString(), u"FV47D2"_s, u"FV47E2"_s,
          u"FV47D02"_s, u"FVV47D02"_s, QString(), u"FV47B2a"_s, u"FV47C2a"_s, u"FV47G2"_s, u"FV47H2"_s,
          u"FV47I2"_s, u"FV47KB2"_s});
-    tzFToPAY = new TPays(u"tzFToPAY"_s, this, toPayFields());
-    tzFLates = new TPays(u"tzFLates"_s, this, latesFields());
+    tzFToPAY = new TPays(u"tzFToPAY"_s, this, dkToPayFields());
+    tzFLates = new TPays(u"tzFLates"_s, this, dkLatesFields());
     tzFDelays = new TDelays(u"tzFDelays"_s, this);
     MarkPrice = new TValue(u"MarkPrice"_s, this, {u"K8M4"_s});
     tzLate = new TCheckDate(u"tzLate"_s, this, {u"K9A"_s, u"K9"_s});

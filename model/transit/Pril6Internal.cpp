@@ -38,7 +38,7 @@ QString pril6Field(bool stored, const QString& field) {
 }
 
 // The carrier's fields by the position of the organisation block's field list.
-QStringList transferFields() {
+QStringList pril6TransferFields() {
     QStringList fields(TFirmLabel::FieldNameCount);
     fields[2] = u"G501"_s;
     fields[4] = u"G502"_s;
@@ -52,7 +52,7 @@ QStringList transferFields() {
 }
 
 // The declaration number of box 7 when it is one, checked without a message; empty otherwise.
-QString validBox7(const TDclMainInternal& declaration) {
+QString pril6ValidBox7(const TDclMainInternal& declaration) {
     const QString number = declaration.tzGR07->GetText();
     return CheckDocNumber(number, true, false) ? number : QString();
 }
@@ -212,7 +212,7 @@ void TPril6Addition::SetItemNumber(const TConvertRequest& request, int position)
     DocsNumbers->SetText(RegisterTransportDocument(*source));
     ContNumbers->SetText(source->Description()->ContNumbers()->GetText());
     DocType->SetText(u"01"_s);
-    const QString box7 = validBox7(declaration);
+    const QString box7 = pril6ValidBox7(declaration);
     GTDNumber->SetText(box7);
     KUNumber->Clear();
     FileNames->Clear();
@@ -236,7 +236,7 @@ TPril6Internal::TPril6Internal(uint8_t kind, const QString& className) : TPrilIn
     const uint8_t before = state_;
     state_ = dsCreating;
     NBlank = new TValue(u"NBlank"_s, this, {u"FVNBLANK"_s});
-    Transfer = new TFirmLabel(u"Transfer"_s, this, transferFields(), 3);
+    Transfer = new TFirmLabel(u"Transfer"_s, this, pril6TransferFields(), 3);
     FIOOffice = new TValue(u"FIOOffice"_s, this, {u"FIO_DL"_s});
     Inspector = new TValue(u"Inspector"_s, this, {u"FIO_INSP"_s});
     DeliveVal = new TValute(u"DeliveVal"_s, this,
@@ -390,7 +390,7 @@ void TPril6Internal::ConvertFromKind0(const TConvertRequest& request) {
     for (int i = 0; i < G181_211->LineCount(); ++i)
         G181_211->SetLineText(i, lines.value(i));
     GetCustSender()->CustSend->Assign(declaration.tzGR29);
-    if (const QString box7 = validBox7(declaration); !box7.isEmpty()) {
+    if (const QString box7 = pril6ValidBox7(declaration); !box7.isEmpty()) {
         GetCustSender()->CustOrder->Code()->SetText(box7.left(5));
         GetOkdt()->PostDost->Code()->SetText(box7.left(5));
     }

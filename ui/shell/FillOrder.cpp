@@ -1,5 +1,7 @@
 #include "ui/shell/FillOrder.h"
 
+#include "ui/kit/FormStorage.h"
+
 #include "core/base/ArchList.h"
 #include "core/base/LongProcess.h"
 #include "core/base/ProgramPaths.h"
@@ -392,11 +394,14 @@ void TfrmGraphMan::closeEvent(QCloseEvent* event) {
     if (changed_)
         askToSave();
     changed_ = false;
+    TFormStorage(QStringLiteral("TfrmGraphMan")).SavePlacement(this);
     THelpBtnForm::closeEvent(event);
 }
 
 void ShowFillOrder(int kind, QWidget* parent) {
     TfrmGraphMan window(kind, parent);
     window.LoadFillOrderTable();
+    // Where it was last closed; never closed yet, it opens centred over its owner.
+    TFormStorage(QStringLiteral("TfrmGraphMan")).RestorePlacement(&window);
     window.exec();
 }

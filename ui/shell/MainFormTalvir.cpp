@@ -71,22 +71,6 @@ bool fileExists(const QString& stored) {
     return QFileInfo::exists(RealPath(stored));
 }
 
-QString plainCaption(const QString& text) {
-    return QString(text).remove(u'&');
-}
-
-// The item with the caption, depth first through a menu.
-QAction* findByCaption(const QList<QAction*>& actions, const QString& caption) {
-    for (QAction* a : actions) {
-        if (!a->isSeparator() && plainCaption(a->text()) == plainCaption(caption))
-            return a;
-        if (QMenu* sub = a->menu())
-            if (QAction* found = findByCaption(sub->actions(), caption))
-                return found;
-    }
-    return nullptr;
-}
-
 // Titles of the reference tables that forms show in their grids; every field not named is hidden.
 void GlobalBasesAfterOpen(int index, vcl::TableDataset& table) {
     struct Title {
@@ -681,45 +665,28 @@ void TMainFormTalvir::ApplyMenuVisibility() {
     applyAdminItem();
     QAction* admin = Item(QStringLiteral("mnuAdmin"));
 
-    struct Entry {
-        QString caption;
-        QString item;
-        bool visible;
-        QString button;
+    TMnuBtnList list;
+    const auto add = [&](const QString& caption, const char* item, bool visible, const char* button = nullptr) {
+        list.AddButton(caption, Item(QString::fromLatin1(item)), visible,
+                       button ? Button(QString::fromLatin1(button)) : nullptr);
     };
-    const QList<Entry> entries = {
-        {QStringLiteral("Краткие декларации"), QStringLiteral("mnuBrief"), false, QStringLiteral("btnBrief")},
-        {QStringLiteral("Проверка на достоверность"), QStringLiteral("mnuRemoteControl2"), useUK,
-         QStringLiteral("btnRemoteControl")},
-        {QStringLiteral("Удаленный контроль"), QStringLiteral("ItemQueries"), useUK || vrtn, QString()},
-        {QStringLiteral("Документ контроля"), QStringLiteral("mnuDK"), false, QStringLiteral("btnDK")},
-        {QStringLiteral("Опись документов"), QStringLiteral("mnuOpis"), true, QString()},
-        {QStringLiteral("Работа с программой"), QStringLiteral("mnuHelpTalvir"), true, QString()},
-        {QStringLiteral("Заполнение ГТД"), QStringLiteral("mnuHelpGtd"), true, QString()},
-        {QStringLiteral("Часто задаваемые вопросы"), QStringLiteral("mnuFAQ"), true, QString()},
-        {QStringLiteral("Как работать со справочной системой"), QStringLiteral("mnuHelpOnHelp"), true,
-         QString()},
-        {QStringLiteral("Что нового в версии"), QStringLiteral("mnuHelpHistory"), true, QString()},
-        {QStringLiteral("Реестр договоров"), QStringLiteral("mnuRegDog"), broker, QString()},
-        {QStringLiteral("Книга учета договоров"), QStringLiteral("mnuArchBroDog"), broker, QString()},
-        {QStringLiteral("Веритон"), QStringLiteral("mnuVRTN"), vrtn, QString()},
-        {Item(QStringLiteral("mnuCON"))->text(), QStringLiteral("mnuCON"), false, QString()},
-        {Item(QStringLiteral("mnuKAL_TR"))->text(), QStringLiteral("mnuKAL_TR"), false, QString()},
-        {admin->text(), QStringLiteral("mnuAdmin"),
-         fileExists(ProgramDir + QStringLiteral("ADMIN.DEB")) && !admin->text().isEmpty(), QString()},
-    };
-    for (const Entry& e : entries) {
-        QAction* item = currentMenu_ == mainMenu_ ? Item(e.item)
-                        : e.caption.isEmpty()     ? nullptr
-                                                  : findByCaption(currentMenu_->actions(), e.caption);
-        if (item)
-            item->setVisible(e.visible);
-        if (QToolButton* b = e.button.isEmpty() ? nullptr : Button(e.button)) {
-            if (!e.visible)
-                b->setVisible(false);
-            b->setEnabled(e.visible);
-        }
-    }
+    add(QStringLiteral("Краткие декларации"), "mnuBrief", false, "btnBrief");
+    add(QStringLiteral("Проверка на достоверность"), "mnuRemoteControl2", useUK, "btnRemoteControl");
+    add(QStringLiteral("Удаленный контроль"), "ItemQueries", useUK || vrtn);
+    add(QStringLiteral("Документ контроля"), "mnuDK", false, "btnDK");
+    add(QStringLiteral("Опись документов"), "mnuOpis", true);
+    add(QStringLiteral("Работа с программой"), "mnuHelpTalvir", true);
+    add(QStringLiteral("Заполнение ГТД"), "mnuHelpGtd", true);
+    add(QStringLiteral("Часто задаваемые вопросы"), "mnuFAQ", true);
+    add(QStringLiteral("Как работать со справочной системой"), "mnuHelpOnHelp", true);
+    add(QStringLiteral("Что нового в версии"), "mnuHelpHistory", true);
+    add(QStringLiteral("Реестр договоров"), "mnuRegDog", broker);
+    add(QStringLiteral("Книга учета договоров"), "mnuArchBroDog", broker);
+    add(QStringLiteral("Веритон"), "mnuVRTN", vrtn);
+    add(Item(QStringLiteral("mnuCON"))->text(), "mnuCON", false);
+    add(Item(QStringLiteral("mnuKAL_TR"))->text(), "mnuKAL_TR", false);
+    add(admin->text(), "mnuAdmin", fileExists(ProgramDir + QStringLiteral("ADMIN.DEB")) && !admin->text().isEmpty());
+    list.ApplyVisibility(currentMenu_ == mainMenu_ ? nullptr : currentMenu_);
 }
 
 void TMainFormTalvir::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "ui/shell/FillOrder.h"
 
 #include "core/base/ProgramPaths.h"
+#include "platform/win/IniFile.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/xbase/Sx.h"
@@ -227,3 +228,18 @@ TEST_F(FillOrderTest, ResetPutsTheTemplateBackForAllModesAndClosesTheWindow) {
 }
 
 }  // namespace
+
+TEST_F(FillOrderTest, TheWindowKeepsItsPlaceInTheSettingsFile) {
+    const QString savedWork = WorkDir;
+    WorkDir = StoredFolder(QString::fromStdString(dir_.path()));
+    {
+        TfrmGraphMan w(35);
+        ASSERT_TRUE(w.LoadFillOrderTable());
+        w.show();
+        w.close();
+    }
+    const win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
+    EXPECT_EQ(ini.readString(u"TfrmGraphMan"_s, u"Saved"_s, QString()), u"1"_s);
+    EXPECT_FALSE(ini.readString(u"TfrmGraphMan"_s, u"Width"_s, QString()).isEmpty());
+    WorkDir = savedWork;
+}

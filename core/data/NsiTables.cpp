@@ -1,7 +1,7 @@
 #include "core/data/NsiTables.h"
 
 #include "core/base/ProgramPaths.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 
 std::array<TSouz*, NsiTableCount> NsiBases{};
 
@@ -51,7 +51,7 @@ QString NsiFileName(int index) {
         return QString();
     if (index == NsiImportDuties) {
         int year = 0, month = 0, day = 0;
-        rtl::decodeDate(MyGlobal().DeclarationDate, year, month, day);
+        rtl::decodeDate(MyGlobal().DeclDate, year, month, day);
         return year == 2015 ? QStringLiteral("IMP_T_01.DBF") : QStringLiteral("IMP_T_02.DBF");
     }
     return QString::fromLatin1(nsiList[index].file);

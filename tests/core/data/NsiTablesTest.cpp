@@ -5,7 +5,7 @@
 #include "TableTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/CommonTables.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
@@ -27,7 +27,7 @@ class NsiTablesTest : public ::testing::Test {
         DbfDir = WorkDir + QStringLiteral("DBF\\");
         SharedFolderPath = WorkDir;
         PrinterDir = WorkDir + QStringLiteral("PRINTER\\");
-        MyGlobal().DeclarationDate = 0;
+        MyGlobal().DeclDate = 0;
         CreateNsiBases(&owner_);
     }
     void TearDown() override {
@@ -38,7 +38,7 @@ class NsiTablesTest : public ::testing::Test {
         WorkDir = saved_[1];
         SharedFolderPath = saved_[2];
         PrinterDir = saved_[3];
-        MyGlobal().DeclarationDate = 0;
+        MyGlobal().DeclDate = 0;
     }
 
     // The demo folder, as the demo script builds it with dbftool.
@@ -129,7 +129,7 @@ TEST_F(NsiTablesTest, ImportDutiesFollowTheDeclarationYearAndReopenWhenItChanges
                  {0, "IMP_T_02.DBF"},
                  {2014, "IMP_T_02.DBF"}};
     for (const auto& c : cases) {
-        MyGlobal().DeclarationDate = c.year ? rtl::encodeDate(c.year, 6, 1) : 0;
+        MyGlobal().DeclDate = c.year ? rtl::encodeDate(c.year, 6, 1) : 0;
         TSouz* t = OpenNsiTable(NsiImportDuties, false);
         ASSERT_TRUE(t->active()) << c.year;
         EXPECT_EQ(t->FileName(), QString::fromLatin1(c.file)) << c.year;

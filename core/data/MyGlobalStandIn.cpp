@@ -1,6 +1,0 @@
-#include "core/data/MyGlobalStandIn.h"
-
-TMyGlobal& MyGlobal() {
-    static TMyGlobal global;
-    return global;
-}

@@ -804,7 +804,49 @@ bool TfrmSettings::ValidateChanges() {
     }
     if (sharedDirChanged_ && !validateSharedFolder())
         return false;
+    if (tnVedDirChanged_ && !validateProgramFolder(u"setTnVedDir"_s, u"setUseTNVED"_s, u"NOMIKON32.EXE"_s, 1, 3,
+                                                    Settings()->SetTNVED->UseTNVED->Value,
+                                                    Settings()->SetTNVED->TnVedDir->Value, tnVedDirChanged_))
+        return false;
+    if (sarventDirChanged_ &&
+        !validateProgramFolder(u"setSarventDir"_s, u"setUseSarvent"_s, u"SARVENT.DLL"_s, 29, 31,
+                               Settings()->SetSarvent->UseSarvent->Value, Settings()->SetSarvent->SarventDir->Value,
+                               sarventDirChanged_))
+        return false;
     keeper.passed = true;
+    return true;
+}
+
+bool TfrmSettings::validateProgramFolder(const QString& editName, const QString& switchName, const QString& file,
+                                         int firstLine, int lastLine, bool savedOn, const QString& savedFolder,
+                                         bool& changed) {
+    auto* edit = ControlAs<vcl::FolderEdit>(editName);
+    auto* use = ControlAs<QAbstractButton>(switchName);
+    const QString folder = edit->text().trimmed();
+    if (folder.isEmpty()) {
+        use->setChecked(false);
+        return true;
+    }
+    if (TableFileExists(JoinNormalName(AddBackslash(StoredPath(folder)), file)))
+        return true;
+    const int answer = sfFolderMessage(0, firstLine, lastLine, folder, {bkContinue, bkClear, bkSetup, bkCancel}, 0);
+    if (answer == mrmContinue)
+        return true;
+    if (answer == mrmClear) {
+        putFolder(editName, QString());
+        use->setChecked(false);
+        edit->setFocus();
+        return true;
+    }
+    if (answer == mrmSetup) {
+        // The folder chosen is checked at the next write.
+        edit->setFocus();
+        edit->browse();
+        return false;
+    }
+    use->setChecked(savedOn);
+    putFolder(editName, savedFolder);
+    changed = false;
     return true;
 }
 

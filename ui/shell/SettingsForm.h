@@ -73,6 +73,10 @@ class TfrmSettings : public TGetForm {
     void enableRule(const QString& master, const QStringList& followers);
     void menuSetupChanged();
     bool validateSharedFolder();
+    // The classifier's and the warehouse add-on's folder: a blank one switches the program off, one
+    // without the program's file is asked about (Продолжить, Очистить, Настроить, Cancel).
+    bool validateProgramFolder(const QString& editName, const QString& switchName, const QString& file,
+                               int firstLine, int lastLine, bool savedOn, const QString& savedFolder, bool& changed);
     // Puts a folder into a folder edit without counting it as the user's change.
     void putFolder(const QString& name, const QString& folder);
 

@@ -427,3 +427,44 @@ TEST_F(SettingsFolderTest, ARefusedSharedFolderTakesBackTheArchiveFolderTheCheck
 }
 
 }  // namespace
+
+TEST_F(SettingsFolderTest, AClassifierFolderWithoutTheProgramIsAskedAbout) {
+    QDir().mkpath(path(u"NOMI"_s));
+    const struct {
+        const char* why;
+        QString button;
+        bool saved;
+        bool on;
+        QString folder;
+    } cases[] = {
+        {"kept", u"Продолжить"_s, true, true, stored(u"NOMI"_s)},
+        {"cleared", u"Очистить"_s, true, false, QString()},
+        {"the saved one back", u"Отмена"_s, true, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Settings()->SetTNVED->UseTNVED->Value = false;
+        Settings()->SetTNVED->TnVedDir->Value.clear();
+        TfrmSettings form;
+        form.show();
+        form.ControlAs<QAbstractButton>(u"setUseTNVED"_s)->setChecked(true);
+        folderEdit(form, u"setTnVedDir"_s)->setText(stored(u"NOMI"_s));
+        vcl::ScriptedDialogs user;
+        user.press(c.button);
+        EXPECT_EQ(form.btnWriteClick(), c.saved);
+        ASSERT_EQ(user.asked().size(), 1u);
+        EXPECT_TRUE(user.asked()[0].text.contains(u"NOMIKON32.EXE"_s));
+        EXPECT_EQ(Settings()->SetTNVED->UseTNVED->Value, c.on);
+        EXPECT_EQ(Settings()->SetTNVED->TnVedDir->Value, c.folder);
+    }
+    // With the program in the folder nothing is asked.
+    writeFile(u"NOMI/NOMIKON32.EXE"_s);
+    TfrmSettings form;
+    form.show();
+    form.ControlAs<QAbstractButton>(u"setUseTNVED"_s)->setChecked(true);
+    folderEdit(form, u"setTnVedDir"_s)->setText(stored(u"NOMI"_s));
+    vcl::ScriptedDialogs user;
+    EXPECT_TRUE(form.btnWriteClick());
+    EXPECT_TRUE(user.asked().empty());
+    EXPECT_TRUE(Settings()->SetTNVED->UseTNVED->Value);
+}

@@ -142,5 +142,11 @@ while read -r file folder tag key fields; do
   if [ "$tag" != "-" ]; then
     mv "$work/$index" "$dest/$index"
   fi
+  # A table with memo fields brings its memo file.
+  for memo in "$work/$base.FPT" "$work/$base.fpt"; do
+    if [ -e "$memo" ]; then
+      mv "$memo" "$dest/$(basename "$memo")"
+    fi
+  done
   mv "$work/$file" "$dest/$file"
 done <"$tables/TABLES.txt"

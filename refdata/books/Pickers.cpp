@@ -404,7 +404,8 @@ int TGr30Form::Execute() {
     TypeNumber = text(5).left(1);
     Custom = text(6);
     DocNo = text(7);
-    if (v.size() > 8 && v[8].typeId() == QMetaType::Double)
+    // A resolution date that gives no date (blank, or no such field) leaves the one before.
+    if (v.size() > 8 && v[8].typeId() == QMetaType::Double && day(8) > 0)
         DocDate = day(8);
     return rtl::mrOk;
 }

@@ -221,6 +221,14 @@ TEST_F(Pickers, WarehousesGiveTheTypeNumbersFirstCharacterAndKeepAnUnreadableDat
     EXPECT_EQ(picker.TypeNumber, u"2"_s);
     EXPECT_EQ(picker.DocDate, int64_t(rtl::encodeDate(2024, 1, 2)));
     EXPECT_EQ(picker.Licence.trimmed(), u"L-1"_s);
+    // A warehouse without a resolution date or a type number still gives the rest.
+    TGr30Form all;
+    all.DocDate = 77;
+    onShow([](TfrmSprav& b) { choose(b, 2); });
+    ASSERT_EQ(all.Execute(), rtl::mrOk);
+    EXPECT_EQ(all.Name.trimmed(), u"Склад 2"_s);
+    EXPECT_TRUE(all.TypeNumber.trimmed().isEmpty());
+    EXPECT_EQ(all.DocDate, 77);
 }
 
 TEST_F(Pickers, Box14KindsSetCaptionFilterAndTicks) {

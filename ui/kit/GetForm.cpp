@@ -130,7 +130,7 @@ void TGetForm::hideEvent(QHideEvent* event) {
 void TGetForm::activateFilter() {
     if (filterOn_)
         return;
-    savedKeyForm_ = keyFormSlot();
+    savedKeyForm_ = keyFormSlot() == this ? nullptr : keyFormSlot();
     keyFormSlot() = this;
     qApp->installEventFilter(this);
     filterOn_ = true;

@@ -135,7 +135,7 @@ TAdditionList::TAdditionList(TArcDocument* document, const QString& className)
     gr36_ = new TPrefer(u"tzGR36"_s, this, names({"FV36A", "FV36B", "FV36C", "FV36D", "FV36E"}));
     gr37_ = new TProcs(u"tzGR37"_s, this, {u"FV37A"_s, u"FV37B"_s, u"FV37C"_s});
     gr39_ = new TQuote(u"tzGR39"_s, this, names({"FV39", "FV39C", "FV39N", "FV39VN", "FV39VC", "", "", ""}));
-    gr40_ = new TInfoLine(u"tzGR40"_s, this, {u"FV40"_s, u"FV40A"_s});
+    gr40_ = new TInfoLine(u"tzGR40"_s, this, {u"FV40"_s, u"-"_s, u"-"_s, u"FV40A"_s});
     gr40Table_ = new TBack40Table(u"tzGR40Table"_s, u"Гр.40 - Общая декларация / предшествующий документ"_s,
                                   3, this, {u"FV40TABLE"_s}, u"40"_s, u"*"_s);
     gr43_ = new TCorrect(u"tzGR43"_s, this, {u"FV43A"_s, u"FV43"_s});

@@ -84,6 +84,7 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
     item->Procs37()->SetFromCode(u"100000"_s);
     item->Quote39()->Amount()->SetText(u"5"_s);
     item->Line40()->Number->SetText(u"10130010/010120/0000001"_s);
+    item->Line40()->Key->SetText(u"3"_s);  // the previous document's kind
     item->Correct43()->MethodTS->SetText(u"1"_s);
     item->Docs44()->Line1->Number->SetText(u"INV-1"_s);
     item->Memo44()->SetText(u"01 СЧЕТ"_s);
@@ -120,6 +121,8 @@ TEST_F(AdditionListStoreTest, SaveAndLoad_EveryBoxAndBackSideTableComesBack) {
     EXPECT_EQ(loaded->Procs37()->SubSection(1)->GetText(), u"10"_s);
     EXPECT_EQ(loaded->Quote39()->Amount()->GetText(), u"5"_s);
     EXPECT_EQ(loaded->Line40()->Number->GetText(), u"10130010/010120/0000001"_s);
+    EXPECT_EQ(loaded->Line40()->Key->GetText().trimmed(), u"3"_s);
+    EXPECT_TRUE(loaded->Line40()->DateFrom->GetText().trimmed().isEmpty());
     EXPECT_EQ(loaded->Correct43()->MethodTS->GetText(), u"1"_s);
     EXPECT_EQ(loaded->Docs44()->Line1->Number->GetText(), u"INV-1"_s);
     EXPECT_EQ(loaded->Memo44()->GetText().trimmed(), u"01 СЧЕТ"_s);

@@ -5,7 +5,7 @@
 #include "model/declaration/AdditionList.h"
 
 #include "core/data/LTable.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/text/NumberText.h"
 #include "core/text/PathText.h"
 #include "model/boxes/Back40Table.h"
@@ -217,7 +217,7 @@ void TAdditionList::SaveItem(const TWorkAreaSet& areas) {
 }
 
 void TAdditionList::collectInfoRows() {
-    const TMyGlobal& storage = MyGlobal();
+    const TMyGlobalValues& storage = MyGlobal();
     TLTable table;
     table.SetNormalName(JoinPath(storage.Folder, u"USERBACK.DBF"_s));
     table.OpenMode = 2;

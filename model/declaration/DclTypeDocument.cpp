@@ -1,7 +1,7 @@
 #include "model/declaration/DclTypeDocument.h"
 
 #include "core/data/LTable.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/data/OpenRetry.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"

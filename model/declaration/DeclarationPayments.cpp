@@ -5,7 +5,7 @@
 
 #include "core/base/CommonRoutines.h"
 #include "core/base/ProgramPaths.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberText.h"

@@ -3,7 +3,7 @@
 #include "model/declaration/AdditionList.h"
 
 #include "core/base/ProgramPaths.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/boxes/Country.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "../boxes/PaymentBookSupport.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
 #include "model/boxes/Declaration.h"
 #include "model/declaration/AdditionList.h"

@@ -1,7 +1,7 @@
 #include "model/customsvalue/CustomsCost.h"
 
 #include "core/base/CommonRoutines.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/text/NumberText.h"

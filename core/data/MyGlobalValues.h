@@ -53,7 +53,7 @@ class TMyGlobalValues {
     QString ArchiveFolder;
     QString SharedFolder;
     QString WorkDbfFolder;
-    QString WorkFolder;
+    QString WorkDir;
     // Six texts a group, one group a box 44 document row: goods number, G4480ET, G44S, "0", "", G441A;
     // ordered by goods number.
     QStringList Box44Groups;

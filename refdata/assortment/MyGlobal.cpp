@@ -181,7 +181,7 @@ std::function<int()>& TMyGlobal::AskGoodsNumber() {
 }
 
 QString TMyGlobal::userBackPath() const {
-    QString folder = WorkFolder;
+    QString folder = WorkDir;
     if (!folder.isEmpty() && !folder.endsWith(u'\\') && !folder.endsWith(u'/'))
         folder += u'\\';
     return folder + kUserBack;
@@ -390,7 +390,7 @@ bool TMyGlobal::SaveItems(int docCode, int goodsNum, bool linesChanged, bool) {
             lines_->Go(current);
             progress.Finish();
             QString copy;
-            TMPSaver(goodsNum, lines_.get(), WorkFolder, docCode).SaveCopy(copy);
+            TMPSaver(goodsNum, lines_.get(), WorkDir, docCode).SaveCopy(copy);
             if (failed)
                 showAssortmentMessage(u"В процессе сохранения ассортимена возникла ошибка ("_s + failure +
                                       u"). Ассортимент сохранён в файле : "_s + copy + u"\n\r"_s +

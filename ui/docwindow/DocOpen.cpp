@@ -3,7 +3,7 @@
 #include "core/base/DocKinds.h"
 #include "core/base/LongProcess.h"
 #include "core/base/ProgramPaths.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
 #include "core/ui/AskOnce.h"
@@ -161,7 +161,7 @@ int OpenDocumentWindow(const TDocOpenRequest& request, TDocOpenSource& source) {
         QPointer<TDocShowForm>& form;
         ~Always() {
             MyGlobal().ArchiveFolder = ArchiveFolderPath;
-            MyGlobal().WorkFolder = WorkDir;
+            MyGlobal().WorkDir = WorkDir;
             MyGlobal().WorkDbfFolder = WorkDir + u"DBF\\"_s;
             if (form)
                 form->EndNotifyDeferral(true);

@@ -6,7 +6,7 @@
 #include "core/base/TraceLog.h"
 #include "core/data/AdminModule.h"
 #include "core/data/ExternList.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
 #include "core/settings/Profile.h"
 #include "core/startup/SuppliedRates.h"
@@ -239,11 +239,11 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
     TraceStartup(QStringLiteral("=M1.11="));
     TraceStartup(QStringLiteral("=M1.999="));
 
-    TMyGlobal& store = MyGlobal();
+    TMyGlobalValues& store = MyGlobal();
     store.ArchiveFolder = ArchiveFolderPath;
     store.SharedFolder = Settings() ? Settings()->SetGlobal->SharedDir->Value : SharedFolderPath;
     store.WorkDbfFolder = WorkDir + QStringLiteral("DBF\\");
-    store.WorkFolder = WorkDir;
+    store.WorkDir = WorkDir;
     ConditionalDeclarationOpen = false;
     NetworkMode = Settings() && Settings()->SetGlobal->UseNetWork->Value;
 }
@@ -258,11 +258,11 @@ TMainFormTalvir::~TMainFormTalvir() {
     for (TSouz*& table : NsiBases)
         table = nullptr;
     ReopenSharedNsiTables = nullptr;
-    TMyGlobal& store = MyGlobal();
+    TMyGlobalValues& store = MyGlobal();
     store.ArchiveFolder.clear();
     store.SharedFolder.clear();
     store.WorkDbfFolder.clear();
-    store.WorkFolder.clear();
+    store.WorkDir.clear();
 }
 
 void TMainFormTalvir::buildMenus() {

@@ -92,7 +92,7 @@ class Holder {
   public:
     Holder() : holder_(std::make_unique<TMyGlobal>()) {
         work_ = StoredFolder(QString::fromStdString(dir_.path()));
-        holder_->WorkFolder = work_;
+        holder_->WorkDir = work_;
         SetMyGlobal(holder_.get());
     }
     ~Holder() { SetMyGlobal(nullptr); }

@@ -1,7 +1,7 @@
 #include "ui/shell/MainFormTalvir.h"
 
 #include "ShellTestSupport.h"
-#include "core/data/MyGlobalStandIn.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
 #include "core/settings/SetGroupsStandIn.h"
 #include "platform/rtl/Exceptions.h"

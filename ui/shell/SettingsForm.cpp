@@ -26,6 +26,7 @@
 #include "ui/shell/MainFormTexts.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QComboBox>
 #include <QDir>
 #include <QFontComboBox>
@@ -431,7 +432,10 @@ void TfrmSettings::buildPages() {
     }
     for (QVBoxLayout* page : pages)
         page->addStretch(1);
-    vcl::findComponentAs<vcl::PictureEdit>(this, u"setNDMask"_s)->setFont(QFont(u"Courier New"_s));
+    // The number mask is read by its columns: the fixed-pitch font of the settings.
+    const QString fixed = Settings() ? Settings()->SetGlobal->FixedFont->Value.trimmed() : QString();
+    vcl::findComponentAs<vcl::PictureEdit>(this, u"setNDMask"_s)
+        ->setFont(QFont(fixed.isEmpty() ? u"Courier New"_s : fixed));
     Control(u"setBROCKER_NLic"_s)->setToolTip(u"Номер лицензии брокера"_s);
 }
 
@@ -529,6 +533,12 @@ void TfrmSettings::wireRules() {
     });
     connect(ControlAs<QComboBox>(u"setMenuSetup"_s), &QComboBox::currentIndexChanged, this,
             [this] { menuSetupChanged(); });
+    for (const char16_t* name : {u"setVerDizOv", u"setVerDostT"})
+        connect(ControlAs<QComboBox>(QString::fromUtf16(name)), &QComboBox::currentTextChanged, this,
+                [this, name](const QString& text) {
+                    if (!loading_)
+                        versionChanged(QString::fromUtf16(name), text);
+                });
     // The filling order of the temporary declaration's and of the statistical form's boxes.
     connect(ControlAs<QPushButton>(u"btnVGTD"_s), &QPushButton::clicked, this, [this] { ShowFillOrder(35, this); });
     connect(ControlAs<QPushButton>(u"btnSTF"_s), &QPushButton::clicked, this, [this] { ShowFillOrder(154, this); });
@@ -569,6 +579,37 @@ void TfrmSettings::putFolder(const QString& name, const QString& folder) {
     loading_ = true;
     ControlAs<vcl::FolderEdit>(name)->setText(folder);
     loading_ = wasLoading;
+}
+
+QString ConvertNumberMaskValue(const QString& value, bool toLong) {
+    // 123/456789 <-> 00001230/456789: the office code widened with zeros, or taken back out.
+    // The value carries the separator, which stays in its place.
+    if (toLong)
+        return u"0000"_s + value.left(3) + u"0"_s + value.mid(3);
+    return value.mid(4, 3) + value.mid(8);
+}
+
+void TfrmSettings::versionChanged(const QString& name, const QString& text) {
+    const bool dizov = name == u"setVerDizOv"_s;
+    ShowMessageFormFmt(MessageString(&sfMessageLines(), dizov ? 12 : 13), mtInformation,
+                       CollectMessageLines(&sfMessageLines(), 14, 14), {bkOk}, 0, 0, {});
+    if (!dizov)
+        return;
+    auto* mask = ControlAs<vcl::PictureEdit>(u"setNDMask"_s);
+    QString picture = u"99999999/999999"_s;
+    const qsizetype at = text.indexOf(u" от "_s);
+    if (at >= 0) {
+        const QDate date = QDate::fromString(text.mid(at + 4).trimmed(), u"dd.MM.yyyy"_s);
+        if (!date.isValid())
+            return;
+        if (date >= QDate(2010, 6, 10))
+            picture = u"999/999999"_s;
+    }
+    if (picture == mask->pictureMask())
+        return;
+    const QString value = mask->value();
+    mask->setPictureMask(picture);
+    mask->setValue(ConvertNumberMaskValue(value, picture.size() > 10));
 }
 
 void TfrmSettings::menuSetupChanged() {

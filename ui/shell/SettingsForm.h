@@ -72,6 +72,9 @@ class TfrmSettings : public TGetForm {
     void enableClassifierControls(bool openDialogWhenBlank);
     void enableRule(const QString& master, const QStringList& followers);
     void menuSetupChanged();
+    // Another version of the electronic copy's or the delivery control's program chosen: the warning,
+    // and for the first the declaration number mask of that version, the value converted into it.
+    void versionChanged(const QString& name, const QString& text);
     bool validateSharedFolder();
     // The classifier's and the warehouse add-on's folder: a blank one switches the program off, one
     // without the program's file is asked about (Продолжить, Очистить, Настроить, Cancel).
@@ -96,4 +99,8 @@ class TfrmSettings : public TGetForm {
 
 // Opens the settings window modally over the main window at a page, with a control to focus and the
 // single-page flag, and frees it when it closes.
+// The declaration number mask's value in the other picture: "123/456789" into the long one
+// ("00001230/456789"), the long one back into the short.
+QString ConvertNumberMaskValue(const QString& value, bool toLong);
+
 void ExecuteSettingsWindow(TMainFormTalvir* mainWindow, int page, const QString& control, bool singlePage);

@@ -10,6 +10,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/FolderEdit.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
 #include "ui/shell/MainFormTalvir.h"
 
@@ -169,4 +170,27 @@ TEST_F(SettingsFormTest, TheBrokerSwitchNeedsTheLicenceNumberBeforeAnythingIsSto
     form.ControlAs<vcl::PictureEdit>(u"setBROCKER_NLic"_s)->setValue(u"0123"_s);
     EXPECT_TRUE(form.btnWriteClick());
     EXPECT_TRUE(Settings()->SetBrocker->BROCKER_USE->Value);
+}
+
+TEST_F(SettingsFormTest, AnotherCopyProgramVersionWarnsAndConvertsTheNumberMask) {
+    EXPECT_EQ(ConvertNumberMaskValue(u"123/456789"_s, true), u"00001230/456789"_s);
+    EXPECT_EQ(ConvertNumberMaskValue(u"00001230/456789"_s, false), u"123/456789"_s);
+    Settings()->SetGlobal->VerDizOv->Value = u"02.00.11 от 23.06.2010"_s;
+    TfrmSettings form;
+    form.show();
+    auto* mask = form.ControlAs<vcl::PictureEdit>(u"setNDMask"_s);
+    EXPECT_EQ(mask->pictureMask(), u"999/999999"_s);
+    mask->setValue(u"123/456789"_s);
+    vcl::ScriptedDialogs user;
+    user.press(u"OK"_s).press(u"OK"_s);
+    form.ControlAs<QComboBox>(u"setVerDizOv"_s)->setCurrentText(u"01.03.00 от 20.10.2004"_s);
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_TRUE(user.asked()[0].text.contains(u"рекомендуется при конвертировании перезаписывать"_s))
+        << user.asked()[0].text.toStdString();
+    EXPECT_EQ(mask->pictureMask(), u"99999999/999999"_s);
+    EXPECT_EQ(mask->value(), u"00001230/456789"_s);
+    // The delivery control's program warns only.
+    form.ControlAs<QComboBox>(u"setVerDostT"_s)->setCurrentText(u"5.1 от 28.08.2003"_s);
+    EXPECT_EQ(user.asked().size(), 2u);
+    EXPECT_EQ(mask->pictureMask(), u"99999999/999999"_s);
 }

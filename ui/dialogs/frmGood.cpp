@@ -204,6 +204,10 @@ TfrmGood::TfrmGood(QWidget* parent) : TGetForm(parent) {
     connect(qApp, &QApplication::focusChanged, this, &TfrmGood::focusMoved);
 }
 
+TfrmGood::~TfrmGood() {
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 // --- the record and the fields -------------------------------------------------------------------------
 
 void TfrmGood::showRecord() {

@@ -52,6 +52,8 @@ class TfrmGood : public TGetForm {
     Q_OBJECT
   public:
     explicit TfrmGood(QWidget* parent = nullptr);
+    // Stops hearing of focus changes before the window's controls go.
+    ~TfrmGood() override;
 
     // Shows the record modally; on OK the fields go back into it (with the amounts disabled only the
     // codes, the country and the units) and the answer is true.

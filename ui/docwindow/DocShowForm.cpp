@@ -107,6 +107,9 @@ TSaveEvents::TSaveEvents(QObject* combo) : QObject(combo) {
 TDocShowForm::TDocShowForm(QWidget* parent, const QString& className)
     : THelpBtnForm(parent), className_(className) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Set before the window is ever shown: changing the flags of a shown window hides it.
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowSystemMenuHint);
     FStatusBar = new TStatus(this);
     FStatusBar->setObjectName(u"_StatusBar"_s);
     FStatusBar->SetShowKeys(false);
@@ -506,8 +509,6 @@ void TDocShowForm::Loaded() {
         FOpened = false;
         FNoBoxNotes = false;
         FPageFocus.clear();
-        setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinMaxButtonsHint |
-                       Qt::WindowSystemMenuHint);
         installComboHandlers();
         for (QObject* o : findChildren<QObject*>()) {
             if (auto* stack = qobject_cast<QStackedWidget*>(o); stack && !FNotebook) {

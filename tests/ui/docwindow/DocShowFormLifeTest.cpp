@@ -1,0 +1,159 @@
+#include "DocWindowTestSupport.h"
+
+#include "core/settings/Settings.h"
+#include "core/ui/LTimer.h"
+#include "platform/rtl/Questions.h"
+#include "support/FormScript.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace docwindow_test;
+
+namespace {
+
+// A window whose close answer, archive permission and working-tables write the test sets.
+class LifeForm : public TestForm {
+  public:
+    LifeForm() : TestForm(1) {}
+    int ConfirmClose(int& action, TValue*& focus) override {
+        if (closeAnswer == 7) {
+            action = 0;
+            focus = named;
+        }
+        return closeAnswer;
+    }
+    bool SaveToWorkTables() override {
+        ++writes;
+        if (failWrite)
+            throw rtl::Exception(u"диск полон"_s);
+        return true;
+    }
+    int closeAnswer = 6;
+    TValue* named = nullptr;
+    int writes = 0;
+    bool failWrite = false;
+};
+
+class DocLifeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CreateSettings();
+        doc = new TestDoc(7);
+        doc->TypeValue()->SetText(u"1"_s);
+        form.BindDocument(doc);
+    }
+    void TearDown() override { DestroySettings(); }
+    void autoSave(bool on, const QString& time = u"1"_s) {
+        Settings()->SetGlobal->AutoSave->Value = on;
+        Settings()->SetGlobal->AutoSaveTime->Value = time;
+    }
+    Folders folders;
+    LifeForm form;
+    TestDoc* doc = nullptr;
+};
+
+TEST_F(DocLifeTest, AutoSaveIntervalsByTheSetting) {
+    for (const auto& [time, minutes] : std::vector<std::pair<QString, int>>{
+             {u"1"_s, 3}, {u"2"_s, 6}, {u"3"_s, 10}, {u"4"_s, 20}, {u"8"_s, 60}}) {
+        autoSave(true, time);
+        EXPECT_EQ(TDocShowForm::AutoSaveInterval(), minutes * 60000) << time.toStdString();
+    }
+}
+
+TEST_F(DocLifeTest, RefreshNoticeTicksOnceAndRestartsTheTimer) {
+    autoSave(false);
+    form.HandleNotification(ncRefresh, {});
+    EXPECT_EQ(form.writes, 0);
+    EXPECT_FALSE(form.FAutoSaveTimer->isActive());
+    autoSave(true, u"3"_s);
+    form.HandleNotification(ncRefresh, {});
+    EXPECT_EQ(form.writes, 1);
+    EXPECT_TRUE(form.FAutoSaveTimer->isActive());
+    EXPECT_EQ(form.FAutoSaveTimer->LInterval(), 600000);
+    // Running: a refresh does not tick again.
+    form.HandleNotification(ncRefresh, {});
+    EXPECT_EQ(form.writes, 1);
+    form.HandleNotification(99, {});
+    EXPECT_EQ(form.writes, 1);
+}
+
+TEST_F(DocLifeTest, TickGivesEverythingBackAlsoAfterAFailedWrite) {
+    autoSave(true);
+    form.MyExtLabelClick(form.box);
+    form.failWrite = true;
+    EXPECT_THROW(form.AutoSaveTimerTick(), rtl::Exception);
+    EXPECT_FALSE(form.FAutoSaving);
+    EXPECT_TRUE(form.FAutoSaveTimer->isActive());
+    EXPECT_EQ(form.EditedValue(), doc->sender);
+    // Nothing during a print.
+    form.FPrinting = true;
+    form.failWrite = false;
+    form.AutoSaveTimerTick();
+    EXPECT_EQ(form.writes, 1);
+    form.FPrinting = false;
+    autoSave(false);
+    form.AutoSaveTimerTick();
+    EXPECT_EQ(form.writes, 1);
+    EXPECT_FALSE(form.FAutoSaveTimer->isActive());
+}
+
+TEST_F(DocLifeTest, ShowingWritesTheWorkingTablesOnceWithAutoSave) {
+    autoSave(true);
+    form.ShowDocument();
+    EXPECT_EQ(form.writes, 1);
+    EXPECT_TRUE(form.FAutoSaveTimer->isActive());
+    EXPECT_FALSE(form.FAutoSaving);
+    LifeForm quiet;
+    autoSave(false);
+    quiet.BindDocument(new TestDoc(7));
+    quiet.ShowDocument();
+    EXPECT_EQ(quiet.writes, 0);
+    EXPECT_FALSE(quiet.FAutoSaveTimer->isActive());
+}
+
+TEST_F(DocLifeTest, ClosingIsRefusedWhileBusyOrWhenTheWindowStays) {
+    form.show();
+    form.FBusy = true;
+    EXPECT_FALSE(form.FormClose());
+    form.FBusy = false;
+    form.closeAnswer = 7;
+    form.named = doc->sender;
+    EXPECT_FALSE(form.FormClose());
+    EXPECT_FALSE(form.FClosing);
+}
+
+TEST_F(DocLifeTest, AnUnmodifiedDocumentClosesWithoutAQuestion) {
+    form.show();
+    doc->SetModified(false);
+    form_script::FormScript none;
+    EXPECT_TRUE(form.FormClose());
+    EXPECT_TRUE(form.FClosing);
+    EXPECT_TRUE(none.asked().empty());
+}
+
+TEST_F(DocLifeTest, ACancelledSaveKeepsTheWindowAndTheDocument) {
+    folders.describe(7);
+    form.show();
+    doc->SetModified(true);
+    // The archive tables of the test folder do not exist: the save cannot start, which keeps the window.
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrOk);
+    EXPECT_FALSE(form.FormClose());
+    EXPECT_TRUE(answers.questions().at(0).text.contains(u"ARCH_DKD.DBF"_s));
+    EXPECT_FALSE(form.FClosing);
+    EXPECT_TRUE(doc->Modified());
+    EXPECT_EQ(form.Document(), doc);
+}
+
+TEST_F(DocLifeTest, SaveCommandOfAnUnmodifiedDocumentOnlyGivesTheFocusBack) {
+    doc->SetModified(false);
+    form_script::FormScript none;
+    EXPECT_TRUE(form.SaveCommand(true, false));
+    EXPECT_TRUE(none.asked().empty());
+    form.box->OnValidate = [](TExtLabelVar*, bool& valid) { valid = false; };
+    form.MyExtLabelClick(form.box);
+    EXPECT_FALSE(form.SaveCommand(true, true));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "ui/dialogs/AssortmentLines.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 void TMemTable::SetStructure(const QStringList& fieldNames) {
@@ -36,6 +38,35 @@ void TMemTable::Append() {
     current_ = RecordCount();
 }
 
+void TMemTable::Delete() {
+    if (Eof())
+        return;
+    rows_.erase(rows_.begin() + (current_ - 1));
+    if (current_ > RecordCount())
+        current_ = RecordCount();
+}
+
+void TMemTable::SortByNumber(const QString& name) {
+    const int field = FieldIndex(name);
+    if (field < 0 || rows_.empty())
+        return;
+    std::vector<size_t> order(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto number = [&](size_t row) { return rows_[row].value(field).trimmed().toDouble(); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return number(a) < number(b); });
+    std::vector<QStringList> sorted;
+    sorted.reserve(rows_.size());
+    int current = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(rows_[order[i]]));
+        if (int(order[i]) + 1 == current_)
+            current = int(i) + 1;
+    }
+    rows_ = std::move(sorted);
+    current_ = current;
+}
+
 QString TMemTable::FieldText(int index) const {
     if (Eof() || index < 0 || index >= fields_.size())
         return {};
@@ -57,9 +88,11 @@ void TMemTable::SetFieldText(const QString& name, const QString& text) {
 }
 
 QStringList AssortmentFieldNames() {
-    return {u"FKOD_ARC"_s,   u"N_TOV"_s,     u"FSTATUS"_s,  u"NAME_NUM"_s, u"NAME"_s,
-            u"DETAL"_s,      u"DOP_INFO"_s,  u"PK_NUM"_s,   u"PK_NAME"_s,  u"PK_VOL"_s,
-            u"PK_ED_NAME"_s, u"PHYS_NAME"_s, u"PHYS_NUM"_s, u"COST"_s,     u"VAL_NAME"_s};
+    return {u"ID"_s,       u"GTD_NUM"_s,   u"TOV_NUM"_s,   u"NAME_NUM"_s,   u"NAME"_s,     u"DETAL"_s,
+            u"DOP_INFO"_s, u"PL_NUM"_s,    u"PL_NAME"_s,   u"PL_NAME_K"_s,  u"PK_NUM"_s,   u"PK_NAME"_s,
+            u"PK_NAME_K"_s, u"PK_VOL"_s,   u"PK_ED_NAME"_s, u"PK_ED_K"_s,   u"PHYS_NUM"_s, u"PHYS_NAME"_s,
+            u"PHYS_K"_s,   u"DOP_NUM"_s,   u"DOP_NAME"_s,  u"DOP_K"_s,      u"NETTO"_s,    u"BRUTTO"_s,
+            u"COST"_s,     u"VAL_NAME"_s,  u"VAL_K"_s};
 }
 
 void MakeAssortmentStructure(TMemTable& table) {

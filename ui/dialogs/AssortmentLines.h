@@ -1,6 +1,6 @@
 // The goods assortment lines held in memory, as the assortment window and its reserve copies use them:
 // a small table of text fields with a current record, emptied by reopening. The assortment structure
-// names the fields: four key fields of the storage, then the line's own fields.
+// names the fields: three key fields of the storage and the line number, then the line's own fields.
 #pragma once
 
 #include <QString>
@@ -31,6 +31,11 @@ class TMemTable {
     void Go(int recNo);
     // A blank record at the end, which becomes current.
     void Append();
+    // Removes the current record; the one after it becomes current (the last one at the end).
+    void Delete();
+    // Orders the records by a field read as a number (blank as 0), equal ones keeping their order; the
+    // record that was current stays current.
+    void SortByNumber(const QString& name);
 
     // The current record's text of a field; empty for a name that is no field or without a record.
     QString FieldText(const QString& name) const;
@@ -45,8 +50,9 @@ class TMemTable {
     bool active_ = true;
 };
 
-// The assortment line fields: FKOD_ARC, N_TOV, FSTATUS, NAME_NUM, then NAME, DETAL, DOP_INFO, PK_NUM,
-// PK_NAME, PK_VOL, PK_ED_NAME, PHYS_NAME, PHYS_NUM, COST and VAL_NAME.
+// The assortment line fields, in the order of the assortment storage's lines table: ID, GTD_NUM,
+// TOV_NUM, NAME_NUM, then the line's own fields NAME to VAL_K with their code fields, so that a reserve
+// copy brings a line back whole.
 QStringList AssortmentFieldNames();
 // Gives the table the structure of the assortment lines.
 void MakeAssortmentStructure(TMemTable& table);

@@ -300,6 +300,11 @@ TEST(MyFieldsCatalogue, TablesAndColumnsAsTheEditorUsesThem) {
         EXPECT_EQ(f.Width, c.width) << c.name;
         EXPECT_EQ(f.Decimals, c.decimals) << c.name;
     }
+    QStringList names;
+    for (const TMyField& f : fields.Fields(TMyFields::kLines))
+        names << f.Name;
+    // The reserve copies carry the same fields as the lines.
+    EXPECT_EQ(names, AssortmentFieldNames());
     ASSERT_EQ(fields.Columns.size(), 18);
     EXPECT_EQ(fields.Columns[0].Caption, u"№"_s);
     EXPECT_EQ(fields.ColumnField(0), u"NAME_NUM"_s);

@@ -5,6 +5,7 @@
 #include "core/data/TableFiles.h"
 #include "core/data/frmCheckStructure.h"
 #include "core/settings/SetCommStandIn.h"
+#include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "platform/vcl/RadioGroup.h"
 #include "core/startup/UserTablesUpdate.h"
@@ -539,6 +540,7 @@ void TfrmSettings::wireRules() {
                     if (!loading_)
                         versionChanged(QString::fromUtf16(name), text);
                 });
+    connect(ControlAs<QPushButton>(u"btnOpis"_s), &QPushButton::clicked, this, [] { EditOpisSettings(); });
     // The filling order of the temporary declaration's and of the statistical form's boxes.
     connect(ControlAs<QPushButton>(u"btnVGTD"_s), &QPushButton::clicked, this, [this] { ShowFillOrder(35, this); });
     connect(ControlAs<QPushButton>(u"btnSTF"_s), &QPushButton::clicked, this, [this] { ShowFillOrder(154, this); });
@@ -579,6 +581,32 @@ void TfrmSettings::putFolder(const QString& name, const QString& folder) {
     loading_ = true;
     ControlAs<vcl::FolderEdit>(name)->setText(folder);
     loading_ = wasLoading;
+}
+
+namespace {
+
+TOpisSettingsWindow& opisSettingsWindow() {
+    static TOpisSettingsWindow window;
+    return window;
+}
+
+}  // namespace
+
+void SetOpisSettingsWindow(TOpisSettingsWindow window) {
+    opisSettingsWindow() = std::move(window);
+}
+
+bool EditOpisSettings() {
+    if (!opisSettingsWindow() || !Settings())
+        return false;
+    TSetOpis opis(nullptr);
+    opis.SetDefaults();
+    opis.LoadFromProfile(*Settings()->Profile);
+    if (!opisSettingsWindow()(opis))
+        return false;
+    // Written at once, apart from the window's other settings.
+    opis.SaveToProfile(*Settings()->Profile);
+    return true;
 }
 
 QString ConvertNumberMaskValue(const QString& value, bool toLong) {

@@ -8,6 +8,8 @@
 // there are checked and re-indexed when the user agrees; a check that fails saves nothing.
 #pragma once
 
+#include <functional>
+
 #include "ui/kit/GetForm.h"
 
 #include <QString>
@@ -99,6 +101,14 @@ class TfrmSettings : public TGetForm {
 
 // Opens the settings window modally over the main window at a page, with a control to focus and the
 // single-page flag, and frees it when it closes.
+// The inventory settings window "Настройки описи", which the inventory layer installs: shown filled from
+// the inventory settings group, true on OK with the group changed. EditOpisSettings shows it from the
+// settings file's group and, on OK, writes that group to the file at once; false when nothing was written.
+class TSetOpis;
+using TOpisSettingsWindow = std::function<bool(TSetOpis& group)>;
+void SetOpisSettingsWindow(TOpisSettingsWindow window);
+bool EditOpisSettings();
+
 // The declaration number mask's value in the other picture: "123/456789" into the long one
 // ("00001230/456789"), the long one back into the short.
 QString ConvertNumberMaskValue(const QString& value, bool toLong);

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "core/settings/SetGroups.h"
+#include "core/settings/SetGroupsDocs.h"
 #include "core/ui/AskOnce.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/FolderEdit.h"
@@ -193,4 +194,21 @@ TEST_F(SettingsFormTest, AnotherCopyProgramVersionWarnsAndConvertsTheNumberMask)
     form.ControlAs<QComboBox>(u"setVerDostT"_s)->setCurrentText(u"5.1 от 28.08.2003"_s);
     EXPECT_EQ(user.asked().size(), 2u);
     EXPECT_EQ(mask->pictureMask(), u"99999999/999999"_s);
+}
+
+TEST_F(SettingsFormTest, TheInventorySettingsAreWrittenAtOnceOnOK) {
+    EXPECT_FALSE(EditOpisSettings());  // no inventory window in this program
+    QStringList shown;
+    SetOpisSettingsWindow([&](TSetOpis& opis) {
+        shown << opis.OPISHead[0]->Key;
+        opis.OPISHead[0]->Value = u"Опись к ГТД"_s;
+        return true;
+    });
+    TfrmSettings form;
+    form.show();
+    form.ControlAs<QPushButton>(u"btnOpis"_s)->click();
+    SetOpisSettingsWindow({});
+    EXPECT_EQ(shown, QStringList{u"OPISHead1"_s});
+    const win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
+    EXPECT_EQ(ini.readString(u"Opis"_s, u"OPISHead1"_s, QString()), u"Опись к ГТД"_s);
 }

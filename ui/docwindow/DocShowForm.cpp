@@ -192,6 +192,7 @@ void TDocShowForm::ShowDocument() {
     FNavigating = false;
     QApplication::restoreOverrideCursor();
     UpdateCaption();
+    RestorePlacement();
     show();
     GoToNextBox(1, false);
     FocusWindow();
@@ -456,6 +457,40 @@ int TDocShowForm::InputBoxNumber(const QString& caption, const QString& label, i
     if (result == rtl::mrOk || result == rtl::mrAll)
         text = edit->text();
     return result;
+}
+
+// The window's place in TALVIR.INI under its class name, kept once it was saved.
+void TDocShowForm::RestorePlacement() {
+    if (WorkDir.isEmpty())
+        return;
+    const win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
+    const QString section = ClassName();
+    if (ini.readString(section, u"Saved"_s, QString()) != u"1")
+        return;
+    const auto number = [&](const QString& key, int fallback) {
+        bool ok = false;
+        const int v = ini.readString(section, key, QString()).toInt(&ok);
+        return ok ? v : fallback;
+    };
+    setGeometry(number(u"Left"_s, x()), number(u"Top"_s, y()), number(u"Width"_s, width()),
+                number(u"Height"_s, height()));
+}
+
+void TDocShowForm::SavePlacement() {
+    if (WorkDir.isEmpty())
+        return;
+    try {
+        win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
+        const QString section = ClassName();
+        const QRect g = geometry();
+        ini.writeString(section, u"Left"_s, QString::number(g.x()));
+        ini.writeString(section, u"Top"_s, QString::number(g.y()));
+        ini.writeString(section, u"Width"_s, QString::number(g.width()));
+        ini.writeString(section, u"Height"_s, QString::number(g.height()));
+        ini.writeString(section, u"Saved"_s, u"1"_s);
+    } catch (const win::IniError&) {
+        // A settings file that refuses the write keeps the old place; closing goes on.
+    }
 }
 
 // --- Notices and their deferral -------------------------------------------------------------------------

@@ -251,6 +251,8 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     virtual void BoxEnter(QWidget* box);
     void closeEvent(QCloseEvent* event) override;
 
+    void RestorePlacement();
+    void SavePlacement();
     void InstallHooks();
     void RemoveHooks();
     virtual void AttachTools();

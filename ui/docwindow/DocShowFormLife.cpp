@@ -242,6 +242,7 @@ bool TDocShowForm::FormClose() {
         action = 0;
     }
     if (action == 2) {
+        SavePlacement();
         ShowCheckErrors(false);
         if (FInheritedOnClose)
             FInheritedOnClose(action);

@@ -4,6 +4,7 @@
 #include "core/ui/LTimer.h"
 #include "platform/rtl/Questions.h"
 #include "support/FormScript.h"
+#include "platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -123,13 +124,21 @@ TEST_F(DocLifeTest, ClosingIsRefusedWhileBusyOrWhenTheWindowStays) {
     EXPECT_FALSE(form.FClosing);
 }
 
-TEST_F(DocLifeTest, AnUnmodifiedDocumentClosesWithoutAQuestion) {
+TEST_F(DocLifeTest, AnUnmodifiedDocumentClosesWithoutAQuestionAndKeepsItsPlace) {
     form.show();
+    form.setGeometry(40, 50, 300, 200);
     doc->SetModified(false);
     form_script::FormScript none;
     EXPECT_TRUE(form.FormClose());
     EXPECT_TRUE(form.FClosing);
     EXPECT_TRUE(none.asked().empty());
+    const win::IniFile ini(folders.dir.qfile("TALVIR.INI"));
+    EXPECT_EQ(ini.readString(u"TestForm"_s, u"Saved"_s, {}), u"1"_s);
+    EXPECT_EQ(ini.readString(u"TestForm"_s, u"Width"_s, {}), u"300"_s);
+    LifeForm next;
+    next.BindDocument(new TestDoc(7));
+    next.ShowDocument();
+    EXPECT_EQ(next.width(), 300);
 }
 
 TEST_F(DocLifeTest, ACancelledSaveKeepsTheWindowAndTheDocument) {

@@ -110,6 +110,42 @@ TEST_F(DeclarationPaymentRulesTest, TemporaryImportMonthsAskedOnlyWhenTheOptionA
     }
 }
 
+TEST_F(DeclarationPaymentRulesTest, TemporaryImportPaysAShareOfTheDutyEachMonth) {
+    Settings()->SetGr47->Time31->Value = true;
+    struct Case {
+        int rules, months;
+        QString procedure;
+        bool periodic;
+        double rate;
+    };
+    // Code 4 relieves the duty itself, so there is nothing to pay a share of; nor under procedure part 30.
+    for (const Case& c : {Case{5, 12, u"00"_s, true, 36}, Case{5, 40, u"00"_s, true, 100},
+                          Case{4, 12, u"00"_s, false, 0}, Case{5, 12, u"30"_s, false, 0}}) {
+        SCOPED_TRACE(c.rules * 100 + c.months);
+        SetTemporaryMonthsAsker([&c](int& months, const QString&, const QString&, bool, double) {
+            months = c.months;
+            return true;
+        });
+        TDclMainInternal doc;
+        prepare(doc, u"8701101000"_s, 1000);
+        doc.TypeValue()->SetText(QString::number(c.rules));
+        item(doc, 1)->Procs37()->SubSection(3)->SetText(c.procedure);
+        ASSERT_TRUE(doc.CalcItemPayments(nullptr, nullptr, nullptr, nullptr));
+        TLinePenalty* duty = row(doc, 20);
+        TLinePenalty* share = row(doc, 26);
+        ASSERT_EQ(share != nullptr, c.periodic);
+        if (!share)
+            continue;
+        ASSERT_NE(duty, nullptr);
+        EXPECT_EQ(duty->Way()->GetText(), u"УР"_s);
+        EXPECT_DOUBLE_EQ(share->Base()->GetAsFloat(), duty->Summa()->GetAsFloat());
+        EXPECT_DOUBLE_EQ(share->Stavka()->GetAsFloat(), c.rate);
+        EXPECT_DOUBLE_EQ(share->Summa()->GetAsFloat(), c.rate * duty->Summa()->GetAsFloat() / 100);
+        const bool exempt = item(doc, 1)->Prefer()->Tax->GetText().trimmed() == u"О"_s;
+        EXPECT_EQ(share->Way()->GetText(), exempt ? u"БН"_s : u"УН"_s);
+    }
+}
+
 TEST_F(DeclarationPaymentRulesTest, VehicleDearerThan5000EuroGetsTheExtraLine) {
     for (const auto& [value, extra] : {std::pair{500000.0, false}, std::pair{500001.0, true}}) {
         TDclMainInternal doc;

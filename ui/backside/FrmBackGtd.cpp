@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -657,6 +658,9 @@ void TFrmBackGtd::ReleaseBackTable() {
 
 void TFrmBackGtd::showEvent(QShowEvent* event) {
     TGetForm::showEvent(event);
+    // Dragged at most to the screen less a margin.
+    if (const QScreen* screen = this->screen())
+        setMaximumSize(screen->availableGeometry().width() - 40, screen->availableGeometry().height() - 80);
     if (kind_ == 0 || kind_ == 1) {
         btnSort->setVisible(mode_ == 0);
         PrintedImageFlag = true;

@@ -295,6 +295,13 @@ TfrmSettings::TfrmSettings(QWidget* parent) : TGetForm(parent), pageTitles_(sfPa
     setObjectName(u"frmSettings"_s);
     setWindowTitle(u"АРМ ТАЛВИР   Настройки "_s);
     SetHelpContext(kSettingsHelpContext);
+    // The window, its notebook and the description take the application font (the number mask keeps
+    // its fixed-pitch one).
+    if (!AppFont.isEmpty()) {
+        QFont f = font();
+        f.setFamily(AppFont);
+        setFont(f);
+    }
     buildPages();
     buildButtons();
     wireRules();

@@ -212,3 +212,14 @@ TEST_F(SettingsFormTest, TheInventorySettingsAreWrittenAtOnceOnOK) {
     const win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
     EXPECT_EQ(ini.readString(u"Opis"_s, u"OPISHead1"_s, QString()), u"Опись к ГТД"_s);
 }
+
+TEST_F(SettingsFormTest, TheWindowTakesTheApplicationFontAndTheMaskTheFixedOne) {
+    const QString saved = AppFont;
+    AppFont = u"Arial Cyr"_s;
+    Settings()->SetGlobal->FixedFont->Value = u"Courier New Cyr"_s;
+    TfrmSettings form;
+    AppFont = saved;
+    EXPECT_EQ(form.font().family(), u"Arial Cyr"_s);
+    EXPECT_EQ(form.Control(u"memDescription"_s)->font().family(), u"Arial Cyr"_s);
+    EXPECT_EQ(form.Control(u"setNDMask"_s)->font().family(), u"Courier New Cyr"_s);
+}

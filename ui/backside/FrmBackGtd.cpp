@@ -19,6 +19,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/xbase/Sx.h"
+#include "ui/backside/BackRowsGrid.h"
 #include "ui/backside/BackSideHooks.h"
 
 #include <QApplication>
@@ -151,7 +152,7 @@ void TFrmBackGtd::buildControls() {
     splGrid->setObjectName(u"splGrid"_s);
     auto* gridRow = new QWidget(splGrid);
     auto* gridRowLayout = new QHBoxLayout(gridRow);
-    grdTemp = new TApolloGrid(gridRow);
+    grdTemp = new TBackRowsGrid(gridRow);
     grdTemp->setObjectName(u"grdTemp"_s);
     grdTemp->setContextMenuPolicy(Qt::CustomContextMenu);
     pnlMoveRec = new QWidget(gridRow);

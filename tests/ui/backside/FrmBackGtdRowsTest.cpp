@@ -8,6 +8,7 @@
 #include "platform/vcl/MaskedEdit.h"
 #include "support/FormScript.h"
 #include "refdata/rates/RollUp.h"
+#include "ui/backside/BackRowsGrid.h"
 #include "ui/backside/BackSideHooks.h"
 
 #include <QCheckBox>
@@ -383,6 +384,20 @@ TEST_F(BackRowCommandsTest, PrepareByKind) {
     window->Prepare();
     EXPECT_TRUE(window->IsControlEnabled(entry(*window, "KOLVO")));
     window->Ignore();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackRowCommandsTest, RowsPrintedOnTheBackAreYellow) {
+    window = open(0, {row(0, "18", "*", {u"NTRANS;A"_s}, true), row(0, "18", "*", {u"NTRANS;B"_s}, false)});
+    auto* grid = static_cast<TBackRowsGrid*>(window->grdTemp);
+    EXPECT_NE(grid->RowBackground(1), QColor(Qt::yellow));
+    EXPECT_EQ(grid->RowBackground(2), QColor(Qt::yellow));
+    window->show();
+    grid->repaint();
+    window->hide();
 }
 
 }  // namespace

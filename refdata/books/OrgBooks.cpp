@@ -330,7 +330,7 @@ TfrmSpravOKSMT::TfrmSpravOKSMT(QWidget* owner) : TfrmSprav(owner) {
     setObjectName(u"frmSpravOKSMT"_s);
     auto* splitter = new QSplitter(this);
     splitter->setObjectName(u"Splitter1"_s);
-    layout()->replaceWidget(grdBase, splitter);
+    delete layout()->replaceWidget(grdBase, splitter);
     splitter->addWidget(grdBase);
     Panel1 = new QWidget(splitter);
     Panel1->setObjectName(u"Panel1"_s);

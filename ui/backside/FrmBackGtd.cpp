@@ -268,6 +268,8 @@ void TFrmBackGtd::buildControls() {
     });
     grdTemp->installEventFilter(this);
     memBackPrint->installEventFilter(this);
+    lbCopy->installEventFilter(this);
+    lb_SortG44->installEventFilter(this);
 }
 
 bool TFrmBackGtd::CorrectionForm() const {

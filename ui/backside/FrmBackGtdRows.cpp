@@ -633,6 +633,12 @@ bool TFrmBackGtd::eventFilter(QObject* watched, QEvent* event) {
             szTemp->edit();
             szTemp->post();
         }
+    } else if ((watched == lbCopy || watched == lb_SortG44) && event->type() == QEvent::MouseButtonRelease) {
+        // A click on the label works its check box, as on the box itself.
+        QCheckBox* box = watched == lbCopy ? chkCopy : cbSortG44;
+        if (box->isEnabled())
+            box->click();
+        return true;
     } else if (watched == memBackPrint && (kind_ == 0 || kind_ == 1)) {
         if (event->type() == QEvent::FocusIn)
             memBackPrint->setReadOnly(true);

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -398,6 +399,12 @@ TEST_F(BackRowCommandsTest, RowsPrintedOnTheBackAreYellow) {
     window->show();
     grid->repaint();
     window->hide();
+    // The label of the sort check box works the box.
+    const bool sorted = window->cbSortG44->isChecked();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window->lb_SortG44, &release);
+    EXPECT_NE(window->cbSortG44->isChecked(), sorted);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "platform/rtl/Questions.h"
 #include "support/FormScript.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -263,4 +266,21 @@ TEST_F(Box28, WithoutItsTablesTheWindowCannotAnswerYes) {
         form.btnCancel->click();
     });
     EXPECT_EQ(vcl::execDialog(form, {form.objectName(), form.windowTitle(), {}, {}, {}, {}}), rtl::mrCancel);
+}
+
+TEST_F(OrgCards, ThePickersLookAChangedFieldUpWhenItIsLeft) {
+    makeTable("DBF/DOCUM.DBF", {{"KOD", 'C', 2}, {"NAME", 'C', 30}, {"ABBREV", 'C', 6}},
+              {{u"21"_s, u"Паспорт  "_s, u"ПАС"_s}}, {{"KOD", "KOD"}});
+    TFillRegTiForm card;
+    card.Pages->setCurrentIndex(1);
+    card.edtP_DOCCODE->setText(u"21"_s);
+    card.edtP_DOCCODE->setModified(true);
+    card.edtZAYV->setText(u"набранное"_s);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(card.edtP_DOCCODE, &out);
+    EXPECT_EQ(card.edtP_DOCUM->text(), u"Паспорт"_s);
+    EXPECT_EQ(card.edtP_ABBREV->text(), u"ПАС"_s);
+    EXPECT_FALSE(card.edtP_DOCCODE->isModified());
+    EXPECT_EQ(card.Pages->currentIndex(), 1);  // the page and the typed fields stay
+    EXPECT_EQ(card.edtZAYV->text(), u"набранное"_s);
 }

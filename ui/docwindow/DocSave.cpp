@@ -22,6 +22,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
+#include "ui/docwindow/DocSaveMerge.h"
 #include "ui/shell/FtsRecords.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/ShellHooks.h"
@@ -285,7 +286,30 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
     if (document->DiffersFromArchive())
         document->SetModified(true);
     const int written = StoreDocument(document, module, writeCode);
-    return writeCode == 0 ? number : written;
+    const int backNumber = writeCode == 0 ? number : written;
+    if (TArchivModule* own = document->ArchivModule(); own && own->OpenAll()) {
+        struct CloseOwn {
+            TArchivModule* module;
+            ~CloseOwn() { module->CloseAll(); }
+        } closeOwn{own};
+        LongProcess().SetHint(u"Записывается оборот"_s);
+        bool complete = true;
+        if (DocKindHasBackSide(document->Kind()))
+            complete = MergeBackSideRows(own->Table(3), module.Table(3), document->Kind(), backNumber,
+                                         document->ItemCount());
+        if (DocKindHasLastTable(document->Kind()))
+            complete = CopySeventhTableRows(own->Table(7), module.Table(7), document->Kind(), backNumber) && complete;
+        // A merge stopped at a busy record leaves the archived back side short: the user hears of it
+        // and the document stays modified for another save.
+        if (!complete) {
+            backSideIncomplete_ = true;
+            rtl::ask(rtl::DlgKind::Warning, QString(),
+                     u"Оборот документа записан в архив не полностью: запись занята другим пользователем. "
+                     u"Сохраните документ еще раз."_s,
+                     rtl::mbOK);
+        }
+    }
+    return backNumber;
 }
 
 int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, bool force, bool& closing,
@@ -296,6 +320,7 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
     if (answer == 9 && !ask)
         return kCancelled;
     int result = kNotWritten;
+    backSideIncomplete_ = false;
     bool writtenBefore = false;
     int rememberedNumber = 0;
     try {
@@ -313,7 +338,8 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
                 if (one > 0) {
                     result = one;
                     summary << rtl::format(ResourceText(one == before ? 10008 : 10009), {i, one});
-                    doc->SetModified(false);
+                    if (!backSideIncomplete_)
+                        doc->SetModified(false);
                 }
                 if (answer == rtl::mrCancel || answer == mrmNoToAll)
                     break;

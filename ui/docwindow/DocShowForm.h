@@ -212,6 +212,8 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     int StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode);
     // The save question's answer (a modal result or one of the program's own).
     virtual int AskSaveQuestion(int number, bool closing, bool notLast, bool conditional);
+    // The last save stopped its back-side merge at a busy record.
+    bool BackSideIncomplete() const { return backSideIncomplete_; }
     // The window shows a conditional number ("Усл") as it was when shown.
     bool HasUnchangedConditionalNumber() const;
     // The Save command; false after an invalid box or a cancelled save.
@@ -269,6 +271,7 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     void makeEditors();
     int saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast, bool& closing);
     QString conditionalNumber_;
+    bool backSideIncomplete_ = false;
     bool closeAllowed_ = false;
     void loadEditor(TExtLabelVar* label);
     QPointer<QWidget> editedBox_;

@@ -8,6 +8,7 @@
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "platform/vcl/RadioGroup.h"
+#include "platform/vcl/StrHolder.h"
 #include "core/startup/UserTablesUpdate.h"
 #include "core/text/PathText.h"
 #include "core/ui/AskOnce.h"
@@ -40,6 +41,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -445,6 +448,96 @@ void TfrmSettings::buildPages() {
     vcl::findComponentAs<vcl::PictureEdit>(this, u"setNDMask"_s)
         ->setFont(QFont(fixed.isEmpty() ? u"Courier New"_s : fixed));
     Control(u"setBROCKER_NLic"_s)->setToolTip(u"Номер лицензии брокера"_s);
+    buildHistoryDropDowns();
+}
+
+void TfrmSettings::buildHistoryDropDowns() {
+    // The folders chosen before: a holder the settings fill and a button beside the edit that drops
+    // the list down under it.
+    lbHistory_ = vcl::create<QListWidget>(this, this, u"lbHistory"_s);
+    lbHistory_->hide();
+    lbHistory_->installEventFilter(this);
+    connect(lbHistory_, &QListWidget::itemDoubleClicked, this, [this] { historyChosen(); });
+    for (const QString& key : {u"ArchDir"_s, u"SharedDir"_s}) {
+        auto* edit = ControlAs<vcl::FolderEdit>(u"set"_s + key);
+        QWidget* box = edit->parentWidget();
+        auto* page = qobject_cast<QBoxLayout*>(box->layout());
+        vcl::create<TStrHolder>(this, this, u"hset"_s + key);
+        auto* button = vcl::create<QToolButton>(this, box, u"sbh"_s + key);
+        button->setArrowType(Qt::DownArrow);
+        button->setEnabled(false);
+        if (page) {
+            const int at = page->indexOf(edit);
+            page->removeWidget(edit);
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit, 1);
+            row->addWidget(button);
+            page->insertLayout(at, row);
+        }
+        connect(button, &QToolButton::clicked, this, [this, key] { showHistory(key); });
+    }
+}
+
+void TfrmSettings::showHistory(const QString& key) {
+    auto* holder = vcl::findComponentAs<TStrHolder>(this, u"hset"_s + key);
+    auto* edit = ControlAs<vcl::FolderEdit>(u"set"_s + key);
+    if (!holder || lbHistory_->isVisible() || holder->Strings().isEmpty())
+        return;
+    historyKey_ = key;
+    lbHistory_->setParent(edit->parentWidget());
+    lbHistory_->clear();
+    lbHistory_->addItems(holder->Strings());
+    const int rows = std::min<int>(6, int(holder->Strings().size()));
+    const int rowHeight = lbHistory_->fontMetrics().height() + 2;
+    lbHistory_->setGeometry(edit->x(), edit->y() + edit->height() - 2, edit->width(), rows * rowHeight + 4);
+    lbHistory_->setCurrentRow(-1);
+    lbHistory_->show();
+    lbHistory_->raise();
+    lbHistory_->setFocus();
+}
+
+void TfrmSettings::historyChosen() {
+    QListWidgetItem* chosen = lbHistory_->currentItem();
+    lbHistory_->hide();
+    auto* holder = vcl::findComponentAs<TStrHolder>(this, u"hset"_s + historyKey_);
+    auto* edit = ControlAs<vcl::FolderEdit>(u"set"_s + historyKey_);
+    if (!chosen || !holder || !edit)
+        return;
+    const QString picked = chosen->text();
+    const QString current = edit->text();
+    QStringList entries;
+    for (const QString& e : holder->Strings())
+        if (e.compare(picked, Qt::CaseInsensitive) != 0 && e.compare(current, Qt::CaseInsensitive) != 0)
+            entries << e;
+    if (!current.trimmed().isEmpty())
+        entries.prepend(current);
+    while (entries.size() > THistoryString::kMaxHistory)
+        entries.removeLast();
+    holder->SetStrings(entries);
+    edit->setText(picked);
+    edit->setFocus();
+}
+
+bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lbHistory_) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lbHistory_->currentItem()) {
+                historyChosen();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                lbHistory_->setCurrentRow(-1);
+                lbHistory_->hide();
+                if (QWidget* edit = Control(u"set"_s + historyKey_))
+                    edit->setFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            lbHistory_->hide();
+        }
+    }
+    return TGetForm::eventFilter(watched, event);
 }
 
 void TfrmSettings::buildButtons() {

@@ -64,8 +64,13 @@ class TfrmSettings : public TGetForm {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The drop-down lists of the archive and shared folders' histories.
+    void buildHistoryDropDowns();
+    void showHistory(const QString& key);
+    void historyChosen();
     void buildPages();
     void buildButtons();
     void wireRules();
@@ -87,6 +92,8 @@ class TfrmSettings : public TGetForm {
 
     QTabWidget* notebook_ = nullptr;
     QTextEdit* description_ = nullptr;
+    QListWidget* lbHistory_ = nullptr;
+    QString historyKey_;
     QListWidget* to54From_ = nullptr;
     QListWidget* to54To_ = nullptr;
     bool loading_ = false;

@@ -10,7 +10,9 @@
 #include "core/ui/AskOnce.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/FolderEdit.h"
+#include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/vcl/StrHolder.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
 #include "ui/shell/MainFormTalvir.h"
@@ -222,4 +224,34 @@ TEST_F(SettingsFormTest, TheWindowTakesTheApplicationFontAndTheMaskTheFixedOne) 
     EXPECT_EQ(form.font().family(), u"Arial Cyr"_s);
     EXPECT_EQ(form.Control(u"memDescription"_s)->font().family(), u"Arial Cyr"_s);
     EXPECT_EQ(form.Control(u"setNDMask"_s)->font().family(), u"Courier New Cyr"_s);
+}
+
+TEST_F(SettingsFormTest, TheFolderHistoryDropsDownAndAChosenFolderTakesTheEditsPlace) {
+    Settings()->SetGlobal->ArchDir->Value = u"C:\\NOW\\"_s;
+    Settings()->SetGlobal->ArchDir->History = {u"C:\\OLD1\\"_s, u"C:\\OLD2\\"_s};
+    TfrmSettings form;
+    form.show();
+    auto* button = form.ControlAs<QToolButton>(u"sbhArchDir"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(form.ControlAs<QToolButton>(u"sbhSharedDir"_s)->isEnabled());
+    button->click();
+    auto* list = form.findChild<QListWidget*>(u"lbHistory"_s);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), -1);
+    // Escape puts nothing in.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(list, &escape);
+    EXPECT_FALSE(list->isVisible());
+    button->click();
+    list->setCurrentRow(1);
+    emit list->itemDoubleClicked(list->item(1));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(form.ControlAs<vcl::FolderEdit>(u"setArchDir"_s)->text(), u"C:\\OLD2\\"_s);
+    auto* holder = vcl::findComponentAs<TStrHolder>(&form, u"hsetArchDir"_s);
+    EXPECT_EQ(holder->Strings(), (QStringList{u"C:\\NOW\\"_s, u"C:\\OLD1\\"_s}));
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrNo);
+    form.close();
 }

@@ -1113,67 +1113,78 @@ void SetDateEditDay(QDateEdit* edit, int64_t day) {
     edit->setDate(QDate(y, m, d));
 }
 
-void TGetRecordForm::LoadFromRecord(TApolloGrid* grid) {
-    auto* table = static_cast<TSouz*>(grid->Table());
-    for (QWidget* w : findChildren<QWidget*>()) {
+namespace {
+
+// An "edt" + field control of a card, with the grid's column of that field (-1 when none).
+struct TEdtControl {
+    QString field;
+    int column = -1;
+    QLineEdit* line = nullptr;
+    QDateEdit* date = nullptr;
+};
+
+std::vector<TEdtControl> edtControls(QWidget& card, TApolloGrid* grid) {
+    std::vector<TEdtControl> out;
+    for (QWidget* w : card.findChildren<QWidget*>()) {
         if (!w->objectName().startsWith(u"edt"_s))
             continue;
-        const QString field = w->objectName().mid(3);
-        const int col = grid->Columns().IndexOf(field);
-        auto* line = qobject_cast<QLineEdit*>(w);
-        auto* date = qobject_cast<QDateEdit*>(w);
-        auto putDate = [date](int64_t day) {
-            if (date)
-                SetDateEditDay(date, day);
-        };
-        if (col < 0) {
-            vcl::Field* f = table->findField(field);
+        TEdtControl c;
+        c.field = w->objectName().mid(3);
+        c.column = grid->Columns().IndexOf(c.field);
+        c.line = qobject_cast<QLineEdit*>(w);
+        c.date = qobject_cast<QDateEdit*>(w);
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+void TGetRecordForm::LoadFromRecord(TApolloGrid* grid) {
+    auto* table = static_cast<TSouz*>(grid->Table());
+    for (const TEdtControl& c : edtControls(*this, grid)) {
+        if (c.column < 0) {
+            vcl::Field* f = table->findField(c.field);
             if (!f)
                 continue;
-            if (date)
-                putDate(f->asDate());
-            else if (line) {
-                line->setMaxLength(f->size());
-                line->setText(f->asString());
+            if (c.date)
+                SetDateEditDay(c.date, f->asDate());
+            else if (c.line) {
+                c.line->setMaxLength(f->size());
+                c.line->setText(f->asString());
             }
             continue;
         }
-        TColumnInf* column = grid->Columns().ColumnInfAt(col);
+        TColumnInf* column = grid->Columns().ColumnInfAt(c.column);
         vcl::Field* f = column->GetField();
+        // A date column without a date is passed over.
         if (column->GetDataType() == TGridDataType::Date && (!f || f->asDate() == 0))
             continue;
-        if (date && f)
-            putDate(f->asDate());
-        else if (line) {
-            line->setText(column->GetValueText());
-            line->setToolTip(column->Caption);
-            line->setMaxLength(std::max(1, column->GetDisplayWidth()));
+        if (c.date && f)
+            SetDateEditDay(c.date, f->asDate());
+        else if (c.line) {
+            c.line->setText(column->GetValueText());
+            c.line->setToolTip(column->Caption);
+            c.line->setMaxLength(std::max(1, column->GetDisplayWidth()));
         }
     }
 }
 
 void TGetRecordForm::SaveToRecord(TApolloGrid* grid) {
     auto* table = static_cast<TSouz*>(grid->Table());
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (!w->objectName().startsWith(u"edt"_s))
-            continue;
-        const QString field = w->objectName().mid(3);
-        const int col = grid->Columns().IndexOf(field);
-        auto* line = qobject_cast<QLineEdit*>(w);
-        auto* date = qobject_cast<QDateEdit*>(w);
-        auto dateDay = [date]() { return DateEditDay(date); };
-        vcl::Field* f = col < 0 ? table->findField(field) : grid->Columns().ColumnInfAt(col)->GetField();
-        if (col < 0 || date) {
+    for (const TEdtControl& c : edtControls(*this, grid)) {
+        vcl::Field* f = c.column < 0 ? table->findField(c.field) : grid->Columns().ColumnInfAt(c.column)->GetField();
+        if (c.column < 0 || c.date) {
             if (!f)
                 continue;
             if (table->state() == vcl::DatasetState::Browse)
                 table->edit();
-            if (date)
-                f->setAsDate(dateDay());
-            else if (line)
-                f->setAsString(line->text());
-        } else if (line) {
-            grid->Columns().ColumnInfAt(col)->SetValue(line->text());
+            if (c.date)
+                f->setAsDate(DateEditDay(c.date));
+            else if (c.line)
+                f->setAsString(c.line->text());
+        } else if (c.line) {
+            grid->Columns().ColumnInfAt(c.column)->SetValue(c.line->text());
         }
     }
 }

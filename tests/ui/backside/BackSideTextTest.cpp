@@ -22,6 +22,10 @@
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
 
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -408,6 +412,47 @@ TEST_F(BackSideTextTest, SaveCarriesBox18ToTheFrontTheModelTableAndTheBackTable)
     const QStringList stored = backrows::records(back);
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[1], u"0:18*:---:VIDTRANS;30/NTRANS;CD2/"_s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackSideTextTest, Box44SetUpChoosesTheFrontLinesAndTakesTheirCorrection) {
+    TDclMainInternal doc;
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    item->Docs44()->FullMemo->SetText(u"старое"_s);
+    TFrmBackGtd& w = open(doc, 7,
+                          {row(1, "44", "*", {u"G4401;2"_s, u"G444;CMR"_s, u"G442;N1"_s}, true),
+                           row(1, "44", "*", {u"G4401;3"_s, u"G444;КОНТРАКТ"_s, u"G442;K7"_s}, false)});
+    form_script::FormScript script;
+    script.press(u"Настроить"_s)
+        .press(u"Cancel"_s)  // the dual list cancelled: the question again
+        .press(u"Настроить"_s)
+        .act([](QDialog& dialog) {
+            // КОНТРАКТ moves to the front.
+            auto* back = dialog.findChild<QListWidget*>(u"lstBack"_s);
+            back->setCurrentRow(0);
+            dialog.findChild<QPushButton*>(u"btnToFront"_s)->click();
+            dialog.accept();
+        })
+        .act([](QDialog& dialog) {
+            // The front lines corrected by hand.
+            auto* edit = dialog.findChild<QTextEdit*>();
+            edit->setPlainText(u"2 CMR N1 исправлено\n3 КОНТРАКТ K7"_s);
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (b->text() == u"OK"_s)
+                    b->click();
+        });
+    EXPECT_TRUE(w.TransferToFront(7));
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(item->Docs44()->FullMemo->GetText().trimmed().replace(u"\r\n"_s, u"\n"_s),
+              u"2 CMR N1 исправлено\n3 КОНТРАКТ K7"_s);
+    // Both rows now print on the front.
+    QStringList flags;
+    for (w.Temp()->first(); !w.Temp()->eof(); w.Temp()->next())
+        flags << (w.Temp()->fieldByName(u"SKIP_PRT"_s).asBoolean() ? u"T"_s : u"F"_s);
+    EXPECT_EQ(flags, (QStringList{u"T"_s, u"T"_s}));
 }
 
 }  // namespace

@@ -42,25 +42,25 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name) {
     return d;
 }
 
-QString cut(TSouz& t, const QString& field, int length) {
+QString personText(TSouz& t, const QString& field, int length) {
     return t.findField(field) ? t.FieldAsString(field).left(length) : QString();
 }
 
-rtl::DateTime dateOf(TSouz& t, const QString& field) {
+rtl::DateTime personDate(TSouz& t, const QString& field) {
     return rtl::DateTime(BookFieldDate(t, field));
 }
 
 }  // namespace
 
 void ReadDeclarantPerson(TDeclarantPerson& p, TSouz& t) {
-    p.FIO = cut(t, u"FIO"_s, 20);
-    p.City = cut(t, u"CITY"_s, 25);
-    p.Address = cut(t, u"ADDRESS"_s, 40);
-    p.Post = cut(t, u"POST"_s, 50);
+    p.FIO = personText(t, u"FIO"_s, 20);
+    p.City = personText(t, u"CITY"_s, 25);
+    p.Address = personText(t, u"ADDRESS"_s, 40);
+    p.Post = personText(t, u"POST"_s, 50);
     if (t.findField(u"LICNO"_s) && !t.FieldAsTrimString(u"LICNO"_s).isEmpty()) {
-        p.LicNo = cut(t, u"LICNO"_s, 20);
-        p.LicDate = dateOf(t, u"LICDATE"_s);
-        p.TIPLIC = cut(t, u"TIPLIC"_s, 10);
+        p.LicNo = personText(t, u"LICNO"_s, 20);
+        p.LicDate = personDate(t, u"LICDATE"_s);
+        p.TIPLIC = personText(t, u"TIPLIC"_s, 10);
     } else {
         TSettings* s = Settings();
         p.LicNo = s && s->SetBrocker ? s->SetBrocker->BROCKER_NLic->Value.left(20) : QString();
@@ -70,23 +70,23 @@ void ReadDeclarantPerson(TDeclarantPerson& p, TSouz& t) {
         p.LicDate = d;
         p.TIPLIC.clear();
     }
-    p.Phone = cut(t, u"PHONE"_s, 12);
-    p.Docum = cut(t, u"DOCUM"_s, 30);
-    p.NDocum = cut(t, u"NDOCUM"_s, 23);
-    p.dFrom = dateOf(t, u"DFROM"_s);
-    p.dTo = dateOf(t, u"DTO"_s);
+    p.Phone = personText(t, u"PHONE"_s, 12);
+    p.Docum = personText(t, u"DOCUM"_s, 30);
+    p.NDocum = personText(t, u"NDOCUM"_s, 23);
+    p.dFrom = personDate(t, u"DFROM"_s);
+    p.dTo = personDate(t, u"DTO"_s);
     if (t.findField(u"P_DOCUM"_s)) {
-        p.P_DocCode = cut(t, u"P_DOCCODE"_s, 2);
-        p.P_Docum = cut(t, u"P_DOCUM"_s, 30);
-        p.P_NDocum = cut(t, u"P_NDOCUM"_s, 20);
-        p.P_Seria = cut(t, u"P_SERIA"_s, 11);
-        p.P_dFrom = dateOf(t, u"P_DFROM"_s);
-        p.P_Abbrev = cut(t, u"P_ABBREV"_s, 6);
-        p.P_Org = cut(t, u"P_ORG"_s, 80);
+        p.P_DocCode = personText(t, u"P_DOCCODE"_s, 2);
+        p.P_Docum = personText(t, u"P_DOCUM"_s, 30);
+        p.P_NDocum = personText(t, u"P_NDOCUM"_s, 20);
+        p.P_Seria = personText(t, u"P_SERIA"_s, 11);
+        p.P_dFrom = personDate(t, u"P_DFROM"_s);
+        p.P_Abbrev = personText(t, u"P_ABBREV"_s, 6);
+        p.P_Org = personText(t, u"P_ORG"_s, 80);
         const bool contract = t.findField(u"DOGOVOR_N"_s) != nullptr;
-        p.Dogovor_N = contract ? cut(t, u"DOGOVOR_N"_s, 30) : QString();
-        p.Dogovor_D = contract ? dateOf(t, u"DOGOVOR_D"_s) : 0;
-        p.INN = cut(t, u"INN"_s, 10);
+        p.Dogovor_N = contract ? personText(t, u"DOGOVOR_N"_s, 30) : QString();
+        p.Dogovor_D = contract ? personDate(t, u"DOGOVOR_D"_s) : 0;
+        p.INN = personText(t, u"INN"_s, 10);
     } else {
         p.P_DocCode.clear();
         p.P_Docum.clear();

@@ -456,3 +456,23 @@ TEST_F(BackSideTextTest, Box44SetUpChoosesTheFrontLinesAndTakesTheirCorrection) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackSideTextTest, SavedCarsFillTheQuantitiesOfBox31) {
+    TDclMainInternal doc;
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    const auto value = [item](const char* name) { return dynamic_cast<TValue*>(item->FindValue(QString::fromLatin1(name), 5)); };
+    ASSERT_TRUE(value("FV41A") && value("FV31NK") && value("FV31K") && value("FV31M"));
+    value("FV41A")->SetText(u"796"_s);
+    value("FV31NK")->SetText(u"111"_s);
+    TFrmBackGtd& w = open(doc, 3,
+                          {row(1, "31", "*", {u"MODEL;A6"_s, u"OBEM;1600"_s, u"PRIM;1.5"_s}),
+                           row(1, "31", "*", {u"MODEL;A4"_s, u"OBEM;2000"_s})});
+    SaveBackSide(w, back);
+    EXPECT_EQ(value("FV31K")->GetText(), u"2"_s);
+    EXPECT_EQ(value("FV31M")->GetText(), u"3600"_s);
+    EXPECT_EQ(item->CarBackSide()->RowCount() >= 2, true);
+}
+
+}  // namespace

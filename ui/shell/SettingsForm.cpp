@@ -11,6 +11,7 @@
 #include "platform/vcl/StrHolder.h"
 #include "core/startup/UserTablesUpdate.h"
 #include "core/text/PathText.h"
+#include "core/text/ResourceText.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/ExtCheckBox.h"
 #include "core/ui/SelectDir.h"
@@ -308,6 +309,10 @@ TfrmSettings::TfrmSettings(QWidget* parent) : TGetForm(parent), pageTitles_(sfPa
     buildPages();
     buildButtons();
     wireRules();
+    // Every control explains itself in the description panel when it gets the focus or the mouse.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != description_ && (vcl::tag(w) > 0 || !w->toolTip().isEmpty()))
+            w->installEventFilter(this);
     // The long-term archive works only for a program run from its work folder.
     archivingLocked_ = ProgramDir.compare(WorkDir, Qt::CaseInsensitive) != 0;
     if (archivingLocked_)
@@ -518,7 +523,33 @@ void TfrmSettings::historyChosen() {
     edit->setFocus();
 }
 
+QString TfrmSettings::DescriptionOf(const QWidget* control) const {
+    // List N is the string table's texts N*10+1, N*10+2, ... up to the first missing one; a control
+    // without one explains itself by its hint.
+    const int n = vcl::tag(control);
+    QStringList lines;
+    if (n > 0)
+        for (int id = n * 10 + 1; HasResourceText(id) && !ResourceText(id).isEmpty(); ++id)
+            lines << ResourceText(id);
+    if (lines.isEmpty() && n >= 0 && !control->toolTip().isEmpty())
+        lines << control->toolTip();
+    return lines.join(u"<br>"_s);
+}
+
+void TfrmSettings::showDescription(const QWidget* control) {
+    description_->clear();
+    const QString text = DescriptionOf(control);
+    if (!text.isEmpty())
+        description_->setHtml(text);
+}
+
 bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != lbHistory_ && watched->isWidgetType()) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::Enter)
+            showDescription(static_cast<QWidget*>(watched));
+        else if (event->type() == QEvent::Leave)
+            description_->clear();
+    }
     if (watched == lbHistory_) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -58,6 +58,8 @@ class TfrmSettings : public TGetForm {
     // Whether the archive or shared folder was edited since the window was filled or last saved.
     bool ArchiveFolderChanged() const { return archDirChanged_; }
     bool SharedFolderChanged() const { return sharedDirChanged_; }
+    // What the description panel shows for a control (rich text; empty for none).
+    QString DescriptionOf(const QWidget* control) const;
     bool Loading() const { return loading_; }
 
   protected:
@@ -71,6 +73,7 @@ class TfrmSettings : public TGetForm {
     void buildHistoryDropDowns();
     void showHistory(const QString& key);
     void historyChosen();
+    void showDescription(const QWidget* control);
     void buildPages();
     void buildButtons();
     void wireRules();

@@ -18,6 +18,7 @@
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QAbstractButton>
+#include <QTextEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -254,4 +255,18 @@ TEST_F(SettingsFormTest, TheFolderHistoryDropsDownAndAChosenFolderTakesTheEditsP
     rtl::ScriptedQuestioner answers;
     answers.answer(rtl::mrNo);
     form.close();
+}
+
+TEST_F(SettingsFormTest, AControlExplainsItselfInTheDescriptionPanel) {
+    TfrmSettings form;
+    form.show();
+    QWidget* number = form.Control(u"setBROCKER_NLic"_s);
+    auto* panel = form.ControlAs<QTextEdit>(u"memDescription"_s);
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(number, &focus);
+    EXPECT_EQ(form.DescriptionOf(number).isEmpty(), panel->toPlainText().isEmpty());
+    EXPECT_FALSE(panel->toPlainText().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(number, &leave);
+    EXPECT_TRUE(panel->toPlainText().isEmpty());
 }

@@ -19,10 +19,15 @@
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/MaskedEdit.h"
+#include "refdata/books/Sprav.h"
+#include "core/ui/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
 
+#include <QLabel>
 #include <QListWidget>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -473,6 +478,31 @@ TEST_F(BackSideTextTest, SavedCarsFillTheQuantitiesOfBox31) {
     EXPECT_EQ(value("FV31K")->GetText(), u"2"_s);
     EXPECT_EQ(value("FV31M")->GetText(), u"3600"_s);
     EXPECT_EQ(item->CarBackSide()->RowCount() >= 2, true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackSideTextTest, VehicleKindPickedFromTheBook) {
+    TDclMainInternal doc;
+    TFrmBackGtd& w = open(doc, 0, {});
+    w.New();
+    form_script::FormScript script;
+    script.act([](QDialog& dialog) {
+        auto& book = static_cast<TfrmSprav&>(dialog);
+        book.grdBase->GotoRecord(2);
+        book.szBase->go(2);
+        book.acChoiceExecute();
+    });
+    w.PickerButtonClick(w.findChild<QToolButton*>(u"abtnVIDTRANS"_s));
+    EXPECT_EQ(w.findChild<vcl::PictureEdit*>(u"edFldVIDTRANS"_s)->value().trimmed(), u"20"_s);
+    EXPECT_EQ(w.findChild<QLabel*>(u"lbAddFV__000"_s)->text(), u"Железнодорожный транспорт"_s);
+    // A cancelled book changes nothing.
+    script.act([](QDialog& dialog) { static_cast<TfrmSprav&>(dialog).acExitExecute(); });
+    w.PickerButtonClick(w.findChild<QToolButton*>(u"abtnVIDTRANS"_s));
+    EXPECT_EQ(w.findChild<vcl::PictureEdit*>(u"edFldVIDTRANS"_s)->value().trimmed(), u"20"_s);
+    w.Ignore();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -363,6 +364,9 @@ QString TFrmBackGtd::ChooseGoods(bool targets) {
                         {u"Не найдено исходных данных для копирования."_s}, ButtonMask(bkOk));
     } else {
         TGoodsChoiceDialog dialog(targets, numbers, edited, this);
+        // As wide as the goods entry with its button, 160 pixels below the caption.
+        const int captionHeight = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        dialog.resize(std::max(ediBackCopy->width() + spBackCopy->width(), 120), captionHeight + 160);
         vcl::DialogRecord record;
         record.sort = u"GoodsChoice"_s;
         for (const int n : numbers)

@@ -56,11 +56,6 @@ QString bankTableBase(const QString& storedFile) {
     return dot > slash ? storedFile.left(dot) : storedFile;
 }
 
-// A resource's text, or the text given when the program has no such resource.
-QString bankResourceOr(int id, const QString& fallback) {
-    return HasResourceText(id) ? ResourceText(id) : fallback;
-}
-
 bool bankTableFitsBook(const TSouz& table) {
     static const QStringList names{u"NAME"_s, u"OKPO"_s, u"ADDRESS"_s};
     if (table.fieldCount() < 3)
@@ -364,10 +359,7 @@ bool TBankForm::packOrZap(bool zap) {
 void TBankForm::PackTable() {
     if (!table_)
         return;
-    const QStringList lines{
-        bankResourceOr(10015, u"При упаковке из базы окончательно удаляются записи, помеченные на удаление."_s),
-        bankResourceOr(10016, u"Нажмите \"OK\", чтобы упаковать базу, или \"Отмена\", чтобы отказаться."_s),
-        bankResourceOr(10017, u"Вы действительно хотите упаковать базу ?"_s)};
+    const QStringList lines{ResourceText(10015), ResourceText(10016), ResourceText(10017)};
     if (ShowMessageForm(u"Подтверждение упаковки"_s, mtConfirmation, lines, mbmOkCancel) != ButtonKindResult(bkOk))
         return;
     packOrZap(false);
@@ -376,10 +368,7 @@ void TBankForm::PackTable() {
 void TBankForm::ClearTable() {
     if (!table_)
         return;
-    const QStringList lines{
-        bankResourceOr(10012, u"При очистке из базы удаляются все записи."_s),
-        bankResourceOr(10013, u"Нажмите \"OK\", чтобы очистить базу, или \"Отмена\", чтобы отказаться."_s),
-        bankResourceOr(10014, u"Вы действительно хотите очистить базу ?"_s)};
+    const QStringList lines{ResourceText(10012), ResourceText(10013), ResourceText(10014)};
     if (ShowMessageForm(u"Подтверждение очистки"_s, mtConfirmation, lines, mbmOkCancel) != ButtonKindResult(bkOk))
         return;
     if (MessageDlgText(QString(),
@@ -471,10 +460,8 @@ void TBankForm::ChooseAndImport() {
 void TBankForm::UpdateFromSupplied() {
     if (!table_)
         return;
-    const QString title =
-        bankResourceOr(10081, u"Обновить Вашу базу %s?"_s).replace(u"%s"_s, u"банков"_s);
-    const QString line = bankResourceOr(
-        10082, u"При обновлении ВСЯ база будет заменена на данные, поставляемые Разработчиком"_s);
+    const QString title = ResourceText(10081).replace(u"%s"_s, u"банков"_s);
+    const QString line = ResourceText(10082);
     if (ShowMessageForm(title, mtConfirmation, {line}, mbmOkCancel) != ButtonKindResult(bkOk))
         return;
     const QString order = byName_ ? u"NAME"_s : u"OKPO"_s;

@@ -11,7 +11,9 @@
 #include "refdata/books/Pickers.h"
 #include "support/FormScript.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -239,4 +241,35 @@ TEST_F(Cards, TheWarehouseCardsOwnerAndCustomsOffice) {
     }
     t.close();
     EXPECT_EQ(column("SHARED/SKL_LCN.DBF", u"INN_SUBJ"_s), (QStringList{u"7799"_s, u"7701"_s}));
+}
+
+TEST_F(Cards, WithItsOwnTableOpenTheWarehouseCardTakesEnterAsOkAndEscapeDropsThePendingChange) {
+    TfrmScladCard card;
+    ASSERT_EQ(card.szSclad->OpenWithRetry(), 1);
+    card.szSclad->go(1);
+    card.LoadFromTable(*card.szSclad);
+    card.show();
+    card.activateWindow();
+    for (int i = 0; i < 50 && !card.isActiveWindow(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(card.isActiveWindow());
+    card.ediSK_Name->setFocus();
+    card.ediSK_Name->setText(u"Новое имя"_s);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(card.ediSK_Name, &enter);
+    EXPECT_EQ(card.result(), rtl::mrOk);
+    EXPECT_EQ(card.szSclad->FieldAsTrimString(u"SK_NAME"_s), u"Новое имя"_s);
+
+    card.show();
+    card.activateWindow();
+    for (int i = 0; i < 50 && !card.isActiveWindow(); ++i)
+        QApplication::processEvents();
+    card.ediSK_Name->setFocus();
+    card.szSclad->edit();
+    card.szSclad->fieldByName(u"SK_NAME"_s).setAsString(u"не записать"_s);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(card.ediSK_Name, &escape);
+    EXPECT_EQ(card.szSclad->state(), vcl::DatasetState::Browse);
+    EXPECT_EQ(card.szSclad->FieldAsTrimString(u"SK_NAME"_s), u"Новое имя"_s);
+    card.szSclad->close();
 }

@@ -936,6 +936,8 @@ void TApolloGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawSta
         textColour = Qt::red;
         font.setBold(true);
     }
+    if (OnCellColors)
+        OnCellColors(this, rec, deleted, state.Selected, background, textColour);
     painter.fillRect(rect, background);
     if (state.Selected && row == Row() && col == Col())
         updateStatus();

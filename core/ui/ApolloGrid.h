@@ -154,6 +154,11 @@ class TApolloGrid : public TDrawGrid {
     std::function<void(TApolloGrid* grid, uint32_t curRec, TColumnInf* column, const QString& value)> OnChangeField;
     std::function<bool(TApolloGrid* grid, uint32_t curRec, TColumnInf* column, TEditField state)> OnCanEditField;
     std::function<void(TApolloGrid* grid, uint32_t curRec, bool& mark)> OnMarkRec;
+    // Asked for each data cell after the grid chose its colours: a window that draws its rows its own
+    // way changes them (rec is the row's record, deleted its deletion mark).
+    std::function<void(TApolloGrid* grid, uint32_t rec, bool deleted, bool selected, QColor& background,
+                       QColor& text)>
+        OnCellColors;
     std::function<void(TApolloGrid* grid, int col, int row, QString& value)> OnGetEditText;
 
   protected:

@@ -193,6 +193,10 @@ void TBankForm::buildControls() {
     });
     connect(btnCancel, &QPushButton::clicked, this, &TBankForm::reject);
     grdBanks->OnChangeCurRec = [this](TApolloGrid*, uint32_t) { showCurrent(); };
+    grdBanks->OnCellColors = [](TApolloGrid* grid, uint32_t, bool deleted, bool selected, QColor& background,
+                                QColor& text) {
+        BankGridCellColors(deleted, selected, grid->palette(), background, text);
+    };
 }
 
 void TBankForm::Prepare(TBankRecord* bank, int mode) {
@@ -354,6 +358,19 @@ bool TBankForm::packOrZap(bool zap) {
     gauge->hide();
     refreshGrid();
     return ok;
+}
+
+void BankGridCellColors(bool deleted, bool selected, const QPalette& palette, QColor& background, QColor& text) {
+    if (deleted && selected) {
+        background = Qt::yellow;
+        text = Qt::red;
+    } else if (deleted) {
+        background = palette.color(QPalette::Base);
+        text = palette.color(QPalette::Dark);
+    } else if (selected) {
+        background = Qt::cyan;
+        text = Qt::black;
+    }
 }
 
 void TBankForm::PackTable() {

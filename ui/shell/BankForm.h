@@ -6,6 +6,9 @@
 // cancelled update leaves the book as it was.
 #pragma once
 
+#include <QColor>
+#include <QPalette>
+
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QString>
@@ -28,6 +31,10 @@ struct TBankRecord {
     QString Code;
     QString Address;
 };
+
+// The bank list's row colours: a deleted bank in the button-shadow colour (red on yellow when
+// selected), a selected one black on aqua; others keep the grid's.
+void BankGridCellColors(bool deleted, bool selected, const QPalette& palette, QColor& background, QColor& text);
 
 class TBankForm : public THelpBtnForm {
     Q_OBJECT

@@ -250,3 +250,23 @@ TEST_F(BankFormTest, UpdateReplacesTheBookAndAFailedOneLeavesItAsItWas) {
 }
 
 }  // namespace
+
+TEST(BankGridColorsTest, DeletedAndSelectedRowsHaveTheirOwnColours) {
+    QPalette palette;
+    const struct {
+        bool deleted, selected;
+        QColor background, text;
+    } cases[] = {
+        {true, true, Qt::yellow, Qt::red},
+        {true, false, palette.color(QPalette::Base), palette.color(QPalette::Dark)},
+        {false, true, Qt::cyan, Qt::black},
+        {false, false, Qt::magenta, Qt::green},  // the grid's own stay
+    };
+    for (const auto& c : cases) {
+        QColor background = Qt::magenta;
+        QColor text = Qt::green;
+        BankGridCellColors(c.deleted, c.selected, palette, background, text);
+        EXPECT_EQ(background, c.background) << c.deleted << c.selected;
+        EXPECT_EQ(text, c.text) << c.deleted << c.selected;
+    }
+}

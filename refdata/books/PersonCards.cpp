@@ -6,6 +6,7 @@
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "core/ui/ApolloGrid.h"
+#include "model/declaration/Sclad.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
@@ -513,7 +514,57 @@ bool EditWarehouse(TSouz& table) {
     return false;
 }
 
+bool ExecuteScladCard(TScladCardFields& fields, TSouz& book) {
+    TfrmScladCard card;
+    card.OwnerInn = fields.Inn;
+    auto putDate = [](QDateEdit* d, const QString& text) {
+        rtl::DateTime day = 0;
+        SetDateEditDay(d, rtl::tryStrToDate(text.trimmed(), day) ? int64_t(day) : 0);
+    };
+    card.ediSK_LCN->setText(fields.Lcn.trimmed());
+    putDate(card.ediSK_Date, fields.Date);
+    card.ediSK_Name->setText(fields.Name.trimmed());
+    card.ediSK_Adr->setText(fields.Adr.trimmed());
+    const int type = card.ediSK_TYPE->findText(fields.Type.trimmed());
+    card.ediSK_TYPE->setCurrentIndex(type < 0 ? 0 : type);
+    (fields.TipNum2 ? card.rbnTipNum2 : card.rbnTipNum1)->setChecked(true);
+    card.ediSK_DOCNO->setText(fields.DocNo.trimmed());
+    putDate(card.ediSK_DOCDATE, fields.DocDate);
+    card.Modified = false;
+    const int answer = vcl::execDialog(card, {card.objectName(), card.windowTitle(), QString(), {}, QString(), {}});
+    if (answer != rtl::mrOk) {
+        if (book.state() != vcl::DatasetState::Browse)
+            book.cancel();
+        return false;
+    }
+    card.SaveToTable(book);
+    auto dateText = [](const QDateEdit* d) {
+        const int64_t day = DateEditDay(d);
+        return day ? rtl::dateToStr(rtl::DateTime(day)) : QString();
+    };
+    fields.Lcn = card.ediSK_LCN->text();
+    fields.Date = dateText(card.ediSK_Date);
+    fields.Name = card.ediSK_Name->text();
+    fields.Adr = card.ediSK_Adr->text();
+    fields.Type = card.ediSK_TYPE->currentText();
+    fields.TipNum2 = card.rbnTipNum2->isChecked();
+    fields.DocNo = card.ediSK_DOCNO->text();
+    fields.DocDate = dateText(card.ediSK_DOCDATE);
+    return true;
+}
+
+namespace {
+
+class TScladCardWindow : public TScladCard {
+  public:
+    bool Execute(TScladCardFields& fields, TSouz& book) override { return ExecuteScladCard(fields, book); }
+};
+
+}  // namespace
+
 void InstallBookCards() {
+    static TScladCardWindow scladCard;
+    SetScladCard(&scladCard);
     SetBookCard(TBookCard::Sklad, [](TfrmSprav& book, bool) { return EditWarehouse(*book.szBase); });
     SetBookCard(TBookCard::FioDecl, [](TfrmSprav& book, bool) { return EditPersonRecord(*book.szBase, book.grdBase); });
     InstallOrgCards();

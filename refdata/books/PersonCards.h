@@ -106,5 +106,10 @@ class TfrmScladCard : public TGetForm {
 // Opens the warehouse card on the table's current record; true when it stored the record.
 bool EditWarehouse(TSouz& table);
 
+struct TScladCardFields;
+// The warehouse part's card: the controls filled from the part's fields, the book's record (appended
+// or being edited) written on OK and the fields given back; Cancel drops the pending record.
+bool ExecuteScladCard(TScladCardFields& fields, TSouz& book);
+
 // Installs the cards of the person, warehouse and organisation books behind the books' card hooks.
 void InstallBookCards();

@@ -2,6 +2,8 @@
 // driven through the scripted user.
 #include "refdata/books/PersonCards.h"
 
+#include "model/declaration/Sclad.h"
+
 #include "BooksFixture.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
@@ -272,4 +274,34 @@ TEST_F(Cards, WithItsOwnTableOpenTheWarehouseCardTakesEnterAsOkAndEscapeDropsThe
     EXPECT_EQ(card.szSclad->state(), vcl::DatasetState::Browse);
     EXPECT_EQ(card.szSclad->FieldAsTrimString(u"SK_NAME"_s), u"Новое имя"_s);
     card.szSclad->close();
+}
+
+TEST_F(Cards, TheWarehousePartsCardWritesTheBooksRecordAndGivesTheFieldsBack) {
+    TSouz& t = openWarehouses();
+    t.append();
+    TScladCardFields fields;
+    fields.Inn = u"7788"_s;
+    fields.Lcn = u"Л-9"_s;
+    fields.Name = u"Новый склад"_s;
+    fields.Type = u"МБТ"_s;
+    fields.TipNum2 = true;
+    fields.DocDate = u"05.06.2024"_s;
+    script.act([](QDialog& d) {
+        auto& card = static_cast<TfrmScladCard&>(d);
+        EXPECT_EQ(card.ediSK_TYPE->currentText(), u"МБТ"_s);
+        EXPECT_TRUE(card.rbnTipNum2->isChecked());
+        card.ediSK_Adr->setText(u"Тверь"_s);
+        card.bnOK->click();
+    });
+    EXPECT_TRUE(ExecuteScladCard(fields, t));
+    EXPECT_EQ(fields.Adr, u"Тверь"_s);
+    EXPECT_EQ(fields.DocDate, rtl::dateToStr(rtl::encodeDate(2024, 6, 5)));
+    t.edit();
+    script.act([](QDialog& d) { static_cast<TfrmScladCard&>(d).bnCancel->click(); });
+    EXPECT_FALSE(ExecuteScladCard(fields, t));
+    EXPECT_EQ(t.state(), vcl::DatasetState::Browse);
+    t.close();
+    EXPECT_EQ(column("SHARED/SKL_LCN.DBF", u"SK_NAME"_s).last(), u"Новый склад"_s);
+    EXPECT_EQ(column("SHARED/SKL_LCN.DBF", u"INN_SUBJ"_s).last(), u"7788"_s);
+    EXPECT_EQ(column("SHARED/SKL_LCN.DBF", u"SK_TYPENUM"_s).last(), u"2"_s);
 }

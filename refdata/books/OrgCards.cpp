@@ -352,7 +352,7 @@ void TFillRegTiForm::OkButtonClick() {
 
 void TFillRegTiForm::NameExit() {
     if (Edit8->text().trimmed().isEmpty())
-        Edit8->setText(ShortFirmName(edtZAYV->text() + edtTHROUGH->text()).left(25));
+        Edit8->setText(ShortFirmName(edtZAYV->text()).left(25));
 }
 
 void TFillRegTiForm::PickField(TComboEdit* field, bool seekFirst) {

@@ -22,6 +22,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/FolderEdit.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
 #include "ui/shell/MainFormTalvir.h"
@@ -30,6 +31,8 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFontComboBox>
@@ -480,7 +483,63 @@ void TfrmSettings::buildHistoryDropDowns() {
             page->insertLayout(at, row);
         }
         connect(button, &QToolButton::clicked, this, [this, key] { showHistory(key); });
+        edit->lineEdit()->setProperty("HistoryKey", key);
+        edit->lineEdit()->installEventFilter(this);
     }
+    // The check program's path is checked when the user leaves it.
+    ControlAs<QLineEdit>(u"setVRTNPath"_s)->installEventFilter(this);
+}
+
+void TfrmSettings::historyFolderLeft(const QString& key) {
+    // An existing folder the user typed goes to the top of its history.
+    auto* edit = ControlAs<vcl::FolderEdit>(u"set"_s + key);
+    auto* holder = vcl::findComponentAs<TStrHolder>(this, u"hset"_s + key);
+    const QString folder = edit ? edit->text().trimmed() : QString();
+    if (!holder || folder.isEmpty() || !QFileInfo(RealPath(folder)).isDir())
+        return;
+    QStringList entries{folder};
+    for (const QString& e : holder->Strings())
+        if (e.compare(folder, Qt::CaseInsensitive) != 0)
+            entries << e;
+    while (entries.size() > THistoryString::kMaxHistory)
+        entries.removeLast();
+    holder->SetStrings(entries);
+}
+
+bool TfrmSettings::checkProgramPathLeft() {
+    auto* use = ControlAs<QAbstractButton>(u"setUseVRTN"_s);
+    auto* path = ControlAs<QLineEdit>(u"setVRTNPath"_s);
+    if (loading_ || !use->isChecked())
+        return true;
+    const QString file = path->text().trimmed();
+    if (file.isEmpty()) {
+        use->setChecked(false);
+        return true;
+    }
+    if (QFileInfo(RealPath(file)).isFile())
+        return true;
+    const int answer = sfFolderMessage(0, 15, 16, file, {bkOk, bkClear, bkCancel}, 0);
+    if (answer == mrmClear) {
+        path->clear();
+        path->setFocus();
+    } else if (answer != rtl::mrOk) {
+        path->setFocus();
+        QFileDialog dialog(this, u"Укажите путь к ПП \"Веритон\""_s, QFileInfo(RealPath(file)).path());
+        dialog.setOptions(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(
+            {u"Выполняемые файлы (*.EXE *.BAT *.PIF *.LNK *.COM *.exe *.bat *.com)"_s, u"Все файлы (*)"_s});
+        vcl::DialogRecord record;
+        record.sort = u"file"_s;
+        record.title = dialog.windowTitle();
+        const QString chosen = vcl::execDialog(dialog, record) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                                   ? dialog.selectedFiles().first()
+                                   : QString();
+        if (!chosen.isEmpty())
+            path->setText(StoredPath(chosen));
+        return false;
+    }
+    return true;
 }
 
 void TfrmSettings::showHistory(const QString& key) {
@@ -544,6 +603,12 @@ void TfrmSettings::showDescription(const QWidget* control) {
 }
 
 bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (const QString key = watched->property("HistoryKey").toString(); !key.isEmpty())
+            historyFolderLeft(key);
+        else if (watched == Control(u"setVRTNPath"_s))
+            checkProgramPathLeft();
+    }
     if (watched != lbHistory_ && watched->isWidgetType()) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::Enter)
             showDescription(static_cast<QWidget*>(watched));

@@ -74,6 +74,10 @@ class TfrmSettings : public TGetForm {
     void showHistory(const QString& key);
     void historyChosen();
     void showDescription(const QWidget* control);
+    void historyFolderLeft(const QString& key);
+    // Leaving the check program's path: a blank one switches the program off, one naming no file is
+    // asked about (OK keeps it, Очистить empties it, Cancel opens the file dialog); false then.
+    bool checkProgramPathLeft();
     void buildPages();
     void buildButtons();
     void wireRules();

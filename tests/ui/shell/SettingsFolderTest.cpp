@@ -9,7 +9,9 @@
 #include "core/data/NsiTables.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/FolderEdit.h"
+#include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/vcl/StrHolder.h"
 #include "platform/win/IniFile.h"
 #include "platform/xbase/WorkArea.h"
 
@@ -467,4 +469,31 @@ TEST_F(SettingsFolderTest, AClassifierFolderWithoutTheProgramIsAskedAbout) {
     EXPECT_TRUE(form.btnWriteClick());
     EXPECT_TRUE(user.asked().empty());
     EXPECT_TRUE(Settings()->SetTNVED->UseTNVED->Value);
+}
+
+TEST_F(SettingsFolderTest, LeavingTheFolderOrTheCheckProgramPathChecksWhatWasTyped) {
+    QDir().mkpath(path(u"TYPED"_s));
+    TfrmSettings form;
+    form.show();
+    auto* arch = folderEdit(form, u"setArchDir"_s);
+    arch->setText(stored(u"TYPED"_s));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(arch->lineEdit(), &out);
+    auto* holder = vcl::findComponentAs<TStrHolder>(&form, u"hsetArchDir"_s);
+    ASSERT_FALSE(holder->Strings().isEmpty());
+    EXPECT_EQ(holder->Strings().first(), stored(u"TYPED"_s));
+
+    auto* use = form.ControlAs<QAbstractButton>(u"setUseVRTN"_s);
+    auto* program = form.ControlAs<QLineEdit>(u"setVRTNPath"_s);
+    use->setChecked(true);
+    program->setText(QString());
+    QApplication::sendEvent(program, &out);
+    EXPECT_FALSE(use->isChecked());  // a blank path switches the program off
+    use->setChecked(true);
+    program->setText(stored(u"TYPED"_s) + u"veriton.exe"_s);
+    vcl::ScriptedDialogs user;
+    user.press(u"Очистить"_s);
+    QApplication::sendEvent(program, &out);
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_TRUE(program->text().isEmpty());
 }

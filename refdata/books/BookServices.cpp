@@ -6,6 +6,7 @@
 #include "platform/rtl/Questions.h"
 #include "refdata/books/OrgBooks.h"
 #include "refdata/books/Pickers.h"
+#include "ui/dialogs/frmRaschet.h"
 #include "ui/kit/GetForm.h"
 #include "refdata/books/PersonCards.h"
 
@@ -78,6 +79,15 @@ void InstallBookServices() {
     SetSpravBrowser(RunSpravRequest);
     SetSelectConstantHook([](QWidget* control) { return SelectConstant(control); });
     InstallBookCards();
+    // The customs value split picks its delivery terms in the book.
+    RaschetTermsChooser() = [](const QString& key, QString& code, QString& letters) {
+        RUslPost terms;
+        if (SelectDeliveryTerms(key, terms) != rtl::mrOk)
+            return 0;
+        code = terms.Code;
+        letters = terms.Letters;
+        return 1;
+    };
 }
 
 void AddBookCommands(QHash<QString, std::function<void(QObject*)>>& commands) {

@@ -11,7 +11,9 @@
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/win/IniFile.h"
 #include "platform/xbase/Environment.h"
+#include "refdata/books/BookServices.h"
 #include "refdata/books/OrgBooks.h"
+#include "ui/dialogs/frmRaschet.h"
 #include "support/FormScript.h"
 
 #include <QAction>
@@ -100,6 +102,18 @@ TEST_F(Pickers, DeliveryTermsAreCutAndFoundByTheirLetters) {
     onShow([](TfrmSprav& b) { b.acExitExecute(); });
     EXPECT_EQ(SelectDeliveryTerms(u"02"_s, terms), rtl::mrCancel);
     EXPECT_EQ(terms.Code, u"01"_s);  // a cancel leaves the terms
+    // The customs value split picks its terms in this book once the program installed it.
+    const auto splitChooser = RaschetTermsChooser();
+    InstallBookServices();
+    QString code, letters;
+    onShow([](TfrmSprav& b) { choose(b, 2); });
+    EXPECT_EQ(RaschetTermsChooser()(u"01"_s, code, letters), 1);
+    EXPECT_EQ(code, u"02"_s);
+    EXPECT_EQ(letters, u"FCA"_s);
+    RaschetTermsChooser() = splitChooser;
+    SetSpravBrowser({});
+    SetSelectConstantHook({});
+
     RUslPost found;
     FindDeliveryTerms(u"FCA"_s, found);
     EXPECT_EQ(found.Code, u"02"_s);

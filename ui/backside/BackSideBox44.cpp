@@ -268,7 +268,7 @@ bool TFrmBackGtd::transferBox44(int kind) {
         document_->SetCurrentItem(goods);
         const auto text = [this, kind](const QString& name) {
             vcl::Field* f = szTemp->findField(BackFieldPrefix(kind, name));
-            return f ? f->asString().trimmed() : QString();
+            return RowFieldText(f);
         };
         const uint32_t at = szTemp->recNo();
         for (szTemp->first(); !szTemp->eof(); szTemp->next()) {

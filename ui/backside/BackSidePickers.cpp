@@ -134,8 +134,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
         return qobject_cast<vcl::PictureEdit*>(panelControl(u"edFld"_s, name));
     };
     const auto setEntry = [&entryOf](const QString& name, const QString& value) {
-        if (vcl::PictureEdit* e = entryOf(name))
-            e->setValue(value);
+        SetPanelEntryText(entryOf(name), value);
     };
     const auto nameLabel = [this, entry]() {
         return qobject_cast<QLabel*>(panelControl(QString(), entry->property("NameLabel").toString()));
@@ -146,11 +145,11 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
     };
     const auto upper = [](const QString& text) { return pickerUpperCase() ? text.toUpper() : text; };
     const QString captionText = caption ? QString(caption->text()).replace(u'\n', u' ') : QString();
-    const QString current = entry->value().trimmed();
+    const QString current = PanelEntryText(entry).trimmed();
     const auto fillEmptyLinked = [&](const QString& name) {
         if (!firstLinked.isEmpty())
-            if (vcl::PictureEdit* e = entryOf(firstLinked); e && e->value().trimmed().isEmpty())
-                e->setValue(name);
+            if (vcl::PictureEdit* e = entryOf(firstLinked); e && PanelEntryText(e).trimmed().isEmpty())
+                SetPanelEntryText(e, name);
     };
     const auto book = [&](const QString& table, const QString& key, const QStringList& results, const QString& filter,
                           const QStringList& columns, QStringList& values) {
@@ -181,15 +180,15 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
                 y -= 100;
             else if (y < 1960)
                 y += 100;
-            entry->setValue(u"%1.%2.%3"_s.arg(d, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(y));
+            SetPanelEntryText(entry, u"%1.%2.%3"_s.arg(d, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(y));
             break;
         }
         case 1: {
             TGr29Form offices(this);
             QString code = current, name, address;
             if (offices.Execute(code, name, address) == 1) {
-                entry->setValue(code);
-                setName(name);
+                SetPanelEntryText(entry, code.trimmed());
+                setName(name.trimmed());
             }
             break;
         }
@@ -197,15 +196,15 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             TGr17Form countries(this);
             QString code = current, name;
             if (countries.Execute(code, name) == rtl::mrOk) {
-                entry->setValue(code);
-                setName(name);
+                SetPanelEntryText(entry, code.trimmed());
+                setName(name.trimmed());
             }
             break;
         }
         case 3: {
             QStringList values;
             if (book(u"TRANSP.DBF"_s, u"KOD"_s, {u"KOD"_s, u"NAME"_s}, QString(), {}, values)) {
-                entry->setValue(values.value(0));
+                SetPanelEntryText(entry, values.value(0));
                 setName(values.value(1));
             }
             break;
@@ -214,7 +213,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             const int answer = chooseButton(u"Товары перемещаются"_s, {u"В контейнере"_s, u"Не в контейнере"_s},
                                             numberOr(current, 1) == 0 ? 1 : 0);
             if (answer >= 0)
-                entry->setValue(answer == 0 ? u"1"_s : u"0"_s);
+                SetPanelEntryText(entry, answer == 0 ? u"1"_s : u"0"_s);
             break;
         }
         case 5: {
@@ -224,7 +223,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
                      {u"KODMRK=Код"_s, u"NAMEMRKCAR=Наименование марки ТС в оригинале"_s,
                       u"NAMEMRKRUS=Наименование марки ТС в русской транскрипции"_s},
                      values)) {
-                entry->setValue(values.value(0));
+                SetPanelEntryText(entry, values.value(0));
                 if (!firstLinked.isEmpty())
                     setEntry(firstLinked, upper(values.value(1)));
             }
@@ -248,7 +247,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
                 break;
             const QString code = (sprav.ResultValues.empty() ? QString() : sprav.ResultValues[0].toString()).trimmed();
             const QString name = sprav.ResultValues.size() > 1 ? sprav.ResultValues[1].toString().trimmed() : QString();
-            entry->setValue(field == nameField ? name : code);
+            SetPanelEntryText(entry, field == nameField ? name : code);
             if (!firstLinked.isEmpty())
                 setEntry(firstLinked, upper(name));
             if (info && !info->Companion.isEmpty())
@@ -264,7 +263,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             const QString code = currencies.Execute(TfrmGetVal::gvChoose, current).trimmed();
             if (code.isEmpty())
                 break;
-            entry->setValue(code);
+            SetPanelEntryText(entry, code);
             TValute lookup(u"BackCurrency"_s, nullptr, {QString(), QString(), QString(), QString(), QString()}, 0);
             lookup.Code()->SetText(code);
             lookup.LookupCurrency(1);
@@ -294,7 +293,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             }
             entry->setPictureMask(u"99"_s);
             entry->setMaxLength(2);
-            entry->setValue(QString::number(taken.Box));
+            SetPanelEntryText(entry, QString::number(taken.Box));
             if (info && info->Linked.size() >= 3 && !cars.isEmpty()) {
                 setEntry(info->Linked[0].trimmed(), taken.Number);
                 setEntry(info->Linked[1].trimmed(), taken.Sequence ? QString::number(taken.Sequence) : QString());
@@ -308,7 +307,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             const int chosen = ChooseBox44Line(captionText, numberOr(current, 1));
             if (chosen <= 0)
                 break;
-            entry->setValue(QString::number(chosen));
+            SetPanelEntryText(entry, QString::number(chosen));
             if ((chosen == 5 || chosen == 6 || chosen == 10) && !firstLinked.isEmpty())
                 setEntry(firstLinked, u"0"_s);
             break;
@@ -337,14 +336,14 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             }
             const int answer = chooseButton(captionText, options, numberOr(current, 0));
             if (answer >= 0)
-                entry->setValue(QString::number(answer));
+                SetPanelEntryText(entry, QString::number(answer));
             break;
         }
         case 13: {
             const int answer = chooseButton(u"Тип информации в графе"_s, {u"01 - описание товара"_s, u"02 - колич. эл.энергии"_s},
                                             numberOr(current, 1) - 1);
             if (answer >= 0) {
-                entry->setValue(answer == 0 ? u"01"_s : u"02"_s);
+                SetPanelEntryText(entry, answer == 0 ? u"01"_s : u"02"_s);
                 setName(answer == 0 ? u"- Описание товара"_s : u"- Колич. эл.энергии"_s);
             }
             break;
@@ -354,7 +353,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
                                             {u"201 - ПРИНЯТО"_s, u"202 - ОТДАНО"_s, u"203 - ПРОЧЕЕ"_s},
                                             numberOr(current, 201) - 201);
             if (answer >= 0) {
-                entry->setValue(QString::number(201 + answer));
+                SetPanelEntryText(entry, QString::number(201 + answer));
                 setName(QStringList{u"- ПРИНЯТО"_s, u"- ОТДАНО"_s, u"- ПРОЧЕЕ"_s}[answer]);
             }
             break;
@@ -366,7 +365,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
                 captions << QString::number(i + 1) + u'-' + names[i];
             const int answer = chooseButton(u"Тип измерения"_s, captions, numberOr(current, 1) - 1);
             if (answer >= 0) {
-                entry->setValue(QString::number(answer + 1));
+                SetPanelEntryText(entry, QString::number(answer + 1));
                 setName(u"- "_s + names[answer]);
             }
             break;
@@ -382,7 +381,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             if (sprav.result() != rtl::mrOk)
                 break;
             const QString name = sprav.ResultValues.size() > 1 ? sprav.ResultValues[1].toString().trimmed() : QString();
-            entry->setValue((sprav.ResultValues.empty() ? QString() : sprav.ResultValues[0].toString()).trimmed());
+            SetPanelEntryText(entry, (sprav.ResultValues.empty() ? QString() : sprav.ResultValues[0].toString()).trimmed());
             if (!firstLinked.isEmpty())
                 setEntry(firstLinked, upper(name));
             fillEmptyLinked(name);
@@ -392,7 +391,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             QString code, name;
             if (PickDocumentKind(u"VID_DOC.DBF"_s, current, u"KRNAIM"_s, code, QString(), 0, name).isEmpty())
                 break;
-            entry->setValue(code);
+            SetPanelEntryText(entry, code);
             if (!firstLinked.isEmpty())
                 setEntry(firstLinked, upper(name));
             fillEmptyLinked(name);
@@ -441,7 +440,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             if (index < 0 || index >= rows.size())
                 break;
             TBackDataItem* row = table->DataItem(rows[index]);
-            entry->setValue(row->GetField(u"G442"_s).trimmed());
+            SetPanelEntryText(entry, row->GetField(u"G442"_s).trimmed());
             if (info)
                 for (const QString& linked : info->Linked)
                     setEntry(linked.trimmed(), row->GetField(linked.trimmed()).trimmed());
@@ -451,7 +450,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             const QStringList options = {u"1 -  Лицензия"_s, u"2 - Свидетельство"_s};
             const int answer = chooseButton(u"Тип документа"_s, options, numberOr(current, 1) - 1);
             if (answer >= 0) {
-                entry->setValue(QString::number(answer + 1));
+                SetPanelEntryText(entry, QString::number(answer + 1));
                 setName(options[answer].mid(4));
             }
             break;
@@ -460,7 +459,7 @@ void TFrmBackGtd::PickerButtonClick(QObject* sender) {
             QStringList values;
             if (book(u"MARSHRUT.DBF"_s, u"KPATH"_s, {u"KPATH"_s, u"NTO"_s, u"KOLKM"_s}, QString(),
                      {u"KPATH=№ маршрута"_s, u"NTO=Маршрут"_s, u"KOLKM=Протяженность, км"_s}, values)) {
-                entry->setValue(values.value(0));
+                SetPanelEntryText(entry, values.value(0));
                 setName(values.value(1));
                 setEntry(BackFieldPrefix(kind_, u"G44S"_s), values.value(2));
             }

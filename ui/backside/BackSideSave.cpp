@@ -94,14 +94,13 @@ void appendRows(TFrmBackGtd& editor, TLTable& back, int kind, int goods) {
                 continue;
             }
             anyField = true;
-            QString value = f->asString().trimmed();
-            if (f->dataType() == 'D')
-                value = f->asDate() == 0 ? QString() : f->asString().trimmed();
+            QString value = f->dataType() == 'D' && f->asDate() == 0 ? QString() : RowFieldText(f);
             if (kind == 11 && name == u"K32"_s && editor.CorrectedGoodsNumber != 0)
                 value = QString::number(editor.CorrectedGoodsNumber);
             const bool keepEmpty = name == u"G4401"_s || name == u"G4402"_s || name == u"K4401"_s || name == u"K4402"_s;
+            // The line and sub-line numbers keep their line even when blank.
             if (value.isEmpty() && keepEmpty)
-                value = f->text().trimmed();
+                value = f->text();
             block = SetLineValue(block, name, value);
         }
         if (!anyField || block.isEmpty())

@@ -156,7 +156,7 @@ void TFrmBackGtd::ComposeBox44Lines(QStringList& backLines, QStringList& frontLi
     const auto field = [this](const QString& name) { return szTemp->findField(BackFieldPrefix(kind_, name)); };
     const auto text = [&field](const QString& name) {
         vcl::Field* f = field(name);
-        return f ? f->asString().trimmed() : QString();
+        return RowFieldText(f);
     };
     const auto filled = [&field](const QString& name) {
         vcl::Field* f = field(name);
@@ -164,7 +164,7 @@ void TFrmBackGtd::ComposeBox44Lines(QStringList& backLines, QStringList& frontLi
             return false;
         if (f->dataType() == 'D')
             return f->asDate() != 0;
-        return !f->asString().trimmed().isEmpty();
+        return !RowFieldText(f).isEmpty();
     };
     if (fromBack && BackPrintFields.isEmpty())
         LoadBackPrintFields();

@@ -59,7 +59,7 @@ bool TFrmBackGtd::TransferToFront(int kind) {
     // Dates as the short date format writes them, numbers in their shortest form.
     const auto text = [this](const QString& field) {
         vcl::Field* f = szTemp->findField(field);
-        return f ? f->asString().trimmed() : QString();
+        return RowFieldText(f);
     };
     const auto setSkip = [this](bool on) {
         szTemp->edit();
@@ -360,7 +360,7 @@ bool TFrmBackGtd::TransferToFront(int kind) {
                         vcl::Field* f = szTemp->field(i);
                         if (f->fieldName().startsWith(u"FV_"_s) || f->fieldName() == u"SKIP_PRT"_s)
                             continue;
-                        const QString value = f->asString();
+                        const QString value = RowFieldText(f);
                         if (compact) {
                             if (!value.trimmed().isEmpty())
                                 values << value.trimmed();

@@ -35,6 +35,10 @@ class TArcDocument;
 class TLTable;
 class TMemValue;
 class TSouz;
+namespace vcl {
+class Field;
+class PictureEdit;
+}
 
 // One vehicle of box 18 offered to box 33.
 struct T1821For33 {
@@ -319,6 +323,15 @@ class TFrmBackGtd : public TGetForm {
 // goods list, when given, receives the goods numbers the edit was applied to.
 uint8_t OpenBackSideEditor(TArcDocument* document, TLTable& backTable, int goodsNumber, const QString* presetText,
                            int helpContext, const QString& helpFile, QList<int>* goodsList, int kind);
+
+// A temporary table column's text as the rows store it: numbers in their shortest form with "." whatever
+// the locale (empty for none), dates in the short date format, other texts without trailing blanks.
+QString RowFieldText(const vcl::Field* field);
+
+// A field panel entry's text, numbers read and written as numbers ("." or "," as the separator; empty
+// for none), other texts as they stand.
+QString PanelEntryText(vcl::PictureEdit* entry);
+void SetPanelEntryText(vcl::PictureEdit* entry, const QString& text);
 
 // The entry picture of a field in the panel (empty: none) and whether a text field keeps its blanks;
 // the edit mask of its grid column.

@@ -45,6 +45,48 @@ QString dateText(int64_t day) {
 
 }  // namespace
 
+QString RowFieldText(const vcl::Field* field) {
+    if (!field)
+        return QString();
+    if (field->dataType() == 'N' || field->dataType() == 'F') {
+        bool ok = false;
+        const double x = field->text().trimmed().toDouble(&ok);
+        return ok ? QString::number(x, 'g', 15) : QString();
+    }
+    return field->asString().trimmed();
+}
+
+QString PanelEntryText(vcl::PictureEdit* entry) {
+    if (!entry)
+        return QString();
+    const vcl::PictureType type = entry->dataType();
+    if ((vcl::isIntegerType(type) || vcl::isFloatType(type)) && entry->mask()) {
+        if (entry->mask()->isEmpty())
+            return QString();
+        const std::optional<double> x = entry->mask()->number();
+        return x ? QString::number(*x, 'g', 15) : QString();
+    }
+    return entry->value();
+}
+
+void SetPanelEntryText(vcl::PictureEdit* entry, const QString& text) {
+    if (!entry)
+        return;
+    const vcl::PictureType type = entry->dataType();
+    if ((vcl::isIntegerType(type) || vcl::isFloatType(type)) && entry->mask()) {
+        bool ok = false;
+        const double x = QString(text).trimmed().replace(u',', u'.').toDouble(&ok);
+        if (ok) {
+            entry->mask()->setNumber(x);
+            entry->refresh();
+        } else {
+            entry->setValue(QString());
+        }
+        return;
+    }
+    entry->setValue(text);
+}
+
 QString BackFieldPicture(const TAvailField& field, bool upperCase, bool* keepBlanks) {
     if (keepBlanks)
         *keepBlanks = false;
@@ -208,12 +250,12 @@ void TFrmBackGtd::LoadRowIntoPanel() {
                 text = dateText(f->asDate());
                 break;
             case 'N':
-                text = f->isNull() ? QString() : f->asString();
+                text = RowFieldText(f);
                 break;
             default:
                 text = entry->property("KeepBlanks").toBool() ? f->text() : f->text().trimmed();
         }
-        entry->setValue(text);
+        SetPanelEntryText(entry, text);
         const QString labelName = entry->property("NameLabel").toString();
         if (auto* label = qobject_cast<QLabel*>(panelControl(QString(), labelName)))
             if (vcl::Field* companion = szTemp->findField(labelName.mid(5)))
@@ -234,7 +276,8 @@ void TFrmBackGtd::StoreRowFromPanel() {
         auto* entry = qobject_cast<vcl::PictureEdit*>(panelControl(u"edFld"_s, f->fieldName()));
         if (!entry)
             continue;
-        const QString text = entry->property("KeepBlanks").toBool() ? entry->value() : entry->value().trimmed();
+        const QString text =
+            entry->property("KeepBlanks").toBool() ? PanelEntryText(entry) : PanelEntryText(entry).trimmed();
         try {
             if (f->dataType() == 'D') {
                 rtl::DateTime date = 0;

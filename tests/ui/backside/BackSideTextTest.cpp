@@ -21,6 +21,8 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "refdata/books/Sprav.h"
+#include "platform/vcl/ScriptedDialogs.h"
+#include "core/settings/SetGroupsDocs.h"
 #include "core/ui/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
@@ -502,6 +504,115 @@ TEST_F(BackSideTextTest, VehicleKindPickedFromTheBook) {
     script.act([](QDialog& dialog) { static_cast<TfrmSprav&>(dialog).acExitExecute(); });
     w.PickerButtonClick(w.findChild<QToolButton*>(u"abtnVIDTRANS"_s));
     EXPECT_EQ(w.findChild<vcl::PictureEdit*>(u"edFldVIDTRANS"_s)->value().trimmed(), u"20"_s);
+    w.Ignore();
+}
+
+}  // namespace
+
+namespace {
+
+// A book of the tests in the private folder, indexed by its key.
+void makePickerBook(const std::string& path, const std::vector<xbase::FieldSpec>& fields,
+                    const std::vector<QStringList>& rows, const char* key) {
+    treetest::makeTable(path, fields, rows);
+    sx_Use(path, "MAKEBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, key, key, 0, false, {});
+    sx_Close();
+}
+
+// The book that opens next chooses its record rec.
+std::function<void(QDialog&)> chooseRecord(uint32_t rec) {
+    return [rec](QDialog& dialog) {
+        auto& book = static_cast<TfrmSprav&>(dialog);
+        book.grdBase->GotoRecord(rec);
+        book.szBase->go(rec);
+        book.acChoiceExecute();
+    };
+}
+
+TEST_F(BackSideTextTest, BookPickersOfTheBox44Fields) {
+    makePickerBook(dir.file("GOSKONTR.DBF"), {{"KOD", 'C', 4, 0}, {"KRNAIM", 'C', 40, 0}},
+             {{u"0101"_s, u"лицензия"_s}, {u"АС"_s, u"сопровождение"_s}}, "KOD");
+    makePickerBook(dir.file("VID_DOC.DBF"), {{"KOD", 'C', 2, 0}, {"KRNAIM", 'C', 40, 0}}, {{u"11"_s, u"льгота"_s}}, "KOD");
+    makePickerBook(dir.file("MARSHRUT.DBF"), {{"KPATH", 'C', 10, 0}, {"NTO", 'C', 40, 0}, {"KOLKM", 'N', 6, 0}},
+             {{u"M-7"_s, u"Москва - Брест"_s, u"1050"_s}}, "KPATH");
+    settings().Documents->UpperCase->Value = true;
+    TDclMainInternal doc;
+    TFrmBackGtd& w = open(doc, 7, {});
+    w.New();
+    const auto entry = [&w](const char* name) { return w.findChild<vcl::PictureEdit*>(u"edFld"_s + QString::fromLatin1(name)); };
+    const auto click = [&w](const char* name) { w.PickerButtonClick(w.findChild<QToolButton*>(u"abtn"_s + QString::fromLatin1(name))); };
+    form_script::FormScript script;
+    // The document category: the code, the name into the linked name field (upper-cased) and the name label;
+    // АС also puts 54 into the payment kind.
+    script.act(chooseRecord(2));
+    click("G441");
+    EXPECT_EQ(entry("G441")->value().trimmed(), u"АС"_s);
+    EXPECT_EQ(entry("G444")->value().trimmed(), u"СОПРОВОЖДЕНИЕ"_s);
+    EXPECT_EQ(w.findChild<QLabel*>(u"lbAddFV__002"_s)->text(), u"сопровождение"_s);
+    EXPECT_EQ(entry("G440")->value().trimmed(), u"54"_s);
+    // The benefit document through PickDocumentKind.
+    script.act(chooseRecord(1));
+    click("G441A");
+    EXPECT_EQ(entry("G441A")->value().trimmed(), u"11"_s);
+    // The route: its number, name and length.
+    script.act(chooseRecord(1));
+    click("G442");
+    EXPECT_EQ(entry("G442")->value().trimmed(), u"M-7"_s);
+    EXPECT_EQ(w.findChild<QLabel*>(u"lbAddFV__004"_s)->text(), u"Москва - Брест"_s);
+    EXPECT_EQ(entry("G44S")->value().trimmed().replace(u',', u'.').toDouble(), 1050.0);
+    w.Ignore();
+}
+
+TEST_F(BackSideTextTest, BookPickersOfOfficesCountriesAndUnits) {
+    TDclMainInternal doc;
+    TFrmBackGtd& w = open(doc, 0, {});
+    w.New();
+    const auto entry = [&w](const char* name) { return w.findChild<vcl::PictureEdit*>(u"edFld"_s + QString::fromLatin1(name)); };
+    const auto click = [&w](const char* name) { w.PickerButtonClick(w.findChild<QToolButton*>(u"abtn"_s + QString::fromLatin1(name))); };
+    form_script::FormScript script;
+    script.act(chooseRecord(2));
+    click("G533");
+    EXPECT_EQ(entry("G533")->value().trimmed(), u"10005000"_s);
+    EXPECT_EQ(w.findChild<QLabel*>(u"lbAddFV__006"_s)->text(), u"Московская таможня"_s);
+    script.act(chooseRecord(1));
+    click("G212");
+    EXPECT_FALSE(entry("G212")->value().trimmed().isEmpty());
+    EXPECT_FALSE(w.findChild<QLabel*>(u"lbAddFV__002"_s)->text().isEmpty());
+    w.Ignore();
+    w.ReleaseBackTable();
+
+    TFrmBackGtd& w15 = open(doc, 15, {});
+    w15.New();
+    script.act(chooseRecord(2));
+    w15.PickerButtonClick(w15.findChild<QToolButton*>(u"abtnCODE_EDI"_s));
+    EXPECT_EQ(w15.findChild<vcl::PictureEdit*>(u"edFldCODE_EDI"_s)->value().trimmed(), u"796"_s);
+    EXPECT_EQ(w15.findChild<vcl::PictureEdit*>(u"edFldNAME_EDI"_s)->value().trimmed(), u"штука"_s);
+    w15.Ignore();
+}
+
+TEST_F(BackSideTextTest, TransportDocumentsOfTheGoodsItemsBox44) {
+    TDclMainInternal doc;
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    backtest::fillRows(*item->Back44(), {{u"G4401=2"_s, u"G4402=0"_s, u"G442=CMR-1"_s, u"G443=01.02.2011"_s,
+                                          u"G442R=R-5"_s},
+                                         {u"G4401=4"_s, u"G442=ИНВ"_s}});
+    TFrmBackGtd& w = open(doc, 16, {});
+    w.New();
+    const auto entry = [&w](const char* name) { return w.findChild<vcl::PictureEdit*>(u"edFld"_s + QString::fromLatin1(name)); };
+    vcl::ScriptedDialogs answers;
+    answers.pick(0);
+    w.PickerButtonClick(w.findChild<QToolButton*>(u"abtnG442"_s));
+    ASSERT_FALSE(answers.asked().empty());
+    EXPECT_EQ(answers.asked()[0].items.first(), u" 2.00-CMR-1 от 01.02.2011 Рег.№ R-5"_s);
+    EXPECT_EQ(answers.asked()[0].items.size(), 1);
+    EXPECT_EQ(entry("G442")->value().trimmed(), u"CMR-1"_s);
+    EXPECT_EQ(entry("G442R")->value().trimmed(), u"R-5"_s);
+    // No rows of the line asked for.
+    entry("G4401")->setValue(u"7"_s);
+    answers.press(u"OK"_s);
+    w.PickerButtonClick(w.findChild<QToolButton*>(u"abtnG442"_s));
+    EXPECT_TRUE(answers.asked().back().text.contains(u"В указанной строке документов не обнаружено..."_s));
     w.Ignore();
 }
 

@@ -39,7 +39,7 @@ class BackRowCommandsTest : public backeditor::BackEditorTest {
         const uint32_t at = t.recNo();
         for (t.first(); !t.eof(); t.next()) {
             vcl::Field& f = t.fieldByName(QString::fromLatin1(field));
-            values << (f.dataType() == 'L' ? (f.asBoolean() ? u"T"_s : u"F"_s) : f.asString().trimmed());
+            values << (f.dataType() == 'L' ? (f.asBoolean() ? u"T"_s : u"F"_s) : RowFieldText(&f));
         }
         if (at > 0)
             t.go(at);
@@ -405,6 +405,24 @@ TEST_F(BackRowCommandsTest, RowsPrintedOnTheBackAreYellow) {
                         Qt::NoModifier);
     QCoreApplication::sendEvent(window->lb_SortG44, &release);
     EXPECT_NE(window->cbSortG44->isChecked(), sorted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackRowCommandsTest, NumbersGoThroughThePanelAsNumbers) {
+    window = open(3, {row(1, "31", "*", {u"MODEL;A6"_s, u"PRICE;12500.5"_s, u"YEAR;2005"_s})});
+    window->Temp()->go(1);
+    window->Edit();
+    EXPECT_EQ(PanelEntryText(entry(*window, "PRICE")), u"12500.5"_s);
+    EXPECT_EQ(PanelEntryText(entry(*window, "YEAR")), u"2005"_s);
+    SetPanelEntryText(entry(*window, "PRICE"), u"99,25"_s);
+    SetPanelEntryText(entry(*window, "OBEM"), QString());
+    window->Save();
+    EXPECT_EQ(col(*window, "PRICE"), QStringList{u"99.25"_s});
+    EXPECT_EQ(col(*window, "OBEM"), QStringList{QString()});
+    EXPECT_EQ(col(*window, "YEAR"), QStringList{u"2005"_s});
 }
 
 }  // namespace

@@ -617,3 +617,36 @@ TEST_F(BackSideTextTest, TransportDocumentsOfTheGoodsItemsBox44) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackSideTextTest, CarMakesValidTodayFromTheirBook) {
+    makePickerBook(dir.file("MRK_CAR.DBF"),
+                   {{"KODMRK", 'C', 3, 0}, {"NAMEMRKCAR", 'C', 20, 0}, {"NAMEMRKRUS", 'C', 20, 0},
+                    {"DATBEG", 'D', 8, 0}, {"DATEND", 'D', 8, 0}},
+                   {{u"OLD"_s, u"Old make"_s, u"Старая"_s, u"19900101"_s, u"19991231"_s},
+                    {u"AU"_s, u"Audi"_s, u"Ауди"_s, u"20000101"_s, u""_s}},
+                   "KODMRK");
+    settings().Documents->UpperCase->Value = true;
+    TDclMainInternal doc;
+    TFrmBackGtd& w = open(doc, 3, {});
+    w.New();
+    form_script::FormScript script;
+    QString filter;
+    int visible = 0;
+    script.act([&](QDialog& dialog) {
+        auto& book = static_cast<TfrmSprav&>(dialog);
+        filter = book.ActiveCondition();
+        visible = int(book.szBase->visibleCount());
+        book.szBase->first();
+        book.acChoiceExecute();
+    });
+    w.PickerButtonClick(w.findChild<QToolButton*>(u"abtnKODMRK"_s));
+    EXPECT_EQ(filter, u"DATBEG <= Date() .and. (EMPTY(DATEND) .or. (DATEND >= Date()) )"_s);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(w.findChild<vcl::PictureEdit*>(u"edFldKODMRK"_s)->value().trimmed(), u"AU"_s);
+    EXPECT_EQ(w.findChild<vcl::PictureEdit*>(u"edFldNAMEMRKCAR"_s)->value().trimmed(), u"AUDI"_s);
+    w.Ignore();
+}
+
+}  // namespace

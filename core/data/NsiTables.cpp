@@ -1,5 +1,7 @@
 #include "core/data/NsiTables.h"
 
+#include "core/settings/SetGroupsStandIn.h"
+
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
 
@@ -44,6 +46,12 @@ bool inList(int index) {
 void CreateNsiBases(QObject* owner) {
     for (TSouz*& table : NsiBases)
         table = new TSouz(owner);
+    // A new shared folder saved in the settings: the open customs offices and their book follow it.
+    ReopenSharedNsiTables = [](const QString&) {
+        for (int i : {19, 20})
+            if (NsiBases[size_t(i)] && NsiBases[size_t(i)]->active())
+                OpenNsiTable(i, true);
+    };
 }
 
 QString NsiFileName(int index) {

@@ -154,11 +154,6 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
     CreateNsiBases(this);
     for (int i = 0; i < NsiTableCount; ++i)
         NsiBases[size_t(i)]->events().afterOpen = [i](vcl::TableDataset& t) { GlobalBasesAfterOpen(i, t); };
-    ReopenSharedNsiTables = [](const QString&) {
-        for (int i : {19, 20})
-            if (NsiBases[size_t(i)] && NsiBases[size_t(i)]->active())
-                OpenNsiTable(i, true);
-    };
     vcl::processMessages();
     if (vcl::Application* app = vcl::Application::instance()) {
         savedHintHandler_ = app->setShowHintHandler(nullptr);

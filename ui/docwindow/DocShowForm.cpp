@@ -26,6 +26,7 @@
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "ui/docwindow/DocKindForms.h"
+#include "ui/docwindow/DocManagerStandIn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,10 +140,13 @@ TDocShowForm::~TDocShowForm() {
     usdItem_.reset();
     nationalItem_.reset();
     FEurItem = FUsdItem = FNationalCurrencyItem = nullptr;
-    if (document_) {
+    // A declaration the document manager holds as its source stays with the manager.
+    const TfrmDocMan* manager = FindDocManager();
+    const bool held = managerHoldsDocument_ ||
+                      (manager && CurrentDocument() && manager->Source() == CurrentDocument() && FDocKind == 0);
+    if (document_ && !held)
         delete document_;
-        document_ = nullptr;
-    }
+    document_ = nullptr;
 }
 
 QString TDocShowForm::ClassName() const {

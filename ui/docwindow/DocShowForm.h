@@ -272,6 +272,8 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     int saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast, bool& closing);
     QString conditionalNumber_;
     bool backSideIncomplete_ = false;
+    // The document manager took the closed declaration over as its source.
+    bool managerHoldsDocument_ = false;
     bool closeAllowed_ = false;
     void loadEditor(TExtLabelVar* label);
     QPointer<QWidget> editedBox_;

@@ -11,6 +11,7 @@
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "ui/docwindow/DocManagerStandIn.h"
 #include "ui/shell/DocumentOpening.h"
 
 #include <QApplication>
@@ -25,6 +26,52 @@ namespace {
 
 bool autoSaveOn() {
     return Settings() && Settings()->SetGlobal->AutoSave && Settings()->SetGlobal->AutoSave->Value;
+}
+
+// The manager hears of closed documents when the orders are used or its window is on show.
+bool managerListens() {
+    const bool useOrder = Settings() && Settings()->Documents->UseOrder && Settings()->Documents->UseOrder->Value;
+    const TfrmDocMan* manager = FindDocManager();
+    return useOrder || (manager && manager->Visible);
+}
+
+// A declaration archived during its life becomes the manager's source; another document made on the
+// source's basis is reported made. True when the manager took the document over.
+bool tellManagerOfDocument(TArcDocument* document) {
+    if (document->Kind() == 0 && document->HeaderSaved()) {
+        DocManager()->SetSource(document);
+        return true;
+    }
+    TfrmDocMan* manager = FindDocManager();
+    const int code = document->ArchNumber()->GetAsInteger();
+    if (manager && manager->Source() && manager->Source()->KeyValue()->GetAsInteger() == code && code > 0)
+        manager->MarkDocumentMade(code, document->Kind(), u" Арх.№ "_s + document->KeyValue()->GetText());
+    return false;
+}
+
+// The documents of a set archived with one archive code are reported together.
+void tellManagerOfSet(TArcDocSet* set) {
+    int code = 0;
+    QString text;
+    bool first = true;
+    for (int n = 1; n <= set->DocumentCount(); ++n) {
+        TArcDocument* doc = set->Document(n);
+        if (!doc->HeaderSaved())
+            continue;
+        const int own = doc->ArchNumber()->GetAsInteger();
+        if (first) {
+            code = own;
+            text = u" Арх.№ "_s + doc->KeyValue()->GetText();
+            first = false;
+        } else if (own != code) {
+            return;
+        } else {
+            text.replace(u" Арх.№ "_s, u" Арх.№№ "_s);
+            text += u", "_s + doc->KeyValue()->GetText();
+        }
+    }
+    if (code > 0)
+        DocManager()->MarkDocumentMade(code, set->Kind(), text);
 }
 
 }  // namespace
@@ -214,8 +261,13 @@ bool TDocShowForm::FormClose() {
             i = !normal || !isVisible() ? -999
                 : set->AnyModified()     ? SaveDocuments(set, answer, true, false, closeAllowed_, FArchiveUpdatePending)
                                          : -999;
-            if (i != -1000)
+            if (i != -1000) {
                 ReleaseShownDocument(FDocKind);
+                if (normal && managerListens())
+                    tellManagerOfSet(set);
+                else
+                    DocManager()->SetSource(nullptr);
+            }
             for (int n = 1; n <= set->DocumentCount(); ++n)
                 closeWorkingTables(set->Document(n));
         } else if (current) {
@@ -225,8 +277,15 @@ bool TDocShowForm::FormClose() {
                 else
                     i = current->Modified() || current->KeyValue()->GetAsInteger() < 1 ? -999
                                                                                         : current->KeyValue()->GetAsInteger();
-                if (i != -1000)
+                if (i != -1000) {
                     ReleaseShownDocument(FDocKind);
+                    if (normal && managerListens()) {
+                        if (tellManagerOfDocument(current))
+                            managerHoldsDocument_ = true;
+                    } else {
+                        DocManager()->SetSource(nullptr);
+                    }
+                }
             } catch (...) {
                 closeWorkingTables(current);
                 throw;

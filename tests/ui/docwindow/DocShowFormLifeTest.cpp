@@ -4,6 +4,7 @@
 #include "core/ui/LTimer.h"
 #include "platform/rtl/Questions.h"
 #include "support/FormScript.h"
+#include "ui/docwindow/DocManagerStandIn.h"
 #include "platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,35 @@ TEST_F(DocLifeTest, SaveCommandOfAnUnmodifiedDocumentOnlyGivesTheFocusBack) {
     form.box->OnValidate = [](TExtLabelVar*, bool& valid) { valid = false; };
     form.MyExtLabelClick(form.box);
     EXPECT_FALSE(form.SaveCommand(true, true));
+}
+
+TEST_F(DocLifeTest, ClosingADocumentMadeOnTheManagersSourceReportsIt) {
+    auto* source = new TestDoc(0);
+    source->KeyValue()->SetText(u"12"_s);
+    DocManager()->SetSource(source);
+    DocManager()->Visible = true;
+    Settings()->Documents->UseOrder->Value = false;
+    doc->ArchNumber()->SetText(u"12"_s);
+    doc->KeyValue()->SetText(u"000042"_s);
+    doc->SetModified(false);
+    form.show();
+    ASSERT_TRUE(form.FormClose());
+    ASSERT_EQ(FindDocManager()->Made().size(), 1);
+    EXPECT_EQ(FindDocManager()->Made()[0].ArchiveCode, 12);
+    EXPECT_EQ(FindDocManager()->Made()[0].Kind, 7);
+    EXPECT_EQ(FindDocManager()->Made()[0].Text, u" Арх.№ 000042"_s);
+    // Without the orders and without the manager on show it is given no source.
+    DocManager()->Visible = false;
+    LifeForm other;
+    auto* second = new TestDoc(7);
+    second->TypeValue()->SetText(u"1"_s);
+    other.BindDocument(second);
+    second->SetModified(false);
+    other.show();
+    ASSERT_TRUE(other.FormClose());
+    EXPECT_EQ(FindDocManager()->Source(), nullptr);
+    EXPECT_EQ(FindDocManager()->Made().size(), 1);
+    FreeDocManager();
 }
 
 }  // namespace

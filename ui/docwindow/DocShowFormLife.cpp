@@ -305,6 +305,12 @@ bool TDocShowForm::FormClose() {
         ShowCheckErrors(false);
         if (FInheritedOnClose)
             FInheritedOnClose(action);
+        // The archived copy's registration values are written again when a command asked for it.
+        if (FArchiveUpdatePending && current) {
+            bool modified = current->Modified();
+            WriteDocumentToArchive(nullptr, nullptr, *current, modified);
+            FArchiveUpdatePending = false;
+        }
         FAutoSaveTimer->stop();
         return true;
     }

@@ -749,18 +749,3 @@ bool TfrmFastFind::eventFilter(QObject* watched, QEvent* event) {
     chkCode->setChecked(false);
     return true;
 }
-
-bool FindInClassifier(const QString& code, bool codeMode, TClassifierChoice& choice, QWidget* parent) {
-    TfrmFastFind window(parent);
-    QString initial = code;
-    while (initial.endsWith(u' '))
-        initial.chop(1);
-    window.InitialText = initial;
-    window.chkCode->setChecked(true);
-    if (codeMode)
-        window.SetCodeOnlyMode();
-    if (window.exec() != QDialog::Accepted)
-        return false;
-    choice = {window.ChosenCode, window.ChosenAddCode, window.ChosenName};
-    return true;
-}

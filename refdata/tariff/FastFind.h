@@ -129,15 +129,3 @@ class TfrmFastFind : public QDialog {
     bool codeSearching_ = false;
     bool choosing_ = false;
 };
-
-// A row chosen in the classifier.
-struct TClassifierChoice {
-    QString Code;
-    QString AddCode;
-    QString Name;
-};
-
-// Shows the search positioned on the code (trailing blanks dropped), in normal or code-only mode, and
-// answers true with the chosen row when the user chose one.
-bool FindInClassifier(const QString& code, bool codeMode, TClassifierChoice& choice,
-                      QWidget* parent = nullptr);

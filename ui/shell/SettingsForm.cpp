@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -341,6 +342,11 @@ void TfrmSettings::buildPages() {
         scroll->setWidget(box);
         notebook_->addTab(scroll, title);
     }
+    // A page turned to shows from its top.
+    connect(notebook_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(notebook_->widget(index)))
+            scroll->verticalScrollBar()->setValue(0);
+    });
     for (const SfControlSpec& spec : sfControls) {
         QVBoxLayout* page = pages[static_cast<size_t>(spec.page)];
         QWidget* box = page->parentWidget();

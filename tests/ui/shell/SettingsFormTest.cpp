@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -269,4 +271,18 @@ TEST_F(SettingsFormTest, AControlExplainsItselfInTheDescriptionPanel) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(number, &leave);
     EXPECT_TRUE(panel->toPlainText().isEmpty());
+}
+
+TEST_F(SettingsFormTest, APageTurnedToShowsFromItsTop) {
+    TfrmSettings form;
+    form.resize(400, 200);
+    form.show();
+    auto* notebook = form.findChild<QTabWidget*>(u"setNotebook"_s);
+    auto* scroll = qobject_cast<QScrollArea*>(notebook->widget(1));
+    ASSERT_NE(scroll, nullptr);
+    notebook->setCurrentIndex(1);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    notebook->setCurrentIndex(0);
+    notebook->setCurrentIndex(1);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
 }

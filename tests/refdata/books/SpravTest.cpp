@@ -474,3 +474,27 @@ TEST_F(Book, RenewIsOfferedForACatalogueBookWithASuppliedCopyAndEditingClosesThe
     NsiBases = {};
     xbase::environment().hideDeleted = false;
 }
+
+TEST_F(Book, ABrowseOnlyBookEditsTheCellOnAChoiceUnlessTheGridRefuses) {
+    book.SetChoiceAllowed(false);
+    book.SetEditAllowed(true);
+    onShow([](TfrmSprav& b) {
+        b.grdBase->OnCanEditField = [](TApolloGrid*, uint32_t, TColumnInf*, TEditField mode) {
+            return mode != efClick;
+        };
+        b.grdBase->GotoRecord(1);
+        b.acChoiceExecute();
+        EXPECT_FALSE(b.GetEditMode());
+        EXPECT_TRUE(b.isVisible());
+        b.grdBase->OnCanEditField = nullptr;
+        b.acChoiceExecute();
+        EXPECT_TRUE(b.GetEditMode());
+        EXPECT_TRUE(b.isVisible());  // nothing was chosen
+        b.grdBase->ShowEditor(false);
+        b.SetEditMode(false);
+        b.acExitExecute();
+    });
+    QString result;
+    book.Execute({}, u"Таможни"_s, u"USERCUST"_s, u"CODE"_s, 0, result);
+    EXPECT_EQ(book.result(), rtl::mrCancel);
+}

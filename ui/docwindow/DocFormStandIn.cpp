@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,6 +20,16 @@ TDocFormStandIn::TDocFormStandIn(const QString& className, QWidget* parent)
     : TDocShowForm(parent, className) {
     resize(760, 560);
     auto* layout = new QVBoxLayout(this);
+    // The common commands go into these menus and this toolbar.
+    auto* menu = new QMenuBar(this);
+    menu->setObjectName(u"MainMenu"_s);
+    menu->addMenu(u"&Документ"_s)->setObjectName(u"mnuSys"_s);
+    menu->addMenu(u"&Графа"_s)->setObjectName(u"mnuGraph"_s);
+    layout->setMenuBar(menu);
+    auto* row = new QHBoxLayout;
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"SpeedBar"_s);
+    row->addWidget(bar);
     auto* notebook = new QStackedWidget(this);
     notebook->setObjectName(u"nbPages"_s);
     auto* scroll = new QScrollArea(notebook);
@@ -28,7 +41,8 @@ TDocFormStandIn::TDocFormStandIn(const QString& className, QWidget* parent)
     boxes_->setColumnStretch(2, 1);
     scroll->setWidget(page);
     notebook->addWidget(scroll);
-    layout->addWidget(notebook, 1);
+    row->addWidget(notebook, 1);
+    layout->addLayout(row, 1);
     layout->addWidget(FStatusBar);
 }
 

@@ -328,10 +328,6 @@ bool TDocShowForm::InsertGoodsItem(int, bool) {
     return false;
 }
 
-void TDocShowForm::BuildMenuItems() {}
-
-void TDocShowForm::BuildToolbar() {}
-
 void TDocShowForm::ApplyFonts() {}
 
 // --- The document ---------------------------------------------------------------------------------------

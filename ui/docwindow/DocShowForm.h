@@ -10,6 +10,7 @@
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -212,6 +213,12 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     int StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode);
     // The save question's answer (a modal result or one of the program's own).
     virtual int AskSaveQuestion(int number, bool closing, bool notLast, bool conditional);
+    // The command dispatcher of the menu items and buttons by their tag: nothing while busy; 4 ends the
+    // editing, 5 saves, 17 saves even an unchanged document; the rest go to RunCommand.
+    void CommandClick(int tag);
+    virtual void RunCommand(int tag);
+    // 1 shown, 0 hidden, -1 not added: the common commands by kind, rights and settings.
+    int CommandVisibility(int tag) const;
     // The last save stopped its back-side merge at a busy record.
     bool BackSideIncomplete() const { return backSideIncomplete_; }
     // The window shows a conditional number ("Усл") as it was when shown.
@@ -300,6 +307,10 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     QString designCheck_;
     QHash<QObject*, std::function<void(QObject*)>> onEnter_;
 };
+
+// A command's shortcut field: "C" Ctrl, then "S" Shift, then "F" and the key number or a virtual-key
+// code ("119" is F8).
+QKeySequence CommandShortcut(const QString& field);
 
 // Set while the program is shut down for an update or a restart: closing windows save nothing then.
 bool& ProgramShuttingDown();

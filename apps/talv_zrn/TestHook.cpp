@@ -2,6 +2,7 @@
 #include "TestHook.h"
 
 #include "platform/vcl/ScriptedDialogs.h"
+#include "ui/shell/ShellHooks.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -79,6 +80,10 @@ class RecordingDialogs : public vcl::DialogDriver {
 }  // namespace
 
 void InstallTestDialogs() {
+    // Start-up tests of a bare program folder, which has no tables to check, leave the first showing's
+    // data check out.
+    if (qEnvironmentVariableIsSet("TALV_TEST_NO_DATA_CHECK"))
+        ShellHooks().StartupDataCheck = [] { return true; };
     const QString script = qEnvironmentVariable("TALV_TEST_DIALOGS");
     if (script.isEmpty())
         return;

@@ -107,6 +107,8 @@ class Program : public ::testing::Test {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", root.filePath("config"));
         env.insert("TALV_TEST_DIALOGS", scriptFile);
+        // The program folder has no tables for the first showing's data check.
+        env.insert("TALV_TEST_NO_DATA_CHECK", "1");
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(root.path());
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);

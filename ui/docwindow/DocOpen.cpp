@@ -79,13 +79,7 @@ void applyRateDate(TDocShowForm& form, TArcDocument* document, const TDocOpenSou
     if (!value || typeid(*value) != typeid(TValue))
         return;
     {
-        const uint8_t before = document->GetState();
-        document->SetState(dsBinding);
-        struct Restore {
-            TArcDocument* doc;
-            uint8_t state;
-            ~Restore() { doc->SetState(state); }
-        } restore{document, before};
+        const TDocStateScope binding(*document, dsBinding, document->GetState());
         value->SetText(rtl::formatDateTime(u"dd.mm.yyyy"_s, source.RateDate));
         form.RebindNode(value);
     }
@@ -269,13 +263,7 @@ int OpenDocumentWindow(const TDocOpenRequest& request, TDocOpenSource& source) {
         document->BindControls(form);
         document->BindCurrentItem(form);
         {
-            const uint8_t before = document->GetState();
-            document->SetState(dsBinding);
-            struct Restore {
-                TArcDocument* doc;
-                uint8_t state;
-                ~Restore() { doc->SetState(state); }
-            } restore{document, before};
+            const TDocStateScope binding(*document, dsBinding, document->GetState());
             form->HandleNotification(ncRefresh, QString());
         }
         document->SetState(dsIdle);

@@ -15,6 +15,7 @@
 #include "core/ui/LimitMemo.h"
 #include "core/ui/MessageDialogEx.h"
 #include "core/ui/Status.h"
+#include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Binding.h"
@@ -230,13 +231,7 @@ void TDocShowForm::BindDocument(TArcDocSetOrOne* document) {
     FHelpFile = HelpFileOfKind(document ? document->Kind() : FDocKind);
     if (!current)
         return;
-    const uint8_t before = current->GetState();
-    current->SetState(dsBinding);
-    struct RestoreState {
-        TArcDocument* doc;
-        uint8_t state;
-        ~RestoreState() { doc->SetState(state); }
-    } restore{current, before};
+    const TDocStateScope binding(*current, dsBinding, current->GetState());
     ValKurs().RateDate = current->RateDate();
     const QStringList noFields{QString(), QString(), QString(), QString(), QString()};
     // The window's currency items are rated at the document's date, which the cache's date in use

@@ -9,6 +9,7 @@
 #include "core/ui/LimitMemo.h"
 #include "core/ui/MessageDialogEx.h"
 #include "core/ui/WarningWindow.h"
+#include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ArcAddition.h"
 #include "model/tree/Binding.h"
 #include "model/tree/MemoValue.h"
@@ -554,13 +555,7 @@ void TDocShowForm::CopyValueToAllGoods(TValue* value) {
     } else if (mode != 2) {
         return;
     }
-    const uint8_t before = doc->GetState();
-    doc->SetState(dsLoading);
-    struct Restore {
-        TArcDocument* doc;
-        uint8_t state;
-        ~Restore() { doc->SetState(state); }
-    } restore{doc, before};
+    const TDocStateScope loading(*doc, dsLoading, doc->GetState());
     for (int n = 1; n <= doc->ItemCount(); ++n) {
         TArcAddition* item = doc->Item(n);
         if (!item || item == ownItem)

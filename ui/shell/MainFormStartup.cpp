@@ -118,7 +118,10 @@ bool TMainFormTalvir::CheckDataOnStart() {
     const bool reindex = !programChanged && !workChanged && iniOn(version, QStringLiteral("Main"), QStringLiteral("IndexOnly"));
     const unsigned mode = StartupMaintenanceMode(programChanged, workChanged, reindex, CdMode);
 
+    // The version keys are written only after a maintenance that ran through, so that one cut short
+    // runs again at the next start.
     bool succeeded = true;
+    bool maintained = true;
     if (mode != 0) {
         setEnabled(false);
         struct EnableBack {
@@ -133,6 +136,7 @@ bool TMainFormTalvir::CheckDataOnStart() {
         } catch (const ECheckStrError& e) {
             // The check's own errors name what is wrong; the program may go on.
             ShowCheckError(e.message());
+            maintained = false;
         } catch (const std::exception& e) {
             ShowCheckError(QString::fromUtf8(e.what()));
             return false;
@@ -142,7 +146,7 @@ bool TMainFormTalvir::CheckDataOnStart() {
         ShowCheckError(StrHolderText(0));
         return false;
     }
-    if (mode != 0) {
+    if (mode != 0 && maintained) {
         // Written only now: an interrupted check runs again at the next start.
         if (programChanged || reindex) {
             version.writeString(QStringLiteral("Version"), QStringLiteral("VersionNumber"), kVersion);

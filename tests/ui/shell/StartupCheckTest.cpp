@@ -144,3 +144,24 @@ TEST_F(StartupCheck, ThePrintProgramIsUnpackedIntoItsFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupCheck, AMaintenanceCutShortByItsErrorWritesNoVersionKey) {
+    // A new program version over a work folder without its table catalogue: the check stops with its
+    // error, the program goes on, and the check runs again at the next start.
+    win::IniFile(WorkDir + "TALVIR.INI").writeString("Main", "Version", "2.00");
+    TMainFormTalvir form;
+    vcl::ScriptedDialogs dialogs;
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrOk);
+    const bool goesOn = form.CheckDataOnStart();
+    ASSERT_EQ(answers.questions().size(), 1u);
+    EXPECT_TRUE(answers.questions()[0].text.startsWith(QStringLiteral("Система не выполнила проверку баз данных.")));
+    EXPECT_TRUE(answers.questions()[0].text.contains(QStringLiteral("DBNAMES.DBF")));
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_TRUE(goesOn);
+    EXPECT_TRUE(win::IniFile(ProgramDir + "VERSION.INI").readString("Version", "VersionNumber", {}).isEmpty());
+}
+
+}  // namespace

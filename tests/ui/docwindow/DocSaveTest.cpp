@@ -141,4 +141,30 @@ TEST_F(DocSaveTest, ARefusedSaveWritesNothing) {
     EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
 }
 
+TEST_F(DocSaveTest, TheQuestionOffersWhatTheSaveAllows) {
+    struct Case {
+        int number;
+        bool closing, notLast, conditional;
+        QStringList buttons;
+        QString firstLine;
+    };
+    for (const Case& c :
+         {Case{0, false, false, false, {u"Да"_s, u"Нет"_s}, u"\"Да\" - сохранение документа в архиве с присвоением архивного номера"_s},
+          Case{5, true, true, false, {u"Да"_s, u"Нет"_s, u"Да для всех"_s, u"Нет для всех"_s, u"Добавить"_s, u"Отмена"_s},
+               u"\"Да\" - сохранение документа в архиве с текущим архивным номером"_s},
+          Case{5, true, true, true, {u"Закрыть"_s, u"Продолжить"_s}, u"\"Закрыть\" - прекратить работу с документом"_s},
+          Case{5, false, false, true, {u"OK"_s}, u"У Вас нет прав ни на корректировку документа, ни на создание нового"_s}}) {
+        form_script::FormScript answers;
+        answers.press(c.buttons.first());
+        form.AskSaveQuestion(c.number, c.closing, c.notLast, c.conditional);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        QStringList shown = answers.asked()[0].buttons;
+        shown.sort();
+        QStringList wanted = c.buttons;
+        wanted.sort();
+        EXPECT_EQ(shown, wanted) << c.number << c.closing << c.conditional;
+        EXPECT_TRUE(answers.asked()[0].text.contains(c.firstLine)) << answers.asked()[0].text.toStdString();
+    }
+}
+
 }  // namespace

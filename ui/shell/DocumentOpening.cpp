@@ -22,6 +22,7 @@
 #include "model/tree/NdValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
+#include "core/ui/MessageDialogEx.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExceptionDialog.h"
@@ -162,16 +163,28 @@ rtl::DateTime OpenShownDocument(TArchivModule& module, TShowDocument& shown, int
         chosen = own;
     } else if (mode == 2) {
         chosen = rtl::currentDate();
-    } else if (own != 0) {
-        const int answer =
-            rtl::ask(rtl::DlgKind::Confirmation, QString(),
-                     QStringLiteral("Заполнить документ по курсам валют на дату документа (%1)?\r"
-                                    "Нет - по текущим курсам.")
-                         .arg(rtl::dateToStr(own)),
-                     rtl::mbYes | rtl::mbNo);
-        chosen = answer == rtl::mrYes ? own : rtl::currentDate();
     } else {
-        chosen = rtl::currentDate();
+        // "Да" the document's own date, "Нет" the current rates, "Выбрать" a date the user types.
+        bool checked = false;
+        const int answer = MessageDialogEx(
+            QStringLiteral("Заполнить документ по курсам валют на дату документа (%1)?")
+                .arg(own != 0 ? rtl::dateToStr(own) : QString()),
+            mdtConfirmation, rtl::mbYes | rtl::mbNo | rtl::mbRetry, 0, QString(), checked, QString(),
+            {QStringLiteral("Yes;Да|"), QStringLiteral("No;Нет|"), QStringLiteral("Retry;Выбрать|")});
+        if (answer == rtl::mrYes && own != 0) {
+            chosen = own;
+        } else if (answer == rtl::mrRetry) {
+            rtl::InputRequest request;
+            request.title = QStringLiteral("Дата курсов валют");
+            request.prompt = QStringLiteral("Дата (ДД.ММ.ГГГГ):");
+            request.value = rtl::dateToStr(own != 0 ? own : rtl::currentDate());
+            const std::optional<QString> typed = rtl::questioner().input(request);
+            rtl::DateTime date = 0;
+            // A date that cannot be read fills the document with the current rates.
+            chosen = typed && rtl::tryStrToDate(typed->trimmed(), date) && date > 0 ? date : rtl::currentDate();
+        } else {
+            chosen = rtl::currentDate();
+        }
     }
     if (chosen != 0) {
         shown.RateDate = chosen;

@@ -5,6 +5,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
 #include "model/documents/ArcDocument.h"
+#include "model/documents/ArchivModule.h"
 #include "model/documents/DocumentModelStandIn.h"
 #include "model/documents/ValKurs.h"
 #include "model/tree/Value.h"
@@ -288,6 +289,29 @@ TEST_F(ArchiveWriteBack, AMissingKeyOrABusyRecordWritesNothingAndKeepsTheDocumen
     EXPECT_EQ(user.questions().size(), 2u);
     EXPECT_EQ(given.RecNo(), 4u);
     given.Close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentOpening, ModeZeroAsksForTheDocumentsDateTheCurrentRatesOrATypedDate) {
+    TArchivModule module;
+    module.SetArchive(ProgramDir, 14, anArchive);
+    TShowDocument shown;
+    shown.DocType = 14;
+    // No record open, so no date of the document's own: "Выбрать" with a typed date.
+    vcl::ScriptedDialogs dialogs;
+    dialogs.press(QStringLiteral("Выбрать"));
+    rtl::ScriptedQuestioner user;
+    user.inputAnswer(QStringLiteral("05.03.2024"));
+    const rtl::DateTime typed = OpenShownDocument(module, shown, 0, true);
+    EXPECT_EQ(rtl::dateToStr(typed), rtl::dateToStr(rtl::encodeDate(2024, 3, 5)));
+    EXPECT_EQ(shown.RateDate, typed);
+    EXPECT_EQ(ValKurs().RateDate, typed);
+    dialogs.press(QStringLiteral("Нет"));
+    EXPECT_EQ(OpenShownDocument(module, shown, 0, true), rtl::currentDate());
+    EXPECT_EQ(OpenShownDocument(module, shown, 2, true), rtl::currentDate());
 }
 
 }  // namespace

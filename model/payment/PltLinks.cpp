@@ -121,8 +121,10 @@ bool TPltLinks::OpenTables() {
     links_->SetNormalName(Source.LinkTable ? Source.LinkTable->GetNormalName() : Source.LinkTablePath);
     // The document holds its working link table open; the window needs it to itself.
     const bool wasOpen = Source.LinkTable && Source.LinkTable->GetActive();
-    if (wasOpen)
+    if (wasOpen) {
         Source.LinkTable->Close();
+        reopenLinkTable_ = true;
+    }
     if (links_->OpenWithRetry() != orDone)
         return false;
     links_->setIndexName(DocCodeFieldName(Source.DocKind));
@@ -135,6 +137,10 @@ void TPltLinks::CloseTables() {
         links_->close();
     if (orders_ && orders_->active())
         orders_->close();
+    if (reopenLinkTable_ && Source.LinkTable) {
+        reopenLinkTable_ = false;
+        Source.LinkTable->Open();
+    }
 }
 
 bool TPltLinks::LinksOpen() const {

@@ -150,4 +150,5 @@ class TPltLinks {
     std::unique_ptr<TSouz> orders_;
     std::unique_ptr<TSouz> links_;
     bool obsoleteAsked_ = false;
+    bool reopenLinkTable_ = false;
 };

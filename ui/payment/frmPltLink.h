@@ -1,0 +1,81 @@
+// The window "Список платежек, привязанных к документу.": the sums a document has to pay per currency, the
+// payment orders linked to it and how much of each is written off. Orders come from the payment order
+// archive (through the archive selector) or are started new; the link arithmetic is TPltLinks'.
+#pragma once
+
+#include "model/payment/PltLinks.h"
+#include "ui/kit/HelpBtnForm.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+// The archive browser's selection: the document kind, its order and the filter.
+struct TArchivSelect {
+    int DocKind = 0;
+    QString IndexTag;
+    QString Filter;
+    int Flags = 0;
+};
+
+// The archive selector "Выбор из архива документов" for the payment orders: 1 when confirmed, the chosen
+// orders' archive codes in codes. Set by the archive layer; unset, nothing is chosen.
+std::function<int(const TArchivSelect& select, QList<int>& codes)>& SelectArchiveDocumentsHook();
+// Opens a new document of the kind with "NAME=VALUE" initial values; by default the main window's
+// opening of a new document.
+std::function<void(int kind, const QStringList& values)>& OpenNewDocumentHook();
+
+class TfrmPltLink : public THelpBtnForm {
+    Q_OBJECT
+  public:
+    explicit TfrmPltLink(const TSourceData& source, QWidget* parent = nullptr);
+    ~TfrmPltLink() override;
+
+    // Opens the tables, loads the links and shows the window modally; its modal result.
+    int Execute();
+    // Opens the tables and loads the links without showing (what Execute does first).
+    void Prepare();
+    TReturnData GetBoxBNumbers() const { return links_->GetBoxBNumbers(); }
+    void SaveLinks() { links_->SaveLinks(); }
+    bool LinksChanged() const { return links_->LinksChanged; }
+    TPltLinks& Links() const { return *links_; }
+
+    void LoadLinks();
+    void mnuArchivPopup();
+    void mnuAddPlatClick(int tag);
+    void BitBtnNewPlatClick();
+    void btnEditPlatClick();
+    void btnDelPlatClick();
+
+    QTableWidget* grdToPay = nullptr;
+    QTableWidget* grdPlat = nullptr;
+    QMenu* mnuArchiv = nullptr;
+    QPushButton* BitBtnNewPlat = nullptr;
+    QPushButton* btnEditPlat = nullptr;
+    QPushButton* btnAddPlat = nullptr;
+    QPushButton* btnDelPlat = nullptr;
+    QPushButton* btnClose = nullptr;
+
+    void done(int result) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The payer choice; false when cancelled.
+    bool choosePayer(int& choice);
+    void fillToPay();
+    void fillLinks();
+    void updateButtons();
+
+    std::unique_ptr<TPltLinks> links_;
+    bool closing_ = false;
+};
+
+// The link grid's columns: field or calculated column, title.
+const QList<QPair<QString, QString>>& PltLinkColumns();

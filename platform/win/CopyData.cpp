@@ -169,13 +169,22 @@ void CopyDataReceiver::accept() {
     }
 }
 
-qint64 copyDataReceiverPid(const QString& name) {
+namespace {
+
+// Connects to the receiver listening under name; false when none does.
+bool connectToReceiver(const QString& name, QLocalSocket& socket) {
     const QString path = CopyDataReceiver::socketPath(name);
     if (!QFileInfo::exists(path))
-        return 0;
-    QLocalSocket socket;
+        return false;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(2000))
+    return socket.waitForConnected(2000);
+}
+
+}  // namespace
+
+qint64 copyDataReceiverPid(const QString& name) {
+    QLocalSocket socket;
+    if (!connectToReceiver(name, socket))
         return 0;
     const qint64 pid = peerPidOf(socket);
     socket.disconnectFromServer();
@@ -183,12 +192,8 @@ qint64 copyDataReceiverPid(const QString& name) {
 }
 
 qint64 sendCopyData(const QString& name, qint64 sender, quint32 tag, const QByteArray& data, int timeoutMs) {
-    QString path = CopyDataReceiver::socketPath(name);
-    if (!QFileInfo::exists(path))
-        return 0;
     QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(2000))
+    if (!connectToReceiver(name, socket))
         return 0;
     socket.write(encodeBlock(sender, tag, data));
     if (QCoreApplication::instance())

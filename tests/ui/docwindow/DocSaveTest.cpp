@@ -1,6 +1,8 @@
 #include "DocWindowTestSupport.h"
 
 #include "core/data/LTable.h"
+#include "core/settings/Settings.h"
+#include "platform/rtl/DateTime.h"
 #include "core/text/ResourceText.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
@@ -165,6 +167,54 @@ TEST_F(DocSaveTest, TheQuestionOffersWhatTheSaveAllows) {
         EXPECT_EQ(shown, wanted) << c.number << c.closing << c.conditional;
         EXPECT_TRUE(answers.asked()[0].text.contains(c.firstLine)) << answers.asked()[0].text.toStdString();
     }
+}
+
+// A document with box 7 in three parts.
+class Box7Doc : public TestDoc {
+  public:
+    Box7Doc() : TestDoc(7) {
+        state_ = dsCreating;
+        number = new TValue(u"tzFV7"_s, this, {u"FV7"_s});
+        office = new TValue(u"tzFV7_1"_s, this, {u"FV7_1"_s});
+        date = new TValue(u"tzFV7_2"_s, this, {u"FV7_2"_s});
+        sequence = new TValue(u"tzFV7_3"_s, this, {u"FV7_3"_s});
+        state_ = dsIdle;
+    }
+    // The kinds search their own boxes beside the base header values.
+    TGraphMain* FindHeaderValue(const QString& key, int keyKind) override {
+        for (TValue* v : {number, office, date, sequence})
+            if (TGraphMain* found = v->FindValue(key, keyKind))
+                return found;
+        return TestDoc::FindHeaderValue(key, keyKind);
+    }
+    TValue *number, *office, *date, *sequence;
+};
+
+TEST_F(DocSaveTest, BoxSevenIsComposedByTheRulesDate) {
+    CreateSettings();
+    Settings()->SetConv->NDMask->Value = u"10005020"_s;
+    struct Case {
+        QString rules, old, number, office;
+    };
+    for (const Case& c : {Case{u"1 от 23.06.2010"_s, u"10005020/010110/0001234"_s, u"100/050324/000123"_s, u"100"_s},
+                          Case{u"1 от 01.01.2009"_s, u"100/010110/77"_s, u"100/050324/000077"_s, u"10005020"_s},
+                          Case{u"1 от 23.06.2010"_s, u"Усл 1/2/3"_s, u"Усл 1/2/3"_s, QString()}}) {
+        Settings()->SetGlobal->VerDizOv->Value = c.rules;
+        Box7Doc box7;
+        box7.number->SetText(c.old);
+        box7.RateDateValue()->SetAsDate(rtl::encodeDate(2024, 3, 5));
+        TArchivModule module;
+        module.SetArchive(ArchiveFolderPath, 7, anArchive);
+        ASSERT_TRUE(module.OpenAll());
+        form.StoreDocument(&box7, module, 0);
+        module.CloseAll();
+        EXPECT_EQ(box7.number->GetText(), c.number) << c.rules.toStdString();
+        EXPECT_EQ(box7.office->GetText(), c.office) << c.rules.toStdString();
+        if (!c.office.isEmpty()) {
+            EXPECT_EQ(box7.date->GetText(), u"05.03.2024"_s);
+        }
+    }
+    DestroySettings();
 }
 
 }  // namespace

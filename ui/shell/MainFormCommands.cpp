@@ -10,6 +10,7 @@
 #include "core/data/Restructure.h"
 #include "core/data/frmIndex.h"
 #include "core/settings/Profile.h"
+#include "core/settings/SetCommStandIn.h"
 #include "core/settings/Settings.h"
 #include "core/text/PathText.h"
 #include "core/ui/frmErrorMessage.h"
@@ -85,6 +86,9 @@ bool TMainFormTalvir::runOwnCommand(const QString& handler, QObject* sender) {
         } back;
         qApp->setProperty("HelpFile", ProgramDir + QStringLiteral("FILLGTD.HLP"));
         RecordHelpRequest(1);
+    } else if (handler == QLatin1String("mnuSetCommClick")) {
+        if (ExecuteSetCommWindow)
+            ExecuteSetCommWindow();
     } else if (handler == QLatin1String("mnuRenewClick")) {
         mnuRenewClick(false);
     } else if (handler == QLatin1String("mnuUserClick")) {

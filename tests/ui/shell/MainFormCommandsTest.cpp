@@ -1,6 +1,7 @@
 #include "ui/shell/MainFormTalvir.h"
 
 #include "ShellTestSupport.h"
+#include "core/settings/SetCommStandIn.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/DocumentModelStandIn.h"
 #include "platform/rtl/Questions.h"
@@ -89,6 +90,19 @@ TEST_F(MainFormCommands, ShiftAltF12MakesEveryKindsModelAndShowsTheErrorsOnTheWa
     EXPECT_EQ(made.size(), 30);  // kind 105 is refused before the maker is asked
     EXPECT_EQ(dialogs.asked().size(), 3u);  // the choice, kinds 14 and 105
     EXPECT_EQ(form.windowTitle(), QStringLiteral("main"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormCommands, TheCommunicationSettingsItemShowsTheirWindow) {
+    int shown = 0;
+    ExecuteSetCommWindow = [&] { return ++shown > 0; };
+    TMainFormTalvir form;
+    form.Item(QStringLiteral("mnuSetComm"))->trigger();
+    ExecuteSetCommWindow = nullptr;
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

@@ -588,6 +588,8 @@ void TDocShowForm::installComboHandlers() {
         if (tag == 0) {
             FGoodsCombo = combo;
             QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this] { GoodsComboChange(); });
+        } else if (!combo->property("_OwnChange").toBool()) {
+            QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { SwitchComboChange(combo); });
         }
     }
 }

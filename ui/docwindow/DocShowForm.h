@@ -198,6 +198,8 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     // own handler runs.
     void BoxValueChanged(TExtLabelVar* label);
     void CheckBoxClick(QObject* sender);
+    // A switch's combo box (tag above 0) sets its option.
+    void SwitchComboChange(QComboBox* combo);
     // Copies a goods item's value into the other goods items by its copy mode.
     void CopyValueToAllGoods(TValue* value);
     // Enter in an empty box opens its picker; true when one was opened.

@@ -540,6 +540,21 @@ void TDocShowForm::CheckBoxClick(QObject* sender) {
     RebindNode(value);
 }
 
+void TDocShowForm::SwitchComboChange(QComboBox* combo) {
+    TArcDocument* doc = CurrentDocument();
+    auto* value = dynamic_cast<TSwitchValue*>(currentValue_);
+    if (!combo || !doc || !doc->IsIdle() || !value)
+        return;
+    const int option = combo->currentIndex() + value->FirstOption;
+    value->SetAsInteger(option);
+    // A list longer than the switch's options: the extra entries mean no option.
+    if (value->OptionCount > 0 && option >= value->FirstOption + value->OptionCount) {
+        value->SetText(QString());
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(-1);
+    }
+}
+
 void TDocShowForm::CopyValueToAllGoods(TValue* value) {
     TArcDocument* doc = CurrentDocument();
     if (!value || !doc || doc->ItemCount() <= 1 || value->IsEmpty())

@@ -4,10 +4,13 @@
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
 #include "model/tree/Binding.h"
+#include "model/tree/SpravValue.h"
+#include "platform/vcl/Component.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -216,6 +219,28 @@ TEST_F(DocEditorTest, FocusBoxShowsThePageAndStartsTheEditor) {
     form.FClosing = true;
     form.FocusBox(form.box);
     EXPECT_EQ(pages->currentIndex(), 1);
+}
+
+TEST_F(DocEditorTest, SwitchComboSetsItsOptionAndEmptiesBeyondIt) {
+    auto* switchDoc = new TestDoc(7);
+    auto* sw = new TSwitchValue(u"tzFV2S"_s, switchDoc, {u"FV2S"_s});
+    sw->FirstOption = 1;
+    sw->OptionCount = 2;
+    TestForm window(1);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({u"один"_s, u"два"_s, u"нет"_s});
+    combo->setObjectName(u"dbeFV2S"_s);
+    vcl::setTag(combo, 1);
+    window.PrepareForm();
+    window.BindDocument(switchDoc);
+    window.show();
+    window.FocusBox(combo);
+    ASSERT_EQ(window.EditedValue(), sw);
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(sw->GetText(), u"2"_s);
+    combo->setCurrentIndex(2);
+    EXPECT_EQ(sw->GetText(), QString());
+    EXPECT_EQ(combo->currentIndex(), -1);
 }
 
 }  // namespace

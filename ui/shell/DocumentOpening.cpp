@@ -18,6 +18,7 @@
 #include "model/documents/ArcDocument.h"
 #include "model/documents/ArchivModule.h"
 #include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/RateDate.h"
 #include "model/documents/ValKurs.h"
 #include "model/tree/NdValue.h"
 #include "model/tree/Value.h"
@@ -92,7 +93,7 @@ bool hasRateDate(int docType) {
 // The shown document takes the shared rate date, which its release gives back.
 void takeSharedRateDate(TShowDocument& shown) {
     shown.PreviousRateDate = ValKurs().RateDate;
-    shown.RateDate = ValKurs().GetDefaultDate();
+    shown.RateDate = RateDate();
     shown.SecondDate = shown.RateDate;
 }
 
@@ -121,7 +122,7 @@ int ReleaseShownDocument(int docType) {
             continue;
         if (hasRateDate(docType) && shown.PreviousRateDate != ValKurs().RateDate) {
             const OpeningWaitCursor wait;
-            ValKurs().RateDate = shown.PreviousRateDate;
+            SetRateDate(shown.PreviousRateDate);
         }
         main->ShownDocuments.removeAt(i);
         main->lstDocumentsChange();
@@ -189,7 +190,7 @@ rtl::DateTime OpenShownDocument(TArchivModule& module, TShowDocument& shown, int
     if (chosen != 0) {
         shown.RateDate = chosen;
         shown.SecondDate = chosen;
-        ValKurs().RateDate = chosen;
+        SetRateDate(chosen);
     }
     return chosen;
 }
@@ -403,7 +404,7 @@ void OpenDocumentFromArchive(int docType, TOpenMode mode, int variant) {
         if (!prepared.Document) {
             // The choice set the shared rate date for a document that does not open: give it back.
             if (ValKurs().RateDate != shown.PreviousRateDate)
-                ValKurs().RateDate = shown.PreviousRateDate;
+                SetRateDate(shown.PreviousRateDate);
             return;
         }
         addShownDocument(shown);

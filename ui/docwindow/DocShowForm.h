@@ -105,8 +105,8 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     virtual void ShowCheckResult(const QString& text);
     virtual bool InsertGoodsItem(int position, bool silent);
 
-    // Hooks the later parts of the window fill: the menu commands and toolbar, the working-tables write,
-    // the fonts.
+    // The common menu commands and toolbar buttons, added to the form's main menu and toolbar; the
+    // working-tables write; the fonts (a hook until the fonts are built).
     virtual void BuildMenuItems();
     virtual void BuildToolbar();
     // Writes the document into its working tables; whether it wrote.
@@ -198,7 +198,8 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     // own handler runs.
     void BoxValueChanged(TExtLabelVar* label);
     void CheckBoxClick(QObject* sender);
-    // A switch's combo box (tag above 0) sets its option.
+    // A switch's combo box (tag above 0) sets its option; a combo box with a change handler of its own
+    // says so with the property "_OwnChange" and is left to it.
     void SwitchComboChange(QComboBox* combo);
     // Copies a goods item's value into the other goods items by its copy mode.
     void CopyValueToAllGoods(TValue* value);

@@ -225,6 +225,30 @@ void TMainFormTalvir::initPrintLibrary() {
     library.setLoadHints(QLibrary::PreventUnloadHint);
 }
 
+QString PrintDocSetupQuery() {
+    return QStringLiteral("DATAPATH=%1;QUERY='RECNO()==1';").arg(WorkDir);
+}
+
+void TMainFormTalvir::PrintDocSetupItemClick(QObject* sender) {
+    // The print library's set-up of one print form: its entry is looked up once.
+    static QLibrary library;
+    using Setup = void (*)(quintptr, const char*, const char*, int);
+    static Setup entry = nullptr;
+    if (!entry) {
+        library.setFileName(RealPath(ProgramDir + QStringLiteral("treport")));
+        if (library.load())
+            entry = reinterpret_cast<Setup>(library.resolve("PrintDocSetup"));
+        if (!entry)
+            throw rtl::Exception(QStringLiteral("Ошибка загрузки ДЛЛ настройки печати"));
+    }
+    const int index = vcl::tag(sender) - 1;
+    if (index < 0 || index >= PrintDocTypes.size())
+        return;
+    const QByteArray section = PrintDocTypes[index].toLocal8Bit();
+    const QByteArray query = PrintDocSetupQuery().toLocal8Bit();
+    entry(quintptr(winId()), section.constData(), query.constData(), 1);
+}
+
 void TMainFormTalvir::BuildPrintSetupMenu() {
     QAction* setup = Item(QStringLiteral("mnuPrintSetup"));
     if (!setup)
@@ -254,7 +278,13 @@ void TMainFormTalvir::BuildPrintSetupMenu() {
         QAction* a = menu->addAction(description);
         vcl::setTag(a, i + 1);
         a->setProperty("Handler", QStringLiteral("PrintDocSetupItemClick"));
-        connect(a, &QAction::triggered, this, [this, a] { runHandler(QStringLiteral("PrintDocSetupItemClick"), a); });
+        connect(a, &QAction::triggered, this, [this, a] {
+            try {
+                PrintDocSetupItemClick(a);
+            } catch (const std::exception& e) {
+                showStartupError(e);
+            }
+        });
     }
 
     if (menu->isEmpty()) {

@@ -44,6 +44,8 @@ void SetAutoUpdateClock(std::function<QTime()> clock);
 // positions; both ends included; a window whose end is before its start runs over midnight).
 bool InAutoUpdateWindow(const QString& hourFrom, const QString& minFrom, const QString& hourTo,
                         const QString& minTo, const QTime& now);
+// The data text handed to the print library's set-up of a print form ("DATAPATH=<work folder>;...").
+QString PrintDocSetupQuery();
 // The folders handed to the print library's initialisation, in its order.
 QStringList PrintLibraryInitArguments();
 // "Система не выполнила проверку баз данных." with the text (StrHolder entry 0 when empty).
@@ -96,6 +98,9 @@ class TMainFormTalvir : public THelpBtnForm {
     bool CheckDataOnStart();
     // The print set-up submenu from the print program's document types and the print forms.
     void BuildPrintSetupMenu();
+    // A print form's item of that menu: the print library's set-up of the form (PrintDocTypes at the
+    // tag - 1); raises "Ошибка загрузки ДЛЛ настройки печати" without the library's entry.
+    void PrintDocSetupItemClick(QObject* sender);
     // The auto-update timer's tick (also the communications bar's, which starts the update at once
     // inside the window), the question at the window's start, the update's start (the program then
     // closes) and the update program's report.

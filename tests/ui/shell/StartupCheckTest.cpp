@@ -165,3 +165,21 @@ TEST_F(StartupCheck, AMaintenanceCutShortByItsErrorWritesNoVersionKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupCheck, APrintFormsSetUpWithoutThePrintLibraryIsAnError) {
+    QDir(QString::fromStdString(dir_.path())).mkpath("SAMPLES");
+    win::IniFile(ProgramDir + "SAMPLES\\PRNDOCS.INI").writeString("CMR", "DESCRIPTION", "Накладная CMR");
+    TMainFormTalvir form;
+    form.BuildPrintSetupMenu();
+    QAction* item = form.Item("mnuPrintSetup")->menu()->actions().first();
+    vcl::ScriptedDialogs dialogs;
+    dialogs.press(QStringLiteral("OK"));
+    item->trigger();
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Ошибка загрузки ДЛЛ настройки печати"));
+    EXPECT_EQ(PrintDocSetupQuery(), QStringLiteral("DATAPATH=") + WorkDir + QStringLiteral(";QUERY='RECNO()==1';"));
+}
+
+}  // namespace

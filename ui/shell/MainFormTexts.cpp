@@ -1,5 +1,7 @@
 #include "ui/shell/MainFormTexts.h"
 
+#include "core/base/ProgramPaths.h"
+
 #include "core/startup/UserTablesUpdate.h"
 
 namespace {
@@ -55,6 +57,24 @@ const QStringList& StrNsiEdit() {
     static const QStringList texts = {QStringLiteral("%C%USEROKAT.DBF;KOD"),
                                       QStringLiteral("%C%REG_NI.DBF;CODE")};
     return texts;
+}
+
+bool NsiEditBook(int tag, QString& table, QString& keyField) {
+    if (tag < 0 || tag >= StrNsiEdit().size())
+        return false;
+    const QString line = StrNsiEdit().at(tag);
+    QString file = line.section(u';', 0, 0);
+    keyField = line.section(u';', 1);
+    // "%X%" in front chooses the folder: C the shared folder, F the program's, U the work folder, any
+    // other letter (or none) the program's DBF folder.
+    QString folder = DbfDir;
+    if (file.size() >= 3 && file[0] == u'%' && file[2] == u'%') {
+        const QChar letter = file[1].toUpper();
+        folder = letter == u'C' ? SharedFolderPath : letter == u'F' ? ProgramDir : letter == u'U' ? WorkDir : DbfDir;
+        file = file.mid(3);
+    }
+    table = folder + file;
+    return !file.isEmpty();
 }
 
 const QStringList& ZipNames() {

@@ -15,6 +15,9 @@ QString StrHolderText(int index);
 QString StrHolderFrom(int index);
 const QStringList& MsgHolder();
 const QStringList& StrNsiEdit();
+// The book of the "ОКАТО" (tag 0) and tax-office (tag 1) commands: its table's stored path, by the folder
+// letter of its StrNsiEdit line, and its key field; false for a tag without a line.
+bool NsiEditBook(int tag, QString& table, QString& keyField);
 const QStringList& ZipNames();
 // The user reference tables refreshed at start-up: the program's own list of user books.
 QStringList strNewBases();

@@ -1,7 +1,9 @@
 #include "ui/shell/MainFormTalvir.h"
 
 #include "ShellTestSupport.h"
+#include "core/base/ProgramPaths.h"
 #include "core/settings/SetCommStandIn.h"
+#include "ui/shell/MainFormTexts.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/DocumentModelStandIn.h"
 #include "platform/rtl/Questions.h"
@@ -103,6 +105,23 @@ TEST_F(MainFormCommands, TheCommunicationSettingsItemShowsTheirWindow) {
     form.Item(QStringLiteral("mnuSetComm"))->trigger();
     ExecuteSetCommWindow = nullptr;
     EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormCommands, TheOkatoAndTaxOfficeBooksLieInTheSharedFolder) {
+    SharedFolderPath = QStringLiteral("C:\\SHARED\\");
+    QString table, key;
+    ASSERT_TRUE(NsiEditBook(0, table, key));
+    EXPECT_EQ(table, QStringLiteral("C:\\SHARED\\USEROKAT.DBF"));
+    EXPECT_EQ(key, QStringLiteral("KOD"));
+    ASSERT_TRUE(NsiEditBook(1, table, key));
+    EXPECT_EQ(table, QStringLiteral("C:\\SHARED\\REG_NI.DBF"));
+    EXPECT_EQ(key, QStringLiteral("CODE"));
+    EXPECT_FALSE(NsiEditBook(2, table, key));
+    SharedFolderPath.clear();
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ class TArcDocSetOrOne : public TGraphParent, public TDocumentRoot {
     virtual void SetAutoSave(uint8_t mode) = 0;
 
     void SetState(uint8_t state) { state_ = state; }
+    // The window it was bound to is gone: the document no longer refers to it.
+    void ForgetBoundForm() { boundForm_ = nullptr; }
     uint8_t Kind() const { return kind_; }
     int DescCount() const { return descCount_; }
 

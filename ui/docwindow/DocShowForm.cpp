@@ -147,6 +147,8 @@ TDocShowForm::~TDocShowForm() {
                       (manager && CurrentDocument() && manager->Source() == CurrentDocument() && FDocKind == 0);
     if (document_ && !held)
         delete document_;
+    else if (document_)
+        document_->ForgetBoundForm();
     document_ = nullptr;
 }
 

@@ -302,6 +302,8 @@ bool TDocShowForm::FormClose() {
     }
     if (action == 2) {
         SavePlacement();
+        if (current)
+            current->ForgetBoundForm();
         ShowCheckErrors(false);
         if (FInheritedOnClose)
             FInheritedOnClose(action);

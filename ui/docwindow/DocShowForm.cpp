@@ -543,7 +543,9 @@ void TDocShowForm::Loaded() {
         FPageFocus.clear();
         installComboHandlers();
         for (QObject* o : findChildren<QObject*>()) {
-            if (auto* stack = qobject_cast<QStackedWidget*>(o); stack && !FNotebook) {
+            // The notebook is the form's own page stack, not the one inside a tab widget.
+            if (auto* stack = qobject_cast<QStackedWidget*>(o);
+                stack && !FNotebook && !qobject_cast<QTabWidget*>(stack->parentWidget())) {
                 FNotebook = stack;
                 for (int i = 0; i < stack->count(); ++i)
                     FPageFocus.append(nullptr);

@@ -1,0 +1,104 @@
+// One section of an inventory of documents: a table box whose rows name a document handed in (its kind
+// from the document-category book, number, date, copy or original, sheets, copies, the declaration it
+// was attached to before, a note, and in section III the customs office's request). The rows of all three
+// sections share the inventory's second archive table, told apart by the section digit after the
+// inventory's archive number in the key of tag NOM_P.
+#pragma once
+
+#include "model/tree/GraphTable.h"
+#include "model/tree/RowObject.h"
+
+#include <QString>
+
+#include <vector>
+
+class TSpravValue;
+class TValue;
+
+// The main window's debug switch: while it is on, a filled document name is never replaced from the book.
+extern bool KeepFilledDocumentNames;
+
+class TOpisDocData : public TGraphParent {
+  public:
+    TOpisDocData(TGraphParent* parent, uint8_t section);
+
+    // Every value but the section index.
+    void Assign(TGraphParent* source) override;
+    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
+    void SaveValues(int16_t workArea);
+    bool IsEmpty() const;
+    // The editing rule of a filled row's column.
+    bool CellEditable(int column) const;
+    // Whether a name from the book may replace the filled name for the code.
+    bool ConfirmNameRewrite(const QString& code) const;
+
+    TValue* tzRazdel;
+    TValue* tzQuery;
+    TValue* tzQueryD;
+    TSpravValue* tzVidName;
+    TValue* tzNumber;
+    TValue* tzDate;
+    TValue* tzCopy;
+    TValue* tzList;
+    TValue* tzKol;
+    TSpravValue* tzPred1;
+    TValue* tzPred2;
+    TValue* tzPred3;
+    TValue* tzPrim;
+
+  private:
+    // The thirteen values in their order.
+    std::vector<TGraphParent*> values() const;
+};
+
+class TOpisDocRow : public TRowObject {
+  public:
+    explicit TOpisDocRow(TGraphTable* table);
+
+    void Assign(TGraphParent* source) override;
+    void SaveToArchive(int16_t workArea) override;
+    QString GetCellText(int column) const override;
+    void SetCellText(int column, const QString& text) override;
+    void LoadRow(int16_t workArea, int16_t descWorkArea, int mode) override;
+    bool IsEmptyRow() const override;
+
+    void SetRowHighlight(uint8_t kind);
+    uint8_t RowHighlight() const { return highlight_; }
+    uint8_t Section() const { return section_; }
+    TOpisDocData* Data() const { return data_; }
+
+  private:
+    uint8_t section_;
+    uint8_t highlight_ = 0;
+    TOpisDocData* data_;
+};
+
+class TOpisDocTable : public TGraphTable {
+  public:
+    // Section index 0, 1 or 2; the node "tzDocTables[n]" (n = section + 1) bound to "DOCTABLE_" + section.
+    TOpisDocTable(uint8_t section, int archiveIndex, TGraphParent* parent);
+
+    bool CanEditCell(int column, int row) const override;
+    QString GetColumnTitle(int column) const override;
+    int GetColumnMaxLength(int column) const override;
+    int GetColumnDataType(int column) const override;
+    QString GetColumnMask(int column) const override;
+    Qt::Alignment GetColumnAlignment(int column) const override;
+    void CellButtonClick(int column) override;
+    uint8_t GetCellHighlight(int column, int row) const override;
+    void SetCellHighlight(int column, int row, uint8_t kind) override;
+    TRowObject* CreateRow() override;
+    int ColumnCount() const override { return 12; }
+    int FixedColumnCount() const override { return 1; }
+
+    // The section's rows from and into archive table 2: the records whose NOM_P key is the document's
+    // archive number (six digits) and the section digit.
+    void LoadRows(int16_t workArea, int16_t descWorkArea, int mode);
+    void SaveRows(int16_t workArea);
+    // Row n (1 to the row count); nullptr outside.
+    TOpisDocData* RowData(int n);
+    uint8_t Section() const { return section_; }
+
+  private:
+    uint8_t section_;
+};

@@ -215,6 +215,7 @@ constexpr TMenuItemDef kMainMenu[] = {
     {"N34", "mnuImportAktMTD", "Импорт актов таможенного досмотра", 2, "mnuImportZUVMTDClick", mfHidden},
     {"N34", "mnuImportDUExt", "Импорт документов учета", 3, "mnuImportZUVMTDClick", mfHidden},
     {"N33", "mnuCostSplit", "Разбиение таможенной стоимости", 0, "mnuCostSplitClick"},
+    {"N33", "mnuAssortment", "Ассортимент товара...", 0, "mnuAssortmentClick"},
     {"N33", "mnuCalc", "Калькулятор", 0, "mnuCalcClick"},
     {"N33", "mnuValCalc", "Калькулятор валют", 0, "mnuValCalcClick"},
     {"N33", "mnuExtraExe", "Внешняя программа", 0, "mnuExtraExeClick", mfHidden},

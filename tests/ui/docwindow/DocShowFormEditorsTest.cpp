@@ -3,6 +3,7 @@
 #include "core/settings/Settings.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
+#include "core/ui/frmErrorMessage.h"
 #include "model/tree/Binding.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/Component.h"
@@ -129,6 +130,32 @@ TEST_F(DocEditorTest, AValueChangedElsewhereReloadsTheOpenEditorThenTheBoxHandle
     ASSERT_TRUE(form.CommitEditor(false));
     form.box->SetTextValue(u"LATER"_s);
     EXPECT_EQ(own, 2);
+}
+
+TEST_F(DocEditorTest, HelpModeOnlyShowsTheLabelsTopic) {
+    form.box->SetHelpContext(4321);
+    form.SetHelpCursorMode(1);
+    const qsizetype before = RequestedHelpTopics().size();
+    form.MyExtLabelClick(form.box);
+    EXPECT_TRUE(form.FEditor->isHidden());
+    EXPECT_EQ(form.HelpCursorMode(), 0);
+    ASSERT_EQ(RequestedHelpTopics().size(), before + 1);
+    EXPECT_EQ(RequestedHelpTopics().last(), 4321);
+}
+
+TEST_F(DocEditorTest, ABoxHiddenBeforeItsEditGivesWayToTheLastEdited) {
+    auto* other = new TExtLabelVar(form.box->parentWidget());
+    other->setObjectName(u"dbeFV9"_s);
+    other->show();
+    form.MyExtLabelClick(form.box);
+    ASSERT_TRUE(form.CommitEditor(false));
+    form.FOnBeforeBoxEdit = [other](QWidget* box) {
+        if (box == other)
+            other->hide();
+    };
+    form.MyExtLabelClick(other);
+    EXPECT_FALSE(form.FEditor->isHidden());
+    EXPECT_EQ(form.CurrentControl(), form.box);
 }
 
 TEST_F(DocEditorTest, BusyWindowIgnoresClicks) {

@@ -43,6 +43,12 @@ class TMyGlobalValues {
     // editor as soon as it shows, clears the flag and closes itself afterwards.
     bool OpenAssortmentAtOnce = false;
     bool DeclarationShown = false;
+    // The declaration window last shown: its box 7 text, its box 54 date and its archive number.
+    QString DeclNumber;
+    rtl::DateTime DeclShownDate = 0;
+    int DeclArchiveNumber = 0;
+    // The car description of box 31 is offered for the current goods item.
+    bool CarDescription = false;
     bool Collecting = false;
     bool Batch = false;
     QString Folder;       // the assortment folder of collected rows (USERBACK.DBF)

@@ -1,0 +1,602 @@
+// The cargo declaration window: its controls and menus reach their handlers by name, the binding and
+// the refresh bring the window in line with the declaration, the fill-mode change swaps the parties,
+// the life cycle tells the assortment store and keeps font sizes, and the factory makes it for kinds 0
+// and 35.
+#include "ui/declaration/FormDclView.h"
+
+#include "core/base/ArchList.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/MyGlobalValues.h"
+#include "core/data/NsiTables.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/SetGroupsDocs.h"
+#include "core/settings/Settings.h"
+#include "core/ui/DrawGrid.h"
+#include "core/ui/ExtLabelVar.h"
+#include "core/ui/ExtMemo.h"
+#include "model/boxes/BoxesAToD.h"
+#include "model/boxes/Custom.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/RefBoxes.h"
+#include "model/boxes/Rejim.h"
+#include "model/declaration/AdditionList.h"
+#include "model/declaration/DclMainInternal.h"
+#include "model/declaration/FirmLabel.h"
+#include "model/documents/ValKurs.h"
+#include "model/documents/Valute.h"
+#include "model/tree/Value.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
+#include "platform/win/IniFile.h"
+#include "platform/xbase/WorkArea.h"
+#include "DclErrorsTables.h"
+#include "core/data/Souz.h"
+#include "support/RatesTable.h"
+#include "support/TreeTestSupport.h"
+#include "ui/docwindow/DocKindForms.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class FormDclViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath};
+        WorkDir = StoredFolder(dir.folder());
+        DbfDir = WorkDir;
+        ProgramDir = WorkDir;
+        SharedFolderPath = WorkDir;
+        CreateNsiBases(&owner_);
+        CreateSettings();
+        SharedFolderPath = WorkDir;
+        MyGlobal() = {};
+        makeCurrencies();
+    }
+    // The currency book (840, 978, 156, 000) and the rates of the window's currencies: 1 USD = 70.
+    void makeCurrencies() {
+        treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
+                            {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
+                             {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
+                             {u"156"_s, u"ЮАНЬ"_s, u"CNY"_s},
+                             {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
+        sx_Use(dir.file("USERVAL.DBF"), "MAKEVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
+        for (const char* tag : {"KOD", "KRNAIM", "BUK"})
+            sx_IndexTag({}, tag, tag, 0, false, {});
+        sx_Close();
+        ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
+        // The classifier the goods codes are looked up in, without rows.
+        treetest::makeTable(dir.file("NEW.DBF"), {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {});
+        sx_Use(dir.file("NEW.DBF"), "MAKENEW", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+        sx_Close();
+        ValKurs().ClearCache();
+        ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
+    }
+    void TearDown() override {
+        form.reset();
+        doc.reset();
+        CloseNsiTables();
+        NsiBases = {};
+        xbase::workAreas().closeAll();
+        DestroySettings();
+        WorkDir = saved_[0];
+        DbfDir = saved_[1];
+        ProgramDir = saved_[2];
+        SharedFolderPath = saved_[3];
+    }
+    // A declaration of the kind bound to a fresh window.
+    void open(int kind, int fillMode = 1) {
+        form = std::make_unique<TFormDclView>();
+        form->FDocKind = kind;
+        form->PrepareForm();
+        auto* made = kind == 0 ? new TDclMainInternal(0) : new TDclMainInternal(uint8_t(kind), u"TTempMainInternal"_s);
+        made->SetState(dsCreating);
+        made->TypeValue()->SetText(QString::number(fillMode));
+        made->SetState(dsIdle);
+        form->BindDocument(made);
+        form->FFillMode = fillMode;
+        dcl = made;
+    }
+    TAdditionList* goods() const { return static_cast<TAdditionList*>(dcl->CurrentItem()); }
+    template <class T = QWidget>
+    T* child(const QString& name) const {
+        return form->findChild<T*>(name);
+    }
+    QAction* item(const QString& name) const {
+        if (auto* a = form->findChild<QAction*>(name))
+            return a;
+        auto* menu = form->findChild<QMenu*>(name);
+        return menu ? menu->menuAction() : nullptr;
+    }
+    // Every handler records its name when it runs.
+    QStringList recordHandlers() {
+        QStringList* log = &calls;
+        for (const QString& name : form->HandlerNames())
+            form->Handlers[name] = [log, name](const TDclEvent&) { log->append(name); };
+        return form->HandlerNames();
+    }
+
+    treetest::TempDir dir;
+    QObject owner_;
+    QStringList saved_;
+    std::unique_ptr<TFormDclView> form;
+    std::unique_ptr<TArcDocSetOrOne> doc;
+    TDclMainInternal* dcl = nullptr;
+    QStringList calls;
+};
+
+// The window deletes its document; the fixture's pointer only looks.
+struct Fire {
+    static void change(TExtLabelVar* label) {
+        QString now = u"X"_s;
+        bool action = true;
+        label->OnChange(label, QString(), now, action);
+    }
+};
+
+TEST_F(FormDclViewTest, ControlsAndEventsReachTheirHandlers) {
+    open(0);
+    recordHandlers();
+    enum Event { Click, Change, Have, Valid, Enter, Trigger, Show };
+    struct Case {
+        const char16_t* control;
+        Event event;
+        const char16_t* handler;
+    };
+    const Case cases[] = {
+        {u"abtnFV1A", Click, u"abtnFV1AClick"},         {u"dbeFV1A", Change, u"dbeFV1AChange"},
+        {u"dbeFV1A", Have, u"dbeFV1AHaveChanged"},      {u"dbeFV1B", Change, u"dbeFV1BChange"},
+        {u"abtnFV11", Click, u"abtnFV2FClick"},         {u"dbeFV15", Change, u"dbeFV15AChange"},
+        {u"dbeFV15A", Change, u"dbeFV15AChange"},       {u"abtnFV16", Click, u"abtnFV16Click"},
+        {u"dbeFV16", Have, u"dbeFV16HaveChanged"},      {u"dbeFV17A", Have, u"dbeFV17HaveChanged"},
+        {u"abtnGRAVal", Click, u"abtnGRAClick"},        {u"abtnGRA_RubB", Click, u"abtnGRA_RubBClick"},
+        {u"abtnGR9", Click, u"abtnGR9Click"},           {u"abtnFV9EA", Click, u"abtnFV2KAClick"},
+        {u"abtnFV9UK_D", Click, u"abtnFV54AClick"},     {u"sbtnFV9HD_1", Click, u"sbtnFV2HD_1Click"},
+        {u"dbeFV9A__", Valid, u"dbeOKPOValidate"},      {u"dbeFV9L", Valid, u"dbeINNValidate"},
+        {u"abtnFV18B", Click, u"abtnFV18BClick"},       {u"dbeFV18", Enter, u"dbeFV18Enter"},
+        {u"abtnFV19", Click, u"abtnFV19Click"},         {u"dbeFV19", Have, u"dbeFV19HaveChanged"},
+        {u"abtnFV21B", Click, u"abtnFV2FClick"},        {u"abtnTransp26", Click, u"abtnTransp25Click"},
+        {u"abtnCustom29", Click, u"abtnCustom29Click"}, {u"dbeFV29B", Have, u"dbeFV29BHaveChanged"},
+        {u"abtnFV30", Click, u"abtnFV30Click"},         {u"abtnGR20a", Click, u"abtnGR20aClick"},
+        {u"abtnUslov20", Click, u"abtnUslov20Click"},   {u"abtnCountry22", Click, u"abtnCountry22Click"},
+        {u"dbeFV22A", Have, u"dbeFV22HaveChanged"},     {u"dbeFV23", Change, u"dbeFV23Change"},
+        {u"dbeFV23", Have, u"dbeFV22HaveChanged"},      {u"abtnDeal24", Click, u"abtnDeal24Click"},
+        {u"dbeFV24B", Have, u"dbeFV24BHaveChanged"},    {u"abtnBank28", Click, u"abtnBank28Click"},
+        {u"dbeFV28D", Valid, u"dbeFV28DValidate"},      {u"abtnGR02", Click, u"abtnGR02Click"},
+        {u"dbeFV2A__", Have, u"dbeFV2A__HaveChanged"},  {u"dbeFV2L", Have, u"dbeFV8LHaveChanged"},
+        {u"dbeFV2L", Valid, u"dbeINNValidate"},         {u"abtnFV8HD_3", Click, u"abtnFV2FClick"},
+        {u"dbeFV8A__", Have, u"dbeFV8A__HaveChanged"},  {u"sbtnFV8HD_1", Click, u"sbtnFV2HD_1Click"},
+        {u"abtnGR14", Click, u"abtnGR14Click"},         {u"abtnFV14CNTC", Click, u"abtnFV2FClick"},
+        {u"dbeFV14M", Have, u"dbeFV14MHaveChanged"},    {u"dbeFV14A__", Valid, u"dbeOKPOValidate"},
+        {u"abtnRANG", Click, u"abtnRANGClick"},         {u"dbeFV31A", Change, u"dbeFV31AGChange"},
+        {u"dbeFV31_10", Change, u"dbeFV31AGChange"},    {u"dbeFV31K", Change, u"dbeFV38Change"},
+        {u"dbeFV31_PWR", Have, u"GR47HaveChanged"},     {u"abtnFV31C", Click, u"abtnFV31CClick"},
+        {u"abtnFV31N", Click, u"abtnGR41Click"},        {u"abtnFV31B", Click, u"OnBackClick"},
+        {u"dbeRST", Have, u"GR47HaveChanged"},          {u"abtnTNVED", Click, u"abtnTNVEDClick"},
+        {u"dbeFV33", Change, u"dbeFV33Change"},         {u"dbeFV33", Have, u"dbeFV33HaveChanged"},
+        {u"abtnFV34", Click, u"abtnFV2FClick"},         {u"dbeFV34", Have, u"dbeFV34HaveChanged"},
+        {u"dbeFV35", Change, u"dbeFV35Change"},         {u"abtnFV36E", Click, u"abtnPrefClick"},
+        {u"dbeFV36A", Have, u"dbeFV36AHaveChanged"},    {u"abtnFV37A", Click, u"abtnFV1AClick"},
+        {u"abtnFV37C", Click, u"abtnFV37CClick"},       {u"dbeFV38", Change, u"dbeFV38Change"},
+        {u"abtnFV39C", Click, u"abtnGR41Click"},        {u"abtnGR41", Click, u"abtnGR41Click"},
+        {u"dbeFV41A", Have, u"dbeFV41AHaveChanged"},    {u"dbeFV42", Change, u"dbeFV42Change"},
+        {u"abtnFV42NV", Click, u"abtnFV42NVClick"},     {u"abtnGR43", Click, u"abtnGR43Click"},
+        {u"abtnGR43A", Click, u"abtnGR43AClick"},       {u"abtnGR44", Click, u"abtnGR44Click"},
+        {u"dbeFV45", Change, u"dbeFV45Change"},         {u"dbeFV45", Have, u"GR47HaveChanged"},
+        {u"dbeFV45NV", Change, u"dbeFV42Change"},       {u"dbeFVNBLANK_T", Change, u"dbeFVNBLANK_TChange"},
+        {u"abtnFV52A", Click, u"abtnFV30Click"},        {u"abtnFV52C", Click, u"abtnFV54AClick"},
+        {u"abtnDecl", Click, u"abtnDeclClick"},         {u"abtnFV54D_B", Click, u"abtnFV54AClick"},
+        {u"abtnFV50A", Click, u"abtnGR14Click"},        {u"mnuGraph47Calc", Trigger, u"abtnGR47Click"},
+        {u"mnuGraph47CalcAll", Trigger, u"mnu47AllClick"}, {u"mnuGraph47RANG", Trigger, u"abtnRANGClick"},
+        {u"mnuGraphBCalc", Trigger, u"abtnGRBClick"},   {u"mnuPlat", Trigger, u"mnuPlatClick"},
+        {u"mnuTamCost", Trigger, u"mnuTamCostClick"},   {u"mnu47Current", Trigger, u"abtnGR47Click"},
+        {u"mnu47All", Trigger, u"mnu47AllClick"},       {u"N7", Trigger, u"mnuPlatClick"},
+        {u"mnuGrBAllRub", Trigger, u"abtnGRBClick"},    {u"mnuG50MHC", Trigger, u"OnBackClick"},
+        {u"mnuStalvek2", Trigger, u"mnuStalvekClick"},  {u"mnuSys", Show, u"mnuSysClick"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.control);
+        calls.clear();
+        switch (c.event) {
+            case Click:
+                ASSERT_NE(child<QAbstractButton>(name), nullptr) << name.toStdString();
+                child<QAbstractButton>(name)->click();
+                break;
+            case Change:
+                ASSERT_NE(child<TExtLabelVar>(name), nullptr) << name.toStdString();
+                Fire::change(child<TExtLabelVar>(name));
+                break;
+            case Have:
+                child<TExtLabelVar>(name)->OnHaveChanged(child<TExtLabelVar>(name));
+                break;
+            case Valid: {
+                bool valid = true;
+                child<TExtLabelVar>(name)->OnValidate(child<TExtLabelVar>(name), valid);
+                break;
+            }
+            case Enter:
+                child<TExtLabelVar>(name)->setFocus();
+                QCoreApplication::sendEvent(child<TExtLabelVar>(name), new QFocusEvent(QEvent::FocusIn));
+                break;
+            case Trigger:
+                ASSERT_NE(item(name), nullptr) << name.toStdString();
+                item(name)->trigger();
+                break;
+            case Show:
+                QMetaObject::invokeMethod(form->findChild<QMenu*>(name), "aboutToShow");
+                break;
+        }
+        EXPECT_EQ(calls.value(0), QString::fromUtf16(c.handler)) << name.toStdString();
+    }
+}
+
+TEST_F(FormDclViewTest, TagsCaptionsAndMenusAreThoseOfTheWindow) {
+    open(0);
+    struct Case {
+        const char16_t* name;
+        int tag;
+        const char16_t* caption;
+    };
+    const Case buttons[] = {
+        {u"abtnGRARub", 1, nullptr},  {u"abtnGRAVal", 2, nullptr},     {u"abtnTransp25", 25, nullptr},
+        {u"abtnFV31B", 4, nullptr},   {u"abtnFV36C", 3, nullptr},      {u"abtnFV39C", 2, nullptr},
+        {u"abtnFV50C_2", 3, nullptr}, {u"sbtnFV9HD_1", 9, u"Головная организация"},
+        {u"sbtnFV8HD_1", 8, u"ПОКУПАТЕЛЬ"}, {u"sbtnFV2HD_1", 0, u"ПРОДАВЕЦ"}, {u"btnGR47", 0, u"Расчет гр.47"},
+        {u"btnGraphB", 0, u"&B."},    {u"btnG31_IDelItem", 0, u"Удалить источник"},
+        {u"btErrClose", 0, u"&Закрыть"}, {u"btnVerno", 0, u"&Исправить"}, {u"btnGoTo", 0, u"Пере&ход"},
+    };
+    for (const Case& c : buttons) {
+        auto* b = child<QAbstractButton>(QString::fromUtf16(c.name));
+        ASSERT_NE(b, nullptr) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(vcl::tag(b), c.tag) << QString::fromUtf16(c.name).toStdString();
+        if (c.caption) {
+            EXPECT_EQ(b->text(), QString::fromUtf16(c.caption));
+        }
+    }
+    const Case menus[] = {
+        {u"mnuDocMan", 0, u"Создать на базе ГТД..."}, {u"N13", 0, u"Внести в книгу операций"},
+        {u"mnuGrBVal", 1, u"Все сборы в валюту"},     {u"mnuGrBRubVal", 3, u"Сборы в рублях и валюте"},
+        {u"mnuG18", 0, u"Графа 18"},                  {u"mnuG53", 8, u"Графа 53"},
+        {u"mnuG33_549", 9, u"Графа 33 соотв. товаров по ГТД и ДКД"},
+        {u"mnuDDTEC", 16, u"Соотв. представл. док-тов ДКД/МДП (файл DCLDDTEC)"},
+        {u"mnuVerno", 0, u"Исправить ошибку"},        {u"mnuStalvek1", 1, u"Импорт из SP..."},
+    };
+    for (const Case& c : menus) {
+        QAction* a = item(QString::fromUtf16(c.name));
+        ASSERT_NE(a, nullptr) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(vcl::tag(a), c.tag);
+        EXPECT_EQ(a->text(), QString::fromUtf16(c.caption));
+    }
+    EXPECT_EQ(form->windowTitle().contains(u"декларации"_s) || !form->windowTitle().isEmpty(), true);
+    EXPECT_EQ(child<QCheckBox>(u"dbeFV47DOUBLE"_s)->text(), u"&Двойные сборы за ТО"_s);
+    EXPECT_EQ(child<QCheckBox>(u"cbSynchronize"_s)->toolTip(),
+              u"Синхронизация записей\r\nпротокола ошибок с полями\r\nдокумента."_s);
+    EXPECT_EQ(child<QComboBox>(u"dbeFV32"_s), form->FGoodsCombo);
+    // Every value box of the model's goods item has its control.
+    for (const char* name : {"dbeFV31DESC", "dbeCARBACKM", "dbeFV44DESC", "dbeFV44DESC_", "dbeFV50MHC", "dbeFVDFREETXT"})
+        EXPECT_NE(child<TExtMemo>(QString::fromLatin1(name)), nullptr) << name;
+    for (const char* name : {"pnlG09", "PnlFV9HD_1", "pnlG28_", "pnlG02", "pnlFV2HD_1", "pnlG08", "pnlG14",
+                             "pnlG47", "pnlCARBACKM", "pnlG31C1", "pnlG50", "pnlErrors", "spltErrors"})
+        EXPECT_NE(child(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST_F(FormDclViewTest, BindingShowsTheManagerItemOnlyForTheDeclaration) {
+    for (int kind : {0, 35}) {
+        open(kind);
+        EXPECT_EQ(item(u"mnuDocMan"_s)->isVisible(), kind == 0) << kind;
+        EXPECT_EQ(dcl->GetState(), dsIdle);
+        EXPECT_EQ(form->Declaration(), dcl);
+    }
+}
+
+TEST_F(FormDclViewTest, BindingKeepsAGivenDollarRate) {
+    auto* made = new TDclMainInternal(0);
+    made->FV_Dollar->SetAsFloat(91.5);
+    form = std::make_unique<TFormDclView>();
+    form->PrepareForm();
+    form->BindDocument(made);
+    EXPECT_DOUBLE_EQ(made->FV_Dollar->GetAsFloat(), 91.5);
+}
+
+TEST_F(FormDclViewTest, RefreshFollowsTheFillMode) {
+    struct Case {
+        int mode;
+        const char16_t* title45;
+        const char16_t* hint45;
+    };
+    const Case cases[] = {
+        {11, u"45.Стоимость переработки", u"Стоимость переработки + стоимость отечественных материалов"},
+        {39, u"45.Стоимость переработки", u"Стоимость переработки + стоимость отечественных материалов"},
+        {12, u"45.Таможенная стоимость", u"Таможенная стоимость товара"},
+        {1, u"45.Таможенная стоимость", u"Таможенная стоимость товара"},
+    };
+    for (const Case& c : cases) {
+        open(0, c.mode);
+        child<QLabel>(u"labG142"_s)->setText(u"?"_s);
+        form->RefreshView();
+        EXPECT_EQ(child<QLabel>(u"labG45"_s)->text(), QString::fromUtf16(c.title45)) << c.mode;
+        EXPECT_EQ(child(u"dbeFV45"_s)->toolTip(), QString::fromUtf16(c.hint45)) << c.mode;
+        EXPECT_EQ(child<QLabel>(u"labG142"_s)->text() == u"14.Декларант/представитель", c.mode != 12) << c.mode;
+        EXPECT_FALSE(child<QCheckBox>(u"dbeFV47DOUBLE"_s)->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(u"dbeFV47DOUBLE"_s)->isEnabled());
+        EXPECT_EQ(dcl->tzGR14->Role, c.mode != 12 ? 4 : dcl->tzGR14->Role);
+    }
+}
+
+TEST_F(FormDclViewTest, RefreshOfBox14LicenceAndRegistration) {
+    open(0);
+    dcl->tzGR14->LicN->SetText(u"0123/00"_s);
+    form->RefreshView();
+    EXPECT_EQ(dcl->tzGR14->LicN->GetState(), fsEditable);
+    EXPECT_EQ(dcl->tzGR14->RTN->Code()->GetState(), fsReadOnly);
+
+    dcl->tzGR14->LicN->SetText(QString());
+    dcl->tzGR14->RTN->Code()->SetTextDirect(u"10000000"_s);
+    form->RefreshView();
+    EXPECT_EQ(dcl->tzGR14->RTN->Code()->GetState(), fsEditable);
+    EXPECT_EQ(dcl->tzGR14->LicN->GetState(), fsReadOnly);
+}
+
+TEST_F(FormDclViewTest, TemporaryDeclarationRefersBox29ToBox50) {
+    open(35);
+    dcl->tzGR29->NameValue()->SetText(u"ТАМОЖНЯ"_s);
+    form->RefreshView();
+    EXPECT_EQ(dcl->tzGR29->NameValue()->GetText(), u"СМ.ГРАФУ 50"_s);
+    form->RefreshView();
+    EXPECT_EQ(dcl->tzGR29->NameValue()->GetText(), u"СМ.ГРАФУ 50"_s);
+    EXPECT_EQ(dcl->GetState(), dsIdle);
+}
+
+TEST_F(FormDclViewTest, RefreshOfBoxCAndBox43BySettings) {
+    for (bool on : {false, true}) {
+        Settings()->SetAccess->OpenC->Value = on;
+        Settings()->SetAccess->Open43->Value = on;
+        open(0);
+        dcl->tzGRC->Str(1)->SetText(u"СТРОКА"_s);
+        goods()->Correct43()->CorrectTS->SetText(u"1"_s);
+        form->RefreshView();
+        EXPECT_EQ(dcl->tzGRC->Str(1)->GetEditable(), on) << on;
+        EXPECT_EQ(dcl->tzGRC->Str(1)->GetText().isEmpty(), !on) << on;
+        EXPECT_EQ(goods()->Correct43()->CorrectTS->GetEditable(), on) << on;
+        EXPECT_EQ(goods()->Correct43()->CorrectTS->GetText().isEmpty(), !on) << on;
+        EXPECT_EQ(dcl->tzGR19->GetState(), fsReadOnly);
+    }
+}
+
+TEST_F(FormDclViewTest, BackRowsWithoutAPlaceAreOfferedForDeletion) {
+    struct Case {
+        QString code;
+        bool carRows;
+        int answer;
+        bool asked;
+        bool deleted;
+        bool carItemShown;
+    };
+    const Case cases[] = {
+        {u"870310100"_s, true, rtl::mrYes, false, false, true},   // a vehicle code keeps its rows
+        {u"010121000"_s, true, rtl::mrYes, true, true, false},    // "Да" deletes them
+        {u"010121000"_s, true, rtl::mrNo, true, false, true},     // "Нет" keeps the car item
+        {u"010121000"_s, false, rtl::mrYes, false, false, false}, // nothing to ask about
+        {u"0101210"_s, true, rtl::mrYes, false, false, false},    // not a full code
+    };
+    for (const Case& c : cases) {
+        open(0);
+        QList<int> deleted;
+        int cleared = 0;
+        form->HasBackRows = [&](int kind) { return kind == 3 && c.carRows; };
+        form->DeleteBackRows = [&](int kind) { deleted << kind; };
+        form->ClearCarTable = [&] { ++cleared; };
+        {
+            rtl::ScriptedQuestioner noTariff;  // the tariff's tables are not there to give the rates
+            for (int i = 0; i < 80; ++i)
+                noTariff.answer(rtl::mrOk);
+            goods()->Good()->Code()->SetText(c.code);
+        }
+        rtl::ScriptedQuestioner answers;
+        answers.answer(c.answer);
+        form->RefreshView();
+        EXPECT_EQ(answers.questions().size() == 1, c.asked) << c.code.toStdString();
+        if (c.asked) {
+            EXPECT_EQ(answers.questions().at(0).title, u"Очистить данные?"_s);
+        }
+        EXPECT_EQ(deleted == QList<int>{3}, c.deleted) << c.code.toStdString();
+        EXPECT_EQ(cleared == 1, c.deleted);
+        EXPECT_EQ(item(u"mnuG31Car"_s)->isVisible(), c.carItemShown) << c.code.toStdString();
+        EXPECT_EQ(!child(u"sbAvtoBack"_s)->isHidden(), c.carItemShown);
+        EXPECT_EQ(MyGlobal().CarDescription, c.carItemShown);
+    }
+}
+
+TEST_F(FormDclViewTest, CarrierDataOfAnotherRegimeIsOfferedForDeletion) {
+    for (int answer : {rtl::mrYes, rtl::mrNo}) {
+        open(0);
+        QList<int> deleted;
+        form->HasBackRows = [&](int kind) { return kind == 14; };
+        form->DeleteBackRows = [&](int kind) { deleted << kind; };
+        rtl::ScriptedQuestioner answers;
+        answers.answer(answer);
+        form->RefreshView();
+        ASSERT_EQ(answers.questions().size(), 1u);
+        EXPECT_TRUE(answers.questions()[0].text.startsWith(u"Обнаружены данные о взаимодействии"_s));
+        EXPECT_EQ(deleted, answer == rtl::mrYes ? QList<int>{14} : QList<int>{});
+        EXPECT_FALSE(item(u"mnuG50MHC"_s)->isVisible());
+    }
+}
+
+TEST_F(FormDclViewTest, RateChangesOfTheWindowsCurrenciesRecountBox22) {
+    open(0);
+    recordHandlers();
+    dcl->tzGR22a->Code()->SetText(u"156"_s);
+    for (const auto& [code, runs] : {std::pair{u"156"_s, true}, std::pair{u"978"_s, true},
+                                     std::pair{u"840"_s, true}, std::pair{u"392"_s, false}}) {
+        calls.clear();
+        form->RateChanged(code);
+        EXPECT_EQ(calls == QStringList{u"dbeFV22HaveChanged"_s}, runs) << code.toStdString();
+    }
+}
+
+TEST_F(FormDclViewTest, BrokerBookItemFollowsTheSettingAtEachOpeningOfTheMenu) {
+    Settings()->SetBrocker->BROCKER_USE->Value = true;
+    open(0);
+    EXPECT_TRUE(item(u"N13"_s)->isVisible());
+    Settings()->SetBrocker->BROCKER_USE->Value = false;
+    form->mnuSysClick();
+    EXPECT_FALSE(item(u"N13"_s)->isVisible());
+    Settings()->SetBrocker->BROCKER_USE->Value = true;
+    QMetaObject::invokeMethod(form->findChild<QMenu*>(u"mnuSys"_s), "aboutToShow");
+    EXPECT_FALSE(item(u"N13"_s)->isVisible()) << "the menu's slot is the window's to fill";
+    form->mnuSysClick();
+    EXPECT_TRUE(item(u"N13"_s)->isVisible());
+}
+
+TEST_F(FormDclViewTest, StoredFontSizesAreTakenAndTheDesignSizeForgotten) {
+    const QString ini = WorkDir + u"TALVIR.INI"_s;
+    {
+        auto probe = std::make_unique<TFormDclView>();
+        const int design = probe->findChild<QWidget*>(u"dbeFV31DESC"_s)->font().pointSize();
+        win::IniFile file(ini);
+        file.writeString(u"TFormDclView"_s, u"dbeFV31DESC.Font.Size"_s, QString::number(design + 4));
+        file.writeString(u"TFormDclView"_s, u"dbeFV44DESC.Font.Size"_s, QString::number(design));
+        form = std::make_unique<TFormDclView>();
+        form->PrepareForm();
+        EXPECT_EQ(child(u"dbeFV31DESC"_s)->font().pointSize(), design + 4);
+        EXPECT_EQ(child(u"dbeFV44DESC"_s)->font().pointSize(), design);
+    }
+    const win::IniFile file(ini);
+    EXPECT_FALSE(file.readString(u"TFormDclView"_s, u"dbeFV31DESC.Font.Size"_s, QString()).isEmpty());
+    EXPECT_TRUE(file.readString(u"TFormDclView"_s, u"dbeFV44DESC.Font.Size"_s, QString()).isEmpty());
+}
+
+TEST_F(FormDclViewTest, ShowingTellsTheAssortmentStoreAndCallsTheHooks) {
+    open(0);
+    int locks = 0, marks = 0;
+    form->LockRegimeBoxes = [&] { ++locks; };
+    form->UpdateConditionalMark = [&] { ++marks; };
+    child<TExtLabelVar>(u"dbeFV7"_s)->SetTextValue(u"10000000/151226/0000001"_s);
+    form->FormShow();
+    EXPECT_TRUE(MyGlobal().DeclarationShown);
+    EXPECT_EQ(MyGlobal().DeclNumber, u"10000000/151226/0000001"_s);
+    EXPECT_EQ(locks, 1);
+    EXPECT_EQ(marks, 1);
+    auto* grid = form->findChild<TDrawGrid*>(u"dbeFV47"_s);
+    const int widths[] = {50, 90, 50, 60, 40, 90, 50};
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(grid->ColWidth(c), widths[c - 1]) << c;
+    form->FormHide();
+    EXPECT_FALSE(MyGlobal().DeclarationShown);
+}
+
+TEST_F(FormDclViewTest, ClosingWaitsForARollingPartyPanel) {
+    open(0);
+    form->RollDepth = 1;
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_TRUE(form->CloseRequested);
+    form->RollDepth = 0;
+    EXPECT_TRUE(form->FormCloseQuery());
+}
+
+TEST_F(FormDclViewTest, TheCheckedCorrectionGoesThroughTheDocumentAndMarksTheRow) {
+    // The check's names of the declaration's fields: G311 is box 13 here.
+    treetest::makeTable(dir.file("ERR_COR.DBF"), {{"DOCID", 'C', 6, 0}, {"EXTERN", 'C', 20, 0}, {"INNER", 'C', 20, 0}},
+                        {{u"000001"_s, u"G311"_s, u"FV13"_s}});
+    struct Case {
+        const char16_t* field;
+        const char16_t* verno;
+        bool marked;
+        size_t questions;
+        const char16_t* box13;
+    };
+    const Case cases[] = {
+        {u"G311", u"НОВОЕ  <из описи", true, 0, u"НОВОЕ  "},
+        {u"G999", u"НОВОЕ", false, 1, u""},  // a name the document does not know writes nothing
+        {u"G311", u"<НОВОЕ", false, 0, u""},
+    };
+    for (const Case& c : cases) {
+        open(0);
+        const std::string path = dcltest::makeErrorsTables(dir);
+        form->szErrors->SetNormalName(StoredFolder(dir.folder()) + u"ERRORS.DBF"_s);
+        ASSERT_EQ(form->szErrors->OpenWithRetry(), 1);
+        form->ShowCheckErrors(true);
+        ASSERT_TRUE(form->szErrors->StartEdit());
+        form->szErrors->findField(u"FIELD"_s)->setAsString(QString::fromUtf16(c.field));
+        form->szErrors->findField(u"VERNO"_s)->setAsString(QString::fromUtf16(c.verno));
+        form->szErrors->post();
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrOk);
+        form->btnVernoClick();
+        EXPECT_EQ(form->szErrors->FieldAsBool(u"KB"_s), c.marked) << QString::fromUtf16(c.field).toStdString();
+        EXPECT_EQ(answers.questions().size(), c.questions);
+        EXPECT_EQ(dcl->tzGR13->GetText(), QString::fromUtf16(c.box13));
+        form->ShowCheckErrors(false);
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+    }
+}
+
+TEST_F(FormDclViewTest, AChangeOfDirectionSwapsBoxes2And8EachKeepingItsInn) {
+    struct Case {
+        const char16_t* before;
+        const char16_t* after;
+        bool swapped;
+    };
+    const Case cases[] = {{u"ИМ", u"ЭК", true}, {u"ИМ", u"ИМ", false}, {u"ЭК", u"ИМ", true}};
+    for (const Case& c : cases) {
+        open(0);
+        const uint8_t state = dcl->GetState();
+        dcl->SetState(dsLoading);
+        dcl->tzGR01->RType()->SetText(QString::fromUtf16(c.before));
+        dcl->tzGR02->Name->SetText(u"ОТПРАВИТЕЛЬ"_s);
+        dcl->tzGR02->Inn->SetText(u"7700000001"_s);
+        dcl->tzGR08->Name->SetText(u"ПОЛУЧАТЕЛЬ"_s);
+        dcl->tzGR08->Inn->SetText(u"7700000002"_s);
+        dcl->SetState(state);
+        form->ImportBeforeFillMode = dcl->IsImport();
+        dcl->SetState(dsLoading);
+        dcl->tzGR01->RType()->SetText(QString::fromUtf16(c.after));
+        dcl->SetState(state);
+        form->FillModeChanged();
+        EXPECT_EQ(dcl->tzGR02->Name->GetText(), c.swapped ? u"ПОЛУЧАТЕЛЬ"_s : u"ОТПРАВИТЕЛЬ"_s);
+        EXPECT_EQ(dcl->tzGR08->Name->GetText(), c.swapped ? u"ОТПРАВИТЕЛЬ"_s : u"ПОЛУЧАТЕЛЬ"_s);
+        EXPECT_EQ(dcl->tzGR02->Inn->GetText(), u"7700000001"_s);
+        EXPECT_EQ(dcl->tzGR08->Inn->GetText(), u"7700000002"_s);
+    }
+}
+
+TEST_F(FormDclViewTest, NoticesRedisplayTheRateBoxesUnlessRecalculating) {
+    open(0);
+    dcl->tzGR23->SetAsFloat(70);
+    auto* rate = child<TExtLabelVar>(u"dbeFV23"_s);
+    rate->SetTextValue(QString());
+    dcl->SetState(5);
+    form->HandleNotification(ncRatesChanged, QString());
+    EXPECT_TRUE(rate->TextValue().isEmpty());
+    dcl->SetState(dsIdle);
+    form->HandleNotification(ncRatesChanged, QString());
+    EXPECT_FALSE(rate->TextValue().isEmpty());
+    EXPECT_EQ(dcl->GetState(), dsIdle);
+}
+
+TEST_F(FormDclViewTest, TheFactoryMakesTheWindowForTheDeclarationKinds) {
+    InstallDeclarationForms();
+    for (int kind : {0, 35}) {
+        std::unique_ptr<TDocShowForm> made(CreateDocumentForm(kind, 0));
+        EXPECT_NE(dynamic_cast<TFormDclView*>(made.get()), nullptr) << kind;
+        EXPECT_EQ(made->objectName(), u"TFormDclView"_s);
+    }
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "refdata/rates/RollUp.h"
 #include "refdata/rates/ValuteCalc.h"
 #include "refdata/rates/frmGetVal.h"
+#include "ui/declaration/FormDclView.h"
 #include "ui/dialogs/GetMonths.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/kit/frmPK888.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     installRateCommands();
     // The main window opens documents in the document windows.
     InstallDocumentWindowHooks(ShellHooks());
+    // The cargo declaration opens in its own editor window.
+    InstallDeclarationForms();
     // The reference books behind the reference-bound values, F8 and the main menu's books.
     InstallBookServices();
     AddBookCommands(ShellHooks().Commands);

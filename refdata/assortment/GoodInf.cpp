@@ -11,6 +11,8 @@
 #include "refdata/assortment/MyFields.h"
 #include "refdata/assortment/MyGlobal.h"
 #include "refdata/assortment/MyIniFile.h"
+#include "refdata/assortment/Printing.h"
+#include "refdata/assortment/frmSetVisible.h"
 #include "ui/dialogs/AssortmentLines.h"
 #include "ui/dialogs/Discount.h"
 #include "ui/dialogs/FromFile.h"
@@ -80,12 +82,23 @@ const struct {
 }  // namespace
 
 TfrmGoodInf::PreviewHook& TfrmGoodInf::Preview() {
-    static PreviewHook hook;
+    static PreviewHook hook = [](TfrmGoodInf& editor, const QList<int>& shown, int goodsNum, int docCode) {
+        TmyPreviewForm preview(&editor, editor.Holder(), shown, goodsNum, docCode);
+        vcl::execDialog(preview, {preview.objectName(), preview.windowTitle(), {}, {}, {}, {}});
+        return preview.WidthsChanged;
+    };
     return hook;
 }
 
 TfrmGoodInf::ShownFieldsHook& TfrmGoodInf::ShownFields() {
-    static ShownFieldsHook hook;
+    static ShownFieldsHook hook = [](TfrmGoodInf& editor, QList<int>& shown) {
+        TfrmSetVis dialog(&editor);
+        dialog.FromFlags(shown);
+        vcl::execDialog(dialog, {dialog.objectName(), dialog.windowTitle(), {}, {}, {}, {}});
+        if (dialog.Accepted)
+            dialog.ToFlags(shown);
+        return dialog.Accepted;
+    };
     return hook;
 }
 

@@ -79,6 +79,7 @@ class TfrmGoodInf : public QDialog {
     // Writes a text into a field of the current line in the field's form; false when it does not fit.
     bool PutField(const QString& field, const QString& text);
     TMemTable& Lines() const;
+    TMyGlobal& Holder() const { return *holder_; }
     TMyFields& Catalogue() const { return *fields_; }
     TMyData& References() const { return *data_; }
     bool MarkingLocked() const { return markingLocked_; }

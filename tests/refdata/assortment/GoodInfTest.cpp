@@ -274,6 +274,7 @@ TEST_F(GoodInfTest, SaveAsksForASingleLineAndOtherwiseRunsThePreview) {
     }
     addLine(*h, {u"NAME_NUM=2"_s, u"NAME=B"_s});
     int previewed = 0;
+    const TfrmGoodInf::PreviewHook preview = TfrmGoodInf::Preview();
     TfrmGoodInf::Preview() = [&](TfrmGoodInf&, const QList<int>& shown, int goods, int doc) {
         ++previewed;
         EXPECT_EQ(shown.size(), 18);
@@ -283,7 +284,7 @@ TEST_F(GoodInfTest, SaveAsksForASingleLineAndOtherwiseRunsThePreview) {
     };
     auto form = open();
     form->btnSaveAllClick();
-    TfrmGoodInf::Preview() = nullptr;
+    TfrmGoodInf::Preview() = preview;
     EXPECT_EQ(previewed, 1);
     EXPECT_TRUE(form->WidthsChanged);
     EXPECT_FALSE(form->SingleNameOnFace);

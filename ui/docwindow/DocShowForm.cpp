@@ -2,6 +2,7 @@
 
 #include "core/base/ArchList.h"
 #include "core/base/CommonRoutines.h"
+#include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/settings/Settings.h"

@@ -216,6 +216,9 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     int StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode);
     // The save question's answer (a modal result or one of the program's own).
     virtual int AskSaveQuestion(int number, bool closing, bool notLast, bool conditional);
+    // Prints the document (working tables first, the sheets printed marked); the print bridge's result,
+    // 0 when nothing was printed, also during a print or an autosave.
+    int PrintDocument(int mode);
     // The command dispatcher of the menu items and buttons by their tag: nothing while busy; 4 ends the
     // editing, 5 saves, 17 saves even an unchanged document; the rest go to RunCommand.
     void CommandClick(int tag);

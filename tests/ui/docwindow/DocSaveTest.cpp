@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "platform/rtl/DateTime.h"
 #include "core/text/ResourceText.h"
+#include "ui/docwindow/DocPrint.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
 #include "support/FormScript.h"
@@ -36,6 +37,7 @@ class DocSaveTest : public ::testing::Test {
                                                {"FTIMEOP", 'C', 8, 0}, {"FV2", 'C', 20, 0}},
                                         {});
                     index(path, "KODARC", "FNOM_P");
+                    index(path, "NOM_P", "FNOM_P");
                 } else if (t == 2) {
                     treetest::makeTable(path, {{"FNOM_P", 'C', 6, 0}, {"FV32", 'N', 3, 0}, {"FMESTO", 'N', 4, 0},
                                                {"FSTATUS", 'C', 16, 0}, {"FV31", 'C', 20, 0}},
@@ -52,6 +54,7 @@ class DocSaveTest : public ::testing::Test {
         doc->TypeValue()->SetText(u"1"_s);
         doc->sender->SetText(u"ОТПРАВИТЕЛЬ"_s);
         doc->SetModified(true);
+        form.FDocKind = 7;
         form.BindDocument(doc);
     }
     void TearDown() override {
@@ -215,6 +218,46 @@ TEST_F(DocSaveTest, BoxSevenIsComposedByTheRulesDate) {
         }
     }
     DestroySettings();
+}
+
+TEST_F(DocSaveTest, PrintMarksThePrintedSheets) {
+    for (int n = 0; n < 6; ++n)
+        doc->addItem();
+    doc->KeyValue()->SetText(u"000000"_s);
+    int printed = 0;
+    PrintBridge().PrintDocument = [&](int extCode, int record, int mode, int fillMode) {
+        ++printed;
+        EXPECT_EQ(extCode, 10);
+        EXPECT_EQ(record, 0);
+        EXPECT_EQ(mode, 4);
+        EXPECT_EQ(fillMode, form.FFillMode);
+        EXPECT_TRUE(form.FPrinting);
+        return 1;
+    };
+    PrintBridge().PrintData = [] { return QByteArray("\x01\x03", 2); };
+    EXPECT_EQ(form.PrintDocument(4), 1);
+    EXPECT_EQ(printed, 1);
+    EXPECT_FALSE(form.FPrinting);
+    EXPECT_TRUE(doc->GetStatus() & asPrinted);
+    QList<int> marked;
+    for (int n = 1; n <= doc->ItemCount(); ++n)
+        if (doc->Item(n)->GetStatus() & asPrinted)
+            marked << n;
+    EXPECT_EQ(marked, (QList<int>{1, 5, 6}));
+    EXPECT_TRUE(StrToArchStatus(column("USERDKD.DBF", "FSTATUS").value(0)) & asPrinted);
+    // Nothing during an autosave, and nothing when the working tables were not written.
+    form.FAutoSaving = true;
+    EXPECT_EQ(form.PrintDocument(4), 0);
+    form.FAutoSaving = false;
+    class Unwritten : public TestForm {
+      public:
+        Unwritten() : TestForm(1) {}
+        bool SaveToWorkTables() override { return false; }
+    } unwritten;
+    unwritten.BindDocument(new TestDoc(7));
+    EXPECT_EQ(unwritten.PrintDocument(4), 0);
+    EXPECT_EQ(printed, 1);
+    PrintBridge() = {};
 }
 
 }  // namespace

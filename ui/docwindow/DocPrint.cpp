@@ -21,13 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TMainFormTalvir* printMainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<TMainFormTalvir*>(w))
-            return main;
-    return nullptr;
-}
-
 // The goods items printed on a sheet: the main sheet's, or those of additional sheet n.
 std::pair<int, int> sheetItems(uint8_t kind, int sheet, int itemCount) {
     const int main = MainSheetGoodsCount(kind);
@@ -118,7 +111,7 @@ int TDocShowForm::PrintDocument(int mode) {
     // An unwritten working copy would print an older document.
     if (!SaveToWorkTables())
         return 0;
-    if (TMainFormTalvir* main = printMainWindow(); main && !main->CopyUserTablesToPrinter(false))
+    if (TMainFormTalvir* main = ProgramMainWindow(); main && !main->CopyUserTablesToPrinter(false))
         return 0;
     TArchSlot slot;
     ArchiveSlots().GetSlot(FDocKind, slot);

@@ -38,13 +38,6 @@ namespace {
 constexpr int kNotWritten = -999;
 constexpr int kCancelled = -1000;
 
-TMainFormTalvir* mainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<TMainFormTalvir*>(w))
-            return main;
-    return nullptr;
-}
-
 bool settingBool(TBoolean* item) {
     return item && item->Value;
 }
@@ -75,7 +68,7 @@ struct TArchiveWriteLock {
     bool acquire() {
         if (!Settings() || !settingBool(Settings()->SetGlobal->UseNetWork))
             return true;
-        main = mainWindow();
+        main = ProgramMainWindow();
         taken = !main || main->LockArchive();
         return taken;
     }
@@ -102,8 +95,15 @@ void showResultMessage(const QString& title, const QStringList& lines, uint32_t 
 
 }  // namespace
 
+TMainFormTalvir* ProgramMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TMainFormTalvir*>(w))
+            return main;
+    return nullptr;
+}
+
 bool TDocShowForm::HasUnchangedConditionalNumber() const {
-    const TMainFormTalvir* main = mainWindow();
+    const TMainFormTalvir* main = ProgramMainWindow();
     if (!main || !main->ConditionalDeclarationOpen || FDocKind == 14)
         return false;
     const auto* box = findChild<TExtLabelVar*>(u"dbeFV7"_s);

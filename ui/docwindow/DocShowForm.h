@@ -26,6 +26,7 @@ class QStackedWidget;
 class QToolBar;
 class TArchivModule;
 class TLTimer;
+class TMainFormTalvir;
 class TSouz;
 class TStatus;
 class TValute;
@@ -317,6 +318,9 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
 // A command's shortcut field: "C" Ctrl, then "S" Shift, then "F" and the key number or a virtual-key
 // code ("119" is F8).
 QKeySequence CommandShortcut(const QString& field);
+
+// The program's main window among the top windows; nullptr when there is none (tests, start-up).
+TMainFormTalvir* ProgramMainWindow();
 
 // Set while the program is shut down for an update or a restart: closing windows save nothing then.
 bool& ProgramShuttingDown();

@@ -8,20 +8,12 @@
 #include "ui/dialogs/Discount.h"
 #include "ui/kit/VerInf.h"
 
-#include <QDialog>
-
 namespace {
 
 std::unique_ptr<QObject> dataModule(const char* name) {
     auto m = std::make_unique<QObject>();
     m->setObjectName(QString::fromLatin1(name));
     return m;
-}
-
-std::unique_ptr<QObject> window(const char* name) {
-    auto w = std::make_unique<QDialog>();
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 }  // namespace
@@ -37,7 +29,6 @@ std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
     forms.push_back(std::make_unique<TfrmForVal>());
     forms.push_back(std::make_unique<TfrmGetP>());
     forms.push_back(std::make_unique<TfrmDiscount>());
-    forms.push_back(window("frmGetNumTov"));
     return forms;
 }
 

@@ -16,11 +16,13 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
 #include "refdata/books/BookServices.h"
+#include "refdata/assortment/MyGlobal.h"
 #include "refdata/rates/RollUp.h"
 #include "refdata/rates/ValuteCalc.h"
 #include "refdata/rates/frmGetVal.h"
 #include "ui/declaration/FormDclView.h"
 #include "ui/dialogs/GetMonths.h"
+#include "ui/dialogs/GetNumTov.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/shell/MainFormTalvir.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
     InstallDocumentWindowHooks(ShellHooks());
     // The cargo declaration opens in its own editor window.
     InstallDeclarationForms();
+    // The assortment store asks for a goods number it cannot tell in the goods number input.
+    TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.
     InstallBookServices();
     AddBookCommands(ShellHooks().Commands);

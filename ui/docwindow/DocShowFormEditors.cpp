@@ -10,6 +10,7 @@
 #include "core/ui/MessageDialogEx.h"
 #include "core/ui/WarningWindow.h"
 #include "model/declaration/DclTypeDocument.h"
+#include "model/customsvalue/DtsSections.h"
 #include "model/documents/ArcAddition.h"
 #include "model/tree/Binding.h"
 #include "model/tree/MemoValue.h"
@@ -531,9 +532,10 @@ void TDocShowForm::CheckBoxClick(QObject* sender) {
     if (!value)
         return;
     // Logical and check-lines boxes keep their mark as the text "X".
-    if (value->Parent() && value->Parent()->Name().startsWith(u"tzCheck"_s)) {
+    TGraphParent* owner = value->Parent();
+    if (dynamic_cast<TBoolValue*>(owner) || dynamic_cast<TCheckLines*>(owner)) {
         value->SetText(check->isChecked() ? u"X"_s : QString());
-        RebindNode(value->Parent());
+        RebindNode(owner);
         return;
     }
     value->SetAsBoolean(check->isChecked());

@@ -4,6 +4,7 @@
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
 #include "core/ui/frmErrorMessage.h"
+#include "model/customsvalue/DtsSections.h"
 #include "model/tree/Binding.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/Component.h"
@@ -181,6 +182,17 @@ TEST_F(DocEditorTest, MemoEditorTakesTheLimitsOnlyWithTheSetting) {
         ASSERT_TRUE(form.CommitEditor(false));
     }
     DestroySettings();
+}
+
+TEST_F(DocEditorTest, CheckBoxOfALogicalBoxStoresX) {
+    auto* pair = new TBoolValue(u"tzFV2C"_s, doc, {u"FV2C"_s, u"FV2N"_s});
+    form.check->setChecked(true);
+    form.CheckBoxClick(form.check);
+    EXPECT_EQ(pair->Yes->GetText(), u"X"_s);
+    EXPECT_TRUE(pair->IsYes());
+    form.check->setChecked(false);
+    form.CheckBoxClick(form.check);
+    EXPECT_FALSE(pair->IsYes());
 }
 
 TEST_F(DocEditorTest, CheckBoxStoresTheMarkDirectly) {

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -139,6 +140,7 @@ TfrmGoodInf::TfrmGoodInf(QWidget* owner, TMyGlobal* holder)
     strGrid = new QTableWidget(this);
     strGrid->setObjectName(u"strGrid"_s);
     strGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    strGrid->installEventFilter(this);
     layout->addWidget(strGrid, 1);
 
     Pnl100 = new QWidget(this);
@@ -169,6 +171,7 @@ TfrmGoodInf::TfrmGoodInf(QWidget* owner, TMyGlobal* holder)
         entry->addWidget(edit, (place / 6) * 2 + 1, place % 6);
         ++place;
         DataEdits << edit;
+        edit->installEventFilter(this);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] { dataEdited(edit); });
     }
     layout->addWidget(Pnl100);
@@ -215,6 +218,31 @@ TfrmGoodInf::TfrmGoodInf(QWidget* owner, TMyGlobal* holder)
     }
     layout->addWidget(SBar);
 
+    auto* myPopup = new QMenu(strGrid);
+    myPopup->setObjectName(u"myPopup"_s);
+    const auto item = [&](const char* name, const char* caption, auto slot) {
+        QAction* a = myPopup->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    item("mnuDelCurrent", "очистить ячейку              Del", &TfrmGoodInf::ClearCell);
+    item("mnuCopyToClipboard", "копировать...                  Ctrl+C", &TfrmGoodInf::CopyCell);
+    item("mnuInsertFromClipboard", "вставить...                      Ctrl+V", &TfrmGoodInf::PasteClipboard);
+    item("F41", "Справочник...                  F4",
+         [this] { OpenFieldList(ColumnFieldName(strGrid->currentColumn()), QString()); });
+    item("mnuCopyForCol", "Копировать вниз", &TfrmGoodInf::CopyDown);
+    item("mnuClearCol", "Очистить столбец ниже", &TfrmGoodInf::ClearColumnBelow);
+    item("mnuCopyAllTable", "КОПИРОВАТЬ ВСЮ ТАБЛИЦУ", &TfrmGoodInf::CopyAllTable);
+    strGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(strGrid, &QWidget::customContextMenuRequested, this,
+            [this, myPopup](const QPoint& at) { myPopup->popup(strGrid->viewport()->mapToGlobal(at)); });
+    connect(strGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        const QString field = ColumnFieldName(column);
+        if (field != u"DOP_NAME"_s || !dopUnitFixed_)
+            OpenFieldList(field, QString());
+    });
+    connect(BtnFromBuf, &QPushButton::clicked, this, &TfrmGoodInf::PasteClipboard);
+    connect(btnToBuf, &QPushButton::clicked, this, &TfrmGoodInf::CopyCell);
     connect(BtnAdd, &QPushButton::clicked, this, &TfrmGoodInf::BtnAddClick);
     connect(btnCopy, &QPushButton::clicked, this, &TfrmGoodInf::btnCopyClick);
     connect(BtnDel, &QPushButton::clicked, this, &TfrmGoodInf::BtnDelClick);
@@ -263,6 +291,7 @@ void TfrmGoodInf::prepare() {
     ini_ = std::make_unique<TMyIniFile>(UserDir);
     ini_->Load();
     ini_->ToFields(*fields_);
+    makeLists();
     buildColumns(true);
     colourEntryEdits();
     if (QLineEdit* detal = findChild<QLineEdit*>(u"DBEdetal"_s))

@@ -57,6 +57,28 @@ class TfrmGoodInf : public QDialog {
     static PreviewHook& Preview();
     static ShownFieldsHook& ShownFields();
 
+    // The clipboard's text, read and written; Qt's clipboard unless a test puts its own.
+    static std::function<QString()>& ClipboardText();
+    static std::function<void(const QString&)>& SetClipboardText();
+
+    // Entry aids.
+    // Writes a text into a field of the current line by that field's rule; false when it does not fit.
+    bool SetFieldText(const QString& field, const QString& text);
+    void ClearCell();
+    void CopyCell();
+    void PasteClipboard();
+    void CopyAllTable();
+    void CopyDown();
+    void ClearColumnBelow();
+    void BuildDetal(bool fromEdit);
+    // The lists at a data edit (its name) or at the grid (an empty name).
+    void ShowUnitList(const QString& field, const QString& codeField, const QString& atEdit);
+    void ShowPlaceList(const QString& field, const QString& codeField, const QString& atEdit);
+    void ShowCurrencyList(const QString& field, const QString& codeField, const QString& atEdit);
+    // The list of an empty field's Enter; false when the field has none.
+    bool OpenFieldList(const QString& field, const QString& atEdit);
+    void NextColumn();
+
     // Commands.
     void BtnAddClick();
     void btnCopyClick();
@@ -97,9 +119,11 @@ class TfrmGoodInf : public QDialog {
     QWidget* Pnl100 = nullptr;
     QList<QLineEdit*> DataEdits;
     QLabel* DBTnum = nullptr;
+    class QListWidget *LBDopEd = nullptr, *LBPlaceEd = nullptr, *LBValEd = nullptr;
 
   protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
   private:
@@ -114,6 +138,12 @@ class TfrmGoodInf : public QDialog {
     void cellEdited(QTableWidgetItem* item);
     void dataEdited(QLineEdit* edit);
     void refreshEdits();
+    void makeLists();
+    void openList(QListWidget* list, const QString& field, const QString& codeField, const QString& atEdit);
+    void listKey(QListWidget* list, class QKeyEvent* key);
+    void listChosen(QListWidget* list);
+    bool gridKey(QKeyEvent* key);
+    QString codeFieldOf(const QString& field) const;
 
     TMyGlobal* holder_;
     std::unique_ptr<TMyFields> fields_;
@@ -125,4 +155,6 @@ class TfrmGoodInf : public QDialog {
     QString fixedDopUnit_;
     bool filling_ = false;
     bool entryShown_ = true;
+    // The open list: the field it fills, its code field, where the focus goes back, the typed prefix.
+    QString listField_, listCodeField_, listReturn_, listPrefix_;
 };

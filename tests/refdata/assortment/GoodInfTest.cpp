@@ -19,6 +19,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,11 @@ using namespace Qt::Literals::StringLiterals;
 using namespace assortmenttest;
 
 namespace {
+
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &e);
+}
 
 class GoodInfTest : public ::testing::Test {
   protected:
@@ -368,4 +376,147 @@ TEST_F(GoodInfTest, TheLayoutFileKeepsWidthsAndShownFlags) {
     EXPECT_FALSE(none.Ready);
     ASSERT_EQ(user.asked().size(), 1u);
     EXPECT_TRUE(user.asked()[0].text.trimmed().startsWith(u"не могу создать ини-файл "_s));
+}
+
+TEST_F(GoodInfTest, TextRulesPutEachFieldInItsForm) {
+    auto form = open();
+    const struct {
+        const char* field;
+        QString text;
+        const char* codeField;
+        QString stored;
+        QString code;
+    } cases[] = {
+        {"NETTO", u"1,5"_s, nullptr, u"1.5"_s, {}},
+        {"VAL_NAME", u"usd"_s, "VAL_K", u"USD"_s, u"840"_s},
+        {"VAL_NAME", u"доллар США"_s, "VAL_K", QString(), QString()},
+        {"PHYS_NAME", u"КГ"_s, "PHYS_K", u"кг"_s, u"166"_s},
+        {"PHYS_NAME", u"ведро"_s, "PHYS_K", QString(), QString()},
+        {"PL_NAME", u" ящ "_s, "PL_NAME_K", u"ящ"_s, u"BX"_s},
+        {"PL_NAME", u"Ящик"_s, "PL_NAME_K", QString(), QString()},
+        {"NAME", u"Винт"_s, nullptr, u"Винт"_s, {}},
+        {"GTD_NUM", u"99"_s, nullptr, u"12"_s, {}},
+    };
+    for (const auto& c : cases) {
+        h->Lines().Close();
+        h->Lines().Open();
+        h->Lines().Append();
+        h->Lines().SetFieldText(u"GTD_NUM"_s, u"12"_s);
+        const QString field = QString::fromLatin1(c.field);
+        EXPECT_TRUE(form->SetFieldText(field, c.text)) << c.field;
+        EXPECT_EQ(h->Lines().FieldText(field).trimmed(), c.stored) << c.field << " " << c.text.toStdString();
+        if (c.codeField) {
+            EXPECT_EQ(h->Lines().FieldText(QString::fromLatin1(c.codeField)), c.code) << c.field;
+        }
+    }
+    EXPECT_FALSE(form->SetFieldText(u"COST"_s, u"много"_s));
+}
+
+TEST_F(GoodInfTest, PasteFillsCellsAndLinesFromTheClipboard) {
+    QString clipboard;
+    const auto get = TfrmGoodInf::ClipboardText();
+    const auto set = TfrmGoodInf::SetClipboardText();
+    TfrmGoodInf::ClipboardText() = [&] { return clipboard; };
+    TfrmGoodInf::SetClipboardText() = [&](const QString& t) { clipboard = t; };
+    for (const QString& text : {u"A\tB\r\nC\tD"_s, u"A\tB\nC\tD\n"_s}) {
+        h->Lines().Close();
+        h->Lines().Open();
+        auto form = open();
+        form->strGrid->setCurrentCell(0, 1);
+        clipboard = text;
+        form->PasteClipboard();
+        EXPECT_EQ(column("NAME"), (QStringList{u"A"_s, u"C"_s}));
+        EXPECT_EQ(column("DETAL"), (QStringList{u"B"_s, u"D"_s}));
+        EXPECT_EQ(column("NAME_NUM"), (QStringList{u"1"_s, u"2"_s}));
+        EXPECT_EQ(form->CurrentLine(), 1);
+    }
+    // A cell its field refuses is told once; the others are written, cells past the last column dropped.
+    h->Lines().Close();
+    h->Lines().Open();
+    auto form = open();
+    form->strGrid->setCurrentCell(0, 14);
+    clipboard = u"x\t2,5\ty\t840\tлишнее\tещё\r\nz"_s;
+    vcl::ScriptedDialogs user;
+    user.press(u"OK"_s);
+    form->PasteClipboard();
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(user.asked()[0].text.trimmed(),
+              u"Не могу вставить содержимое буфера. Возможно поле не поддерживает вставляемый тип данных"_s);
+    EXPECT_EQ(column("NETTO"), (QStringList{QString(), QString()}));
+    EXPECT_EQ(column("BRUTTO").value(0), u"2.5"_s);
+
+    // The whole table: the shown columns but "№", TAB between, CR after each line.
+    h->Lines().Close();
+    h->Lines().Open();
+    lines({{u"NAME=A"_s, u"NETTO=1"_s}, {u"NAME=B"_s}});
+    h->Layout().Append();
+    h->Layout().SetFieldText(u"NAME_W"_s, u"60"_s);
+    h->Layout().SetFieldText(u"NETTO_W"_s, u"60"_s);
+    auto table = open();
+    table->CopyAllTable();
+    EXPECT_EQ(clipboard, u"A\t1\rB\t\r"_s);
+    // Ctrl+V in the grid pastes and puts the text back.
+    clipboard = u"Z"_s;
+    table->strGrid->setCurrentCell(1, 1);
+    pressKey(table->strGrid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(column("NAME"), (QStringList{u"A"_s, u"Z"_s}));
+    EXPECT_EQ(clipboard, u"Z"_s);
+    TfrmGoodInf::ClipboardText() = get;
+    TfrmGoodInf::SetClipboardText() = set;
+}
+
+TEST_F(GoodInfTest, CopyDownAndClearBelowWalkFromTheCurrentLine) {
+    lines({{u"NAME=1"_s}, {u"NAME=2"_s, u"PHYS_NAME=кг"_s, u"PHYS_K=166"_s}, {u"NAME=3"_s}, {u"NAME=4"_s}});
+    auto form = open();
+    form->strGrid->setCurrentCell(1, 11);
+    ASSERT_EQ(form->ColumnFieldName(11), u"PHYS_NAME"_s);
+    form->CopyDown();
+    EXPECT_EQ(column("PHYS_K"), (QStringList{QString(), u"166"_s, u"166"_s, u"166"_s}));
+    form->strGrid->setCurrentCell(2, 11);
+    form->ClearColumnBelow();
+    EXPECT_EQ(column("PHYS_K"), (QStringList{QString(), u"166"_s, QString(), QString()}));
+    EXPECT_EQ(column("PHYS_NAME").value(3), QString());
+}
+
+TEST_F(GoodInfTest, GridKeysAndTheLists) {
+    lines({{u"NAME=A"_s}, {u"NAME=B"_s}});
+    auto form = open();
+    form->strGrid->setFocus();
+    form->strGrid->setCurrentCell(0, 1);
+    pressKey(form->strGrid, Qt::Key_Insert);
+    EXPECT_EQ(h->Lines().RecordCount(), 3);
+    pressKey(form->strGrid, Qt::Key_F8);
+    EXPECT_EQ(h->Lines().RecordCount(), 2);
+
+    // Enter on an empty unit cell opens the units list; typing selects, Enter writes name and code.
+    form->strGrid->setCurrentCell(0, 11);
+    pressKey(form->strGrid, Qt::Key_Return);
+    ASSERT_TRUE(form->LBDopEd->isVisible());
+    pressKey(form->LBDopEd, 0, Qt::NoModifier, u"ш"_s);
+    pressKey(form->LBDopEd, Qt::Key_Q, Qt::NoModifier, u"q"_s);
+    EXPECT_EQ(form->LBDopEd->currentRow(), 1);
+    pressKey(form->LBDopEd, Qt::Key_Return);
+    EXPECT_FALSE(form->LBDopEd->isVisible());
+    EXPECT_EQ(column("PHYS_NAME").value(0).trimmed(), u"шт"_s);
+    EXPECT_EQ(column("PHYS_K").value(0), u"796"_s);
+    EXPECT_EQ(form->strGrid->currentColumn(), 12);
+    // The currency list writes VAL_NAME and VAL_K and stays in its column.
+    form->strGrid->setCurrentCell(0, 17);
+    pressKey(form->strGrid, Qt::Key_Return);
+    ASSERT_TRUE(form->LBValEd->isVisible());
+    pressKey(form->LBValEd, Qt::Key_Down);
+    pressKey(form->LBValEd, Qt::Key_Return);
+    EXPECT_EQ(column("VAL_NAME").value(0), u"RUB"_s);
+    EXPECT_EQ(column("VAL_K").value(0), u"643"_s);
+    EXPECT_EQ(form->strGrid->currentColumn(), 17);
+    // Delete on a list column clears the cell and its code.
+    pressKey(form->strGrid, Qt::Key_Delete);
+    EXPECT_EQ(column("VAL_K").value(0), QString());
+
+    vcl::ScriptedDialogs user;
+    user.press(u"Нет"_s);
+    pressKey(form->strGrid, Qt::Key_Escape);
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(user.asked()[0].text.trimmed(), u"Изменения не будут сохранены !!! Сохранить ?"_s);
+    EXPECT_EQ(form->result(), QDialog::Rejected);
 }

@@ -3,6 +3,7 @@
 #include "core/base/CommonRoutines.h"
 #include "core/text/DocNumber.h"
 #include "core/ui/AskOnce.h"
+#include "core/ui/ChoiceDialog.h"
 #include "core/ui/MessageDialogEx.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/DocumentRoot.h"
@@ -14,6 +15,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 bool KeepFilledDocumentNames = false;
+
+TDeclNumberEditor& OpisDeclNumberEditor() {
+    static TDeclNumberEditor editor;
+    return editor;
+}
 
 namespace {
 
@@ -373,4 +379,37 @@ TOpisDocData* TOpisDocTable::RowData(int n) {
         return nullptr;
     auto* r = dynamic_cast<TOpisDocRow*>(Row(n));
     return r ? r->Data() : nullptr;
+}
+
+QWidget* TOpisDocTable::GetCellEditor(int column, int row) {
+    if (!CanEditCell(column, row))
+        return nullptr;
+    editRow_ = row;
+    editColumn_ = column;
+    TOpisDocData* d = RowData(row);
+    if (column == 7 && d) {
+        const bool copy = d->tzCopy->GetText().trimmed() == u"К"_s;
+        const int choice =
+            ChoiceDialog(false, u"Что представлено?"_s, QString(), {u"Оригинал"_s, u"Копия"_s}, false, copy ? 2 : 1);
+        if (choice == 1 || choice == 2)
+            d->tzCopy->SetText(choice == 1 ? u"О"_s : u"К"_s);
+        return nullptr;
+    }
+    if (column == 10 && d && OpisDeclNumberEditor()) {
+        // The dialog is preset with the whole values (the cell's text cuts the office code and the number).
+        const rtl::DateTime was = d->tzPred2->GetAsDate();
+        QString number = d->tzPred1->Code()->GetText().trimmed() + u'/' +
+                         (was ? rtl::formatDateTime(u"ddmmyy"_s, was) : QString()) + u'/' +
+                         d->tzPred3->GetText().trimmed();
+        QString code;
+        QString sequence;
+        rtl::DateTime date = 0;
+        if (OpisDeclNumberEditor()(u"№ ГТД, к которой ранее был приложен документ"_s, number, code, sequence, date)) {
+            d->tzPred1->Code()->SetText(code);
+            d->tzPred2->SetAsDate(date);
+            d->tzPred3->SetText(sequence);
+            return nullptr;
+        }
+    }
+    return TGraphTable::GetCellEditor();
 }

@@ -8,12 +8,22 @@
 #include "model/tree/GraphTable.h"
 #include "model/tree/RowObject.h"
 
+#include "platform/rtl/DateTime.h"
+
 #include <QString>
+
+#include <functional>
 
 #include <vector>
 
 class TSpravValue;
 class TValue;
+
+// The declaration number dialog of the previous-declaration column (title, number in and out, code,
+// sequence, date; true on OK). The number editor's layer sets it; unset, the plain cell editor opens.
+using TDeclNumberEditor =
+    std::function<bool(const QString& title, QString& number, QString& code, QString& sequence, rtl::DateTime& date)>;
+TDeclNumberEditor& OpisDeclNumberEditor();
 
 // The main window's debug switch: while it is on, a filled document name is never replaced from the book.
 extern bool KeepFilledDocumentNames;
@@ -91,6 +101,14 @@ class TOpisDocTable : public TGraphTable {
     int ColumnCount() const override { return 12; }
     int FixedColumnCount() const override { return 1; }
 
+    using TGraphTable::GetCellEditor;
+    // After CanEditCell allowed it: the copy mark is chosen in "Что представлено?" and the previous
+    // declaration in the number dialog (no editor then); Cancel there, and every other column, give the
+    // window's cell editor. The row and column are remembered.
+    QWidget* GetCellEditor(int column, int row);
+    int EditRow() const { return editRow_; }
+    int EditColumn() const { return editColumn_; }
+
     // The section's rows from and into archive table 2: the records whose NOM_P key is the document's
     // archive number (six digits) and the section digit.
     void LoadRows(int16_t workArea, int16_t descWorkArea, int mode);
@@ -101,4 +119,6 @@ class TOpisDocTable : public TGraphTable {
 
   private:
     uint8_t section_;
+    int editRow_ = 0;
+    int editColumn_ = -1;
 };

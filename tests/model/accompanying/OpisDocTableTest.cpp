@@ -149,6 +149,44 @@ TEST(OpisDocTable, TypingIntoCells) {
     EXPECT_EQ(row->GetCellText(7), u"Оригинал"_s);
 }
 
+TEST(OpisDocTable, CopyMarkAndPreviousDeclarationAreChosenInDialogs) {
+    OpisBooks books;
+    OpisFixture f;
+    TOpisDocTable& t = *f.table[0];
+    t.Row(1)->SetCellText(5, u"12"_s);
+    vcl::ScriptedDialogs user;
+    user.press(u"Копия"_s).press(u"Оригинал"_s);
+    EXPECT_EQ(t.GetCellEditor(7, 1), nullptr);
+    EXPECT_EQ(t.RowData(1)->tzCopy->GetText(), u"К"_s);
+    EXPECT_EQ(t.GetCellEditor(7, 1), nullptr);
+    EXPECT_EQ(t.RowData(1)->tzCopy->GetText(), u"О"_s);
+    EXPECT_EQ(user.asked()[0].title, u"Что представлено?"_s);
+    EXPECT_EQ(t.EditColumn(), 7);
+
+    QStringList titles;
+    bool confirm = true;
+    OpisDeclNumberEditor() = [&](const QString& title, QString& number, QString& code, QString& sequence,
+                                 rtl::DateTime& date) {
+        titles << title + u'|' + number;
+        if (!confirm)
+            return false;
+        code = u"12345678"_s;
+        sequence = u"0000012"_s;
+        date = rtl::encodeDate(2003, 2, 1);
+        return true;
+    };
+    EXPECT_EQ(t.GetCellEditor(10, 1), nullptr);
+    EXPECT_EQ(t.RowData(1)->tzPred1->Code()->GetText(), u"12345678"_s);
+    EXPECT_EQ(t.RowData(1)->tzPred3->GetText(), u"0000012"_s);
+    confirm = false;
+    EXPECT_EQ(t.GetCellEditor(10, 1), nullptr);  // the plain editor: none without a window
+    OpisDeclNumberEditor() = nullptr;
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_TRUE(titles[0].startsWith(u"№ ГТД, к которой ранее был приложен документ|"_s));
+    EXPECT_TRUE(titles[1].endsWith(u"|12345678/010203/0000012"_s)) << titles[1].toStdString();
+    EXPECT_EQ(user.pending(), 0u);
+}
+
 TEST(OpisDocTable, ColumnsTitlesAndMasks) {
     OpisFixture f;
     const TOpisDocTable& t = *f.table[0];

@@ -612,13 +612,32 @@ void TDocShowForm::GoodsComboChange() {
 }
 
 void TDocShowForm::BoxEnter(QWidget* box) {
+    if (!box || !CommitEditor(false))
+        return;
+    if (TArcDocument* doc = CurrentDocument())
+        currentValue_ = dynamic_cast<TValue*>(doc->FindValue(box->objectName().mid(3), 3));
     FLastEditedBox = box;
+    if (qobject_cast<QCheckBox*>(box))
+        colourBoundLabels(box, true);
+}
+
+// The labels that name a check box as their focus control show whether it has the focus.
+void TDocShowForm::colourBoundLabels(QWidget* check, bool active) {
+    for (TExtLabelVar* label : findChildren<TExtLabelVar*>())
+        if (label->FocusControl() == check)
+            label->SetFontColor(palette().color(active ? QPalette::Highlight : QPalette::WindowText));
 }
 
 bool TDocShowForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn) {
         if (const auto handler = onEnter_.value(watched))
             handler(watched);
+        else if (auto* check = qobject_cast<QCheckBox*>(watched); check && check->property("_DocClick").toBool())
+            BoxEnter(check);
+    }
+    if (event->type() == QEvent::FocusOut)
+        if (auto* check = qobject_cast<QCheckBox*>(watched); check && check->property("_DocClick").toBool())
+            colourBoundLabels(check, false);
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (qobject_cast<TExtLabelVar*>(watched)) {
             MyExtLabelClick(watched);
@@ -712,6 +731,7 @@ void TDocShowForm::PrepareControls() {
                 check->setToolTip(QString());
                 if (!check->property("_DocClick").toBool()) {
                     check->setProperty("_DocClick", true);
+                    check->installEventFilter(this);
                     QObject::connect(check, &QCheckBox::clicked, this, [this, check] { CheckBoxClick(check); });
                 }
             }

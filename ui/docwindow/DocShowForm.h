@@ -263,8 +263,10 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The window's part of entering a box: it becomes the last edited box.
+    // The window's part of entering a check box or combo box: the open editor committed, the box's
+    // value current and the box the last edited; a check box's labels take the active colour.
     virtual void BoxEnter(QWidget* box);
+    void colourBoundLabels(QWidget* check, bool active);
     void closeEvent(QCloseEvent* event) override;
 
     void RestorePlacement();

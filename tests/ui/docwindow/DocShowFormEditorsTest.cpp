@@ -184,6 +184,25 @@ TEST_F(DocEditorTest, MemoEditorTakesTheLimitsOnlyWithTheSetting) {
     DestroySettings();
 }
 
+TEST_F(DocEditorTest, EnteringACheckBoxCommitsTheEditorAndMakesItsValueCurrent) {
+    auto* flag = new TBooleanValue(u"tzFV2C"_s, doc, {u"FV2C"_s}, u" "_s, u"X"_s);
+    auto* caption = new TExtLabelVar(form.box->parentWidget());
+    caption->SetFocusControl(form.check);
+    form.BindDocument(doc);
+    form.MyExtLabelClick(form.box);
+    form.FEditor->setValue(u"NEW"_s);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(form.check, &in);
+    EXPECT_TRUE(form.FEditor->isHidden());
+    EXPECT_EQ(doc->sender->GetText(), u"NEW"_s);
+    EXPECT_EQ(form.EditedValue(), flag);
+    EXPECT_EQ(form.FLastEditedBox, form.check);
+    EXPECT_EQ(caption->FontColor(), form.palette().color(QPalette::Highlight));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(form.check, &out);
+    EXPECT_EQ(caption->FontColor(), form.palette().color(QPalette::WindowText));
+}
+
 TEST_F(DocEditorTest, CheckBoxOfALogicalBoxStoresX) {
     auto* pair = new TBoolValue(u"tzFV2C"_s, doc, {u"FV2C"_s, u"FV2N"_s});
     form.check->setChecked(true);

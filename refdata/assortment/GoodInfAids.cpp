@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -428,6 +429,9 @@ bool TfrmGoodInf::gridKey(QKeyEvent* key) {
 }
 
 bool TfrmGoodInf::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && SBarPanels.size() == 3)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && DataEdits.contains(edit))
+            SBarPanels[0]->setText(edit->toolTip());
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

@@ -520,3 +520,29 @@ TEST_F(GoodInfTest, GridKeysAndTheLists) {
     EXPECT_EQ(user.asked()[0].text.trimmed(), u"Изменения не будут сохранены !!! Сохранить ?"_s);
     EXPECT_EQ(form->result(), QDialog::Rejected);
 }
+
+TEST_F(GoodInfTest, EnterInTheDataEditsWalksTheTagsPastGrayOnes) {
+    h->Layout().Append();
+    for (const char* w : {"NAME_W", "DETAL_W", "NETTO_W", "COST_W"})
+        h->Layout().SetFieldText(QString::fromLatin1(w), u"60"_s);
+    lines({{u"NAME=A"_s, u"COST=1"_s, u"VAL_NAME=USD"_s}});
+    auto form = open();
+    QApplication::setActiveWindow(form.get());
+    QLineEdit* name = form->findChild<QLineEdit*>(u"DBEname"_s);
+    name->setFocus();
+    EXPECT_EQ(form->SBarPanels[0]->text(), u"Торговое наименование товара"_s);
+    pressKey(name, Qt::Key_Return);
+    // DETAL, then past the hidden groups to NETTO.
+    pressKey(form->findChild<QLineEdit*>(u"DBEdetal"_s), Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), form->findChild<QLineEdit*>(u"DBEnetto"_s));
+    // From the last edit round to the first.
+    pressKey(form->findChild<QLineEdit*>(u"DBEval_name"_s), Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), name);
+    // Отмена takes the grid's widths into the layout file.
+    form->strGrid->setColumnWidth(1, 123);
+    form->btnCancelClick();
+    TMyIniFile ini(h.work());
+    ini.Created = false;
+    ini.Load();
+    EXPECT_EQ(ini.Widths[1], 123);
+}

@@ -117,6 +117,8 @@ TEST(MyGlobalStorage, SavesAndLoadsWhileTheDeclarationHoldsTheTableOpen) {
     makeUserBack(h.file("USERBACK.DBF"), {{.goods = 3, .data = u"NAME;A\r\n"_s}});
     const int before = sx_WorkArea({});
     const int declaration = sx_Use(h.file("USERBACK.DBF"), "DCLBACK", xbase::kOpenShared, xbase::kDriverCdx);
+    // The engine refuses an exclusive open beside it: the storage works shared under a file lock there.
+    EXPECT_ANY_THROW(sx_Use(h.file("USERBACK.DBF"), "PROBE", xbase::kOpenExclusive, xbase::kDriverCdx));
     sx_Select(before);
     addLine(*h, {u"NAME=B"_s});
     EXPECT_TRUE(h->SaveItems(12, 3, true, false));

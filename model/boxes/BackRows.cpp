@@ -33,7 +33,7 @@ class TBackRowsUse {
             low_ = table_.GetScope(0);
             high_ = table_.GetScope(1);
             recNo_ = table_.RecNo();
-            ok_ = true;
+            ok_ = EnsureBackSideTags(table_);
             return;
         }
         const bool translate = table_.NeedTranslate;
@@ -43,6 +43,10 @@ class TBackRowsUse {
         ok_ = table_.OpenWithRetry() == orDone;
         table_.NeedTranslate = translate;
         table_.OpenMode = mode;
+        if (ok_ && !EnsureBackSideTags(table_)) {
+            table_.Close();
+            ok_ = false;
+        }
     }
     ~TBackRowsUse() {
         if (!ok_)
@@ -597,6 +601,9 @@ std::optional<QString> ComposeVehicleDescription(TSouz& source, int goods, const
     if ((kind != 0 && kind != 1 && kind != 3 && kind != 8) || !source.active())
         return std::nullopt;
     const bool backTable = source.findField(u"FIELD_DATA"_s) != nullptr;
+    // A back table without its row key cannot keep to the kind's rows.
+    if (backTable && source.tagOrder(u"GRAFA"_s) <= 0)
+        return std::nullopt;
     const int order = source.activeOrder();
     const QString low = source.scopeTop(), high = source.scopeBottom();
     const uint32_t at = source.recNo();

@@ -324,6 +324,28 @@ bool IsCarnetNumber(const QString& text) {
     return false;
 }
 
+bool EnsureBackSideTags(TLTable& table) {
+    if (!table.GetActive())
+        return false;
+    const int order = table.IndexOrd();
+    bool made = false;
+    try {
+        for (const auto& [tag, key] : {std::pair{u"GRAFA"_s, u"STRZERO(N_TOV,3)+PR_GR+D_GR"_s},
+                                       std::pair{u"N_TOV"_s, u"STRZERO(N_TOV,3)"_s}}) {
+            if (table.TagArea(tag) > 0)
+                continue;
+            if (table.IndexTag(QString(), tag, key, 0, false, QString()) <= 0)
+                return false;
+            made = true;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (made)
+        table.SetOrder(order);
+    return table.TagArea(u"GRAFA"_s) > 0 && table.TagArea(u"N_TOV"_s) > 0;
+}
+
 bool ReadBackSideLines(TLTable& table, int goods, int kind, bool continueFromCurrent,
                        const QStringList* wanted, bool keepPosition) {
     const QString key = BackRowKey(goods, kind);
@@ -337,6 +359,11 @@ bool ReadBackSideLines(TLTable& table, int goods, int kind, bool continueFromCur
             return false;
         openedHere = true;
         continueFromCurrent = false;
+    }
+    if (!EnsureBackSideTags(table)) {
+        if (openedHere)
+            table.Close();
+        return false;
     }
     uint32_t remembered = 0;
     bool result = false;

@@ -62,6 +62,11 @@ std::vector<TAvailField> ParseFieldLines(const QStringList& lines);
 // A TIR carnet number: 8 characters reading as a non-zero integer, or 10 whose characters 3 to 10 do.
 bool IsCarnetNumber(const QString& text);
 
+// The open back table's tags GRAFA (the row key) and N_TOV (the goods number), made in its structural
+// index when it lacks them; false when they cannot be made. Without them no reader can keep to a kind's
+// rows, and a save would take every row of the table for the kind's.
+bool EnsureBackSideTags(TLTable& table);
+
 // Looks for the rows of (goods, kind) in the back table, which may be open or closed (opened with retry
 // and closed again). With continueFromCurrent the search starts after the current record. Wanted pairs
 // ("NAME=VALUE") must all match one record's data; a row record's ";" reads as "=". With keepPosition the

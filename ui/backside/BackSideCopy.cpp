@@ -714,6 +714,11 @@ void WriteBox29Row(TArcDocument* document, TLTable& back, bool deleteFirst, int 
         if (outcome != orDone)
             return;
     }
+    if (!EnsureBackSideTags(back)) {
+        if (!wasOpen)
+            back.Close();
+        return;
+    }
     try {
         if (deleteFirst)
             DeleteBackRowsOfKind(back, goods, kind);

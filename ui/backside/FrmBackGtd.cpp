@@ -556,6 +556,12 @@ bool TFrmBackGtd::PrepareEditor(TArcDocument* document, TLTable& backTable, int 
             return false;
         backOpenedHere_ = true;
     }
+    if (!EnsureBackSideTags(backTable)) {
+        // Without its row key the table's rows cannot be told apart by kind: nothing is shown or saved.
+        ShowMessageForm(QString(), mtError,
+                        {u"Не удалось построить индекс GRAFA базы оборота "_s + backTable.FileName()}, ButtonMask(bkOk));
+        return false;
+    }
 
     btnGr1821->hide();
     const auto others = [this](const QList<int>& kinds) {

@@ -179,3 +179,26 @@ TEST_F(BackSideLinesTest, RowsMarkedDeletedAreNoRows) {
     EXPECT_TRUE(ReadBackSideLines(table, 0, 0, false, nullptr, false));
     table.Close();
 }
+
+TEST(BackSideTags, ATableWithoutTheRowKeyGetsItsTags) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("BACK.DBF");
+    treetest::makeFixtureTable("archob.txt", path, "boxes/w63");
+    sx_Use(path, "NOTAGS", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_AppendBlank();
+    sx_Replace("N_TOV", xbase::kReplaceInteger, int32_t(0));
+    sx_Replace("PR_GR", xbase::kReplaceText, std::string_view("18"));
+    sx_Replace("D_GR", xbase::kReplaceText, std::string_view("*"));
+    sx_Replace("FIELD_NAME", xbase::kReplaceText, std::string_view("---"));
+    sx_Replace("FIELD_LAST", xbase::kReplaceLogical, true);
+    sx_Commit();
+    sx_Close();
+    TLTable table;
+    backrows::pointAt(table, path);
+    EXPECT_TRUE(ReadBackSideLines(table, 0, 0, false, nullptr, false));
+    EXPECT_FALSE(ReadBackSideLines(table, 0, 1, false, nullptr, false));
+    table.Open();
+    EXPECT_GT(table.TagArea(u"GRAFA"_s), 0);
+    EXPECT_GT(table.TagArea(u"N_TOV"_s), 0);
+    table.Close();
+}

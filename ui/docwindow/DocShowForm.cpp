@@ -849,6 +849,20 @@ void TDocShowForm::changeEvent(QEvent* event) {
 }
 
 bool TDocShowForm::event(QEvent* event) {
+    if (event->type() == QEvent::Type(kMoveOnEvent)) {
+        MemoOverflowMoveOn(static_cast<TMoveOnEvent*>(event)->Param);
+        return true;
+    }
     return THelpBtnForm::event(event);
+}
+
+void TDocShowForm::PostMoveOn(int param) {
+    QCoreApplication::postEvent(this, new TMoveOnEvent(param));
+}
+
+void TDocShowForm::MemoOverflowMoveOn(int param) {
+    // The memo editor overflowed and was handled: the focus goes on to the next box.
+    if (param == 1)
+        GoToNextBox(1, false);
 }
 

@@ -9,6 +9,7 @@
 #include "model/tree/DocShowFormLink.h"
 #include "ui/kit/HelpBtnForm.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QPointer>
@@ -61,6 +62,15 @@ class TSaveEvents : public QObject {
 inline constexpr int ncRatesChanged = 0;
 inline constexpr int ncOtherWindowActive = 1;
 inline constexpr int ncRefresh = 2;
+
+// The event the window posts to itself (2024, as the message it stands for) after it handled an overflow
+// of the memo editor, so that the focus moves on once the editor's own handling is over.
+inline constexpr int kMoveOnEvent = 2024;
+class TMoveOnEvent : public QEvent {
+  public:
+    explicit TMoveOnEvent(int param) : QEvent(QEvent::Type(kMoveOnEvent)), Param(param) {}
+    int Param;
+};
 
 class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocItemHolder {
     Q_OBJECT
@@ -220,6 +230,9 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     // Prints the document (working tables first, the sheets printed marked); the print bridge's result,
     // 0 when nothing was printed, also during a print or an autosave.
     int PrintDocument(int mode);
+    // Posts the move-on event; its handling moves the focus to the next box for parameter 1.
+    void PostMoveOn(int param);
+    virtual void MemoOverflowMoveOn(int param);
     // The command dispatcher of the menu items and buttons by their tag: nothing while busy; 4 ends the
     // editing, 5 saves, 17 saves even an unchanged document; the rest go to RunCommand.
     void CommandClick(int tag);

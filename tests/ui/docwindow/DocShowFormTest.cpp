@@ -168,6 +168,20 @@ TEST_F(DocShowFormTest, NumberEntryGivesOkCancelOrTheList) {
     }
 }
 
+TEST_F(DocShowFormTest, ThePostedMoveOnEventMovesToTheNextBox) {
+    class MovingForm : public TestForm {
+      public:
+        MovingForm() : TestForm(1) {}
+        void GoToNextBox(int direction, bool) override { moves << direction; }
+        QList<int> moves;
+    } form;
+    form.PostMoveOn(1);
+    form.PostMoveOn(0);
+    EXPECT_TRUE(form.moves.isEmpty());
+    QCoreApplication::sendPostedEvents(&form);
+    EXPECT_EQ(form.moves, QList<int>{1});
+}
+
 TEST_F(DocShowFormTest, ActiveWindowHooksTheApplicationAndPutsItBack) {
     auto* app = vcl::Application::instance();
     ASSERT_NE(app, nullptr);

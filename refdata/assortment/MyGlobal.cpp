@@ -11,6 +11,7 @@
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/DbfError.h"
 #include "ui/dialogs/AssortmentLines.h"
+#include "ui/dialogs/GetNumTov.h"
 #include "ui/dialogs/MPSaver.h"
 
 #include <QDateTime>
@@ -176,7 +177,7 @@ TMyGlobal::~TMyGlobal() {
 }
 
 std::function<int()>& TMyGlobal::AskGoodsNumber() {
-    static std::function<int()> ask;
+    static std::function<int()> ask = [] { return AskGoodsNumberInDialog(); };
     return ask;
 }
 

@@ -55,7 +55,7 @@ class TMyGlobal : public TMyGlobalValues {
     // The rest of the first line that begins with the field's name and ";"; empty when there is none.
     static QString ValueOf(const QString& field, const QStringList& lines);
 
-    // The goods number dialog: a number 1 to 99, or 0 when none was given. Installed by the dialog.
+    // The goods number dialog (TfrmGetNumTov): the number given, or 0 when none was.
     static std::function<int()>& AskGoodsNumber();
 
   private:

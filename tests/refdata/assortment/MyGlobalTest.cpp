@@ -135,6 +135,7 @@ TEST(MyGlobalStorage, GoodsNumberBelowOneIsAskedFirst) {
     makeUserBack(h.file("USERBACK.DBF"), {});
     addLine(*h, {u"NAME=A"_s});
     int asked = 0;
+    const std::function<int()> dialog = TMyGlobal::AskGoodsNumber();
     TMyGlobal::AskGoodsNumber() = [&] {
         ++asked;
         return asked == 1 ? 5 : 0;
@@ -144,7 +145,7 @@ TEST(MyGlobalStorage, GoodsNumberBelowOneIsAskedFirst) {
     // No number given: nothing is written.
     EXPECT_FALSE(h->SaveItems(12, 0, true, false));
     EXPECT_EQ(storedRows(h.file("USERBACK.DBF")).size(), 1);
-    TMyGlobal::AskGoodsNumber() = nullptr;
+    TMyGlobal::AskGoodsNumber() = dialog;
     EXPECT_EQ(asked, 2);
 }
 

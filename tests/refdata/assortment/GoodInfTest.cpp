@@ -546,3 +546,17 @@ TEST_F(GoodInfTest, EnterInTheDataEditsWalksTheTagsPastGrayOnes) {
     ini.Load();
     EXPECT_EQ(ini.Widths[1], 123);
 }
+
+TEST_F(GoodInfTest, TheShownFieldsDialogSetsTheEditorsColumns) {
+    auto form = open();
+    for (int c : {6, 7, 8, 9})
+        form->Catalogue().Columns[c].Shown = 0;
+    vcl::ScriptedDialogs user;
+    user.press(u"Сохранить"_s);
+    form->btnSetClick();
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(user.asked()[0].title, u"отображаемые поля"_s);
+    EXPECT_EQ(form->strGrid->columnCount(), 14);
+    EXPECT_EQ(form->ColumnFieldName(0), u"NAME_NUM"_s);
+    EXPECT_TRUE(form->findChild<QLineEdit*>(u"DBEpk_num"_s)->property("gray").toBool());
+}

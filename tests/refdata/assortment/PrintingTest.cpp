@@ -126,3 +126,22 @@ TEST(AssortmentShownFields, GroupBoxesMapTheEditorsFlags) {
     dialog.btnSaveAll->click();
     EXPECT_TRUE(dialog.Accepted);
 }
+
+TEST(AssortmentPreview, SettingsTakeTheShownColumnsAndKeepTheGridWidths) {
+    Holder h;
+    addLine(*h, {u"NAME_NUM=1"_s, u"NAME=Винт"_s});
+    TmyPreviewForm preview(nullptr, *h, QList<int>(18, 1), 3, 12);
+    preview.show();
+    preview.Columns[2].Shown = false;
+    preview.BuildColumns();
+    preview.strGrid->setColumnWidth(1, 150);
+    vcl::ScriptedDialogs user;
+    user.press(u"Сохранить"_s);
+    preview.btnSetClick();
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(preview.strGrid->columnCount(), 8);
+    EXPECT_FALSE(shownCaptions(preview).contains(u"Места"_s));
+    EXPECT_EQ(preview.Columns[1].Width, 150);
+    EXPECT_EQ(preview.strGrid->columnWidth(1), 150);
+    EXPECT_FALSE(preview.WidthsChanged);
+}

@@ -560,3 +560,27 @@ TEST_F(GoodInfTest, TheShownFieldsDialogSetsTheEditorsColumns) {
     EXPECT_EQ(form->ColumnFieldName(0), u"NAME_NUM"_s);
     EXPECT_TRUE(form->findChild<QLineEdit*>(u"DBEpk_num"_s)->property("gray").toBool());
 }
+
+TEST_F(GoodInfTest, ListsOpenBelowTheirEditOrTheGridCell) {
+    auto form = open();
+    QLineEdit* unit = form->findChild<QLineEdit*>(u"DBEphys_name"_s);
+    form->ShowUnitList(u"PHYS_NAME"_s, u"PHYS_K"_s, unit->objectName());
+    const QPoint edit = unit->mapTo(form.get(), QPoint(0, 0));
+    EXPECT_EQ(form->LBDopEd->pos(), QPoint(edit.x(), edit.y() + unit->height() + 1));
+    QLineEdit* currency = form->findChild<QLineEdit*>(u"DBEval_name"_s);
+    form->ShowCurrencyList(u"VAL_NAME"_s, u"VAL_K"_s, currency->objectName());
+    const QPoint right = currency->mapTo(form.get(), QPoint(0, 0));
+    EXPECT_EQ(form->LBValEd->x(), right.x() + currency->width() - 1 - form->LBValEd->width());
+    // At the last grid column the list is moved left to stay inside the grid.
+    form->strGrid->setCurrentCell(0, 17);
+    form->ShowCurrencyList(u"VAL_NAME"_s, u"VAL_K"_s, QString());
+    EXPECT_EQ(form->LBValEd->x(), form->strGrid->mapTo(form.get(), QPoint(0, 0)).x() + form->strGrid->width() -
+                                      form->LBValEd->width());
+    // A value a field cannot take is told, and the line keeps what it had.
+    vcl::ScriptedDialogs user;
+    user.press(u"OK"_s);
+    form->strGrid->item(0, 14)->setText(u"много"_s);
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(user.asked()[0].text.trimmed(), u"Введённое значение поля не соответствует формату данных !"_s);
+    EXPECT_EQ(column("NETTO"), QStringList{QString()});
+}

@@ -221,6 +221,9 @@ int TDocShowForm::StoreDocument(TArcDocument* document, TArchivModule& module, i
 
 int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast,
                                   bool& closing) {
+    // The model compares itself with its archived copy through tables of its own: asked before this
+    // save holds the archive tables exclusively.
+    const bool differs = document->DiffersFromArchive();
     TArchivModule module;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Cursor {
@@ -283,7 +286,7 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
     struct Finish {
         ~Finish() { LongProcess().Finish(); }
     } finish;
-    if (document->DiffersFromArchive())
+    if (differs)
         document->SetModified(true);
     const int written = StoreDocument(document, module, writeCode);
     const int backNumber = writeCode == 0 ? number : written;

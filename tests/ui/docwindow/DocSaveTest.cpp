@@ -114,6 +114,34 @@ TEST_F(DocSaveTest, NewDocumentTakesTheNextNumberOnYes) {
     EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P"), QStringList{u"000042"_s});
 }
 
+TEST_F(DocSaveTest, TheModelComparesWithItsArchivedCopyBeforeTheSaveHoldsTheTables) {
+    // As the declaration does: its archived copy is read through tables of its own.
+    class Comparing : public TestDoc {
+      public:
+        Comparing() : TestDoc(7) {}
+        bool DiffersFromArchive() override {
+            TLTable own;
+            own.OpenMode = 1;
+            own.SetNormalName(ArchiveFolderPath + u"ARCH_DKD.DBF"_s);
+            QString message;
+            opened = own.TryOpen(message) == 1;
+            return false;
+        }
+        bool opened = false;
+    };
+    auto* comparing = new Comparing;
+    comparing->SetModified(true);
+    TestForm window(1);
+    window.FDocKind = 7;
+    window.BindDocument(comparing);
+    form_script::FormScript answers;
+    answers.press(u"Да"_s);
+    bool closing = false;
+    bool pending = false;
+    EXPECT_GT(window.SaveDocuments(comparing, 1, true, false, closing, pending), 0);
+    EXPECT_TRUE(comparing->opened);
+}
+
 TEST_F(DocSaveTest, AnswersGiveTheirWriteCodes) {
     struct Case {
         QString button;

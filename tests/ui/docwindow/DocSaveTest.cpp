@@ -142,6 +142,36 @@ TEST_F(DocSaveTest, TheModelComparesWithItsArchivedCopyBeforeTheSaveHoldsTheTabl
     EXPECT_TRUE(comparing->opened);
 }
 
+TEST_F(DocSaveTest, ASetIsSavedByItsForAllAnswers) {
+    RegisterDocumentModel(7, [](int kind) { return new TestDoc(uint8_t(kind)); });
+    struct Case {
+        QString button;
+        int records;
+    };
+    for (const Case& c : {Case{u"Нет для всех"_s, 0}, Case{u"Да для всех"_s, 3}}) {
+        auto* set = new TArcDocSet(7);
+        for (int n = 1; n <= 3; ++n) {
+            set->SelectDocument(n);
+            set->CurrentDocument()->TypeValue()->SetText(u"1"_s);
+            set->CurrentDocument()->SetModified(true);
+        }
+        TestForm window(1);
+        window.FDocKind = 7;
+        window.BindDocument(set);
+        form_script::FormScript answers;
+        answers.press(c.button);
+        bool closing = false;
+        bool pending = true;
+        const int result = window.SaveDocuments(set, 1, true, false, closing, pending);
+        EXPECT_EQ(answers.asked().size(), 1u) << c.button.toStdString();
+        EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P").size(), c.records) << c.button.toStdString();
+        EXPECT_EQ(result > 0, c.records > 0);
+        EXPECT_EQ(set->AnyModified(), c.records == 0);
+        EXPECT_EQ(pending, c.records == 0);
+    }
+    RegisterDocumentModel(7, {});
+}
+
 TEST_F(DocSaveTest, AnswersGiveTheirWriteCodes) {
     struct Case {
         QString button;

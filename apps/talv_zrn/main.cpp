@@ -7,6 +7,7 @@
 #include "core/settings/SetGroupsStandIn.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
+#include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/VehicleCard.h"
 #include "model/boxes/GoodsBuilder.h"
 #include "model/declaration/DeclarationVariants.h"
@@ -20,6 +21,7 @@
 #include "refdata/rates/RollUp.h"
 #include "refdata/rates/ValuteCalc.h"
 #include "refdata/rates/frmGetVal.h"
+#include "ui/accompanying/frmNewSetOpis.h"
 #include "ui/declaration/FormDclView.h"
 #include "ui/dialogs/GetMonths.h"
 #include "ui/dialogs/GetNumTov.h"
@@ -27,6 +29,7 @@
 #include "ui/kit/frmPK888.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/ShellHooks.h"
+#include "ui/transit/frmChangeNd.h"
 
 namespace {
 
@@ -79,6 +82,9 @@ int main(int argc, char** argv) {
     // The reference books behind the reference-bound values, F8 and the main menu's books.
     InstallBookServices();
     AddBookCommands(ShellHooks().Commands);
+    // The settings window's inventory settings, and the declaration number dialog of the inventory table.
+    InstallOpisSettingsWindow();
+    OpisDeclNumberEditor() = EditDeclNumber;
 
     TProgramForms forms;
     forms.CreateForms = CreateProgramForms;

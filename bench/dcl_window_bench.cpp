@@ -1,0 +1,96 @@
+// The cargo declaration window with 100 goods items: the window made and set up, the declaration bound,
+// and each goods item in turn made current and bound to the goods page, as the goods combo does.
+#include "core/base/ProgramPaths.h"
+#include "core/data/NsiTables.h"
+#include "core/settings/Settings.h"
+#include "model/declaration/DclMainInternal.h"
+#include "model/documents/ValKurs.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Questions.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+#include "platform/xbase/dbf/Table.h"
+#include "ui/declaration/FormDclView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kGoods = 100;
+
+// The currency book the window's currency items read, in a folder of their own.
+void makeBenchCurrencies(const QString& folder) {
+    const std::string path = (folder + QStringLiteral("/USERVAL.DBF")).toStdString();
+    xbase::Table::create(path, {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}}, xbase::TableKind::Fox);
+    sx_Use(path, "BENCHVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (const char* code : {"840", "978", "000"}) {
+        sx_AppendBlank();
+        sx_Replace("KOD", xbase::kReplaceText, std::string_view(code));
+    }
+    sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+    sx_Close();
+}
+
+// Every question is answered No: a missing reference table is told and passed, box 44 is not copied
+// into a new goods item.
+class TBenchAnswers : public rtl::Questioner {
+  public:
+    TBenchAnswers() : previous_(rtl::setQuestioner(this)) {}
+    ~TBenchAnswers() override { rtl::setQuestioner(previous_); }
+    rtl::Answer ask(const rtl::Question&) override { return rtl::Answer{rtl::mrNo}; }
+    std::optional<QString> input(const rtl::InputRequest&) override { return std::nullopt; }
+    std::optional<rtl::Choice> choose(const rtl::ChoiceRequest&) override { return std::nullopt; }
+
+  private:
+    rtl::Questioner* previous_;
+};
+
+void BM_DeclarationWindowThrough100GoodsItems(benchmark::State& state) {
+    QTemporaryDir dir;
+    WorkDir = StoredFolder(dir.path());
+    DbfDir = WorkDir;
+    SharedFolderPath = WorkDir;
+    QObject owner;
+    CreateNsiBases(&owner);
+    CreateSettings();
+    makeBenchCurrencies(dir.path());
+    ValKurs().RateDate = rtl::currentDate();
+    TBenchAnswers answers;
+    for (auto _ : state) {
+        // The declaration's goods items are made outside the measure: that is the model's work.
+        state.PauseTiming();
+        auto* dcl = new TDclMainInternal(0);
+        while (dcl->ItemCount() < kGoods)
+            dcl->InsertItem(0, dcl->ItemCount() + 1);
+        state.ResumeTiming();
+        auto form = std::make_unique<TFormDclView>();
+        form->PrepareForm();
+        form->BindDocument(dcl);
+        dcl->BindControls(form.get());
+        for (int n = 1; n <= kGoods; ++n) {
+            dcl->SetCurrentItem(n);
+            dcl->BindCurrentItem(form.get());
+            form->RefreshView();
+        }
+        benchmark::DoNotOptimize(form.get());
+    }
+    state.SetItemsProcessed(state.iterations() * kGoods);
+    DestroySettings();
+    CloseNsiTables();
+}
+BENCHMARK(BM_DeclarationWindowThrough100GoodsItems)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -8,6 +8,9 @@
 #include "core/data/Souz.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/MessageDialogEx.h"
+#include "model/accompanying/VehicleCard.h"
+#include "model/boxes/BackTransport.h"
+#include "model/declaration/AdditionList.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/Valute.h"
@@ -282,8 +285,34 @@ int OpenDocumentWindow(const TDocOpenRequest& request, TDocOpenSource& source) {
     return result;
 }
 
+namespace {
+
+// The filled vehicle rows of a declaration's goods item, in order.
+std::vector<const TBackDataItem*> filledVehicleRows(TArcDocument* declaration, int item) {
+    std::vector<const TBackDataItem*> rows;
+    auto* goods = dynamic_cast<TAdditionList*>(declaration ? declaration->Item(item) : nullptr);
+    TBack31Car* table = goods ? goods->CarBackSide() : nullptr;
+    for (int r = 1; table && r <= table->RowCount(); ++r)
+        if (const TBackDataItem* row = table->DataItem(r); row && !row->IsEmptyRow())
+            rows.push_back(row);
+    return rows;
+}
+
+}  // namespace
+
 void InstallDocumentWindowHooks(TShellHooks& hooks) {
     InstallDocumentFactories();
+    // Vehicle cards are made from the vehicle rows of the declaration's goods items.
+    VehicleRows().RowCount = [](TArcDocument* declaration, int item) {
+        return int(filledVehicleRows(declaration, item).size());
+    };
+    VehicleRows().LoadRow = [](TArcDocument* card, TArcDocument* declaration, int item, int row) {
+        const std::vector<const TBackDataItem*> rows = filledVehicleRows(declaration, item);
+        auto* vehicleCard = dynamic_cast<TKaTRInternal*>(card);
+        auto* dcl = dynamic_cast<TDclTypeDocument*>(declaration);
+        if (vehicleCard && dcl && row >= 1 && row <= int(rows.size()))
+            vehicleCard->LoadBackRow(*rows[size_t(row - 1)], *dcl, item);
+    };
     hooks.OpenDocumentWindow = [](const TDocOpenRequest& request, TDocOpenSource& source) {
         return OpenDocumentWindow(request, source);
     };

@@ -591,14 +591,21 @@ void TfrmGoodInf::btnCopyClick() {
     fillGrid();
 }
 
+int TfrmGoodInf::removeCurrentLine() {
+    TMemTable& lines = Lines();
+    const int at = lines.RecNo();
+    lines.Delete();
+    // The lines after it move up one number.
+    for (lines.Go(at); !lines.Eof(); lines.Next())
+        PutField(u"NAME_NUM"_s, QString::number(lines.FieldText(u"NAME_NUM"_s).toInt() - 1));
+    return at;
+}
+
 void TfrmGoodInf::BtnDelClick() {
     TMemTable& lines = Lines();
     if (lines.IsEmpty() || lines.Eof())
         return;
-    const int at = lines.RecNo();
-    lines.Delete();
-    for (lines.Go(at); !lines.Eof(); lines.Next())
-        PutField(u"NAME_NUM"_s, QString::number(lines.FieldText(u"NAME_NUM"_s).toInt() - 1));
+    const int at = removeCurrentLine();
     lines.Go(qMin(at, lines.RecordCount()));
     markStale();
     fillGrid();
@@ -700,10 +707,7 @@ void TfrmGoodInf::btnSaveAllClick() {
     if (!lines.Eof() && (lines.FieldText(u"NAME"_s) + lines.FieldText(u"DETAL"_s) + lines.FieldText(u"DOP_INFO"_s))
                             .trimmed()
                             .isEmpty()) {
-        const int at = lines.RecNo();
-        lines.Delete();
-        for (lines.Go(at); !lines.Eof(); lines.Next())
-            PutField(u"NAME_NUM"_s, QString::number(lines.FieldText(u"NAME_NUM"_s).toInt() - 1));
+        removeCurrentLine();
         lines.First();
         fillGrid();
     }

@@ -129,6 +129,8 @@ class TfrmGoodInf : public QDialog {
   private:
     void prepare();
     void newLine();
+    // Deletes the current line and renumbers those after it; the position it had.
+    int removeCurrentLine();
     void buildColumns(bool useLayout);
     void fillGrid();
     void readColumnWidths();

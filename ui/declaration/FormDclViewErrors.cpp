@@ -317,8 +317,12 @@ void TFormDclView::btnGoToClick() {
     if (!declaration_ || !szErrors->active())
         return;
     const QString inner = declaration_->MapCheckField(errorText(u"FIELD"_s).trimmed(), errorText(u"GRAFA"_s).trimmed());
-    if (!inner.trimmed().isEmpty())
-        declaration_->GoToField(true, inner, errorInt(u"TOVAR"_s), errorInt(u"NOBOROT"_s));
+    if (inner.trimmed().isEmpty())
+        return;
+    declaration_->GoToField(true, inner, errorInt(u"TOVAR"_s), errorInt(u"NOBOROT"_s));
+    // A value label takes no focus itself: its editor is laid over it.
+    if (auto* box = findChild<QWidget*>(u"dbe"_s + inner.trimmed()); box && box->isEnabled() && box->focusPolicy() == Qt::NoFocus)
+        FocusBox(box);
 }
 
 void TFormDclView::btnVernoClick() {

@@ -145,6 +145,41 @@ TEST_F(FormDclViewErrorsTest, AClosedOrDeletedTableStillHidesThePanel) {
     EXPECT_TRUE(form->pnlErrors->isHidden());
 }
 
+TEST_F(FormDclViewErrorsTest, TheExplanationIsShownDownAndTheListUp) {
+    openErrors(makeErrors());
+    const std::string messages = dir.file("ERRMSG.DBF");
+    treetest::makeTable(messages, {{"MSG_ID", 'C', 5, 0}, {"TEXT", 'M', 10, 0}},
+                        {{u"E1"_s, u"Графа 31 заполняется по описи"_s}, {u"E2"_s, u""_s}});
+    sx_Use(messages, "MAKEMSG", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "MSG_ID", "MSG_ID", 0, false, {});
+    sx_Close();
+    form->szErr_Msg->SetNormalName(StoredFolder(dir.folder()) + u"ERRMSG.DBF"_s);
+    ASSERT_EQ(form->szErr_Msg->OpenWithRetry(), 1);
+    form->szErr_Msg->setIndexName(u"MSG_ID"_s);
+    form->ShowCheckErrors(true);
+
+    form->btnErr_Msg->click();
+    EXPECT_TRUE(form->btnErr_Msg->isChecked());
+    EXPECT_FALSE(form->meRezultTxt->isHidden());
+    EXPECT_TRUE(form->grdErrors->isHidden());
+    EXPECT_EQ(form->meRezultTxt->toPlainText().trimmed(), u"Графа 31 заполняется по описи"_s);
+
+    form->btnErr_Msg->click();
+    EXPECT_FALSE(form->btnErr_Msg->isChecked());
+    EXPECT_FALSE(form->grdErrors->isHidden());
+    EXPECT_TRUE(form->meRezultTxt->isHidden());
+
+    // A row without an explanation leaves the button up and the list shown.
+    ASSERT_TRUE(form->szErrors->StartEdit());
+    form->szErrors->findField(u"MSG_ID"_s)->setAsString(u"E2"_s);
+    form->szErrors->post();
+    form->btnErr_Msg->click();
+    EXPECT_FALSE(form->btnErr_Msg->isChecked());
+    EXPECT_FALSE(form->grdErrors->isHidden());
+    form->ShowCheckErrors(false);
+    EXPECT_FALSE(form->szErr_Msg->active());
+}
+
 TEST_F(FormDclViewErrorsTest, RowsThatCanBeCorrected) {
     struct Case {
         const char16_t* field;

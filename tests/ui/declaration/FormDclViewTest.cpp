@@ -590,6 +590,63 @@ TEST_F(FormDclViewTest, NoticesRedisplayTheRateBoxesUnlessRecalculating) {
     EXPECT_EQ(dcl->GetState(), dsIdle);
 }
 
+TEST_F(FormDclViewTest, TheDirectionOpensOrHidesThePartiesIdentifiers) {
+    struct Case {
+        const char16_t* direction;
+        uint8_t box2, box8;
+    };
+    const Case cases[] = {{u"", fsEditable, fsEditable}, {u"ИМ", fsHidden, fsEditable}, {u"ЭК", fsEditable, fsHidden}};
+    for (const Case& c : cases) {
+        open(0);
+        dcl->SetState(dsLoading);
+        dcl->tzGR01->RType()->SetText(QString::fromUtf16(c.direction));
+        dcl->SetState(dsIdle);
+        form->RefreshView();
+        EXPECT_EQ(dcl->tzGR02->Inn->GetState(), c.box2) << QString::fromUtf16(c.direction).toStdString();
+        EXPECT_EQ(dcl->tzGR08->Inn->GetState(), c.box8) << QString::fromUtf16(c.direction).toStdString();
+        EXPECT_EQ(dcl->tzGR02->Okpo->GetState(), c.box2);
+    }
+}
+
+TEST_F(FormDclViewTest, KindOf154KeepsTheBox47AndBoxBCommandsDisabled) {
+    form = std::make_unique<TFormDclView>();
+    form->PrepareForm();
+    auto* made = new TDclMainInternal(154, u"TSTFMainInternal"_s);
+    form->BindDocument(made);
+    child<QWidget>(u"dbeFV18A"_s)->setProperty("Warning", u"ВНИМАНИЕ"_s);
+    form->RefreshView();
+    for (const char* name : {"btnGR47", "abtnRANG", "dbeFV47DOUBLE", "btnGraphB"})
+        EXPECT_FALSE(child(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(child(u"dbeFV18A"_s)->property("Warning").toString().isEmpty());
+    EXPECT_FALSE(item(u"mnuDocMan"_s)->isVisible());
+}
+
+TEST_F(FormDclViewTest, GoingToTheBoxOfAnErrorFocusesItsField) {
+    treetest::makeTable(dir.file("ERR_COR.DBF"), {{"DOCID", 'C', 6, 0}, {"EXTERN", 'C', 20, 0}, {"INNER", 'C', 20, 0}},
+                        {{u"000001"_s, u"G311"_s, u"FV13"_s}});
+    open(0);
+    form->show();
+    dcltest::makeErrorsTables(dir);
+    form->szErrors->SetNormalName(StoredFolder(dir.folder()) + u"ERRORS.DBF"_s);
+    ASSERT_EQ(form->szErrors->OpenWithRetry(), 1);
+    form->ShowCheckErrors(true);
+    form->btnGoToClick();
+    // The field's editor is laid over it.
+    const auto inField13 = [this] {
+        QWidget* focused = form->focusWidget();
+        return focused == child(u"dbeFV13"_s) ||
+               (focused && focused->geometry().intersects(child(u"dbeFV13"_s)->geometry()) &&
+                focused->parentWidget() == child(u"dbeFV13"_s)->parentWidget());
+    };
+    EXPECT_TRUE(inField13()) << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "");
+    // Synchronizing follows the row only with its box ticked and the panel shown.
+    form->cbSynchronize->setChecked(false);
+    child(u"dbeFV7"_s)->setFocus();
+    form->Synchronize();
+    EXPECT_FALSE(inField13());
+    form->ShowCheckErrors(false);
+}
+
 TEST_F(FormDclViewTest, TheFactoryMakesTheWindowForTheDeclarationKinds) {
     InstallDeclarationForms();
     for (int kind : {0, 35}) {

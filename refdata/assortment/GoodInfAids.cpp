@@ -432,6 +432,16 @@ bool TfrmGoodInf::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && SBarPanels.size() == 3)
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && DataEdits.contains(edit))
             SBarPanels[0]->setText(edit->toolTip());
+    if (event->type() == QEvent::MouseButtonDblClick)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && DataEdits.contains(edit)) {
+            const QString field = edit->objectName().mid(3).toUpper();
+            if (field == u"DETAL"_s || isPlaceField(field) || field == u"PK_ED_NAME"_s ||
+                field == u"PHYS_NAME"_s || field == u"VAL_NAME"_s) {
+                dataEdited(edit);
+                OpenFieldList(field, edit->objectName());
+                return true;
+            }
+        }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

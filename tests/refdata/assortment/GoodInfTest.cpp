@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -576,6 +577,14 @@ TEST_F(GoodInfTest, ListsOpenBelowTheirEditOrTheGridCell) {
     form->ShowCurrencyList(u"VAL_NAME"_s, u"VAL_K"_s, QString());
     EXPECT_EQ(form->LBValEd->x(), form->strGrid->mapTo(form.get(), QPoint(0, 0)).x() + form->strGrid->width() -
                                       form->LBValEd->width());
+    // A double-click on a list field's edit opens its list there.
+    form->LBPlaceEd->hide();
+    QLineEdit* place = form->findChild<QLineEdit*>(u"DBEpl_name"_s);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), place->mapToGlobal(QPointF(2, 2)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(place, &click);
+    EXPECT_TRUE(form->LBPlaceEd->isVisible());
+    EXPECT_EQ(form->LBPlaceEd->toolTip(), u"DBEpl_name"_s);
     // A value a field cannot take is told, and the line keeps what it had.
     vcl::ScriptedDialogs user;
     user.press(u"OK"_s);

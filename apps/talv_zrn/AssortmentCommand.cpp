@@ -41,6 +41,8 @@ void editCurrentAssortment() {
 }
 
 const bool kAssortmentCommandRegistered = [] {
+    // The holder is there from the start, so the main window hands its folders to it when it is made.
+    ProgramMyGlobal();
     ShellHooks().Commands.insert(QStringLiteral("mnuAssortmentClick"), [](QObject*) { editCurrentAssortment(); });
     return true;
 }();

@@ -115,9 +115,9 @@ void TOpisDocData::SaveValues(int16_t workArea) {
 }
 
 bool TOpisDocData::IsEmpty() const {
-    return opisInteger(tzQuery) == 0 && opisBlank(tzQuery->GetText()) && opisBlank(tzVidName->Code()->GetText()) &&
-           opisBlank(tzVidName->NameValue()->GetText()) && opisBlank(tzNumber->GetText()) &&
-           opisBlank(tzDate->GetText()) && opisBlank(tzPrim->GetText());
+    return opisInteger(tzQuery) == 0 && opisBlank(tzQuery->GetText()) &&
+           opisBlank(tzVidName->Code()->GetText()) && opisBlank(tzVidName->NameValue()->GetText()) &&
+           opisBlank(tzNumber->GetText()) && opisBlank(tzDate->GetText()) && opisBlank(tzPrim->GetText());
 }
 
 bool TOpisDocData::CellEditable(int column) const {
@@ -148,8 +148,9 @@ bool TOpisDocData::ConfirmNameRewrite(const QString& code) const {
     const TDocumentRoot* doc = GetDocument();
     if (!doc || !doc->IsIdle())
         return false;
-    return AskOnce(u"OPIS.DOCNAME.REWRITE"_s, u"Имя документа заполнено.\rЖелаете заменить?"_s, mdtConfirmation,
-                   rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) == rtl::mrYes;
+    return AskOnce(u"OPIS.DOCNAME.REWRITE"_s, u"Имя документа заполнено.\rЖелаете заменить?"_s,
+                   mdtConfirmation, rtl::mbYes | rtl::mbNo, {}, {}, false,
+                   u"Больше не спрашивать"_s) == rtl::mrYes;
 }
 
 TOpisDocRow::TOpisDocRow(TGraphTable* table)
@@ -289,7 +290,8 @@ void TOpisDocRow::SetRowHighlight(uint8_t kind) {
 }
 
 TOpisDocTable::TOpisDocTable(uint8_t section, int archiveIndex, TGraphParent* parent)
-    : TGraphTable(u"tzDocTables[%1]"_s.arg(section + 1), archiveIndex, parent, {u"DOCTABLE_%1"_s.arg(section)}),
+    : TGraphTable(u"tzDocTables[%1]"_s.arg(section + 1), archiveIndex, parent,
+                  {u"DOCTABLE_%1"_s.arg(section)}),
       section_(section) {
     KeyFrom = QString::number(section);
     KeyTo = KeyFrom;
@@ -389,8 +391,8 @@ QWidget* TOpisDocTable::GetCellEditor(int column, int row) {
     TOpisDocData* d = RowData(row);
     if (column == 7 && d) {
         const bool copy = d->tzCopy->GetText().trimmed() == u"К"_s;
-        const int choice =
-            ChoiceDialog(false, u"Что представлено?"_s, QString(), {u"Оригинал"_s, u"Копия"_s}, false, copy ? 2 : 1);
+        const int choice = ChoiceDialog(false, u"Что представлено?"_s, QString(), {u"Оригинал"_s, u"Копия"_s},
+                                        false, copy ? 2 : 1);
         if (choice == 1 || choice == 2)
             d->tzCopy->SetText(choice == 1 ? u"О"_s : u"К"_s);
         return nullptr;
@@ -404,7 +406,8 @@ QWidget* TOpisDocTable::GetCellEditor(int column, int row) {
         QString code;
         QString sequence;
         rtl::DateTime date = 0;
-        if (OpisDeclNumberEditor()(u"№ ГТД, к которой ранее был приложен документ"_s, number, code, sequence, date)) {
+        if (OpisDeclNumberEditor()(u"№ ГТД, к которой ранее был приложен документ"_s, number, code, sequence,
+                                   date)) {
             d->tzPred1->Code()->SetText(code);
             d->tzPred2->SetAsDate(date);
             d->tzPred3->SetText(sequence);

@@ -21,8 +21,8 @@ class TValue;
 
 // The declaration number dialog of the previous-declaration column (title, number in and out, code,
 // sequence, date; true on OK). The number editor's layer sets it; unset, the plain cell editor opens.
-using TDeclNumberEditor =
-    std::function<bool(const QString& title, QString& number, QString& code, QString& sequence, rtl::DateTime& date)>;
+using TDeclNumberEditor = std::function<bool(const QString& title, QString& number, QString& code,
+                                             QString& sequence, rtl::DateTime& date)>;
 TDeclNumberEditor& OpisDeclNumberEditor();
 
 // The main window's debug switch: while it is on, a filled document name is never replaced from the book.

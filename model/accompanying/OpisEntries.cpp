@@ -93,8 +93,8 @@ void PutOpisEntries(const TOpisEntryList& list, const std::array<TOpisDocTable*,
 }
 
 QString OpisMacroDate(rtl::DateTime date) {
-    static const QStringList months{u"января"_s, u"февраля"_s, u"марта"_s,    u"апреля"_s,
-                                    u"мая"_s,    u"июня"_s,    u"июля"_s,     u"августа"_s,
+    static const QStringList months{u"января"_s,   u"февраля"_s, u"марта"_s,  u"апреля"_s,
+                                    u"мая"_s,      u"июня"_s,    u"июля"_s,   u"августа"_s,
                                     u"сентября"_s, u"октября"_s, u"ноября"_s, u"декабря"_s};
     int y = 0, m = 0, d = 0;
     rtl::decodeDate(date, y, m, d);

@@ -75,7 +75,8 @@ const QStringList& pltWhoTexts() {
 
 QString pltCurrencyFilter(const QString& code) {
     if (IsLinkNationalCurrency(code))
-        return u"K_VAL == "_s + XbaseLiteralText(u"810"_s) + u" .or. K_VAL == "_s + XbaseLiteralText(u"643"_s);
+        return u"K_VAL == "_s + XbaseLiteralText(u"810"_s) + u" .or. K_VAL == "_s +
+               XbaseLiteralText(u"643"_s);
     return u"K_VAL == "_s + XbaseLiteralText(code);
 }
 
@@ -236,7 +237,8 @@ void TPltLinks::LoadLinks() {
         if (Source.ByKinds) {
             const QString kind = links_->FieldAsTrimString(u"FVB"_s);
             for (__TPlatRest& r : Rests)
-                if (r.Rest > 0 && pltPayKind(r.Row) == kind && SameLinkCurrency(pltCurrencyOf(r.Row), currency)) {
+                if (r.Rest > 0 && pltPayKind(r.Row) == kind &&
+                    SameLinkCurrency(pltCurrencyOf(r.Row), currency)) {
                     r.Rest -= std::min(r.Rest, k94);
                     break;
                 }
@@ -262,7 +264,8 @@ void TPltLinks::askObsolete() {
     if (answer == rtl::mrYes) {
         std::vector<LinkValues> old;
         for (links_->first(); !links_->eof(); links_->next())
-            old.push_back({linkNumber(), linkAmount(), links_->FieldAsTrimString(u"WHO"_s), links_->recordBuffer()});
+            old.push_back(
+                {linkNumber(), linkAmount(), links_->FieldAsTrimString(u"WHO"_s), links_->recordBuffer()});
         links_->Zap();
         relinkObsolete(old);
     } else if (answer == mrmClear) {
@@ -442,7 +445,8 @@ bool TPltLinks::EditCurrentLink() {
 void TPltLinks::DeleteCurrentLink() {
     if (!links_->active() || links_->isEmpty())
         return;
-    const QString key = links_->CurrentIndexKey().isEmpty() ? QString() : links_->evalString(links_->indexKey());
+    const QString key =
+        links_->CurrentIndexKey().isEmpty() ? QString() : links_->evalString(links_->indexKey());
     links_->deleteRecord();
     links_->Pack();
     if (!key.isEmpty() && !links_->seek(key))
@@ -465,7 +469,8 @@ TReturnData TPltLinks::GetBoxBNumbers() const {
         const QString currency = orders_->FieldAsTrimString(u"K_VAL"_s);
         const QString text = OrderText();
         for (size_t i = 0; i < 13 && rest > 0; ++i) {
-            if (!Source.PayLines[i] || left[i] <= 0 || !SameLinkCurrency(pltCurrencyOf(Source.PayLines[i]), currency))
+            if (!Source.PayLines[i] || left[i] <= 0 ||
+                !SameLinkCurrency(pltCurrencyOf(Source.PayLines[i]), currency))
                 continue;
             const double part = std::min(rest, left[i]);
             rest -= part;
@@ -544,7 +549,8 @@ QString TPltLinks::PayerLetters() const {
 }
 
 QStringList TPltLinks::PayerChoiceItems() const {
-    return {Source.IsImport ? pltWhoTexts()[1] : pltWhoTexts()[0], pltWhoTexts()[2], pltWhoTexts()[3], u"Другой"_s};
+    return {Source.IsImport ? pltWhoTexts()[1] : pltWhoTexts()[0], pltWhoTexts()[2], pltWhoTexts()[3],
+            u"Другой"_s};
 }
 
 int TPltLinks::PartyOfChoice(int choice) const {

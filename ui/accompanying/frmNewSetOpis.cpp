@@ -28,9 +28,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QStringList& opisSectionHeads() {
-    static const QStringList heads{u"I. Документы, необходимые для принятия ГТД"_s,
-                                   u"II. Документы, необходимые для начала проверки ГТД"_s,
-                                   u"III. Дополнительные документы, представляемые по запросу\r\nтаможенного органа"_s};
+    static const QStringList heads{
+        u"I. Документы, необходимые для принятия ГТД"_s,
+        u"II. Документы, необходимые для начала проверки ГТД"_s,
+        u"III. Дополнительные документы, представляемые по запросу\r\nтаможенного органа"_s};
     return heads;
 }
 
@@ -99,11 +100,12 @@ QStringList OpisMacroNames() {
 bool InsertOpisMacro(QLineEdit* field) {
     if (!field)
         return false;
-    const int n = ChoiceDialog(false, u"Выберите макрос"_s, QString(),
-                               {u"№ ГТД|Номер ГТД, к которой\rприлагается данная опись"_s,
-                                u"архивный № описи|архивный № описи\r(формируется после сохранения в архив)"_s,
-                                u"Дата|Дата формирования ГТД\r(из 54-й графы)"_s,
-                                u"Арх.№ ГТД|Архивный номер ГТД, к которой\rприлагается данная опись"_s});
+    const int n =
+        ChoiceDialog(false, u"Выберите макрос"_s, QString(),
+                     {u"№ ГТД|Номер ГТД, к которой\rприлагается данная опись"_s,
+                      u"архивный № описи|архивный № описи\r(формируется после сохранения в архив)"_s,
+                      u"Дата|Дата формирования ГТД\r(из 54-й графы)"_s,
+                      u"Арх.№ ГТД|Архивный номер ГТД, к которой\rприлагается данная опись"_s});
     if (n < 1 || n > 4)
         return false;
     field->insert(u'<' + OpisMacroNames()[n - 1] + u'>');
@@ -149,7 +151,8 @@ TfrmAddDocList::TfrmAddDocList(QWidget* parent) : TGetForm(parent) {
         layout->addWidget(new QLabel(caption, this), row, 0);
         layout->addWidget(w, row++, 1);
     }
-    layout->addWidget(new QLabel(u"Используется для контроля\r\nпри создании описи на базе ГТД"_s, this), row++, 1);
+    layout->addWidget(new QLabel(u"Используется для контроля\r\nпри создании описи на базе ГТД"_s, this),
+                      row++, 1);
     OKBtn = new QPushButton(u"OK"_s, this);
     OKBtn->setObjectName(u"OKBtn"_s);
     CancelBtn = new QPushButton(u"Отмена"_s, this);
@@ -163,7 +166,8 @@ TfrmAddDocList::TfrmAddDocList(QWidget* parent) : TGetForm(parent) {
 }
 
 void TfrmAddDocList::SetSection(int n) {
-    lblTitle->setText(u"При создании описи на базе ГТД\rв %1-й раздел описи будет добавлена запись о документе:"_s.arg(n));
+    lblTitle->setText(
+        u"При создании описи на базе ГТД\rв %1-й раздел описи будет добавлена запись о документе:"_s.arg(n));
 }
 
 void TfrmAddDocList::ediKodVidDocButtonClick() {
@@ -194,8 +198,8 @@ bool EditOpisListEntry(TStrInfo& entry) {
     (entry.Value(u"COPY"_s) == u"T"_s ? form.ediCopyCopy : form.ediCopyOriginal)->setChecked(true);
     form.InitialDateFrom = entry.Value(u"DATEFROM"_s);
     form.InitialDateTo = entry.Value(u"DATETO"_s);
-    const vcl::DialogRecord record{u"frmAddDocList"_s, form.windowTitle(), form.lblTitle->text(),
-                                   {u"OK"_s, u"Отмена"_s}, QString(), {}};
+    const vcl::DialogRecord record{u"frmAddDocList"_s,     form.windowTitle(), form.lblTitle->text(),
+                                   {u"OK"_s, u"Отмена"_s}, QString(),          {}};
     if (vcl::execDialog(form, record) != QDialog::Accepted)
         return false;
     entry.SetValue(u"KOD"_s, form.ediKodVidDoc->text().trimmed());
@@ -354,7 +358,8 @@ void TfrmNewSetOpis::tcSetOpisChanging() {
         for (auto& owned : list)
             if (owned.get() == entry) {
                 entry->SetValue(u"INDX"_s, QString::number(i + 1));
-                entry->SetValue(u"CHECKED"_s, clbSetOpis->item(i)->checkState() == Qt::Checked ? u"T"_s : u"F"_s);
+                entry->SetValue(u"CHECKED"_s,
+                                clbSetOpis->item(i)->checkState() == Qt::Checked ? u"T"_s : u"F"_s);
                 ordered.push_back(std::move(owned));
                 break;
             }
@@ -497,8 +502,8 @@ void InstallOpisSettingsWindow() {
         TfrmNewSetOpis form;
         form.PutSettings(group);
         form.LoadList();
-        const vcl::DialogRecord record{u"frmNewSetOpis"_s, form.windowTitle(), QString(), {u"OK"_s, u"Отмена"_s},
-                                       QString(), {}};
+        const vcl::DialogRecord record{u"frmNewSetOpis"_s,     form.windowTitle(), QString(),
+                                       {u"OK"_s, u"Отмена"_s}, QString(),          {}};
         if (vcl::execDialog(form, record) != QDialog::Accepted)
             return false;
         form.TakeSettings(group);

@@ -99,7 +99,9 @@ class TfrmNewSetOpis : public TGetForm {
     void mnuCheckAllClick();
     void mnuUncheckAllClick();
 
-    const std::vector<std::unique_ptr<TStrInfo>>& Entries(int section) const { return lists_[size_t(section)]; }
+    const std::vector<std::unique_ptr<TStrInfo>>& Entries(int section) const {
+        return lists_[size_t(section)];
+    }
     int ShownSection() const { return shown_; }
 
     std::array<QLineEdit*, 4> setOPISHead{};

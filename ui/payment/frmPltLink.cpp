@@ -65,10 +65,11 @@ std::function<void(int, const QStringList&)>& OpenNewDocumentHook() {
 
 const QList<QPair<QString, QString>>& PltLinkColumns() {
     static const QList<QPair<QString, QString>> columns{
-        {u"K92"_s, u"Документ"_s},         {u"FVB"_s, u"Вид плат."_s},        {u"K_VAL"_s, u"Код вал."_s},
-        {u"K94"_s, u"Списано по документу"_s}, {u"INN"_s, u"Код ИНН"_s},       {u"OKPO"_s, u"Код ОКПО"_s},
-        {u"K95"_s, u"Сумма на п/п"_s},     {u"SP"_s, u"СП"_s},                {u"K96"_s, u"Срок пост. ср-в"_s},
-        {u"WHOIT"_s, u"Плательщик"_s}};
+        {u"K92"_s, u"Документ"_s},        {u"FVB"_s, u"Вид плат."_s},
+        {u"K_VAL"_s, u"Код вал."_s},      {u"K94"_s, u"Списано по документу"_s},
+        {u"INN"_s, u"Код ИНН"_s},         {u"OKPO"_s, u"Код ОКПО"_s},
+        {u"K95"_s, u"Сумма на п/п"_s},    {u"SP"_s, u"СП"_s},
+        {u"K96"_s, u"Срок пост. ср-в"_s}, {u"WHOIT"_s, u"Плательщик"_s}};
     return columns;
 }
 
@@ -239,7 +240,8 @@ void TfrmPltLink::mnuArchivPopup() {
 }
 
 bool TfrmPltLink::choosePayer(int& choice) {
-    choice = ChoiceDialog(false, u"Выберите ответственного плательщика."_s, QString(), links_->PayerChoiceItems());
+    choice =
+        ChoiceDialog(false, u"Выберите ответственного плательщика."_s, QString(), links_->PayerChoiceItems());
     if (choice < 1 || choice > 4)
         return false;
     links_->PayerLetter = links_->PayerLetters()[choice - 1];
@@ -253,7 +255,7 @@ void TfrmPltLink::mnuAddPlatClick(int tag) {
         return;
     QString inn;
     const bool payLinesEmpty = std::none_of(links_->Source.PayLines.begin(), links_->Source.PayLines.end(),
-                                      [](const TGraphBItem* l) { return l != nullptr; });
+                                            [](const TGraphBItem* l) { return l != nullptr; });
     if (payLinesEmpty) {
         int choice = 0;
         if (!choosePayer(choice))
@@ -328,9 +330,9 @@ bool TfrmPltLink::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grdPlat && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         QPushButton* target = key == Qt::Key_Return || key == Qt::Key_Enter ? btnEditPlat
-                              : key == Qt::Key_Insert                    ? btnAddPlat
-                              : key == Qt::Key_Delete                    ? btnDelPlat
-                                                                         : nullptr;
+                              : key == Qt::Key_Insert                       ? btnAddPlat
+                              : key == Qt::Key_Delete                       ? btnDelPlat
+                                                                            : nullptr;
         if (target) {
             if (target->isEnabled())
                 target->click();

@@ -43,7 +43,8 @@ vcl::PictureEdit* ndField(QWidget* parent, const char* name, const QString& mask
 
 rtl::DateTime DeclNumberDate(const QString& datePart) {
     const QString p = datePart.trimmed();
-    if ((p.size() != 6 && p.size() != 5) || !std::all_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); }))
+    if ((p.size() != 6 && p.size() != 5) ||
+        !std::all_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); }))
         return 0;
     const int day = p.left(2).toInt();
     const int month = p.mid(2, 2).toInt();
@@ -89,9 +90,9 @@ TfrmChangeNd::TfrmChangeNd(QWidget* parent) : TGetForm(parent) {
     abtnG072->setToolTip(u"Выбор даты"_s);
     abtnG072->OnClick = [this](TArrowButton*) { abtnG072Click(); };
     ediNumG073 = ndField(Bevel1, "ediNumG073", u"XXXXXXX"_s, vcl::PictureType::String, QString());
-    for (QWidget* w : {static_cast<QWidget*>(ediKodG071), static_cast<QWidget*>(spKind),
-                       static_cast<QWidget*>(edDatG072), static_cast<QWidget*>(abtnG072),
-                       static_cast<QWidget*>(ediNumG073)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ediKodG071), static_cast<QWidget*>(spKind), static_cast<QWidget*>(edDatG072),
+          static_cast<QWidget*>(abtnG072), static_cast<QWidget*>(ediNumG073)})
         grid->addWidget(w);
     layout->addWidget(Bevel1);
     auto* buttons = new QHBoxLayout;
@@ -114,8 +115,8 @@ TfrmChangeNd::TfrmChangeNd(QWidget* parent) : TGetForm(parent) {
     // The code field and the form grow by "WWW" so that the widest code fits.
     ExtraWidth = QFontMetrics(ediKodG071->font()).horizontalAdvance(u"WWW"_s);
     const int codeChars = shortCode ? 3 : 8;
-    ediKodG071->setMinimumWidth(QFontMetrics(ediKodG071->font()).horizontalAdvance(QString(codeChars, u'W')) / 2 +
-                                ExtraWidth);
+    ediKodG071->setMinimumWidth(
+        QFontMetrics(ediKodG071->font()).horizontalAdvance(QString(codeChars, u'W')) / 2 + ExtraWidth);
     resize(sizeHint().width() + ExtraWidth, sizeHint().height());
     ediKodG071->setFocus();
 }
@@ -182,8 +183,8 @@ void TfrmChangeNd::abtnG072Click() {
     connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.move(edDatG072->mapToGlobal(QPoint(0, edDatG072->height())));
-    const vcl::DialogRecord record{u"frmSelectDate"_s, dialog.windowTitle(), QString(), {u"OK"_s, u"Отмена"_s},
-                                   QString(), {}};
+    const vcl::DialogRecord record{
+        u"frmSelectDate"_s, dialog.windowTitle(), QString(), {u"OK"_s, u"Отмена"_s}, QString(), {}};
     if (vcl::execDialog(dialog, record) != QDialog::Accepted)
         return;
     const QDate chosen = calendar->selectedDate();
@@ -214,8 +215,8 @@ bool EditDeclNumber(const QString& title, QString& number, QString& code, QStrin
     form.InitialNumber = number;
     if (!title.trimmed().isEmpty())
         form.lblCaption->setText(title);
-    const vcl::DialogRecord record{u"frmChangeNd"_s, form.windowTitle(), form.lblCaption->text(),
-                                   {u"ОK"_s, u"Отмена"_s}, QString(), {}};
+    const vcl::DialogRecord record{u"frmChangeNd"_s,       form.windowTitle(), form.lblCaption->text(),
+                                   {u"ОK"_s, u"Отмена"_s}, QString(),          {}};
     if (vcl::execDialog(form, record) != QDialog::Accepted)
         return false;
     number = form.JoinNumber();

@@ -34,7 +34,8 @@ struct OpisBooks {
     QString savedShared = SharedFolderPath;
     OpisBooks() {
         DbfDir = SharedFolderPath = dir.folder() + u'/';
-        treetest::makeTable(dir.file("GOSKONTR.DBF"), {{"KOD", 'C', 4, 0}, {"NAME", 'C', 40, 0}, {"NOTREPL", 'L', 1, 0}},
+        treetest::makeTable(dir.file("GOSKONTR.DBF"),
+                            {{"KOD", 'C', 4, 0}, {"NAME", 'C', 40, 0}, {"NOTREPL", 'L', 1, 0}},
                             {{u"1234"_s, u"Контракт"_s, u"F"_s}});
         treetest::openTable(dir.file("GOSKONTR.DBF"), "KOD", "KOD");
         sx_IndexTag({}, "NAME", "NAME", 0, false, {});
@@ -231,18 +232,30 @@ TEST(OpisDocTable, SectionRowsRoundTripUnderTheirScope) {
     OpisBooks books;
     treetest::TempDir dir;
     const std::string path = dir.file("ARCH_OPT.DBF");
-    treetest::makeTable(path,
-                        {{"FNOM_P", 'N', 6, 0}, {"FVNPP", 'N', 3, 0}, {"FVDOCCLASS", 'C', 1, 0},
-                         {"FVQUERY", 'C', 3, 0}, {"FVQUERYD", 'D', 8, 0}, {"FV441", 'C', 4, 0},
-                         {"FVTYPE", 'C', 40, 0}, {"FVNAME", 'C', 30, 0}, {"FVDATA", 'D', 8, 0},
-                         {"FVSTATDOC", 'C', 1, 0}, {"FVLIST", 'N', 3, 0}, {"FVKOL", 'N', 3, 0},
-                         {"L071", 'C', 8, 0}, {"L071N", 'C', 30, 0}, {"L072", 'D', 8, 0}, {"L073", 'C', 7, 0},
-                         {"FVPRIM", 'C', 40, 0}},
-                        {{u"123"_s, u"1"_s, u"1"_s, QString(), QString(), u"0000"_s, QString(), u"ЧУЖОЙ"_s},
-                         {u"123"_s, u"1"_s, u"0"_s, QString(), QString(), u"0000"_s, QString(), u"A"_s},
-                         {u"123"_s, u"2"_s, u"0"_s, QString(), QString(), u"0000"_s, QString(), u"B"_s},
-                         {u"123"_s, u"3"_s, u"0"_s, QString(), QString(), u"0000"_s, QString(), u"C"_s},
-                         {u"124"_s, u"1"_s, u"0"_s, QString(), QString(), u"0000"_s, QString(), u"ДРУГАЯ"_s}});
+    treetest::makeTable(
+        path,
+        {{"FNOM_P", 'N', 6, 0},
+         {"FVNPP", 'N', 3, 0},
+         {"FVDOCCLASS", 'C', 1, 0},
+         {"FVQUERY", 'C', 3, 0},
+         {"FVQUERYD", 'D', 8, 0},
+         {"FV441", 'C', 4, 0},
+         {"FVTYPE", 'C', 40, 0},
+         {"FVNAME", 'C', 30, 0},
+         {"FVDATA", 'D', 8, 0},
+         {"FVSTATDOC", 'C', 1, 0},
+         {"FVLIST", 'N', 3, 0},
+         {"FVKOL", 'N', 3, 0},
+         {"L071", 'C', 8, 0},
+         {"L071N", 'C', 30, 0},
+         {"L072", 'D', 8, 0},
+         {"L073", 'C', 7, 0},
+         {"FVPRIM", 'C', 40, 0}},
+        {{u"123"_s, u"1"_s, u"1"_s, QString(), QString(), u"0000"_s, QString(), u"ЧУЖОЙ"_s},
+         {u"123"_s, u"1"_s, u"0"_s, QString(), QString(), u"0000"_s, QString(), u"A"_s},
+         {u"123"_s, u"2"_s, u"0"_s, QString(), QString(), u"0000"_s, QString(), u"B"_s},
+         {u"123"_s, u"3"_s, u"0"_s, QString(), QString(), u"0000"_s, QString(), u"C"_s},
+         {u"124"_s, u"1"_s, u"0"_s, QString(), QString(), u"0000"_s, QString(), u"ДРУГАЯ"_s}});
     const int16_t area = treetest::openTable(path, "NOM_P", "STRZERO(FNOM_P,6,0)+FVDOCCLASS+STR(FVNPP,3)");
     {
         OpisFixture f;

@@ -29,8 +29,8 @@ TEST(OpisEntries, AddDocEntryJoinsOneKeyAndFillsOnlyWhatIsMissing) {
     list.AddDocEntry(offer("3", "", "Договор", "", "T", "0", ""), 1);
     ASSERT_EQ(list.Entries().size(), 2);
     const TOpisEntry& e = list.Entries()[0];
-    EXPECT_EQ(e.value(u"RAZDEL"_s), u"2"_s);       // the first offer fixes the section
-    EXPECT_EQ(e.value(u"KOD"_s), u"1234"_s);       // a real code replaces the placeholder "0000"
+    EXPECT_EQ(e.value(u"RAZDEL"_s), u"2"_s);  // the first offer fixes the section
+    EXPECT_EQ(e.value(u"KOD"_s), u"1234"_s);  // a real code replaces the placeholder "0000"
     EXPECT_EQ(e.value(u"NUMBER"_s), u" ab1 "_s);
     EXPECT_EQ(e.value(u"COPY"_s), u"F"_s);
     EXPECT_EQ(e.value(u"LCOUNT"_s), u"3"_s);

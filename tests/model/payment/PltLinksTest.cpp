@@ -12,6 +12,7 @@
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/PaymentLinkTables.h"
 #include "support/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct OrderRow {
-    int number;
-    const char* k92;
-    const char* k93;  // YYYYMMDD
-    double k95;
-    const char* currency;
-    double ostatok;
-    const char* inn = "";
-};
+using paymenttest::OrderRow;
 
 class PltLinksTest : public ::testing::Test {
   protected:
@@ -44,46 +37,12 @@ class PltLinksTest : public ::testing::Test {
         xbase::workAreas().closeAll();
         ArchiveFolderPath = savedArchive_;
     }
-    void makeOrders(const std::vector<OrderRow>& rows) {
-        std::vector<QStringList> cells;
-        for (const OrderRow& r : rows)
-            cells.push_back({u"%1"_s.arg(r.number, 6, 10, QChar(u'0')), QString::fromUtf8(r.k92),
-                             QString::fromUtf8(r.k93), QString::number(r.k95), QString::fromUtf8(r.currency),
-                             QString::number(r.ostatok), QString::fromUtf8(r.inn), u"01"_s, u"12345678"_s});
-        const std::string path = dir.file(ArchiveSlotName(98).toStdString().c_str());
-        treetest::makeTable(path,
-                            {{"FNOM_P", 'C', 6, 0}, {"K92", 'C', 10, 0}, {"K93", 'D', 8, 0}, {"K95", 'N', 12, 2},
-                             {"K_VAL", 'C', 3, 0}, {"OSTATOK", 'N', 12, 2}, {"INN", 'C', 12, 0},
-                             {"SP", 'C', 2, 0}, {"OKPO", 'C', 10, 0}},
-                            cells);
-        treetest::openTable(path, "KODARC", "FNOM_P");
-        sx_IndexTag({}, "KODVAL", "K_VAL+FNOM_P", 0, false, {});
-        sx_Close();
-    }
-    // USERGPL.DBF with old links (number, amount, payer, kind) of document 5.
+    void makeOrders(const std::vector<OrderRow>& rows) { paymenttest::makeOrders(dir, rows); }
     void makeLinks(const std::vector<std::tuple<int, double, const char*, const char*>>& rows = {}) {
-        std::vector<QStringList> cells;
-        for (const auto& [n, k94, who, fvb] : rows)
-            cells.push_back({u"5"_s, u"0"_s, u"0"_s, QString::number(n), QString::fromUtf8(fvb), QString(),
-                             QString::fromUtf8(who), QString::number(k94), u"20240101"_s, u"10:00:00"_s});
-        linkPath_ = dir.qfile("USERGPL.DBF");
-        treetest::makeTable(linkPath_.toStdString(),
-                            {{"F000", 'N', 6, 0}, {"F016", 'N', 6, 0}, {"F027", 'N', 6, 0}, {"FNOM_PP", 'N', 6, 0},
-                             {"FVB", 'C', 2, 0}, {"FVB_1", 'C', 1, 0}, {"WHO", 'C', 1, 0}, {"K94", 'N', 12, 2},
-                             {"FDATEOP", 'D', 8, 0}, {"FTIMEOP", 'C', 8, 0}, {"FMESTO", 'N', 4, 0},
-                             {"FNOM_P", 'N', 6, 0}},
-                            cells);
-        treetest::openTable(linkPath_.toStdString(), "F000", "STRZERO(F000,6,0)");
-        sx_IndexTag({}, "F016", "STRZERO(F016,6,0)", 0, false, {});
-        sx_IndexTag({}, "F027", "STRZERO(F027,6,0)", 0, false, {});
-        sx_Close();
+        linkPath_ = paymenttest::makeLinks(dir, rows);
     }
     TGraphBItem* row(const char* kind, double amount, const char* currency) {
-        auto* item = new TGraphBItem(u"B%1"_s.arg(rows_++), root_.get(), {});
-        item->Shifr()->SetTextDirect(QString::fromUtf8(kind));
-        item->Amount()->SetTextDirect(QString::number(amount));
-        item->Valuta()->Code()->SetTextDirect(QString::fromUtf8(currency));
-        return item;
+        return paymenttest::payLine(root_.get(), kind, amount, currency);
     }
     TPltLinks& open(uint8_t kind, bool byKinds, std::vector<TGraphBItem*> rows) {
         TSourceData s;
@@ -119,7 +78,8 @@ class PltLinksTest : public ::testing::Test {
         QStringList out;
         TSouz& t = links_->Links();
         for (t.first(); !t.eof(); t.next())
-            out << u"%1/%2/%3/%4"_s.arg(int(t.FieldAsFloat(u"FNOM_PP"_s))).arg(t.FieldAsTrimString(u"FVB"_s))
+            out << u"%1/%2/%3/%4"_s.arg(int(t.FieldAsFloat(u"FNOM_PP"_s)))
+                       .arg(t.FieldAsTrimString(u"FVB"_s))
                        .arg(t.FieldAsFloat(u"K94"_s))
                        .arg(t.FieldAsTrimString(u"WHO"_s));
         return out;
@@ -134,7 +94,6 @@ class PltLinksTest : public ::testing::Test {
     QString savedArchive_;
     QString linkPath_;
     std::unique_ptr<TGraphParent> root_;
-    int rows_ = 0;
 };
 
 TEST_F(PltLinksTest, WithoutThePaymentOrderTableTheLinksStayClosed) {
@@ -151,8 +110,10 @@ TEST_F(PltLinksTest, WithoutThePaymentOrderTableTheLinksStayClosed) {
 }
 
 TEST_F(PltLinksTest, ByKindsSplitsAnOrderOverTheRowsOfItsCurrency) {
-    makeOrders({{1, "12", "20240201", 150, "643", 0}, {2, "13", "20240203", 500, "643", 30},
-                {3, "14", "20240203", 500, "840", 30}, {9, "19", "20240203", 40, "840", 0}});
+    makeOrders({{1, "12", "20240201", 150, "643", 0},
+                {2, "13", "20240203", 500, "643", 30},
+                {3, "14", "20240203", 500, "840", 30},
+                {9, "19", "20240203", 40, "840", 0}});
     makeLinks();
     TPltLinks& l = open(0, true, {row("10", 100, "643"), row("20", 80, "000"), row("30", 40, "840")});
     ASSERT_EQ(l.CurrencyLines.size(), 2u);  // "643" and "000" are one currency
@@ -194,7 +155,8 @@ TEST_F(PltLinksTest, ByKindsSplitsAnOrderOverTheRowsOfItsCurrency) {
 }
 
 TEST_F(PltLinksTest, CoverAndTransferRoundEachCurrency) {
-    makeOrders({{1, "12", "20240201", 0.10, "643", 0.10}, {2, "13", "20240203", 0.20, "643", 0.20},
+    makeOrders({{1, "12", "20240201", 0.10, "643", 0.10},
+                {2, "13", "20240203", 0.20, "643", 0.20},
                 {3, "14", "", 5, "840", 5}});
     makeLinks();
     TGraphBItem* a = row("10", 0.30, "643");
@@ -310,7 +272,7 @@ TEST_F(PltLinksTest, FiltersAndNewOrderValues) {
     EXPECT_EQ(l.PayerLetters(), u"894 "_s);
     EXPECT_EQ(l.PayerChoiceItems().first(), u"Гр.8 - получатель"_s);
     EXPECT_EQ(l.NewOrderValues(1, 1), (QStringList{u"OKPO=888"_s, u"INN=8"_s, u"FDATEOP=02.03.2024"_s,
-                                                    u"FTIMEOP=11:12:13"_s, u"K_VAL=840"_s}));
+                                                   u"FTIMEOP=11:12:13"_s, u"K_VAL=840"_s}));
     EXPECT_EQ(l.NewOrderValues(3, -1).first(), u"INN=14"_s);
     EXPECT_TRUE(l.NewOrderValues(4, 0).isEmpty());
     EXPECT_EQ(PayerCaption(QString()), u"Другой"_s);

@@ -28,9 +28,15 @@ class NewSetOpisTest : public ::testing::Test {
         SharedFolderPath = dir.folder() + u'/';
         path_ = dir.file("UDOCLST.DBF");
         treetest::makeTable(path_,
-                            {{"RAZDEL", 'N', 1, 0}, {"INDX", 'N', 3, 0}, {"CHECKED", 'L', 1, 0}, {"KOD", 'C', 4, 0},
-                             {"NAME", 'C', 60, 0}, {"NUMBER", 'C', 50, 0}, {"COPY", 'L', 1, 0},
-                             {"DATEFROM", 'D', 8, 0}, {"DATETO", 'D', 8, 0}},
+                            {{"RAZDEL", 'N', 1, 0},
+                             {"INDX", 'N', 3, 0},
+                             {"CHECKED", 'L', 1, 0},
+                             {"KOD", 'C', 4, 0},
+                             {"NAME", 'C', 60, 0},
+                             {"NUMBER", 'C', 50, 0},
+                             {"COPY", 'L', 1, 0},
+                             {"DATEFROM", 'D', 8, 0},
+                             {"DATETO", 'D', 8, 0}},
                             {{u"1"_s, u"2"_s, u"T"_s, u""_s, u"Доверенность"_s, u"12"_s, u"F"_s},
                              {u"1"_s, u"1"_s, u"F"_s, u"1234"_s, u"Договор"_s, u""_s, u"T"_s},
                              {u"2"_s, u"1"_s, u"T"_s, u"0000"_s, u"Лицензия"_s, u"7"_s, u"F"_s},
@@ -78,7 +84,8 @@ class NewSetOpisTest : public ::testing::Test {
 TEST_F(NewSetOpisTest, EntriesBySectionWithTheirCaptions) {
     TfrmNewSetOpis form;
     form.LoadList();
-    EXPECT_EQ(captions(form), (QStringList{u"1234 Договор (копия)"_s, u"0000 Доверенность <12> (оригинал)"_s}));
+    EXPECT_EQ(captions(form),
+              (QStringList{u"1234 Договор (копия)"_s, u"0000 Доверенность <12> (оригинал)"_s}));
     EXPECT_EQ(form.clbSetOpis->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(form.clbSetOpis->item(1)->checkState(), Qt::Checked);
     form.tcSetOpis->setCurrentIndex(1);
@@ -97,8 +104,8 @@ TEST_F(NewSetOpisTest, OkStoresTheOrderTicksAndMovesAndKeepsForeignRecords) {
     form.mnuMoveClick(3);  // the first entry moves too
     EXPECT_EQ(form.clbSetOpis->count(), 1);
     ASSERT_TRUE(form.SaveList());
-    EXPECT_EQ(stored(), (QStringList{u"1.1 + 1234 Договор"_s, u"2.1 + 0000 Лицензия"_s, u"3.1 +  Доверенность"_s,
-                                     u"5.1 + 0000 Чужой"_s}));
+    EXPECT_EQ(stored(), (QStringList{u"1.1 + 1234 Договор"_s, u"2.1 + 0000 Лицензия"_s,
+                                     u"3.1 +  Доверенность"_s, u"5.1 + 0000 Чужой"_s}));
 }
 
 TEST_F(NewSetOpisTest, NewEntryIsTickedOriginalAndMacrosGoAtTheCaret) {
@@ -135,7 +142,8 @@ TEST_F(NewSetOpisTest, RecordWindowStoresBadDatesEmpty) {
     EXPECT_EQ(entry.Value(u"DATEFROM"_s), QString());
     EXPECT_EQ(entry.Value(u"DATETO"_s), u"05.03.2004"_s);
     EXPECT_EQ(entry.Value(u"COPY"_s), u"T"_s);
-    EXPECT_TRUE(user.asked()[0].text.contains(u"во 2-й раздел"_s) || user.asked()[0].text.contains(u"в 2-й раздел"_s));
+    EXPECT_TRUE(user.asked()[0].text.contains(u"во 2-й раздел"_s) ||
+                user.asked()[0].text.contains(u"в 2-й раздел"_s));
 }
 
 TEST_F(NewSetOpisTest, BusyTableKeepsTheWindowAndCancelTheFile) {

@@ -11,6 +11,7 @@
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/PaymentLinkTables.h"
 #include "support/TreeTestSupport.h"
 
 #include <QKeyEvent>
@@ -33,25 +34,9 @@ class PltLinkFormTest : public ::testing::Test {
         savedArchive_ = ArchiveFolderPath;
         ArchiveFolderPath = dir.folder() + u'/';
         root_ = std::make_unique<TGraphParent>(u"Doc"_s, nullptr);
-        const std::string orders = dir.file(ArchiveSlotName(98).toStdString().c_str());
-        treetest::makeTable(orders,
-                            {{"FNOM_P", 'C', 6, 0}, {"K92", 'C', 10, 0}, {"K93", 'D', 8, 0}, {"K95", 'N', 12, 2},
-                             {"K_VAL", 'C', 3, 0}, {"OSTATOK", 'N', 12, 2}, {"INN", 'C', 12, 0}},
-                            {{u"000001"_s, u"12"_s, u"20240201"_s, u"100"_s, u"643"_s, u"100"_s, u"77"_s},
-                             {u"000002"_s, u"13"_s, u"20240203"_s, u"30"_s, u"840"_s, u"30"_s, u"77"_s}});
-        treetest::openTable(orders, "KODARC", "FNOM_P");
-        sx_IndexTag({}, "KODVAL", "K_VAL+FNOM_P", 0, false, {});
-        sx_Close();
-        const std::string links = dir.file("USERGPL.DBF");
-        treetest::makeTable(links,
-                            {{"F000", 'N', 6, 0}, {"F016", 'N', 6, 0}, {"F027", 'N', 6, 0}, {"FNOM_PP", 'N', 6, 0},
-                             {"FVB", 'C', 2, 0}, {"FVB_1", 'C', 1, 0}, {"WHO", 'C', 1, 0}, {"K94", 'N', 12, 2},
-                             {"FDATEOP", 'D', 8, 0}, {"FTIMEOP", 'C', 8, 0}},
-                            {});
-        treetest::openTable(links, "F000", "STRZERO(F000,6,0)");
-        sx_IndexTag({}, "F016", "STRZERO(F016,6,0)", 0, false, {});
-        sx_IndexTag({}, "F027", "STRZERO(F027,6,0)", 0, false, {});
-        sx_Close();
+        paymenttest::makeOrders(
+            dir, {{1, "12", "20240201", 100, "643", 100, "77"}, {2, "13", "20240203", 30, "840", 30, "77"}});
+        paymenttest::makeLinks(dir);
         SelectArchiveDocumentsHook() = [this](const TArchivSelect& s, QList<int>& codes) {
             selects.push_back(s);
             codes = chosen;
@@ -70,11 +55,7 @@ class PltLinkFormTest : public ::testing::Test {
         ArchiveFolderPath = savedArchive_;
     }
     TGraphBItem* row(const char* kind, double amount, const char* currency) {
-        auto* item = new TGraphBItem(u"B%1"_s.arg(rows_++), root_.get(), {});
-        item->Shifr()->SetTextDirect(QString::fromUtf8(kind));
-        item->Amount()->SetTextDirect(QString::number(amount));
-        item->Valuta()->Code()->SetTextDirect(QString::fromUtf8(currency));
-        return item;
+        return paymenttest::payLine(root_.get(), kind, amount, currency);
     }
     TfrmPltLink& make(uint8_t kind, std::vector<TGraphBItem*> rows) {
         TSourceData s;
@@ -109,7 +90,6 @@ class PltLinkFormTest : public ::testing::Test {
     QString savedArchive_;
     std::unique_ptr<TGraphParent> root_;
     std::function<void(int, const QStringList&)> savedOpen_;
-    int rows_ = 0;
 };
 
 TEST_F(PltLinkFormTest, SumsGridHasATitleRowAndAtLeastTwoRows) {
@@ -151,7 +131,8 @@ TEST_F(PltLinkFormTest, ArchiveChoiceAsksThePayerAndFiltersByItsInn) {
     user.press(u"Другой"_s).press(u"OK"_s);
     f.mnuAddPlatClick(-2);
     EXPECT_EQ(selects.size(), 1u);
-    EXPECT_TRUE(user.asked().back().text.contains(u"Сумма уже распределена."_s)) << user.asked().back().text.toStdString();
+    EXPECT_TRUE(user.asked().back().text.contains(u"Сумма уже распределена."_s))
+        << user.asked().back().text.toStdString();
     f.mnuArchivPopup();
     EXPECT_FALSE(f.mnuArchiv->actions()[0]->isEnabled());
     EXPECT_FALSE(f.mnuArchiv->actions()[1]->isEnabled());
@@ -175,7 +156,8 @@ TEST_F(PltLinkFormTest, ClosingFollowsTheDocumentKind) {
         EXPECT_TRUE(f.isVisible());
         f.btnClose->click();
         EXPECT_EQ(f.result(), rtl::mrYes);
-        EXPECT_TRUE(user.asked().back().text.contains(u"Перенести номера платежек?"_s)) << user.asked().back().text.toStdString();
+        EXPECT_TRUE(user.asked().back().text.contains(u"Перенести номера платежек?"_s))
+            << user.asked().back().text.toStdString();
     }
     {
         TfrmPltLink& f = make(182, {});
@@ -214,7 +196,8 @@ TEST_F(PltLinkFormTest, LinkGridKeysActOnlyWhileTheirButtonIsEnabled) {
     EXPECT_EQ(f.grdPlat->rowCount(), 1);
     QTest::keyClick(f.grdPlat, Qt::Key_Delete);
     EXPECT_EQ(f.grdPlat->rowCount(), 0);
-    EXPECT_TRUE(user.asked().back().text.contains(u"Отвязать платежку от ДК?"_s)) << user.asked().back().text.toStdString();
+    EXPECT_TRUE(user.asked().back().text.contains(u"Отвязать платежку от ДК?"_s))
+        << user.asked().back().text.toStdString();
     EXPECT_EQ(cell(f.grdToPay, 1, 3), u"100.00"_s);
 }
 

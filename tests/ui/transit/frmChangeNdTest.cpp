@@ -3,8 +3,8 @@
 #include "ui/transit/frmChangeNd.h"
 
 #include "core/base/ProgramPaths.h"
-#include "core/settings/Settings.h"
 #include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "support/TreeTestSupport.h"
@@ -35,7 +35,9 @@ class ChangeNdTest : public ::testing::Test {
         SharedFolderPath = savedShared_;
     }
     static void setVersion(const char* v) { Settings()->SetGlobal->VerDizOv->Value = QString::fromUtf8(v); }
-    static QString dateText(rtl::DateTime d) { return d ? rtl::formatDateTime(u"dd.mm.yyyy"_s, d) : QString(); }
+    static QString dateText(rtl::DateTime d) {
+        return d ? rtl::formatDateTime(u"dd.mm.yyyy"_s, d) : QString();
+    }
 
     treetest::TempDir dir;
 
@@ -93,7 +95,8 @@ TEST_F(ChangeNdTest, OkGivesTheNewNumberAndCancelChangesNothing) {
 }
 
 TEST_F(ChangeNdTest, CodeLengthFollowsTheSettingsDateAndThePrefixMenuFillsIt) {
-    for (const auto& [version, length] : {std::pair{"901 от 22.06.2010", 8}, std::pair{"902 от 23.06.2010", 3}}) {
+    for (const auto& [version, length] :
+         {std::pair{"901 от 22.06.2010", 8}, std::pair{"902 от 23.06.2010", 3}}) {
         SCOPED_TRACE(version);
         setVersion(version);
         TfrmChangeNd form;

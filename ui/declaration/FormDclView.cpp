@@ -1,5 +1,6 @@
 #include "ui/declaration/FormDclView.h"
 
+#include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDecl.h"
@@ -28,6 +29,7 @@
 #include "platform/vcl/Component.h"
 #include "ui/dialogs/GetMonths.h"
 #include "ui/docwindow/DocKindForms.h"
+#include "ui/shell/MainFormTalvir.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -86,6 +88,7 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
     szErrors->disableControls();
     FOnBeforeBoxEdit = [this](QWidget* box) { RunHandler(u"PartyPanelBeforeEdit"_s, box); };
     handlerNames_.append(u"PartyPanelBeforeEdit"_s);
+    ClientImportOn = [] { return (ModeFlags & mfStalvek) != 0; };
     RolledPanels.clear();
     RollDepth = 0;
     GoodsCodeRangeFlag = false;

@@ -96,7 +96,7 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     // The fill-mode choice of the kind (regime book, temporary rules, ...): the chosen mode, 0 when
     // cancelled. Unset: the first fill mode of the field-description table.
     std::function<int(int kind, QObject* sender)> FillModeChoice;
-    // Whether the client import feature is switched on.
+    // Whether the client import feature is switched on; the main window's feature bit unless told.
     std::function<bool()> ClientImportOn;
     // The document manager is open for this kind: it is refreshed.
     std::function<void(int kind)> RefreshDocManager;

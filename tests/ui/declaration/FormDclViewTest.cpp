@@ -35,6 +35,7 @@
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
 #include "ui/docwindow/DocKindForms.h"
+#include "ui/shell/MainFormTalvir.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -645,6 +646,17 @@ TEST_F(FormDclViewTest, GoingToTheBoxOfAnErrorFocusesItsField) {
     form->Synchronize();
     EXPECT_FALSE(inField13());
     form->ShowCheckErrors(false);
+}
+
+TEST_F(FormDclViewTest, TheClientImportMenuFollowsTheFeatureBit) {
+    const uint8_t saved = ModeFlags;
+    for (bool on : {true, false}) {
+        ModeFlags = on ? uint8_t(saved | mfStalvek) : uint8_t(saved & ~mfStalvek);
+        open(0);
+        form->RefreshView();
+        EXPECT_EQ(item(u"mnuStalvek0"_s)->isVisible(), on);
+    }
+    ModeFlags = saved;
 }
 
 TEST_F(FormDclViewTest, TheFactoryMakesTheWindowForTheDeclarationKinds) {

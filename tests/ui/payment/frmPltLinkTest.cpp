@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +26,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+void pressDelete(QWidget* w) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &key);
+}
 
 class PltLinkFormTest : public ::testing::Test {
   protected:
@@ -186,15 +190,15 @@ TEST_F(PltLinkFormTest, NewOrderAlwaysAsksThePayer) {
 TEST_F(PltLinkFormTest, LinkGridKeysActOnlyWhileTheirButtonIsEnabled) {
     TfrmPltLink& f = make(0, {row("10", 100, "643")});
     vcl::ScriptedDialogs user;
-    QTest::keyClick(f.grdPlat, Qt::Key_Delete);
+    pressDelete(f.grdPlat);
     EXPECT_TRUE(user.asked().empty());
     f.Links().LinkByKinds(1, 50);
     f.LoadLinks();
     ASSERT_EQ(f.grdPlat->rowCount(), 1);
     user.press(u"Нет"_s).press(u"Да"_s);
-    QTest::keyClick(f.grdPlat, Qt::Key_Delete);
+    pressDelete(f.grdPlat);
     EXPECT_EQ(f.grdPlat->rowCount(), 1);
-    QTest::keyClick(f.grdPlat, Qt::Key_Delete);
+    pressDelete(f.grdPlat);
     EXPECT_EQ(f.grdPlat->rowCount(), 0);
     EXPECT_TRUE(user.asked().back().text.contains(u"Отвязать платежку от ДК?"_s))
         << user.asked().back().text.toStdString();

@@ -6,6 +6,7 @@
 #include "core/ui/ValueDialogs.h"
 #include "core/ui/frmGetP.h"
 #include "ui/dialogs/Discount.h"
+#include "ui/dialogs/GetNumTov.h"
 #include "ui/kit/VerInf.h"
 
 namespace {
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
     forms.push_back(std::make_unique<TfrmForVal>());
     forms.push_back(std::make_unique<TfrmGetP>());
     forms.push_back(std::make_unique<TfrmDiscount>());
+    forms.push_back(std::make_unique<TfrmGetNumTov>());
     return forms;
 }
 

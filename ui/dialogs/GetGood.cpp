@@ -1,5 +1,6 @@
 #include "ui/dialogs/GetGood.h"
 
+#include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/ui/ChoiceDialogs.h"
 #include "core/ui/frmErrorMessage.h"
@@ -104,6 +105,17 @@ int runGoodsChoice(TfrmGetGood& dialog, const TGoodsChoiceInfo& info) {
 }
 
 }  // namespace
+
+TGoodsChoiceInfo GoodsChoiceInfoOf(const TArcDocument& document) {
+    TGoodsChoiceInfo info;
+    info.ArchiveNumber = document.ArchNumber() ? document.ArchNumber()->GetAsInteger() : 0;
+    info.Place = document.PlaceValue() ? document.PlaceValue()->GetAsInteger() : 0;
+    info.InitialGoods = std::max(1, document.CurrentItemIndex());
+    info.NumberField = GoodsNumberFieldName(document.Kind());
+    info.CodeField = GoodsCodeFieldName(document.Kind());
+    info.DescField = GoodsDescFieldName(document.Kind());
+    return info;
+}
 
 TfrmGetGood::TfrmGetGood(QWidget* parent) : QDialog(parent) {
     setObjectName(u"frmGetGood"_s);

@@ -31,6 +31,10 @@ struct TGoodsChoiceInfo {
     QString DescField;
 };
 
+// The record of a document: its archive number and place, its current goods item and its kind's goods
+// number, code and description fields.
+TGoodsChoiceInfo GoodsChoiceInfoOf(const TArcDocument& document);
+
 // Fills the preview memo itself for a goods number.
 using TGoodsPreview = std::function<void(QPlainTextEdit* memo, int goodsNumber)>;
 

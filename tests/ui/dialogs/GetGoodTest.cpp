@@ -2,6 +2,7 @@
 // preview, typed goods numbers, OK and Cancel with the document's current item, the help button and file.
 #include "ui/dialogs/GetGood.h"
 
+#include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/documents/ArcAddition.h"
@@ -166,6 +167,16 @@ TEST(GetGood, HelpButtonAndTheHelpFile) {
     EXPECT_EQ(during, u"C:\\TALV\\TALVIR.HLP"_s);
     EXPECT_EQ(qApp->property("HelpFile").toString(), u"FILLGTD.HLP"_s);
     EXPECT_TRUE(RequestedHelpTopics().contains(77));
+}
+
+TEST(GetGood, TheRecordOfADocumentNamesItsKindsGoodsFields) {
+    GoodsChoiceDoc doc(3);
+    doc.SetCurrentItem(2);
+    const TGoodsChoiceInfo info = GoodsChoiceInfoOf(doc);
+    EXPECT_EQ(info.InitialGoods, 2);
+    EXPECT_EQ(info.NumberField, GoodsNumberFieldName(0));
+    EXPECT_EQ(info.CodeField, GoodsCodeFieldName(0));
+    EXPECT_EQ(info.DescField, GoodsDescFieldName(0));
 }
 
 TEST(GetGood, TableLinesByArchiveAndGoodsNumber) {

@@ -1,7 +1,7 @@
 #include "ui/docwindow/DocKindForms.h"
 
 #include "core/base/ProgramPaths.h"
-#include "model/declaration/DclMainInternal.h"
+#include "model/declaration/DeclarationVariants.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/DocumentModelStandIn.h"
 #include "model/tree/Value.h"
@@ -58,10 +58,9 @@ void RegisterDocumentModel(int kind, TDocumentModelClassMaker maker) {
 }
 
 void InstallDocumentFactories() {
-    // The declaration model serves the temporary declaration and kind 154 under their class names.
-    RegisterDocumentModel(0, [](int) { return new TDclMainInternal(0); });
-    RegisterDocumentModel(35, [](int) { return new TDclMainInternal(35, u"TTempMainInternal"_s); });
-    RegisterDocumentModel(154, [](int) { return new TDclMainInternal(154, u"TSTFMainInternal"_s); });
+    // The declaration's own makers: kind 0 through the declaration's general maker, the temporary
+    // declaration, kind 154, the correction form and the release application by their own classes.
+    RegisterDeclarationVariantModels();
 }
 
 QString DocumentFormClass(int kind, int variant) {

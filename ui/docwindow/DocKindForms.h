@@ -19,7 +19,8 @@ TArcDocument* MakeDocumentModel(int kind);
 // Makes the model of a kind's class in the document factory; an empty maker removes it.
 using TDocumentModelClassMaker = std::function<TArcDocument*(int kind)>;
 void RegisterDocumentModel(int kind, TDocumentModelClassMaker maker);
-// The declaration kinds' models (0, the temporary declaration 35 and kind 154) join the factory.
+// The declaration kinds' own models (0, the temporary declaration 35, 154, the correction form 14 and
+// the release application 182) join the factory.
 void InstallDocumentFactories();
 
 // The window class of a kind and variant ("TfrmPass117" for kind 84 variant 1); empty when none.

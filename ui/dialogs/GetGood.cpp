@@ -1,5 +1,7 @@
 #include "ui/dialogs/GetGood.h"
 
+#include "ui/dialogs/ChoiceButtons.h"
+
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/ui/ChoiceDialogs.h"
@@ -140,25 +142,10 @@ TfrmGetGood::TfrmGetGood(QWidget* parent) : QDialog(parent) {
     memGood->setObjectName(u"memGood"_s);
     memGood->setReadOnly(true);
     layout->addWidget(memGood, 1);
-    auto* bevel = new QFrame(this);
-    bevel->setObjectName(u"Bevel1"_s);
-    bevel->setFrameShape(QFrame::HLine);
-    layout->addWidget(bevel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = new QPushButton(u"OK"_s, this);
-    OKBtn->setObjectName(u"OKBtn"_s);
-    CancelBtn = new QPushButton(u"Cancel"_s, this);
-    CancelBtn->setObjectName(u"CancelBtn"_s);
-    HelpBtn = new QPushButton(u"&Help"_s, this);
-    HelpBtn->setObjectName(u"HelpBtn"_s);
-    for (QPushButton* b : {OKBtn, CancelBtn, HelpBtn}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
-    QObject::connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    QObject::connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    const TChoiceButtons buttons = AddChoiceButtons(this, layout);
+    OKBtn = buttons.OKBtn;
+    CancelBtn = buttons.CancelBtn;
+    HelpBtn = buttons.HelpBtn;
     QObject::connect(HelpBtn, &QPushButton::clicked, this, [this] { RecordHelpRequest(HelpContext); });
     QObject::connect(cbGoodNumber, &QComboBox::activated, this, [this] {
         typed_.clear();

@@ -1,5 +1,7 @@
 #include "ui/dialogs/GetGraph.h"
 
+#include "ui/dialogs/ChoiceButtons.h"
+
 #include "core/base/ProgramPaths.h"
 #include "model/documents/ArcDocument.h"
 #include "platform/vcl/Dataset.h"
@@ -72,25 +74,10 @@ TfrmGetGraph::TfrmGetGraph(QWidget* parent) : QDialog(parent) {
     lists->addLayout(left, 1);
     lists->addLayout(right, 3);
     layout->addLayout(lists, 1);
-    auto* bevel = new QFrame(this);
-    bevel->setObjectName(u"Bevel1"_s);
-    bevel->setFrameShape(QFrame::HLine);
-    layout->addWidget(bevel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKBtn = new QPushButton(u"OK"_s, this);
-    OKBtn->setObjectName(u"OKBtn"_s);
-    CancelBtn = new QPushButton(u"Cancel"_s, this);
-    CancelBtn->setObjectName(u"CancelBtn"_s);
-    HelpBtn = new QPushButton(u"&Help"_s, this);
-    HelpBtn->setObjectName(u"HelpBtn"_s);
-    for (QPushButton* b : {OKBtn, CancelBtn, HelpBtn}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
-    QObject::connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    QObject::connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    const TChoiceButtons buttons = AddChoiceButtons(this, layout);
+    OKBtn = buttons.OKBtn;
+    CancelBtn = buttons.CancelBtn;
+    HelpBtn = buttons.HelpBtn;
     QObject::connect(lbNumber, &QListWidget::itemClicked, this, [this] { FillFields(); });
     QObject::connect(lbGraphs, &QListWidget::itemDoubleClicked, this, [this] { OKBtn->click(); });
     lbNumber->installEventFilter(this);

@@ -151,6 +151,31 @@ TEST(GetGood, PreviewOfTheCallbackAndTheDescriptionParts) {
     EXPECT_EQ(preview, u"Нет описания товара"_s);
 }
 
+TEST(GetGood, DescriptionPartsLongDescriptionsAndAPickedLine) {
+    GoodsChoiceDoc doc(2);
+    QStringList lines;
+    bool scrolls = false, labelHidden = false;
+    TGoodsChoiceInfo info = choiceInfo(1);
+    info.DescField = u"FV3"_s;  // the item has FV31, FV33 but no FV3: its "C", "D", "E" parts are asked for
+    whenShown(
+        [&](TfrmGetGood& d) {
+            lines = d.memGood->toPlainText().split(u'\n');
+            d.DescField = u"FV31"_s;
+            doc.item(2)->desc->SetText(u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8"_s);
+            typeKey(d, Qt::Key_2, u"2"_s);
+            EXPECT_FALSE(d.lblSearch->isHidden());
+            d.cbGoodNumber->setCurrentIndex(0);
+            emit d.cbGoodNumber->activated(0);
+            labelHidden = d.lblSearch->isHidden();
+            scrolls = d.memGood->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+        },
+        false);
+    ChooseGoodsItem(&doc, info, 0);
+    EXPECT_EQ(lines, QStringList{u"Нет описания товара"_s});
+    EXPECT_TRUE(labelHidden);
+    EXPECT_FALSE(scrolls);
+}
+
 TEST(GetGood, HelpButtonAndTheHelpFile) {
     ProgramDir = u"C:\\TALV\\"_s;
     qApp->setProperty("HelpFile", u"FILLGTD.HLP"_s);

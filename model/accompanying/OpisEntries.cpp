@@ -92,6 +92,10 @@ void PutOpisEntries(const TOpisEntryList& list, const std::array<TOpisDocTable*,
     }
 }
 
+QStringList OpisMacroNames() {
+    return u"№_ГТД|Арх_№|Дата|Арх№_ГТД"_s.split(u'|');
+}
+
 QString OpisMacroDate(rtl::DateTime date) {
     static const QStringList months{u"января"_s,   u"февраля"_s, u"марта"_s,  u"апреля"_s,
                                     u"мая"_s,      u"июня"_s,    u"июля"_s,   u"августа"_s,

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -35,6 +36,8 @@ int OpisSectionOf(const QString& razdel);
 // Every entry as a row of its section's table, after the table's last filled row.
 void PutOpisEntries(const TOpisEntryList& list, const std::array<TOpisDocTable*, 3>& tables);
 
+// The macro list "№_ГТД|Арх_№|Дата|Арх№_ГТД", in the order the macros are expanded.
+QStringList OpisMacroNames();
 // "5 марта 04 г.": the day, the month's name as a date names it, the two-digit year.
 QString OpisMacroDate(rtl::DateTime date);
 // The payment documents of a box B text: each number followed by "от" and a date, with that date.

@@ -1,5 +1,6 @@
 #include "model/accompanying/VehicleCard.h"
 
+#include "model/accompanying/OpisInternal.h"
 #include "model/accompanying/TransportDocs.h"
 
 #include "model/boxes/BackTable.h"
@@ -325,4 +326,5 @@ void RegisterAccompanyingDocumentModels() {
     SetDocumentKindMaker(126, [] { return new TCMRInternal(); });
     SetDocumentKindMaker(133, [] { return new TTSDInternal(); });
     SetDocumentKindMaker(147, [] { return new TSFInternal(); });
+    RegisterInventoryDocumentModel();
 }

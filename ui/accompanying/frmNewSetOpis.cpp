@@ -5,6 +5,7 @@
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/ui/ChoiceDialog.h"
+#include "model/accompanying/OpisEntries.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
@@ -91,10 +92,6 @@ QString FormatOpisListCaption(const TStrInfo& entry) {
     if (const QString number = entry.Value(u"NUMBER"_s).trimmed(); !number.isEmpty())
         caption += u'<' + number + u"> "_s;
     return caption + (entry.Value(u"COPY"_s) == u"T"_s ? u"(копия)"_s : u"(оригинал)"_s);
-}
-
-QStringList OpisMacroNames() {
-    return u"№_ГТД|Арх_№|Дата|Арх№_ГТД"_s.split(u'|');
 }
 
 bool InsertOpisMacro(QLineEdit* field) {

@@ -41,8 +41,6 @@ class TStrInfo {
 // "0000 Доверенность <12> (оригинал)": the code ("0000" for none), the name, the number in angle brackets
 // when there is one, and the copy flag.
 QString FormatOpisListCaption(const TStrInfo& entry);
-// The macro list "№_ГТД|Арх_№|Дата|Арх№_ГТД".
-QStringList OpisMacroNames();
 // Asks "Выберите макрос" and inserts the chosen "<name>" at the caret of the field; false when cancelled.
 bool InsertOpisMacro(QLineEdit* field);
 

@@ -1,0 +1,211 @@
+#include "model/accompanying/OpisInternal.h"
+
+#include "core/settings/SetGroupsDocs.h"
+#include "core/settings/Settings.h"
+#include "model/accompanying/OpisDocTable.h"
+#include "model/accompanying/OpisEntries.h"
+#include "model/declaration/FirmLabel.h"
+#include "model/declaration/GtdRegistr.h"
+#include "model/documents/DocumentModelStandIn.h"
+#include "model/transit/PrilInternal.h"
+#include "model/tree/MemoValue.h"
+#include "model/tree/NdValue.h"
+#include "model/tree/Value.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList opisFirmFields() {
+    return {u"FV14A"_s,   u"FV14B"_s,  u"FV14C"_s,   u"FV14D"_s,  u"FV14E"_s,  QString(),
+            u"FV14G"_s,   u"FV14I"_s,  QString(),    u"FV14KA"_s, u"FV14KB"_s, u"FV14M"_s,
+            u"FV14K"_s,   u"FV14L"_s,  QString(),    QString(),   QString(),   u"FV14HD"_s,
+            u"FV14KCN"_s, u"FV14UK"_s, u"FV14KPP"_s, u"G14"_s};
+}
+
+QStringList opisRegistrFields() {
+    return {u"FV54A"_s, u"FV54B"_s,   u"FV54C"_s,   u"FV54D"_s,     u"FV54E"_s,
+            u"FV54F"_s, u"FV543"_s,   u"FV54G"_s,   u"FV54G_ABR"_s, u"FV54H"_s,
+            u"G541"_s,  u"FV54S_B"_s, u"FV54N_B"_s, u"FV54D_B"_s,   u"FV54FKN"_s};
+}
+
+QString opisHeaderText(TArcDocument* doc, const QString& field) {
+    if (!doc)
+        return {};
+    auto* v = dynamic_cast<TValue*>(doc->FindHeaderValue(field, 3));
+    return v ? v->GetText() : QString();
+}
+
+rtl::DateTime opisHeaderDate(TArcDocument* doc, const QString& field) {
+    if (!doc)
+        return 0;
+    auto* v = dynamic_cast<TValue*>(doc->FindHeaderValue(field, 3));
+    return v ? v->GetAsDate() : 0;
+}
+
+}  // namespace
+
+TOpisInternal::TOpisInternal(int kind) : TArcDocument(uint8_t(kind), u"TOpisInternal"_s) {
+    state_ = dsCreating;
+    NList = new TValue(u"NList"_s, this, {u"NLIST"_s});
+    tzGR07 = new TNdValue(u"tzGR07"_s, this, {u"FV7"_s});
+    tzGR071 = new TNdValue(u"tzGR071"_s, this, {u"FV7_1"_s});
+    tzGR072 = new TNdValue(u"tzGR072"_s, this, {u"FV7_2"_s});
+    tzGR073 = new TNdValue(u"tzGR073"_s, this, {u"FV7_3"_s});
+    Header = new TStrLines(u"Header"_s, this, {u"FH1"_s, u"FH2"_s, u"FH3"_s, u"FH4"_s});
+    Footer = new TStrLines(u"Footer"_s, this,
+                           {u"FF1"_s, u"FF2"_s, u"FF3"_s, u"FF4"_s, u"FF5"_s, u"FF6"_s, u"FF7"_s, u"FF8"_s,
+                            u"FF9"_s, u"FF10"_s});
+    tzGR14 = new TFirmLabel(u"tzGR14"_s, this, opisFirmFields(), 4);
+    tzGR54 = new TGtdRegistr(u"tzGR54"_s, this, opisRegistrFields());
+    for (uint8_t s = 0; s < 3; ++s)
+        tzDocTables[s] = new TOpisDocTable(s, 2, this);
+    if (TValue* archive = dynamic_cast<TValue*>(TArcDocument::FindHeaderValue(u"FKOD_ARC"_s, 3)))
+        archive->SetStateAndMask(2, nullptr);
+    // The shipped or the user's lines of the inventory settings.
+    TSetOpis defaults(nullptr);
+    defaults.SetDefaults();
+    const TSetOpis* opis = Settings() && Settings()->Documents ? Settings()->Documents->SetOpis : &defaults;
+    for (int i = 0; i < 4; ++i)
+        Header->SetLineText(i, opis->OPISHead[size_t(i)]->Value);
+    for (int i = 0; i < 10; ++i)
+        Footer->SetLineText(i, opis->OPISFoot[size_t(i)]->Value);
+    state_ = dsIdle;
+    SetCurrentItem(1);
+}
+
+std::vector<TGraphParent*> TOpisInternal::parts() const {
+    return {NList, tzGR07, tzGR071, tzGR072, tzGR073, Header, Footer, tzGR14, tzGR54};
+}
+
+void TOpisInternal::Assign(TGraphParent* source) {
+    auto* other = dynamic_cast<TOpisInternal*>(source);
+    if (!other || other == this)
+        return;
+    const auto mine = parts();
+    const auto theirs = other->parts();
+    for (size_t i = 0; i < mine.size(); ++i)
+        mine[i]->Assign(theirs[i]);
+    for (size_t s = 0; s < 3; ++s) {
+        tzDocTables[s]->ClearRows();
+        tzDocTables[s]->Assign(other->tzDocTables[s]);
+    }
+}
+
+void TOpisInternal::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) {
+    const uint8_t before = state_;
+    state_ = dsLoading;
+    const struct Restore {
+        TOpisInternal* doc;
+        uint8_t state;
+        ~Restore() { doc->SetState(state); }
+    } restore{this, before};
+    for (const QString& field : {u"FMESTO"_s, u"FSLKT"_s})
+        if (TGraphMain* value = TArcDocument::FindHeaderValue(field, 3))
+            value->LoadFromArchive(areas[0], descArea, mode);
+    TArcDocument::LoadHeader(areas, descArea, mode);
+    for (TGraphParent* part : parts())
+        part->LoadFromArchive(areas[0], descArea, mode);
+    for (TOpisDocTable* table : tzDocTables) {
+        table->ClearRows();
+        table->LoadRows(areas[1], descArea, mode);
+    }
+}
+
+int TOpisInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
+    TWorkAreaSet areas{};
+    return LoadDocumentHeader(*this, module, descArea, prepareCopy, areas);
+}
+
+TGraphMain* TOpisInternal::FindHeaderValue(const QString& key, int keyKind) {
+    if (TGraphMain* found = TArcDocument::FindHeaderValue(key, keyKind))
+        return found;
+    for (TGraphParent* part : parts())
+        if (TGraphMain* found = part->FindValue(key, keyKind))
+            return found;
+    for (TOpisDocTable* table : tzDocTables)
+        if (TGraphMain* found = table->FindValue(key, keyKind))
+            return found;
+    return nullptr;
+}
+
+void TOpisInternal::SaveHeader(const TWorkAreaSet& areas) {
+    ExpandLineMacros(Header, nullptr);
+    ExpandLineMacros(Footer, nullptr);
+    for (const QString& field : {u"FNOM_P"_s, u"FKOD_ARC"_s, u"FMESTO"_s, u"FSLKT"_s})
+        if (TGraphMain* value = TArcDocument::FindHeaderValue(field, 3))
+            value->SaveToArchive(areas[0]);
+    for (TGraphParent* part : parts())
+        part->SaveToArchive(areas[0]);
+    TArcDocument::SaveHeader(areas);
+    for (TOpisDocTable* table : tzDocTables)
+        table->SaveRows(areas[1]);
+}
+
+int TOpisInternal::TypeCodeOf(int16_t area) {
+    const int stored = ReadTypeCode(area);
+    return stored == 0 ? 1 : stored;
+}
+
+bool TOpisInternal::ExpandMacros(QString& text, TArcDocument* source) const {
+    const QString before = text;
+    const QStringList names = OpisMacroNames();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString macro = u'<' + names[i] + u'>';
+        if (!text.contains(macro))
+            continue;
+        QString value;
+        bool known = false;
+        switch (i) {
+            case 0: {
+                const QString fromSource = opisHeaderText(source, u"FV7"_s).trimmed();
+                value = fromSource.isEmpty() ? tzGR07->GetText().trimmed() : fromSource;
+                known = !value.isEmpty();
+                break;
+            }
+            case 1:
+                known = tzFNOMP() && tzFNOMP()->GetAsInteger() != 0;
+                value = known ? tzFNOMP()->GetText().trimmed() : QString();
+                break;
+            case 2: {
+                rtl::DateTime d = opisHeaderDate(source, u"FV54A"_s);
+                if (!d)
+                    d = opisHeaderDate(source, u"FDATEOP"_s);
+                if (!d)
+                    d = rtl::currentDate();
+                value = OpisMacroDate(d);
+                known = true;
+                break;
+            }
+            default:
+                if (source) {
+                    value = opisHeaderText(source, u"FKOD_ARC"_s).trimmed();
+                    known = true;
+                } else {
+                    value = opisHeaderText(const_cast<TOpisInternal*>(this), u"FKOD_ARC"_s).trimmed();
+                    known = !value.isEmpty();
+                }
+        }
+        if (known)
+            text.replace(macro, value);
+    }
+    return text != before;
+}
+
+bool TOpisInternal::ExpandLineMacros(TStrLines* lines, TArcDocument* source) {
+    bool changed = false;
+    for (int i = 0; i < lines->LineCount(); ++i) {
+        QString text = lines->GetLineText(i);
+        if (ExpandMacros(text, source)) {
+            lines->SetLineText(i, text);
+            if (QObject* form = GetBoundForm())
+                lines->Line(i)->BindControls(form);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void RegisterInventoryDocumentModel() {
+    SetDocumentKindMaker(112, [] { return new TOpisInternal(112); });
+}

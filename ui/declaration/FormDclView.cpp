@@ -7,11 +7,15 @@
 #include "core/settings/Settings.h"
 #include "core/ui/ExtLabelVar.h"
 #include "model/boxes/Box47Table.h"
+#include "model/boxes/BackRows.h"
+#include "model/boxes/BackSideKinds.h"
+#include "model/boxes/BackTransport.h"
 #include "model/boxes/BoxesAToD.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/Units.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/documents/AmountValue.h"
+#include "model/documents/ArchivModule.h"
 #include "model/documents/BackMemValue.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/GoodData.h"
@@ -89,12 +93,42 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
     FOnBeforeBoxEdit = [this](QWidget* box) { RunHandler(u"PartyPanelBeforeEdit"_s, box); };
     handlerNames_.append(u"PartyPanelBeforeEdit"_s);
     ClientImportOn = [] { return (ModeFlags & mfStalvek) != 0; };
+    installBackRowHooks();
     RolledPanels.clear();
     RollDepth = 0;
     GoodsCodeRangeFlag = false;
 }
 
 TFormDclView::~TFormDclView() = default;
+
+// The back-side rows live in the document's fourth working table; a kind's rows belong to the current
+// goods item or, for the document's own kinds, to none (the key takes care of that).
+void TFormDclView::installBackRowHooks() {
+    const auto backTable = [this]() -> TLTable* {
+        TArchivModule* module = DocArchivModule();
+        return module ? module->Table(4) : nullptr;
+    };
+    const auto goodsNumber = [this] { return declaration_ ? std::max(0, declaration_->CurrentItemIndex()) : 0; };
+    HasBackRows = [backTable, goodsNumber](int kind) {
+        TLTable* back = backTable();
+        return back && AnyBackSideLines(*back, goodsNumber(), {kind});
+    };
+    DeleteBackRows = [backTable, goodsNumber](int kind) {
+        if (TLTable* back = backTable())
+            DeleteBackRowsOfKind(*back, goodsNumber(), kind);
+    };
+    HasCarTableRows = [this] {
+        auto* goods = declaration_ ? dynamic_cast<TAdditionList*>(declaration_->CurrentItem()) : nullptr;
+        return goods && goods->CarBackSide() && goods->CarBackSide()->RowCount() > 0;
+    };
+    ClearCarTable = [this] {
+        auto* goods = declaration_ ? dynamic_cast<TAdditionList*>(declaration_->CurrentItem()) : nullptr;
+        if (goods && goods->CarBackSide()) {
+            goods->CarBackSide()->ClearRows();
+            goods->CarBackSide()->BindControls(this);
+        }
+    };
+}
 
 void TFormDclView::RunHandler(const QString& name, const TDclEvent& event) {
     if (const auto it = Handlers.constFind(name); it != Handlers.constEnd() && *it)

@@ -86,6 +86,7 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
 
     // Hooks into the parts that own the work. Back-side rows of a kind for the current goods item (0 for
     // the document's own kinds): whether there are any, and their deletion; the car table of the item.
+    // They start on the document's working back table and the item's car table.
     std::function<bool(int backKind)> HasBackRows;
     std::function<void(int backKind)> DeleteBackRows;
     std::function<bool()> HasCarTableRows;
@@ -150,6 +151,7 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
 
   private:
     void buildLayout();
+    void installBackRowHooks();
     void buildMenus();
     void buildErrorsPanel();
     static TApolloGrid* makeErrorsGrid(QWidget* parent);

@@ -14,6 +14,7 @@
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
+#include "model/boxes/BackSideKinds.h"
 #include "model/boxes/BoxesAToD.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/GoodData.h"
@@ -30,6 +31,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/win/IniFile.h"
 #include "platform/xbase/WorkArea.h"
+#include "../../model/boxes/BackRowsTestSupport.h"
 #include "DclErrorsTables.h"
 #include "core/data/Souz.h"
 #include "support/RatesTable.h"
@@ -67,6 +69,8 @@ class FormDclViewTest : public ::testing::Test {
         SharedFolderPath = WorkDir;
         MyGlobal() = {};
         makeCurrencies();
+        // The declaration's working back table, without rows.
+        backrows::makeBackTable(dir.file("USERG47.DBF"), {});
     }
     // The currency book (840, 978, 156, 000) and the rates of the window's currencies: 1 USD = 70.
     void makeCurrencies() {
@@ -657,6 +661,26 @@ TEST_F(FormDclViewTest, TheClientImportMenuFollowsTheFeatureBit) {
         EXPECT_EQ(item(u"mnuStalvek0"_s)->isVisible(), on);
     }
     ModeFlags = saved;
+}
+
+TEST_F(FormDclViewTest, TheWorkingBackTablesRowsOfAnotherRegimeAreDeletedOnYes) {
+    int box = 0, goods = 0;
+    QChar letter;
+    BackBoxInfo(14, box, letter, goods);
+    const std::string boxText = QString::number(box).toStdString();
+    const std::string letterText = QString(letter).toStdString();
+    for (int answer : {rtl::mrNo, rtl::mrYes}) {
+        backrows::makeBackTable(dir.file("USERG47.DBF"),
+                                {backrows::row(0, boxText.c_str(), letterText.c_str(), {u"G50;ПЕРЕВОЗЧИК"_s})});
+        open(0);
+        rtl::ScriptedQuestioner answers;
+        answers.answer(answer);
+        form->RefreshView();
+        ASSERT_EQ(answers.questions().size(), 1u);
+        TLTable back;
+        backrows::pointAt(back, dir.file("USERG47.DBF"));
+        EXPECT_EQ(backrows::records(back).size(), answer == rtl::mrYes ? 0 : 1) << answer;
+    }
 }
 
 TEST_F(FormDclViewTest, TheFactoryMakesTheWindowForTheDeclarationKinds) {

@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/OpisEntries.h"
+#include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/documents/DocumentModelStandIn.h"
@@ -93,13 +94,7 @@ void TOpisInternal::Assign(TGraphParent* source) {
 }
 
 void TOpisInternal::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) {
-    const uint8_t before = state_;
-    state_ = dsLoading;
-    const struct Restore {
-        TOpisInternal* doc;
-        uint8_t state;
-        ~Restore() { doc->SetState(state); }
-    } restore{this, before};
+    const TDocStateScope loading(*this, dsLoading, state_);
     for (const QString& field : {u"FMESTO"_s, u"FSLKT"_s})
         if (TGraphMain* value = TArcDocument::FindHeaderValue(field, 3))
             value->LoadFromArchive(areas[0], descArea, mode);

@@ -316,6 +316,14 @@ TEST_F(FormDclViewTest, BindingKeepsAGivenDollarRate) {
     form->PrepareForm();
     form->BindDocument(made);
     EXPECT_DOUBLE_EQ(made->FV_Dollar->GetAsFloat(), 91.5);
+
+    // None given: the window's dollar item's rate.
+    auto* blank = new TDclMainInternal(0);
+    form = std::make_unique<TFormDclView>();
+    form->PrepareForm();
+    form->BindDocument(blank);
+    EXPECT_DOUBLE_EQ(blank->FV_Dollar->GetAsFloat(), form->FUsdItem->Kurs()->GetAsFloat());
+    EXPECT_DOUBLE_EQ(blank->FV_Dollar->GetAsFloat(), 70.0);
 }
 
 TEST_F(FormDclViewTest, RefreshFollowsTheFillMode) {

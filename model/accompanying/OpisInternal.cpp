@@ -1,17 +1,27 @@
 #include "model/accompanying/OpisInternal.h"
 
+#include "core/base/CommonErrors.h"
+#include "core/base/CommonRoutines.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/OpenRetry.h"
+#include "core/data/Souz.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/OpisEntries.h"
+#include "model/boxes/BoxBTable.h"
+#include "model/boxes/GraphB.h"
+#include "model/boxes/RegTamNo.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
+#include "model/declaration/InfoLine.h"
 #include "model/documents/DocumentModelStandIn.h"
 #include "model/transit/PrilInternal.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/NdValue.h"
 #include "model/tree/Value.h"
+#include "platform/rtl/Questions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -199,6 +209,128 @@ bool TOpisInternal::ExpandLineMacros(TStrLines* lines, TArcDocument* source) {
         }
     }
     return changed;
+}
+
+bool& TOpisInternal::ValidityWarned() {
+    static bool warned = false;
+    return warned;
+}
+
+void TOpisInternal::ConvertFromKind0(const TConvertRequest& request) {
+    auto* decl = dynamic_cast<TDclTypeDocument*>(request.Source);
+    if (!decl)
+        throw EInvalidConversion();
+    DateValue()->SetText(decl->DateValue()->GetText());
+    TimeValue()->SetText(decl->TimeValue()->GetText());
+    KeyValue()->SetText(QString());
+    ArchNumber()->SetText(decl->KeyValue() ? decl->KeyValue()->GetText() : QString());
+    tzGR14->Assign(decl->tzGR14);
+    tzGR54->Assign(decl->tzGR54);
+    tzGR07->SetText(opisHeaderText(decl, u"FV7"_s));
+    tzGR071->SetText(opisHeaderText(decl, u"FV7_1"_s));
+    tzGR072->SetText(opisHeaderText(decl, u"FV7_2"_s));
+    tzGR073->SetText(opisHeaderText(decl, u"FV7_3"_s));
+    Header->SetLineText(0, decl->tzGR14->Name ? decl->tzGR14->Name->GetText() : QString());
+    Header->SetLineText(1, decl->tzGR14->RTN && decl->tzGR14->RTN->AkkredSv()
+                               ? decl->tzGR14->RTN->AkkredSv()->GetText()
+                               : QString());
+    Header->SetLineText(2, QString());
+    int year = 0, month = 0, day = 0;
+    rtl::decodeDate(rtl::currentDate(), year, month, day);
+    Footer->SetLineText(0, u"\"___\" ______________ %1 г."_s.arg(year));
+
+    // What was collected becomes rows even when a step fails; the error still reaches the caller.
+    TOpisEntryList list;
+    try {
+        collectFromDeclaration(*decl, list);
+        collectStandardList(*decl, list);
+    } catch (...) {
+        PutOpisEntries(list, tzDocTables);
+        throw;
+    }
+    PutOpisEntries(list, tzDocTables);
+}
+
+void TOpisInternal::collectFromDeclaration(TArcDocument& source, TOpisEntryList& list) {
+    auto& decl = static_cast<TDclTypeDocument&>(source);
+    const QString number = opisHeaderText(&source, u"FV7"_s);
+    rtl::DateTime declDate = DateFromDocNumber(number, 0);
+    if (!declDate && decl.tzGR54 && decl.tzGR54->Date)
+        declDate = decl.tzGR54->Date->GetAsDate();
+    const QString dateText = declDate ? rtl::dateToStr(declDate) : QString();
+    const auto offer = [&](const QString& razdel, const QString& name, const QString& num, bool copy,
+                           int sheets, const QString& date) {
+        list.AddDocEntry({{u"RAZDEL"_s, razdel},
+                          {u"KOD"_s, u"0000"_s},
+                          {u"NAME"_s, name},
+                          {u"NUMBER"_s, num},
+                          {u"COPY"_s, copy ? u"T"_s : u"F"_s},
+                          {u"LCOUNT"_s, QString::number(sheets)},
+                          {u"DFROM"_s, date}},
+                         0);
+    };
+    offer(u"1"_s, u"ГТД"_s, number, false, OpisDeclarationSheets(source.ItemCount()), dateText);
+    if (const int spec = opisHeaderText(&source, u"FV4"_s).trimmed().toInt(); spec > 0)
+        offer(u"1"_s, u"Спецификация к ГТД"_s, number, false, spec, dateText);
+    if (decl.tzGR54 && decl.tzGR54->Dogovor && decl.tzGR54->Dogovor->Number &&
+        !decl.tzGR54->Dogovor->Number->GetText().trimmed().isEmpty()) {
+        const TInfoLine* contract = decl.tzGR54->Dogovor;
+        const rtl::DateTime d = contract->DateFrom ? contract->DateFrom->GetAsDate() : 0;
+        offer(u"1"_s, u"Договор"_s, contract->Number->GetText().trimmed(), true, 1,
+              d ? rtl::dateToStr(d) : QString());
+    }
+    if (decl.tzGRB && decl.tzGRB->FTable()) {
+        TGrBTable* table = decl.tzGRB->FTable();
+        for (int n = 1; n <= table->RowCount(); ++n)
+            if (TGraphBItem* item = table->RowItem(n))
+                for (const auto& [doc, date] : OpisPaymentDocuments(item->PaymentOrd()->GetText().trimmed()))
+                    offer(u"1"_s, u"Платежный документ"_s, doc, false, 1, date);
+    }
+    offer(u"1"_s, u"Опись документов"_s, number, false, 1, dateText);
+}
+
+void TOpisInternal::collectStandardList(TArcDocument& source, TOpisEntryList& list) {
+    TSouz table;
+    table.setExclusive(false);
+    table.setReadOnly(true);
+    table.SetNormalName(SharedFolderPath + u"UDOCLST.DBF"_s);
+    if (table.OpenWithRetry() != orDone)
+        return;
+    const struct Close {
+        TSouz& t;
+        ~Close() { t.close(); }
+    } closeAfter{table};
+    table.setIndexName(u"INDX"_s);
+    const rtl::DateTime today = rtl::currentDate();
+    for (table.first(); !table.eof(); table.next()) {
+        if (!table.FieldAsBool(u"CHECKED"_s))
+            continue;
+        const QString name = table.FieldAsTrimString(u"NAME"_s);
+        const vcl::Field* to = table.findField(u"DATETO"_s);
+        const rtl::DateTime until = to ? rtl::DateTime(to->asDate()) : 0;
+        if (until && today + 2 >= until && !ValidityWarned()) {
+            ValidityWarned() = true;
+            const QString text = today >= until
+                                     ? u"Срок действия документа \r"_s + name +
+                                           u"\rистек! Поверьте актуальность остальных документов!"_s
+                                     : u"Срок действия документа \r"_s + name + u"\rистекает "_s +
+                                           rtl::dateToStr(until) +
+                                           u"! Поверьте актуальность остальных документов!"_s;
+            rtl::ask(rtl::DlgKind::Warning, QString(), text, rtl::mbOK);
+        }
+        QString number = table.FieldAsTrimString(u"NUMBER"_s);
+        ExpandMacros(number, &source);
+        const vcl::Field* from = table.findField(u"DATEFROM"_s);
+        const rtl::DateTime fromDate = from ? rtl::DateTime(from->asDate()) : 0;
+        list.AddDocEntry({{u"RAZDEL"_s, QString::number(int(table.FieldAsFloat(u"RAZDEL"_s)))},
+                          {u"KOD"_s, table.FieldAsTrimString(u"KOD"_s)},
+                          {u"NAME"_s, name},
+                          {u"NUMBER"_s, number},
+                          {u"COPY"_s, table.FieldAsBool(u"COPY"_s) ? u"T"_s : u"F"_s},
+                          {u"LCOUNT"_s, QString()},
+                          {u"DFROM"_s, fromDate ? rtl::dateToStr(fromDate) : QString()}},
+                         1);
+    }
 }
 
 void RegisterInventoryDocumentModel() {

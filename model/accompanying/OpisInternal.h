@@ -30,6 +30,9 @@ class TOpisInternal : public TArcDocument {
     bool IsImport() override { return false; }
     bool IsExport() override { return false; }
     bool IsTransit() override { return false; }
+    // Filled from a cargo declaration: its number, parties and dates, the print lines, and the documents
+    // it names with the user's standard list as rows of the three sections.
+    void ConvertFromKind0(const TConvertRequest& request) override;
 
     // Replaces the macros whose values are known; source is the cargo declaration or nothing. Whether
     // the text changed.
@@ -48,8 +51,13 @@ class TOpisInternal : public TArcDocument {
     std::array<TOpisDocTable*, 3> tzDocTables{};
     TValue* tzFNOMP() const { return KeyValue(); }
 
+    // Whether a standard-list validity warning was shown in this run (one for the whole run).
+    static bool& ValidityWarned();
+
   private:
     std::vector<TGraphParent*> parts() const;
+    void collectFromDeclaration(TArcDocument& source, class TOpisEntryList& list);
+    void collectStandardList(TArcDocument& source, TOpisEntryList& list);
 };
 
 // Registers the inventory with the document factory.

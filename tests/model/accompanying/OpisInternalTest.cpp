@@ -3,11 +3,18 @@
 
 #include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/OpisEntries.h"
+#include "model/boxes/BoxBTable.h"
+#include "model/boxes/GraphB.h"
+#include "model/declaration/DclMainInternal.h"
+#include "model/declaration/FirmLabel.h"
+#include "model/declaration/GtdRegistr.h"
+#include "model/declaration/InfoLine.h"
 #include "model/transit/RegisterArchiveSupport.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/NdValue.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
+#include "platform/rtl/Questions.h"
 #include "platform/xbase/WorkArea.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +122,72 @@ TEST(OpisInternal, HeaderAndRowsRoundTripOverTheArchiveTables) {
     xbase::workAreas().closeAll();
     WorkDir = savedWork;
     DbfDir = savedDbf;
+    SharedFolderPath = savedShared;
+}
+
+TEST(OpisInternal, FilledFromADeclarationAndTheStandardList) {
+    treetest::TempDir dir;
+    const QString savedShared = SharedFolderPath;
+    SharedFolderPath = dir.folder() + u'/';
+    const QString soon = rtl::formatDateTime(u"yyyymmdd"_s, rtl::currentDate() + 1);
+    const QString past = rtl::formatDateTime(u"yyyymmdd"_s, rtl::currentDate() - 1);
+    treetest::makeTable(
+        dir.file("UDOCLST.DBF"),
+        {{"RAZDEL", 'N', 1, 0},
+         {"INDX", 'N', 3, 0},
+         {"CHECKED", 'L', 1, 0},
+         {"KOD", 'C', 4, 0},
+         {"NAME", 'C', 60, 0},
+         {"NUMBER", 'C', 50, 0},
+         {"COPY", 'L', 1, 0},
+         {"DATEFROM", 'D', 8, 0},
+         {"DATETO", 'D', 8, 0}},
+        {{u"2"_s, u"1"_s, u"T"_s, u"1234"_s, u"Договор"_s, u"Д-5"_s, u"T"_s, u""_s, soon},
+         {u"3"_s, u"1"_s, u"T"_s, u"0000"_s, u"Доверенность"_s, u"к <№_ГТД>"_s, u"F"_s, u""_s, past},
+         {u"3"_s, u"2"_s, u"F"_s, u"0000"_s, u"Не отмечен"_s, u""_s, u"F"_s}});
+    treetest::openTable(dir.file("UDOCLST.DBF"), "INDX", "STR(RAZDEL,1)+STR(INDX,3)");
+    sx_Close();
+    {
+        TDclMainInternal decl;
+        dynamic_cast<TValue*>(decl.FindHeaderValue(u"FV7"_s, 3))->SetText(u"10130010/050304/0001234"_s);
+        decl.tzGR14->Name->SetText(u"ООО Ромашка"_s);
+        decl.tzGR54->Dogovor->Number->SetText(u"Д-5"_s);
+        TGrBTable* b = decl.tzGRB->FTable();
+        b->Row(1)->SetCellText(1, u"10"_s);
+        ASSERT_EQ(b->RowCount(), 1);
+        b->RowItem(1)->PaymentOrd()->SetTextDirect(u"12, 34 от 05.03.2004 56 ОТ 06.03.2004"_s);
+        TOpisInternal opis;
+        TOpisInternal::ValidityWarned() = false;
+        rtl::ScriptedQuestioner user;
+        user.answer(rtl::mrOk);
+        TConvertRequest request;
+        request.Source = &decl;
+        opis.ConvertFromKind0(request);
+        ASSERT_EQ(user.questions().size(), 1u);  // one warning per run
+        EXPECT_TRUE(user.questions()[0].text.contains(u"истекает"_s))
+            << user.questions()[0].text.toStdString();
+        EXPECT_EQ(opis.tzGR07->GetText(), u"10130010/050304/0001234"_s);
+        EXPECT_EQ(opis.Header->GetLineText(0), u"ООО Ромашка"_s);
+        EXPECT_TRUE(opis.Footer->GetLineText(0).startsWith(u"\"___\" ______________ "_s));
+        QStringList first;
+        for (int i = 1; i <= opis.tzDocTables[0]->RowCount(); ++i) {
+            TOpisDocData* d = opis.tzDocTables[0]->RowData(i);
+            first << d->tzVidName->NameValue()->GetText().trimmed() + u':' +
+                         d->tzNumber->GetText().trimmed() + u':' + d->tzVidName->Code()->GetText().trimmed() +
+                         u':' +
+                         QString::number(
+                             static_cast<TOpisDocRow*>(opis.tzDocTables[0]->Row(i))->RowHighlight());
+        }
+        EXPECT_EQ(first, (QStringList{u"ГТД:10130010/050304/0001234:0000:0"_s, u"Договор:Д-5:1234:0"_s,
+                                      u"Платежный документ:34:0000:0"_s, u"Платежный документ:56:0000:0"_s,
+                                      u"Опись документов:10130010/050304/0001234:0000:0"_s}));
+        ASSERT_EQ(opis.tzDocTables[2]->RowCount(), 1);
+        EXPECT_EQ(opis.tzDocTables[2]->RowData(1)->tzNumber->GetText().trimmed(),
+                  u"к 10130010/050304/0001234"_s);
+        EXPECT_EQ(static_cast<TOpisDocRow*>(opis.tzDocTables[2]->Row(1))->RowHighlight(), 1);
+        EXPECT_EQ(opis.tzDocTables[1]->RowCount(), 0);
+    }
+    xbase::workAreas().closeAll();
     SharedFolderPath = savedShared;
 }
 

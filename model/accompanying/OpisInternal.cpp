@@ -1,5 +1,6 @@
 #include "model/accompanying/OpisInternal.h"
 
+#include "core/base/ArchList.h"
 #include "core/base/CommonErrors.h"
 #include "core/base/CommonRoutines.h"
 #include "core/base/ProgramPaths.h"
@@ -7,13 +8,20 @@
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
+#include "core/text/DocNumber.h"
 #include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/OpisEntries.h"
+#include "model/boxes/Back40Table.h"
+#include "model/boxes/Back44Table.h"
+#include "model/boxes/BackTable.h"
 #include "model/boxes/BoxBTable.h"
 #include "model/boxes/GraphB.h"
 #include "model/boxes/RegTamNo.h"
+#include "model/declaration/AdditionList.h"
+#include "model/declaration/Bank.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/FirmLabel.h"
+#include "model/declaration/FromWhereTable.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/DocumentModelStandIn.h"
@@ -22,6 +30,10 @@
 #include "model/tree/NdValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
+
+#include <QMap>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,6 +64,42 @@ rtl::DateTime opisHeaderDate(TArcDocument* doc, const QString& field) {
         return 0;
     auto* v = dynamic_cast<TValue*>(doc->FindHeaderValue(field, 3));
     return v ? v->GetAsDate() : 0;
+}
+
+QString opisDateOf(rtl::DateTime d) {
+    return d ? rtl::dateToStr(d) : QString();
+}
+
+QString opisFieldDate(const QString& text) {
+    rtl::DateTime d = 0;
+    if (rtl::tryStrToDate(text.trimmed(), d))
+        return opisDateOf(d);
+    return opisDateOf(DateFromYMD(text.trimmed(), 0));
+}
+
+// The goods count of the value declaration or correction form of kind filed under the declaration's
+// archive number; nullopt when there is none (or no such archive).
+std::optional<int> opisLinkedGoods(int kind, const QString& goodsField, int archiveNumber) {
+    TSouz table;
+    table.setExclusive(false);
+    table.setReadOnly(true);
+    table.SetNormalName(ArchiveFolderPath + ArchiveSlotName(kind));
+    QString message;
+    if (table.TryOpen(message) != orDone)
+        return std::nullopt;
+    const struct Close {
+        TSouz& t;
+        ~Close() { t.close(); }
+    } closeAfter{table};
+    table.setIndexName(u"KODARC"_s);
+    if (!table.seek(u"%1"_s.arg(archiveNumber, 6, 10, QChar(u'0'))))
+        return std::nullopt;
+    return int(table.FieldAsFloat(goodsField));
+}
+
+QString opisSlotTitle(int slot) {
+    TArchSlot s;
+    return ArchiveSlots().GetSlot(slot, s) ? s.Title : QString();
 }
 
 }  // namespace
@@ -272,6 +320,13 @@ void TOpisInternal::collectFromDeclaration(TArcDocument& source, TOpisEntryList&
     offer(u"1"_s, u"ГТД"_s, number, false, OpisDeclarationSheets(source.ItemCount()), dateText);
     if (const int spec = opisHeaderText(&source, u"FV4"_s).trimmed().toInt(); spec > 0)
         offer(u"1"_s, u"Спецификация к ГТД"_s, number, false, spec, dateText);
+    const int archiveNumber = decl.KeyValue() ? decl.KeyValue()->GetAsInteger() : 0;
+    const auto valueDeclaration = [&](int kind, const QString& goodsField) {
+        if (const std::optional<int> goods = opisLinkedGoods(kind, goodsField, archiveNumber))
+            offer(u"1"_s, opisSlotTitle(kind), number, false, OpisValueDeclarationSheets(*goods), dateText);
+    };
+    valueDeclaration(21, u"FS32"_s);
+    valueDeclaration(28, u"FS32"_s);
     if (decl.tzGR54 && decl.tzGR54->Dogovor && decl.tzGR54->Dogovor->Number &&
         !decl.tzGR54->Dogovor->Number->GetText().trimmed().isEmpty()) {
         const TInfoLine* contract = decl.tzGR54->Dogovor;
@@ -287,6 +342,89 @@ void TOpisInternal::collectFromDeclaration(TArcDocument& source, TOpisEntryList&
                     offer(u"1"_s, u"Платежный документ"_s, doc, false, 1, date);
     }
     offer(u"1"_s, u"Опись документов"_s, number, false, 1, dateText);
+    valueDeclaration(14, u"FV32"_s);
+    if (decl.tzGR28 && decl.tzGR28->OkpoText && decl.tzGR28->OkpoText->Number) {
+        const QString passport = decl.tzGR28->OkpoText->Number->GetText().trimmed();
+        if (IsValidRegNumber(passport))
+            offer(u"1"_s, u"Паспорт сделки"_s, passport, true, 1,
+                  decl.tzGR28->OkpoText->DateFrom ? opisDateOf(decl.tzGR28->OkpoText->DateFrom->GetAsDate())
+                                                  : QString());
+    }
+    if (decl.tzGR27)
+        for (int n = 1; n <= decl.tzGR27->RowCount(); ++n)
+            if (const TInfoLine* act = decl.tzGR27->LineOfRow(n))
+                offer(u"2"_s, u"Акт передачи на ОХ"_s,
+                      act->Number ? act->Number->GetText().trimmed() : QString(), false, 1,
+                      act->DateFrom ? opisDateOf(act->DateFrom->GetAsDate()) : QString());
+    if (decl.tzGR53BackSite)
+        for (int n = 1; n <= decl.tzGR53BackSite->RowCount(); ++n) {
+            TBackDataItem* row = decl.tzGR53BackSite->DataItem(n);
+            if (!row)
+                continue;
+            const QString doc = row->GetField(u"G531"_s).trimmed();
+            if (doc.compare(u"БЕЗ ДКД"_s, Qt::CaseInsensitive) == 0)
+                continue;
+            offer(u"2"_s, doc.contains(u'/') ? u"ДКД"_s : u"Книжка МДП"_s, doc, false, 1,
+                  opisFieldDate(row->GetField(u"G532D"_s)));
+        }
+
+    // Box 44: the line's own code ("0000" when blank), a missing name from the document-category book.
+    TSouz book;
+    book.setExclusive(false);
+    book.setReadOnly(true);
+    book.SetNormalName(DbfDir + u"GOSKONTR.DBF"_s);
+    QString message;
+    bool bookOpen = book.TryOpen(message) == orDone;
+    if (bookOpen)
+        book.setIndexName(u"KOD"_s);
+    for (int i = 1; i <= source.ItemCount(); ++i) {
+        auto* item = dynamic_cast<TAdditionList*>(source.Item(i));
+        TBack44Table* back = item ? item->Back44() : nullptr;
+        for (int n = 1; back && n <= back->RowCount(); ++n) {
+            TBackDataItem* row = back->DataItem(n);
+            if (!row)
+                continue;
+            QString code = row->GetField(u"G44CODE"_s).trimmed();
+            if (code.isEmpty())
+                code = u"0000"_s;
+            QString name = row->GetField(u"G444"_s).trimmed();
+            if (name.isEmpty() && bookOpen && book.seek(code) && !book.FieldAsBool(u"NOTREPL"_s))
+                name = book.FieldAsTrimString(u"NAME"_s);
+            list.AddDocEntry({{u"RAZDEL"_s, u"2"_s},
+                              {u"KOD"_s, code},
+                              {u"NAME"_s, name},
+                              {u"NUMBER"_s, row->GetField(u"G442"_s).trimmed()},
+                              {u"COPY"_s, u"F"_s},
+                              {u"LCOUNT"_s, u"1"_s},
+                              {u"DFROM"_s, opisFieldDate(row->GetField(u"G443"_s))}},
+                             0);
+        }
+    }
+    if (bookOpen)
+        book.close();
+
+    // Box 40: the previous documents with their kinds' names from T_DOC.DBF.
+    QMap<QString, QString> kinds;
+    TSouz tdoc;
+    tdoc.setExclusive(false);
+    tdoc.setReadOnly(true);
+    tdoc.SetNormalName(DbfDir + u"T_DOC.DBF"_s);
+    if (tdoc.TryOpen(message) == orDone) {
+        for (tdoc.first(); !tdoc.eof(); tdoc.next())
+            kinds.insert(tdoc.FieldAsTrimString(u"KOD"_s), tdoc.FieldAsTrimString(u"NAIM"_s));
+        tdoc.close();
+    }
+    for (int i = 1; i <= source.ItemCount(); ++i) {
+        auto* item = dynamic_cast<TAdditionList*>(source.Item(i));
+        TBack40Table* back = item ? item->Back40() : nullptr;
+        for (int n = 1; back && n <= back->RowCount(); ++n) {
+            TBackDataItem* row = back->DataItem(n);
+            if (!row)
+                continue;
+            offer(u"2"_s, kinds.value(row->GetField(u"G40_0"_s).trimmed()), back->RowText(n), false, 1,
+                  opisFieldDate(row->GetField(u"G40_2"_s)));
+        }
+    }
 }
 
 void TOpisInternal::collectStandardList(TArcDocument& source, TOpisEntryList& list) {

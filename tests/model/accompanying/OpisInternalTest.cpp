@@ -3,8 +3,11 @@
 
 #include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/OpisEntries.h"
+#include "model/boxes/Back44Table.h"
+#include "model/boxes/BackTable.h"
 #include "model/boxes/BoxBTable.h"
 #include "model/boxes/GraphB.h"
+#include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
@@ -189,6 +192,69 @@ TEST(OpisInternal, FilledFromADeclarationAndTheStandardList) {
     }
     xbase::workAreas().closeAll();
     SharedFolderPath = savedShared;
+}
+
+TEST(OpisInternal, FilledFromTheDeclarationsTablesAndValueDeclarations) {
+    treetest::TempDir dir;
+    const QString savedShared = SharedFolderPath, savedDbf = DbfDir, savedArchive = ArchiveFolderPath;
+    SharedFolderPath = DbfDir = ArchiveFolderPath = dir.folder() + u'/';
+    treetest::makeTable(dir.file("GOSKONTR.DBF"),
+                        {{"KOD", 'C', 5, 0}, {"NAME", 'C', 40, 0}, {"NOTREPL", 'L', 1, 0}},
+                        {{u"03011"_s, u"Контракт"_s, u"F"_s}, {u"09023"_s, u"Не заменять"_s, u"T"_s}});
+    treetest::openTable(dir.file("GOSKONTR.DBF"), "KOD", "KOD");
+    sx_Close();
+    treetest::makeTable(dir.file(ArchiveSlotName(21).toStdString().c_str()),
+                        {{"FNOM_P", 'C', 6, 0}, {"FS32", 'N', 3, 0}}, {{u"000042"_s, u"3"_s}});
+    treetest::openTable(dir.file(ArchiveSlotName(21).toStdString().c_str()), "KODARC", "FNOM_P");
+    sx_Close();
+    {
+        TDclMainInternal decl;
+        dynamic_cast<TValue*>(decl.FindHeaderValue(u"FV7"_s, 3))->SetText(u"10130010/050304/0001234"_s);
+        decl.KeyValue()->SetText(u"42"_s);
+        auto* item = static_cast<TAdditionList*>(decl.Item(1));
+        ASSERT_NE(item, nullptr);
+        const auto put44 = [&](int n, const char* code, const char* number, const char* name) {
+            auto* row = static_cast<TBackDataItem*>(item->Back44()->Row(n));
+            row->SetField(u"G44CODE"_s, QString::fromUtf8(code));
+            row->SetField(u"G442"_s, QString::fromUtf8(number));
+            row->SetField(u"G444"_s, QString::fromUtf8(name));
+        };
+        put44(1, "03011", "K-1", "");
+        put44(2, "03011", "k-1 ", "контракт");  // the same document: one row
+        put44(3, "09023", "N-2", "");           // NOTREPL: no name from the book
+        if (decl.tzGR53BackSite) {
+            auto* r1 = static_cast<TBackDataItem*>(decl.tzGR53BackSite->Row(1));
+            r1->SetField(u"G531"_s, u"без ДКД"_s);
+            auto* r2 = static_cast<TBackDataItem*>(decl.tzGR53BackSite->Row(2));
+            r2->SetField(u"G531"_s, u"TIR123"_s);
+        }
+        TOpisInternal opis;
+        TConvertRequest request;
+        request.Source = &decl;
+        rtl::ScriptedQuestioner user;
+        user.answer(rtl::mrOk);  // UDOCLST.DBF is missing: its step is skipped
+        opis.ConvertFromKind0(request);
+        QStringList first, second;
+        for (int i = 1; i <= opis.tzDocTables[0]->RowCount(); ++i)
+            first << opis.tzDocTables[0]->RowData(i)->tzVidName->NameValue()->GetText().trimmed() + u':' +
+                         opis.tzDocTables[0]->RowData(i)->tzList->GetText().trimmed();
+        for (int i = 1; i <= opis.tzDocTables[1]->RowCount(); ++i) {
+            TOpisDocData* d = opis.tzDocTables[1]->RowData(i);
+            second << d->tzVidName->Code()->GetText().trimmed() + u':' +
+                          d->tzVidName->NameValue()->GetText().trimmed() + u':' +
+                          d->tzNumber->GetText().trimmed();
+        }
+        EXPECT_EQ(first, (QStringList{u"ГТД:1"_s, u"ДТС1:3"_s, u"Опись документов:1"_s}));
+        QStringList expected;
+        if (decl.tzGR53BackSite)
+            expected << u"0000:Книжка МДП:TIR123"_s;
+        expected << u"03011:Контракт:K-1"_s << u"09023::N-2"_s;
+        EXPECT_EQ(second, expected);
+    }
+    xbase::workAreas().closeAll();
+    SharedFolderPath = savedShared;
+    DbfDir = savedDbf;
+    ArchiveFolderPath = savedArchive;
 }
 
 }  // namespace

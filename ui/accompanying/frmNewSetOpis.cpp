@@ -14,11 +14,14 @@
 #include "ui/shell/SettingsForm.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -110,6 +113,77 @@ bool InsertOpisMacro(QLineEdit* field) {
     return true;
 }
 
+QMenu* MakeOpisEditMenu(QLineEdit* field) {
+    auto* menu = new QMenu(field);
+    menu->setObjectName(u"mnuPopup"_s);
+    const struct {
+        const char* caption;
+        int tag;
+    } items[] = {{"&Отменить", 1}, {"&Вырезать", 2},     {"&Копировать", 3},      {"Вст&авить", 4},
+                 {"&Удалить", 5},  {"В&ыделить все", 6}, {"Вставить &макрос", -1}};
+    for (const auto& i : items) {
+        QAction* a = menu->addAction(QString::fromUtf8(i.caption));
+        a->setData(i.tag);
+        QObject::connect(a, &QAction::triggered, field, [field, tag = i.tag] {
+            switch (tag) {
+                case 1:
+                    field->undo();
+                    break;
+                case 2:
+                    field->cut();
+                    break;
+                case 3:
+                    field->copy();
+                    break;
+                case 4:
+                    field->paste();
+                    break;
+                case 5:
+                    field->del();
+                    break;
+                case 6:
+                    field->selectAll();
+                    break;
+                default:
+                    InsertOpisMacro(field);
+            }
+        });
+    }
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(field, &QWidget::customContextMenuRequested, field, [field, menu](const QPoint& at) {
+        OpisEditMenuPopup(menu, field);
+        menu->popup(field->mapToGlobal(at));
+    });
+    return menu;
+}
+
+void OpisEditMenuPopup(QMenu* menu, QLineEdit* field) {
+    const bool selected = field->hasSelectedText();
+    const bool writable = !field->isReadOnly();
+    for (QAction* a : menu->actions()) {
+        switch (a->data().toInt()) {
+            case 1:
+                a->setEnabled(field->isUndoAvailable());
+                break;
+            case 2:
+            case 5:
+                a->setEnabled(selected && writable);
+                break;
+            case 3:
+                a->setEnabled(selected);
+                break;
+            case 4:
+                a->setEnabled(writable && !QGuiApplication::clipboard()->text().isEmpty());
+                break;
+            case 6:
+                a->setEnabled(!field->text().trimmed().isEmpty());
+                break;
+            default:
+                a->setEnabled(true);
+        }
+    }
+}
+
 TfrmAddDocList::TfrmAddDocList(QWidget* parent) : TGetForm(parent) {
     setObjectName(u"frmAddDocList"_s);
     setWindowTitle(u"Редактирование записи о документе"_s);
@@ -126,8 +200,8 @@ TfrmAddDocList::TfrmAddDocList(QWidget* parent) : TGetForm(parent) {
     ediNumber = new QLineEdit(this);
     ediNumber->setObjectName(u"ediNumber"_s);
     ediNumber->setMaxLength(50);
-    ediNumber->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ediNumber, &QWidget::customContextMenuRequested, this, [this] { InsertOpisMacro(ediNumber); });
+    for (QLineEdit* field : {static_cast<QLineEdit*>(ediKodVidDoc), ediVidDoc, ediNumber})
+        MakeOpisEditMenu(field);
     auto* copy = new QGroupBox(u" Копия / оригинал "_s, this);
     copy->setObjectName(u"ediCopy"_s);
     auto* copyLayout = new QHBoxLayout(copy);
@@ -223,12 +297,14 @@ TfrmNewSetOpis::TfrmNewSetOpis(QWidget* parent) : TGetForm(parent) {
         setOPISHead[size_t(i)]->setObjectName(u"setOPISHead%1"_s.arg(i + 1));
         setOPISHead[size_t(i)]->setMaxLength(150);
         lines->addWidget(setOPISHead[size_t(i)], i, 0);
+        MakeOpisEditMenu(setOPISHead[size_t(i)]);
     }
     for (int i = 0; i < 10; ++i) {
         setOPISFoot[size_t(i)] = new QLineEdit(this);
         setOPISFoot[size_t(i)]->setObjectName(u"setOPISFoot%1"_s.arg(i + 1));
         setOPISFoot[size_t(i)]->setMaxLength(150);
         lines->addWidget(setOPISFoot[size_t(i)], 4 + i, 0);
+        MakeOpisEditMenu(setOPISFoot[size_t(i)]);
     }
     layout->addLayout(lines);
     setOpisAutoFill = new QCheckBox(u"Определять состав автоматически"_s, this);

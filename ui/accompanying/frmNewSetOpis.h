@@ -43,6 +43,11 @@ class TStrInfo {
 QString FormatOpisListCaption(const TStrInfo& entry);
 // Asks "Выберите макрос" and inserts the chosen "<name>" at the caret of the field; false when cancelled.
 bool InsertOpisMacro(QLineEdit* field);
+// The edit menu of a text field: undo, cut, copy, paste, delete, select all and "Вставить &макрос", each
+// enabled as the field allows (mnuPopupPopup), acting by the item's tag (CommonPopupClick).
+class QMenu;
+QMenu* MakeOpisEditMenu(QLineEdit* field);
+void OpisEditMenuPopup(QMenu* menu, QLineEdit* field);
 
 class TfrmAddDocList : public TGetForm {
     Q_OBJECT

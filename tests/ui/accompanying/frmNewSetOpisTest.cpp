@@ -11,9 +11,12 @@
 #include "platform/xbase/WorkArea.h"
 #include "support/TreeTestSupport.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,25 @@ TEST_F(NewSetOpisTest, NewEntryIsTickedOriginalAndMacrosGoAtTheCaret) {
     user.press(u"№ ГТД"_s);
     ASSERT_TRUE(InsertOpisMacro(&field));
     EXPECT_EQ(field.text(), u"a<№_ГТД>b"_s);
+}
+
+TEST_F(NewSetOpisTest, EditMenuFollowsTheField) {
+    QLineEdit field;
+    QMenu* menu = MakeOpisEditMenu(&field);
+    const auto enabled = [&] {
+        OpisEditMenuPopup(menu, &field);
+        QList<bool> on;
+        for (QAction* a : menu->actions())
+            on << a->isEnabled();
+        return on;
+    };
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, false, false, false, false, true}));
+    field.insert(u"abc"_s);
+    field.selectAll();
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, true, true, true}));
+    field.setReadOnly(true);
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, true, false, false, true, true}));
 }
 
 TEST_F(NewSetOpisTest, RecordWindowStoresBadDatesEmpty) {

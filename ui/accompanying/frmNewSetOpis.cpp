@@ -11,6 +11,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
+#include "ui/kit/FormStorage.h"
 #include "ui/shell/SettingsForm.h"
 
 #include <QCheckBox>
@@ -271,7 +272,11 @@ bool EditOpisListEntry(TStrInfo& entry) {
     form.InitialDateTo = entry.Value(u"DATETO"_s);
     const vcl::DialogRecord record{u"frmAddDocList"_s,     form.windowTitle(), form.lblTitle->text(),
                                    {u"OK"_s, u"Отмена"_s}, QString(),          {}};
-    if (vcl::execDialog(form, record) != QDialog::Accepted)
+    const TFormStorage storage(u"TfrmAddDocList"_s, false);
+    storage.RestorePlacement(&form);
+    const int result = vcl::execDialog(form, record);
+    storage.SavePlacement(&form);
+    if (result != QDialog::Accepted)
         return false;
     entry.SetValue(u"KOD"_s, form.ediKodVidDoc->text().trimmed());
     entry.SetValue(u"NAME"_s, form.ediVidDoc->text());
@@ -309,6 +314,7 @@ TfrmNewSetOpis::TfrmNewSetOpis(QWidget* parent) : TGetForm(parent) {
     layout->addLayout(lines);
     setOpisAutoFill = new QCheckBox(u"Определять состав автоматически"_s, this);
     setOpisAutoFill->setObjectName(u"setOpisAutoFill"_s);
+    setOpisAutoFill->installEventFilter(this);
     layout->addWidget(setOpisAutoFill);
     tcSetOpis = new QTabBar(this);
     tcSetOpis->setObjectName(u"tcSetOpis"_s);
@@ -321,6 +327,31 @@ TfrmNewSetOpis::TfrmNewSetOpis(QWidget* parent) : TGetForm(parent) {
     clbSetOpis = new QListWidget(this);
     clbSetOpis->setObjectName(u"clbSetOpis"_s);
     clbSetOpis->setDragDropMode(QAbstractItemView::InternalMove);
+    clbSetOpis->setContextMenuPolicy(Qt::CustomContextMenu);
+    popListBox = new QMenu(this);
+    popListBox->setObjectName(u"popListBox"_s);
+    for (int target = 1; target <= 3; ++target) {
+        QAction* move = popListBox->addAction(
+            u"Перенести в %1 раздел"_s.arg(QStringList{u"I"_s, u"II"_s, u"III"_s}[target - 1]));
+        move->setData(target);
+        connect(move, &QAction::triggered, this, [this, target] { mnuMoveClick(target); });
+    }
+    popListBox->addSeparator();
+    connect(popListBox->addAction(u"Добавить"_s), &QAction::triggered, this, [this] { mnuAddDocClick(); });
+    QAction* edit = popListBox->addAction(u"Редактировать"_s);
+    edit->setData(-1);
+    connect(edit, &QAction::triggered, this, [this] { mnuEditDocClick(); });
+    QAction* copyDoc = popListBox->addAction(u"Копировать"_s);
+    copyDoc->setData(-1);
+    connect(copyDoc, &QAction::triggered, this, [this] { mnuCopyDocClick(); });
+    connect(popListBox->addAction(u"Отметить все"_s), &QAction::triggered, this,
+            [this] { mnuCheckAllClick(); });
+    connect(popListBox->addAction(u"Очистить все"_s), &QAction::triggered, this,
+            [this] { mnuUncheckAllClick(); });
+    connect(clbSetOpis, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        popListBoxPopup();
+        popListBox->popup(clbSetOpis->viewport()->mapToGlobal(at));
+    });
     layout->addWidget(clbSetOpis, 1);
     auto* buttons = new QHBoxLayout;
     btnAdd = new QPushButton(u"Добавить"_s, this);
@@ -414,6 +445,34 @@ void TfrmNewSetOpis::fillCheckList() {
     }
     if (clbSetOpis->count() > 0)
         clbSetOpis->setCurrentRow(clbSetOpis->count() - 1);
+}
+
+void TfrmNewSetOpis::popListBoxPopup() {
+    const bool selected = clbSetOpis->currentRow() >= 0;
+    for (QAction* a : popListBox->actions()) {
+        const int data = a->data().toInt();
+        if (data >= 1 && data <= 3) {
+            a->setVisible(data - 1 != shown_);
+            a->setEnabled(selected);
+        } else if (data == -1) {
+            a->setEnabled(selected);
+        }
+    }
+}
+
+bool TfrmNewSetOpis::eventFilter(QObject* watched, QEvent* event) {
+    // The check box's caption takes the active-caption colour while the mouse is over it or it has the
+    // focus.
+    if (watched == setOpisAutoFill) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Enter || t == QEvent::FocusIn || t == QEvent::Leave) {
+            QPalette p = setOpisAutoFill->palette();
+            p.setColor(QPalette::WindowText, t == QEvent::Leave ? palette().color(QPalette::WindowText)
+                                                                : palette().color(QPalette::Highlight));
+            setOpisAutoFill->setPalette(p);
+        }
+    }
+    return TGetForm::eventFilter(watched, event);
 }
 
 void TfrmNewSetOpis::tcSetOpisChange(int section) {
@@ -577,7 +636,11 @@ void InstallOpisSettingsWindow() {
         form.LoadList();
         const vcl::DialogRecord record{u"frmNewSetOpis"_s,     form.windowTitle(), QString(),
                                        {u"OK"_s, u"Отмена"_s}, QString(),          {}};
-        if (vcl::execDialog(form, record) != QDialog::Accepted)
+        const TFormStorage storage(u"TfrmNewSetOpis"_s);
+        storage.RestorePlacement(&form);
+        const int result = vcl::execDialog(form, record);
+        storage.SavePlacement(&form);
+        if (result != QDialog::Accepted)
             return false;
         form.TakeSettings(group);
         return true;

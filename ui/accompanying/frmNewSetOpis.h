@@ -101,6 +101,9 @@ class TfrmNewSetOpis : public TGetForm {
     void mnuCopyDocClick();
     void mnuCheckAllClick();
     void mnuUncheckAllClick();
+    // The move, copy and edit commands only while an entry is selected; the move into the shown section
+    // hidden.
+    void popListBoxPopup();
 
     const std::vector<std::unique_ptr<TStrInfo>>& Entries(int section) const {
         return lists_[size_t(section)];
@@ -113,12 +116,16 @@ class TfrmNewSetOpis : public TGetForm {
     QTabBar* tcSetOpis = nullptr;
     QLabel* lblRazdHead = nullptr;
     QListWidget* clbSetOpis = nullptr;
+    QMenu* popListBox = nullptr;
     QPushButton* btnAdd = nullptr;
     QPushButton* btnEdit = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
     void done(int result) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fillCheckList();

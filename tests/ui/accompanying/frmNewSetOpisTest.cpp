@@ -111,6 +111,22 @@ TEST_F(NewSetOpisTest, OkStoresTheOrderTicksAndMovesAndKeepsForeignRecords) {
                                      u"3.1 +  Доверенность"_s, u"5.1 + 0000 Чужой"_s}));
 }
 
+TEST_F(NewSetOpisTest, ListMenuNeedsASelectedEntry) {
+    TfrmNewSetOpis form;
+    form.LoadList();
+    const auto state = [&] {
+        form.popListBoxPopup();
+        QStringList out;
+        for (QAction* a : form.popListBox->actions())
+            if (!a->isSeparator())
+                out << (a->isVisible() ? (a->isEnabled() ? u"+"_s : u"-"_s) : u"h"_s);
+        return out.join(QString());
+    };
+    EXPECT_EQ(state(), u"h+++++++"_s);
+    form.clbSetOpis->setCurrentRow(-1);
+    EXPECT_EQ(state(), u"h--+--++"_s);
+}
+
 TEST_F(NewSetOpisTest, NewEntryIsTickedOriginalAndMacrosGoAtTheCaret) {
     vcl::ScriptedDialogs user;
     TfrmNewSetOpis form;

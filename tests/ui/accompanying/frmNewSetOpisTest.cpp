@@ -5,6 +5,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
+#include "model/tree/SpravValue.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/xbase/Sx.h"
@@ -166,6 +167,33 @@ TEST_F(NewSetOpisTest, EditMenuFollowsTheField) {
     EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, true, true, true}));
     field.setReadOnly(true);
     EXPECT_EQ(enabled(), (QList<bool>{false, false, true, false, false, true, true}));
+}
+
+TEST_F(NewSetOpisTest, RecordWindowTakesTheBooksChoice) {
+    const QString savedDbf = DbfDir;
+    DbfDir = SharedFolderPath;
+    treetest::makeTable(dir.file("GOSKONTR.DBF"), {{"KOD", 'C', 5, 0}, {"NAME", 'C', 40, 0}},
+                        {{u"03011"_s, u"Контракт"_s}});
+    treetest::openTable(dir.file("GOSKONTR.DBF"), "KOD", "KOD");
+    sx_IndexTag({}, "NAME", "NAME", 0, false, {});
+    sx_Close();
+    QStringList asked;
+    SetSpravBrowser([&](const TSpravRequest& r) {
+        asked << r.Caption;
+        TSpravChoice c;
+        c.Key = u"03011"_s;
+        c.Result = u"Контракт"_s;  // the book's name field
+        c.Fields = {{u"KOD"_s, u"03011"_s}, {u"NAME"_s, u"Контракт"_s}};
+        return c;
+    });
+    TfrmAddDocList form;
+    form.ediKodVidDoc->setText(u"03"_s);
+    form.ediKodVidDocButtonClick();
+    SetSpravBrowser(nullptr);
+    DbfDir = savedDbf;
+    EXPECT_EQ(asked, QStringList{u"Категория документа"_s});
+    EXPECT_EQ(form.ediKodVidDoc->text(), u"03011"_s);
+    EXPECT_EQ(form.ediVidDoc->text(), u"Контракт"_s);
 }
 
 TEST_F(NewSetOpisTest, RecordWindowStoresBadDatesEmpty) {

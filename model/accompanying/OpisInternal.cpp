@@ -222,8 +222,8 @@ bool TOpisInternal::ExpandMacros(QString& text, TArcDocument* source) const {
                 break;
             case 2: {
                 rtl::DateTime d = opisHeaderDate(source, u"FV54A"_s);
-                if (!d)
-                    d = opisHeaderDate(source, u"FDATEOP"_s);
+                if (!d && source && source->DateValue())
+                    d = source->DateValue()->GetAsDate();
                 if (!d)
                     d = rtl::currentDate();
                 value = OpisMacroDate(d);

@@ -1,6 +1,7 @@
 // The inventory of documents: its parts and default print lines, and the macros of its print lines.
 #include "model/accompanying/OpisInternal.h"
 
+#include "core/base/CommonErrors.h"
 #include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/OpisEntries.h"
 #include "model/boxes/Back44Table.h"
@@ -192,6 +193,51 @@ TEST(OpisInternal, FilledFromADeclarationAndTheStandardList) {
     }
     xbase::workAreas().closeAll();
     SharedFolderPath = savedShared;
+}
+
+TEST(OpisInternal, MacrosFromTheDeclarationAndAnErrorThatEndsTheFill) {
+    TDclMainInternal decl;
+    TOpisInternal opis;
+    QString text = u"<Дата>|<Арх№_ГТД>|<№_ГТД>"_s;
+    decl.tzGR54->Date->SetText(u"05.03.2004"_s);
+    EXPECT_TRUE(opis.ExpandMacros(text, &decl));
+    EXPECT_EQ(text, u"5 марта 04 г.||<№_ГТД>"_s);  // the source's archive number even when empty
+    decl.SetState(1);  // loading: a change does not stamp the operation date with today
+    decl.tzGR54->Date->SetText(QString());
+    decl.DateValue()->SetText(u"06.03.2004"_s);
+    decl.SetState(0);
+    text = u"<Дата>"_s;
+    opis.ExpandMacros(text, &decl);
+    EXPECT_EQ(text, u"6 марта 04 г."_s);
+
+    // The list's warning finds nobody to answer it: the rows collected so far stand, the error goes on.
+    treetest::TempDir dir;
+    const QString savedShared = SharedFolderPath;
+    SharedFolderPath = dir.folder() + u'/';
+    treetest::makeTable(
+        dir.file("UDOCLST.DBF"),
+        {{"RAZDEL", 'N', 1, 0},
+         {"INDX", 'N', 3, 0},
+         {"CHECKED", 'L', 1, 0},
+         {"NAME", 'C', 60, 0},
+         {"DATETO", 'D', 8, 0}},
+        {{u"1"_s, u"1"_s, u"T"_s, u"Лицензия"_s, rtl::formatDateTime(u"yyyymmdd"_s, rtl::currentDate())}});
+    treetest::openTable(dir.file("UDOCLST.DBF"), "INDX", "STR(RAZDEL,1)+STR(INDX,3)");
+    sx_Close();
+    TOpisInternal::ValidityWarned() = false;
+    {
+        rtl::ScriptedQuestioner nobody;
+        TConvertRequest request;
+        request.Source = &decl;
+        EXPECT_THROW(opis.ConvertFromKind0(request), rtl::UnansweredQuestion);
+    }
+    EXPECT_GE(opis.tzDocTables[0]->RowCount(), 2);
+    xbase::workAreas().closeAll();
+    SharedFolderPath = savedShared;
+    TConvertRequest wrong;
+    TOpisInternal other;
+    wrong.Source = &other;
+    EXPECT_THROW(opis.ConvertFromKind0(wrong), EInvalidConversion);
 }
 
 TEST(OpisInternal, FilledFromTheDeclarationsTablesAndValueDeclarations) {

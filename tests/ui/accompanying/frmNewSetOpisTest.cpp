@@ -212,6 +212,21 @@ TEST_F(NewSetOpisTest, RecordWindowStoresBadDatesEmpty) {
                 user.asked()[0].text.contains(u"в 2-й раздел"_s));
 }
 
+TEST_F(NewSetOpisTest, AWriteThatFailsPutsTheListBack) {
+    const QStringList before = stored();
+    TfrmNewSetOpis form;
+    form.LoadList();
+    form.tcSetOpis->setCurrentIndex(1);
+    form.Entries(0)[1]->SetValue(u"RAZDEL"_s, u"77"_s);  // too wide for its field: the write fails halfway
+    rtl::ScriptedQuestioner user;
+    user.answer(rtl::mrOk);
+    form.show();
+    form.OKBtn->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_F(NewSetOpisTest, BusyTableKeepsTheWindowAndCancelTheFile) {
     const QByteArray before = bytes();
     {

@@ -31,8 +31,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "ui/declaration/DocType.h"
 #include "ui/dialogs/GetMonths.h"
 #include "ui/docwindow/DocKindForms.h"
+#include "ui/shell/FillOrder.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QAbstractButton>
@@ -507,4 +509,6 @@ void InstallDeclarationForms() {
     RegisterDocumentForm(u"TFormDclView"_s, [](int, int) -> TDocShowForm* { return new TFormDclView(); });
     // Box 47's temporary import months are asked in their dialog while a declaration is edited.
     InstallTemporaryMonthsDialog();
+    // The fill rules windows choose their regime in the regime book.
+    SetRegimeChooser(ChooseRegimeFromBook);
 }

@@ -5,12 +5,20 @@
 #include "core/ui/AskOnce.h"
 #include "core/ui/ChoiceDialog.h"
 #include "core/ui/MessageDialogEx.h"
+#include "model/documents/ArcDocument.h"
+#include "model/transit/P8DocTable.h"
 #include "model/tree/ArchiveField.h"
+#include "model/tree/DocShowFormLink.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -414,5 +422,80 @@ QWidget* TOpisDocTable::GetCellEditor(int column, int row) {
             return nullptr;
         }
     }
+    if ((column == 2 || column == 6) && d) {
+        if (TP8CellEditor* editor = CreateDateEditor()) {
+            const rtl::DateTime day = (column == 2 ? d->tzQueryD : d->tzDate)->GetAsDate();
+            editor->Open(u"99.99.9999;1; "_s, day ? rtl::formatDateTime(u"dd.mm.yyyy"_s, day) : QString());
+            return editor;
+        }
+    }
+    if (column == 3) {
+        if (TP8CellEditor* editor = CreateCodeEditor()) {
+            editor->Open(GetColumnMask(3), d ? d->tzVidName->Code()->GetText().trimmed() : QString());
+            return editor;
+        }
+    }
     return TGraphTable::GetCellEditor();
+}
+
+TP8CellEditor* TOpisDocTable::CreateCodeEditor() {
+    if (!codeEditor_) {
+        auto* window = dynamic_cast<QWidget*>(DocShowFormOf(GetForm()));
+        if (!window)
+            return nullptr;
+        codeEditor_ = new TP8CellEditor(window);
+        TP8CellEditor* made = codeEditor_;
+        made->OnExit = [this, made] { EditorExit(made); };
+        made->OnButton = [this] { EditorClick(); };
+    }
+    return codeEditor_;
+}
+
+TP8CellEditor* TOpisDocTable::CreateDateEditor() {
+    if (!dateEditor_) {
+        auto* window = dynamic_cast<QWidget*>(DocShowFormOf(GetForm()));
+        if (!window)
+            return nullptr;
+        dateEditor_ = new TP8CellEditor(window);
+        TP8CellEditor* made = dateEditor_;
+        made->OnExit = [this, made] { EditorExit(made); };
+        made->OnButton = [this, made] {
+            rtl::DateTime day = 0;
+            QDate start;
+            if (rtl::tryStrToDate(made->Text().trimmed(), day)) {
+                int y = 0, m = 0, dd = 0;
+                rtl::decodeDate(day, y, m, dd);
+                start = QDate(y, m, dd);
+            }
+            if (const std::optional<QDate> chosen = ChooseEditorDate(made, start)) {
+                made->SetText(chosen->toString(u"dd.MM.yyyy"_s));
+                made->MarkModified();
+            }
+        };
+    }
+    return dateEditor_;
+}
+
+void TOpisDocTable::EditorExit(TP8CellEditor* editor) {
+    if (!editor)
+        return;
+    if (editRow_ > 0 && editColumn_ >= 0 && editor->IsModified())
+        if (TRowObject* row = Row(editRow_)) {
+            row->SetCellText(editColumn_, editor->Text().trimmed());
+            if (auto* document = dynamic_cast<TArcDocument*>(GetDocument()))
+                document->SetModified(true);
+        }
+    editor->hide();
+    editRow_ = 0;
+    editColumn_ = -1;
+}
+
+void TOpisDocTable::EditorClick() {
+    TOpisDocData* d = RowData(editRow_);
+    if (!d || !codeEditor_ || (editColumn_ != 3 && editColumn_ != 4))
+        return;
+    if (!d->tzVidName->Choose())
+        return;
+    codeEditor_->SetText(static_cast<TOpisDocRow*>(Row(editRow_))->GetCellText(editColumn_));
+    codeEditor_->MarkModified();
 }

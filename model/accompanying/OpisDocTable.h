@@ -8,6 +8,8 @@
 #include "model/tree/GraphTable.h"
 #include "model/tree/RowObject.h"
 
+#include <QPointer>
+
 #include "platform/rtl/DateTime.h"
 
 #include <QString>
@@ -16,6 +18,7 @@
 
 #include <vector>
 
+class TP8CellEditor;
 class TSpravValue;
 class TValue;
 
@@ -109,6 +112,18 @@ class TOpisDocTable : public TGraphTable {
     int EditRow() const { return editRow_; }
     int EditColumn() const { return editColumn_; }
 
+    // The in-place editors on the editor window, made on first use (nullptr without a window): the code
+    // editor, whose button runs the kind book, and the date editor with its date chooser. An empty code is
+    // taken as it is: the mask only binds what is typed.
+    TP8CellEditor* CreateCodeEditor();
+    TP8CellEditor* CreateDateEditor();
+    TP8CellEditor* CodeEditor() const { return codeEditor_; }
+    TP8CellEditor* DateEditor() const { return dateEditor_; }
+    // A modified editor's text goes into the remembered cell; the editor hides and the cell is forgotten.
+    void EditorExit(TP8CellEditor* editor);
+    // The code editor's button: the kind book of the row; a choice goes into the editor.
+    void EditorClick();
+
     // The section's rows from and into archive table 2: the records whose NOM_P key is the document's
     // archive number (six digits) and the section digit.
     void LoadRows(int16_t workArea, int16_t descWorkArea, int mode);
@@ -121,4 +136,6 @@ class TOpisDocTable : public TGraphTable {
     uint8_t section_;
     int editRow_ = 0;
     int editColumn_ = -1;
+    QPointer<TP8CellEditor> codeEditor_;
+    QPointer<TP8CellEditor> dateEditor_;
 };

@@ -4,6 +4,8 @@
 #include "model/accompanying/OpisDocTable.h"
 
 #include "core/base/ProgramPaths.h"
+#include "model/transit/P8DocTable.h"
+#include "model/tree/DocShowFormLink.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
@@ -186,6 +188,55 @@ TEST(OpisDocTable, CopyMarkAndPreviousDeclarationAreChosenInDialogs) {
     EXPECT_TRUE(titles[0].startsWith(u"№ ГТД, к которой ранее был приложен документ|"_s));
     EXPECT_TRUE(titles[1].endsWith(u"|12345678/010203/0000012"_s)) << titles[1].toStdString();
     EXPECT_EQ(user.pending(), 0u);
+}
+
+// The editor window the in-place editors live on.
+class OpisEditorWindow : public QWidget, public TDocShowFormLink {
+  public:
+    TValue* EditedValue() const override { return nullptr; }
+    bool CommitEditor(bool) override { return true; }
+    QWidget* CurrentControl() const override { return nullptr; }
+    void RestoreFocus(QWidget*) override {}
+    void SetupTableGrid(TDrawGrid*, TGraphTable*) override {}
+    QWidget* CellEditor() const override { return nullptr; }
+    TGraphParent* CurrentItem() const override { return nullptr; }
+    TGridBox* GridBoxByName(const QString&) override { return nullptr; }
+    void GoToNextBox(int, bool) override {}
+    void FocusBox(QWidget*) override {}
+};
+
+TEST(OpisDocTable, CodeAndDateCellsOpenTheirOwnEditors) {
+    OpisBooks books;
+    OpisFixture f;
+    OpisEditorWindow window;
+    f.doc.Form = &window;
+    vcl::ScriptedDialogs user;
+    TOpisDocTable& t = *f.table[0];
+    EXPECT_EQ(t.GetCellEditor(6, 1), nullptr);  // the blank row: no date yet
+    QWidget* code = t.GetCellEditor(3, 1);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code, t.CodeEditor());
+    t.CodeEditor()->SetText(u"1234"_s);
+    t.EditorExit(t.CodeEditor());
+    ASSERT_EQ(t.RowCount(), 1);
+    EXPECT_EQ(t.RowData(1)->tzVidName->Code()->GetText().trimmed(), u"1234"_s);
+    EXPECT_EQ(t.RowData(1)->tzVidName->NameValue()->GetText().trimmed(), u"Контракт"_s);
+    EXPECT_EQ(t.EditColumn(), -1);
+    // An empty code is taken without a mask error.
+    ASSERT_EQ(t.GetCellEditor(3, 1), t.CodeEditor());
+    t.CodeEditor()->SetText(QString());
+    t.CodeEditor()->MarkModified();
+    user.press(u"Нет"_s);  // the filled name stays
+    t.EditorExit(t.CodeEditor());
+    EXPECT_EQ(t.RowData(1)->tzVidName->Code()->GetText().trimmed(), QString());
+
+    QWidget* date = t.GetCellEditor(6, 1);
+    ASSERT_NE(date, nullptr);
+    ASSERT_EQ(date, t.DateEditor());
+    t.DateEditor()->SetText(u"05.03.2004"_s);
+    t.EditorExit(t.DateEditor());
+    EXPECT_EQ(t.Row(1)->GetCellText(6), u"05.03.2004"_s);
+    f.doc.Form = nullptr;
 }
 
 TEST(OpisDocTable, ColumnsTitlesAndMasks) {

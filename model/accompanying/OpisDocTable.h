@@ -5,6 +5,7 @@
 // inventory's archive number in the key of tag NOM_P.
 #pragma once
 
+#include "model/transit/P8DocTable.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/RowObject.h"
 
@@ -18,7 +19,6 @@
 
 #include <vector>
 
-class TP8CellEditor;
 class TSpravValue;
 class TValue;
 

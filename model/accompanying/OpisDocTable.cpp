@@ -443,7 +443,7 @@ TP8CellEditor* TOpisDocTable::CreateCodeEditor() {
         auto* window = dynamic_cast<QWidget*>(DocShowFormOf(GetForm()));
         if (!window)
             return nullptr;
-        codeEditor_ = new TP8CellEditor(window);
+        codeEditor_ = new TEmptyValidComboEdit(window);
         TP8CellEditor* made = codeEditor_;
         made->OnExit = [this, made] { EditorExit(made); };
         made->OnButton = [this] { EditorClick(); };

@@ -22,6 +22,13 @@
 class TSpravValue;
 class TValue;
 
+// The code cell's editor: a masked line with the book's button; its mask binds only what is typed, so an
+// empty code leaves the cell without a mask error.
+class TEmptyValidComboEdit : public TP8CellEditor {
+  public:
+    using TP8CellEditor::TP8CellEditor;
+};
+
 // The declaration number dialog of the previous-declaration column (title, number in and out, code,
 // sequence, date; true on OK). The number editor's layer sets it; unset, the plain cell editor opens.
 using TDeclNumberEditor = std::function<bool(const QString& title, QString& number, QString& code,

@@ -96,6 +96,7 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
     handlerNames_.append(u"PartyPanelBeforeEdit"_s);
     ClientImportOn = [] { return (ModeFlags & mfStalvek) != 0; };
     installBackRowHooks();
+    installRegimeHandlers();
     RolledPanels.clear();
     RollDepth = 0;
     GoodsCodeRangeFlag = false;

@@ -92,7 +92,10 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     std::function<bool()> HasCarTableRows;
     std::function<void()> ClearCarTable;
     std::function<void()> SetBoxBMarks;
+    // Box 7, box 16, the box 28 total account, box 23 and the goods item's data made read-only, box 16's
+    // picker and box 33's further signs disabled: this edition does not let the user fill them.
     std::function<void()> LockRegimeBoxes;
+    // The main window's conditional-declaration mark: set while box 7 begins with "Усл".
     std::function<void()> UpdateConditionalMark;
     // The fill-mode choice of the kind (regime book, temporary rules, ...): the chosen mode, 0 when
     // cancelled. Unset: the first fill mode of the field-description table.
@@ -152,6 +155,7 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
   private:
     void buildLayout();
     void installBackRowHooks();
+    void installRegimeHandlers();
     void buildMenus();
     void buildErrorsPanel();
     static TApolloGrid* makeErrorsGrid(QWidget* parent);

@@ -16,15 +16,19 @@
 #include "core/ui/ExtMemo.h"
 #include "model/boxes/BackSideKinds.h"
 #include "model/boxes/BoxesAToD.h"
+#include "model/boxes/Country.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Rejim.h"
 #include "model/declaration/AdditionList.h"
+#include "model/declaration/Bank.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
+#include "model/tree/GraphMain.h"
+#include "model/tree/NdValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
@@ -697,6 +701,73 @@ TEST_F(FormDclViewTest, TheFactoryMakesTheWindowForTheDeclarationKinds) {
         std::unique_ptr<TDocShowForm> made(CreateDocumentForm(kind, 0));
         EXPECT_NE(dynamic_cast<TFormDclView*>(made.get()), nullptr) << kind;
         EXPECT_EQ(made->objectName(), u"TFormDclView"_s);
+    }
+}
+
+TEST_F(FormDclViewTest, Box1DirectionAcceptsOnlyExportAndImportAndLocksEitherWay) {
+    open(0);
+    int locks = 0;
+    form->LockRegimeBoxes = [&] { ++locks; };
+    struct Case {
+        const char16_t* text;
+        bool shown, accepted;
+        int locks;
+    };
+    const Case cases[] = {{u"ЭК", true, true, 1}, {u"ИМ", true, true, 1}, {u"ЭС", true, false, 1},
+                          {u"", true, false, 1},  {u"ЭС", false, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString() + (c.shown ? " shown" : " hidden"));
+        form->setVisible(c.shown);
+        locks = 0;
+        QString now = QString::fromUtf16(c.text);
+        const QString before = u"ИМ"_s;
+        bool action = true;
+        form->RunHandler(u"dbeFV1AChange"_s, TDclEvent{nullptr, &before, &now, &action, nullptr});
+        EXPECT_EQ(action, c.accepted);
+        EXPECT_EQ(locks, c.locks);
+    }
+    locks = 0;
+    QString code = u"40"_s;
+    bool action = true;
+    form->RunHandler(u"dbeFV1BChange"_s, TDclEvent{nullptr, nullptr, &code, &action, nullptr});
+    EXPECT_TRUE(action);
+    EXPECT_EQ(locks, 1) << "the regime code locks too, shown or not";
+}
+
+TEST_F(FormDclViewTest, RegimeBoxesAreLockedAndTheirButtonsDisabled) {
+    open(0);
+    TGraphMain* const fields[] = {dcl->tzGR07, dcl->tzGR23, dcl->tzGR28->G285, goods()->Good()->Data()};
+    for (TGraphMain* field : fields)
+        field->SetState(fsEditable);
+    form->LockRegimeBoxes();
+    for (TGraphMain* field : fields) {
+        EXPECT_TRUE(field->IsVisible() && !field->GetEditable()) << field->StoredFieldName().toStdString();
+    }
+    for (int i = 0; i < dcl->tzGR16->ChildCount(); ++i) {
+        if (auto* field = dynamic_cast<TGraphMain*>(dcl->tzGR16->Child(i))) {
+            EXPECT_FALSE(field->GetEditable()) << field->StoredFieldName().toStdString();
+        }
+    }
+    for (const QString& name : {u"abtnFV16"_s, u"dbeFV331"_s, u"dbeFV332"_s}) {
+        ASSERT_TRUE(child(name)) << name.toStdString();
+        EXPECT_FALSE(child(name)->isEnabled()) << name.toStdString();
+    }
+}
+
+TEST_F(FormDclViewTest, TheConditionalMarkFollowsBox7) {
+    TMainFormTalvir main;
+    open(0);
+    const struct {
+        const char16_t* box7;
+        bool mark;
+    } cases[] = {{u"Усл/0001", true}, {u"10000000/151226/0000001", false}, {u"", false}};
+    for (const auto& c : cases) {
+        dcl->SetState(dsLoading);
+        dcl->tzGR07->SetText(QString::fromUtf16(c.box7));
+        dcl->SetState(dsIdle);
+        main.ConditionalDeclarationOpen = !c.mark;
+        form->UpdateConditionalMark();
+        EXPECT_EQ(main.ConditionalDeclarationOpen, c.mark) << QString::fromUtf16(c.box7).toStdString();
     }
 }
 

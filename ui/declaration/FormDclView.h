@@ -58,6 +58,13 @@ bool ErrorRowCorrectable(const QString& field, const QString& name, const QStrin
 // "*СМ" in any letter case; trailing blanks kept.
 QString CorrectionText(const QString& verno);
 
+// Box 7 for a new box 54 date "DD.MM.YYYY": the prefix (the mask's first word; else "000/" under the
+// check program of 23.06.2010 on, "00000000/" before), DDMMYY and "/"; a filled number gets the archive
+// sequence number in six digits too, left out when it is 0 under a mask. A conditional number ("Усл")
+// stays: the answer is then a null text.
+QString DeclarationNumberForDate(const QString& box7, const QString& date, const QString& mask,
+                                 double checkProgramDate, int sequence);
+
 class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     Q_OBJECT
   public:

@@ -11,6 +11,12 @@
 #include "model/tree/GraphMain.h"
 #include "model/tree/NdValue.h"
 #include "model/tree/Value.h"
+#include "core/data/MyGlobalValues.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Questions.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QWidget>
@@ -29,7 +35,36 @@ void lockRegimeNode(QObject* form, TGraphParent* node) {
     node->BindControls(form);
 }
 
+// The box 54 date "DD.MM.YYYY" (or with the date mask's slashes) as a date; false for any other text.
+bool regimeBox54Date(const QString& text, rtl::DateTime& date) {
+    if (text.size() != 10 || text[2] != text[5] || (text[2] != u'.' && text[2] != u'/'))
+        return false;
+    bool dayOk = false, monthOk = false, yearOk = false;
+    const int day = text.left(2).toInt(&dayOk), month = text.mid(3, 2).toInt(&monthOk),
+              year = text.mid(6, 4).toInt(&yearOk);
+    if (!dayOk || !monthOk || !yearOk || !QDate(year, month, day).isValid())
+        return false;
+    date = rtl::encodeDate(year, month, day);
+    return true;
+}
+
 }  // namespace
+
+QString DeclarationNumberForDate(const QString& box7, const QString& date, const QString& mask,
+                                 double checkProgramDate, int sequence) {
+    const QString firstWord = mask.trimmed().section(u' ', 0, 0);
+    const QString prefix = !firstWord.isEmpty()                                     ? firstWord
+                           : checkProgramDate >= rtl::encodeDate(2010, 6, 23) ? u"000/"_s
+                                                                               : u"00000000/"_s;
+    const QString stem = prefix + date.mid(0, 2) + date.mid(3, 2) + date.mid(8, 2) + u'/';
+    if (box7.trimmed().isEmpty())
+        return stem;
+    if (box7.contains(u"Усл"_s))
+        return {};
+    if (!firstWord.isEmpty() && sequence == 0)
+        return stem;
+    return stem + QString::number(sequence).rightJustified(6, u'0');
+}
 
 void TFormDclView::installRegimeHandlers() {
     LockRegimeBoxes = [this] {
@@ -68,6 +103,36 @@ void TFormDclView::installRegimeHandlers() {
         // While the document loads or binds, the full redraw comes at its end.
         if (TDclMainInternal* dcl = declaration_; dcl && dcl->GetState() != dsLoading && dcl->GetState() != dsBinding)
             RebindNode(dcl);
+    };
+    // A new box 54 date: box 7 follows it, the document is modified, the assortment works on the date.
+    // The date is checked first: an invalid one changes nothing.
+    Handlers[u"dbeFV54AChange"_s] = [this](const TDclEvent& event) {
+        TDclMainInternal* dcl = declaration_;
+        if (!dcl || !event.NewValue)
+            return;
+        rtl::DateTime date = 0;
+        if (!regimeBox54Date(event.NewValue->trimmed(), date)) {
+            if (event.Action)
+                *event.Action = false;
+            rtl::ask(rtl::DlgKind::Error, QString(),
+                     u"'"_s + event.NewValue->trimmed() + u"' is not a valid date"_s, rtl::mbOK);
+            return;
+        }
+        const TSettings* settings = Settings();
+        const QString mask = settings && settings->SetConv->NDMask ? settings->SetConv->NDMask->Value : QString();
+        const double checkProgram =
+            settings && settings->SetGlobal->VerDizOv ? settings->SetGlobal->VerDizOv->GetAsFloat() : 0;
+        if (dcl->tzGR07) {
+            const QString number =
+                DeclarationNumberForDate(dcl->tzGR07->GetText(), event.NewValue->trimmed(), mask, checkProgram,
+                                         dcl->KeyValue() ? dcl->KeyValue()->GetAsInteger() : 0);
+            if (!number.isNull()) {
+                dcl->tzGR07->SetText(number);
+                dcl->tzGR07->BindControls(this);
+            }
+        }
+        dcl->SetModified(true);
+        MyGlobal().DeclDate = date;
     };
     Handlers[u"dbeFV1BChange"_s] = [this](const TDclEvent&) {
         if (LockRegimeBoxes)

@@ -771,4 +771,57 @@ TEST_F(FormDclViewTest, TheConditionalMarkFollowsBox7) {
     }
 }
 
+TEST_F(FormDclViewTest, Box7FollowsTheDateOfBox54) {
+    const double before2010 = rtl::encodeDate(2010, 6, 22), from2010 = rtl::encodeDate(2010, 6, 23);
+    const struct {
+        const char16_t *box7, *mask;
+        double checkProgram;
+        int sequence;
+        const char16_t* expected;  // nullptr: left alone
+    } cases[] = {
+        {u"", u"10005020 ТП", from2010, 27, u"10005020151226/"},
+        {u"  ", u"", from2010, 27, u"000/151226/"},
+        {u"1/010101/000001", u"", from2010, 27, u"000/151226/000027"},
+        {u"1/010101/000001", u"", before2010, 27, u"00000000/151226/000027"},
+        {u"1/010101/000001", u"10005020", from2010, 27, u"10005020151226/000027"},
+        {u"1/010101/000001", u"10005020", from2010, 0, u"10005020151226/"},
+        {u"1/010101/000001", u"", from2010, 0, u"000/151226/000000"},
+        {u"Усл/0001", u"", from2010, 27, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString got = DeclarationNumberForDate(QString::fromUtf16(c.box7), u"15.12.2026"_s,
+                                                     QString::fromUtf16(c.mask), c.checkProgram, c.sequence);
+        if (c.expected)
+            EXPECT_EQ(got, QString::fromUtf16(c.expected)) << QString::fromUtf16(c.box7).toStdString();
+        else
+            EXPECT_TRUE(got.isNull()) << got.toStdString();
+    }
+}
+
+TEST_F(FormDclViewTest, ANewBox54DateRenumbersBox7AndAnInvalidOneChangesNothing) {
+    open(0);
+    Settings()->SetConv->NDMask->Value = u"10005020"_s;
+    dcl->SetState(dsLoading);
+    dcl->tzGR07->SetText(u""_s);
+    dcl->SetState(dsIdle);
+    dcl->SetModified(false);
+    rtl::ScriptedQuestioner questions;
+    questions.answer(rtl::mrOk);
+    QString bad = u"31.02.2026"_s;
+    bool action = true;
+    form->RunHandler(u"dbeFV54AChange"_s, TDclEvent{nullptr, nullptr, &bad, &action, nullptr});
+    EXPECT_FALSE(action);
+    ASSERT_EQ(questions.questions().size(), 1u);
+    EXPECT_EQ(questions.questions()[0].text, u"'31.02.2026' is not a valid date");
+    EXPECT_EQ(dcl->tzGR07->GetText(), u"");
+    EXPECT_FALSE(dcl->Modified());
+    QString good = u"15.12.2026"_s;
+    action = true;
+    form->RunHandler(u"dbeFV54AChange"_s, TDclEvent{nullptr, nullptr, &good, &action, nullptr});
+    EXPECT_TRUE(action);
+    EXPECT_EQ(dcl->tzGR07->GetText(), u"10005020151226/");
+    EXPECT_TRUE(dcl->Modified());
+    EXPECT_EQ(MyGlobal().DeclDate, rtl::encodeDate(2026, 12, 15));
+}
+
 }  // namespace

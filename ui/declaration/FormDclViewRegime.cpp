@@ -4,6 +4,7 @@
 
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
+#include "model/boxes/RefBoxes.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/Bank.h"
 #include "model/declaration/DclMainInternal.h"
@@ -117,6 +118,21 @@ void TFormDclView::installRegimeHandlers() {
             rtl::ask(rtl::DlgKind::Error, QString(),
                      u"'"_s + event.NewValue->trimmed() + u"' is not a valid date"_s, rtl::mbOK);
             return;
+        }
+        // The VAT preference "Э" was withdrawn from 01.07.2001: position 4 of box 36 becomes "О" on Yes.
+        if (date >= rtl::encodeDate(2001, 7, 1)) {
+            QList<TSpravPart*> withdrawn;
+            for (int n = 1; n <= dcl->ItemCount(); ++n)
+                if (auto* item = dynamic_cast<TAdditionList*>(dcl->Item(n)); item && item->Prefer())
+                    if (TSpravPart* vat = item->Prefer()->SpecPosh; vat && vat->GetText() == u"Э"_s)
+                        withdrawn.append(vat);
+            if (!withdrawn.isEmpty() &&
+                rtl::ask(rtl::DlgKind::Confirmation, QString(),
+                         u"Преференция \"Э\" на НДС отменена с 01.07.2001 г.\r(ПК 542 от 08.06.2001)\r"
+                         u"Очистить преференцию?"_s,
+                         rtl::mbYes | rtl::mbNo) == rtl::mrYes)
+                for (TSpravPart* vat : withdrawn)
+                    vat->SetText(u"О"_s);
         }
         const TSettings* settings = Settings();
         const QString mask = settings && settings->SetConv->NDMask ? settings->SetConv->NDMask->Value : QString();

@@ -824,4 +824,30 @@ TEST_F(FormDclViewTest, ANewBox54DateRenumbersBox7AndAnInvalidOneChangesNothing)
     EXPECT_EQ(MyGlobal().DeclDate, rtl::encodeDate(2026, 12, 15));
 }
 
+TEST_F(FormDclViewTest, TheWithdrawnVatPreferenceIsClearedFromJuly2001OnYes) {
+    const struct {
+        const char16_t* date;
+        int answer;  // 0: not asked
+        const char16_t* after;
+    } cases[] = {{u"30.06.2001", 0, u"Э"}, {u"01.07.2001", rtl::mrYes, u"О"}, {u"01.07.2001", rtl::mrNo, u"Э"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.date).toStdString());
+        open(0);
+        goods()->Prefer()->SpecPosh->SetText(u"Э"_s);
+        rtl::ScriptedQuestioner questions;
+        if (c.answer)
+            questions.answer(c.answer);
+        QString date = QString::fromUtf16(c.date);
+        bool action = true;
+        form->RunHandler(u"dbeFV54AChange"_s, TDclEvent{nullptr, nullptr, &date, &action, nullptr});
+        ASSERT_EQ(questions.questions().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(questions.questions()[0].text,
+                      u"Преференция \"Э\" на НДС отменена с 01.07.2001 г.\r(ПК 542 от 08.06.2001)\r"
+                      u"Очистить преференцию?");
+        }
+        EXPECT_EQ(goods()->Prefer()->SpecPosh->GetText(), QString::fromUtf16(c.after));
+    }
+}
+
 }  // namespace

@@ -150,6 +150,15 @@ void TFormDclView::installRegimeHandlers() {
         dcl->SetModified(true);
         MyGlobal().DeclDate = date;
     };
+    // The regime buttons of boxes 1 and 37: while box 37 is closed in the fill mode, only on Yes.
+    Handlers[u"abtnFV1AClick"_s] = [this](const TDclEvent& event) {
+        const auto* box37 = findChild<QWidget*>(u"dbeFV37B"_s);
+        if ((box37 && box37->isEnabled()) ||
+            rtl::ask(rtl::DlgKind::Information, QString(),
+                     u"Выбранное поле в данном режиме не редактируется.\rВы действительно хотите его редактировать?"_s,
+                     rtl::mbYes | rtl::mbNo) == rtl::mrYes)
+            ChooseFillMode(event.Sender);
+    };
     Handlers[u"dbeFV1BChange"_s] = [this](const TDclEvent&) {
         if (LockRegimeBoxes)
             LockRegimeBoxes();

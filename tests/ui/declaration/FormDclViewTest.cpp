@@ -850,4 +850,35 @@ TEST_F(FormDclViewTest, TheWithdrawnVatPreferenceIsClearedFromJuly2001OnYes) {
     }
 }
 
+TEST_F(FormDclViewTest, TheRegimeButtonsAskFirstWhileBox37IsClosed) {
+    const struct {
+        bool box37Open;
+        int answer;  // 0: not asked
+        int choices;
+    } cases[] = {{true, 0, 1}, {false, rtl::mrYes, 1}, {false, rtl::mrNo, 0}};
+    for (const auto& c : cases) {
+        open(0);
+        QObject* pressed = nullptr;
+        int choices = 0;
+        form->FillModeChoice = [&](int, QObject* sender) {
+            ++choices;
+            pressed = sender;
+            return 0;
+        };
+        child(u"dbeFV37B"_s)->setEnabled(c.box37Open);
+        rtl::ScriptedQuestioner questions;
+        if (c.answer)
+            questions.answer(c.answer);
+        QWidget* button = child(u"abtnFV37A"_s);
+        form->RunHandler(u"abtnFV1AClick"_s, button);
+        ASSERT_EQ(questions.questions().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(questions.questions()[0].text,
+                      u"Выбранное поле в данном режиме не редактируется.\rВы действительно хотите его редактировать?");
+        }
+        EXPECT_EQ(choices, c.choices);
+        EXPECT_EQ(pressed, c.choices ? button : nullptr);
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/boxes/Uslov.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/Bank.h"
 #include "model/declaration/DclMainInternal.h"
@@ -34,6 +35,18 @@ void lockRegimeNode(QObject* form, TGraphParent* node) {
     else
         SetStateAll(node, fsReadOnly);
     node->BindControls(form);
+}
+
+// The field under the node stored as the named field; nullptr when there is none.
+TValue* regimeStoredValue(TGraphParent* node, const QString& field) {
+    if (!node)
+        return nullptr;
+    if (auto* value = dynamic_cast<TValue*>(node); value && value->StoredFieldName() == field)
+        return value;
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (TValue* found = regimeStoredValue(node->Child(i), field))
+            return found;
+    return nullptr;
 }
 
 // The box 54 date "DD.MM.YYYY" (or with the date mask's slashes) as a date; false for any other text.
@@ -158,6 +171,25 @@ void TFormDclView::installRegimeHandlers() {
                      u"Выбранное поле в данном режиме не редактируется.\rВы действительно хотите его редактировать?"_s,
                      rtl::mbYes | rtl::mbNo) == rtl::mrYes)
             ChooseFillMode(event.Sender);
+    };
+    // A new deal nature: the deal passport date of box 28 is shown only while the fill mode lets it be
+    // edited (a read-only one is cleared), and the settlement form of box 20 opens.
+    Handlers[u"dbeFV24BHaveChanged"_s] = [this](const TDclEvent&) {
+        TDclMainInternal* dcl = declaration_;
+        if (!dcl)
+            return;
+        TValue* passDate = regimeStoredValue(dcl->tzGR28, u"FV28AD"_s);
+        const bool editable = passDate && passDate->GetState() == fsEditable;
+        if (passDate && !editable && !passDate->GetText().isEmpty())
+            passDate->SetText(QString());
+        if (dcl->tzGR28 && dcl->GetState() != dsLoading && dcl->GetState() != dsBinding)
+            dcl->tzGR28->BindControls(this);
+        // After the redisplay, which shows every visible field's control.
+        for (const QString& name : {u"dbeFV28AD"_s, u"lbl28Pass"_s})
+            if (auto* control = findChild<QWidget*>(name))
+                control->setVisible(editable);
+        if (dcl->tzGR20 && dcl->tzGR20->CodeForm())
+            SetStateAll(dcl->tzGR20->CodeForm(), fsEditable);
     };
     Handlers[u"dbeFV1BChange"_s] = [this](const TDclEvent&) {
         if (LockRegimeBoxes)

@@ -20,6 +20,7 @@
 #include "model/boxes/Custom.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/boxes/Uslov.h"
 #include "model/boxes/Rejim.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/Bank.h"
@@ -54,6 +55,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -878,6 +880,35 @@ TEST_F(FormDclViewTest, TheRegimeButtonsAskFirstWhileBox37IsClosed) {
         }
         EXPECT_EQ(choices, c.choices);
         EXPECT_EQ(pressed, c.choices ? button : nullptr);
+    }
+}
+
+TEST_F(FormDclViewTest, TheDealPassportDateShowsOnlyWhileEditable) {
+    open(0);
+    TValue* passDate = nullptr;
+    std::function<void(TGraphParent*)> find = [&](TGraphParent* node) {
+        if (auto* value = dynamic_cast<TValue*>(node); value && value->StoredFieldName() == u"FV28AD")
+            passDate = value;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            find(node->Child(i));
+    };
+    find(dcl->tzGR28);
+    ASSERT_TRUE(passDate);
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "read-only");
+        passDate->SetState(editable ? fsEditable : fsReadOnly);
+        dcl->SetState(dsLoading);
+        passDate->SetText(u"01.02.2026"_s);
+        dcl->SetState(dsIdle);
+        SetStateAll(dcl->tzGR20->CodeForm(), fsReadOnly);
+        form->RunHandler(u"dbeFV24BHaveChanged"_s, TDclEvent{});
+        EXPECT_EQ(child(u"dbeFV28AD"_s)->isHidden(), !editable);
+        EXPECT_EQ(passDate->GetText().isEmpty(), !editable);
+        for (int i = 0; i < dcl->tzGR20->CodeForm()->ChildCount(); ++i) {
+            if (auto* field = dynamic_cast<TGraphMain*>(dcl->tzGR20->CodeForm()->Child(i))) {
+                EXPECT_EQ(field->GetState(), fsEditable);
+            }
+        }
     }
 }
 

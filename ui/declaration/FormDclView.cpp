@@ -467,6 +467,8 @@ void TFormDclView::ChooseFillMode(QObject* argument) {
     int mode = 0;
     if (FillModeChoice) {
         mode = FillModeChoice(kind, argument);
+    } else if (kind == 35 || kind == 154) {
+        mode = chooseOwnFillMode(kind);
     } else if (FFieldDescTable->active()) {
         for (int i = 0; i < FFieldDescTable->fieldCount(); ++i) {
             const QString name = FFieldDescTable->field(i)->fieldName();

@@ -163,6 +163,7 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     void buildLayout();
     void installBackRowHooks();
     void installRegimeHandlers();
+    int chooseOwnFillMode(int kind);
     void buildMenus();
     void buildErrorsPanel();
     static TApolloGrid* makeErrorsGrid(QWidget* parent);

@@ -2,23 +2,28 @@
 // read-only, and the conditional-declaration mark of the main window.
 #include "ui/declaration/FormDclView.h"
 
+#include "core/data/MyGlobalValues.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
+#include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/boxes/Rejim.h"
 #include "model/boxes/Uslov.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/Bank.h"
 #include "model/declaration/DclMainInternal.h"
+#include "model/declaration/FirmLabel.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/GraphMain.h"
 #include "model/tree/NdValue.h"
+#include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
-#include "core/data/MyGlobalValues.h"
-#include "core/settings/SetGroupsDecl.h"
-#include "core/settings/Settings.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
+#include "ui/declaration/DocType.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QWidget>
@@ -195,4 +200,46 @@ void TFormDclView::installRegimeHandlers() {
         if (LockRegimeBoxes)
             LockRegimeBoxes();
     };
+}
+
+// The fill modes of the temporary declaration (always mode 1, import under the regime ВР) and of the
+// statistical form (chosen in its regime book: 1 import under 40, 2 export under 10).
+int TFormDclView::chooseOwnFillMode(int kind) {
+    TDclMainInternal* dcl = declaration_;
+    if (!dcl)
+        return 0;
+    const auto setBox1 = [dcl](const QString& direction, const QString& regime, bool blankSign) {
+        dcl->tzGR01->RType()->SetText(direction);
+        dcl->tzGR01->RCode()->SetText(regime);
+        if (blankSign && dcl->tzGR01->RPriz())
+            dcl->tzGR01->RPriz()->Code()->SetText(u"   "_s);
+    };
+    if (kind == 35) {
+        dcl->TypeValue()->SetText(u"1"_s);
+        setBox1(u"ИМ"_s, u"ВР"_s, true);
+        return 1;
+    }
+    TfrmDocType dialog(this);
+    dialog.TableName = u"STFREJ.DBF"_s;
+    dialog.SetHelpContext(12);
+    int mode = 0;
+    if (dialog.exec() == QDialog::Accepted) {
+        mode = dialog.ChosenInfo.left(2).trimmed().toInt();
+        dcl->TypeValue()->SetText(QString::number(mode));
+        const QString regime = mode == 1 ? u"40"_s : mode == 2 ? u"10"_s : QString();
+        if (!regime.isEmpty()) {
+            setBox1(mode == 1 ? u"ИМ"_s : u"ЭК"_s, regime, mode == 1);
+            if (dcl->tzGR37)
+                dcl->tzGR37->SubSection(1)->SetText(regime);
+            if (auto* item = dynamic_cast<TAdditionList*>(dcl->CurrentItem()); item && item->Procs37())
+                item->Procs37()->SubSection(1)->SetText(regime);
+        }
+    }
+    // Whatever was chosen, the domestic party without a country name is in Russia.
+    TFirmLabel* domestic = dcl->tzGR01->RType()->GetText() == u"ИМ"_s ? dcl->tzGR08 : dcl->tzGR02;
+    if (domestic && domestic->Country && domestic->Country->NameValue()->GetText().trimmed().isEmpty()) {
+        domestic->Country->Code()->SetText(u"643"_s);
+        domestic->BindControls(this);
+    }
+    return mode;
 }

@@ -19,6 +19,7 @@
 #include "model/boxes/Country.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/GoodData.h"
+#include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Uslov.h"
 #include "model/boxes/Rejim.h"
@@ -30,6 +31,7 @@
 #include "model/documents/Valute.h"
 #include "model/tree/GraphMain.h"
 #include "model/tree/NdValue.h"
+#include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
@@ -41,16 +43,19 @@
 #include "core/data/Souz.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
+#include "ui/declaration/DocType.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -111,8 +116,9 @@ class FormDclViewTest : public ::testing::Test {
         SharedFolderPath = saved_[3];
     }
     // A declaration of the kind bound to a fresh window.
+    template <class Form = TFormDclView>
     void open(int kind, int fillMode = 1) {
-        form = std::make_unique<TFormDclView>();
+        form = std::make_unique<Form>();
         form->FDocKind = kind;
         form->PrepareForm();
         auto* made = kind == 0 ? new TDclMainInternal(0) : new TDclMainInternal(uint8_t(kind), u"TTempMainInternal"_s);
@@ -909,6 +915,60 @@ TEST_F(FormDclViewTest, TheDealPassportDateShowsOnlyWhileEditable) {
                 EXPECT_EQ(field->GetState(), fsEditable);
             }
         }
+    }
+}
+
+// The applied mode is recorded: applying it rebinds against reference books this folder lacks.
+struct FillModeRecordingView : TFormDclView {
+    void SetFillMode(int mode) override { FFillMode = mode; }
+};
+
+TEST_F(FormDclViewTest, TheTemporaryDeclarationTakesItsFillModeWithoutAsking) {
+    open<FillModeRecordingView>(35, 3);
+    dcl->tzGR01->RType()->SetText(u"ЭК"_s);
+    form->ChooseFillMode(nullptr);
+    EXPECT_EQ(dcl->TypeValue()->GetText().trimmed(), u"1");
+    EXPECT_EQ(dcl->tzGR01->RType()->GetText(), u"ИМ");
+    EXPECT_EQ(dcl->tzGR01->RCode()->GetText(), u"ВР");
+    EXPECT_EQ(form->FFillMode, 1);
+}
+
+TEST_F(FormDclViewTest, TheStatisticalFormChoosesItsModeInItsRegimeBook) {
+    treetest::makeTable(dir.file("STFREJ.DBF"), {{"CODE", 'C', 20, 0}, {"NAME", 'C', 60, 0}, {"INFO", 'C', 3, 0}},
+                        {{u"01"_s, u"Ввоз"_s, u"01"_s}, {u"02"_s, u"Вывоз"_s, u"02"_s}});
+    sx_Use(dir.file("STFREJ.DBF"), "MAKESTF", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "CODE", "SPACE(29-LEN(ALLTRIM(CODE)))+ALLTRIM(CODE)+CHR(7)", 0, false, {});
+    sx_Close();
+    const struct {
+        int leaf;  // -1: cancelled
+        const char16_t *direction, *regime;
+        int mode;
+    } cases[] = {{0, u"ИМ", u"40", 1}, {1, u"ЭК", u"10", 2}, {-1, u"ЭК", u"", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaf);
+        open<FillModeRecordingView>(154, 7);
+        dcl->SetState(dsLoading);
+        dcl->tzGR01->RType()->SetText(u"ЭК"_s);
+        dcl->SetState(dsIdle);
+        QTimer::singleShot(0, [leaf = c.leaf] {
+            auto* dialog = qobject_cast<TfrmDocType*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            if (leaf < 0) {
+                dialog->CancelBtn->click();
+                return;
+            }
+            dialog->Outtema->setCurrentItem(dialog->Outtema->topLevelItem(0)->child(leaf));
+            dialog->OKBitBtn->click();
+        });
+        rtl::ScriptedQuestioner noCountryBook;  // box 2 or 8 looks the code up in a book this folder lacks
+        noCountryBook.answer(rtl::mrOk).answer(rtl::mrOk).answer(rtl::mrOk);
+        form->ChooseFillMode(nullptr);
+        EXPECT_EQ(form->FFillMode, c.mode);
+        EXPECT_EQ(dcl->tzGR01->RType()->GetText(), QString::fromUtf16(c.direction));
+        EXPECT_EQ(dcl->tzGR01->RCode()->GetText(), QString::fromUtf16(c.regime));
+        EXPECT_EQ(goods()->Procs37()->SubSection(1)->GetText(), QString::fromUtf16(c.regime));
+        TFirmLabel* domestic = c.mode == 1 ? dcl->tzGR08 : dcl->tzGR02;
+        EXPECT_EQ(domestic->Country->Code()->GetText(), u"643") << "whatever the result";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "core/ui/LimitMemo.h"
 #include "core/ui/MessageDialogEx.h"
 #include "core/ui/Status.h"
+#include "model/boxes/BackTable.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
@@ -249,6 +250,11 @@ void TDocShowForm::BindDocument(TArcDocSetOrOne* document) {
     FEurItem = eurItem_.get();
     FNationalCurrencyItem = nationalItem_.get();
     FFillMode = current->ReadTypeCode(0);
+    // A back-side box reached from a check list opens the editor its document model set for it.
+    current->OnEditBackTable = [](TGraphTable* table) {
+        if (auto* back = dynamic_cast<TBackTable*>(table); back && back->OnEdit)
+            back->OnEdit(back);
+    };
     PrepareControls();
     prepareRateDate(current);
     ApplyFonts();

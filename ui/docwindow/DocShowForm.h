@@ -5,6 +5,7 @@
 // their deferral while a window is being filled, and the hooks it puts on the application while active.
 #pragma once
 
+#include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/DocShowFormLink.h"
 #include "ui/kit/HelpBtnForm.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -72,7 +74,10 @@ class TMoveOnEvent : public QEvent {
     int Param;
 };
 
-class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocItemHolder {
+class TDocShowForm : public THelpBtnForm,
+                     public TDocShowFormLink,
+                     public TDocItemHolder,
+                     public TBackSideEditor {
     Q_OBJECT
   public:
     // className names the window's class as stored settings know it (TALVIR.INI sections, help); empty
@@ -239,6 +244,14 @@ class TDocShowForm : public THelpBtnForm, public TDocShowFormLink, public TDocIt
     virtual void RunCommand(int tag);
     // 1 shown, 0 hidden, -1 not added: the common commands by kind, rights and settings.
     int CommandVisibility(int tag) const;
+    // The back-side editor of a kind for the current goods item (kind 12: the sheet holding it), with the
+    // prepared text once; the editor's result, 0 when nothing was saved or the kind has no back side.
+    // The goods list, when given, receives the goods numbers the rows went to.
+    uint8_t EditBackSide(uint8_t kind, int helpContext, QList<int>* goodsList);
+    // The declaration model's back-side boxes: true when the editor saved.
+    bool EditBackSide(int side, int helpContext) override;
+    // The text the next opening of the back-side editor starts its row with (an overflowing box).
+    std::optional<QString> FBackSideText;
     // The last save stopped its back-side merge at a busy record.
     bool BackSideIncomplete() const { return backSideIncomplete_; }
     // The window shows a conditional number ("Усл") as it was when shown.
@@ -344,6 +357,10 @@ bool& ProgramShuttingDown();
 QList<TDocShowForm*> DocumentWindows();
 // Hands a notice to every editor window but one (nullptr: all).
 void BroadcastNotification(int code, const QString& text, TDocShowForm* except);
+
+// The sheet of a kind's printed form that holds goods item Goods (the main sheet 1); 0 for a kind without
+// goods sheets or a window showing no goods page (GoodsPageState -1).
+int BackSideSheetNumber(uint8_t docKind, int goods, int goodsPageState);
 
 // The texts of the window's parts for a test to answer: the rates question and the old-rates message.
 extern const QString kRecalcTamStKey;

@@ -171,6 +171,11 @@ void TDocShowForm::CommandClick(int tag) {
         case 17:
             SaveCommand(true, true);
             break;
+        case 13:
+            if (EditBackSide(uint8_t(12), 0, nullptr) != 0)
+                if (TArcDocument* document = CurrentDocument())
+                    document->SetModified(true);
+            break;
         default:
             RunCommand(tag);
     }

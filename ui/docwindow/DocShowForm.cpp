@@ -264,8 +264,6 @@ bool TDocShowForm::CanInsertGoods() {
     return true;
 }
 
-void TDocShowForm::GoToBoxByNumber(bool) {}
-
 int TDocShowForm::ConfirmClose(int&, TValue*&) {
     return rtl::mrYes;
 }
@@ -317,8 +315,6 @@ void TDocShowForm::ApplyFillMode() {
 bool TDocShowForm::AllowChange(QObject*, QObject*) {
     return true;
 }
-
-void TDocShowForm::PrepareBoxMenu(QObject*, QWidget*) {}
 
 int TDocShowForm::GoodsPageState() {
     return 1;
@@ -644,7 +640,14 @@ bool TDocShowForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
         if (auto* check = qobject_cast<QCheckBox*>(watched); check && check->property("_DocClick").toBool())
             colourBoundLabels(check, false);
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton &&
+        (qobject_cast<TExtValueControl*>(watched) || watched == FEditor || watched == FMemoEditor)) {
+        BoxMouseDown(watched, static_cast<QMouseEvent*>(event));
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (qobject_cast<TExtMemo*>(watched))
+            BoxMouseDown(watched, static_cast<QMouseEvent*>(event));
         if (qobject_cast<TExtLabelVar*>(watched)) {
             MyExtLabelClick(watched);
             return true;
@@ -787,12 +790,6 @@ TGridBox* TDocShowForm::GridBoxByName(const QString&) {
     return nullptr;
 }
 
-void TDocShowForm::GoToNextBox(int direction, bool) {
-    if (FClosing || FAutoSaving)
-        return;
-    focusNextPrevChild(direction >= 0);
-}
-
 // --- Activation and the application's hooks ------------------------------------------------------------
 
 void TDocShowForm::AttachTools() {
@@ -809,6 +806,8 @@ void TDocShowForm::InstallHooks() {
             // A running autosave or long command takes no input on the window.
             if (self && self->FAutoSaving && isInputEvent(event->type()) && receiver->isWidgetType() &&
                 (receiver == self || self->isAncestorOf(static_cast<QWidget*>(receiver))))
+                return true;
+            if (self && self->isActiveWindow() && self->AppMessage(receiver, event))
                 return true;
             return self && self->savedMessageFilter_ ? self->savedMessageFilter_(receiver, event) : false;
         });

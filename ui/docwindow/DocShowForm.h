@@ -23,7 +23,9 @@
 
 class QAction;
 class QComboBox;
+class QMenu;
 class QMenuBar;
+class QMouseEvent;
 class QScrollArea;
 class QStackedWidget;
 class QToolBar;
@@ -115,7 +117,7 @@ class TDocShowForm : public THelpBtnForm,
     // Lets the user choose the fill mode of a new document and applies it; leaving it 0 cancels.
     virtual void ChooseFillMode(QObject* argument) = 0;
     virtual bool AllowChange(QObject* first, QObject* second);
-    virtual void PrepareBoxMenu(QObject* menuContext, QWidget* control);
+    virtual void PrepareBoxMenu(int menuContext, QWidget* control);
     virtual int GoodsPageState();
     virtual void RateChanged(const QString& currencyCode);
     virtual void ShowCheckResult(const QString& text);
@@ -166,7 +168,8 @@ class TDocShowForm : public THelpBtnForm,
     TGridBox* GridBoxByName(const QString& name) override;
     bool CommitEditor(bool keepOpen) override;
     QWidget* CellEditor() const override { return nullptr; }
-    void GoToNextBox(int direction, bool fromGrid) override;
+    // Direction 1 next box, -1 previous, 2 and -2 the first box of the next or previous box number.
+    void GoToNextBox(int direction, bool fromEnter) override;
     void FocusBox(QWidget* control) override;
 
     // TDocItemHolder.
@@ -279,6 +282,38 @@ class TDocShowForm : public THelpBtnForm,
     virtual void GoodsComboChange();
     // The messages of the design check at construction ("ExtLabels:"), shown once.
     QString DesignCheckMessage() const;
+
+    // Navigation. The application's message hook while the window is active: true when handled.
+    bool AppMessage(QObject* receiver, QEvent* event);
+    void EditorKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    // Whether the active control takes part in box navigation; nextBoxMessage for the window's own
+    // next-box message, which the memo editor also takes.
+    bool IsNavigable(bool nextBoxMessage = false) const;
+    // 0 to 3: the box's editing state, 3 when it got the focus.
+    int GoToField(const QString& fieldName, bool quiet, bool force);
+    int FLastKey = 0;
+    Qt::KeyboardModifiers FLastShift;
+    // Called once (with nullptr) when a move is about to focus a box, then cleared.
+    std::function<void(QObject*)> FOnWrapOnce;
+    // Goods items were removed: the next move frees them.
+    bool FRemovedItemsPending = false;
+
+    // The box menu: twelve items tagged 0 to 11, then the control's own items (tags -1 - i).
+    QMenu* FBoxMenu = nullptr;
+    void BoxMouseDown(QObject* sender, QMouseEvent* event);
+    // The items of a menu context (bit t: the item of tag t); an unknown context offers those of 0.
+    static int BoxMenuMask(int context);
+    static void SetBoxMenuMask(QMenu* menu, int mask);
+    void BoxCopy();
+    void BoxCut();
+    void BoxPaste();
+    void BoxClear();
+    void BoxAddToReference();
+    void BoxOpenReference();
+    void CopyBox18To21();
+    void CopyBox25To26();
+    void CopyBoxToOthers();
+    virtual void SetMemoLimits();
 
   protected:
     // Once the subclass has made its controls: the goods combo, notebook, toolbar, menu, memo limits and

@@ -1,0 +1,286 @@
+// The keyboard of the document window: the application's messages while the window is active and the keys
+// of the two box editors.
+#include "ui/docwindow/DocShowForm.h"
+
+#include "core/ui/DrawGrid.h"
+#include "core/ui/ExtLabelVar.h"
+#include "core/ui/ExtMemo.h"
+#include "core/ui/LimitMemo.h"
+#include "model/tree/SpravValue.h"
+#include "model/tree/Value.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/MaskedEdit.h"
+#include "refdata/rates/RollUp.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStackedWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool keysInputEvent(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Kinds whose boxes Page Up and Page Down walk by box number.
+bool keysPagesByBoxNumber(int kind) {
+    for (int k : {0, 7, 14, 21, 28, 35, 105, 154, 175})
+        if (kind == k)
+            return true;
+    return false;
+}
+
+// Clicks the first of the named menu items the form has, when visible and enabled.
+void keysClickItem(QWidget* form, const QString& first, const QString& second) {
+    auto* item = form->findChild<QAction*>(first);
+    if (!item)
+        item = form->findChild<QAction*>(second);
+    if (item && item->isVisible() && item->isEnabled())
+        item->trigger();
+}
+
+}  // namespace
+
+bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
+    if (!receiver->isWidgetType())
+        return false;
+    auto* target = static_cast<QWidget*>(receiver);
+    if (target != this && !isAncestorOf(target))
+        return false;
+    if (FAutoSaving)
+        return keysInputEvent(event->type());
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (target == FEditor || target == FMemoEditor) {
+            const QString box = editedBox_ ? editedBox_->objectName().toUpper() : QString();
+            if (target == FMemoEditor && (box == u"DBEFV31DESC" || box == u"DBEFV44DESC" || box == u"DBEFV44DESC_"))
+                return false;
+            int key = Qt::Key_Down;
+            EditorKeyDown(target, key, Qt::AltModifier);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers shift =
+        keyEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = keyEvent->key() == Qt::Key_Backtab ? int(Qt::Key_Tab) : keyEvent->key();
+    FLastKey = key;
+    FLastShift = shift;
+    QWidget* active = QApplication::focusWidget();
+    auto* combo = qobject_cast<QComboBox*>(active);
+    if (!combo && active && active->parentWidget())
+        combo = qobject_cast<QComboBox*>(active->parentWidget());
+    const bool ctrl = shift & Qt::ControlModifier;
+    const bool withShift = shift & Qt::ShiftModifier;
+
+    // Alt with o or щ: the back side of the current box.
+    if ((shift & Qt::AltModifier) && (keyEvent->text() == u"o" || keyEvent->text() == u"щ")) {
+        if (auto* back = findChild<QMenu*>(u"mnuBackList"_s)) {
+            back->setProperty("PopupComponent", QVariant::fromValue<QObject*>(active));
+            if (auto* item = findChild<QAction*>(u"mnuBack"_s))
+                item->trigger();
+        }
+        return true;
+    }
+    if ((target == FEditor || target == FMemoEditor) && key != Qt::Key_Tab) {
+        int edited = key;
+        EditorKeyDown(target, edited, shift);
+        if (edited == 0)
+            return true;
+    }
+    switch (key) {
+        case Qt::Key_Tab: {
+            auto* pages = qobject_cast<QStackedWidget*>(FNotebook);
+            if (ctrl && pages && pages->count() > 0) {
+                QWidget* remembered = editorVisible() || memoEditorVisible() ? editedBox_.data() : active;
+                CommitEditor(false);
+                const int old = pages->currentIndex();
+                const int page = (old + (withShift ? pages->count() - 1 : 1)) % pages->count();
+                pages->setCurrentIndex(page);
+                while (FPageFocus.size() < pages->count())
+                    FPageFocus.append(nullptr);
+                if (page != old) {
+                    FPageFocus[old] = remembered;
+                    QWidget* stored = FPageFocus[page];
+                    if (stored)
+                        RestoreFocus(stored);
+                    else
+                        pages->widget(page)->setFocus(Qt::TabFocusReason);
+                } else if (remembered) {
+                    RestoreFocus(remembered);
+                }
+                return true;
+            }
+            GoToNextBox(withShift ? -1 : 1, false);
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (combo && !qobject_cast<TDrawGrid*>(combo->parentWidget())) {
+                if (combo->view() && combo->view()->isVisible())
+                    combo->hidePopup();
+                else
+                    GoToNextBox(withShift ? -1 : 1, true);
+                return true;
+            }
+            if (!IsNavigable())
+                return false;
+            if (ctrl && active == FEditor) {
+                const int at = FEditor->cursorPosition();
+                FEditor->insert(u" | "_s);
+                FEditor->setCursorPosition(at + 3);
+                return true;
+            }
+            if (editorVisible() && currentValue_ && currentValue_->GetFieldType() == u'D' &&
+                FEditor->value().remove(u'.').trimmed().isEmpty()) {
+                auto* label = qobject_cast<TExtLabelVar*>(editedBox_.data());
+                if (label && !label->AddButton()) {
+                    PickDate(currentValue_);
+                    return true;
+                }
+            }
+            GoToNextBox(1, true);
+            return true;
+        case Qt::Key_Escape:
+            if (combo && combo->view() && combo->view()->isVisible()) {
+                combo->hidePopup();
+                return true;
+            }
+            if (memoEditorVisible() && FMemoEditor->document()->isModified()) {
+                QWidget* box = editedBox_;
+                FMemoEditor->document()->setModified(false);
+                CommitEditor(false);
+                if (box)
+                    RestoreFocus(box);
+                return true;
+            }
+            if (active == FEditor && FEditor->isModified()) {
+                FEditor->undo();
+                return true;
+            }
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (!IsNavigable() || !keysPagesByBoxNumber(FDocKind))
+                return false;
+            GoToNextBox(key == Qt::Key_PageUp ? -2 : 2, false);
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (!IsNavigable())
+                return false;
+            GoToNextBox(key == Qt::Key_Up ? -1 : 1, false);
+            return true;
+        case Qt::Key_Insert:
+            if (shift == Qt::ControlModifier) {
+                BoxCopy();
+                return true;
+            }
+            if (shift == Qt::ShiftModifier) {
+                BoxPaste();
+                return true;
+            }
+            if (shift == Qt::NoModifier && active && active == FGoodsCombo) {
+                keysClickItem(this, u"mnuGoodInsBefore"_s, u"mnuGoodIns"_s);
+                return true;
+            }
+            return false;
+        case Qt::Key_Delete:
+            if (shift == Qt::NoModifier && active && active == FGoodsCombo) {
+                keysClickItem(this, u"mnuGoodDelCurrent"_s, u"mnuGoodDel"_s);
+                return true;
+            }
+            return false;
+        case Qt::Key_F4:
+            if (shift == Qt::ShiftModifier && IsNavigable() && !editorVisible() && !memoEditorVisible() && active &&
+                active->objectName().startsWith(u"dbe"_s, Qt::CaseInsensitive)) {
+                BoxAddToReference();
+                return true;
+            }
+            return false;
+        case Qt::Key_F6:
+            if (shift == Qt::ControlModifier) {
+                const QList<TDocShowForm*> windows = DocumentWindows();
+                if (windows.size() >= 2) {
+                    TDocShowForm* next = windows[(windows.indexOf(this) + 1) % windows.size()];
+                    if (next->isMinimized())
+                        next->showNormal();
+                    next->activateWindow();
+                    next->raise();
+                }
+                return true;
+            }
+            return false;
+        case Qt::Key_F7:
+            ShowCalculator(editorVisible() ? static_cast<QWidget*>(FEditor) : nullptr, true);
+            return true;
+        case Qt::Key_F11:
+            if (shift == Qt::NoModifier) {
+                if (QWidget* main = reinterpret_cast<QWidget*>(ProgramMainWindow())) {
+                    main->activateWindow();
+                    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+                    QApplication::sendEvent(main, &alt);
+                }
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void TDocShowForm::EditorKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+    if (FDocKind == 0 && editedBox_ && editedBox_->objectName().compare(u"dbeFV31DESC"_s, Qt::CaseInsensitive) == 0 &&
+        key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_Alt) {
+        // The goods description has its own editor, which the declaration window opens on its box.
+        if (auto* open = findChild<QAction*>(u"mnuGoodDescr"_s))
+            open->trigger();
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_Down && shift == Qt::AltModifier) {
+        key = 0;
+        QWidget* box = (sender == FEditor || sender == FMemoEditor) ? editedBox_.data() : qobject_cast<QWidget*>(sender);
+        QWidget* button = nullptr;
+        if (auto* label = qobject_cast<TExtLabelVar*>(box))
+            button = label->AddButton();
+        else if (auto* memo = qobject_cast<TExtMemo*>(box))
+            button = memo->AddButton();
+        if (!button && box)
+            button = vcl::findComponentAs<QWidget>(this, u"abtn"_s + box->objectName().mid(3));
+        if (auto* click = qobject_cast<QAbstractButton*>(button)) {
+            CommitEditor(false);
+            click->click();
+            RestoreFocus(box);
+            return;
+        }
+        TValue* value = currentValue_;
+        if (auto* sprav = value ? value->FindOwner<TSpravValue>() : nullptr) {
+            CommitEditor(false);
+            if (sprav->Choose())
+                RebindNode(sprav);
+        }
+        return;
+    }
+    if (key == Qt::Key_F4 && shift == Qt::ShiftModifier) {
+        key = 0;
+        BoxAddToReference();
+    }
+}

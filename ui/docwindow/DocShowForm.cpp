@@ -136,6 +136,7 @@ TDocShowForm::TDocShowForm(QWidget* parent, const QString& className)
 }
 
 TDocShowForm::~TDocShowForm() {
+    *alive_ = false;
     liveDocWindows().removeAll(this);
     RemoveHooks();
     // The currency items go before the document that rates them.
@@ -802,7 +803,9 @@ void TDocShowForm::InstallHooks() {
     hooksInstalled_ = true;
     if (auto* app = vcl::Application::instance()) {
         QPointer<TDocShowForm> self(this);
-        auto previous = app->setMessageFilter([self](QObject* receiver, QEvent* event) {
+        auto previous = app->setMessageFilter([self, alive = alive_](QObject* receiver, QEvent* event) {
+            if (!*alive)
+                return false;
             // A running autosave or long command takes no input on the window.
             if (self && self->FAutoSaving && isInputEvent(event->type()) && receiver->isWidgetType() &&
                 (receiver == self || self->isAncestorOf(static_cast<QWidget*>(receiver))))

@@ -369,6 +369,9 @@ class TDocShowForm : public THelpBtnForm,
     int updateLock_ = 0;
     QStringList deferredNotes_;
     bool hooksInstalled_ = false;
+    // Cleared first thing in the destructor: the application's message filter may still be ours while
+    // the widget base destroys the children, and the window must not be reached then.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::function<bool(QObject*, QEvent*)> savedMessageFilter_;
     bool messageFilterSaved_ = false;
     std::unique_ptr<TValute> eurItem_;

@@ -248,7 +248,10 @@ TEST_F(FormDclViewTest, ControlsAndEventsReachTheirHandlers) {
             }
             case Enter:
                 child<TExtLabelVar>(name)->setFocus();
-                QCoreApplication::sendEvent(child<TExtLabelVar>(name), new QFocusEvent(QEvent::FocusIn));
+                {
+                    QFocusEvent focusIn(QEvent::FocusIn);
+                    QCoreApplication::sendEvent(child<TExtLabelVar>(name), &focusIn);
+                }
                 break;
             case Trigger:
                 ASSERT_NE(item(name), nullptr) << name.toStdString();

@@ -19,6 +19,8 @@
 #include "refdata/tariff/TariffDate.h"
 #include "ui/shell/MainFormTalvir.h"
 
+#include <memory>
+
 namespace {
 
 class OpenedDoc : public TArcDocument {
@@ -29,34 +31,39 @@ class OpenedDoc : public TArcDocument {
     bool IsTransit() override { return false; }
 };
 
-// A browser whose answers and records are set by the test; it notes what it was asked.
+// A browser whose answers and records are set by the test; it notes what it was asked in a log that
+// outlives it (the choice owns the browser and deletes it before it returns).
+struct BrowserLog {
+    std::optional<bool> newEnabled;
+    int shown = 0;
+    bool closed = false;
+};
+
 class FakeBrowser : public TArchiveBrowser {
   public:
+    std::shared_ptr<BrowserLog> log = std::make_shared<BrowserLog>();
     QList<int> answers;
     QList<int> sources{0, srcUserFiles};
     int selected = 0;
     bool open = true;
     int records = 3;
-    std::optional<bool> newEnabled;
-    int shown = 0;
-    bool closed = false;
     void FillSourceTypes(bool, bool) override {}
     QList<int> SourceObjects() const override { return sources; }
     int SelectedSource() const override { return selected; }
     void SelectSource(int index) override { selected = index; }
     bool TableOpen() const override { return open; }
     int RecordCount() const override { return records; }
-    void SetNewEnabled(bool on) override { newEnabled = on; }
+    void SetNewEnabled(bool on) override { log->newEnabled = on; }
     void First() override {}
     int ShowModal() override {
-        ++shown;
+        ++log->shown;
         return answers.isEmpty() ? abCancel : answers.takeFirst();
     }
     uint32_t RecNo() const override { return 1; }
     std::optional<QString> FieldText(const QString&) const override { return std::nullopt; }
     QList<uint32_t> MarkedRecords() const override { return {}; }
     QString StorageFolder() const override { return {}; }
-    void CloseTables() override { closed = true; }
+    void CloseTables() override { log->closed = true; }
 };
 
 class DocumentOpening : public shelltest::ShellTest {
@@ -163,12 +170,13 @@ TEST_F(DocumentOpening, TheChoiceRepeatsUntilAnsweredAndCancelOpensNothing) {
     TMainFormTalvir form;
     FakeBrowser* browser = installBrowser();
     browser->answers = {77, 5, abCancel};
+    const std::shared_ptr<BrowserLog> log = browser->log;
     TPreparedSource prepared;
     TShowDocument shown;
     ChooseArchiveSource(0, true, prepared, shown);
-    EXPECT_EQ(browser->shown, 3);
+    EXPECT_EQ(log->shown, 3);
     EXPECT_EQ(prepared.Document, nullptr);
-    EXPECT_EQ(browser->newEnabled, std::optional<bool>(true));
+    EXPECT_EQ(log->newEnabled, std::optional<bool>(true));
 }
 
 TEST_F(DocumentOpening, NewIsOfferedBelowTenRecordsAndGivesVariantOneForTheDealPassport) {
@@ -178,11 +186,12 @@ TEST_F(DocumentOpening, NewIsOfferedBelowTenRecordsAndGivesVariantOneForTheDealP
         FakeBrowser* browser = installBrowser();
         browser->records = records;
         browser->answers = {abNew};
+        const std::shared_ptr<BrowserLog> log = browser->log;
         TPreparedSource prepared;
         TShowDocument shown;
         shown.DocType = 84;
         ChooseArchiveSource(84, true, prepared, shown);
-        EXPECT_EQ(browser->newEnabled, std::optional<bool>(enabled)) << records;
+        EXPECT_EQ(log->newEnabled, std::optional<bool>(enabled)) << records;
         ASSERT_NE(prepared.Document, nullptr);
         EXPECT_EQ(prepared.Document->Kind(), 84);
         EXPECT_EQ(shown.Variant, 1);
@@ -194,6 +203,7 @@ TEST_F(DocumentOpening, ABrowserWithoutItsTableSaysEditingIsImpossible) {
     TMainFormTalvir form;
     FakeBrowser* browser = installBrowser();
     browser->open = false;
+    const std::shared_ptr<BrowserLog> log = browser->log;
     rtl::ScriptedQuestioner user;
     user.answer(rtl::mrOk);
     TPreparedSource prepared;
@@ -201,7 +211,7 @@ TEST_F(DocumentOpening, ABrowserWithoutItsTableSaysEditingIsImpossible) {
     ChooseArchiveSource(0, true, prepared, shown);
     ASSERT_EQ(user.questions().size(), 1u);
     EXPECT_EQ(user.questions()[0].text, QStringLiteral("Редактирование документа невозможено"));
-    EXPECT_EQ(browser->shown, 0);
+    EXPECT_EQ(log->shown, 0);
     EXPECT_EQ(prepared.Document, nullptr);
 }
 

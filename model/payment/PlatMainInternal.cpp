@@ -73,10 +73,7 @@ void TPlatData::SaveValues(int16_t workArea) {
 }
 
 TGraphMain* TPlatData::FindValue(const QString& key, int kind) {
-    for (TGraphParent* value : values())
-        if (TGraphMain* found = value->FindValue(key, kind))
-            return found;
-    return nullptr;
+    return FindValueAmong(values(), key, kind);
 }
 
 // --- TPlatSumma --------------------------------------------------------------------------------------

@@ -169,10 +169,7 @@ std::vector<TGraphParent*> TDkAddition::values() const {
 }
 
 TGraphMain* TDkAddition::FindValue(const QString& key, int kind) {
-    for (TGraphParent* value : values())
-        if (TGraphMain* found = value->FindValue(key, kind))
-            return found;
-    return nullptr;
+    return FindValueAmong(values(), key, kind);
 }
 
 void TDkAddition::SaveItem(const TWorkAreaSet& areas) {

@@ -144,10 +144,7 @@ std::vector<TGraphParent*> TPril6Addition::ownValues() const {
 TGraphMain* TPril6Addition::FindValue(const QString& key, int kind) {
     if (TGraphMain* found = TPrilAddition::FindValue(key, kind))
         return found;
-    for (TGraphParent* value : ownValues())
-        if (TGraphMain* found = value->FindValue(key, kind))
-            return found;
-    return nullptr;
+    return FindValueAmong(ownValues(), key, kind);
 }
 
 void TPril6Addition::SaveItem(const TWorkAreaSet& areas) {

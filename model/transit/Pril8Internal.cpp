@@ -95,10 +95,7 @@ std::vector<TGraphParent*> TPril8Addition::ownValues() const {
 TGraphMain* TPril8Addition::FindValue(const QString& key, int kind) {
     if (TGraphMain* found = TPrilAddition::FindValue(key, kind))
         return found;
-    for (TGraphParent* value : ownValues())
-        if (TGraphMain* found = value->FindValue(key, kind))
-            return found;
-    return nullptr;
+    return FindValueAmong(ownValues(), key, kind);
 }
 
 void TPril8Addition::SaveItem(const TWorkAreaSet& areas) {

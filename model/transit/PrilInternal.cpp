@@ -206,10 +206,7 @@ std::vector<TGraphParent*> TPrilAddition::values() const {
 }
 
 TGraphMain* TPrilAddition::FindValue(const QString& key, int kind) {
-    for (TGraphParent* value : values())
-        if (TGraphMain* found = value->FindValue(key, kind))
-            return found;
-    return nullptr;
+    return FindValueAmong(values(), key, kind);
 }
 
 void TPrilAddition::SaveItem(const TWorkAreaSet& areas) {

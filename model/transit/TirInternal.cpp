@@ -53,10 +53,7 @@ TTirAddition::TTirAddition(TArcDocument* document, const QString& className) : T
 TGraphMain* TTirAddition::FindValue(const QString& key, int kind) {
     if (TGraphMain* found = TPril6Addition::FindValue(key, kind))
         return found;
-    for (TValue* value : {DocDost, WListNo, tzG442REGNU})
-        if (TGraphMain* found = value->FindValue(key, kind))
-            return found;
-    return nullptr;
+    return FindValueAmong({DocDost, WListNo, tzG442REGNU}, key, kind);
 }
 
 void TTirAddition::SaveItem(const TWorkAreaSet& areas) {

@@ -276,3 +276,10 @@ void TGraphParent::LoadChildrenExcept(const TArrGraphParent& excluded, int16_t w
 void TGraphParent::SaveChildrenExcept(const TArrGraphParent& excluded, int16_t workArea) {
     SaveChildren(ChildrenExcept(excluded), workArea);
 }
+
+TGraphMain* FindValueAmong(const std::vector<TGraphParent*>& nodes, const QString& key, int kind) {
+    for (TGraphParent* node : nodes)
+        if (TGraphMain* found = node ? node->FindValue(key, kind) : nullptr)
+            return found;
+    return nullptr;
+}

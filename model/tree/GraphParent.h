@@ -127,3 +127,7 @@ class TGraphParent {
     // still destroyed with its parent.
     std::vector<TGraphParent*> owned_;
 };
+
+// The first of the nodes whose own search finds the key; nullptr when none does. For the models that
+// keep their values in a list rather than among their children.
+TGraphMain* FindValueAmong(const std::vector<TGraphParent*>& nodes, const QString& key, int kind);

@@ -1,6 +1,6 @@
 // talv_zrn: the customs declarant's workstation. The program body lives in core/startup; this file makes
 // the application object and the dialogs host and hands the body the windows of the layers above.
-#include "SharedFormsStandIn.h"
+#include "ProgramForms.h"
 #include "TestHook.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"

@@ -24,7 +24,7 @@
 #include "model/declaration/FromWhereTable.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoLine.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/transit/PrilInternal.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/NdValue.h"

@@ -13,7 +13,7 @@
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/transit/PrilInternal.h"
 #include "model/tree/Binding.h"
 #include "model/tree/MemoValue.h"

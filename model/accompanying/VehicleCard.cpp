@@ -12,7 +12,7 @@
 #include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/InfoLine.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/transit/PrilInternal.h"
 #include "model/tree/NdValue.h"
 #include "model/tree/SpravValue.h"

@@ -13,7 +13,7 @@
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/Valute.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"

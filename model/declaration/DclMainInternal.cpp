@@ -8,7 +8,7 @@
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/Carrier.h"
 #include "model/documents/AmountValue.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/Valute.h"
 #include "model/tree/AreaSelection.h"
 #include "model/tree/MemoValue.h"

@@ -6,7 +6,7 @@
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
 #include "model/declaration/KtsMainInternal.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "refdata/tariff/Ranges.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "model/boxes/Units.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "refdata/tariff/RateCalc.h"

@@ -12,7 +12,7 @@
 #include "core/settings/Settings.h"
 #include "core/ui/DrawGrid.h"
 #include "model/documents/ArcAddition.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/RateDate.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/AreaSelection.h"

@@ -1,7 +1,7 @@
 #include "model/payment/PlatMainInternal.h"
 
 #include "model/declaration/FirmLabel.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/Valute.h"
 #include "model/transit/DocBook.h"
 #include "model/transit/PrilInternal.h"

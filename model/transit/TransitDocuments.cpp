@@ -1,6 +1,6 @@
 #include "model/transit/TransitDocuments.h"
 
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/transit/DkMainInternal.h"
 #include "model/transit/DkdMainInternal.h"
 #include "model/transit/Pril6Internal.h"

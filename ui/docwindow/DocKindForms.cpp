@@ -3,7 +3,7 @@
 #include "core/base/ProgramPaths.h"
 #include "model/declaration/DeclarationVariants.h"
 #include "model/documents/ArcAddition.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "ui/docwindow/DocFormStandIn.h"

@@ -17,7 +17,7 @@
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/ArchivModule.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/RateDate.h"
 #include "model/documents/ValKurs.h"
 #include "model/tree/NdValue.h"

@@ -17,7 +17,7 @@
 #include "core/ui/ChoiceDialog.h"
 #include "core/base/DocKinds.h"
 #include "model/documents/ArcDocument.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExceptionDialog.h"
 #include "platform/rtl/Questions.h"

@@ -13,7 +13,7 @@
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/InfoLine.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/tree/NdValue.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"

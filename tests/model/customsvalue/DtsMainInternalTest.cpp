@@ -17,7 +17,7 @@
 #include "platform/rtl/Questions.h"
 #include "core/base/ProgramPaths.h"
 #include "model/documents/AmountValue.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/Valute.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/dbf/Table.h"

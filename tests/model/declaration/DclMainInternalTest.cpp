@@ -9,7 +9,7 @@
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Rejim.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "platform/rtl/Questions.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "model/documents/ArcAddition.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"

@@ -6,7 +6,7 @@
 #include "core/base/ProgramPaths.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/documents/ArchivModule.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
 #include "platform/xbase/Sx.h"

@@ -16,7 +16,7 @@
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/InfoLine.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/Valute.h"
 #include "model/transit/DKDCommon.h"
 #include "model/transit/DocBook.h"

@@ -23,7 +23,7 @@
 #include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
 #include "model/declaration/Sclad.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/Valute.h"
 #include "model/transit/DKDParts.h"
 #include "model/transit/DocBook.h"

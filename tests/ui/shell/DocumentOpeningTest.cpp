@@ -6,7 +6,7 @@
 #include "core/data/LTable.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/ArchivModule.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "model/documents/ValKurs.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"

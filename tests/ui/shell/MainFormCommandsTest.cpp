@@ -5,7 +5,7 @@
 #include "core/settings/SetCommStandIn.h"
 #include "ui/shell/MainFormTexts.h"
 #include "model/documents/ArcDocument.h"
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ScriptedDialogs.h"
 

@@ -1,4 +1,4 @@
-#include "SharedFormsStandIn.h"
+#include "ProgramForms.h"
 
 #include "ui/shell/MainFormTalvir.h"
 #include "core/ui/DrawGridEvents.h"

@@ -1,4 +1,4 @@
-#include "model/documents/DocumentModelStandIn.h"
+#include "model/documents/DocumentFactory.h"
 
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"

@@ -1,5 +1,6 @@
-// Stand-ins for the shared data modules and windows of the other subsystems that the program body makes
-// at start, until their own issues land: named, made in their order and kept for the run, doing nothing.
+// The shared windows and data modules the program body makes at start, in their order, kept for the run.
+// The archive and common data modules ("dmStalvek", "dmArchiv32") are named placeholders until their
+// subsystem lands.
 #pragma once
 
 #include <QObject>

@@ -1,5 +1,5 @@
-// Narrow stand-ins for services the documents call before their own code exists: the document-model
-// factory of the editor.
+// The document-model factory: each kind's maker, registered by the layer that holds the kind's model,
+// and the general maker asked after them.
 #pragma once
 
 #include "platform/rtl/DateTime.h"

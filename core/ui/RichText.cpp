@@ -2,9 +2,11 @@
 
 #include "platform/win/CodePage.h"
 
+#include <QColor>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -15,6 +17,8 @@ struct GroupState {
     bool italic = false;
     bool underline = false;
     int halfPoints = 0;   // 0: the box's own size
+    int colour = 0;       // entry of the colour table; 0 the text's own colour
+    bool colourTable = false;
     int unicodeSkip = 1;  // fallback characters after \uN
 };
 
@@ -60,6 +64,14 @@ class RtfReader {
             --pendingSkip_;
             return;
         }
+        if (state().colourTable) {
+            // Each entry ends with ";"; an entry without components is the text's own colour.
+            if (c == u';') {
+                colours_.push_back(entry_);
+                entry_ = QColor();
+            }
+            return;
+        }
         if (!state().skip)
             run_ += c;
     }
@@ -73,6 +85,8 @@ class RtfReader {
         f.setFontUnderline(state().underline);
         if (state().halfPoints > 0)
             f.setFontPointSize(state().halfPoints / 2.0);
+        if (const int c = state().colour; c > 0 && size_t(c) < colours_.size() && colours_[size_t(c)].isValid())
+            f.setForeground(colours_[size_t(c)]);
         cursor_.insertText(run_, f);
         run_.clear();
     }
@@ -150,13 +164,12 @@ class RtfReader {
     void paragraph() {
         if (pendingSkip_ > 0)
             pendingSkip_ = 0;
-        if (!state().skip)
+        if (!state().skip && !state().colourTable)
             run_ += u'\n';
     }
 
     void controlWord(const QString& w, bool hasArg, int arg, bool atGroupStart) {
         static const QStringList skipped = {"fonttbl",
-                                            "colortbl",
                                             "stylesheet",
                                             "info",
                                             "pict",
@@ -171,6 +184,26 @@ class RtfReader {
                                             "rsidtbl"};
         if (atGroupStart && skipped.contains(w)) {
             state().skip = true;
+            return;
+        }
+        if (atGroupStart && w == "colortbl") {
+            state().colourTable = true;
+            colours_.clear();
+            entry_ = QColor();
+            return;
+        }
+        if (state().colourTable) {
+            const auto component = [&](auto set) {
+                if (!entry_.isValid())
+                    entry_ = QColor(0, 0, 0);
+                set(std::clamp(arg, 0, 255));
+            };
+            if (w == "red" && hasArg)
+                component([this](int v) { entry_.setRed(v); });
+            else if (w == "green" && hasArg)
+                component([this](int v) { entry_.setGreen(v); });
+            else if (w == "blue" && hasArg)
+                component([this](int v) { entry_.setBlue(v); });
             return;
         }
         const bool on = !hasArg || arg != 0;
@@ -188,8 +221,14 @@ class RtfReader {
             setFormat([](GroupState& g) { g.underline = false; });
         else if (w == "fs" && hasArg)
             setFormat([arg](GroupState& g) { g.halfPoints = arg; });
+        else if (w == "cf")
+            setFormat([arg, hasArg](GroupState& g) { g.colour = hasArg ? arg : 0; });
         else if (w == "plain")
-            setFormat([](GroupState& g) { g.bold = g.italic = g.underline = false, g.halfPoints = 0; });
+            setFormat([](GroupState& g) {
+                g.bold = g.italic = g.underline = false;
+                g.halfPoints = 0;
+                g.colour = 0;
+            });
         else if (w == "uc" && hasArg)
             state().unicodeSkip = arg;
         else if (w == "u" && hasArg) {
@@ -215,6 +254,9 @@ class RtfReader {
     QTextCursor& cursor_;
     qsizetype pos_ = 0;
     std::vector<GroupState> groups_;
+    // The colour table's entries by number; an invalid colour is the text's own.
+    std::vector<QColor> colours_;
+    QColor entry_;
     QString run_;
     bool groupStart_ = false;
     int pendingSkip_ = 0;

@@ -28,6 +28,7 @@
 #include "ui/docwindow/DocOpen.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/MainFormTexts.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/transit/frmChangeNd.h"
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.
     InstallBookServices();
-    AddBookCommands(ShellHooks().Commands);
+    AddBookCommands(ShellHooks().Commands, NsiEditBook);
     // The settings window's inventory settings, and the declaration number dialog of the inventory table.
     InstallOpisSettingsWindow();
     OpisDeclNumberEditor() = EditDeclNumber;

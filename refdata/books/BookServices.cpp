@@ -1,15 +1,20 @@
 #include "refdata/books/BookServices.h"
 
+#include "core/base/CommonErrors.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
+#include "platform/xbase/Environment.h"
+#include "platform/xbase/Sx.h"
 #include "refdata/books/OrgBooks.h"
 #include "refdata/books/Pickers.h"
 #include "ui/dialogs/frmRaschet.h"
 #include "ui/kit/GetForm.h"
 #include "refdata/books/PersonCards.h"
 
+#include <QAction>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +45,40 @@ std::function<void(QObject*)> guarded(std::function<void(QObject*)> command) {
             MessageDlgText(u"Справочник"_s, QString::fromUtf8(e.what()), mtError, ButtonMask(bkOk));
         }
     };
+}
+
+// Persons and warehouses are maintained with deleted records shown; the earlier setting comes back
+// however the book ends.
+class DeletedRecordsShownInBook {
+  public:
+    DeletedRecordsShownInBook() : hidden_(xbase::environment().hideDeleted) { sx_SetDeleted(false); }
+    ~DeletedRecordsShownInBook() { sx_SetDeleted(hidden_); }
+    DeletedRecordsShownInBook(const DeletedRecordsShownInBook&) = delete;
+    DeletedRecordsShownInBook& operator=(const DeletedRecordsShownInBook&) = delete;
+
+  private:
+    bool hidden_;
+};
+
+// A book whose table will not open cannot be worked without: the error is shown and the main window
+// is asked to close (with its own questions).
+std::function<void(QObject*)> closingOnOpenError(std::function<void(QObject*)> command) {
+    return [command](QObject* sender) {
+        try {
+            DeletedRecordsShownInBook shown;
+            command(sender);
+        } catch (const TEOpenTable& e) {
+            MessageDlgText(u"Справочник"_s, QString::fromUtf8(e.what()), mtError, ButtonMask(bkOk));
+            if (QWidget* main = ownerOf(sender))
+                main->close();
+        }
+    };
+}
+
+QString captionOf(QObject* sender) {
+    if (auto* item = qobject_cast<QAction*>(sender))
+        return item->text().remove(u'&');
+    return sender ? sender->property("text").toString().remove(u'&') : QString();
 }
 
 QString sharedTable(const QString& name) {
@@ -90,9 +129,25 @@ void InstallBookServices() {
     };
 }
 
-void AddBookCommands(QHash<QString, std::function<void(QObject*)>>& commands) {
+void AddBookCommands(QHash<QString, std::function<void(QObject*)>>& commands, const TNsiBookResolver& nsiBook) {
     commands.insert(u"mnuConstsClick"_s, guarded([](QObject*) { SelectConstant(nullptr); }));
-    commands.insert(u"mnuFillSkladClick"_s, guarded([](QObject* sender) { TSkladForm book(ownerOf(sender)); }));
+    commands.insert(u"mnuFillBanksClick"_s, guarded([](QObject* sender) {
+        TfrmSprav book(ownerOf(sender));
+        book.Columns = {u"NAME=Наименование банка или филиала"_s, u"ADDRESS=Адрес банка"_s, u"OKPO=КУБ банка"_s,
+                        u"INN=ФКН банка"_s};
+        book.RenewAllowed = false;
+        maintainBook(book, u"Банковские реквизиты"_s, sharedTable(u"USERBANK"_s), u"NAME"_s);
+    }));
+    if (nsiBook)
+        commands.insert(u"CommonNsiEdit"_s, guarded([nsiBook](QObject* sender) {
+            QString table, keyField;
+            if (!nsiBook(vcl::tag(sender), table, keyField))
+                return;
+            TfrmSprav book(ownerOf(sender));
+            maintainBook(book, captionOf(sender), table, keyField);
+        }));
+    commands.insert(u"mnuFillSkladClick"_s,
+                    guarded(closingOnOpenError([](QObject* sender) { TSkladForm book(ownerOf(sender)); })));
     commands.insert(u"mnuFillRegClick"_s, guarded([](QObject* sender) {
         TfrmSpravREG_TI book(ownerOf(sender));
         maintainBook(book, u"Отечественные организации"_s, sharedTable(u"REG_TI"_s), u"INN"_s);
@@ -105,11 +160,11 @@ void AddBookCommands(QHash<QString, std::function<void(QObject*)>>& commands) {
         TfrmRegDog contracts(ownerOf(sender));
         maintainBook(*contracts.Book(), u"Договора брокера"_s, u"ARCH_DOG"_s, QString());
     }));
-    commands.insert(u"mnuFillDeclClick"_s, guarded([](QObject* sender) {
+    commands.insert(u"mnuFillDeclClick"_s, guarded(closingOnOpenError([](QObject* sender) {
         TDCLEditForm picker(ownerOf(sender));
         picker.Book()->SetChoiceAllowed(false);
         int result = 0;
         TDeclarantPerson person;
         picker.Execute(result, 0, person);
-    }));
+    })));
 }

@@ -17,5 +17,10 @@ TSpravChoice RunSpravRequest(const TSpravRequest& request);
 
 // The reference-book window, the constants book and the record cards.
 void InstallBookServices();
-// The main menu's commands of the books, by handler name, added to the shell's command table.
-void AddBookCommands(QHash<QString, std::function<void(QObject* sender)>>& commands);
+// Which table and key field a "CommonNsiEdit" menu item of the given tag maintains; false for none.
+using TNsiBookResolver = std::function<bool(int tag, QString& table, QString& keyField)>;
+
+// The main menu's commands of the books, by handler name, added to the shell's command table;
+// "CommonNsiEdit" only with a resolver.
+void AddBookCommands(QHash<QString, std::function<void(QObject* sender)>>& commands,
+                     const TNsiBookResolver& nsiBook = {});

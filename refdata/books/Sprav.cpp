@@ -738,7 +738,7 @@ void TfrmSprav::FormShow() {
     cbFilter->setVisible(filterShown);
     pnlFilter->setVisible(filterShown);
     acRenew->setVisible(false);
-    if (GetEditAllowed()) {
+    if (GetEditAllowed() && RenewAllowed) {
         TSouz catalogue;
         catalogue.SetNormalName(CatalogueFileName(u"DBNAMES.DBF"_s));
         try {

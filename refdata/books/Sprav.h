@@ -96,6 +96,8 @@ class TfrmSprav : public QDialog {
     bool Opened = false;
     int LastKey = 0;
     bool DeletedHidden = false;
+    // Off for books that have no supplied table to be refreshed from (the bank book).
+    bool RenewAllowed = true;
     QString LayoutKey;
     std::function<void(TfrmSprav*)> OnFilterClick;
     // When set, replaces the insert action (books whose records are edited in a card).

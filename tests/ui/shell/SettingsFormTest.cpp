@@ -273,6 +273,14 @@ TEST_F(SettingsFormTest, AControlExplainsItselfInTheDescriptionPanel) {
     EXPECT_TRUE(panel->toPlainText().isEmpty());
 }
 
+TEST_F(SettingsFormTest, ADescriptionListShowsAllItsLinesInTurn) {
+    TfrmSettings form;
+    const QString memo = form.DescriptionOf(form.Control(u"setGTDMemoLimit"_s));
+    EXPECT_TRUE(memo.startsWith(u"Если Вы хотите, чтобы при вводе многострочных полей"_s));
+    EXPECT_TRUE(memo.contains(u"<br>Для задания предельных размеров"_s));
+    EXPECT_EQ(form.DescriptionOf(form.Control(u"setAutoSave"_s)), u"Запускать ли автосохранение рабочих файлов"_s);
+}
+
 TEST_F(SettingsFormTest, APageTurnedToShowsFromItsTop) {
     TfrmSettings form;
     form.resize(400, 200);

@@ -40,11 +40,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QKeyEvent>
@@ -603,9 +606,42 @@ QString TfrmSettings::DescriptionOf(const QWidget* control) const {
 
 void TfrmSettings::showDescription(const QWidget* control) {
     description_->clear();
+    described_ = control;
     const QString text = DescriptionOf(control);
     if (!text.isEmpty())
         description_->setHtml(text);
+    // The bar only when the lines, at the height of an "A" of the window's font, do not fit.
+    const int lines = description_->document()->lineCount();
+    const int letter = QFontMetrics(font()).boundingRect(u'A').height();
+    description_->setVerticalScrollBarPolicy(lines * letter > description_->viewport()->height()
+                                                 ? Qt::ScrollBarAlwaysOn
+                                                 : Qt::ScrollBarAlwaysOff);
+}
+
+void TfrmSettings::highlightControl(QWidget* control) {
+    if (control == highlighted_)
+        return;
+    if (highlighted_)
+        highlighted_->setPalette(highlightedPalette_);
+    highlighted_ = control;
+    highlightedPalette_ = control->palette();
+    if (control != description_ && !(qobject_cast<QAbstractButton*>(control) && vcl::tag(control) == -1)) {
+        QPalette active = control->palette();
+        const QColor caption = palette().color(QPalette::Active, QPalette::Highlight);
+        active.setColor(QPalette::WindowText, caption);
+        active.setColor(QPalette::ButtonText, caption);
+        control->setPalette(active);
+    }
+    showDescription(control);
+}
+
+void TfrmSettings::clearDescription() {
+    if (highlighted_)
+        highlighted_->setPalette(highlightedPalette_);
+    highlighted_ = nullptr;
+    description_->clear();
+    description_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    description_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
@@ -615,11 +651,24 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == Control(u"setVRTNPath"_s))
             checkProgramPathLeft();
     }
-    if (watched != lbHistory_ && watched->isWidgetType()) {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::Enter)
-            showDescription(static_cast<QWidget*>(watched));
+    if (watched == description_->viewport() && event->type() == QEvent::MouseMove) {
+        // The text stays while the user scrolls it.
+        const QWidget* last = described_;
+        if (highlighted_ != description_)
+            highlightControl(description_);
+        if (last)
+            showDescription(last);
+    } else if (watched != lbHistory_ && watched != description_->viewport() && watched->isWidgetType()) {
+        auto* control = static_cast<QWidget*>(watched);
+        // Push buttons and memo boxes are not lit by the mouse passing over them.
+        const bool mouseShy = qobject_cast<QPushButton*>(control) || qobject_cast<QTextEdit*>(control) ||
+                              qobject_cast<QPlainTextEdit*>(control);
+        if (event->type() == QEvent::FocusIn || (event->type() == QEvent::Enter && !mouseShy))
+            highlightControl(control);
+        else if (event->type() == QEvent::Enter)
+            showDescription(control);
         else if (event->type() == QEvent::Leave)
-            description_->clear();
+            clearDescription();
     }
     if (watched == lbHistory_) {
         if (event->type() == QEvent::KeyPress) {
@@ -649,6 +698,8 @@ void TfrmSettings::buildButtons() {
     description_ = vcl::create<QTextEdit>(this, bottom, u"memDescription"_s);
     description_->setReadOnly(true);
     description_->setMaximumHeight(90);
+    description_->viewport()->setMouseTracking(true);
+    description_->viewport()->installEventFilter(this);
     row->addWidget(description_, 1);
     auto* buttons = new QVBoxLayout;
     auto* write = vcl::create<QPushButton>(this, bottom, u"btnWrite"_s);

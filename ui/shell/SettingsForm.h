@@ -12,6 +12,7 @@
 
 #include "ui/kit/GetForm.h"
 
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,8 @@ class TfrmSettings : public TGetForm {
     bool SharedFolderChanged() const { return sharedDirChanged_; }
     // What the description panel shows for a control (rich text; empty for none).
     QString DescriptionOf(const QWidget* control) const;
+    // The control shown in the active-caption colour, the one whose description shows.
+    QWidget* HighlightedControl() const { return highlighted_; }
     bool Loading() const { return loading_; }
 
   protected:
@@ -74,6 +77,10 @@ class TfrmSettings : public TGetForm {
     void showHistory(const QString& key);
     void historyChosen();
     void showDescription(const QWidget* control);
+    // Mouse enter or focus: the previous control's colour back, the new one's in the active-caption
+    // colour, and its description shown; mouse leave: the colour back and the description cleared.
+    void highlightControl(QWidget* control);
+    void clearDescription();
     void historyFolderLeft(const QString& key);
     // Leaving the check program's path: a blank one switches the program off, one naming no file is
     // asked about (OK keeps it, Очистить empties it, Cancel opens the file dialog); false then.
@@ -99,6 +106,10 @@ class TfrmSettings : public TGetForm {
 
     QTabWidget* notebook_ = nullptr;
     QTextEdit* description_ = nullptr;
+    QWidget* highlighted_ = nullptr;
+    QPalette highlightedPalette_;
+    // The control whose description was shown last: the panel keeps showing it under the mouse.
+    const QWidget* described_ = nullptr;
     QListWidget* lbHistory_ = nullptr;
     QString historyKey_;
     QListWidget* to54From_ = nullptr;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -271,6 +272,40 @@ TEST_F(SettingsFormTest, AControlExplainsItselfInTheDescriptionPanel) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(number, &leave);
     EXPECT_TRUE(panel->toPlainText().isEmpty());
+}
+
+TEST_F(SettingsFormTest, TheControlUnderTheMouseIsLitAndItsTextStaysWhileThePanelIsScrolled) {
+    TfrmSettings form;
+    form.show();
+    QWidget* autoSave = form.Control(u"setAutoSave"_s);
+    QWidget* memo = form.Control(u"setGTDMemoLimit"_s);
+    auto* panel = form.ControlAs<QTextEdit>(u"memDescription"_s);
+    const QColor normal = autoSave->palette().color(QPalette::WindowText);
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(autoSave, &enter);
+    EXPECT_EQ(form.HighlightedControl(), autoSave);
+    EXPECT_NE(autoSave->palette().color(QPalette::WindowText), normal);
+    EXPECT_EQ(panel->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);  // one line fits
+
+    // Another control gives the first its colour back.
+    QApplication::sendEvent(memo, &enter);
+    EXPECT_EQ(autoSave->palette().color(QPalette::WindowText), normal);
+    QApplication::sendEvent(memo, &leave);
+    EXPECT_EQ(form.HighlightedControl(), nullptr);
+    EXPECT_TRUE(panel->toPlainText().isEmpty());
+
+    // Over the panel the last text comes back.
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel->viewport(), &move);
+    EXPECT_TRUE(panel->toPlainText().startsWith(u"Если Вы хотите"_s));
+    EXPECT_EQ(form.HighlightedControl(), panel);
+
+    // A push button is not lit by the mouse, only by the focus.
+    QWidget* button = form.Control(u"btnSetupMenu"_s);
+    const QColor buttonText = button->palette().color(QPalette::ButtonText);
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText), buttonText);
+    EXPECT_FALSE(panel->toPlainText().isEmpty());
 }
 
 TEST_F(SettingsFormTest, ADescriptionListShowsAllItsLinesInTurn) {

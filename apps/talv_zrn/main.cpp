@@ -51,6 +51,7 @@ void installRateCommands() {
     ShellHooks().Commands.insert(QStringLiteral("mnuValCalcClick"),
                                  [](QObject*) { ShowCurrencyCalculator(nullptr, false, true); });
     RecodeRubleCodes = RecodeBookCurrencyCodes;
+    InstallCurrencyBookRatesLoader();
 }
 
 }  // namespace

@@ -33,6 +33,19 @@ double RateOnDate(const QString& code, rtl::DateTime date) {
     return rate->RatePerUnit;
 }
 
-bool LoadRatesForDate(rtl::DateTime /*date*/) {
-    return true;
+namespace {
+
+std::function<bool(rtl::DateTime)>& ratesForDateLoader() {
+    static std::function<bool(rtl::DateTime)> loader;
+    return loader;
+}
+
+}  // namespace
+
+bool LoadRatesForDate(rtl::DateTime date) {
+    return !ratesForDateLoader() || ratesForDateLoader()(date);
+}
+
+void SetRatesForDateLoader(std::function<bool(rtl::DateTime)> loader) {
+    ratesForDateLoader() = std::move(loader);
 }

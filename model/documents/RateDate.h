@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Makes the date the rate cache's date in use and gives it back.
 rtl::DateTime SetRateDate(rtl::DateTime date);
 void AssignRateDate(rtl::DateTime date);
@@ -20,6 +22,8 @@ rtl::DateTime EffectiveRateDate();
 // The rate of one unit in force at the date: the newest archived rate of the code not after it, OKURS
 // divided by KOL; 1 for "000" and when the archive has none (or does not open).
 double RateOnDate(const QString& code, rtl::DateTime date);
-// The editors call it before SetRateDate when a document's rate date changes; the rates are read from
-// the archive as they are needed, so there is nothing to load. Always true.
+// The editors call it before SetRateDate when a document's rate date changes, and the start-up at the
+// latest "840" date: the currency book takes the rates in force on the date through the loader the rate
+// book installs (conversions read the archive as they need it). True when no loader is installed.
 bool LoadRatesForDate(rtl::DateTime date);
+void SetRatesForDateLoader(std::function<bool(rtl::DateTime)> loader);

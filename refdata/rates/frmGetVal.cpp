@@ -1142,6 +1142,16 @@ QString ShowCurrencyBook(int mode, const QString& code) {
     return form.Execute(mode, code);
 }
 
+bool LoadCurrencyBookRates(rtl::DateTime date) {
+    TfrmGetVal form;
+    form.LoadRatesIntoBook(date);
+    return true;
+}
+
+void InstallCurrencyBookRatesLoader() {
+    SetRatesForDateLoader(LoadCurrencyBookRates);
+}
+
 void RecodeBookCurrencyCodes() {
     vcl::BusyCursor busy;
     TSouz* before = NsiBases[kBookTable];

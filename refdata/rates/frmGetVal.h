@@ -154,6 +154,11 @@ class TfrmGetVal : public THelpBtnForm {
 // Makes the book, shows it in the mode on the code and frees it; the chosen code or an empty text.
 QString ShowCurrencyBook(int mode, const QString& code);
 
+// The book's rates made those in force on the date (the window is not shown); the loader behind
+// LoadRatesForDate, which InstallCurrencyBookRatesLoader installs.
+bool LoadCurrencyBookRates(rtl::DateTime date);
+void InstallCurrencyBookRatesLoader();
+
 // Rewrites the book's codes 890 and 891 to the one the ruble setting selects, record by record; an open
 // book keeps its current record, a closed one is closed again.
 void RecodeBookCurrencyCodes();

@@ -15,6 +15,7 @@
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/startup/UserTablesUpdate.h"
+#include "model/documents/RateDate.h"
 #include "core/text/FileRoutines.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/MessageDialogEx.h"
@@ -161,6 +162,9 @@ bool TMainFormTalvir::CheckDataOnStart() {
         UpdateUserTables(strNewBases(), fullRefresh, QString(), false);
         runHandler(QStringLiteral("mnuRestructClick"), this);
         SyncByCrcFiles(ProgramDir + QStringLiteral("SAMPLES\\FORMS\\"), WorkDir + QStringLiteral("PRINTER\\FORMS"));
+        // The currency book starts with the rates of the newest dollar rate on record.
+        if (const rtl::DateTime latest = LatestUsdRateDate(); latest > 0)
+            LoadRatesForDate(latest);
     } catch (const ECheckStrError& e) {
         ShowCheckError(e.message());
     } catch (const std::exception& e) {

@@ -123,6 +123,15 @@ TEST_F(BookFolder, LoadingADateFillsRatesUnitsAndTheGridColour) {
     EXPECT_TRUE(form.lblProc->text().startsWith(u"Поиск -> 01.03.2020 ..."_s));
 }
 
+TEST_F(BookFolder, TheRatesForADateReachTheBookThroughTheInstalledLoader) {
+    InstallCurrencyBookRatesLoader();
+    EXPECT_TRUE(LoadRatesForDate(day(2020, 2, 20)));
+    EXPECT_EQ(bookField(u"840"_s, u"KOM_RAT"_s), u"71.0000"_s);
+    EXPECT_TRUE(LoadRatesForDate(day(2020, 3, 1)));
+    EXPECT_EQ(bookField(u"840"_s, u"KOM_RAT"_s), u"70.0000"_s);
+    SetRatesForDateLoader({});
+}
+
 TEST_F(BookFolder, SharedTableChainsItsAfterPostAndIsReopenedWhenTheBookGoes) {
     int previousPosts = 0;
     book()->events().afterPost = [&previousPosts](vcl::TableDataset&) { ++previousPosts; };

@@ -1,0 +1,46 @@
+// The commodity code, rates, preferences and payment boxes of the declaration window (boxes 33, 34, 36,
+// 16, 41, 47 and B), and the rate commands: the handlers fill the window's slots by name; the functions
+// below are what the window's other parts call.
+#pragma once
+
+#include "model/tree/SpravValue.h"
+#include "platform/rtl/DateTime.h"
+
+#include <functional>
+
+class QObject;
+class QString;
+class TFormDclView;
+class TRanges;
+
+// Fills the window's slots of these boxes; the window's constructor calls it.
+void InstallRatesHandlers(TFormDclView& form);
+
+// After box 33 took a new code (sender: the control that changed it, may be none): the code's highlight,
+// the tariff's units, the marking items and, for a full code, the rate choice or the preferences.
+void AfterCommodityCodeChanged(TFormDclView& form, QObject* sender);
+// Box 16 summarises the countries of origin of all goods, the current item's counted as code: the name
+// of the one country, or "РАЗНЫЕ". True when box 16 changed.
+bool UpdateOriginSummary(TFormDclView& form, const QString& code);
+// The rates of the current goods item read again from the tariff, or the saved choices found again.
+void ReloadCurrentGoodsRates(TFormDclView& form);
+// The rates of every goods item read again ("Перечитать ставки для ВСЕХ товаров").
+void ReloadAllGoodsRates(TFormDclView& form);
+// The assortment lines rebuilt from the box 44 rows (folder empty: the store's own).
+void LoadAssortmentFromBackRows(const QString& folder);
+// A base value of box 47 changed (sender: its control, may be none): box 47 of the item and box B
+// marked to be calculated again.
+void GR47HaveChanged(TFormDclView& form, QObject* sender);
+
+// Among the payment kinds 2, 7, 8 and 9, the kind with the most rate variants (the first of equal ones;
+// kind 2 when all are empty); count, when given, receives that number.
+int LargestRateListKind(const TRanges& ranges, int* count);
+// The measures of all tabs together.
+int MeasureVariantCount(const TRanges& ranges);
+
+// The reference-book window the box pickers of these boxes open (the program's book window unless a
+// test puts another in place).
+std::function<TSpravChoice(const TSpravRequest&)>& RatesBookBrowser();
+// Today's date as these boxes see it; the clock, when set, answers instead of the system's.
+rtl::DateTime RatesToday();
+std::function<rtl::DateTime()>& RatesClock();

@@ -1,6 +1,6 @@
 #include "core/data/FieldDescription.h"
 
-#include "CatalogueTestSupport.h"
+#include "TableTestSupport.h"
 #include "core/base/ProgramLocale.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Catalogues.h"
@@ -8,6 +8,7 @@
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/CatalogueTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 #include "core/data/Reindex.h"
 
-#include "CatalogueTestSupport.h"
+#include "TableTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Catalogues.h"
 #include "core/data/Souz.h"
 #include "core/ui/ProgressKey.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/CatalogueTables.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

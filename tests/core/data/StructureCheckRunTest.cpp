@@ -1,6 +1,6 @@
 #include "core/data/frmCheckStructure.h"
 
-#include "CatalogueTestSupport.h"
+#include "TableTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Catalogues.h"
 #include "core/data/NsiTables.h"
@@ -8,6 +8,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/CatalogueTables.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,5 @@
 #include "TableTestSupport.h"
 
-#include "platform/win/CodePage.h"
-#include "platform/xbase/Sx.h"
-#include "platform/xbase/WorkArea.h"
-#include "platform/xbase/dbf/Table.h"
-
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,30 +11,6 @@
 #include <stdexcept>
 
 namespace tabletest {
-
-void makeTable(const std::string& path, const std::vector<Field>& fields,
-               const std::vector<std::vector<std::string>>& rows, bool oem) {
-    std::vector<xbase::FieldSpec> specs;
-    for (const Field& f : fields)
-        specs.push_back(xbase::FieldSpec{f.name, f.type, f.width, f.decimals});
-    xbase::Table::create(path, specs, xbase::TableKind::Fox);
-    if (rows.empty())
-        return;
-    const int before = sx_WorkArea({});
-    sx_Use(path, "MAKETABLE", xbase::kOpenExclusive, xbase::kDriverCdx);
-    sx_SetTranslate(oem);
-    for (const auto& row : rows) {
-        sx_AppendBlank();
-        for (size_t i = 0; i < row.size() && i < fields.size(); ++i) {
-            const int type = fields[i].type == 'M' ? xbase::kReplaceMemo : xbase::kReplaceText;
-            const std::string bytes = win::fromUtf8(row[i], win::CodePage::Cp1251);
-            sx_Replace(fields[i].name, type, std::string_view(bytes));
-        }
-    }
-    sx_Commit();
-    sx_Close();
-    sx_Select(before);
-}
 
 std::string readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/rtl/Questions.h"
+#include "support/DbfTables.h"
 #include "support/TempDir.h"
 
 #include <QString>
@@ -24,17 +25,12 @@ class TempDir : public testsupport::TempDir {
     QString folder() const { return QString::fromStdString(path()); }
 };
 
-struct Field {
-    std::string name;
-    char type;
-    int width;
-    int decimals = 0;
-};
+using Field = testsupport::DbfField;
 
-// Writes a FoxPro table (FPT memos) with the fields and the rows; each row gives field texts in order
-// in UTF-8 ("YYYYMMDD" for dates, "T"/"F" for logicals); text is stored as CP866 when oem is set.
-void makeTable(const std::string& path, const std::vector<Field>& fields,
-               const std::vector<std::vector<std::string>>& rows = {}, bool oem = true);
+inline void makeTable(const std::string& path, const std::vector<Field>& fields,
+                      const std::vector<std::vector<std::string>>& rows = {}, bool oem = true) {
+    testsupport::makeDbfTable(path, fields, rows, oem);
+}
 
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);

@@ -1,11 +1,12 @@
 #include "core/data/frmIndex.h"
 
-#include "CatalogueTestSupport.h"
+#include "TableTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/CatalogueTables.h"
 
 #include <QApplication>
 

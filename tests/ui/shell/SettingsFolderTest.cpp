@@ -14,6 +14,7 @@
 #include "platform/vcl/StrHolder.h"
 #include "platform/win/IniFile.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/CatalogueTables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,77 +63,23 @@ class SettingsFolderTest : public shelltest::ShellTest {
         return win::IniFile(path(u"WORK/TALVIR.INI"_s)).value(u"GtdGlobals"_s, key).value_or(u"<none>"_s);
     }
 
-    // A table of the temporary folder with its records, each given as field and value.
-    using SfRecord = std::vector<std::pair<std::string, std::string>>;
-    void writeTable(const QString& name, const std::vector<xbase::FieldSpec>& fields,
-                    const std::vector<SfRecord>& records) const {
-        const std::string file = path(name).toStdString();
-        xbase::Table::create(file, fields, xbase::TableKind::Fox);
-        const int before = sx_WorkArea({});
-        sx_Use(file, "SFTABLE", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const SfRecord& record : records) {
-            sx_AppendBlank();
-            for (const auto& [field, value] : record)
-                sx_Replace(field, field == "STRUCT" ? xbase::kReplaceMemo : xbase::kReplaceText,
-                           std::string_view(value));
-        }
-        sx_Commit();
-        sx_Close();
-        sx_Select(before);
-    }
-
     // The table catalogue of the maintenance with the archive counter table in the archive folder and the
     // shared customs table (the user's only copy) in the shared folder, both made when missing; without
     // the index catalogue every maintenance run fails.
     void makeCatalogues(bool withIndexCatalogue = true) const {
-        const std::string structure = "NUM        C 010 00\r\n";
-        std::vector<SfRecord> tables, tags;
+        std::vector<cataloguetest::Entry> tables;
+        std::vector<cataloguetest::Tag> tags;
         for (const auto& [name, place, subdir, userOnly] :
-             {std::tuple{"LOCKS", "A", "%A%", "F"}, std::tuple{"USERCUST", "C", "", "T"}}) {
-            tables.push_back({{"ORD", std::to_string(tables.size() + 1)},
-                              {"DBNAME", name},
-                              {"DBEXT", "DBF"},
-                              {"DBDESC", name},
-                              {"PLACE", place},
-                              {"SUBDIR", subdir},
-                              {"USERONLY", userOnly},
-                              {"CREATENULL", "T"},
-                              {"TRANSLATE", "F"},
-                              {"STRUCT", structure}});
-            tags.push_back({{"DBNAME", name},
-                            {"TAGNAME", "NUM"},
-                            {"INDEXP", "NUM"},
-                            {"INDUNIQUE", "F"},
-                            {"TRANSLATE", "F"}});
+             {std::tuple{"LOCKS", "A", "%A%", false}, std::tuple{"USERCUST", "C", "", true}}) {
+            cataloguetest::Entry table(name, place, subdir, cataloguetest::line("NUM", 'C', 10));
+            table.useronly = userOnly;
+            table.createnull = true;
+            tables.push_back(table);
+            tags.emplace_back(name, "NUM", "NUM");
         }
-        writeTable(u"DBF/DBNAMES.DBF"_s,
-                   {{"ORD", 'N', 3},
-                    {"DBNAME", 'C', 8},
-                    {"DBEXT", 'C', 3},
-                    {"DBDESC", 'C', 30},
-                    {"TNVED", 'C', 10},
-                    {"PLACE", 'C', 1},
-                    {"SUBDIR", 'C', 20},
-                    {"USERFILE", 'C', 8},
-                    {"USERONLY", 'L', 1},
-                    {"BACKFILE", 'C', 8},
-                    {"CREATENULL", 'L', 1},
-                    {"TRANSLATE", 'L', 1},
-                    {"STRUCT", 'M', 10},
-                    {"PROG", 'C', 1},
-                    {"DRIVER", 'C', 3},
-                    {"DEFAULT", 'C', 8},
-                    {"CMP_TAG", 'C', 10}},
-                   tables);
+        cataloguetest::makeCatalogue(path(u"DBF/DBNAMES.DBF"_s).toStdString(), tables);
         if (withIndexCatalogue)
-            writeTable(u"DBF/INDEXES.DBF"_s,
-                       {{"DBNAME", 'C', 8},
-                        {"TAGNAME", 'C', 10},
-                        {"INDEXP", 'C', 100},
-                        {"INDFOR", 'C', 100},
-                        {"INDUNIQUE", 'L', 1},
-                        {"TRANSLATE", 'L', 1}},
-                       tags);
+            cataloguetest::makeIndexes(path(u"DBF/INDEXES.DBF"_s).toStdString(), tags);
     }
 
     static vcl::FolderEdit* folderEdit(const TfrmSettings& form, const QString& name) {
@@ -345,7 +292,7 @@ TEST_F(SettingsFolderTest, AFailedBaseCheckSavesNothingAndTellsWhichFolder) {
 
 TEST_F(SettingsFolderTest, ANewSharedFolderIsCheckedCreatedCopiedOrRefused) {
     makeCatalogues();
-    writeTable(u"SOURCE/USERCUST.DBF"_s, {{"NUM", 'C', 10}}, {{{"NUM", "copied"}}});
+    testsupport::makeDbfTable(path(u"SOURCE/USERCUST.DBF"_s).toStdString(), {{"NUM", 'C', 10}}, {{"copied"}});
     enum class Left { None, Untouched, Made, Copied };
     const struct {
         const char* why;

@@ -6,8 +6,12 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
+#include "model/documents/ValKursRateStore.h"
+#include "support/CatalogueTables.h"
+#include "support/RatesTable.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 #include <zip.h>
@@ -52,6 +56,49 @@ TEST_F(StartupCheck, SameVersionRunsNoMaintenanceButTheRefreshes) {
     EXPECT_EQ(calls, QStringList{QStringLiteral("restruct")});
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_EQ(win::IniFile(ProgramDir + "VERSION.INI").readString("Version", "DoNotDeleteThisFile", {}), "1");
+}
+
+TEST_F(StartupCheck, ANewVersionChecksTheBasesMergesTheSuppliedRatesAndThenWritesBothVersionKeys) {
+    win::IniFile(ProgramDir + "VERSION.INI").writeString("Version", "VersionNumber", "1.00");
+    cataloguetest::makeCatalogue(path("DBF/DBNAMES.DBF").toStdString(), {});
+    cataloguetest::makeIndexes(path("DBF/INDEXES.DBF").toStdString(), {});
+    // The user's rates book is in the list of user tables; the supplied rates are newer than the user's.
+    writeFile("USERBOOK.LST", QByteArray("1;VALUTA.DBF;VALUTA.DBF;VALUTA;Rates;%C%\r\n"));
+    QDir(path("")).mkpath("SHARED");
+    QDir(path("")).mkpath("SAMPLES");
+    const QString savedShared = SharedFolderPath, savedSamples = SamplesDir;
+    SharedFolderPath = ProgramDir + "SHARED\\";
+    SamplesDir = ProgramDir + "SAMPLES\\";
+    ratestest::makeRatesTable(path("SHARED/").toStdString(), {{"840", 1, 70.0, "20200110"}});
+    ratestest::makeRatesTable(path("SAMPLES/").toStdString(),
+                              {{"840", 1, 69.0, "20200105"}, {"840", 1, 72.5, "20200120"}});
+    ValKurs().ClearCache();
+    TValKursRateStore store;
+    SetRateStore(&store);
+    rtl::DateTime loadedFor = 0;
+    SetRatesForDateLoader([&loadedFor](rtl::DateTime date) {
+        loadedFor = date;
+        return true;
+    });
+
+    TMainFormTalvir form;
+    vcl::ScriptedDialogs dialogs;
+    dialogs.press(QStringLiteral("Нет"));  // the rates are old: not edited now
+    const bool done = form.CheckDataOnStart();
+    const rtl::DateTime latest = ValKurs().GetLatestUsdDate();
+    SetRateStore(nullptr);
+    SetRatesForDateLoader({});
+    SharedFolderPath = savedShared;
+    SamplesDir = savedSamples;
+
+    EXPECT_TRUE(done);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("Курсы валют за 20.01.2020")));
+    EXPECT_EQ(latest, ratestest::day(2020, 1, 20));
+    EXPECT_EQ(loadedFor, ratestest::day(2020, 1, 20));
+    EXPECT_EQ(win::IniFile(ProgramDir + "VERSION.INI").readString("Version", "VersionNumber", {}), "2.00");
+    EXPECT_EQ(win::IniFile(WorkDir + "TALVIR.INI").readString("Main", "Version", {}), "2.00");
+    ValKurs().ClearCache();
 }
 
 TEST_F(StartupCheck, AnOlderOutsideProgramIsReportedAndNamesTheControlToSet) {

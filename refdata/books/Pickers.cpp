@@ -209,12 +209,12 @@ int TGr17Form::Execute(QString& code, QString& name) {
         OnBookCreated(book);
     QString result;
     if (!code.trimmed().isEmpty()) {
-        book.Execute(code, u"Справочник стран"_s, u"OKSMT"_s, u"KOD"_s, 5, result);
+        book.Execute(code, Caption, u"OKSMT"_s, u"KOD"_s, 5, result);
     } else {
         // Without a code the book opens in name order on the name, searched in the name column.
         book.KeyField = u"NAME"_s;
         QString n;
-        book.ExecuteEx(u"Справочник стран"_s, u"OKSMT"_s, u"NAME"_s, {}, {}, {}, name, n, 5, result);
+        book.ExecuteEx(Caption, u"OKSMT"_s, u"NAME"_s, {}, {}, {}, name, n, 5, result);
     }
     if (book.result() == rtl::mrOk) {
         code = book.ResultValues[0].toString();
@@ -526,6 +526,10 @@ TGr14Form::TGr14Form(QWidget* owner) : book_(new TfrmSpravREG_TI(owner)) {
 
 TGr14Form::~TGr14Form() = default;
 
+TfrmSpravREG_TI* TGr14Form::Book() const {
+    return book_.get();
+}
+
 void TGr14Form::SetKind(int kind) {
     kind_ = kind;
     struct KindBook {
@@ -564,6 +568,10 @@ TGr02Form::TGr02Form(QWidget* owner) : book_(new TfrmSpravREG_TI(owner)) {
 }
 
 TGr02Form::~TGr02Form() = default;
+
+TfrmSpravREG_TI* TGr02Form::Book() const {
+    return book_.get();
+}
 
 void TGr02Form::SetResidentInn(const QString& inn) {
     book_->SetResidentInn(rightTrimmed(inn));

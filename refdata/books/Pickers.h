@@ -75,6 +75,8 @@ void FindDeliveryTerms(const QString& key, RUslPost& terms);
 class TGr17Form {
   public:
     explicit TGr17Form(QWidget* owner = nullptr) : owner_(owner) {}
+    // The window's title; the document windows give it the box's caption.
+    QString Caption = QStringLiteral("Справочник стран");
     int Execute(QString& code, QString& name);
     // The book of the last Execute while it runs (tests work it).
     std::function<void(TfrmSprav&)> OnBookCreated;
@@ -161,7 +163,8 @@ class TGr14Form {
     int Kind() const { return kind_; }
     void SetResidentInn(const QString& inn);
     int Execute(const QString& inn);
-    TfrmSpravREG_TI* Book() const { return book_.get(); }
+    // Out of line: the holder needs the book's full type, which this header only names.
+    TfrmSpravREG_TI* Book() const;
     TRegTiRecord Result;
 
   private:
@@ -174,7 +177,8 @@ class TGr02Form {
     ~TGr02Form();
     void SetResidentInn(const QString& inn);
     int Execute(const QString& key);
-    TfrmSpravREG_TI* Book() const { return book_.get(); }
+    // Out of line: the holder needs the book's full type, which this header only names.
+    TfrmSpravREG_TI* Book() const;
     TRegTiRecord Result;
 
   private:

@@ -11,6 +11,7 @@
 #include "core/ui/LTimer.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArchivModule.h"
+#include "model/tree/Value.h"
 #include "platform/vcl/Application.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/shell/MainFormTalvir.h"

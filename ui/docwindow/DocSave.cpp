@@ -14,6 +14,7 @@
 #include "core/text/DocNumber.h"
 #include "core/text/ResourceText.h"
 #include "core/text/TextTokens.h"
+#include "core/ui/ExtLabelVar.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/documents/ArchivModule.h"
 #include "model/tree/Value.h"

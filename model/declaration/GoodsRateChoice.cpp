@@ -11,7 +11,7 @@
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
-#include "model/declaration/RangesFormStandIn.h"
+#include "model/declaration/RateChoiceWindow.h"
 #include "model/tree/MemoValue.h"
 #include "platform/rtl/Questions.h"
 #include "refdata/tariff/Ranges.h"
@@ -31,7 +31,17 @@ bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resul
     if (code.size() <= 8)
         return false;
     TRanges& ranges = Ranges();
-    std::unique_ptr<TfrmRanges> window = TfrmRanges::Create(form);
+    std::unique_ptr<TRateChoiceWindow> window = TRateChoiceWindow::Create(form);
+    // Without a window nothing is shown: the choice is cancelled and the item's own indexes stand.
+    if (!window) {
+        if (resultCode)
+            *resultCode = rtl::mrCancel;
+        if (!forced)
+            return false;
+        ApplyTariff(gr31_->AddEdIzm()->Code()->GetText(), form);
+        CheckPreferences(false);
+        return true;
+    }
     if (resultCode) {
         window->AllVisible = true;
         *resultCode = rtl::mrCancel;
@@ -45,7 +55,7 @@ bool TAdditionList::ChooseRates(QObject* form, bool forced, int mode, int* resul
         window->MeasureIndexes[size_t(t)] = ranges.MeasureChosen[size_t(t)];
     }
     window->Mode = mode;
-    window->Countries = OpenNsiTable(kWindowTable, false);
+    window->RateSigns = OpenNsiTable(kWindowTable, false);
     const TCountryAttributes& attributes = gr34_->CountryAttributes;
     window->CountryLetter =
         attributes.Prefer == u'S' || attributes.Prefer == u's' ? attributes.Prefer : attributes.Develop;

@@ -5,7 +5,7 @@
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
-#include "model/declaration/RangesFormStandIn.h"
+#include "model/declaration/RateChoiceWindow.h"
 #include "model/tree/MemoValue.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ScriptedDialogs.h"
@@ -27,15 +27,17 @@ struct WindowScript {
     std::array<int, RatesKindCount> rates{};
     std::array<int, MeasureTabCount> measures{};
     int shown = 0;
-    TfrmRanges seen;
+    struct Seen : TRateChoiceWindow {
+        int ShowModal() override { return 0; }
+    } seen;
 };
 
-class ScriptedWindow : public TfrmRanges {
+class ScriptedWindow : public TRateChoiceWindow {
   public:
     explicit ScriptedWindow(WindowScript& script) : script_(script) {}
     int ShowModal() override {
         ++script_.shown;
-        script_.seen = static_cast<const TfrmRanges&>(*this);
+        static_cast<TRateChoiceWindow&>(script_.seen) = static_cast<const TRateChoiceWindow&>(*this);
         RateIndexes = script_.rates;
         MeasureIndexes = script_.measures;
         return script_.result;
@@ -49,11 +51,11 @@ class GoodsRateChoiceTest : public goodstest::GoodsTest {
   protected:
     void SetUp() override {
         GoodsTest::SetUp();
-        TfrmRanges::SetFactory([this](QObject*) { return std::make_unique<ScriptedWindow>(script); });
+        TRateChoiceWindow::SetFactory([this](QObject*) { return std::make_unique<ScriptedWindow>(script); });
         makeItem();
     }
     void TearDown() override {
-        TfrmRanges::SetFactory({});
+        TRateChoiceWindow::SetFactory({});
         doc.reset();
         GoodsTest::TearDown();
     }
@@ -174,8 +176,8 @@ TEST_F(GoodsRateChoiceTest, ChooseRates_ACodeOfEightCharactersOrTheDefaultWindow
     EXPECT_EQ(resultCode, -1);
     EXPECT_EQ(item->Ranges().Chosen[2], 0);
 
-    // Until the tariff window is installed the window answers Cancel unseen.
-    TfrmRanges::SetFactory({});
+    // Without an installed window the choice is cancelled unseen.
+    TRateChoiceWindow::SetFactory({});
     item->Good()->Code()->SetText(u"8703211090"_s);
     chooseRate(*item, 2, makeRate(10));
     EXPECT_FALSE(item->ChooseRates(nullptr, false, 0, &resultCode));

@@ -1,6 +1,7 @@
 // The rate-choice window of a goods item's tariff ranges, as the goods item drives it: what the window is
-// given, its modal run and the indexes it hands back. The window itself belongs to the reference-data
-// code, which installs its factory; until then the window answers Cancel without showing anything.
+// given, its modal run and the indexes it hands back. The window itself belongs to the declaration
+// window's code, which installs its factory at start; without one nothing is shown and the choice counts
+// as cancelled.
 #pragma once
 
 #include "refdata/tariff/Ranges.h"
@@ -17,9 +18,9 @@ class QObject;
 class TCountry;
 class TSouz;
 
-class TfrmRanges {
+class TRateChoiceWindow {
   public:
-    virtual ~TfrmRanges();
+    virtual ~TRateChoiceWindow();
 
     // The lists shown, one a payment kind (none where the kind has no list) and one a measure tab.
     std::array<TBaseList*, RatesKindCount> RateLists{};
@@ -27,8 +28,9 @@ class TfrmRanges {
     // The chosen indexes: the item's when shown, the user's after the modal run.
     std::array<int, RatesKindCount> RateIndexes{};
     std::array<int, MeasureTabCount> MeasureIndexes{};
+    // The group shown first: a payment kind; 255 or a kind without a list, the first group.
     int Mode = 0;
-    TSouz* Countries = nullptr;  // reference table 2 as the goods item hands it
+    TSouz* RateSigns = nullptr;  // the rate-sign book, for the user's own rates
     QChar CountryLetter = u' ';
     bool Import = true;
     TCountry* Country = nullptr;
@@ -41,10 +43,11 @@ class TfrmRanges {
     bool CloseEnabled = true;   // the title bar's close button
 
     // Shown modally; the modal result: 1 OK (btnOk), 2 Cancel (CancelBtn), 8 btnAll.
-    virtual int ShowModal();
+    virtual int ShowModal() = 0;
 
-    using TFactory = std::function<std::unique_ptr<TfrmRanges>(QObject* owner)>;
-    // Replaces the window the goods items create; an empty factory brings back the default one.
+    using TFactory = std::function<std::unique_ptr<TRateChoiceWindow>(QObject* owner)>;
+    // The window the goods items create; an empty factory leaves them without one.
     static void SetFactory(TFactory factory);
-    static std::unique_ptr<TfrmRanges> Create(QObject* owner);
+    // None while no factory is installed.
+    static std::unique_ptr<TRateChoiceWindow> Create(QObject* owner);
 };

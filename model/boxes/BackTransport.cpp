@@ -5,8 +5,8 @@
 #include "core/ui/AskOnce.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/boxes/BackRows.h"
-#include "model/boxes/BackSheetStandIn.h"
 #include "model/documents/ArcAddition.h"
+#include "model/tree/DocShowFormLink.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/SpravValue.h"
@@ -249,8 +249,9 @@ void TTransport::ChildChanged(TGraphParent* changed) {
     }
     if (changed == Amount)
         if (const TDocumentRoot* doc = GetDocument())
-            if (QAction* item = BoxMenuItem(doc->GetBoundForm(), BoxTag()))
-                item->trigger();
+            if (TDocShowFormLink* window = DocShowFormOf(doc->GetBoundForm()))
+                if (QAction* item = window->BackCommandOfKind(BackSideKind()))
+                    item->trigger();
     TGraphParent::ChildChanged(changed);
 }
 

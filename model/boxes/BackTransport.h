@@ -67,8 +67,8 @@ class TTransport : public TGraphParent, public TCountryChangeListener {
     void ClearValues();
 
     int BoxKind() const { return boxKind_; }
-    // The box number of the editor's box menu item: 18 or 21.
-    int BoxTag() const { return boxKind_ == bkBorder ? 21 : 18; }
+    // The back-side kind of the vehicles: 0 box 18, 1 box 21.
+    int BackSideKind() const { return boxKind_ == bkBorder ? 1 : 0; }
 
     // Set by the cargo declaration model; none at creation.
     TBackTS* Table = nullptr;

@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+class QAction;
 class QWidget;
 class TDrawGrid;
 class TGraphParent;
@@ -26,9 +27,12 @@ class TDocShowFormLink : public TGridBoxWindow {
     // Gives the focus back to a control without its enter and exit events.
     virtual void RestoreFocus(QWidget* control) = 0;
     // Builds the grid's column map "ColIndexes", its rows, columns and widths for the table.
-    virtual void SetupTableGrid(TDrawGrid* grid, TGraphTable* table) = 0;
+    virtual void SetupGridColumns(TDrawGrid* grid, TGraphTable* table) = 0;
     // The goods item the window shows; nullptr when none.
     virtual TGraphParent* CurrentItem() const = 0;
+    // The window's command that opens the back side of a kind (0 box 18, 1 box 21, 5 the goods
+    // description ...) when it is visible, enabled and does something; nullptr when none.
+    virtual QAction* BackCommandOfKind(int /*kind*/) const { return nullptr; }
 };
 
 // The editor window behind a form; nullptr when the form is none.

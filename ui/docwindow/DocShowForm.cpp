@@ -257,6 +257,7 @@ void TDocShowForm::BindDocument(TArcDocSetOrOne* document) {
             back->OnEdit(back);
     };
     PrepareControls();
+    AttachGridEvents();
     prepareRateDate(current);
     ApplyFonts();
 }
@@ -328,8 +329,6 @@ void TDocShowForm::ShowCheckResult(const QString&) {}
 bool TDocShowForm::InsertGoodsItem(int, bool) {
     return false;
 }
-
-void TDocShowForm::ApplyFonts() {}
 
 // --- The document ---------------------------------------------------------------------------------------
 
@@ -565,6 +564,7 @@ void TDocShowForm::Loaded() {
             }
         }
         loadMemoLimits();
+        installPageHandlers();
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect r = frameGeometry();
             r.moveCenter(screen->availableGeometry().center());
@@ -607,11 +607,6 @@ void TDocShowForm::SetOnEnter(QWidget* box, std::function<void(QObject*)> handle
         return;
     onEnter_[box] = std::move(handler);
     box->installEventFilter(this);
-}
-
-void TDocShowForm::GoodsComboChange() {
-    if (FGoodsComboOnChange)
-        FGoodsComboOnChange(FGoodsCombo);
 }
 
 void TDocShowForm::BoxEnter(QWidget* box) {
@@ -769,23 +764,7 @@ void TDocShowForm::prepareRateDate(TArcDocument* document) {
     rateDate->SetAsDate(latest);
 }
 
-void TDocShowForm::FillGoodsCombo() {
-    if (!FGoodsCombo)
-        return;
-    const TArcDocument* doc = CurrentDocument();
-    const QSignalBlocker block(FGoodsCombo);
-    FGoodsCombo->clear();
-    if (!doc)
-        return;
-    for (int n = 1; n <= doc->ItemCount(); ++n)
-        FGoodsCombo->addItem(u"  - "_s + QString::number(n) + u" -"_s);
-    FGoodsCombo->addItem(u"Новый"_s);
-    FGoodsCombo->setCurrentIndex(doc->CurrentItemIndex() - 1);
-}
-
 // --- Focus and editing, as far as the window's base knows them ----------------------------------------
-
-void TDocShowForm::SetupTableGrid(TDrawGrid*, TGraphTable*) {}
 
 TGridBox* TDocShowForm::GridBoxByName(const QString&) {
     return nullptr;

@@ -24,6 +24,8 @@
 class QAction;
 class QComboBox;
 class QMenu;
+class QPainter;
+class QLabel;
 class QMenuBar;
 class QMouseEvent;
 class QScrollArea;
@@ -38,6 +40,9 @@ class TValute;
 class TExtLabelVar;
 class TExtMemo;
 class TLimitMemo;
+class TColumnsGrid;
+class TUnknownColumn;
+struct TCellEditorHandlers;
 namespace vcl {
 class PictureEdit;
 }
@@ -53,6 +58,9 @@ TEditorLoad EditorTextOfLabel(int dataType, const QString& mask, const QString& 
 // The text a value takes from the editor's content by data type; masked text boxes whose open places
 // are blank store an empty text.
 QString ValueTextOfEditor(int dataType, const QString& mask, const QString& content, const QString& withoutLiterals);
+// The text a grid cell takes from the editor laid over it: whole numbers trimmed, real numbers normalised,
+// dates as DD.MM.YYYY.
+QString GridCellTextOfEditor(int dataType, const QString& content);
 
 // Holds a combo box's own enter handler while the window's runs first; named "_INNERCTRL", owned by the
 // combo box.
@@ -163,7 +171,7 @@ class TDocShowForm : public THelpBtnForm,
     void ForgetEditedValue() { currentValue_ = nullptr; }
     QWidget* CurrentControl() const override;
     void RestoreFocus(QWidget* control) override;
-    void SetupTableGrid(TDrawGrid* grid, TGraphTable* table) override;
+    void SetupGridColumns(TDrawGrid* grid, TGraphTable* table) override;
     TGraphParent* CurrentItem() const override { return currentGoodsItem_; }
     TGridBox* GridBoxByName(const QString& name) override;
     bool CommitEditor(bool keepOpen) override;
@@ -314,6 +322,82 @@ class TDocShowForm : public THelpBtnForm,
     void CopyBox25To26();
     void CopyBoxToOthers();
     virtual void SetMemoLimits();
+    TColumnsGrid* boxMenuGrid() const;
+
+    // Table boxes in grids: a column grid named "dbe" + a table's field name shows the table through
+    // these events, which the window gives every such grid that has none of its own when a document is
+    // bound. Row r counts the data rows from 0; r equal to the filled row count is the entry row.
+    TGraphTable* TableOfGrid(const TDrawGrid* grid) const;
+    void SyncGridRows(TDrawGrid* grid, TGraphTable* table);
+    void AttachGridEvents();
+    void CreateCellEditor(TColumnsGrid* grid, TUnknownColumn* column, QWidget*& editor, TCellEditorHandlers& handlers);
+    void GridEnter(TColumnsGrid* grid);
+    void GridGetCellText(const TColumnsGrid* grid, int row, QString& text, TUnknownColumn* column);
+    void GridSetCellText(TColumnsGrid* grid, int row, const QString& text, TUnknownColumn* column);
+    void GridSortText(TColumnsGrid* grid, int row, QString& text);
+    void GridRowMoved(TColumnsGrid* grid, int from, int to);
+    void GridSetMark(TColumnsGrid* grid, int row, bool& value);
+    void GridGetMark(TColumnsGrid* grid, int row, bool& marked);
+    void GridKeyDown(TColumnsGrid* grid, int& key, Qt::KeyboardModifiers shift);
+    // The clipboard text of the marked rows (else of the current row), and its rows typed into the
+    // entry row of a grid of the same class.
+    void CopyGridRows(TColumnsGrid* grid);
+    void PasteGridRows(TColumnsGrid* grid);
+    QPointer<QWidget> FCurrentGrid;
+    // The table box of the grid last entered; cleared with the editor as the current value is.
+    TGraphTable* FCurrentTable = nullptr;
+
+    // Fonts of the window's boxes, kept per window class in the registry settings.
+    void ChooseWindowFont();
+    void ChooseBoxFont(QObject* sender);
+
+    // Pages, scrolling, splitters and the back-side popup: the handlers the window puts on the form's
+    // controls once it is loaded. Turning a page runs the page events: before (it may refuse), after.
+    static QScrollArea* ScrollBoxOf(QObject* control);
+    bool TurnNotebookPage(int index);
+    void NotebookPageChanging(QObject* sender, int newIndex, bool& allow);
+    void NotebookPageChanged(QObject* sender, int index);
+    // The box to focus on a page, searched from the edited box's order number; nullptr when none.
+    QWidget* FirstBoxOfPage(int page, bool descending);
+    void EditorEnter(QObject* sender);
+    void EditorExit(QObject* sender);
+    // Marks a focused check box with a frame 2 pixels around it; a second call takes it away.
+    void InvertCheckBoxFrame(QWidget* check);
+    // A plain label's click runs its panel's click handler.
+    void LabelClick(QObject* sender);
+    void SetOnClick(QWidget* panel, std::function<void(QObject* sender)> handler);
+    QHash<QObject*, std::function<void(QObject*)>> FPanelClicks;
+    void ScrollBoxWheelDown(QObject* sender, Qt::KeyboardModifiers shift, const QPoint& at, bool& handled);
+    void ScrollBoxWheelUp(QObject* sender, Qt::KeyboardModifiers shift, const QPoint& at, bool& handled);
+    void SplitterCanResize(QObject* sender, int& newSize, bool& accept);
+    void SplitterMoved(QObject* sender);
+    void SideSplitterMoved(QObject* sender);
+    int FSplitterTop = 0;
+    // Closes the gap below the visible children of a panel (a negative gap grows it).
+    void ShrinkToFit(QWidget* control);
+    // The control's hint in the aqua hint window under it (setting ViewBlueHint); nullptr shows the last.
+    void ShowBoxHint(QWidget* control);
+    QLabel* FHintWindow = nullptr;
+    QPointer<QWidget> FHintControl;
+    QAction* FBackMenuItem = nullptr;
+    QMenu* FBackPopup = nullptr;
+    void BackMenuClick();
+    // The heading item "mnuBackCaption" is measured, coloured and drawn by the window; false for others.
+    bool BackMenuItemParams(QAction* item, QColor& background, QFont& font, QColor& fontColor) const;
+    bool BackMenuMeasureItem(QAction* item, int& height, int& width) const;
+    bool BackMenuDrawItem(QPainter* painter, QAction* item, const QRect& rect) const;
+    // The first back-side command of the kind that is visible, enabled and does something; nullptr.
+    QAction* BackCommandOfKind(int kind) const override;
+
+    // Goods items: the combo (nullptr: FGoodsCombo) lists them; n 0 lets the user choose.
+    void FillGoodsCombo(QComboBox* combo);
+    void GoToGoods(int n);
+    void AddGoodsFromArchive(int sourceKind);
+
+    // Box text limits: the memo editor's overflow and the editors' options for the entered box.
+    int MemoLimitExceeded(TLimitMemo* memo);
+    int GoodsDescLimitExceeded(TLimitMemo* memo);
+    void PrepareEditorForBox(QWidget* editor);
 
   protected:
     // Once the subclass has made its controls: the goods combo, notebook, toolbar, menu, memo limits and
@@ -345,6 +429,12 @@ class TDocShowForm : public THelpBtnForm,
 
   private:
     friend class TDocShowFormTestAccess;
+    void installPageHandlers();
+    void prepareBackMenu();
+    QWidget* firstBoxOfPage(int page, bool descending, int start);
+    void wheelScroll(QObject* sender, Qt::KeyboardModifiers shift, int direction, bool& handled);
+    void liftMemoLimits();
+    bool carrySurplusToBackSide();
     void makeEditors();
     int saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast, bool& closing);
     QString conditionalNumber_;
@@ -380,6 +470,19 @@ class TDocShowForm : public THelpBtnForm,
     QString designCheck_;
     QHash<QObject*, std::function<void(QObject*)>> onEnter_;
 };
+
+// One step of a move inside a draw grid showing a table of that many filled rows: after Up or Down
+// (without shift keys) the row above or below, else the previous (-1) or next (1) cell, wrapping to the
+// row before or after; false when the move leaves the grid.
+bool DrawGridStep(TDrawGrid* grid, int filledRows, int direction, int lastKey, Qt::KeyboardModifiers lastShift);
+
+// A line of the goods item list of the copy to other goods items: "Товар %3.3d: " and the description on
+// one line, cut at 60 characters with "..." when longer.
+QString BoxCopyGoodsLine(int number, const QString& description);
+
+// The declaration form's command (a menu item or a picker button) that Ctrl alone runs in a box; empty
+// for a box without one.
+QString CtrlBoxCommand(const QString& box);
 
 // A command's shortcut field: "C" Ctrl, then "S" Shift, then "F" and the key number or a virtual-key
 // code ("119" is F8).

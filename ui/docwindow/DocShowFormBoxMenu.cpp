@@ -3,7 +3,16 @@
 // own popup menu is appended for that click.
 #include "ui/docwindow/DocShowForm.h"
 
+#include "core/base/ArchList.h"
 #include "core/settings/Settings.h"
+#include "core/text/IntList.h"
+#include "core/ui/ChoiceDialogs.h"
+#include "core/ui/ColumnsGrid.h"
+#include "model/boxes/BackTransport.h"
+#include "model/documents/BackMemValue.h"
+#include "model/tree/GraphTable.h"
+#include "model/tree/SpravValue.h"
+#include "platform/vcl/Component.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
@@ -132,17 +141,37 @@ void TDocShowForm::BoxMouseDown(QObject* sender, QMouseEvent* event) {
     } else if ((sender == FEditor || sender == FMemoEditor) && editedBox_) {
         auto* box = qobject_cast<TExtValueControl*>(editedBox_.data());
         PrepareBoxMenu(box ? box->MenuContext() : 0, editedBox_);
-    } else if (qobject_cast<QLineEdit*>(sender) || qobject_cast<vcl::PictureEdit*>(sender)) {
-        PrepareBoxMenu(0, nullptr);
-    } else {
+    } else if (qobject_cast<TColumnsGrid*>(sender)) {
         PrepareBoxMenu(0, control);
         SetBoxMenuMask(FBoxMenu, 0x5);
+    } else if (qobject_cast<QLineEdit*>(sender)) {
+        // An edit serving a box names it by its tag; one inside a draw grid serves the grid's table.
+        auto* served = qobject_cast<TExtValueControl*>(vcl::component(this, vcl::tag(control)));
+        auto* grid = qobject_cast<TDrawGrid*>(control->parentWidget());
+        if (served)
+            PrepareBoxMenu(served->MenuContext(), served);
+        else if (const TGraphTable* table = grid ? TableOfGrid(grid) : nullptr)
+            PrepareBoxMenu(std::max(table->GetMenuContext(), 0), grid);
+        else
+            PrepareBoxMenu(0, nullptr);
+    } else {
+        return;
     }
     FBoxMenu->popup(at);
 }
 
+// The column grid the box menu was opened on, else the one that has the focus.
+TColumnsGrid* TDocShowForm::boxMenuGrid() const {
+    QObject* popupFor = FBoxMenu && FBoxMenu->isVisible() ? FBoxMenu->property("PopupComponent").value<QObject*>() : nullptr;
+    if (auto* grid = qobject_cast<TColumnsGrid*>(popupFor))
+        return grid;
+    return qobject_cast<TColumnsGrid*>(QApplication::focusWidget());
+}
+
 void TDocShowForm::BoxCopy() {
-    if (editorVisible())
+    if (TColumnsGrid* grid = boxMenuGrid())
+        CopyGridRows(grid);
+    else if (editorVisible())
         QApplication::clipboard()->setText(FEditor->value());
     else if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
         QApplication::clipboard()->setText(edit->selectedText());
@@ -156,7 +185,9 @@ void TDocShowForm::BoxCut() {
 }
 
 void TDocShowForm::BoxPaste() {
-    if (editorVisible())
+    if (TColumnsGrid* grid = boxMenuGrid())
+        PasteGridRows(grid);
+    else if (editorVisible())
         FEditor->paste();
     else if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
         edit->paste();
@@ -195,7 +226,107 @@ void TDocShowForm::BoxOpenReference() {
     }
 }
 
-void TDocShowForm::CopyBox18To21() {}
-void TDocShowForm::CopyBox25To26() {}
-void TDocShowForm::CopyBoxToOthers() {}
-void TDocShowForm::SetMemoLimits() {}
+void TDocShowForm::CopyBox18To21() {
+    auto* dcl = dynamic_cast<TDclTypeDocument*>(CurrentDocument());
+    if (FDocKind != 0 || FAutoSaving || !dcl || !dcl->tzGR18 || !dcl->tzGR21)
+        return;
+    TTransport* from = dcl->tzGR18;
+    TTransport* to = dcl->tzGR21;
+    to->Amount->Assign(from->Amount);
+    if (Settings() && boxMenuSettingOn(Settings()->SetSpecial->FillSmGraph))
+        to->Descript->SetText(u"СМ.ГРАФУ 18"_s);
+    else
+        to->Descript->Assign(from->Descript);
+    to->CCode->Assign(from->CCode);
+    RebindNode(to);
+    if (dcl->tzGR21BMemo) {
+        dcl->tzGR21BMemo->Clear();
+        RebindNode(dcl->tzGR21BMemo);
+    }
+}
+
+void TDocShowForm::CopyBox25To26() {
+    auto* dcl = dynamic_cast<TDclTypeDocument*>(CurrentDocument());
+    if (FDocKind != 0 || FAutoSaving || !dcl || !dcl->tzGR18 || !dcl->tzGR21)
+        return;
+    dcl->tzGR18->CodeVid->Assign(dcl->tzGR21->CodeVid);
+    RebindNode(dcl->tzGR18->CodeVid);
+}
+
+QString BoxCopyGoodsLine(int number, const QString& description) {
+    QString line = QString::asprintf("Товар %3.3d: ", number) + description;
+    line.replace(u"\r\n"_s, u" "_s);
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    constexpr int kWidth = 60;
+    if (line.size() <= kWidth)
+        return line;
+    // Wrapped at a blank, tab or hyphen within the width (the hyphen stays), else at the width.
+    qsizetype cut = -1;
+    for (qsizetype i = kWidth - 1; i > 0; --i)
+        if (line[i] == u' ' || line[i] == u'\t' || line[i] == u'-') {
+            cut = i;
+            break;
+        }
+    QString first = cut < 0 ? line.left(kWidth) : line.left(line[cut] == u'-' ? cut + 1 : cut);
+    return first + u"..."_s;
+}
+
+void TDocShowForm::CopyBoxToOthers() {
+    const auto refuse = [](const QString& why) {
+        rtl::ask(rtl::DlgKind::Warning, QString(), u"Извините, но копирование этого поля не реализовано...("_s + why + u")"_s,
+                 rtl::mbOK);
+    };
+    TValue* value = currentValue_;
+    if (!value) {
+        refuse(u"3843"_s);
+        return;
+    }
+    QList<TGraphParent*> targets;
+    QStringList lines;
+    QString title;
+    TArcDocument* doc = CurrentDocument();
+    if (TGraphParent* ownItem = value->GetAddition(); ownItem && doc) {
+        for (int n = 1; n <= doc->ItemCount(); ++n) {
+            TArcAddition* item = doc->Item(n);
+            if (!item || item == ownItem)
+                continue;
+            targets << item;
+            lines << BoxCopyGoodsLine(n, item->GoodsDescription());
+        }
+        title = u"Выберите товары для копирования"_s;
+    } else if (auto* set = dynamic_cast<TArcDocSet*>(Document())) {
+        for (int n = 1; n <= set->DocumentCount(); ++n) {
+            TArcDocument* other = set->Document(n);
+            if (!other || other == doc)
+                continue;
+            targets << other;
+            lines << QStringLiteral("%1 №%2").arg(ArchiveSlotName(other->Kind())).arg(n, 3, 10, QChar(u'0'));
+        }
+        title = u"Выберите документ(ы) для копирования"_s;
+    } else {
+        return;
+    }
+    if (targets.isEmpty())
+        return;
+    // The open editor keeps its modified mark across the list.
+    const bool modified = editorVisible() ? FEditor->isModified() : memoEditorVisible() && FMemoEditor->document()->isModified();
+    QList<int> chosen;
+    const int answer = AskChoice(title, lines, 0, nullptr, &chosen);
+    if (editorVisible())
+        FEditor->setModified(modified);
+    else if (memoEditorVisible())
+        FMemoEditor->document()->setModified(modified);
+    if (answer < 0 || chosen.isEmpty())
+        return;
+    if (!CommitEditor(true))
+        return;
+    TIntList indexes;
+    for (int i : chosen)
+        indexes.Add(i);
+    try {
+        value->CopyToDocuments(targets, &indexes);
+    } catch (const TCorrectDocumErr& e) {
+        refuse(e.message());
+    }
+}

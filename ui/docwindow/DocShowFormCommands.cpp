@@ -97,6 +97,7 @@ int TDocShowForm::CommandVisibility(int tag) const {
 void TDocShowForm::BuildMenuItems() {
     if (!FMainMenu)
         return;
+    prepareBackMenu();
     for (const QString& line : commandResourceList(kMenuListFirst)) {
         const QStringList f = line.split(u';');
         auto* parent = vcl::findComponentAs<QMenu>(this, f.value(0));

@@ -2,6 +2,7 @@
 // of the two box editors.
 #include "ui/docwindow/DocShowForm.h"
 
+#include "core/ui/ArrowButton.h"
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStackedWidget>
@@ -44,6 +46,33 @@ bool keysPagesByBoxNumber(int kind) {
             return true;
     return false;
 }
+
+// The commands of the declaration's boxes that Ctrl alone runs while the box is edited: a menu item or
+// a picker button of the form.
+struct TCtrlBoxCommand {
+    const char16_t* Box;
+    const char16_t* Command;
+};
+constexpr TCtrlBoxCommand kCtrlBoxCommands[] = {
+    {u"dbeFV18", u"mnuG18"},          {u"dbeFV18B", u"mnuG18"},           {u"dbeFV21", u"mnuG21"},
+    {u"dbeFV21B", u"mnuG21"},         {u"dbeFV29B", u"mnuG29"},           {u"dbeFV31N", u"abtnFV31N"},
+    {u"dbeFV31NK", u"abtnFV31N"},     {u"dbeFV31L", u"abtnFV31L"},        {u"dbeFV31_PWRN", u"abtnFV31_PWRN"},
+    {u"dbeFV31_10", u"abtnFV31_10"},  {u"dbeFV31B", u"abtnFV31B"},        {u"dbeFV20A", u"abtnGR20a"},
+    {u"dbeFV20B", u"abtnGR20a"},      {u"dbeFV20C", u"abtnGR20b"},        {u"dbeFV20D", u"abtnUslov20"},
+    {u"dbeFV22A", u"abtnCountry22"},  {u"dbeFV24B", u"abtnDeal24"},       {u"dbeFV25", u"abtnTransp25"},
+    {u"dbeFV26", u"abtnTransp26"},    {u"dbeFV2HD_3", u"abtnFV2HD_3"},    {u"dbeFV8HD_3", u"abtnFV8HD_3"},
+};
+
+}  // namespace
+
+QString CtrlBoxCommand(const QString& box) {
+    for (const TCtrlBoxCommand& c : kCtrlBoxCommands)
+        if (box.compare(QStringView(c.Box), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(c.Command);
+    return {};
+}
+
+namespace {
 
 // Clicks the first of the named menu items the form has, when visible and enabled.
 void keysClickItem(QWidget* form, const QString& first, const QString& second) {
@@ -75,6 +104,16 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
         }
         return false;
     }
+    // The window's own next-box message: back on Up or Shift+Tab, else on.
+    if (event->type() == QEvent::Type(kMoveOnEvent)) {
+        const int param = static_cast<TMoveOnEvent*>(event)->Param;
+        FLastKey = param;
+        FLastShift = QGuiApplication::queryKeyboardModifiers() &
+                     (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const bool back = param == Qt::Key_Up || (param == Qt::Key_Tab && (FLastShift & Qt::ShiftModifier));
+        GoToNextBox(back ? -1 : 1, false);
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -92,10 +131,10 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
 
     // Alt with o or щ: the back side of the current box.
     if ((shift & Qt::AltModifier) && (keyEvent->text() == u"o" || keyEvent->text() == u"щ")) {
-        if (auto* back = findChild<QMenu*>(u"mnuBackList"_s)) {
-            back->setProperty("PopupComponent", QVariant::fromValue<QObject*>(active));
-            if (auto* item = findChild<QAction*>(u"mnuBack"_s))
-                item->trigger();
+        if (FBackPopup) {
+            FBackPopup->setProperty("PopupComponent", QVariant::fromValue<QObject*>(active));
+            if (FBackMenuItem)
+                FBackMenuItem->trigger();
         }
         return true;
     }
@@ -109,23 +148,8 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
         case Qt::Key_Tab: {
             auto* pages = qobject_cast<QStackedWidget*>(FNotebook);
             if (ctrl && pages && pages->count() > 0) {
-                QWidget* remembered = editorVisible() || memoEditorVisible() ? editedBox_.data() : active;
-                CommitEditor(false);
                 const int old = pages->currentIndex();
-                const int page = (old + (withShift ? pages->count() - 1 : 1)) % pages->count();
-                pages->setCurrentIndex(page);
-                while (FPageFocus.size() < pages->count())
-                    FPageFocus.append(nullptr);
-                if (page != old) {
-                    FPageFocus[old] = remembered;
-                    QWidget* stored = FPageFocus[page];
-                    if (stored)
-                        RestoreFocus(stored);
-                    else
-                        pages->widget(page)->setFocus(Qt::TabFocusReason);
-                } else if (remembered) {
-                    RestoreFocus(remembered);
-                }
+                TurnNotebookPage((old + (withShift ? pages->count() - 1 : 1)) % pages->count());
                 return true;
             }
             GoToNextBox(withShift ? -1 : 1, false);
@@ -254,6 +278,35 @@ void TDocShowForm::EditorKeyDown(QObject* sender, int& key, Qt::KeyboardModifier
             open->trigger();
         key = 0;
         return;
+    }
+    const QString box = editedBox_ ? editedBox_->objectName() : QString();
+    if (key == Qt::Key_Control && FDocKind == 0) {
+        const QString command = CtrlBoxCommand(box);
+        if (auto* item = command.isEmpty() ? nullptr : findChild<QAction*>(command)) {
+            item->trigger();
+            return;
+        }
+        if (auto* button = command.isEmpty() ? nullptr : findChild<QWidget*>(command)) {
+            if (auto* click = qobject_cast<QAbstractButton*>(button))
+                click->click();
+            else if (auto* arrow = qobject_cast<TArrowButton*>(button); arrow && arrow->OnClick)
+                arrow->OnClick(arrow);
+        }
+        return;
+    }
+    // The boxes of that table are filled through their pickers, so their editor takes no typing; Delete
+    // empties them, except the vehicle and office boxes.
+    if (key == Qt::Key_Delete && sender == FEditor && FDocKind == 0 && !CtrlBoxCommand(box).isEmpty()) {
+        static const QStringList kept{u"DBEFV18"_s, u"DBEFV18B"_s, u"DBEFV21"_s, u"DBEFV21B"_s, u"DBEFV29B"_s};
+        if (!kept.contains(box.toUpper())) {
+            key = 0;
+            const bool readOnly = FEditor->isReadOnly();
+            FEditor->setReadOnly(false);
+            FEditor->setValue(QString());
+            FEditor->setModified(true);
+            FEditor->setReadOnly(readOnly);
+            return;
+        }
     }
     if (key == Qt::Key_Down && shift == Qt::AltModifier) {
         key = 0;

@@ -2,7 +2,7 @@
 
 #include "BackTableTestSupport.h"
 #include "core/settings/SetGroupsDecl.h"
-#include "model/boxes/BackSheetStandIn.h"
+#include "model/transit/TransitEditorWindow.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
@@ -17,16 +17,23 @@ using backtest::TestDoc;
 
 namespace {
 
+// An editor window whose back-side command of every kind is the one item.
+class BackCommandWindow : public TransitEditorWindow {
+  public:
+    QAction* BackCommandOfKind(int kind) const override {
+        askedKind = kind;
+        return &item;
+    }
+    mutable QAction item;
+    mutable int askedKind = -1;
+};
+
 class BackTransportTest : public BackSheetTest {
   protected:
     void SetUp() override {
         BackSheetTest::SetUp();
         makeCodeNameReference("OKSMT");
         makeCodeNameReference("TRANSP");
-    }
-    void TearDown() override {
-        SetBoxMenuItemFinder({});
-        BackSheetTest::TearDown();
     }
     // Box 18 of the document with its vehicle table linked.
     TTransport* makeBox18(TestDoc& doc) {
@@ -51,15 +58,9 @@ TEST_F(BackTransportTest, Description_SplitsIntoTheUnprintedRowsAndCountsThem) {
     TestDoc doc;
     TTransport& box = *makeBox18(doc);
     box19->SetText(u"1"_s);
-    QObject window;
-    QAction item;
+    BackCommandWindow window;
     int clicks = 0;
-    QObject::connect(&item, &QAction::triggered, [&clicks] { ++clicks; });
-    int askedTag = 0;
-    SetBoxMenuItemFinder([&](QObject*, int tag) {
-        askedTag = tag;
-        return &item;
-    });
+    QObject::connect(&window.item, &QAction::triggered, [&clicks] { ++clicks; });
     doc.bindForm(&window);
 
     box.Descript->SetText(u"А123ВС, , Е456КМ"_s);
@@ -71,7 +72,7 @@ TEST_F(BackTransportTest, Description_SplitsIntoTheUnprintedRowsAndCountsThem) {
     EXPECT_TRUE(table.DataItem(2)->SkipPrint);
     EXPECT_EQ(box.Amount->GetText(), u"2"_s);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(askedTag, 18);
+    EXPECT_EQ(window.askedKind, 0);  // the back side of box 18
 
     // A description marked "ДОП" leaves the rows alone; only Latin letters are folded for the test, so a
     // lower-case Cyrillic mark is no mark and the user is asked before the list changes.

@@ -1,0 +1,190 @@
+// Goods items in the document window: the goods combo box that lists the items and adds a new one within
+// the limit of 100, going to an item by number or by choice, and taking an item over from a document of
+// the archive.
+#include "ui/docwindow/DocGoodsItems.h"
+
+#include "core/base/ArchList.h"
+#include "core/base/DocKinds.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/LTable.h"
+#include "core/data/Souz.h"
+#include "core/ui/AskOnce.h"
+#include "core/ui/MessageDialogEx.h"
+#include "model/documents/ArcAddition.h"
+#include "model/documents/ArchivModule.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Application.h"
+#include "ui/dialogs/GetGood.h"
+#include "ui/docwindow/DocShowForm.h"
+#include "ui/shell/DocumentOpening.h"
+
+#include <QComboBox>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Entries of the goods combo at most: 100 items and "Новый".
+constexpr int kGoodsComboMaxEntries = 101;
+
+// The archive browser over the current kind; the chosen document's goods item is loaded into the item.
+bool loadItemFromArchiveBrowser(QWidget* owner, int currentKind, int sourceKind, TArcAddition* item, int fillMode) {
+    if (!item || !ShellHooks().MakeArchiveBrowser)
+        return false;
+    std::unique_ptr<TArchiveBrowser> browser = ShellHooks().MakeArchiveBrowser(owner, currentKind);
+    if (!browser)
+        return false;
+    browser->FillSourceTypes(sourceKind != currentKind, false);
+    browser->SetNewEnabled(false);
+    if (!browser->TableOpen() || browser->ShowModal() != abSelect) {
+        browser->CloseTables();
+        return false;
+    }
+    const QList<int> sources = browser->SourceObjects();
+    const int selected = browser->SelectedSource();
+    const int kind = selected >= 0 && selected < sources.size() && sources[selected] >= 0 ? sources[selected]
+                                                                                          : currentKind;
+    const uint32_t record = browser->RecNo();
+    browser->CloseTables();
+
+    TSouz desc;
+    if (!OpenFieldDescTable(desc, kind))
+        return false;
+    struct CloseDesc {
+        TSouz& t;
+        ~CloseDesc() { t.close(); }
+    } closeDesc{desc};
+    TArchivModule module;
+    module.SetExclusive(false);
+    module.SetArchive(ArchiveFolderPath, kind, anArchive);
+    if (!module.OpenAll())
+        return false;
+    struct CloseModule {
+        TArchivModule& m;
+        ~CloseModule() { m.CloseAll(); }
+    } closeModule{module};
+    TLTable* main = module.Table(1);
+    if (!main)
+        return false;
+    main->Go(record);
+    TGoodsChoiceInfo info;
+    info.ArchiveNumber = main->GetInteger(DocKeyFieldName(uint8_t(kind)));
+    info.Place = main->GetInteger(u"FMESTO"_s);
+    info.NumberField = GoodsNumberFieldName(uint8_t(kind));
+    info.CodeField = GoodsCodeFieldName(uint8_t(kind));
+    info.DescField = GoodsDescFieldName(uint8_t(kind));
+    TArchSlot slot;
+    if (!ArchiveSlots().GetSlot(kind + 1, slot) || slot.ArchiveTable.isEmpty())
+        return false;
+    TSouz goods;
+    goods.setTableName(ArchiveFolderPath + slot.ArchiveTable);
+    if (goods.OpenWithRetry() != orDone)
+        return false;
+    if (const int order = goods.tagOrder(u"NOM_P"_s); order > 0)
+        goods.setActiveOrder(order);
+    const int chosen = ChooseGoodsItem(&goods, info, 0);
+    goods.close();
+    if (chosen <= 0)
+        return false;
+    return item->LoadFromRecord(module.GetWorkAreas(), int16_t(desc.workArea()), info.ArchiveNumber, chosen,
+                                fillMode);
+}
+
+}  // namespace
+
+TArchiveItemLoader& ArchiveItemLoader() {
+    static TArchiveItemLoader loader = loadItemFromArchiveBrowser;
+    return loader;
+}
+
+void TDocShowForm::FillGoodsCombo() {
+    FillGoodsCombo(nullptr);
+}
+
+void TDocShowForm::FillGoodsCombo(QComboBox* combo) {
+    if (!combo)
+        combo = FGoodsCombo;
+    if (!combo)
+        return;
+    const TArcDocument* doc = CurrentDocument();
+    const QSignalBlocker block(combo);
+    combo->clear();
+    const int count = doc ? std::max(1, doc->ItemCount()) : 1;
+    for (int n = 1; n <= count; ++n)
+        combo->addItem(u"  - "_s + QString::number(n) + u" -"_s);
+    combo->addItem(u"Новый"_s);
+    combo->setCurrentIndex(0);
+}
+
+void TDocShowForm::GoodsComboChange() {
+    QComboBox* combo = FGoodsCombo;
+    if (!combo)
+        return;
+    const TArcDocument* doc = CurrentDocument();
+    if (combo->count() > 0 && combo->currentIndex() == combo->count() - 1) {
+        bool refused = false;
+        if (combo->count() <= kGoodsComboMaxEntries - 1) {
+            // Up to 99 items the new one may come, when the form allows it and the user agrees.
+            refused = !CanInsertGoods() ||
+                      AskOnceEx(u"InsertGoodNumber"_s, u"Добавить новый товар в документ"_s, mdtConfirmation,
+                                rtl::mbOK | rtl::mbCancel, {}, {}, false, u"Больше не спрашивать"_s,
+                                {rtl::mrCancel}) != rtl::mrOk;
+        } else {
+            rtl::ask(rtl::DlgKind::Warning, QString(), u"ГТД не может содержать более 100 товаров !"_s, rtl::mbOK);
+            refused = true;
+        }
+        if (refused) {
+            {
+                const QSignalBlocker block(combo);
+                combo->setCurrentIndex(doc ? doc->CurrentItemIndex() - 1 : combo->count() - 2);
+            }
+            if (FGoodsComboOnChange)
+                FGoodsComboOnChange(combo);
+            return;
+        }
+    }
+    if (FGoodsComboOnChange)
+        FGoodsComboOnChange(combo);
+    RefreshView();
+}
+
+void TDocShowForm::GoToGoods(int n) {
+    QPointer<QWidget> control = CurrentControl();
+    CommitEditor(true);
+    TArcDocument* doc = CurrentDocument();
+    if (n == 0 && doc)
+        n = ChooseGoodsItem(doc, GoodsChoiceInfoOf(*doc), 0);
+    if (n != 0 && FGoodsCombo) {
+        {
+            const QSignalBlocker block(FGoodsCombo);
+            FGoodsCombo->setCurrentIndex(n - 1);
+        }
+        if (FGoodsComboOnChange)
+            FGoodsComboOnChange(nullptr);
+        RefreshView();
+    }
+    if (control && control->isEnabled())
+        RestoreFocus(control);
+    else if (FGoodsCombo)
+        FGoodsCombo->setFocus(Qt::OtherFocusReason);
+}
+
+void TDocShowForm::AddGoodsFromArchive(int sourceKind) {
+    vcl::processMessages();
+    TArcDocument* doc = CurrentDocument();
+    auto* item = dynamic_cast<TArcAddition*>(currentGoodsItem_);
+    if (!item && doc)
+        item = doc->Item(doc->CurrentItemIndex());
+    if (!doc || !item || !ArchiveItemLoader())
+        return;
+    const int number = item->Number();
+    if (!ArchiveItemLoader()(this, FDocKind, sourceKind, item, FFillMode))
+        return;
+    item->SetNumber(number);
+    {
+        const TDocStateScope binding(*doc, dsBinding, doc->GetState());
+        item->BindControls(this);
+    }
+    // The item taken over is a change of the document: closing must ask to save it.
+    doc->SetModified(true);
+}

@@ -1,0 +1,245 @@
+// The declaration window's back sides: the one back-side command by kind, the goods description road of
+// box 31 into the back table, the boxes that open their back side when entered, and the main menu's
+// back-side items.
+#include "GoodsFormFixture.h"
+
+#include "core/settings/SetGroupsDocs.h"
+#include "model/boxes/GoodData.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/tree/MemoValue.h"
+#include "platform/rtl/Questions.h"
+#include "ui/declaration/FormDclViewBack.h"
+#include "ui/declaration/GoodDescr.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class FormDclViewBackTest : public goodstest::GoodsFormFixture {
+  protected:
+    void SetUp() override {
+        GoodsFormFixture::SetUp();
+        savedEditor_ = DclBackSideEditor();
+        savedDialog_ = DclGoodsDescriptionDialog();
+        DclBackSideEditor() = [this](TFormDclView& f, uint8_t kind, int help) -> uint8_t {
+            opened.push_back({kind, help, f.FAutoSaving});
+            return editorAnswer;
+        };
+    }
+    void TearDown() override {
+        DclBackSideEditor() = savedEditor_;
+        DclGoodsDescriptionDialog() = savedDialog_;
+        GoodsFormFixture::TearDown();
+    }
+    QAction* action(const QString& name) const { return form->findChild<QAction*>(name); }
+    struct Opened {
+        int kind;
+        int help;
+        bool autoSaving;
+    };
+    std::vector<Opened> opened;
+    uint8_t editorAnswer = 0;
+
+  private:
+    std::function<uint8_t(TFormDclView&, uint8_t, int)> savedEditor_;
+    std::function<int(TfrmGoodDescr&)> savedDialog_;
+};
+
+TEST_F(FormDclViewBackTest, TheCommandOpensTheEditorOfTheSendersKindWithItsHelpContext) {
+    open();
+    child(u"dbeFV29A"_s)->setProperty("HelpContext", 291);
+    child(u"dbeFV44DESC"_s)->setProperty("HelpContext", 441);
+    struct Case {
+        const char16_t* item;
+        int kind;
+        int help;
+    };
+    const Case cases[] = {{u"mnuG29", 2, 291}, {u"mnuG44", 7, 441}, {u"mnuDDTEC", 16, 0}, {u"mnuG18", 0, 0}};
+    for (const Case& c : cases) {
+        opened.clear();
+        action(QString::fromUtf16(c.item))->trigger();
+        ASSERT_EQ(opened.size(), 1u) << c.kind;
+        EXPECT_EQ(opened[0].kind, c.kind);
+        EXPECT_EQ(opened[0].help, c.help);
+        EXPECT_TRUE(opened[0].autoSaving) << "the re-entry guard is up while the editor is open";
+        EXPECT_FALSE(form->FAutoSaving);
+    }
+}
+
+TEST_F(FormDclViewBackTest, AHiddenOrDisabledItemOrNoSenderOpensNothing) {
+    open();
+    action(u"mnuG31Car"_s)->setVisible(false);
+    OnBackClick(*form, action(u"mnuG31Car"_s));
+    action(u"mnuG40"_s)->setEnabled(false);
+    OnBackClick(*form, action(u"mnuG40"_s));
+    OnBackClick(*form, nullptr);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(form->FAutoSaving);
+}
+
+TEST_F(FormDclViewBackTest, TheCarBackSideHidesItsItemAndPanelWhenNothingIsLeft) {
+    struct Case {
+        bool rows;
+        const char16_t* code;
+        bool hidden;
+    };
+    const Case cases[] = {{false, u"010121000", true}, {true, u"010121000", false}, {false, u"870310100", false}};
+    for (const Case& c : cases) {
+        open();
+        setCode(1, QString::fromUtf16(c.code));
+        form->HasBackRows = [&c](int kind) { return kind == 3 && c.rows; };
+        form->HasCarTableRows = [] { return false; };
+        action(u"mnuG31Car"_s)->setVisible(true);
+        child(u"pnlCARBACKM"_s)->show();
+        OnBackClick(*form, action(u"mnuG31Car"_s));
+        EXPECT_EQ(!action(u"mnuG31Car"_s)->isVisible(), c.hidden) << c.rows;
+        EXPECT_EQ(child(u"pnlCARBACKM"_s)->isHidden(), c.hidden);
+    }
+}
+
+TEST_F(FormDclViewBackTest, TheMainMenusBackItemOffersTheBackSidesOfThePopup) {
+    open();
+    auto* back = child<QMenu>(u"mnuBack"_s);
+    ASSERT_NE(back, nullptr);
+    emit back->aboutToShow();
+    emit back->aboutToShow();
+    EXPECT_EQ(back->actions(), child<QMenu>(u"mnuBackList"_s)->actions());
+}
+
+TEST_F(FormDclViewBackTest, BoxButtonsAndEnteredBoxesOpenTheirBackSide) {
+    open();
+    child<QAbstractButton>(u"abtnGR18"_s)->click();
+    child<QAbstractButton>(u"abtnGR21"_s)->click();
+    child<QAbstractButton>(u"abtnFV53"_s)->click();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0].kind, 0);
+    EXPECT_EQ(opened[1].kind, 1);
+    EXPECT_EQ(opened[2].kind, 8);
+    // Containers: box 19 is 1 and no rows of kind 4 yet.
+    opened.clear();
+    form->HasBackRows = [](int) { return false; };
+    dcl->tzGR19->SetText(u"1"_s);
+    form->RunHandler(u"dbeFV18Enter"_s, child(u"dbeFV18"_s));
+    EXPECT_TRUE(opened.empty()) << "entering box 18 itself opens nothing";
+}
+
+TEST_F(FormDclViewBackTest, TheVehicleQuestionIsNeverAskedForCode871690) {
+    struct Case {
+        const char16_t* code;
+        bool asked;
+    };
+    for (const Case& c : {Case{u"8716901000", false}, Case{u"8703101000", true}}) {
+        open();
+        action(u"mnuG31Car"_s)->setVisible(true);
+        form->HasBackRows = [](int) { return false; };
+        setCode(1, QString::fromUtf16(c.code));
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrYes);
+        form->RunHandler(u"dbeFV31DESCEnter"_s, nullptr);
+        EXPECT_EQ(answers.questions().size() == 1, c.asked);
+        EXPECT_EQ(opened.size() == 1 && opened[0].kind == 3, c.asked);
+        if (c.asked)
+            EXPECT_EQ(answers.questions()[0].title, u"Заполнить оборотную сторону?"_s);
+    }
+}
+
+TEST_F(FormDclViewBackTest, TheDescriptionGoesToTheCurrentItemFirstThenTheChosenOnes) {
+    backRows({{2, "31", "2", u"GOODDESC"_s, u"старое описание"_s}});
+    open(5);
+    dcl->SetCurrentItem(3);
+    QList<int> seen;
+    DclGoodsDescriptionDialog() = [&seen](TfrmGoodDescr& d) {
+        seen = {d.GoodsNum, d.EditedGoods};
+        d.SetDescription(u"строка 1\nстрока 2\n\n  "_s, true);
+        d.GoodsList = {3, 2, 5};
+        return 1;
+    };
+    OnBackClick(*form, action(u"mnuG31Good"_s));
+    EXPECT_EQ(seen, (QList<int>{3, 3}));
+    // The existing row of item 2 rewritten in place, new rows for 3 and 5 with their keys, no blank tail.
+    EXPECT_EQ(backRecords(), (QStringList{u"2:312:GOODDESC:строка 1/строка 2"_s, u"3:312:GOODDESC:строка 1/строка 2"_s,
+                                          u"5:312:GOODDESC:строка 1/строка 2"_s}));
+    EXPECT_TRUE(dcl->Modified());
+    for (int n : {2, 3, 5})
+        EXPECT_EQ(item(n)->Description()->GoodDesc()->Lines().value(0), u"см. на обороте"_s) << n;
+    EXPECT_TRUE(item(4)->Description()->GoodDesc()->Lines().isEmpty());
+    EXPECT_FALSE(form->FAutoSaving);
+}
+
+TEST_F(FormDclViewBackTest, AnAllBlankDescriptionIsStoredEmptyAndTakesTheReferenceAway) {
+    backRows({{1, "31", "2", u"GOODDESC"_s, u"было"_s}});
+    Settings()->Documents->UpperCase->Value = true;
+    open();
+    item(1)->Description()->GoodDesc()->AssignLines({u"ТОВАР, СМ. НА ОБОРОТЕ"_s});
+    DclGoodsDescriptionDialog() = [](TfrmGoodDescr& d) {
+        d.SetDescription(u" \n\n"_s, true);
+        return 1;
+    };
+    OnBackClick(*form, action(u"mnuG31Good"_s));
+    EXPECT_EQ(backRecords(), QStringList{u"1:312:GOODDESC:"_s});
+    EXPECT_EQ(item(1)->Description()->GoodDesc()->Lines(), QStringList{u"ТОВАР"_s});
+    // A described item gets the reference in upper case under the setting, once.
+    DclGoodsDescriptionDialog() = [](TfrmGoodDescr& d) {
+        d.SetDescription(u"описание"_s, true);
+        return 1;
+    };
+    OnBackClick(*form, action(u"mnuG31Good"_s));
+    OnBackClick(*form, action(u"mnuG31Good"_s));
+    EXPECT_EQ(item(1)->Description()->GoodDesc()->Lines(), (QStringList{u"ТОВАР"_s, u"СМ. НА ОБОРОТЕ"_s}));
+}
+
+TEST_F(FormDclViewBackTest, TheOverflowTextIsTakenOnceAndCancelWritesNothing) {
+    open();
+    form->FBackSideText = u"перенесено"_s;
+    QString shown;
+    bool changed = false;
+    DclGoodsDescriptionDialog() = [&](TfrmGoodDescr& d) {
+        shown = d.DescriptionLines().join(u'|');
+        changed = d.BackChanged();
+        return 3;
+    };
+    OnBackClick(*form, action(u"mnuG31Good"_s));
+    EXPECT_EQ(shown, u"перенесено"_s);
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(form->FBackSideText.has_value());
+    EXPECT_TRUE(backRecords().isEmpty());
+    EXPECT_FALSE(dcl->Modified());
+}
+
+TEST_F(FormDclViewBackTest, AssortmentTotalsAreTakenOverExceptZeroAndAnEmptyCostClearsBox42) {
+    open();
+    item(1)->Gross()->SetText(u"10"_s);
+    item(1)->Net()->SetText(u"8"_s);
+    item(1)->Price42()->SetText(u"500"_s);
+    DclGoodsDescriptionDialog() = [](TfrmGoodDescr& d) {
+        d.TakeOver = true;
+        d.TotalBrutto = u"0"_s;
+        d.TotalNetto = u"7.5"_s;
+        d.TotalCost = QString();
+        d.TotalPlaces = u"3"_s;
+        return 1;
+    };
+    OnBackClick(*form, action(u"mnuG31Good"_s));
+    EXPECT_EQ(item(1)->Gross()->GetAsFloat(), 10.0);
+    EXPECT_EQ(item(1)->Net()->GetAsFloat(), 7.5);
+    EXPECT_TRUE(item(1)->Price42()->GetText().trimmed().isEmpty());
+    EXPECT_EQ(item(1)->Description()->PlacesAmount()->GetText().trimmed(), u"3"_s);
+}
+
+TEST_F(FormDclViewBackTest, TheAssortmentButtonOpensTheDescriptionAtOnceAndTheCountLabelFollows) {
+    open();
+    bool atOnce = false;
+    DclGoodsDescriptionDialog() = [&atOnce](TfrmGoodDescr&) {
+        atOnce = MyGlobal().OpenAssortmentAtOnce;
+        return 3;
+    };
+    child<QAbstractButton>(u"abtnAssortiment"_s)->click();
+    EXPECT_TRUE(atOnce);
+    EXPECT_EQ(child<QLabel>(u"LnumAssortiment"_s)->text(), u"0 наим."_s);
+}
+
+}  // namespace

@@ -191,6 +191,11 @@ class TColumnsGrid : public TDrawGrid {
     virtual bool CanEdit() const;
 
     void ShowCellEditor(bool show);
+    // The grid's own handling of its cell editor's keys, for an owner's editor that replaces it: Enter
+    // stores and moves on to the next editable cell, Esc cancels; Up and Down released leave the editor
+    // for the row above or below.
+    void EditorKeyDown(int& key, Qt::KeyboardModifiers shift) { editorKeyDown(key, shift); }
+    void EditorArrowKeys(int& key, Qt::KeyboardModifiers shift) { editorKeyUp(key, shift); }
     bool Editing() const { return editing_; }
     QWidget* Editor() const { return editor_; }
 

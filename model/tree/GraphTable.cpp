@@ -350,7 +350,7 @@ void TGraphTable::BindControls(QObject* form) {
     }
     if (!colIndexes) {
         if (TDocShowFormLink* window = DocShowFormOf(form))
-            window->SetupTableGrid(grid, this);
+            window->SetupGridColumns(grid, this);
         colIndexes = vcl::findComponentAs<TIntListComponent>(grid, u"ColIndexes"_s);
     }
 

@@ -37,4 +37,6 @@ class TRowObject : public TGraphParent {
 
     // The row was the table's blank row and has received data.
     bool New = false;
+    // Marked in its grid (the grid's row marks live with the rows, so that they follow moves and deletes).
+    bool Marked = false;
 };

@@ -4,6 +4,7 @@
 #include "ui/docwindow/DocShowForm.h"
 
 #include "core/settings/Settings.h"
+#include "core/ui/ColumnsGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
@@ -154,6 +155,29 @@ TEditorLoad EditorTextOfLabel(int dataType, const QString& mask, const QString& 
             break;
     }
     return load;
+}
+
+QString GridCellTextOfEditor(int dataType, const QString& content) {
+    switch (dataType) {
+        case pdtInteger:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+            return content.trimmed();
+        case pdtReal:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+            return normalNumberText(content);
+        case pdtDate: {
+            const QString date = normalDateText(content.trimmed());
+            return date.isEmpty() ? content : date;
+        }
+        default:
+            return content;
+    }
 }
 
 QString ValueTextOfEditor(int dataType, const QString& mask, const QString& content, const QString& withoutLiterals) {
@@ -407,6 +431,13 @@ bool TDocShowForm::CommitEditor(bool keepOpen) {
             CopyValueToAllGoods(currentValue_);
         }
         vcl::processMessages();
+        // The editor laid over a draw grid's cell hands its text to the grid's set-text event.
+        if (auto* grid = qobject_cast<TDrawGrid*>(FEditor->parentWidget()); grid && FEditor->isModified()) {
+            const QString cell = GridCellTextOfEditor(int(FEditor->dataType()), FEditor->value());
+            FEditor->setModified(false);
+            if (grid->OnSetEditText)
+                grid->OnSetEditText(grid, grid->Col(), grid->Row(), cell);
+        }
         if (label && !keepOpen) {
             label->OnHaveChanged = std::move(savedValueHook_);
             savedValueHook_ = nullptr;
@@ -417,6 +448,8 @@ bool TDocShowForm::CommitEditor(bool keepOpen) {
             userChars_.clear();
             FEditor->hide();
             FEditor->setToolTip(QString());
+            if (auto* grid = qobject_cast<TDrawGrid*>(FEditor->parentWidget()))
+                grid->setFocus(Qt::OtherFocusReason);
         }
     } else if (memoEditorVisible()) {
         auto* memo = qobject_cast<TExtMemo*>(editedBox_.data());
@@ -447,10 +480,24 @@ bool TDocShowForm::CommitEditor(bool keepOpen) {
             FMemoEditor->SetMaxLineSize(size);
         }
     } else {
+        // A grid's own cell editor: a column grid stores and hides it, another grid takes the focus back.
+        QWidget* focus = QApplication::focusWidget();
+        auto* grid = focus ? qobject_cast<TDrawGrid*>(focus->parentWidget()) : nullptr;
+        if (grid && isAncestorOf(grid)) {
+            if (auto* columns = qobject_cast<TColumnsGrid*>(grid)) {
+                if (columns->Editing())
+                    columns->ShowCellEditor(false);
+            } else {
+                grid->setFocus(Qt::OtherFocusReason);
+                focus->hide();
+                grid->update();
+            }
+        }
         vcl::processMessages();
     }
     if (!keepOpen) {
         currentValue_ = nullptr;
+        FCurrentTable = nullptr;
         editedBox_ = nullptr;
     }
     return true;
@@ -460,7 +507,11 @@ QWidget* TDocShowForm::CurrentControl() const {
     if ((editorVisible() || memoEditorVisible()) && editedBox_)
         return editedBox_;
     QWidget* focus = QApplication::focusWidget();
-    return focus && isAncestorOf(focus) ? focus : nullptr;
+    if (!focus || !isAncestorOf(focus))
+        return nullptr;
+    if (auto* grid = qobject_cast<TDrawGrid*>(focus->parentWidget()))
+        return grid;
+    return focus;
 }
 
 void TDocShowForm::RestoreFocus(QWidget* control) {
@@ -516,6 +567,8 @@ void TDocShowForm::FocusBox(QWidget* control) {
         if (!currentValue_ && control->objectName().startsWith(u"dbe"_s, Qt::CaseInsensitive))
             if (TArcDocument* doc = CurrentDocument())
                 currentValue_ = dynamic_cast<TValue*>(doc->FindValue(control->objectName().mid(3), 3));
+        if (auto* grid = qobject_cast<TDrawGrid*>(control))
+            FCurrentTable = TableOfGrid(grid);
         if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->count() > 0 &&
                                                               (combo->currentIndex() < 0 || combo->currentText().isEmpty()))
             combo->showPopup();

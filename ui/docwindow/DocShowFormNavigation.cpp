@@ -5,6 +5,7 @@
 #include "core/base/ArchList.h"
 #include "core/data/Souz.h"
 #include "core/text/TextEdit.h"
+#include "core/ui/ColumnsGrid.h"
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
@@ -87,6 +88,40 @@ class NavTableState {
 
 }  // namespace
 
+bool DrawGridStep(TDrawGrid* grid, int filledRows, int direction, int lastKey, Qt::KeyboardModifiers lastShift) {
+    int col = grid->Col();
+    int row = grid->Row();
+    bool moved = false;
+    if ((lastKey == Qt::Key_Up || lastKey == Qt::Key_Down) && lastShift == Qt::NoModifier) {
+        row += lastKey == Qt::Key_Up ? -1 : 1;
+        moved = row >= grid->FixedRows() && row < grid->RowCount();
+    } else if (direction == -1) {
+        if (col > grid->FixedCols()) {
+            --col;
+            moved = true;
+        } else if (row - 1 >= grid->FixedRows()) {
+            --row;
+            col = grid->ColCount() - 1;
+            moved = true;
+        }
+    } else if (direction == 1) {
+        if (col < grid->ColCount() - 1) {
+            ++col;
+            moved = true;
+        } else if (row + 1 <= filledRows + 1) {
+            // The table's rows and its blank row.
+            ++row;
+            col = grid->FixedCols();
+            moved = true;
+        }
+    }
+    if (moved) {
+        grid->SetRow(row);
+        grid->SetCol(col);
+    }
+    return moved;
+}
+
 bool TDocShowForm::IsNavigable(bool nextBoxMessage) const {
     QWidget* active = QApplication::focusWidget();
     if (!active || !isAncestorOf(active))
@@ -127,10 +162,27 @@ void TDocShowForm::GoToNextBox(int direction, bool fromEnter) {
     }
     if (!doc)
         return;
+    // A table shown in a draw grid of its own moves from cell to cell before the focus leaves it.
+    if (TGraphTable* table = FCurrentTable) {
+        auto* grid = findChild<TDrawGrid*>(u"dbe"_s + table->StoredFieldName());
+        if (grid && !qobject_cast<TColumnsGrid*>(grid)) {
+            if (!CommitEditor(false))
+                return;
+            FCurrentTable = table;
+            if (DrawGridStep(grid, table->RowCount(), direction, FLastKey, FLastShift)) {
+                grid->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            RebindNode(table);
+        }
+    }
     int start = 0;
     QString startBox;
     bool hasStart = false;
-    if (auto* current = dynamic_cast<TGraphMain*>(EditedValue())) {
+    TGraphMain* current = EditedValue();
+    if (!current)
+        current = FCurrentTable;
+    if (current) {
         start = current->GetModeCode();
         startBox = current->GetBoxNumber();
         hasStart = true;

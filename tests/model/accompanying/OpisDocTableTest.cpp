@@ -197,7 +197,7 @@ class OpisEditorWindow : public QWidget, public TDocShowFormLink {
     bool CommitEditor(bool) override { return true; }
     QWidget* CurrentControl() const override { return nullptr; }
     void RestoreFocus(QWidget*) override {}
-    void SetupTableGrid(TDrawGrid*, TGraphTable*) override {}
+    void SetupGridColumns(TDrawGrid*, TGraphTable*) override {}
     QWidget* CellEditor() const override { return nullptr; }
     TGraphParent* CurrentItem() const override { return nullptr; }
     TGridBox* GridBoxByName(const QString&) override { return nullptr; }

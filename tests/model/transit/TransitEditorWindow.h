@@ -12,7 +12,7 @@ class TransitEditorWindow : public QWidget, public TDocShowFormLink {
     bool CommitEditor(bool) override { return true; }
     QWidget* CurrentControl() const override { return nullptr; }
     void RestoreFocus(QWidget*) override {}
-    void SetupTableGrid(TDrawGrid*, TGraphTable*) override {}
+    void SetupGridColumns(TDrawGrid*, TGraphTable*) override {}
     QWidget* CellEditor() const override { return cellEditor; }
     TGraphParent* CurrentItem() const override { return nullptr; }
     TGridBox* GridBoxByName(const QString&) override { return nullptr; }

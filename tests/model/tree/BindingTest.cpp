@@ -440,7 +440,7 @@ class EditorForm : public QWidget, public TDocShowFormLink {
     }
     QWidget* CurrentControl() const override { return current; }
     void RestoreFocus(QWidget* control) override { calls << (control == current ? u"focus"_s : u"focus?"_s); }
-    void SetupTableGrid(TDrawGrid*, TGraphTable*) override {}
+    void SetupGridColumns(TDrawGrid*, TGraphTable*) override {}
     QWidget* CellEditor() const override { return nullptr; }
     TGraphParent* CurrentItem() const override { return nullptr; }
     TGridBox* GridBoxByName(const QString&) override { return nullptr; }

@@ -435,7 +435,7 @@ class EditorForm : public QWidget, public TDocShowFormLink {
     bool CommitEditor(bool) override { return true; }
     QWidget* CurrentControl() const override { return nullptr; }
     void RestoreFocus(QWidget*) override {}
-    void SetupTableGrid(TDrawGrid* grid, TGraphTable* table) override {
+    void SetupGridColumns(TDrawGrid* grid, TGraphTable* table) override {
         ++setups;
         auto* map = new TIntListComponent(grid);
         map->setObjectName(u"ColIndexes"_s);

@@ -1,0 +1,243 @@
+// The window and box fonts: the window font command drops the box fonts of the class and gives every
+// box control the chosen font; the box font command gives it to the box being edited and, when the user
+// agrees, to the other controls of the same printed box. Binding a document applies what is stored.
+#include "ui/docwindow/DocFonts.h"
+
+#include "core/startup/Startup.h"
+#include "core/text/SystemRoutines.h"
+#include "core/ui/ColumnsGrid.h"
+#include "core/ui/ExtLabelVar.h"
+#include "core/ui/ExtMemo.h"
+#include "model/tree/GraphTable.h"
+#include "model/tree/Value.h"
+#include "platform/rtl/Questions.h"
+#include "platform/rtl/StringList.h"
+#include "platform/vcl/ModalDialog.h"
+#include "platform/win/Registry.h"
+#include "ui/docwindow/DocShowForm.h"
+
+#include <QApplication>
+#include <QFontDialog>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// 0x00BBGGRR, as the stored texts keep colours; a system colour (negative) reads as black.
+int fontsColourValue(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QColor fontsColourOf(int value) {
+    if (value < 0)
+        return Qt::black;
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+bool fontsBoxControl(const QWidget* w) {
+    return qobject_cast<const TExtLabelVar*>(w) || qobject_cast<const TExtMemo*>(w) ||
+           qobject_cast<const TColumnsGrid*>(w);
+}
+
+QColor fontsTextColour(const QWidget* w) {
+    if (const auto* label = qobject_cast<const TExtLabelVar*>(w))
+        return label->FontColor();
+    if (qobject_cast<const TExtMemo*>(w))
+        return w->palette().color(QPalette::WindowText);
+    return w->palette().color(QPalette::Text);
+}
+
+void fontsSetTextColour(QWidget* w, const QColor& colour) {
+    if (auto* label = qobject_cast<TExtLabelVar*>(w)) {
+        label->SetFontColor(colour);
+        return;
+    }
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+}
+
+// Value labels and memos remember the colour they show without highlight; other controls count black.
+QColor fontsNormalColour(const QWidget* w) {
+    if (const auto* label = qobject_cast<const TExtLabelVar*>(w))
+        return label->NormalFontColor().isValid() ? label->NormalFontColor() : label->FontColor();
+    if (qobject_cast<const TExtMemo*>(w)) {
+        const QVariant normal = w->property("NormalFontColor");
+        return normal.isValid() ? normal.value<QColor>() : fontsTextColour(w);
+    }
+    return Qt::black;
+}
+
+void fontsSetNormalColour(QWidget* w, const QColor& colour) {
+    if (auto* label = qobject_cast<TExtLabelVar*>(w))
+        label->SetNormalFontColor(colour);
+    else if (qobject_cast<TExtMemo*>(w))
+        w->setProperty("NormalFontColor", colour);
+}
+
+}  // namespace
+
+std::function<bool(QWidget*, QFont&, QColor&)>& FontDialogRunner() {
+    static std::function<bool(QWidget*, QFont&, QColor&)> runner = [](QWidget* parent, QFont& font, QColor&) {
+        QFontDialog dialog(font, parent);
+        dialog.setObjectName(u"FontDialog"_s);
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        if (vcl::execDialog(dialog, {u"font"_s, dialog.windowTitle(), font.family(), {u"OK"_s, u"Cancel"_s}, {}, {}}) !=
+            QDialog::Accepted)
+            return false;
+        font = dialog.selectedFont();
+        return true;
+    };
+    return runner;
+}
+
+std::function<win::RegistryIniFile*()>& FontStore() {
+    static std::function<win::RegistryIniFile*()> store = [] { return ProgramRegIni(); };
+    return store;
+}
+
+QString FontSection(const QString& className) {
+    return u"FONT\\"_s + className;
+}
+
+QString StoredFontText(const QFont& font, const QColor& colour) {
+    QString text;
+    FontToText(font, fontsColourValue(colour), nullptr, text);
+    return text;
+}
+
+bool ReadStoredFont(const QString& text, QFont& font, QColor& colour) {
+    rtl::StringList entries;
+    QFont read = font;
+    int value = 0;
+    TextToFont(text, read, value, &entries);
+    bool colourOk = false;
+    bool heightOk = false;
+    entries.value(u"COLOR"_s).trimmed().toInt(&colourOk);
+    entries.value(u"HEIGHT"_s).trimmed().toInt(&heightOk);
+    if (entries.value(u"NAME"_s).trimmed().isEmpty() || !colourOk || !heightOk)
+        return false;
+    font = read;
+    colour = fontsColourOf(value);
+    return true;
+}
+
+void TDocShowForm::ApplyFonts() {
+    win::RegistryIniFile* store = FontStore() ? FontStore()() : nullptr;
+    if (!store)
+        return;
+    try {
+        const QString section = FontSection(ClassName());
+        QFont windowFont = font();
+        QColor windowColour;
+        if (ReadStoredFont(store->readString(section, ClassName(), QString()), windowFont, windowColour))
+            for (QWidget* w : findChildren<QWidget*>())
+                if (fontsBoxControl(w)) {
+                    w->setFont(windowFont);
+                    fontsSetTextColour(w, windowColour);
+                    fontsSetNormalColour(w, windowColour);
+                }
+        for (const QString& key : store->readSection(section)) {
+            if (key.compare(ClassName(), Qt::CaseInsensitive) == 0)
+                continue;
+            auto* control = findChild<QWidget*>(key);
+            if (!control)
+                continue;
+            QFont boxFont = control->font();
+            QColor boxColour;
+            if (!ReadStoredFont(store->readString(section, key, QString()), boxFont, boxColour))
+                continue;
+            control->setFont(boxFont);
+            fontsSetTextColour(control, boxColour);
+            fontsSetNormalColour(control, boxColour);
+        }
+    } catch (...) {
+        // Fonts that cannot be read leave the designed ones.
+    }
+}
+
+void TDocShowForm::ChooseWindowFont() {
+    try {
+        win::RegistryIniFile* store = FontStore() ? FontStore()() : nullptr;
+        const QString section = FontSection(ClassName());
+        QWidget* active = CurrentControl();
+        QFont chosen = active ? active->font() : font();
+        QColor colour = active ? fontsTextColour(active) : QColor(Qt::black);
+        if (store) {
+            QFont stored = chosen;
+            QColor storedColour;
+            if (ReadStoredFont(store->readString(section, ClassName(), QString()), stored, storedColour)) {
+                chosen = stored;
+                colour = storedColour;
+            }
+        }
+        if (!FontDialogRunner() || !FontDialogRunner()(this, chosen, colour) || !store)
+            return;
+        for (const QString& key : store->readSection(section))
+            store->deleteKey(section, key);
+        store->writeString(section, ClassName(), StoredFontText(chosen, colour));
+        ApplyFonts();
+    } catch (...) {
+        // A font that cannot be stored changes nothing.
+    }
+}
+
+void TDocShowForm::ChooseBoxFont(QObject*) {
+    try {
+        QWidget* box = CurrentControl();
+        if (!box)
+            return;
+        QFont chosen = box->font();
+        QColor colour = fontsTextColour(box);
+        if (!FontDialogRunner() || !FontDialogRunner()(this, chosen, colour))
+            return;
+        win::RegistryIniFile* store = FontStore() ? FontStore()() : nullptr;
+        const QString section = FontSection(ClassName());
+        const auto give = [&](QWidget* control) {
+            if (!control)
+                return;
+            const bool showsNormal = fontsTextColour(control) == fontsNormalColour(control);
+            control->setFont(chosen);
+            fontsSetTextColour(control, showsNormal ? colour : fontsTextColour(control));
+            fontsSetNormalColour(control, colour);
+            if (store)
+                store->writeString(section, control->objectName(), StoredFontText(chosen, colour));
+        };
+        // The other controls of the printed box: order numbers walked down to 0, then up to 10000, each
+        // way up to the first value of another box number.
+        QList<QWidget*> siblings;
+        TArcDocument* doc = CurrentDocument();
+        TGraphMain* current = EditedValue() ? static_cast<TGraphMain*>(EditedValue()) : FCurrentTable;
+        if (doc && current) {
+            const int start = current->GetModeCode();
+            const QString boxNumber = current->GetBoxNumber();
+            for (const int step : {-1, 1}) {
+                for (int n = start + step; n >= 0 && n <= 10000; n += step) {
+                    TGraphMain* value = doc->FindValue(QString::number(n), 1);
+                    if (!value)
+                        continue;
+                    if (value->GetBoxNumber() != boxNumber)
+                        break;
+                    if (value == current)
+                        continue;
+                    if (auto* control = findChild<QWidget*>(u"dbe"_s + value->StoredFieldName());
+                        control && control != box && !siblings.contains(control))
+                        siblings << control;
+                }
+            }
+        }
+        const bool all = !siblings.isEmpty() &&
+                         rtl::ask(rtl::DlgKind::Confirmation, u"Вопрос"_s,
+                                  u"В этой графе есть еще поля, сменить шрифт на такой же и для них?"_s,
+                                  rtl::mbYes | rtl::mbNo) == rtl::mrYes;
+        if (QWidget* active = QApplication::focusWidget(); active && isAncestorOf(active) && active != box)
+            active->setFont(chosen);
+        give(box);
+        if (all)
+            for (QWidget* sibling : siblings)
+                give(sibling);
+    } catch (...) {
+        // The font stays as it was.
+    }
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/declaration/FillRulesEditor.h"
+#include "ui/declaration/BoxPages.h"
 #include "ui/docwindow/DocShowForm.h"
 
 #include <QHash>
@@ -27,17 +28,6 @@ class TDclMainInternal;
 class TFirmLabel;
 class TSouz;
 class TStrHolder;
-
-// What an event hands its handler: the control, and for a value label's change event the old and the
-// offered text and the accept flag, for a validation the valid flag.
-struct TDclEvent {
-    QObject* Sender = nullptr;
-    const QString* OldValue = nullptr;
-    QString* NewValue = nullptr;
-    bool* Action = nullptr;
-    bool* Valid = nullptr;
-};
-using TDclHandler = std::function<void(const TDclEvent& event)>;
 
 // How a cell of the errors grid is painted.
 struct TErrorCellPaint {

@@ -1,9 +1,7 @@
-// The declaration window's pages, menus and string lists, built from tables: one row a box, each control
-// a token "name[#tag][>click handler][!Event=handler...]['caption][~hint]" whose class follows from its
-// name ("dbe" value label, "abtn" picker button, "sbtn"/"btn"/"sb" button, "lab"/"L" label) or from a
-// prefix ("memo:", "grid:", "check:", "combo:", "radio:", "tabs:", "updn:", "pnl:" a panel the rest of
-// the row goes into).
+// The declaration window's pages, menus and string lists, built from tables by the box page builder.
 #include "ui/declaration/FormDclView.h"
+
+#include "ui/declaration/BoxPages.h"
 
 #include "core/data/Souz.h"
 #include "core/ui/ApolloGrid.h"
@@ -38,10 +36,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct TDclBoxRow {
-    const char16_t* Box;
-    const char16_t* Controls;
-};
+using TDclBoxRow = TBoxRow;
 
 const TDclBoxRow kDclPage1[] = {
     {u"1.ТИП ДЕКЛАРАЦИИ (ЗРН)",
@@ -185,14 +180,7 @@ const TDclBoxRow kDclPage3[] = {
      u"dbeFV53A|dbeFV53B|dbeFV53SMOB|dbeFV53C|dbeFV53D|dbeFV534|abtnFV53#8>dbeFV18Enter"},
 };
 
-// Menu items: name, caption, tag, handler; a caption "-" is a separator, a name ending the list of a
-// sub-menu is "}".
-struct TDclMenuRow {
-    const char16_t* Name;
-    const char16_t* Caption;
-    int Tag;
-    const char16_t* Handler;
-};
+using TDclMenuRow = TBoxMenuRow;
 
 const TDclMenuRow kDclMainMenu[] = {
     {u"mnuSys{", u"=", 0, u"mnuSysClick"},
@@ -283,56 +271,6 @@ const char16_t* const kErrorsFieldLines[] = {
 
 const char16_t* const kBox43Choices[] = {u"- 0 -", u"- 1 -", u"- 2 -", u"- 3 -", u"- 4 -", u"- 5 -", u"- 6 -"};
 
-struct TDclToken {
-    QString Kind;
-    QString Name;
-    int Tag = 0;
-    QString Click;
-    QList<QPair<QString, QString>> Events;
-    QString Caption;
-    QString Hint;
-};
-
-TDclToken parseDclToken(QString text) {
-    TDclToken t;
-    if (const qsizetype tilde = text.indexOf(u'~'); tilde >= 0) {
-        t.Hint = text.mid(tilde + 1);
-        text.truncate(tilde);
-    }
-    if (const qsizetype quote = text.indexOf(u'\''); quote >= 0) {
-        t.Caption = text.mid(quote + 1);
-        text.truncate(quote);
-    }
-    QStringList events = text.split(u'!');
-    text = events.takeFirst();
-    for (const QString& e : events) {
-        const qsizetype eq = e.indexOf(u'=');
-        t.Events.append({e.left(eq), e.mid(eq + 1)});
-    }
-    if (const qsizetype gt = text.indexOf(u'>'); gt >= 0) {
-        t.Click = text.mid(gt + 1);
-        text.truncate(gt);
-    }
-    if (const qsizetype hash = text.indexOf(u'#'); hash >= 0) {
-        t.Tag = text.mid(hash + 1).toInt();
-        text.truncate(hash);
-    }
-    if (const qsizetype colon = text.indexOf(u':'); colon >= 0) {
-        t.Kind = text.left(colon);
-        text = text.mid(colon + 1);
-    } else if (text.startsWith(u"dbe"_s)) {
-        t.Kind = u"label"_s;
-    } else if (text.startsWith(u"abtn"_s)) {
-        t.Kind = u"arrow"_s;
-    } else if (text.startsWith(u"sbtn"_s) || text.startsWith(u"btn"_s) || text.startsWith(u"sb"_s)) {
-        t.Kind = u"button"_s;
-    } else {
-        t.Kind = u"lab"_s;
-    }
-    t.Name = text;
-    return t;
-}
-
 }  // namespace
 
 void TFormDclView::buildLayout() {
@@ -359,158 +297,13 @@ void TFormDclView::buildLayout() {
     notebook->setObjectName(u"OvcNotebook"_s);
     layout->addWidget(notebook, 1);
 
-    const struct {
-        const char16_t* Title;
-        const TDclBoxRow* Rows;
-        size_t Count;
-    } pages[] = {{u"Общ. св. (гр 1-30, A)", kDclPage1, std::size(kDclPage1)},
-                 {u"Товар (гр 31-49)", kDclPage2, std::size(kDclPage2)},
-                 {u"Гр 50-54, B, C, Д", kDclPage3, std::size(kDclPage3)}};
-    int pageNo = 0;
-    for (const auto& page : pages) {
-        auto* scroll = new QScrollArea(notebook);
-        scroll->setObjectName(u"ScrollBox"_s + QString::number(++pageNo));
-        scroll->setWidgetResizable(true);
-        scroll->setProperty("PageTitle", QString::fromUtf16(page.Title));
-        auto* body = new QWidget(scroll);
-        body->setObjectName(u"pgPage"_s + QString::number(pageNo));
-        auto* column = new QVBoxLayout(body);
-        for (size_t r = 0; r < page.Count; ++r) {
-            auto* group = new QGroupBox(QString::fromUtf16(page.Rows[r].Box), body);
-            auto* grid = new QGridLayout(group);
-            QWidget* container = group;
-            QGridLayout* target = grid;
-            int cell = 0;
-            QTabWidget* tabs = nullptr;
-            const auto place = [&](QWidget* w) {
-                target->addWidget(w, cell / 6, cell % 6);
-                ++cell;
-            };
-            for (const QString& text : QString::fromUtf16(page.Rows[r].Controls).split(u'|')) {
-                const TDclToken t = parseDclToken(text);
-                QWidget* w = nullptr;
-                if (t.Kind == u"pnl") {
-                    auto* frame = new QFrame(container == group ? static_cast<QWidget*>(group) : container);
-                    frame->setObjectName(t.Name);
-                    frame->setFrameShape(QFrame::StyledPanel);
-                    auto* inner = new QGridLayout(frame);
-                    if (container == group)
-                        grid->addWidget(frame, 100, 0, 1, 6);
-                    else
-                        target->addWidget(frame, 100 + cell, 0, 1, 6);
-                    container = frame;
-                    target = inner;
-                    cell = 0;
-                    continue;
-                }
-                if (t.Kind == u"label") {
-                    auto* label = new TExtLabelVar(container);
-                    label->SetBorder(true);
-                    label->setMinimumSize(60, 20);
-                    for (const auto& [event, handler] : t.Events) {
-                        const QString h = handler;
-                        handlerNames_.append(h);
-                        if (event == u"Change")
-                            label->OnChange = [this, h](TExtLabelVar* s, const QString& old, QString& now, bool& act) {
-                                TDclEvent e{s, &old, &now, &act, nullptr};
-                                RunHandler(h, e);
-                            };
-                        else if (event == u"Have")
-                            label->OnHaveChanged = [this, h](TExtLabelVar* s) { RunHandler(h, s); };
-                        else if (event == u"Valid")
-                            label->OnValidate = [this, h](TExtLabelVar* s, bool& valid) {
-                                TDclEvent e{s, nullptr, nullptr, nullptr, &valid};
-                                RunHandler(h, e);
-                            };
-                        else if (event == u"Enter")
-                            SetOnEnter(label, [this, h](QObject* s) { RunHandler(h, s); });
-                    }
-                    w = label;
-                } else if (t.Kind == u"memo") {
-                    auto* memo = new TExtMemo(container);
-                    memo->setMinimumSize(200, 48);
-                    for (const auto& [event, handler] : t.Events) {
-                        const QString h = handler;
-                        handlerNames_.append(h);
-                        if (event == u"Have")
-                            memo->OnHaveChanged = [this, h](TExtMemo* s) { RunHandler(h, s); };
-                        else if (event == u"Enter")
-                            SetOnEnter(memo, [this, h](QObject* s) { RunHandler(h, s); });
-                    }
-                    w = memo;
-                } else if (t.Kind == u"grid") {
-                    auto* g = new TDrawGrid(container);
-                    g->setMinimumSize(300, 90);
-                    w = g;
-                } else if (t.Kind == u"check") {
-                    w = new QCheckBox(t.Caption, container);
-                } else if (t.Kind == u"combo") {
-                    auto* combo = new QComboBox(container);
-                    // Tag 0 makes it the window's goods combo.
-                    vcl::setTag(combo, 0);
-                    for (const auto& [event, handler] : t.Events) {
-                        handlerNames_.append(handler);
-                        if (event == u"Change")
-                            FGoodsComboOnChange = [this, h = handler](QObject* s) { RunHandler(h, s); };
-                    }
-                    w = combo;
-                } else if (t.Kind == u"radio") {
-                    w = new QRadioButton(t.Caption, container);
-                } else if (t.Kind == u"tabs") {
-                    auto* tabs = new QTabWidget(container);
-                    tabs->setMinimumHeight(80);
-                    w = tabs;
-                } else if (t.Kind == u"updn") {
-                    auto* spin = new QSpinBox(container);
-                    if (!t.Click.isEmpty()) {
-                        handlerNames_.append(t.Click);
-                        QObject::connect(spin, &QSpinBox::valueChanged, this,
-                                         [this, spin, h = t.Click] { RunHandler(h, spin); });
-                    }
-                    w = spin;
-                } else if (t.Kind == u"arrow" || t.Kind == u"button") {
-                    auto* b = t.Kind == u"arrow" ? static_cast<QAbstractButton*>(new QToolButton(container))
-                                                 : new QPushButton(t.Caption, container);
-                    if (auto* tool = qobject_cast<QToolButton*>(b)) {
-                        tool->setArrowType(Qt::DownArrow);
-                        tool->setFixedSize(18, 18);
-                    }
-                    w = b;
-                } else {
-                    auto* label = new QLabel(t.Caption, container);
-                    if (!t.Click.isEmpty())
-                        label->installEventFilter(this);
-                    w = label;
-                }
-                w->setObjectName(t.Name);
-                vcl::setTag(w, t.Tag);
-                if (!t.Hint.isEmpty())
-                    w->setToolTip(t.Hint);
-                if (!t.Click.isEmpty() && t.Kind != u"updn") {
-                    handlerNames_.append(t.Click);
-                    w->setProperty("DclClick", t.Click);
-                    if (auto* b = qobject_cast<QAbstractButton*>(w))
-                        QObject::connect(b, &QAbstractButton::clicked, this,
-                                         [this, b, h = t.Click] { RunHandler(h, b); });
-                }
-                // A picker button named after a value label is that label's add-button.
-                if (t.Kind == u"arrow")
-                    if (auto* owner = findChild<TExtValueControl*>(u"dbe"_s + t.Name.mid(4)))
-                        owner->SetAddButton(w);
-                if (tabs && (t.Name == u"dbeFV44DESC" || t.Name == u"dbeFV44DESC_")) {
-                    tabs->addTab(w, t.Name == u"dbeFV44DESC" ? u"ЛИЦЕВАЯ"_s : u"ОБОРОТ"_s);
-                    continue;
-                }
-                if (auto* made = qobject_cast<QTabWidget*>(w))
-                    tabs = made;
-                place(w);
-            }
-            column->addWidget(group);
-        }
-        column->addStretch(1);
-        scroll->setWidget(body);
-        notebook->addWidget(scroll);
-    }
+    const TBoxPageRows pages[] = {{u"Общ. св. (гр 1-30, A)", kDclPage1, std::size(kDclPage1)},
+                                  {u"Товар (гр 31-49)", kDclPage2, std::size(kDclPage2)},
+                                  {u"Гр 50-54, B, C, Д", kDclPage3, std::size(kDclPage3)}};
+    TBoxPageBuilder builder(this, [this](const QString& h, const TDclEvent& e) { RunHandler(h, e); });
+    builder.ClickFilter = this;
+    builder.BuildPages(notebook, pages, std::size(pages));
+    handlerNames_.append(builder.HandlerNames());
 
     buildErrorsPanel();
     layout->addWidget(spltErrors);
@@ -543,46 +336,10 @@ void TFormDclView::buildLayout() {
 
 void TFormDclView::buildMenus() {
     auto* bar = findChild<QMenuBar*>(u"MainMenu"_s);
-    const auto build = [this](const TDclMenuRow* rows, size_t count, QMenuBar* menuBar) {
-        QList<QMenu*> stack;
-        for (size_t i = 0; i < count; ++i) {
-            const TDclMenuRow& row = rows[i];
-            QString name = QString::fromUtf16(row.Name);
-            if (name == u"}") {
-                stack.removeLast();
-                continue;
-            }
-            const QString caption = row.Caption ? QString::fromUtf16(row.Caption) : QString();
-            const QString handler = row.Handler ? QString::fromUtf16(row.Handler) : QString();
-            if (name.endsWith(u'{')) {
-                name.chop(1);
-                QMenu* menu = nullptr;
-                if (!stack.isEmpty())
-                    menu = stack.last()->addMenu(caption);
-                else if (menuBar && !caption.isEmpty())
-                    menu = menuBar->addMenu(caption);
-                else
-                    menu = new QMenu(this);
-                menu->setObjectName(name);
-                menu->menuAction()->setObjectName(name + u"_action"_s);
-                if (!handler.isEmpty()) {
-                    handlerNames_.append(handler);
-                    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu, handler] { RunHandler(handler, menu); });
-                }
-                stack.append(menu);
-                continue;
-            }
-            QAction* a = caption == u"-" ? stack.last()->addSeparator() : stack.last()->addAction(caption);
-            a->setObjectName(name);
-            vcl::setTag(a, row.Tag);
-            if (!handler.isEmpty()) {
-                handlerNames_.append(handler);
-                QObject::connect(a, &QAction::triggered, this, [this, a, handler] { RunHandler(handler, a); });
-            }
-        }
-    };
-    build(kDclMainMenu, std::size(kDclMainMenu), bar);
-    build(kDclPopups, std::size(kDclPopups), nullptr);
+    TBoxPageBuilder builder(this, [this](const QString& h, const TDclEvent& e) { RunHandler(h, e); });
+    builder.BuildMenus(kDclMainMenu, std::size(kDclMainMenu), bar);
+    builder.BuildMenus(kDclPopups, std::size(kDclPopups), nullptr);
+    handlerNames_.append(builder.HandlerNames());
     if (auto* g47 = findChild<QPushButton*>(u"btnGR47"_s))
         g47->setMenu(findChild<QMenu*>(u"mnuGraph47"_s));
     mnuVerno = action(u"mnuVerno"_s);

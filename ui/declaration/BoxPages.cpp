@@ -1,0 +1,306 @@
+#include "ui/declaration/BoxPages.h"
+
+#include "core/ui/DrawGrid.h"
+#include "core/ui/ExtLabelVar.h"
+#include "core/ui/ExtMemo.h"
+#include "platform/vcl/Component.h"
+#include "ui/docwindow/DocShowForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Runs the click handler of a plain label.
+class TBoxLabelClicks : public QObject {
+  public:
+    TBoxLabelClicks(QObject* parent, TBoxPageBuilder::TRun run) : QObject(parent), run_(std::move(run)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched) &&
+            !qobject_cast<TExtLabelVar*>(watched)) {
+            const QString handler = watched->property("DclClick").toString();
+            if (!handler.isEmpty()) {
+                TDclEvent e;
+                e.Sender = watched;
+                run_(handler, e);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    TBoxPageBuilder::TRun run_;
+};
+
+}  // namespace
+
+TBoxToken ParseBoxToken(QString text) {
+    TBoxToken t;
+    if (const qsizetype tilde = text.indexOf(u'~'); tilde >= 0) {
+        t.Hint = text.mid(tilde + 1);
+        text.truncate(tilde);
+    }
+    if (const qsizetype quote = text.indexOf(u'\''); quote >= 0) {
+        t.Caption = text.mid(quote + 1);
+        text.truncate(quote);
+    }
+    QStringList events = text.split(u'!');
+    text = events.takeFirst();
+    for (const QString& e : events) {
+        const qsizetype eq = e.indexOf(u'=');
+        t.Events.append({e.left(eq), e.mid(eq + 1)});
+    }
+    if (const qsizetype gt = text.indexOf(u'>'); gt >= 0) {
+        t.Click = text.mid(gt + 1);
+        text.truncate(gt);
+    }
+    if (const qsizetype hash = text.indexOf(u'#'); hash >= 0) {
+        t.Tag = text.mid(hash + 1).toInt();
+        text.truncate(hash);
+    }
+    if (const qsizetype colon = text.indexOf(u':'); colon >= 0) {
+        t.Kind = text.left(colon);
+        text = text.mid(colon + 1);
+    } else if (text.startsWith(u"dbe"_s)) {
+        t.Kind = u"label"_s;
+    } else if (text.startsWith(u"abtn"_s)) {
+        t.Kind = u"arrow"_s;
+    } else if (text.startsWith(u"sbtn"_s) || text.startsWith(u"btn"_s) || text.startsWith(u"sb"_s)) {
+        t.Kind = u"button"_s;
+    } else {
+        t.Kind = u"lab"_s;
+    }
+    t.Name = text;
+    return t;
+}
+
+TBoxPageBuilder::TBoxPageBuilder(TDocShowForm* form, TRun run) : form_(form), run_(std::move(run)) {}
+
+QObject* TBoxPageBuilder::clickFilter() {
+    if (ClickFilter)
+        return ClickFilter;
+    if (!ownFilter_)
+        ownFilter_ = new TBoxLabelClicks(form_, run_);
+    return ownFilter_;
+}
+
+void TBoxPageBuilder::BuildPages(QStackedWidget* notebook, const TBoxPageRows* pages, size_t count) {
+    TDocShowForm* const form = form_;
+    const TRun run = run_;
+    const auto runSender = [run](const QString& h, QObject* s) {
+        TDclEvent e;
+        e.Sender = s;
+        run(h, e);
+    };
+    int pageNo = notebook->count();
+    for (size_t p = 0; p < count; ++p) {
+        const TBoxPageRows& page = pages[p];
+        auto* scroll = new QScrollArea(notebook);
+        scroll->setObjectName(u"ScrollBox"_s + QString::number(++pageNo));
+        scroll->setWidgetResizable(true);
+        scroll->setProperty("PageTitle", QString::fromUtf16(page.Title));
+        auto* body = new QWidget(scroll);
+        body->setObjectName(u"pgPage"_s + QString::number(pageNo));
+        auto* column = new QVBoxLayout(body);
+        for (size_t r = 0; r < page.Count; ++r) {
+            auto* group = new QGroupBox(QString::fromUtf16(page.Rows[r].Box), body);
+            auto* grid = new QGridLayout(group);
+            QWidget* container = group;
+            QGridLayout* target = grid;
+            int cell = 0;
+            QTabWidget* tabs = nullptr;
+            const auto place = [&](QWidget* w) {
+                target->addWidget(w, cell / 6, cell % 6);
+                ++cell;
+            };
+            for (const QString& text : QString::fromUtf16(page.Rows[r].Controls).split(u'|')) {
+                const TBoxToken t = ParseBoxToken(text);
+                QWidget* w = nullptr;
+                if (t.Kind == u"pnl") {
+                    auto* frame = new QFrame(container == group ? static_cast<QWidget*>(group) : container);
+                    frame->setObjectName(t.Name);
+                    frame->setFrameShape(QFrame::StyledPanel);
+                    auto* inner = new QGridLayout(frame);
+                    if (container == group)
+                        grid->addWidget(frame, 100, 0, 1, 6);
+                    else
+                        target->addWidget(frame, 100 + cell, 0, 1, 6);
+                    container = frame;
+                    target = inner;
+                    cell = 0;
+                    continue;
+                }
+                if (t.Kind == u"label") {
+                    auto* label = new TExtLabelVar(container);
+                    label->SetBorder(true);
+                    label->setMinimumSize(60, 20);
+                    for (const auto& [event, handler] : t.Events) {
+                        const QString h = handler;
+                        names_.append(h);
+                        if (event == u"Change")
+                            label->OnChange = [run, h](TExtLabelVar* s, const QString& old, QString& now, bool& act) {
+                                TDclEvent e{s, &old, &now, &act, nullptr};
+                                run(h, e);
+                            };
+                        else if (event == u"Have")
+                            label->OnHaveChanged = [runSender, h](TExtLabelVar* s) { runSender(h, s); };
+                        else if (event == u"Valid")
+                            label->OnValidate = [run, h](TExtLabelVar* s, bool& valid) {
+                                TDclEvent e{s, nullptr, nullptr, nullptr, &valid};
+                                run(h, e);
+                            };
+                        else if (event == u"Enter")
+                            form->SetOnEnter(label, [runSender, h](QObject* s) { runSender(h, s); });
+                    }
+                    w = label;
+                } else if (t.Kind == u"memo") {
+                    auto* memo = new TExtMemo(container);
+                    memo->setMinimumSize(200, 48);
+                    for (const auto& [event, handler] : t.Events) {
+                        const QString h = handler;
+                        names_.append(h);
+                        if (event == u"Have")
+                            memo->OnHaveChanged = [runSender, h](TExtMemo* s) { runSender(h, s); };
+                        else if (event == u"Enter")
+                            form->SetOnEnter(memo, [runSender, h](QObject* s) { runSender(h, s); });
+                    }
+                    w = memo;
+                } else if (t.Kind == u"grid") {
+                    auto* g = new TDrawGrid(container);
+                    g->setMinimumSize(300, 90);
+                    w = g;
+                } else if (t.Kind == u"check") {
+                    w = new QCheckBox(t.Caption, container);
+                } else if (t.Kind == u"combo") {
+                    auto* combo = new QComboBox(container);
+                    // Tag 0 makes it the window's goods combo.
+                    vcl::setTag(combo, 0);
+                    for (const auto& [event, handler] : t.Events) {
+                        names_.append(handler);
+                        if (event == u"Change")
+                            form->FGoodsComboOnChange = [runSender, h = handler](QObject* s) { runSender(h, s); };
+                    }
+                    w = combo;
+                } else if (t.Kind == u"radio") {
+                    w = new QRadioButton(t.Caption, container);
+                } else if (t.Kind == u"tabs") {
+                    auto* made = new QTabWidget(container);
+                    made->setMinimumHeight(80);
+                    w = made;
+                } else if (t.Kind == u"updn") {
+                    auto* spin = new QSpinBox(container);
+                    if (!t.Click.isEmpty()) {
+                        names_.append(t.Click);
+                        QObject::connect(spin, &QSpinBox::valueChanged, form,
+                                         [runSender, spin, h = t.Click] { runSender(h, spin); });
+                    }
+                    w = spin;
+                } else if (t.Kind == u"arrow" || t.Kind == u"button") {
+                    auto* b = t.Kind == u"arrow" ? static_cast<QAbstractButton*>(new QToolButton(container))
+                                                 : new QPushButton(t.Caption, container);
+                    if (auto* tool = qobject_cast<QToolButton*>(b)) {
+                        tool->setArrowType(Qt::DownArrow);
+                        tool->setFixedSize(18, 18);
+                    }
+                    w = b;
+                } else {
+                    auto* label = new QLabel(t.Caption, container);
+                    if (!t.Click.isEmpty())
+                        label->installEventFilter(clickFilter());
+                    w = label;
+                }
+                w->setObjectName(t.Name);
+                vcl::setTag(w, t.Tag);
+                if (!t.Hint.isEmpty())
+                    w->setToolTip(t.Hint);
+                if (!t.Click.isEmpty() && t.Kind != u"updn") {
+                    names_.append(t.Click);
+                    w->setProperty("DclClick", t.Click);
+                    if (auto* b = qobject_cast<QAbstractButton*>(w))
+                        QObject::connect(b, &QAbstractButton::clicked, form,
+                                         [runSender, b, h = t.Click] { runSender(h, b); });
+                }
+                // A picker button named after a value label is that label's add-button.
+                if (t.Kind == u"arrow")
+                    if (auto* owner = form->findChild<TExtValueControl*>(u"dbe"_s + t.Name.mid(4)))
+                        owner->SetAddButton(w);
+                if (tabs && (t.Name == u"dbeFV44DESC" || t.Name == u"dbeFV44DESC_")) {
+                    tabs->addTab(w, t.Name == u"dbeFV44DESC" ? u"ЛИЦЕВАЯ"_s : u"ОБОРОТ"_s);
+                    continue;
+                }
+                if (auto* made = qobject_cast<QTabWidget*>(w))
+                    tabs = made;
+                place(w);
+            }
+            column->addWidget(group);
+        }
+        column->addStretch(1);
+        scroll->setWidget(body);
+        notebook->addWidget(scroll);
+    }
+}
+
+void TBoxPageBuilder::BuildMenus(const TBoxMenuRow* rows, size_t count, QMenuBar* menuBar) {
+    TDocShowForm* const form = form_;
+    const TRun run = run_;
+    const auto runSender = [run](const QString& h, QObject* s) {
+        TDclEvent e;
+        e.Sender = s;
+        run(h, e);
+    };
+    QList<QMenu*> stack;
+    for (size_t i = 0; i < count; ++i) {
+        const TBoxMenuRow& row = rows[i];
+        QString name = QString::fromUtf16(row.Name);
+        if (name == u"}") {
+            stack.removeLast();
+            continue;
+        }
+        const QString caption = row.Caption ? QString::fromUtf16(row.Caption) : QString();
+        const QString handler = row.Handler ? QString::fromUtf16(row.Handler) : QString();
+        if (name.endsWith(u'{')) {
+            name.chop(1);
+            QMenu* menu = nullptr;
+            if (!stack.isEmpty())
+                menu = stack.last()->addMenu(caption);
+            else if (menuBar && !caption.isEmpty())
+                menu = menuBar->addMenu(caption);
+            else
+                menu = new QMenu(form);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name + u"_action"_s);
+            if (!handler.isEmpty()) {
+                names_.append(handler);
+                QObject::connect(menu, &QMenu::aboutToShow, form, [runSender, menu, handler] { runSender(handler, menu); });
+            }
+            stack.append(menu);
+            continue;
+        }
+        QAction* a = caption == u"-" ? stack.last()->addSeparator() : stack.last()->addAction(caption);
+        a->setObjectName(name);
+        vcl::setTag(a, row.Tag);
+        if (!handler.isEmpty()) {
+            names_.append(handler);
+            QObject::connect(a, &QAction::triggered, form, [runSender, a, handler] { runSender(handler, a); });
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "ui/declaration/FormDclView.h"
+#include "ui/declaration/DclParties.h"
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
@@ -97,6 +98,8 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
     ClientImportOn = [] { return (ModeFlags & mfStalvek) != 0; };
     installBackRowHooks();
     installRegimeHandlers();
+    InstallPartyHandlers(*this);
+    InstallPartyPanels(*this);
     RolledPanels.clear();
     RollDepth = 0;
     GoodsCodeRangeFlag = false;
@@ -454,6 +457,8 @@ void TFormDclView::FillModeChanged() {
     }
     if (!swapped)
         throw rtl::Exception(u"Ошибка при обмене граф !"_s);
+    // Shown as binding: the identifier handlers of the boxes must not undo the kept codes.
+    TDclStateHold rebind(dcl, dsBinding);
     dcl->tzGR02->BindControls(this);
     dcl->tzGR08->BindControls(this);
 }

@@ -1,0 +1,105 @@
+// A declaration window on a fresh declaration in a private work folder: the settings, the reference
+// bases and an empty working back table, the window's currencies left without rates.
+#pragma once
+
+#include "core/base/ProgramPaths.h"
+#include "core/data/MyGlobalValues.h"
+#include "core/data/NsiTables.h"
+#include "core/settings/Settings.h"
+#include "model/boxes/Rejim.h"
+#include "model/declaration/DclMainInternal.h"
+#include "model/documents/ValKurs.h"
+#include "model/tree/Value.h"
+#include "platform/xbase/WorkArea.h"
+#include "../../model/boxes/BackRowsTestSupport.h"
+#include "support/RatesTable.h"
+#include "support/TreeTestSupport.h"
+#include "ui/declaration/FormDclView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace dcltest {
+
+class DclFormFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath};
+        WorkDir = StoredFolder(dir.folder());
+        DbfDir = WorkDir;
+        ProgramDir = WorkDir;
+        SharedFolderPath = WorkDir;
+        CreateNsiBases(&owner_);
+        CreateSettings();
+        SharedFolderPath = WorkDir;
+        MyGlobal() = {};
+        backrows::makeBackTable(dir.file("USERG47.DBF"), {});
+        makeCurrencies();
+    }
+    // The currency book and the rates of the window's currencies (1 USD = 70); an empty classifier.
+    void makeCurrencies() {
+        treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
+                            {{QStringLiteral("840"), QStringLiteral("ДОЛЛАР США"), QStringLiteral("USD")},
+                             {QStringLiteral("978"), QStringLiteral("ЕВРО"), QStringLiteral("EUR")},
+                             {QStringLiteral("000"), QStringLiteral("РУБЛЬ"), QStringLiteral("RUB")}});
+        sx_Use(dir.file("USERVAL.DBF"), "MAKEVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
+        for (const char* tag : {"KOD", "KRNAIM", "BUK"})
+            sx_IndexTag({}, tag, tag, 0, false, {});
+        sx_Close();
+        ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
+        // The country book, looked up when a block's country code is set.
+        treetest::makeTable(dir.file("OKSMT.DBF"), {{"KOD", 'C', 3, 0}, {"NAME", 'C', 20, 0}},
+                            {{QStringLiteral("643"), QStringLiteral("РОССИЯ")},
+                             {QStringLiteral("276"), QStringLiteral("ГЕРМАНИЯ")}});
+        sx_Use(dir.file("OKSMT.DBF"), "MAKEOKSMT", xbase::kOpenExclusive, xbase::kDriverCdx);
+        for (const char* tag : {"KOD", "NAME"})
+            sx_IndexTag({}, tag, tag, 0, false, {});
+        sx_Close();
+        treetest::makeTable(dir.file("NEW.DBF"), {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {});
+        sx_Use(dir.file("NEW.DBF"), "MAKENEW", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+        sx_Close();
+        ValKurs().ClearCache();
+        ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
+    }
+    void TearDown() override {
+        form.reset();
+        CloseNsiTables();
+        NsiBases = {};
+        xbase::workAreas().closeAll();
+        DestroySettings();
+        WorkDir = saved_[0];
+        DbfDir = saved_[1];
+        ProgramDir = saved_[2];
+        SharedFolderPath = saved_[3];
+    }
+    // A declaration of the kind, direction and regime bound to a fresh window (which owns it).
+    void open(int kind = 0, const QString& direction = QStringLiteral("ИМ"), const QString& regime = QStringLiteral("40"),
+              int fillMode = 1) {
+        form = std::make_unique<TFormDclView>();
+        form->FDocKind = kind;
+        form->PrepareForm();
+        auto* made = kind == 0 ? new TDclMainInternal(0) : new TDclMainInternal(uint8_t(kind), QStringLiteral("TTempMainInternal"));
+        made->SetState(dsCreating);
+        made->TypeValue()->SetText(QString::number(fillMode));
+        made->tzGR01->RType()->SetText(direction);
+        made->tzGR01->RCode()->SetText(regime);
+        made->SetState(dsIdle);
+        form->BindDocument(made);
+        form->FFillMode = fillMode;
+        dcl = made;
+    }
+    template <class T = QWidget>
+    T* child(const QString& name) const {
+        return form->findChild<T*>(name);
+    }
+
+    treetest::TempDir dir;
+    QObject owner_;
+    QStringList saved_;
+    std::unique_ptr<TFormDclView> form;
+    TDclMainInternal* dcl = nullptr;
+};
+
+}  // namespace dcltest

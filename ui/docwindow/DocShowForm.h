@@ -22,15 +22,18 @@
 #include <optional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QMenu;
 class QPainter;
 class QLabel;
 class QMenuBar;
 class QMouseEvent;
+class QMoveEvent;
 class QScrollArea;
 class QStackedWidget;
 class QToolBar;
+class QToolButton;
 class TArchivModule;
 class TLTimer;
 class TMainFormTalvir;
@@ -38,6 +41,7 @@ class TSouz;
 class TStatus;
 class TValute;
 class TExtLabelVar;
+class TfrmPltLink;
 class TExtMemo;
 class TLimitMemo;
 class TColumnsGrid;
@@ -156,8 +160,9 @@ class TDocShowForm : public THelpBtnForm,
     void EndNotifyDeferral(bool force);
     int NotifyDeferral() const { return updateLock_; }
     const QStringList& DeferredNotes() const { return deferredNotes_; }
-    // A notice from outside: queued while deferred, else handled; none while closing.
-    void Notify(int code, const QString& text);
+    // A notice from outside (the main window's broadcast reaches it by name): queued while deferred,
+    // else handled; none while closing.
+    Q_INVOKABLE void Notify(int code, const QString& text);
 
     // Loads the document again through the field-description table; the goods item stays current.
     void ReloadDocument(bool allDocuments);
@@ -245,14 +250,29 @@ class TDocShowForm : public THelpBtnForm,
     virtual int AskSaveQuestion(int number, bool closing, bool notLast, bool conditional);
     // Prints the document (working tables first, the sheets printed marked); the print bridge's result,
     // 0 when nothing was printed, also during a print or an autosave.
-    int PrintDocument(int mode);
+    virtual int PrintDocument(int mode);
     // Posts the move-on event; its handling moves the focus to the next box for parameter 1.
     void PostMoveOn(int param);
     virtual void MemoOverflowMoveOn(int param);
-    // The command dispatcher of the menu items and buttons by their tag: nothing while busy; 4 ends the
-    // editing, 5 saves, 17 saves even an unchanged document; the rest go to RunCommand.
+    // The command dispatcher of the menu items and buttons by their tag: nothing while busy, only the
+    // print, e-copy, close and calculator commands for a conditional number ("Усл"); the codes a window
+    // does not know go to RunCommand.
     void CommandClick(int tag);
     virtual void RunCommand(int tag);
+    // The electronic copy (6), its local (15) and remote (16) check and the secondary send (18).
+    void ElectronicCopyCommand(int tag);
+    // The print form "TD2"'s options before printing the whole document or the current goods item's
+    // sheet; false when an option file could not be written (its error shown).
+    bool SetAllSheetsPrintOptions();
+    bool SetCurrentSheetPrintOptions();
+    // A payment order of the record was released: the linked payments window, if open, links it.
+    Q_INVOKABLE void AddLinkedPayment(int kind, int record);
+    QPointer<TfrmPltLink> FPaymentLinks;
+    // The communications button (tag 12) of the toolbar.
+    QToolButton* FCommButton = nullptr;
+    // A cargo declaration window renews the main window's conditional-declaration mark from box 7 after
+    // an electronic copy: true when the mark is set. Other windows have none.
+    virtual bool RenewConditionalMark() { return false; }
     // 1 shown, 0 hidden, -1 not added: the common commands by kind, rights and settings.
     int CommandVisibility(int tag) const;
     // The back-side editor of a kind for the current goods item (kind 12: the sheet holding it), with the
@@ -268,7 +288,7 @@ class TDocShowForm : public THelpBtnForm,
     // The window shows a conditional number ("Усл") as it was when shown.
     bool HasUnchangedConditionalNumber() const;
     // The Save command; false after an invalid box or a cancelled save.
-    bool SaveCommand(bool ask, bool force);
+    virtual bool SaveCommand(bool ask, bool force);
     void AutoSaveTimerTick();
     // The autosave interval of the setting AutoSaveTime, in milliseconds.
     static int AutoSaveInterval();
@@ -412,7 +432,10 @@ class TDocShowForm : public THelpBtnForm,
     // value current and the box the last edited; a check box's labels take the active colour.
     virtual void BoxEnter(QWidget* box);
     void colourBoundLabels(QWidget* check, bool active);
+    void captionCheckBox(QCheckBox* check);
     void closeEvent(QCloseEvent* event) override;
+    // The communications bar follows a window whose communications button is down.
+    void moveEvent(QMoveEvent* event) override;
 
     void RestorePlacement();
     void SavePlacement();
@@ -435,6 +458,7 @@ class TDocShowForm : public THelpBtnForm,
     void wheelScroll(QObject* sender, Qt::KeyboardModifiers shift, int direction, bool& handled);
     void liftMemoLimits();
     bool carrySurplusToBackSide();
+    QWidget* boxOfEditor(QWidget* editor) const;
     void makeEditors();
     int saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast, bool& closing);
     QString conditionalNumber_;

@@ -133,6 +133,13 @@ void TDocShowForm::BuildToolbar() {
         button->setToolTip(hint);
         vcl::setTag(button, tag);
         QAction* place = FSpeedBar->addWidget(button);
+        if (tag == 12) {
+            // The dispatcher turns the communications button down and up itself: the click's own toggle
+            // is taken back first.
+            button->setCheckable(true);
+            QObject::connect(button, &QToolButton::clicked, button,
+                             [button] { button->setChecked(!button->isChecked()); });
+        }
         if (tag != 0)
             QObject::connect(button, &QToolButton::clicked, this, [this, tag] { CommandClick(tag); });
         return std::pair{button, place};
@@ -153,33 +160,10 @@ void TDocShowForm::BuildToolbar() {
         if (tag == 4)
             FCloseButton = button;
         if (tag == 12)
-            button->setCheckable(true);
+            FCommButton = button;
     }
     auto [debug, place] = addButton(u"btnDebug"_s, -999, u"?"_s, u"Отладка"_s);
     place->setVisible(false);
 }
 
-void TDocShowForm::CommandClick(int tag) {
-    if (FBusy)
-        return;
-    switch (tag) {
-        case 4:
-            close();
-            break;
-        case 5:
-            SaveCommand(true, false);
-            break;
-        case 17:
-            SaveCommand(true, true);
-            break;
-        case 13:
-            if (EditBackSide(uint8_t(12), 0, nullptr) != 0)
-                if (TArcDocument* document = CurrentDocument())
-                    document->SetModified(true);
-            break;
-        default:
-            RunCommand(tag);
-    }
-}
 
-void TDocShowForm::RunCommand(int) {}

@@ -11,7 +11,7 @@
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "ui/docwindow/DocManagerStandIn.h"
+#include "ui/docwindow/DocManager.h"
 #include "ui/shell/DocumentOpening.h"
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,7 +33,7 @@ bool autoSaveOn() {
 bool managerListens() {
     const bool useOrder = Settings() && Settings()->Documents->UseOrder && Settings()->Documents->UseOrder->Value;
     const TfrmDocMan* manager = FindDocManager();
-    return useOrder || (manager && manager->Visible);
+    return useOrder || (manager && manager->isVisible());
 }
 
 // A declaration archived during its life becomes the manager's source; another document made on the
@@ -131,6 +132,11 @@ void TDocShowForm::HandleNotification(int code, const QString& text) {
             FAutoSaveTimer->SetLInterval(AutoSaveInterval());
             if (autoSaveOn())
                 FAutoSaveTimer->start();
+            break;
+        case ncOtherWindowActive:
+            // Another window takes the communications bar.
+            if (FCommButton && FCommButton->isChecked())
+                FCommButton->click();
             break;
         default:
             break;

@@ -80,6 +80,8 @@ class TMainFormTalvir : public THelpBtnForm {
     // The user tables copied for the print program; without force nothing is done while a conditional
     // declaration is open.
     bool CopyUserTablesToPrinter(bool force);
+    // The communications button of the main window's own bar.
+    QToolButton* CommButton() const { return spComm_; }
     // The network archive lock: true when granted (at once, or after waiting until it became free).
     bool LockArchive();
     void UnlockArchive();

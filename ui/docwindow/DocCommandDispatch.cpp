@@ -1,0 +1,261 @@
+// The dispatcher of the commands every document window carries, the electronic copy, the
+// communications bar and the linked payment orders.
+#include "ui/docwindow/DocShowForm.h"
+
+#include "core/base/ArchList.h"
+#include "core/base/DocKinds.h"
+#include "core/data/MyGlobalValues.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/SetGroupsPrint.h"
+#include "core/settings/Settings.h"
+#include "core/ui/LTimer.h"
+#include "core/ui/LimitMemo.h"
+#include "model/documents/ArcDocument.h"
+#include "model/tree/Value.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/MaskedEdit.h"
+#include "refdata/books/Pickers.h"
+#include "refdata/rates/RollUp.h"
+#include "refdata/rates/ValuteCalc.h"
+#include "ui/docwindow/CommBar.h"
+#include "ui/docwindow/ElectronicCopy.h"
+#include "ui/payment/frmPltLink.h"
+#include "ui/shell/MainFormTalvir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A flag of the window set for one command and cleared however it ends.
+struct CommandFlag {
+    explicit CommandFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CommandFlag() { flag_ = false; }
+    CommandFlag(const CommandFlag&) = delete;
+    CommandFlag& operator=(const CommandFlag&) = delete;
+    bool& flag_;
+};
+
+bool autoSaveSettingOn() {
+    return Settings() && Settings()->SetGlobal->AutoSave->Value;
+}
+
+QString labelText(const QWidget* form, const QString& name) {
+    const auto* label = form->findChild<QLabel*>(name);
+    return label ? label->text() : QString();
+}
+
+}  // namespace
+
+TElectronicCopyBridge& ElectronicCopyBridge() {
+    static TElectronicCopyBridge bridge;
+    return bridge;
+}
+
+bool DealPassportFormatSet(const QString& creaPass) {
+    const QString format = creaPass.trimmed();
+    return !format.isEmpty() && QStringLiteral("23").contains(format);
+}
+
+void TDocShowForm::CommandClick(int tag) {
+    if (FBusy)
+        return;
+    // A conditional number leaves only the print, e-copy, closing and calculator commands.
+    if (FDocKind != 14)
+        if (TArcDocument* doc = CurrentDocument()) {
+            const QString field = FDocKind == 21 || FDocKind == 28 ? u"FSREG_NOM"_s : u"FV7"_s;
+            // Kinds whose header holds the number find it there; the others keep it among their boxes.
+            TGraphMain* found = doc->FindHeaderValue(field, 5);
+            const auto* number = dynamic_cast<TValue*>(found ? found : doc->FindValue(field, 5));
+            static const QList<int> kConditionalCommands = {2, 3, 4, 6, 9, 10};
+            if (number && number->GetText().startsWith(u"Усл"_s) && !kConditionalCommands.contains(tag))
+                return;
+        }
+    QWidget* active = QApplication::focusWidget();
+    QWidget* editor = active && (active == FEditor || active == FMemoEditor) ? active : nullptr;
+    switch (tag) {
+        case 1: {
+            // Choosing a constant never clears the editor's modified mark.
+            const bool wasModified = editorVisible()       ? FEditor->isModified()
+                                     : memoEditorVisible() ? FMemoEditor->document()->isModified()
+                                                           : false;
+            SelectConstant(editor ? editor : qobject_cast<QLineEdit*>(active));
+            if (editorVisible())
+                FEditor->setModified(FEditor->isModified() || wasModified);
+            else if (memoEditorVisible())
+                FMemoEditor->document()->setModified(FMemoEditor->document()->isModified() || wasModified);
+            break;
+        }
+        case 2:
+        case 3: {
+            QWidget* control = CurrentControl();
+            FAutoSaveTimer->stop();
+            struct Restore {
+                TDocShowForm* form;
+                QWidget* control;
+                ~Restore() {
+                    form->RestoreFocus(control);
+                    if (autoSaveSettingOn())
+                        form->FAutoSaveTimer->start();
+                }
+            } restore{this, control};
+            if (!SaveCommand(false, false))
+                break;
+            int mode = 0;
+            if (tag == 2) {
+                if (!SetAllSheetsPrintOptions())
+                    break;
+            } else if (FDocKind == 0) {
+                if (!SetCurrentSheetPrintOptions())
+                    break;
+                TArcDocument* doc = CurrentDocument();
+                mode = doc && doc->CurrentItemIndex() >= 2 ? 99 : 0;
+            }
+            PrintDocument(mode);
+            break;
+        }
+        case 4:
+            close();
+            break;
+        case 5:
+            SaveCommand(true, false);
+            break;
+        case 17:
+            SaveCommand(true, true);
+            break;
+        case 6:
+        case 15:
+        case 16:
+        case 18: {
+            if (!SaveCommand(false, false))
+                break;
+            TArcDocument* doc = CurrentDocument();
+            TMyGlobalValues& stored = MyGlobal();
+            stored.DeclNumber = labelText(this, u"dbeFV7"_s);
+            TValue* registered = doc ? doc->RegistrationValue() : nullptr;
+            stored.DeclShownDate = registered ? registered->GetAsDate() : 0;
+            stored.DeclArchiveNumber = doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0;
+            ElectronicCopyCommand(tag);
+            if (RenewConditionalMark() && SaveCommand(false, false)) {
+                stored.DeclNumber = labelText(this, u"dbeFV7"_s);
+                // The user tables go to the print folder only with a written working copy.
+                if (SaveToWorkTables())
+                    if (TMainFormTalvir* main = ProgramMainWindow())
+                        main->CopyUserTablesToPrinter(true);
+            }
+            break;
+        }
+        case 7: {
+            if (FAutoSaving)
+                break;
+            CommandFlag busy(FAutoSaving);
+            GoToBoxByNumber(DocKindLacksGoodsPaging(uint8_t(FDocKind)));
+            break;
+        }
+        case 8:
+            if (editor) {
+                int key = Qt::Key_Down;
+                EditorKeyDown(editor, key, Qt::AltModifier);
+            } else if (auto* combo = qobject_cast<QComboBox*>(active ? active->parentWidget() : nullptr);
+                       combo && combo->isEditable()) {
+                combo->showPopup();
+            } else if (auto* box = qobject_cast<QComboBox*>(active); box && box->isEditable()) {
+                box->showPopup();
+            }
+            break;
+        case 9:
+            ShowCalculator(editor, true);
+            break;
+        case 10:
+            ShowCurrencyCalculator(editor, false, true);
+            break;
+        case 12: {
+            if (FAutoSaving || !FCommButton)
+                break;
+            CommandFlag busy(FAutoSaving);
+            FCommButton->setChecked(!FCommButton->isChecked());
+            if (FCommButton->isChecked())
+                if (TMainFormTalvir* main = ProgramMainWindow()) {
+                    if (QToolButton* own = main->CommButton(); own && own->isChecked())
+                        own->click();
+                    main->BroadcastToDocForms(ncOtherWindowActive, nullptr, QString());
+                }
+            if (TCommBar* bar = GetPnlComm()) {
+                bar->SetOwnerForm(this);
+                bar->SetShown(FCommButton->isChecked());
+            }
+            break;
+        }
+        case 13:
+            if (EditBackSide(uint8_t(12), 0, nullptr) != 0)
+                if (TArcDocument* document = CurrentDocument())
+                    document->SetModified(true);
+            break;
+        case 11:
+        case -999:
+            break;
+        default:
+            RunCommand(tag);
+    }
+}
+
+void TDocShowForm::RunCommand(int) {}
+
+void TDocShowForm::ElectronicCopyCommand(int tag) {
+    if (FDocKind == 84 &&
+        !DealPassportFormatSet(Settings() ? Settings()->SetConv->CreaPass->Value : QString())) {
+        rtl::ask(
+            rtl::DlgKind::Warning, u"Не указан формат паспорта сделки"_s,
+            u"Для указания формата электронной копии паспорта сделки зайдите в окно настройки программы, "
+            u"вкладка \"Конвертер\" и выберите формат."_s,
+            rtl::mbOK);
+        return;
+    }
+    TArcDocument* doc = CurrentDocument();
+    TArchSlot slot;
+    ArchiveSlots().GetSlot(FDocKind, slot);
+    QList<TConvertEntry> list{{FDocKind, slot.ExtCode, slot.Title,
+                               doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0}};
+    const TElectronicCopyBridge& bridge = ElectronicCopyBridge();
+    const bool checkOnly = tag == 15 || tag == 16 || tag == 18;
+    if (FDocKind == 0) {
+        // The choice lists the linked documents of the kinds the VEZ AR copy takes.
+        TString* kinds = Settings() ? Settings()->SetConvert->SetConvTypeDocs : nullptr;
+        const QString saved = kinds ? kinds->Value : QString();
+        struct Restore {
+            TString* kinds;
+            QString saved;
+            ~Restore() {
+                if (kinds)
+                    kinds->Value = saved;
+            }
+        } restore{kinds, saved};
+        if (kinds)
+            kinds->Value = u"VEZ AR"_s;
+        if (!bridge.ChooseLinkedDocuments || !bridge.ChooseLinkedDocuments(this, checkOnly, list))
+            return;
+    }
+    CloseBoxNote();
+    if (bridge.MakeElectronicCopy)
+        bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16, tag == 16 || tag == 18);
+}
+
+void TDocShowForm::AddLinkedPayment(int kind, int record) {
+    if (FDocKind == 91 || kind != 98 || !FPaymentLinks)
+        return;
+    FPaymentLinks->Links().AddPayment(record);
+    FPaymentLinks->LoadLinks();
+}
+
+void TDocShowForm::moveEvent(QMoveEvent* event) {
+    THelpBtnForm::moveEvent(event);
+    if (FCommButton && FCommButton->isChecked())
+        if (TCommBar* bar = GetPnlComm())
+            bar->AlignToOwner();
+}

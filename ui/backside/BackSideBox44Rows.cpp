@@ -1,5 +1,5 @@
 // Box 44 rows in the back-side editor: new and edited rows of kinds 7 and 11 go through the box 44
-// documents dialog; the field panel greys and relabels the fields by the row's category, sub-category,
+// documents dialog (FrmGR44.h); the field panel greys and relabels the fields by the row's category, sub-category,
 // the regime and the direction; kind 7 shows only the fields of the row's category; and the
 // certification-obligation row is kept in line with the goods item without showing the window.
 #include "ui/backside/FrmBackGtd.h"
@@ -13,6 +13,7 @@
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "ui/backside/BackSideHooks.h"
+#include "ui/backside/FrmGR44.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -60,21 +61,8 @@ QString layoutMask(int row, int subrow) {
 
 }  // namespace
 
-TBox44DialogStandIn::TBox44DialogStandIn(TFrmBackGtd& /*editor*/) {}
-
-void TBox44DialogStandIn::Execute() {
-    // Until the box 44 documents dialog exists the row is entered in the editor's own field panel.
-    if (!LinesTable)
-        return;
-    if (EditExisting)
-        LinesTable->edit();
-    else
-        LinesTable->append();
-    DocumentFound = true;
-}
-
 void TFrmBackGtd::RunBox44Dialog(int documentKind, bool edit) {
-    TBox44DialogStandIn dialog(*this);
+    TfrmGR44 dialog(this);
     dialog.StartGroup = regimeCode_;
     dialog.LinesTable = szTemp;
     dialog.DocKind = documentKind;
@@ -82,13 +70,10 @@ void TFrmBackGtd::RunBox44Dialog(int documentKind, bool edit) {
     dialog.CurrentGoods = goodsNumber_;
     dialog.GoodsCount = document_ ? document_->ItemCount() : 0;
     dialog.Execute();
-    if (!dialog.DocumentFound) {
+    // A line of a kind the book does not know is offered for deletion; a new line that was never
+    // written leaves the stored ones alone.
+    if (!dialog.DocumentFound && edit)
         Delete();
-        return;
-    }
-    LoadRowIntoPanel();
-    SetMode(1);
-    btnSort->hide();
 }
 
 void TFrmBackGtd::NewBox44Row(int documentKind) {

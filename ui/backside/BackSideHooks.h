@@ -1,5 +1,4 @@
-// What the back-side editor hands on to commands that other parts of the program give it: the box 44
-// row dialog, the field pickers, the corrected declaration's goods number of a value correction form, and the save of the rows on OK. Each
+// What the back-side editor hands on to commands that other parts of the program give it: the field pickers, the corrected declaration's goods number of a value correction form, and the save of the rows on OK. Each
 // is a hook the program (or a test) sets; an empty one does nothing, except the save, which has the
 // editor's own.
 #pragma once
@@ -14,8 +13,6 @@ class TFrmBackGtd;
 class TLTable;
 
 struct TBackSideHooks {
-    // The box 44 dialog for a new row (true) or the current row (false), kinds 7 and 11.
-    std::function<void(TFrmBackGtd&, bool isNew)> EditBox44Row;
     // A picker button of the field panel was clicked.
     std::function<void(TFrmBackGtd&, QObject* button)> PickerButtonClick;
     // The current goods item's number in the corrected declaration (document kind 14); 0 when unknown.

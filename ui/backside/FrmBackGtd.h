@@ -70,23 +70,6 @@ class TControlsOff {
     TSouz& table_;
 };
 
-// The box 44 documents dialog's inputs and result, standing in until that dialog exists: a new row is
-// appended (or the current one put in edit) for the editor's field panel, and counts as found.
-class TBox44DialogStandIn {
-  public:
-    // Owned by the editor it works for.
-    explicit TBox44DialogStandIn(TFrmBackGtd& editor);
-    void Execute();
-
-    int StartGroup = 0;
-    TSouz* LinesTable = nullptr;
-    int DocKind = 0;  // 14 selects the K names
-    bool EditExisting = false;
-    int CurrentGoods = 0;
-    int GoodsCount = 0;
-    bool DocumentFound = false;
-};
-
 class TFrmBackGtd : public TGetForm {
     Q_OBJECT
   public:

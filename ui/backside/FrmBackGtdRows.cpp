@@ -172,10 +172,7 @@ void TFrmBackGtd::New() {
     if (kind_ == 0 || kind_ == 1 || kind_ == 8)
         CommonVehicleKind();
     if (kind_ == 7 || kind_ == 11) {
-        if (BackSideHooks().EditBox44Row)
-            BackSideHooks().EditBox44Row(*this, true);
-        else
-            NewBox44Row(document_ ? document_->GetDocKind() : 0);
+        NewBox44Row(document_ ? document_->GetDocKind() : 0);
         if (!inEditState(szTemp))
             refreshGrid();
         return;
@@ -269,10 +266,7 @@ void TFrmBackGtd::Edit() {
         return;
     }
     if (kind_ == 7 || kind_ == 11) {
-        if (BackSideHooks().EditBox44Row)
-            BackSideHooks().EditBox44Row(*this, false);
-        else
-            EditBox44Row(document_ ? document_->GetDocKind() : 0);
+        EditBox44Row(document_ ? document_->GetDocKind() : 0);
         if (!inEditState(szTemp))
             refreshGrid();
         return;

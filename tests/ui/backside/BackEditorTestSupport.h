@@ -17,6 +17,17 @@
 
 namespace backeditor {
 
+// A box 44 row in the editor's field panel, new (append) or the current one, as the panel shows it
+// without the box 44 documents dialog.
+inline void box44PanelRow(TFrmBackGtd& w, bool isNew = true) {
+    if (isNew)
+        w.Temp()->append();
+    else
+        w.Temp()->edit();
+    w.LoadRowIntoPanel();
+    w.SetMode(1);
+}
+
 class BackEditorTest : public ::testing::Test {
   protected:
     TFrmBackGtd& openEditor(int kind, const std::vector<backrows::Rec>& recs, int goods = 1) {

@@ -32,23 +32,10 @@ class BackBox44RowsTest : public backeditor::BackEditorTest {
     }
 };
 
-TEST_F(BackBox44RowsTest, NewAndEditGoThroughTheDialogIntoThePanel) {
-    open(7, {row(1, "44", "*", {u"G4401;2"_s, u"G442;CMR"_s})});
-    window->New();
-    EXPECT_EQ(window->Mode(), 1);
-    EXPECT_EQ(window->Temp()->state(), vcl::DatasetState::Insert);
-    window->Ignore();
-    window->Temp()->go(1);
-    window->Edit();
-    EXPECT_EQ(window->Temp()->state(), vcl::DatasetState::Edit);
-    EXPECT_EQ(entry(u"G442"_s)->value().trimmed(), u"CMR"_s);
-    window->Ignore();
-}
-
 TEST_F(BackBox44RowsTest, PanelRulesByRowRegimeAndCode) {
     doc.mode = 4;
     open(7, {});
-    window->New();
+    backeditor::box44PanelRow(*window);
     // Row 11 of a temporary import: only the row and the date, relabelled; the name shows the term.
     rowOf(u"11"_s, u"0"_s);
     EXPECT_EQ(caption(u"G443"_s), u"Срок обратного вывоза (ввоза) до..."_s);
@@ -89,7 +76,7 @@ TEST_F(BackBox44RowsTest, PanelRulesByRowRegimeAndCode) {
 
     doc.mode = 2;
     open(7, {});
-    window->New();
+    backeditor::box44PanelRow(*window);
     rowOf(u"10"_s, u"0"_s);
     EXPECT_EQ(entry(u"G444"_s)->value().trimmed(), u"Разрешение на реэкспорт"_s);
     EXPECT_EQ(caption(u"G446"_s), u"Срок вывоза при реэкспорте"_s);

@@ -22,7 +22,10 @@ class BackPickersTest : public backeditor::BackEditorTest {
     // The editor in its field panel on a new row, or on the first stored one.
     TFrmBackGtd& open(int kind, const std::vector<Rec>& recs, int goods = 1) {
         openEditor(kind, recs, goods);
-        if (window->Temp()->recordCount() == 0)
+        const bool fresh = window->Temp()->recordCount() == 0;
+        if (kind == 7 || kind == 11)
+            backeditor::box44PanelRow(*window, fresh);
+        else if (fresh)
             window->New();
         else
             window->Edit();

@@ -26,6 +26,7 @@
 #include "core/ui/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
+#include "BackEditorTestSupport.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -539,7 +540,7 @@ TEST_F(BackSideTextTest, BookPickersOfTheBox44Fields) {
     settings().Documents->UpperCase->Value = true;
     TDclMainInternal doc;
     TFrmBackGtd& w = open(doc, 7, {});
-    w.New();
+    backeditor::box44PanelRow(w);
     const auto entry = [&w](const char* name) { return w.findChild<vcl::PictureEdit*>(u"edFld"_s + QString::fromLatin1(name)); };
     const auto click = [&w](const char* name) { w.PickerButtonClick(w.findChild<QToolButton*>(u"abtn"_s + QString::fromLatin1(name))); };
     form_script::FormScript script;

@@ -201,11 +201,18 @@ TEST_F(BackRowCommandsTest, TheProtectedBox44RowRefusesEditCopyAndDelete) {
                                            u"Текущую строку удалять запрещено."_s}));
     EXPECT_EQ(window->Temp()->recordCount(), 2u);
     window->Temp()->go(2);
-    int box44Calls = 0;
-    BackSideHooks().EditBox44Row = [&box44Calls](TFrmBackGtd&, bool isNew) { box44Calls += isNew ? 10 : 1; };
+    // Another row reaches the box 44 documents dialog, which without its book closes itself; the edited
+    // row it found no document for is offered for deletion.
+    form_script::FormScript dialogs;
+    dialogs.press(u"OK"_s).press(u"OK"_s).letAutoClose().press(u"Нет"_s).press(u"OK"_s).letAutoClose();
     window->Edit();
     window->New();
-    EXPECT_EQ(box44Calls, 11);
+    QStringList sorts;
+    for (const vcl::DialogRecord& r : dialogs.asked())
+        sorts << r.sort;
+    EXPECT_EQ(sorts.count(u"frmGR44"_s), 2);
+    EXPECT_TRUE(dialogs.asked()[3].text.contains(u"Удалить текущую строку?"_s));
+    EXPECT_EQ(window->Temp()->recordCount(), 2u);
 }
 
 TEST_F(BackRowCommandsTest, EmptyRowsGoByKind) {

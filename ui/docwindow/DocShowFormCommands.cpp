@@ -10,8 +10,11 @@
 #include "platform/vcl/Component.h"
 
 #include <QAction>
+#include <QHash>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -32,6 +35,29 @@ QStringList commandResourceList(int first) {
 
 bool commandSettingOn(TBoolean* item) {
     return item && item->Value;
+}
+
+// The program's pictures of the toolbar's glyph names: the toolkit's standard ones where one fits;
+// a name without one leaves the button its caption.
+QIcon commandGlyph(const QString& name, const QStyle* style) {
+    static const QHash<QString, QStyle::StandardPixmap> kGlyphs = {
+        {u"PP_COMM"_s, QStyle::SP_DriveNetIcon},
+        {u"PP_CLOSE"_s, QStyle::SP_DialogCloseButton},
+        {u"PP_PRINT"_s, QStyle::SP_FileDialogContentsView},
+        {u"PP_PLIST"_s, QStyle::SP_FileDialogDetailedView},
+        {u"PP_GRAPH"_s, QStyle::SP_ArrowRight},
+        {u"PP_TODSK"_s, QStyle::SP_DialogSaveButton},
+        {u"PP_ELCOPY"_s, QStyle::SP_DriveFDIcon},
+        {u"PP_KGTD"_s, QStyle::SP_DialogApplyButton},
+        {u"PP_UKGTD"_s, QStyle::SP_BrowserReload},
+        {u"PP_UKGTD2"_s, QStyle::SP_ArrowUp},
+        {u"PP_CONST"_s, QStyle::SP_FileDialogListView},
+        {u"PP_CALC"_s, QStyle::SP_ComputerIcon},
+        {u"PP_VCALC"_s, QStyle::SP_DesktopIcon},
+        {u"STARTBUTTON"_s, QStyle::SP_MessageBoxQuestion},
+    };
+    const auto found = kGlyphs.constFind(name.trimmed().toUpper());
+    return found == kGlyphs.constEnd() ? QIcon() : style->standardIcon(*found);
 }
 
 }  // namespace
@@ -75,14 +101,17 @@ int TDocShowForm::CommandVisibility(int tag) const {
         case 6:
             return CanConvertDocKind(kind) && dmAdmin().HasRight(arConvert) ? 1 : 0;
         case 15:
-            return CanConvertDocKind(kind) && kind == 0 && Settings() && commandSettingOn(Settings()->SetGlobal->UseKGTD) &&
+            return CanConvertDocKind(kind) && kind == 0 && Settings() &&
+                           commandSettingOn(Settings()->SetGlobal->UseKGTD) &&
                            Settings()->IsCheckProgramAvailable()
                        ? 1
                        : 0;
         case 16:
         case 18:
-            return kind == 0 && Settings() && commandSettingOn(Settings()->SetGlobal->UseUK) && AreCommSettingsComplete() ? 1
-                                                                                                                  : 0;
+            return kind == 0 && Settings() && commandSettingOn(Settings()->SetGlobal->UseUK) &&
+                           AreCommSettingsComplete()
+                       ? 1
+                       : 0;
         case 11:
             return 0;
         case 13:
@@ -126,11 +155,16 @@ void TDocShowForm::BuildToolbar() {
     if (!FSpeedBar)
         return;
     FSpeedBar->setOrientation(Qt::Vertical);
-    auto addButton = [this](const QString& name, int tag, const QString& caption, const QString& hint) {
+    auto addButton = [this](const QString& name, const QString& glyph, int tag, const QString& caption,
+                            const QString& hint) {
         auto* button = new QToolButton(FSpeedBar);
         button->setObjectName(name);
         button->setText(caption);
         button->setToolTip(hint);
+        if (const QIcon icon = commandGlyph(glyph, style()); !icon.isNull()) {
+            button->setIcon(icon);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         vcl::setTag(button, tag);
         QAction* place = FSpeedBar->addWidget(button);
         if (tag == 12) {
@@ -151,10 +185,11 @@ void TDocShowForm::BuildToolbar() {
         if (!f.value(4).isEmpty())
             hint += u'|' + f.value(4);
         if (tag == 18)
-            hint = u"отправка электронной копии ГТД на присвоение условного номера СЕРВЕРОМ ТАМОЖЕННЫХ ЗАПРОСОВ"_s;
+            hint =
+                u"отправка электронной копии ГТД на присвоение условного номера СЕРВЕРОМ ТАМОЖЕННЫХ ЗАПРОСОВ"_s;
         else if (tag == 16)
             hint = u"Удалённая проверка ГТД без присвоения номера"_s;
-        auto [button, place] = addButton(f.value(0), tag, f.value(3), hint);
+        auto [button, place] = addButton(f.value(0), f.value(1), tag, f.value(3), hint);
         // A hidden button leaves no gap: the toolbar lays out only the visible ones.
         place->setVisible(CommandVisibility(tag) > 0);
         if (tag == 4)
@@ -162,8 +197,6 @@ void TDocShowForm::BuildToolbar() {
         if (tag == 12)
             FCommButton = button;
     }
-    auto [debug, place] = addButton(u"btnDebug"_s, -999, u"?"_s, u"Отладка"_s);
+    auto [debug, place] = addButton(u"btnDebug"_s, u"STARTBUTTON"_s, -999, u"?"_s, u"Отладка"_s);
     place->setVisible(false);
 }
-
-

@@ -104,6 +104,7 @@ TEST_F(DocCommandsTest, MenuAndToolbarByKind) {
         EXPECT_EQ(form.FCloseMenuItem, form.item("mnuCloseForm"));
         ASSERT_NE(form.FCloseButton, nullptr);
         EXPECT_EQ(form.FCloseButton->objectName(), u"btnClose"_s);
+        EXPECT_FALSE(static_cast<QToolButton*>(form.FCloseButton)->icon().isNull());
         auto* debug = form.findChild<QToolButton*>(u"btnDebug"_s);
         ASSERT_NE(debug, nullptr);
         EXPECT_EQ(vcl::tag(debug), -999);

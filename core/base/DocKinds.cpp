@@ -132,3 +132,25 @@ QString GoodsDescFieldName(uint8_t kind) {
 QString GoodsCodeFieldName(uint8_t kind) {
     return nameOf(kind, &KindRow::goodsCode);
 }
+
+QList<int> LinkedDocTypes(uint8_t kind) {
+    switch (kind) {
+        case 0:
+            return {21, 28};
+        case 14:
+        case 21:
+        case 28:
+        case 112:
+            return {0};
+        default:
+            return {};
+    }
+}
+
+QList<int> DocKindsMadeFrom(uint8_t kind) {
+    QList<int> made;
+    for (int k = 0; k <= MaxDocKind; k += 7)
+        if (LinkedDocTypes(uint8_t(k)).contains(kind))
+            made << k;
+    return made;
+}

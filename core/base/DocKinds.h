@@ -4,6 +4,7 @@
 // list, has a back side and a seventh table, keeps no goods paging keys, and has nothing else.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -28,3 +29,10 @@ QString DocRateDateFieldName(uint8_t kind);
 QString GoodsNumberFieldName(uint8_t kind);
 QString GoodsDescFieldName(uint8_t kind);
 QString GoodsCodeFieldName(uint8_t kind);
+
+// The kinds whose documents a document of the kind is linked to: the cargo declaration to the customs
+// value declarations (21, 28); the correction form (14), the value declarations and the inventory of
+// documents (112) to the cargo declaration. Empty for the other kinds.
+QList<int> LinkedDocTypes(uint8_t kind);
+// The kinds that are made on the basis of a document of the kind: those linked to it, in code order.
+QList<int> DocKindsMadeFrom(uint8_t kind);

@@ -29,7 +29,7 @@
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "ui/docwindow/DocKindForms.h"
-#include "ui/docwindow/DocManagerStandIn.h"
+#include "ui/docwindow/DocManager.h"
 
 #include <QApplication>
 #include <QCheckBox>

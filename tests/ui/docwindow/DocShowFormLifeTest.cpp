@@ -4,7 +4,7 @@
 #include "core/ui/LTimer.h"
 #include "platform/rtl/Questions.h"
 #include "support/FormScript.h"
-#include "ui/docwindow/DocManagerStandIn.h"
+#include "ui/docwindow/DocManager.h"
 #include "platform/win/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -169,20 +169,28 @@ TEST_F(DocLifeTest, SaveCommandOfAnUnmodifiedDocumentOnlyGivesTheFocusBack) {
 TEST_F(DocLifeTest, ClosingADocumentMadeOnTheManagersSourceReportsIt) {
     auto* source = new TestDoc(0);
     source->KeyValue()->SetText(u"12"_s);
+    struct TMade {
+        int ArchiveCode, Kind;
+        QString Text;
+    };
+    QList<TMade> made;
+    QObject::connect(DocManager(), &TfrmDocMan::documentMade, [&](int code, int kind, const QString& text) {
+        made.append({code, kind, text});
+    });
     DocManager()->SetSource(source);
-    DocManager()->Visible = true;
+    DocManager()->show();
     Settings()->Documents->UseOrder->Value = false;
     doc->ArchNumber()->SetText(u"12"_s);
     doc->KeyValue()->SetText(u"000042"_s);
     doc->SetModified(false);
     form.show();
     ASSERT_TRUE(form.FormClose());
-    ASSERT_EQ(FindDocManager()->Made().size(), 1);
-    EXPECT_EQ(FindDocManager()->Made()[0].ArchiveCode, 12);
-    EXPECT_EQ(FindDocManager()->Made()[0].Kind, 7);
-    EXPECT_EQ(FindDocManager()->Made()[0].Text, u" Арх.№ 000042"_s);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].ArchiveCode, 12);
+    EXPECT_EQ(made[0].Kind, 7);
+    EXPECT_EQ(made[0].Text, u" Арх.№ 000042"_s);
     // Without the orders and without the manager on show it is given no source.
-    DocManager()->Visible = false;
+    DocManager()->hide();
     LifeForm other;
     auto* second = new TestDoc(7);
     second->TypeValue()->SetText(u"1"_s);
@@ -191,7 +199,7 @@ TEST_F(DocLifeTest, ClosingADocumentMadeOnTheManagersSourceReportsIt) {
     other.show();
     ASSERT_TRUE(other.FormClose());
     EXPECT_EQ(FindDocManager()->Source(), nullptr);
-    EXPECT_EQ(FindDocManager()->Made().size(), 1);
+    EXPECT_EQ(made.size(), 1);
     FreeDocManager();
 }
 

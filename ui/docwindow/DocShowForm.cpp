@@ -615,8 +615,16 @@ void TDocShowForm::BoxEnter(QWidget* box) {
     if (TArcDocument* doc = CurrentDocument())
         currentValue_ = dynamic_cast<TValue*>(doc->FindValue(box->objectName().mid(3), 3));
     FLastEditedBox = box;
-    if (qobject_cast<QCheckBox*>(box))
+    if (auto* check = qobject_cast<QCheckBox*>(box)) {
+        captionCheckBox(check);
         colourBoundLabels(box, true);
+    }
+}
+
+// A check box without a caption gets a blank one, which its focus mark frames.
+void TDocShowForm::captionCheckBox(QCheckBox* check) {
+    if (check->text().isEmpty())
+        check->setText(u" "_s);
 }
 
 // The labels that name a check box as their focus control show whether it has the focus.
@@ -634,8 +642,10 @@ bool TDocShowForm::eventFilter(QObject* watched, QEvent* event) {
             BoxEnter(check);
     }
     if (event->type() == QEvent::FocusOut)
-        if (auto* check = qobject_cast<QCheckBox*>(watched); check && check->property("_DocClick").toBool())
+        if (auto* check = qobject_cast<QCheckBox*>(watched); check && check->property("_DocClick").toBool()) {
+            captionCheckBox(check);
             colourBoundLabels(check, false);
+        }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton &&
         (qobject_cast<TExtValueControl*>(watched) || watched == FEditor || watched == FMemoEditor)) {
         BoxMouseDown(watched, static_cast<QMouseEvent*>(event));

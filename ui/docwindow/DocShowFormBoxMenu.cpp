@@ -261,15 +261,14 @@ QString BoxCopyGoodsLine(int number, const QString& description) {
     constexpr int kWidth = 60;
     if (line.size() <= kWidth)
         return line;
-    // Wrapped at a blank, tab or hyphen within the width (the hyphen stays), else at the width.
+    // Wrapped after the last blank, tab or hyphen within the width, else at the width; the first line stays.
     qsizetype cut = -1;
     for (qsizetype i = kWidth - 1; i > 0; --i)
         if (line[i] == u' ' || line[i] == u'\t' || line[i] == u'-') {
             cut = i;
             break;
         }
-    QString first = cut < 0 ? line.left(kWidth) : line.left(line[cut] == u'-' ? cut + 1 : cut);
-    return first + u"..."_s;
+    return (cut < 0 ? line.left(kWidth) : line.left(cut + 1)) + u"..."_s;
 }
 
 void TDocShowForm::CopyBoxToOthers() {

@@ -19,6 +19,7 @@
 #include "model/tree/Value.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/DateEdit.h"
 #include "platform/vcl/MaskedEdit.h"
 
 #include <QAbstractButton>
@@ -681,6 +682,10 @@ bool TDocShowForm::AutoPickOnEnter() {
     }
     if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()); combo && combo->currentText().isEmpty()) {
         combo->showPopup();
+        return true;
+    }
+    if (auto* date = qobject_cast<vcl::DateEdit*>(QApplication::focusWidget()); date && date->isEmptyDate()) {
+        date->dropDown();
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "ui/docwindow/DocShowForm.h"
 
 #include "core/ui/ArrowButton.h"
+#include "core/ui/ColumnsGrid.h"
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
@@ -128,6 +129,7 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
         combo = qobject_cast<QComboBox*>(active->parentWidget());
     const bool ctrl = shift & Qt::ControlModifier;
     const bool withShift = shift & Qt::ShiftModifier;
+    const bool inColumnsGrid = active && qobject_cast<TColumnsGrid*>(active->parentWidget());
 
     // Alt with o or щ: the back side of the current box.
     if ((shift & Qt::AltModifier) && (keyEvent->text() == u"o" || keyEvent->text() == u"щ")) {
@@ -157,6 +159,9 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
         }
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // A column grid's cell editor keeps Enter and Esc for the grid.
+            if (inColumnsGrid)
+                return false;
             if (combo && !qobject_cast<TDrawGrid*>(combo->parentWidget())) {
                 if (combo->view() && combo->view()->isVisible())
                     combo->hidePopup();
@@ -183,6 +188,8 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
             GoToNextBox(1, true);
             return true;
         case Qt::Key_Escape:
+            if (inColumnsGrid)
+                return false;
             if (combo && combo->view() && combo->view()->isVisible()) {
                 combo->hidePopup();
                 return true;

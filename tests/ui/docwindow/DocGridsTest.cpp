@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,30 @@ TEST_F(DocGridsTest, CellEditorsFollowTheFieldType) {
     EXPECT_EQ(note->maxLength(), 255);
     grid->ShowCellEditor(false);
     GridConstantsBook() = savedBook;
+}
+
+TEST_F(DocGridsTest, TheWindowsCommitStoresAnOpenCellAndARightClickOffersCopyAndPaste) {
+    grid->setFocus();
+    grid->SetRow(1);
+    grid->SetCol(grid->GridColOf(column(grid, u"NOTE"_s)));
+    grid->ShowCellEditor(true);
+    auto* note = qobject_cast<QLineEdit*>(grid->Editor());
+    ASSERT_NE(note, nullptr);
+    note->setFocus();
+    EXPECT_EQ(form.CurrentControl(), grid);
+    note->setText(u"новое"_s);
+    ASSERT_TRUE(form.CommitEditor(false));
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_EQ(doc->table->texts(3), (QStringList{u"новое"_s, u"B1"_s, u"C1"_s}));
+
+    grid->OnMouseDown(grid, Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_NE(form.FBoxMenu, nullptr);
+    QStringList shown;
+    for (QAction* a : form.FBoxMenu->actions())
+        if (a->isVisible())
+            shown << a->text();
+    EXPECT_EQ(shown, (QStringList{u"Копировать"_s, u"Вставить"_s}));
+    form.FBoxMenu->hide();
 }
 
 TEST_F(DocGridsTest, EnteringAGridCommitsTheEditorAndMakesItsTableCurrent) {

@@ -191,8 +191,10 @@ TEST_F(DocEditorTest, EnteringACheckBoxCommitsTheEditorAndMakesItsValueCurrent) 
     form.BindDocument(doc);
     form.MyExtLabelClick(form.box);
     form.FEditor->setValue(u"NEW"_s);
+    form.check->setText(QString());
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(form.check, &in);
+    EXPECT_EQ(form.check->text(), u" "_s);  // an empty caption takes a blank
     EXPECT_TRUE(form.FEditor->isHidden());
     EXPECT_EQ(doc->sender->GetText(), u"NEW"_s);
     EXPECT_EQ(form.EditedValue(), flag);

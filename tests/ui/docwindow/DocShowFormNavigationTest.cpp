@@ -160,6 +160,21 @@ TEST_F(NavigationTest, KeysMoveThroughTheFilter) {
     form.FAutoSaving = false;
 }
 
+TEST_F(NavigationTest, TheNextBoxEventMovesBackOnUpAndOnOtherwise) {
+    struct Case {
+        int param;
+        QString to;
+    };
+    for (const Case& c : {Case{Qt::Key_Up, u"dbeFV2"_s}, Case{1, u"dbeFV4"_s}, Case{Qt::Key_Return, u"dbeFV4"_s}}) {
+        at(2);
+        TMoveOnEvent event(c.param);
+        EXPECT_TRUE(form.AppMessage(&form, &event));
+        EXPECT_EQ(current(), c.to) << c.param;
+        EXPECT_EQ(form.FLastKey, c.param);
+        form.CommitEditor(false);
+    }
+}
+
 TEST_F(NavigationTest, TheBoxMenuShowsTheItemsOfTheContext) {
     auto shown = [&] {
         QStringList items;

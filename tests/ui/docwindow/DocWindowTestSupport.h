@@ -10,6 +10,7 @@
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "support/TreeTestSupport.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/docwindow/DocOpen.h"

@@ -3,6 +3,7 @@
 #include "core/data/Souz.h"
 #include "core/text/IntList.h"
 #include "core/ui/ColumnsGrid.h"
+#include "model/tree/Binding.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/RowObject.h"
 #include "platform/rtl/Questions.h"
@@ -274,6 +275,38 @@ TEST_F(DocGridsTest, TheWindowsCommitStoresAnOpenCellAndARightClickOffersCopyAnd
             shown << a->text();
     EXPECT_EQ(shown, (QStringList{u"Копировать"_s, u"Вставить"_s}));
     form.FBoxMenu->hide();
+}
+
+TEST_F(DocGridsTest, TheBoxEditorOverADrawGridCellHandsItsTextToTheGrid) {
+    struct Case {
+        int type;
+        QString content, cell;
+    };
+    for (const Case& c : {Case{pdtInteger, u" 42 "_s, u"42"_s}, Case{pdtReal, u"1 234,5"_s, u"1234.5"_s},
+                          Case{pdtDate, u"1.2.05"_s, u"01.02.2005"_s}, Case{pdtText, u" a "_s, u" a "_s}})
+        EXPECT_EQ(GridCellTextOfEditor(c.type, c.content), c.cell) << c.content.toStdString();
+
+    auto* plain = new TDrawGrid(form.box->parentWidget());
+    plain->SetColCount(3);
+    plain->SetRowCount(4);
+    plain->SetRow(2);
+    plain->SetCol(1);
+    QList<QString> stored;
+    plain->OnSetEditText = [&](TDrawGrid*, int col, int row, const QString& text) {
+        stored << QStringLiteral("%1:%2:%3").arg(col).arg(row).arg(text);
+    };
+    plain->show();
+    form.FEditor->setParent(plain);
+    form.FEditor->setDataType(vcl::PictureType::Real);
+    form.FEditor->setPictureMask(QString());
+    form.FEditor->show();
+    form.FEditor->setValue(u"2,5"_s);
+    form.FEditor->setModified(true);
+    ASSERT_TRUE(form.CommitEditor(false));
+    EXPECT_EQ(stored, QList<QString>{u"1:2:2.5"_s});
+    EXPECT_TRUE(form.FEditor->isHidden());
+    EXPECT_TRUE(plain->hasFocus());
+    form.FEditor->setParent(&form);
 }
 
 TEST_F(DocGridsTest, EnteringAGridCommitsTheEditorAndMakesItsTableCurrent) {

@@ -1,15 +1,23 @@
-// Writing the edited back-side rows back on OK: the stored rows of the kind are deleted for every goods
-// number of the window, the rows carried over to the front, the document's back-sheet table of the box
-// loaded from them, and the rows appended to the back table in the stored record forms.
+// Writing the edited back-side rows back on OK: the kinds to save (the edited one and the copy targets the
+// user accepts), the stored rows of those kinds deleted for every goods number of the window, each kind
+// carried over to the front, the document's back-sheet table of the box loaded from the rows, and the rows
+// appended to the back table in the stored record forms, under the progress window. An error midway puts
+// the stored rows back.
 #include "ui/backside/BackSideHooks.h"
 
+#include "core/base/LongProcess.h"
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
+#include "core/ui/ChoiceDialogs.h"
+#include "core/ui/frmErrorMessage.h"
 #include "model/boxes/Back40Table.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackRows.h"
 #include "model/boxes/BackTable.h"
 #include "model/boxes/BackTransport.h"
+#include "model/boxes/GoodsDescription.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ArcDocument.h"
@@ -29,6 +37,70 @@ QString storedMemoText(QString text) {
     while (!text.isEmpty() && (text.back().isSpace()))
         text.chop(1);
     return text;
+}
+
+// The goods numbers a kind's rows go under: the window's list, all 0 for a kind not per goods.
+QList<int> goodsNumbersOf(const TFrmBackGtd& editor, int kind) {
+    QList<int> numbers;
+    for (const int goods : editor.GoodsList) {
+        const int key = BackSideKind(kind).perGoods ? goods : 0;
+        if (!numbers.contains(key))
+            numbers << key;
+    }
+    if (numbers.isEmpty())
+        numbers << (BackSideKind(kind).perGoods ? editor.GoodsNumber() : 0);
+    return numbers;
+}
+
+void putMemo(TMemValue* memo, const QString& text, QObject* form) {
+    if (!memo)
+        return;
+    memo->SetText(text);
+    if (form)
+        memo->BindControls(form);
+}
+
+// The document's box 31 goods description and the car rows of goods item `goods` after a save of kind 3.
+void composeCarTexts(TFrmBackGtd& editor, int goods, bool rebuilt, bool imageShown) {
+    TArcDocument* document = editor.Document();
+    auto* item = document ? dynamic_cast<TAdditionList*>(document->Item(goods)) : nullptr;
+    if (!item)
+        return;
+    QObject* form = document->GetBoundForm();
+    const QString image = editor.memBackPrint->toPlainText();
+    putMemo(item->CarBackMemo(), QString(), form);
+    TMemValue* description = item->Description() ? item->Description()->GoodDesc() : nullptr;
+    const TSettings* settings = Settings();
+    const bool fullCopy = settings && settings->SetSpecial->FullCopyAvto->Value;
+    QString code;
+    if (auto* value = dynamic_cast<TValue*>(item->FindValue(u"FV33"_s, 5)))
+        code = value->GetText().trimmed();
+    TBack31Car* cars = item->CarBackSide();
+    const auto composed = [&](int detail) {
+        return cars ? ComposeVehicleDescription(*cars, goods, code, detail, 3).value_or(QString()) : QString();
+    };
+    if (editor.Temp()->recordCount() < 2 || fullCopy) {
+        if (rebuilt) {
+            if (!imageShown)
+                putMemo(description, composed(1), form);
+            else if (description && form)
+                description->BindControls(form);
+        } else if (imageShown) {
+            putMemo(item->CarBackMemo(), image, form);
+        }
+        return;
+    }
+    if (imageShown)
+        putMemo(item->CarBackMemo(), image, form);
+    const bool empty = !description || description->GetText().trimmed().isEmpty();
+    if (description && ((rebuilt && empty) ||
+                        ShowMessageForm(u"Формировать лицевую и оборотную стороны ?"_s, mtConfirmation,
+                                        {u"Лицевая сторона графы уже заполнена."_s,
+                                         u"При ответе \"Да\"  данные на лицевой и оборотной сторонах будут "
+                                         u"перезаписаны в соответствии с данными, внесенными на обороте."_s,
+                                         u"\"Нет\" - данные на лицевой и оборотной сторонах останутся без изменений"_s},
+                                        mbmYesNo) == 6))
+        putMemo(description, composed(0), form);
 }
 
 // The document's back-sheet table that mirrors the kind's rows for goods item (or document) `goods`.
@@ -70,22 +142,63 @@ void writeKeys(TLTable& back, int kind, int goods, TArcDocument* document) {
     back.Replace(u"FNZ"_s, xbase::kReplaceText, u"0"_s);
 }
 
-void appendRows(TFrmBackGtd& editor, TLTable& back, int kind, int goods) {
+// What one save did to the back table, so that an error midway can put the stored rows back.
+struct TBackSaveUndo {
+    QList<uint32_t> deleted;
+    QList<uint32_t> appended;
+
+    void rollback(TLTable& back) {
+        if (!back.GetActive())
+            return;
+        DeletedVisible shown;
+        for (const uint32_t rec : appended) {
+            back.Go(rec);
+            if (!back.IsDeleted())
+                back.Delete();
+        }
+        for (const uint32_t rec : deleted) {
+            back.Go(rec);
+            if (back.IsDeleted())
+                back.Recall(false);
+        }
+        back.Commit();
+    }
+};
+
+// Kinds 17 and 18 keep the vehicle kinds of the transport rows only, each once.
+bool vehicleKindsOnly(int kind, int editedKind, const TArcDocument* document) {
+    return (kind == 17 || kind == 18) && (editedKind == 0 || editedKind == 1) &&
+           dynamic_cast<const TDclTypeDocument*>(document);
+}
+
+void appendRows(TFrmBackGtd& editor, TLTable& back, int kind, int goods, TBackSaveUndo& undo,
+                QStringList* vehicleKinds) {
     TSouz& temp = *editor.Temp();
     const bool backHasSkip = back.FieldNum(u"SKIP_PRT"_s) > 0;
+    const bool intoTransitList = editor.Kind() == 9 && kind == 16;
     for (temp.first(); !temp.eof(); temp.next()) {
         QString block;
         bool anyField = false;
+        if (vehicleKinds) {
+            const QString vid = temp.findField(u"VIDTRANS"_s) ? RowFieldText(temp.findField(u"VIDTRANS"_s)) : QString();
+            if (vid.isEmpty() || vehicleKinds->contains(vid))
+                continue;
+            *vehicleKinds << vid;
+        }
         for (int i = 0; i < temp.fieldCount(); ++i) {
             vcl::Field* f = temp.field(i);
             const QString name = f->fieldName();
             if (name.compare(u"SKIP_PRT"_s, Qt::CaseInsensitive) == 0)
                 continue;
+            if (vehicleKinds && name.compare(u"VIDTRANS"_s, Qt::CaseInsensitive) != 0)
+                continue;
+            StepLongProcess();
             if (f->dataType() == 'M') {
                 const QString text = storedMemoText(f->text());
                 if (text.isEmpty())
                     continue;
                 back.AppendBlank();
+                undo.appended << back.RecNo();
                 writeKeys(back, kind, goods, editor.Document());
                 back.Replace(u"FIELD_NAME"_s, xbase::kReplaceText, name);
                 back.Replace(u"FIELD_DATA"_s, xbase::kReplaceMemo, text);
@@ -103,9 +216,14 @@ void appendRows(TFrmBackGtd& editor, TLTable& back, int kind, int goods) {
                 value = f->text();
             block = SetLineValue(block, name, value);
         }
+        if (intoTransitList && anyField) {
+            block = SetLineValue(block, u"G4401"_s, u"2"_s);
+            block = SetLineValue(block, u"G4402"_s, u"0"_s);
+        }
         if (!anyField || block.isEmpty())
             continue;
         back.AppendBlank();
+        undo.appended << back.RecNo();
         writeKeys(back, kind, goods, editor.Document());
         back.Replace(u"FIELD_NAME"_s, xbase::kReplaceText, u"---"_s);
         back.Replace(u"FIELD_DATA"_s, xbase::kReplaceMemo, block);
@@ -119,6 +237,33 @@ void appendRows(TFrmBackGtd& editor, TLTable& back, int kind, int goods) {
 
 }  // namespace
 
+QList<int> TFrmBackGtd::AskCopyTargets() {
+    QList<int> kinds = {kind_};
+    const QList<int>& candidates = BackSideKind(kind_).copyTargets;
+    if (candidates.size() == 1) {
+        const QString caption = BackSideKind(candidates[0]).copyCaption;
+        if (ShowMessageForm(QString(), mtConfirmation, {u"Копировать данные"_s + caption.mid(3) + u'?'}, mbmYesNo) == 6)
+            kinds << candidates[0];
+    } else if (candidates.size() > 1) {
+        QStringList items;
+        for (const int k : candidates)
+            items << BackSideKind(k).copyCaption;
+        QString marks(items.size(), kind_ == 8 ? u' ' : u'1');
+        const int answer = AskCheckList(u"Копировать даные..."_s, items, marks);
+        if (answer == 1 || answer == 8)
+            for (int i = 0; i < candidates.size(); ++i)
+                if (answer == 8 || (i < marks.size() && marks[i] == u'1'))
+                    kinds << candidates[i];
+    }
+    // Boxes 26 and 25 follow boxes 18 and 21.
+    if (kinds.contains(0) && !kinds.contains(18))
+        kinds << 18;
+    if (kinds.contains(1) && !kinds.contains(17))
+        kinds << 17;
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
 uint8_t SaveBackSide(TFrmBackGtd& editor, TLTable& back) {
     TSouz& temp = *editor.Temp();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -128,41 +273,115 @@ uint8_t SaveBackSide(TFrmBackGtd& editor, TLTable& back) {
     TArcDocument* document = editor.Document();
     if (document)
         document->SetModified(true);
-    const int kind = editor.Kind();
-    editor.KindsToSave = {kind};
+    const int edited = editor.Kind();
+    editor.KindsToSave = document && document->GetDocKind() == 182 && edited == 0 ? QList<int>{0} : editor.AskCopyTargets();
+    const QList<int> kinds = editor.KindsToSave;
     if (temp.state() == vcl::DatasetState::Edit || temp.state() == vcl::DatasetState::Insert)
         temp.post();
     editor.DeleteEmptyRows();
-    QList<int> goodsNumbers;
-    for (const int goods : editor.GoodsList) {
-        const int key = BackSideKind(kind).perGoods ? goods : 0;
-        if (!goodsNumbers.contains(key))
-            goodsNumbers << key;
-    }
-    for (const int goods : goodsNumbers)
-        DeleteBackRowsOfKind(back, goods, kind);
-    back.SetScope(QString(), QString());
+    if (!back.GetActive() || !EnsureBackSideTags(back))
+        return 0;
 
-    const bool rebuilt = editor.TransferToFront(kind);
-    for (const int goods : goodsNumbers) {
-        if (TBackTable* table = modelTableOf(document, kind, goods)) {
-            temp.first();
-            table->LoadFromTable(int16_t(temp.workArea()));
-            if ((kind == 0 || kind == 1))
-                if (auto* dcl = dynamic_cast<TDclTypeDocument*>(document);
-                    dcl && dcl->tzGR19 && dcl->tzGR19->GetState() != 1 && table->DataItem(1))
-                    table->DataItem(1)->SetField(u"G19"_s, dcl->tzGR19->GetText());
-            if (kind == 3)
-                if (auto* cars = dynamic_cast<TBack31Car*>(table))
-                    cars->ApplyCarList(true);
+    // The stored rows of every kind and goods number are marked deleted; which ones, the undo keeps.
+    TBackSaveUndo undo;
+    back.SetOrder(back.TagArea(u"GRAFA"_s));
+    for (const int kind : kinds)
+        for (const int goods : goodsNumbersOf(editor, kind)) {
+            const QString key = BackRowKey(goods, kind);
+            back.SetScope(key, key);
+            QList<uint32_t> records;
+            for (back.GoTop(); !back.Eof(); back.Skip(1))
+                if (!back.IsDeleted())
+                    records << back.RecNo();
+            for (const uint32_t rec : records) {
+                back.Go(rec);
+                back.Delete();
+                undo.deleted << rec;
+            }
         }
-        appendRows(editor, back, kind, goods);
+    back.SetScope(QString(), QString());
+    back.Commit();
+
+    TControlsOff frozen(temp);
+    TLongProcess& progress = LongProcess();
+    struct ProgressEnd {
+        TLongProcess& p;
+        ~ProgressEnd() { p.Finish(); }
+    } progressEnd{progress};
+    progress.StartStepped(u"Ждите....."_s, u"Идет перенос данных оборота"_s, 1);
+    int goodsCount = 0;
+    for (const int kind : kinds)
+        goodsCount = std::max(goodsCount, int(goodsNumbersOf(editor, kind).size()));
+    progress.SetMaxValue(std::max(1, temp.fieldCount() * goodsCount * int(kinds.size()) * int(temp.recordCount())));
+
+    QObject* form = document ? document->GetBoundForm() : nullptr;
+    auto* dcl = dynamic_cast<TDclTypeDocument*>(document);
+    const bool imageShown = editor.PrintedImage && !editor.memBackPrint->isHidden();
+    const TSettings* settings = Settings();
+    uint8_t result = 0;
+    try {
+        for (const int kind : kinds) {
+            progress.SetVisible(false);
+            const bool rebuilt = editor.TransferToFront(kind);
+            result = rebuilt ? 1 : 0;
+            progress.SetVisible(true);
+            progress.SetHint(u"Сохраняется оборот графы "_s + QString::number(BackSideKind(kind).box));
+            const bool vehicleKinds = vehicleKindsOnly(kind, edited, document);
+            QStringList vids;
+            for (const int goods : goodsNumbersOf(editor, kind)) {
+                if (TBackTable* table = vehicleKinds ? nullptr : modelTableOf(document, kind, goods)) {
+                    temp.first();
+                    table->LoadFromTable(int16_t(temp.workArea()));
+                    if ((kind == 0 || kind == 1) && dcl && dcl->tzGR19 && dcl->tzGR19->GetState() != 1 &&
+                        table->DataItem(1))
+                        table->DataItem(1)->SetField(u"G19"_s, dcl->tzGR19->GetText());
+                    if (kind == 3)
+                        if (auto* cars = dynamic_cast<TBack31Car*>(table))
+                            cars->ApplyCarList(true);
+                }
+                if ((kind == 0 || kind == 1) && dcl && imageShown) {
+                    TMemValue* own = kind == 0 ? dcl->tzGR18BMemo : dcl->tzGR21BMemo;
+                    if (kind == edited) {
+                        // What the user wrote by hand stays; otherwise the image is composed again.
+                        QString text = editor.memBackPrint->toPlainText();
+                        if (!editor.PrintedImageEdited) {
+                            TBackTable* table = kind == 0 ? dcl->tzGR18Back : dcl->tzGR21Back;
+                            text = table ? ComposeVehicleDescription(*table, 0, QString(), -1, kind).value_or(QString())
+                                         : QString();
+                        }
+                        putMemo(own, text, form);
+                    } else {
+                        const bool refer = settings && settings->SetSpecial->FillSmGraph->Value;
+                        putMemo(own,
+                                refer ? u"СМ. ГРАФУ "_s + QString::number(BackSideKind(edited).box)
+                                      : editor.memBackPrint->toPlainText(),
+                                form);
+                    }
+                }
+                if (kind == 3)
+                    composeCarTexts(editor, goods, rebuilt, imageShown);
+                if (kind == 8 && imageShown && dcl)
+                    putMemo(dcl->tzGR53BackPrt, editor.memBackPrint->toPlainText(), form);
+                appendRows(editor, back, kind, goods, undo, vehicleKinds ? &vids : nullptr);
+            }
+            if (vehicleKinds && dcl) {
+                TTransport* box = kind == 17 ? dcl->tzGR21 : dcl->tzGR18;
+                if (box && box->CodeVid) {
+                    box->CodeVid->Code()->SetText(vids.join(u','));
+                    if (form)
+                        box->CodeVid->BindControls(form);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        // The stored rows come back; what was carried to the front stays, and the document stays modified.
+        progress.Finish();
+        undo.rollback(back);
+        ShowMessageForm(QString(), mtError,
+                        {u"Данные оборотной стороны не сохранены, сохранённые ранее строки восстановлены."_s,
+                         QString::fromUtf8(e.what())},
+                        ButtonMask(bkOk));
+        return 0;
     }
-    // The printed image of the back side: what the user left in it, composed or changed by hand.
-    if (editor.PrintedImage && !editor.memBackPrint->isHidden()) {
-        editor.PrintedImage->SetText(editor.memBackPrint->toPlainText());
-        if (QObject* form = document ? document->GetBoundForm() : nullptr)
-            editor.PrintedImage->BindControls(form);
-    }
-    return rebuilt ? 1 : 0;
+    return result;
 }

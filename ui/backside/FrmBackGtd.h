@@ -125,6 +125,11 @@ class TFrmBackGtd : public TGetForm {
     // Shift+Insert and btnPaste: the clipboard's lines into the grid's current column.
     void PasteFromClipboard();
 
+    // --- the save ---
+    // The kinds to save: the edited one, the copy targets the user accepts, boxes 26 and 25 with 18 and
+    // 21; ascending.
+    QList<int> AskCopyTargets();
+
     // --- box 44 rows ---
     void NewBox44Row(int documentKind);
     void EditBox44Row(int documentKind);

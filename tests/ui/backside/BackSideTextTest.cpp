@@ -410,7 +410,10 @@ TEST_F(BackSideTextTest, SaveCarriesBox18ToTheFrontTheModelTableAndTheBackTable)
     w.Temp()->fieldByName(u"SKIP_PRT"_s).setAsBoolean(false);
     w.Temp()->post();
     w.RefreshBackPrint(true, true);
+    form_script::FormScript script;
+    script.press(u"Нет"_s);
     EXPECT_EQ(SaveBackSide(w, back), 1);
+    EXPECT_EQ(script.texts().value(0).trimmed(), u"Копировать данные в оборот 21-й графы?"_s);
     EXPECT_EQ(doc.tzGR18->Descript->GetText(), u"AB1, см. на обороте"_s);
     ASSERT_EQ(doc.tzGR18Back->RowCount() >= 2, true);
     EXPECT_EQ(doc.tzGR18Back->DataItem(2)->GetField(u"NTRANS"_s), u"CD2"_s);
@@ -418,8 +421,10 @@ TEST_F(BackSideTextTest, SaveCarriesBox18ToTheFrontTheModelTableAndTheBackTable)
     EXPECT_EQ(doc.tzGR18BMemo->GetText().trimmed(), u"А/м CD2"_s);
     w.ReleaseBackTable();
     const QStringList stored = backrows::records(back);
-    ASSERT_EQ(stored.size(), 2);
+    // Box 26 keeps the vehicle kind of the rows once.
+    ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[1], u"0:18*:---:VIDTRANS;30/NTRANS;CD2/"_s);
+    EXPECT_EQ(stored[2], u"0:26*:---:VIDTRANS;30/"_s);
 }
 
 }  // namespace

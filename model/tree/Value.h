@@ -71,6 +71,8 @@ class TValue : public TGraphMain {
     }
 
     std::function<void(TValue*)> OnChange;
+    // The value's own picker, run by its box when the box has no picker button; unset: none.
+    std::function<void(TValue*)> OnPicker;
     // While set, a change is recorded in Modified but nobody is told.
     bool Locked = false;
 

@@ -659,6 +659,14 @@ bool TDocShowForm::AutoPickOnEnter() {
             return true;
         }
         TValue* value = currentValue_;
+        if (value && value->OnPicker) {
+            CommitEditor(false);
+            value->OnPicker(value);
+            if (value->Highlight() == hlTeal)
+                value->SetHighlight(hlNormal);
+            RebindNode(value);
+            return true;
+        }
         if (auto* sprav = value ? value->FindOwner<TSpravValue>() : nullptr) {
             CommitEditor(false);
             if (sprav->Choose())

@@ -332,6 +332,12 @@ void TDocShowForm::EditorKeyDown(QObject* sender, int& key, Qt::KeyboardModifier
             return;
         }
         TValue* value = currentValue_;
+        if (value && value->OnPicker) {
+            CommitEditor(false);
+            value->OnPicker(value);
+            RebindNode(value);
+            return;
+        }
         if (auto* sprav = value ? value->FindOwner<TSpravValue>() : nullptr) {
             CommitEditor(false);
             if (sprav->Choose())

@@ -111,6 +111,28 @@ TEST_F(DocEditorTest, ClickEditsTheValueAndCommitWritesItBack) {
     EXPECT_EQ(form.box->TextValue(), u"XYZ"_s);
 }
 
+TEST_F(DocEditorTest, AValuesOwnPickerRunsForAnEmptyBoxOnEnterAndForAltDown) {
+    int picks = 0;
+    doc->sender->OnPicker = [&](TValue* value) {
+        ++picks;
+        value->SetText(u"ВЫБРАН"_s);
+    };
+    doc->sender->SetHighlight(hlTeal);
+    form.box->setProperty("RunClass", true);
+    form.MyExtLabelClick(form.box);
+    EXPECT_TRUE(form.AutoPickOnEnter());
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(doc->sender->Highlight(), hlNormal);
+    EXPECT_EQ(form.box->TextValue(), u"ВЫБРАН"_s);
+    // A filled box opens nothing on Enter; Alt+Down opens the picker whatever the box holds.
+    form.MyExtLabelClick(form.box);
+    EXPECT_FALSE(form.AutoPickOnEnter());
+    int key = Qt::Key_Down;
+    form.EditorKeyDown(form.FEditor, key, Qt::AltModifier);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(picks, 2);
+}
+
 TEST_F(DocEditorTest, AnInvalidBoxKeepsEverythingOpen) {
     form.box->OnValidate = [](TExtLabelVar*, bool& valid) { valid = false; };
     form.MyExtLabelClick(form.box);

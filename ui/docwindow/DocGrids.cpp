@@ -145,7 +145,7 @@ void TDocShowForm::AttachGridEvents() {
         if (grid->OnDrawText || !grid->objectName().startsWith(u"dbe"_s, Qt::CaseInsensitive))
             continue;
         grid->OnCreateEditor = [this](TColumnsGrid* g, int, TUnknownColumn* column, QWidget*& editor,
-                                      TCellEditorHandlers& handlers) { CreateCellEditor(g, column, editor, handlers); };
+                                      TCellEditorHandlers& handlers) { SetupCellEditor(g, column, editor, handlers); };
         grid->OnStringForSort = [this](TColumnsGrid* g, int row, TUnknownColumn*, QString& text) {
             GridSortText(g, row, text);
         };
@@ -171,6 +171,11 @@ void TDocShowForm::AttachGridEvents() {
 }
 
 // --- cell editors ------------------------------------------------------------------------------------
+
+void TDocShowForm::SetupCellEditor(TColumnsGrid* grid, TUnknownColumn* column, QWidget*& editor,
+                                   TCellEditorHandlers& handlers) {
+    CreateCellEditor(grid, column, editor, handlers);
+}
 
 void TDocShowForm::CreateCellEditor(TColumnsGrid* grid, TUnknownColumn* column, QWidget*& editor,
                                     TCellEditorHandlers& handlers) {

@@ -185,8 +185,6 @@ void TDocShowForm::RebindNode(TGraphParent* node) {
         node->BindControls(this);
 }
 
-void TDocShowForm::SetupCellEditor() {}
-
 bool TDocShowForm::AllowValue(TGraphParent*) {
     return true;
 }

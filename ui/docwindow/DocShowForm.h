@@ -108,7 +108,9 @@ class TDocShowForm : public THelpBtnForm,
     virtual void ShowCheckErrors(bool show);
     virtual void ResetLayout();
     virtual void RebindNode(TGraphParent* node);
-    virtual void SetupCellEditor();
+    // A column grid's cell editor for a column: the base makes it by the field's type (CreateCellEditor).
+    virtual void SetupCellEditor(TColumnsGrid* grid, TUnknownColumn* column, QWidget*& editor,
+                                 TCellEditorHandlers& handlers);
     virtual bool AllowValue(TGraphParent* node);
     virtual void FocusWindow();
     virtual void ShowDocument();
@@ -281,6 +283,9 @@ class TDocShowForm : public THelpBtnForm,
     uint8_t EditBackSide(uint8_t kind, int helpContext, QList<int>* goodsList);
     // The declaration model's back-side boxes: true when the editor saved.
     bool EditBackSide(int side, int helpContext) override;
+    // The goods order command: the user puts the goods items in another order; a real change renumbers
+    // them and their back-side rows and marks the document modified.
+    void ChangeGoodsOrder();
     // The text the next opening of the back-side editor starts its row with (an overflowing box).
     std::optional<QString> FBackSideText;
     // The last save stopped its back-side merge at a busy record.

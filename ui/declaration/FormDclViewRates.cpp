@@ -28,6 +28,7 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
 #include "refdata/assortment/MyGlobal.h"
 #include "refdata/books/BookServices.h"
 #include "refdata/tariff/RateItems.h"
@@ -584,7 +585,7 @@ void ratesBoxBClick(TFormDclView& form, QObject* sender) {
         return;
     TRatesBusyScope busy(form);
     const uint8_t state = dcl->GetState();
-    const QString mode = ratesBoxBModeLetter(sender ? sender->property("tag").toInt() : 0);
+    const QString mode = ratesBoxBModeLetter(sender ? vcl::tag(sender) : 0);
     TValue* type = dcl->tzGRB->TypePlat();
     if (!mode.isEmpty() && type->GetText() != mode)
         type->SetText(mode);
@@ -606,10 +607,10 @@ void ratesBoxBClick(TFormDclView& form, QObject* sender) {
         ratesRedisplay(form, dcl->tzGRB);
     }
     const QString letter = type->GetText().left(1).toUpper();
-    const std::array<std::pair<const char16_t*, const char16_t*>, 4> marks{{{u"V", u"mnuGRBV"},
-                                                                             {u"R", u"mnuGRBR"},
-                                                                             {u"M", u"mnuGRBM"},
-                                                                             {u"W", u"mnuGRBW"}}};
+    const std::array<std::pair<const char16_t*, const char16_t*>, 4> marks{{{u"V", u"mnuGrBVal"},
+                                                                             {u"R", u"mnuGrBRub"},
+                                                                             {u"M", u"mnuGrBRubVal"},
+                                                                             {u"W", u"mnuGrBAllRub"}}};
     for (const auto& [mark, name] : marks)
         if (QAction* action = form.findChild<QAction*>(QString::fromUtf16(name))) {
             action->setCheckable(true);
@@ -668,7 +669,7 @@ void ratesPrefClick(TFormDclView& form, QObject* sender) {
     TAdditionList* item = ratesCurrentItem(form);
     if (!dcl || !item)
         return;
-    const int tag = sender ? sender->property("tag").toInt() : 0;
+    const int tag = sender ? vcl::tag(sender) : 0;
     QPointer<QWidget> focus = form.CurrentControl();
     form.CommitEditor(false);
     struct TRatesFocusBack {
@@ -808,7 +809,7 @@ void ratesUnitClick(TFormDclView& form, QObject* sender) {
     if (!item || !sender)
         return;
     TEdIzm* unit = nullptr;
-    switch (sender->property("tag").toInt()) {
+    switch (vcl::tag(sender)) {
         case 0:
             unit = item->Description()->AddEdIzm();
             break;

@@ -7,6 +7,7 @@
 #include "model/boxes/Country.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
 #include "platform/vcl/ModalDialog.h"
 #include "refdata/tariff/BaseList.h"
 #include "refdata/tariff/PermissionItems.h"
@@ -226,7 +227,7 @@ void TfrmRanges::addGroupButton(const QString& caption, const QString& hint, int
     auto* button = new QPushButton(caption, sbGroups);
     button->setObjectName(u"btnGroup_"_s + QString::number(GroupButtons.size()));
     button->setToolTip(hint);
-    button->setProperty("tag", panel);
+    vcl::setTag(button, panel);
     const int index = int(GroupButtons.size());
     connect(button, &QPushButton::clicked, this, [this, index] { GroupClick(index); });
     GroupButtons << button;
@@ -240,7 +241,7 @@ void TfrmRanges::addRateRow(TPanel& panel, const TBaseItem& item, int index, boo
         r.Note = makeLabel(panel.Frame, u"lb_%1_%2"_s.arg(name, row), item.Description, Qt::darkBlue);
     auto* radio = new QRadioButton(item.DisplayText(Context(), 1).trimmed(), panel.Frame);
     radio->setObjectName(u"rb_%1_%2"_s.arg(name, row));
-    radio->setProperty("tag", index);
+    vcl::setTag(radio, index);
     radio->setChecked(checked);
     r.Main = radio;
     if (!item.Order.Name.trimmed().isEmpty()) {
@@ -432,7 +433,7 @@ void TfrmRanges::GroupClick(int index) {
         p.setColor(QPalette::Button, i == index ? QColor(Qt::darkCyan) : QColor(Qt::lightGray));
         GroupButtons[i]->setPalette(p);
     }
-    TPanel& panel = panels_[GroupButtons[index]->property("tag").toInt()];
+    TPanel& panel = panels_[vcl::tag(GroupButtons[index])];
     sbData->ensureWidgetVisible(panel.Frame, 0, 0);
     sbData->verticalScrollBar()->setValue(panel.Frame->y());
     QWidget* focus = panel.Frame;
@@ -484,7 +485,7 @@ void TfrmRanges::takeChoices() {
             continue;
         for (const TPanel::TRow& row : panel.Rows)
             if (auto* radio = qobject_cast<QRadioButton*>(row.Main); radio && radio->isChecked())
-                RateIndexes[size_t(panel.Kind)] = radio->property("tag").toInt();
+                RateIndexes[size_t(panel.Kind)] = vcl::tag(radio);
     }
 }
 
@@ -525,7 +526,7 @@ bool TfrmRanges::eventFilter(QObject* watched, QEvent* event) {
         }
         if (auto* frame = qobject_cast<QFrame*>(watched))
             for (int i = 0; i < GroupButtons.size(); ++i)
-                if (panels_[GroupButtons[i]->property("tag").toInt()].Frame == frame)
+                if (panels_[vcl::tag(GroupButtons[i])].Frame == frame)
                     GroupClick(i);
     }
     if (event->type() == QEvent::Wheel) {

@@ -93,7 +93,7 @@ void TDocShowForm::SetMemoLimits() {
         ini.deleteKey(section, name + u"_LineSize"_s);
     }
     // An open editor on the box takes the new limits at once.
-    if (!memoEditorVisible() || vcl::tag(FMemoEditor) != vcl::componentIndex(memo))
+    if (!memoEditorVisible() || boxOfEditor(FMemoEditor) != memo)
         return;
     FMemoEditor->SetMaxLineSize(size);
     if (size != 0) {
@@ -114,11 +114,10 @@ void TDocShowForm::SetMemoLimits() {
 int TDocShowForm::MemoLimitExceeded(TLimitMemo* memo) {
     if (!memo || memo != FMemoEditor)
         return 0;
-    const int index = vcl::tag(FMemoEditor);
-    QObject* box = vcl::component(this, index);
+    QObject* box = boxOfEditor(FMemoEditor);
     if (memoLimitsIsBox(box, kGoodsDescBox))
         return GoodsDescLimitExceeded(memo);
-    if (!memoEditorVisible() || index < 0 || !qobject_cast<TExtMemo*>(box))
+    if (!memoEditorVisible() || !qobject_cast<TExtMemo*>(box))
         return 0;
     QAction* target = nullptr;
     if (currentValue_ &&
@@ -173,6 +172,13 @@ int TDocShowForm::GoodsDescLimitExceeded(TLimitMemo* memo) {
     return 0;
 }
 
+QWidget* TDocShowForm::boxOfEditor(QWidget* editor) const {
+    // The editor's tag holds the box's component index; a box made without an owner is the edited one.
+    if (auto* box = qobject_cast<QWidget*>(vcl::component(this, vcl::tag(editor))))
+        return box;
+    return (editor == FEditor || editor == FMemoEditor) ? editedBox_.data() : nullptr;
+}
+
 void TDocShowForm::liftMemoLimits() {
     FMemoEditor->SetMaxLineSize(0);
     FMemoEditor->SetMaxLines(0);
@@ -224,7 +230,7 @@ bool TDocShowForm::carrySurplusToBackSide() {
 void TDocShowForm::PrepareEditorForBox(QWidget* editor) {
     if (!editor)
         return;
-    QObject* box = vcl::component(this, vcl::tag(editor));
+    QObject* box = boxOfEditor(editor);
     if (memoLimitsIsBox(box, kGoodsDescBox) && FDocKind == 0) {
         // That description is edited in its own editor.
         FMemoEditor->setReadOnly(true);

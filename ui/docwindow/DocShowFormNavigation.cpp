@@ -9,6 +9,7 @@
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
+#include "core/ui/LimitMemo.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"

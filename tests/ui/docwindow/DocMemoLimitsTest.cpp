@@ -248,6 +248,23 @@ TEST_F(MemoLimitsTest, TheGoodsDescriptionCarriesItsSurplusIntoTheBackSideUnaske
     EXPECT_EQ(form->moves, 2);
 }
 
+TEST_F(MemoLimitsTest, CarryingOnToTheBackSideMovesTheSurplusAndOpensIt) {
+    // TOVAR is the goods description of kind 70, whose back table exists.
+    TArchSlot back;
+    ArchiveSlots().GetSlot(70 + 2, back);
+    backrows::makeBackTable(folders.dir.path() + "/" + back.WorkTable.toStdString(), {});
+    open(70, {u"dbeTOVAR"_s}, {u"TOVAR"_s});
+    vcl::ScriptedDialogs user;
+    user.press(u"-> оборот"_s);
+    type(form->memos[0], u"1\n2\n3\n4"_s);
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(form->FBackSideText.value_or(QString()), u"3\r\n4\r\n"_s);
+    EXPECT_EQ(form->FMemoEditor->Lines(), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(form->FMemoEditor->MaxLines(), 0);
+    EXPECT_EQ(form->backOpened, 1);
+    EXPECT_EQ(form->moves, 1);
+}
+
 TEST_F(MemoLimitsTest, EnteringABoxSetsTheEditorsReadOnlyOption) {
     struct Case {
         int kind;

@@ -17,7 +17,14 @@
 #include "ui/docwindow/DocShowForm.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,17 +86,60 @@ void fontsSetNormalColour(QWidget* w, const QColor& colour) {
 }  // namespace
 
 std::function<bool(QWidget*, QFont&, QColor&)>& FontDialogRunner() {
-    static std::function<bool(QWidget*, QFont&, QColor&)> runner = [](QWidget* parent, QFont& font, QColor&) {
-        QFontDialog dialog(font, parent);
-        dialog.setObjectName(u"FontDialog"_s);
-        dialog.setOption(QFontDialog::DontUseNativeDialog);
-        if (vcl::execDialog(dialog, {u"font"_s, dialog.windowTitle(), font.family(), {u"OK"_s, u"Cancel"_s}, {}, {}}) !=
-            QDialog::Accepted)
-            return false;
-        font = dialog.selectedFont();
-        return true;
+    static std::function<bool(QWidget*, QFont&, QColor&)> runner = [](QWidget* parent, QFont& font, QColor& colour) {
+        return RunFontDialog(parent, font, colour);
     };
     return runner;
+}
+
+bool RunFontDialog(QWidget* parent, QFont& font, QColor& colour) {
+    // The platform's font choice with the colour list of the system's font dialog beside it.
+    static const std::pair<const char16_t*, QColor> kColours[] = {
+        {u"Черный", QColor(0, 0, 0)},          {u"Темно-бордовый", QColor(128, 0, 0)},
+        {u"Зеленый", QColor(0, 128, 0)},       {u"Оливковый", QColor(128, 128, 0)},
+        {u"Темно-синий", QColor(0, 0, 128)},   {u"Фиолетовый", QColor(128, 0, 128)},
+        {u"Сине-зеленый", QColor(0, 128, 128)}, {u"Серый", QColor(128, 128, 128)},
+        {u"Серебряный", QColor(192, 192, 192)}, {u"Красный", QColor(255, 0, 0)},
+        {u"Лимонный", QColor(0, 255, 0)},      {u"Желтый", QColor(255, 255, 0)},
+        {u"Синий", QColor(0, 0, 255)},         {u"Фуксия", QColor(255, 0, 255)},
+        {u"Голубой", QColor(0, 255, 255)},     {u"Белый", QColor(255, 255, 255)}};
+    QDialog dialog(parent);
+    dialog.setObjectName(u"FontDialog"_s);
+    dialog.setWindowTitle(u"Шрифт"_s);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fonts = new QFontDialog(font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::NoButtons);
+    layout->addWidget(fonts);
+    auto* colours = new QComboBox(&dialog);
+    colours->setObjectName(u"cbColor"_s);
+    for (const auto& [name, value] : kColours) {
+        QPixmap swatch(16, 12);
+        swatch.fill(value);
+        colours->addItem(QIcon(swatch), QString::fromUtf16(name), value);
+    }
+    int current = colours->findData(colour.isValid() ? QColor(colour.rgb()) : QColor(Qt::black));
+    if (current < 0) {
+        colours->addItem(u"Другой"_s, colour);
+        current = colours->count() - 1;
+    }
+    colours->setCurrentIndex(current);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(u"Цвет:"_s, &dialog));
+    row->addWidget(colours, 1);
+    layout->addLayout(row);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    buttons->addButton(u"Отмена"_s, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (vcl::execDialog(dialog, {u"FontDialog"_s, dialog.windowTitle(), font.family(), {u"OK"_s, u"Отмена"_s}, {}, {}}) !=
+        QDialog::Accepted)
+        return false;
+    font = fonts->currentFont();
+    colour = colours->currentData().value<QColor>();
+    return true;
 }
 
 std::function<win::RegistryIniFile*()>& FontStore() {

@@ -17,6 +17,8 @@ class RegistryIniFile;
 // The font dialog: starts from font and colour; true when the user confirmed, font and colour then
 // holding the choice. The platform's dialog run through the dialogs host unless a test puts its own.
 std::function<bool(QWidget* parent, QFont& font, QColor& colour)>& FontDialogRunner();
+// The platform's font dialog with a colour list, run through the dialogs host.
+bool RunFontDialog(QWidget* parent, QFont& font, QColor& colour);
 // The store the fonts live in: the program's registry settings unless a test puts another; nullptr keeps
 // every window in its designed fonts.
 std::function<win::RegistryIniFile*()>& FontStore();

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/Registry.h"
 #include "ui/docwindow/DocFonts.h"
 
@@ -130,6 +131,19 @@ TEST_F(DocFontsTest, TheOtherControlsOfTheBoxChangeTooWhenTheUserAgrees) {
     form.ChooseBoxFont(nullptr);
     EXPECT_TRUE(none.questions().empty());
     EXPECT_EQ(label(u"FVC"_s)->font().family(), u"Times"_s);
+}
+
+TEST(DocFontDialogTest, TheDialogGivesTheFontAndColourOnOkAndNothingOnCancel) {
+    vcl::ScriptedDialogs dialogs;
+    QFont font(u"Courier"_s);
+    QColor colour(Qt::red);
+    dialogs.press(u"Отмена"_s).press(u"OK"_s);
+    EXPECT_FALSE(RunFontDialog(nullptr, font, colour));
+    EXPECT_TRUE(RunFontDialog(nullptr, font, colour));
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].sort, u"FontDialog"_s);
+    EXPECT_EQ(colour, QColor(Qt::red));
+    EXPECT_FALSE(font.family().isEmpty());
 }
 
 TEST_F(DocFontsTest, AHighlightedBoxKeepsItsColourAndAnUnreadableEntryIsSkipped) {

@@ -34,10 +34,12 @@
 #include "refdata/tariff/RateItems.h"
 #include "refdata/tariff/Ranges.h"
 #include "ui/declaration/FormDclView.h"
+#include "ui/declaration/FormDclViewValues.h"
 #include "ui/docwindow/DocPickers.h"
 #include "ui/shell/ClassifierLink.h"
 #include "ui/shell/MainFormTalvir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
@@ -441,7 +443,7 @@ void ratesBox33Change(TFormDclView& form, const TDclEvent& event) {
     if (!dcl || !item || !item->Good())
         return;
     if (auto* carBox = form.findChild<QWidget*>(u"sbAvtoBack"_s))
-        if (auto* cars = form.findChild<QWidget*>(u"pnlGR31Avto"_s))
+        if (QAction* cars = form.findChild<QAction*>(u"mnuG31Car"_s))
             carBox->setVisible(cars->isVisible());
     if (ratesLoadingOrBinding(dcl) || !event.NewValue)
         return;
@@ -824,20 +826,8 @@ void ratesUnitClick(TFormDclView& form, QObject* sender) {
     }
     if (!unit || unit->Code()->GetState() == fsReadOnly)
         return;
-    TSpravRequest request;
     auto* widget = qobject_cast<QWidget*>(sender);
-    request.Caption = widget ? widget->toolTip() : QString();
-    request.TablePath = SpravTablePath(u' ', u"ED_IZM2.DBF"_s);
-    request.KeyField = u"KOD"_s;
-    request.ResultField = u"NAME"_s;
-    request.PositionKey = unit->Code()->GetText().trimmed();
-    const TSpravChoice choice = ratesRunBook(request);
-    if (choice.Key.isEmpty())
-        return;
-    unit->Code()->SetText(choice.Key.trimmed());
-    if (!choice.Result.isEmpty())
-        unit->NameValue()->SetText(choice.Result);
-    ratesRedisplay(form, unit);
+    PickUnitOfMeasure(form, widget ? widget->toolTip() : QString(), unit);
 }
 
 void ratesBox41Changed(TFormDclView& form, const TDclEvent& event) {
@@ -898,4 +888,5 @@ void InstallRatesHandlers(TFormDclView& form) {
     };
     h[u"dbeFV16HaveChanged"_s] = [f](const TDclEvent&) { ratesBox16Changed(*f); };
     h[u"abtnFV2FClick"_s] = [f](const TDclEvent& e) { ratesCountryClick(*f, e.Sender); };
+    InstallValuesHandlers(form);
 }

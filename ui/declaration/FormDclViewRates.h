@@ -13,7 +13,8 @@ class QString;
 class TFormDclView;
 class TRanges;
 
-// Fills the window's slots of these boxes; the window's constructor calls it.
+// Fills the window's slots of these boxes and of the value boxes (InstallValuesHandlers); the window's
+// constructor calls it.
 void InstallRatesHandlers(TFormDclView& form);
 
 // After box 33 took a new code (sender: the control that changed it, may be none): the code's highlight,

@@ -13,6 +13,7 @@
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GraphB.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/boxes/Rejim.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/RateChoiceWindow.h"

@@ -14,6 +14,7 @@
 #include "core/ui/MessageDialogEx.h"
 #include "model/boxes/BackSideKinds.h"
 #include "model/documents/ArchivModule.h"
+#include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
@@ -48,14 +49,6 @@ bool memoLimitsPickerOnly(const QObject* box) {
 QString memoLimitsTrimRight(QString text) {
     while (text.endsWith(u' '))
         text.chop(1);
-    return text;
-}
-
-// Lines joined by CR LF, each line ended by them.
-QString memoLimitsJoined(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + u"\r\n"_s;
     return text;
 }
 
@@ -208,12 +201,12 @@ bool TDocShowForm::carrySurplusToBackSide() {
     std::optional<QString> text;
     try {
         if (ReadBackSideLines(*back, doc->CurrentItemIndex(), 5, false, nullptr, true)) {
-            QStringList stored = back->GetText(u"FIELD_DATA"_s).split(u"\r\n"_s);
+            QStringList stored = SplitTextLines(back->GetText(u"FIELD_DATA"_s));
             while (!stored.isEmpty() && stored.last().trimmed().isEmpty())
                 stored.removeLast();
-            text = memoLimitsJoined(stored + surplus);
+            text = JoinTextLines(stored + surplus);
         } else {
-            text = memoLimitsJoined(surplus);
+            text = JoinTextLines(surplus);
         }
     } catch (const std::exception&) {
         text.reset();

@@ -517,6 +517,9 @@ QString CtrlBoxCommand(const QString& box);
 // code ("119" is F8).
 QKeySequence CommandShortcut(const QString& field);
 
+// The highest order number the fill mode gives a field of the subtree: a document's box count.
+int HighestBoxOrder(const TGraphParent* node);
+
 // The program's main window among the top windows; nullptr when there is none (tests, start-up).
 TMainFormTalvir* ProgramMainWindow();
 

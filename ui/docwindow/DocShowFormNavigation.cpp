@@ -33,15 +33,6 @@ const QString kNavInvisible = u"Выбранное поле в данном ре
 const QString kNavReadOnly = u"Выбранное поле в данном режиме не редактируется."_s;
 const QString kNavAskEdit = u"Выбранное поле в данном режиме не редактируется.\rВы действительно хотите его редактировать?"_s;
 
-int navHighestOrder(const TGraphParent* node) {
-    int highest = 0;
-    if (const auto* field = dynamic_cast<const TGraphMain*>(node))
-        highest = field->GetModeCode();
-    for (int i = 0; i < node->ChildCount(); ++i)
-        highest = std::max(highest, navHighestOrder(node->Child(i)));
-    return highest;
-}
-
 // Whether any field of the subtree shows in the fill mode.
 bool navAnyVisibleField(const TGraphParent* node) {
     if (const auto* field = dynamic_cast<const TGraphMain*>(node); field && field->IsVisible() &&
@@ -195,7 +186,7 @@ void TDocShowForm::GoToNextBox(int direction, bool fromEnter) {
         hasStart = false;
         direction = 1;
     }
-    const int highest = navHighestOrder(doc);
+    const int highest = HighestBoxOrder(doc);
 
     // Focuses the box of an order number; whether it took the focus.
     bool anyBox = false;

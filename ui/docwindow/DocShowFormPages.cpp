@@ -114,15 +114,6 @@ bool pagesBoxShowing(const QWidget* control, const QWidget* form) {
     return true;
 }
 
-int pagesHighestOrder(const TGraphParent* node) {
-    int highest = 0;
-    if (const auto* field = dynamic_cast<const TGraphMain*>(node))
-        highest = field->GetModeCode();
-    for (int i = 0; i < node->ChildCount(); ++i)
-        highest = std::max(highest, pagesHighestOrder(node->Child(i)));
-    return highest;
-}
-
 // A widget whose size its parent's layout or an alignment sets.
 bool pagesAligned(const QWidget* w) {
     if (w->property("Align").toInt() != 0)
@@ -132,6 +123,15 @@ bool pagesAligned(const QWidget* w) {
 }
 
 }  // namespace
+
+int HighestBoxOrder(const TGraphParent* node) {
+    int highest = 0;
+    if (const auto* field = dynamic_cast<const TGraphMain*>(node))
+        highest = field->GetModeCode();
+    for (int i = 0; i < node->ChildCount(); ++i)
+        highest = std::max(highest, HighestBoxOrder(node->Child(i)));
+    return highest;
+}
 
 void TDocShowForm::installPageHandlers() {
     auto* hooks = new TDocPageHooks(this);
@@ -222,7 +222,7 @@ QWidget* TDocShowForm::firstBoxOfPage(int page, bool descending, int start) {
     TArcDocument* doc = CurrentDocument();
     if (!doc)
         return nullptr;
-    const int count = pagesHighestOrder(doc);
+    const int count = HighestBoxOrder(doc);
     const int step = descending ? -1 : 1;
     // Without a box being edited every order number is a candidate, the first one included.
     if (start <= 0)

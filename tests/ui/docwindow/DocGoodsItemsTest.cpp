@@ -1,3 +1,4 @@
+#include "ConfirmationsTestStore.h"
 #include "DocWindowTestSupport.h"
 
 #include "core/ui/AskOnce.h"
@@ -42,24 +43,6 @@ class GoodsForm : public TestForm {
 };
 
 // The remembered answers live in a registry file of the test's own.
-class ConfirmationsHome {
-  public:
-    explicit ConfirmationsHome(const std::string& folder) : previous_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder));
-        store = std::make_unique<win::RegistryIniFile>(win::RegistryRoot::CurrentUser, u"/opt/talv/TALVIR.ini"_s);
-        SetConfirmationsStore(store.get());
-    }
-    ~ConfirmationsHome() {
-        SetConfirmationsStore(nullptr);
-        store.reset();
-        qputenv("XDG_CONFIG_HOME", previous_);
-    }
-    std::unique_ptr<win::RegistryIniFile> store;
-
-  private:
-    QByteArray previous_;
-};
-
 class GoodsItemsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,7 +64,7 @@ class GoodsItemsTest : public ::testing::Test {
         return texts;
     }
     Folders folders;
-    ConfirmationsHome home{folders.dir.path()};
+    ConfirmationsTestStore home{folders.dir.path()};
     GoodsForm form;
     TestDoc* doc = nullptr;
 };
@@ -140,15 +123,17 @@ TEST_F(GoodsItemsTest, NewIsAskedForWithinTheLimitAndRefusedBeyondIt) {
             EXPECT_EQ(user.asked()[0].checkBoxText, u"Больше не спрашивать"_s);
         }
         ASSERT_EQ(messages.questions().size(), c.limitMessage ? 1u : 0u);
-        if (c.limitMessage)
+        if (c.limitMessage) {
             EXPECT_EQ(messages.questions()[0].text, u"ГТД не может содержать более 100 товаров !"_s);
+        }
         // The form's own handler always runs (it adds the item); the redraw follows an accepted choice.
         EXPECT_EQ(form.own, 1);
         EXPECT_EQ(form.refreshed, c.added ? 1 : 0);
         EXPECT_EQ(form.combo->currentIndex(), c.added ? form.combo->count() - 1 : 1);
         // Cancel is never remembered, even with the box ticked.
-        if (c.press == u"Отмена")
+        if (c.press == u"Отмена") {
             EXPECT_EQ(home.store->readString(kConfirmationsSection, u"InsertGoodNumber"_s, u"<none>"_s), u"<none>"_s);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ConfirmationsTestStore.h"
 #include "DocWindowTestSupport.h"
 
 #include "core/settings/Settings.h"
@@ -51,24 +52,6 @@ class MemoForm : public TestForm {
     int moves = 0;
 };
 
-class ConfirmationsStore {
-  public:
-    explicit ConfirmationsStore(const std::string& folder) : previous_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder));
-        store = std::make_unique<win::RegistryIniFile>(win::RegistryRoot::CurrentUser, u"/opt/talv/TALVIR.ini"_s);
-        SetConfirmationsStore(store.get());
-    }
-    ~ConfirmationsStore() {
-        SetConfirmationsStore(nullptr);
-        store.reset();
-        qputenv("XDG_CONFIG_HOME", previous_);
-    }
-    std::unique_ptr<win::RegistryIniFile> store;
-
-  private:
-    QByteArray previous_;
-};
-
 class MemoLimitsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -97,7 +80,7 @@ class MemoLimitsTest : public ::testing::Test {
         QCoreApplication::processEvents();
     }
     Folders folders;
-    ConfirmationsStore confirmations{folders.dir.path()};
+    ConfirmationsTestStore confirmations{folders.dir.path()};
     std::unique_ptr<MemoForm> form;
     TestDoc* doc = nullptr;
 };
@@ -285,8 +268,9 @@ TEST_F(MemoLimitsTest, EnteringABoxSetsTheEditorsReadOnlyOption) {
             form->MyExtLabelClick(box);
         form->EditorEnter(c.memo ? static_cast<QObject*>(form->FMemoEditor) : form->FEditor);
         EXPECT_EQ(form->FMemoEditor->isReadOnly(), c.memoReadOnly) << c.name.toStdString() << c.kind;
-        if (!c.memo)
+        if (!c.memo) {
             EXPECT_EQ(form->FEditor->isReadOnly(), c.editorReadOnly) << c.name.toStdString();
+        }
     }
 }
 

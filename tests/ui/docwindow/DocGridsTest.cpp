@@ -309,6 +309,23 @@ TEST_F(DocGridsTest, TheBoxEditorOverADrawGridCellHandsItsTextToTheGrid) {
     form.FEditor->setParent(&form);
 }
 
+TEST_F(DocGridsTest, EnterStaysWithTheCellEditorAndTheBoxMenuCopiesTheGridsRow) {
+    grid->setFocus();
+    grid->SetRow(1);
+    grid->SetCol(grid->GridColOf(column(grid, u"SUMMA"_s)));
+    grid->ShowCellEditor(true);
+    QWidget* number = grid->Editor();
+    ASSERT_TRUE(qobject_cast<vcl::PictureEdit*>(number));
+    number->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_FALSE(form.AppMessage(number, &enter));
+    grid->ShowCellEditor(false);
+    grid->setFocus();
+    grid->SetRow(2);
+    form.BoxCopy();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"TColumnsGrid\r\nKOD\x03" u"B"_s));
+}
+
 TEST_F(DocGridsTest, EnteringAGridCommitsTheEditorAndMakesItsTableCurrent) {
     form.MyExtLabelClick(form.box);
     ASSERT_FALSE(form.FEditor->isHidden());

@@ -485,15 +485,15 @@ void ratesTnvedClick(TFormDclView& form) {
                  u"Поставляемый справочник вступает в силу с 01.01.2000 г.\rИспользовать его?"_s,
                  rtl::mbYes | rtl::mbNo) != rtl::mrYes)
         return;
-    int choice = 0;
+    // A full code may also mean its rate variants; a shorter one always goes to the classifier.
+    int choice = 1;
     if (item->Good()->Code()->GetText().trimmed().size() == 9)
         choice = ChoiceDialog(false, u"Я собираюсь ..."_s, QString(),
-                              {u"Выбрать код товара из ТН ВЭД"_s, u"Выбрать варианты ставок"_s}, false, 0);
-    if (choice == 0) {
+                              {u"Выбрать код товара из ТН ВЭД"_s, u"Выбрать варианты ставок"_s}, false, 1);
+    if (choice == 1)
         ratesSelectFromClassifier(form, *item);
-    } else if (choice == 1) {
+    else if (choice == 2)
         form.RunHandler(u"abtnRANGClick"_s, form.findChild<QObject*>(u"abtnRANG"_s));
-    }
     ratesRedisplay(form, item->Good()->CodeAdd());
 }
 

@@ -232,7 +232,7 @@ void valuesBox18Click(TFormDclView& form) {
         return;
     ChooseCountry(form, dcl->tzGR18->CCode, u"Графа 18 - Страна"_s, QString());
     if (ChoiceDialog(false, u"Копировать данные из %1 графы в %2?"_s.arg(18).arg(21), QString(),
-                     {u"- Да, копировать"_s, u"- Нет, не копировать"_s}, false, 0) != 0)
+                     {u"- Да, копировать"_s, u"- Нет, не копировать"_s}, false, 1) != 1)
         return;
     TTransport* from = dcl->tzGR18;
     TTransport* to = dcl->tzGR21;
@@ -248,12 +248,13 @@ void valuesBox19Click(TFormDclView& form) {
     if (!dcl || !dcl->tzGR19 || dcl->tzGR19->GetState() == fsReadOnly)
         return;
     const QString now = dcl->tzGR19->GetText().trimmed();
-    const int current = now == u"0"_s ? 1 : 0;
+    // A blank box counts as in a container.
+    const int current = now == u"0"_s ? 2 : 1;
     const int choice = ChoiceDialog(false, u"Графа 19: Товары перемещаются"_s, QString(),
                                     {u"В контейнере"_s, u"Не в контейнере"_s}, false, current);
-    if (choice != 0 && choice != 1)
+    if (choice != 1 && choice != 2)
         return;
-    dcl->tzGR19->SetText(choice == 0 ? u"1"_s : u"0"_s);
+    dcl->tzGR19->SetText(choice == 1 ? u"1"_s : u"0"_s);
     valuesRedisplay(form, dcl->tzGR19);
 }
 
@@ -263,7 +264,7 @@ bool valuesDeleteContainerRows() {
     if (!path.isEmpty() && !path.endsWith(u'\\') && !path.endsWith(u'/'))
         path += u'/';
     path += u"USERBACK.DBF"_s;
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(RealPath(path)))
         return true;
     try {
         TLTable table;
@@ -388,10 +389,10 @@ void valuesBox43Click(TFormDclView& form, bool method) {
         lines << u"- %1 -"_s.arg(i);
     const int choice = ChoiceDialog(false, method ? u"Метод определения Таможенной стоимости"_s
                                                   : u"Cведения о корректировке ТС"_s,
-                                    QString(), lines, false, 0);
-    if (choice < 0 || choice >= lines.size())
+                                    QString(), lines, false, 1);
+    if (choice < 1 || choice > lines.size())
         return;
-    value->SetText(QString::number(method ? choice + 1 : choice));
+    value->SetText(QString::number(method ? choice : choice - 1));
     valuesRedisplay(form, value);
     form.CopyValueToAllGoods(value);
 }
@@ -404,19 +405,19 @@ void valuesBox31Click(TFormDclView& form) {
     QAction* cars = form.findChild<QAction*>(u"mnuG31Car"_s);
     const bool carsShown = cars && cars->isVisible();
     const bool carRows = (form.HasCarTableRows && form.HasCarTableRows()) || (form.HasBackRows && form.HasBackRows(3));
-    int source = 0;
+    int source = 1;
     if (carsShown && carRows)
         source = ChoiceDialog(false, u"Откуда брать описание товара?"_s, QString(),
-                              {u"Из ТН ВЭД"_s, u"Из оборотной стороны"_s}, false, 1);
+                              {u"Из ТН ВЭД"_s, u"Из оборотной стороны"_s}, false, 2);
     const QString before = box31->GoodDesc()->GetText();
-    if (source == 0) {
+    if (source == 1) {
         const QString code = item->Good()->Code()->GetText().trimmed();
         const QString addCode = item->Good()->CodeAdd()->GetText().trimmed();
         if (addCode.isEmpty())
             box31->CheckDescription(code, true);
         else
             box31->CheckDescriptionBy(code, addCode, true);
-    } else if (source == 1) {
+    } else if (source == 2) {
         form.RunHandler(u"mnuDescFromAvtoClick"_s, nullptr);
     }
     if (box31->GoodDesc()->GetText() != before)
@@ -503,10 +504,10 @@ void valuesPowerUnit(TFormDclView& form) {
         return;
     const QString unit = power->Code()->GetText().trimmed();
     const int choice = ChoiceDialog(true, u"Укажите, в каких единицах указана мощность"_s, QString(),
-                                    {u"л.с."_s, u"кВт"_s}, false, unit == u"214"_s ? 1 : 0);
-    if (choice != 0 && choice != 1)
+                                    {u"л.с."_s, u"кВт"_s}, false, unit == u"214"_s ? 2 : 1);
+    if (choice != 1 && choice != 2)
         return;
-    const QString wanted = choice == 0 ? u"251"_s : u"214"_s;
+    const QString wanted = choice == 1 ? u"251"_s : u"214"_s;
     if (wanted == unit)
         return;
     power->Code()->SetText(wanted);

@@ -120,7 +120,13 @@ void TDocShowForm::GoodsComboChange() {
     QComboBox* combo = FGoodsCombo;
     if (!combo)
         return;
-    const TArcDocument* doc = CurrentDocument();
+    TArcDocument* doc = CurrentDocument();
+    // A document being loaded or bound sets the entry itself: the form's handler alone follows it.
+    if (doc && !doc->IsIdle()) {
+        if (FGoodsComboOnChange)
+            FGoodsComboOnChange(combo);
+        return;
+    }
     if (combo->count() > 0 && combo->currentIndex() == combo->count() - 1) {
         bool refused = false;
         if (combo->count() <= kGoodsComboMaxEntries - 1) {

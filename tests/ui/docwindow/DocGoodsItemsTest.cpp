@@ -102,6 +102,13 @@ TEST_F(GoodsItemsTest, NewIsAskedForWithinTheLimitAndRefusedBeyondIt) {
     EXPECT_EQ(form.own, 1);
     EXPECT_EQ(form.refreshed, 1);
     EXPECT_EQ(form.ownSender, form.combo);
+    // While the document is bound it sets the entry itself: no question, no redraw.
+    withItems(3, 1);
+    doc->SetState(dsBinding);
+    form.combo->setCurrentIndex(3);
+    doc->SetState(dsIdle);
+    EXPECT_EQ(form.own, 1);
+    EXPECT_EQ(form.refreshed, 0);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,6 +29,11 @@ struct TGoodsInsertion {
     int WaysMarker = 0;
     // Six texts a record: goods number, ..., base, ..., ..., divisor.
     QList<QStringList> Excises;
+    // Goods are being taken from another declaration into the one of FNOM_P OtherNomP, which had
+    // OtherGoodsCount items then.
+    bool FromOtherDeclaration = false;
+    QString OtherNomP;
+    int OtherGoodsCount = 0;
 };
 
 class TMyGlobalValues {

@@ -1,5 +1,7 @@
 #include "ui/declaration/FormDclView.h"
 #include "ui/declaration/DclParties.h"
+#include "ui/declaration/FormDclViewBack.h"
+#include "ui/declaration/FormDclViewGoods.h"
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
@@ -100,6 +102,8 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
     installRegimeHandlers();
     InstallPartyHandlers(*this);
     InstallPartyPanels(*this);
+    InstallBackHandlers(*this);
+    InstallGoodsHandlers(*this);
     RolledPanels.clear();
     RollDepth = 0;
     GoodsCodeRangeFlag = false;

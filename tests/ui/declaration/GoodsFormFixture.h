@@ -46,6 +46,14 @@ class GoodsFormFixture : public ::testing::Test {
         MyGlobal().WorkDir = WorkDir;
         backRows({});
         makeCurrencies();
+        // The units book the goods items read and an empty working table of box 47.
+        const std::string units = dir.file("ED_IZM2.DBF");
+        treetest::makeFixtureTable("ED_IZM2.txt", units, "boxes/g21");
+        sx_Use(units, "MAKEUNITS", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+        sx_Close();
+        backrows::makeBackTable(dir.file("USERG47.DBF"), {});
     }
     // The window's currencies with their rates and an empty classifier, as the binding reads them.
     void makeCurrencies() {

@@ -1,0 +1,30 @@
+// The goods list commands of the declaration window: moving between goods items through the goods
+// combo, a new item made from the previous one, inserting and deleting items with their back-side rows,
+// the merge of an item whose code repeats an earlier one, the blank number per additional sheet, goods
+// taken from another declaration and the replacement of the goods by the client's base.
+#pragma once
+
+#include <functional>
+
+class QObject;
+class TDclMainInternal;
+class TFormDclView;
+
+// Fills the window's slots of these commands; the window's constructor calls it.
+void InstallGoodsHandlers(TFormDclView& form);
+
+// The goods combo changed: the chosen item shown, or a new one made for "Новый".
+void GoodsComboChanged(TFormDclView& form);
+// Inserts an item before the number; true when it did.
+bool InsertGoodsItemAt(TFormDclView& form, int number, bool silent);
+// Deletes item number: mode 1 frees it, mode 0 keeps it among the removed items until the next box move.
+void DeleteGoods(TFormDclView& form, int number, bool silent, int mode);
+// The blank number of item n: item 1 and the first item of each additional sheet keep their own, the
+// others take that of the first item of their sheet, read-only.
+void ApplyBlankNumberRule(TDclMainInternal& dcl, int n);
+// The goods of the client's base replacing the declaration's (menu tag 1 a specification, 2 goods).
+void ImportClientGoods(TFormDclView& form, int tag);
+
+// The client's base: loads a specification (tag 1) or goods (tag 2) into the declaration; false when
+// nothing could be loaded. None installed: the import is refused before anything is changed.
+std::function<bool(TDclMainInternal& declaration, int tag)>& ClientGoodsLoader();

@@ -2,24 +2,43 @@
 
 #include "core/base/CommonRoutines.h"
 #include "core/text/TextEdit.h"
+#include "core/ui/ChoiceDialog.h"
 #include "model/boxes/Country.h"
+#include "model/boxes/Custom.h"
 #include "model/boxes/RegTamNo.h"
+#include "model/boxes/Schet.h"
+#include "model/boxes/Units.h"
+#include "model/boxes/Uslov.h"
+#include "model/declaration/AdditionList.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
+#include "model/transit/P8DocTable.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "refdata/books/OrgBooks.h"
 #include "refdata/books/Pickers.h"
 #include "refdata/rates/frmGetVal.h"
 #include "ui/docwindow/DocShowForm.h"
+#include "ui/shell/BankForm.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QMetaMethod>
 
 using namespace Qt::Literals::StringLiterals;
 
 const QString kOkpoCheckQuestion = u"Код ОКПО не проходит проверку по модулю 11.\rПродолжить?"_s;
+const QString kPaymentKindTitle = u"Вид платежа"_s;
+const QString kPaymentKindDefaultCheck =
+    u"Назначить значением по умолчанию|Это значение будет приниматься\r\nпри расчете 47-й графы и действовать\r\n"
+    u"до перезагрузки программы"_s;
 
 TValue* ControlValue(TDocShowForm& form, QObject* control, int from, int kind) {
     TArcDocument* doc = form.CurrentDocument();
@@ -33,6 +52,319 @@ TValue* ControlValue(TDocShowForm& form, QObject* control, int from, int kind) {
     if (TGraphParent* item = form.CurrentGoodsItem())
         return dynamic_cast<TValue*>(item->FindValue(field, kind));
     return nullptr;
+}
+
+// --- picker buttons -------------------------------------------------------------------------------------
+
+namespace {
+
+// Reads whether a signal of any object has a receiver: the test is protected in the object base, so a
+// derived class names it and the call goes through the member pointer.
+struct PickerSignalProbe : QObject {
+    static bool connected(const QObject* object, const QMetaMethod& signal) {
+        return (object->*(&PickerSignalProbe::isSignalConnected))(signal);
+    }
+};
+
+// A value set without telling its box or document, as a reference name is.
+void putTextUntold(TValue* value, const QString& text) {
+    const bool locked = value->Locked;
+    value->Locked = true;
+    value->SetText(text);
+    value->Locked = locked;
+}
+
+}  // namespace
+
+void BoxButtonClick(TDocShowForm& form, QObject* sender) {
+    TValue* value = ControlValue(form, sender, 5, 3);
+    if (!value)
+        return;
+    TGraphParent* owner = value->Parent();
+    if (auto* sprav = dynamic_cast<TSpravValue*>(owner); sprav && sprav->Code() == value) {
+        if (value->GetState() == fsNotApplicable)
+            return;
+        if (sprav->Choose()) {
+            if (auto* line = dynamic_cast<TInfoLine*>(sprav->Parent()))
+                form.RebindNode(line);
+            else
+                form.RebindNode(sprav);
+        }
+        return;
+    }
+    if (value->GetFieldType() == u'D') {
+        PickDate(form, sender, false);
+        return;
+    }
+    if (auto* country = dynamic_cast<TCountry*>(owner); country && country->Code() == value) {
+        ChooseCountry(form, country, value->GetCaption(), QString());
+        return;
+    }
+    if (auto* custom = dynamic_cast<TCustom*>(owner); custom && custom->Code() == value) {
+        if (value->GetState() != fsReadOnly && value->GetState() != fsEditable)
+            return;
+        TGr29Form book(&form);
+        QString code = value->GetText(), name, address;
+        if (book.Execute(code, name, address) == 1) {
+            value->SetText(code);
+            form.RebindNode(custom);
+        }
+        return;
+    }
+    if (auto* unit = dynamic_cast<TEdIzm*>(owner); unit && unit->Code() == value) {
+        PickUnitOfMeasure(form, value->GetCaption(), unit);
+        return;
+    }
+    if (auto* currency = dynamic_cast<TValute*>(owner)) {
+        ChooseCurrency(form, currency);
+        return;
+    }
+    if (auto* line = dynamic_cast<TInfoLine*>(owner); line && line->KodG44 == value) {
+        // GOSKONTR.DBF names its documents in KRNAIM, the column the back side's pickers read too.
+        QString name;
+        if (!PickFromSprav(form, value->GetCaption(), u"GOSKONTR.DBF"_s, QString(), u"KRNAIM"_s, {}, name, value,
+                           QString(), QString(), u"KOD"_s))
+            return;
+        if (line->Name && !(line->Name->GetModeCode() != 0 && !line->Name->IsEmpty())) {
+            putTextUntold(line->Name, name);
+            form.RebindNode(line->Name);
+        }
+    }
+}
+
+void ConnectBoxButtons(TDocShowForm& form) {
+    static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (!button->objectName().startsWith(u"abtn"_s, Qt::CaseInsensitive) ||
+            PickerSignalProbe::connected(button, clicked))
+            continue;
+        QObject::connect(button, &QAbstractButton::clicked, &form,
+                         [&form, button] { BoxButtonClick(form, button); });
+    }
+}
+
+// --- the generic picker and its family -------------------------------------------------------------------
+
+bool PickFromSprav(TDocShowForm& form, const QString& caption, const QString& table, const QString& filter,
+                   const QString& resultField, const QStringList& columns, QString& resultText, TValue* value,
+                   const QString& scopeTop, const QString& scopeBottom, const QString& keyField) {
+    if (!value)
+        return false;
+    // The book is worked with the plain arrow whatever a long command behind it shows.
+    const vcl::ArrowCursor arrow;
+    QString key;
+    {
+        TfrmSprav book(&form);
+        book.Columns = columns;
+        book.NameField = resultField.left(10);
+        book.KeyField = keyField;
+        book.ExecuteEx(caption, table, keyField, scopeTop, scopeBottom, filter, value->GetText().trimmed(),
+                       resultText, 0, key);
+        if (book.result() != rtl::mrOk || key.isEmpty())
+            return false;
+    }
+    auto* sprav = dynamic_cast<TSpravValue*>(value->Parent());
+    if (sprav && sprav->Code() != value)
+        sprav = nullptr;
+    if (sprav && !IsBlank(resultText))
+        sprav->NameValue()->SetTextDirect(resultText);
+    value->SetText(key);
+    if (sprav)
+        form.RebindNode(sprav);
+    else
+        form.RebindNode(value);
+    return true;
+}
+
+namespace {
+
+bool pickByKod(TDocShowForm& form, const QString& caption, const QString& table, TValue* value) {
+    QString name;
+    return PickFromSprav(form, caption, table, QString(), QString(), {}, name, value, QString(), QString(),
+                         u"KOD"_s);
+}
+
+}  // namespace
+
+bool PickExtraRegime(TDocShowForm& form, const QString& caption, TValue* value) {
+    return pickByKod(form, caption, u"REJ_DOP.DBF"_s, value);
+}
+
+bool PickGuaranteeKind(TDocShowForm& form, const QString& caption, TValue* value) {
+    return pickByKod(form, caption, u"GARANT.DBF"_s, value);
+}
+
+bool PickDealNature(TDocShowForm& form, const QString& caption, TValue* value) {
+    return pickByKod(form, caption, u"HAR_SDLK.DBF"_s, value);
+}
+
+bool PickUnitOfMeasure(TDocShowForm& form, const QString& caption, TEdIzm* block) {
+    if (!block || !pickByKod(form, caption, u"ED_IZM2.DBF"_s, block->Code()))
+        return false;
+    form.RebindNode(block);
+    return true;
+}
+
+bool PickTransportKind(TDocShowForm& form, const QString& caption, TValue* value) {
+    return pickByKod(form, caption, u"TRANSP.DBF"_s, value);
+}
+
+bool PickPaymentTerm(TDocShowForm& form, TValue* term) {
+    TArcDocument* doc = form.CurrentDocument();
+    const QString keyField = doc && doc->IsExport() ? u"EXPORT"_s : u"IMPORT"_s;
+    QString name;
+    return PickFromSprav(form, u"Выбор срока платежа"_s, u"SROK_VAL.DBF"_s, QString(), QString(), {}, name, term,
+                         u"T"_s, u"T"_s, keyField);
+}
+
+void PickSettlementForm(TDocShowForm& form, TValue* item) {
+    if (!item)
+        return;
+    QString answer;
+    {
+        TfrmSprav book(&form);
+        book.Columns = {u"KOD=Код"_s, u"NAME=Обязательства"_s};
+        book.KeyField = u"KOD"_s;
+        book.Execute(item->GetText(), u"Выбор формы расчета"_s, u"FORM_RAS.DBF"_s, u"KOD"_s, 58, answer);
+    }
+    item->SetText(answer);
+    form.RebindNode(item);
+}
+
+bool PickRailwayStation(TDocShowForm& form, const QString& caption, TValue* code, TValue* name) {
+    if (!code || !name)
+        return false;
+    QString key, stationName = name->GetText().trimmed();
+    {
+        TfrmSprav book(&form);
+        book.KeyField = u"KOD"_s;
+        book.NameField = u"NAME"_s;
+        book.ExecuteEx(caption, u"RAILWAY.DBF"_s, u"KOD"_s, QString(), QString(), QString(), code->GetText().trimmed(),
+                       stationName, 0, key);
+        if (book.result() != rtl::mrOk)
+            return false;
+    }
+    const QString cut = key.left(5);
+    if (IsBlank(cut))
+        return false;
+    name->SetText(stationName);
+    code->SetText(cut);
+    form.RebindNode(name);
+    form.RebindNode(code);
+    return true;
+}
+
+// --- dates, payment kinds and delivery terms ---------------------------------------------------------------
+
+bool PickDateOfValue(TDocShowForm& form, TValue* value, QWidget* sender) {
+    if (!value)
+        return false;
+    QDate start;
+    if (const rtl::DateTime day = value->GetAsDate(); day != 0) {
+        int y = 0, m = 0, d = 0;
+        rtl::decodeDate(day, y, m, d);
+        start = QDate(y, m, d);
+    }
+    const std::optional<QDate> chosen = ChooseEditorDate(sender ? sender : &form, start);
+    if (!chosen)
+        return false;
+    value->SetAsDate(rtl::encodeDate(chosen->year(), chosen->month(), chosen->day()));
+    if (sender && sender == form.FEditor)
+        form.FEditor->setValue(value->GetText());
+    form.RebindNode(value);
+    form.CopyValueToAllGoods(value);
+    return true;
+}
+
+bool PickDate(TDocShowForm& form, QObject* sender, bool byName) {
+    TValue* value = nullptr;
+    if (qobject_cast<QAbstractButton*>(sender))
+        value = ControlValue(form, sender, 5, byName ? 5 : 0);
+    else
+        value = form.EditedValue();
+    return PickDateOfValue(form, value, qobject_cast<QWidget*>(sender));
+}
+
+bool PickPaymentKind(const QString& currentText, int listKind, QString& outText, bool clearingAllowed) {
+    QStringList codes = listKind == 1 || listKind == 2
+                            ? QStringList{u"БН"_s, u"КТ"_s, u"УН"_s, u"ПС"_s}
+                            : QStringList{u"БН"_s, u"КТ"_s, u"ОП"_s, u"РП"_s, u"УН"_s, u"ПС"_s, u"УР"_s};
+    QStringList entries;
+    for (const QString& code : codes)
+        entries << u"  "_s + code + u"  "_s;
+    entries << (clearingAllowed ? u"Очистить"_s : QString());
+    int preselected = 1;
+    for (int i = 0; i < entries.size(); ++i)
+        if (!entries[i].isEmpty() && entries[i].trimmed() == currentText.trimmed()) {
+            preselected = i + 1;
+            break;
+        }
+    TCheckBoxData check{QString(), false, kPaymentKindDefaultCheck};
+    const int answer = ShowChoiceDialog(&check, false, kPaymentKindTitle, QString(), entries, false, preselected);
+    outText = currentText;
+    if (answer < 1 || answer > entries.size())
+        return false;
+    if (answer == entries.size()) {
+        outText.clear();
+        return true;
+    }
+    outText = entries[answer - 1].trimmed();
+    if (check.Checked)
+        DefaultPaymentMethod() = outText;
+    return true;
+}
+
+void PickPaymentKindOfButton(TDocShowForm& form, QObject* button) {
+    TValue* value = ControlValue(form, button, 5, 0);
+    if (!value)
+        return;
+    QString answer;
+    PickPaymentKind(value->GetText(), vcl::tag(button), answer, false);
+    value->SetText(answer.trimmed());
+    form.RebindNode(value);
+}
+
+bool PickDeliveryTerms(TDocShowForm& form, TUslov* block) {
+    if (!block)
+        return false;
+    RUslPost terms;
+    if (SelectDeliveryTerms(block->CodeNum()->GetText(), terms) != rtl::mrOk)
+        return false;
+    block->CodeNum()->SetText(terms.Code.left(2));
+    block->CodeAlf()->SetText(terms.Letters.left(3));
+    form.RebindNode(block->CodeNum());
+    form.RebindNode(block->CodeAlf());
+    return true;
+}
+
+// --- bank details -------------------------------------------------------------------------------------------
+
+bool ChooseBankDetails(TDocShowForm& form, TSchet* bank, TSchet* alternative) {
+    TBankRecord record;
+    const auto fill = [&record](const TSchet* from) {
+        record.Name = from->Bank()->GetText().left(41);
+        record.Code = from->OKPOB()->GetText().left(10);
+        record.Address = from->AdrB()->GetText().left(70);
+    };
+    if (bank) {
+        fill(bank);
+        if (alternative && IsBlank(record.Name) && IsBlank(record.Code) && IsBlank(record.Address))
+            fill(alternative);
+    }
+    {
+        TBankForm dialog(&form);
+        if (dialog.Execute(&record, TBankForm::Pick) != rtl::mrOk)
+            return false;
+    }
+    if (!bank)
+        return true;
+    for (const auto& [value, text] : {std::pair{bank->Bank(), record.Name.left(41)},
+                                      {bank->AdrB(), record.Address.left(70)},
+                                      {bank->OKPOB(), record.Code.left(10)}}) {
+        value->SetText(text);
+        form.RebindNode(value);
+    }
+    return true;
 }
 
 // --- organisations ---------------------------------------------------------------------------------------

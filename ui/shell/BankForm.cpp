@@ -237,7 +237,8 @@ void TBankForm::Prepare(TBankRecord* bank, int mode) {
 int TBankForm::Execute(TBankRecord* bank, int mode) {
     Prepare(bank, mode);
     grdBanks->setFocus();
-    const int result = exec();
+    // Through the dialogs host, as every modal window of the program, so a scripted user can answer it.
+    const int result = vcl::execDialog(*this, {objectName(), windowTitle(), {}, {}, {}, {}});
     if (result == QDialog::Accepted && bank)
         CopyCurrentInto(*bank);
     return result;

@@ -1,19 +1,30 @@
-// The document window's pickers over fixture books worked by the scripted user: the organisation blocks
-// filled from the domestic and foreign books, the country and category books, and the OKPO check.
+// The document window's pickers over fixture books worked by the scripted user: the generic reference
+// picker and its family, the organisation blocks filled from the domestic and foreign books, the country
+// and category books, the calendar, the kind of payment, the delivery terms and the OKPO check.
 #include "DocWindowTestSupport.h"
 
 #include "core/ui/ApolloGrid.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/RegTamNo.h"
+#include "model/boxes/Units.h"
+#include "model/boxes/Uslov.h"
+#include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/InfoLine.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Cursors.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "refdata/books/BooksFixture.h"
 #include "refdata/books/OrgBooks.h"
 #include "support/FormScript.h"
 #include "ui/docwindow/DocPickers.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +83,239 @@ class DocPickersTest : public books_test::BooksFixture {
     TDclMainInternal* doc = nullptr;
     form_script::FormScript script;
 };
+
+// A reference pair of the tests that looks nothing up itself, so what a picker writes stays to be seen.
+class QuietPair : public TSpravValue {
+  public:
+    QuietPair(TGraphParent* parent) : TSpravValue(u"Pair"_s, parent, {u"FV25"_s, u"FV25N"_s}, true, false) {}
+    bool Lookup(int) override { return false; }
+};
+
+TEST_F(DocPickersTest, GenericPickerWritesTheKeyToldAndTheNameUntold) {
+    makeTable("DBF/TRANSP.DBF", {{"KOD", 'C', 2}, {"NAME", 'C', 20}, {"FULL", 'C', 20}},
+              {{u"10"_s, u"Морской"_s, u"Морской транспорт"_s}, {u"20"_s, u"Ж/д"_s, u"Железная дорога"_s}},
+              {{"KOD", "KOD"}});
+    auto* pair = new QuietPair(doc);
+    pair->Code()->SetTextDirect(u" 20 "_s);
+    int codeTold = 0, nameTold = 0;
+    pair->Code()->OnChange = [&](TValue*) { ++codeTold; };
+    pair->NameValue()->OnChange = [&](TValue*) { ++nameTold; };
+    QString openedOn, title;
+    Qt::CursorShape inside = Qt::BusyCursor;
+    onBook([&](TfrmSprav& b) {
+        openedOn = b.szBase->FieldAsTrimString(u"KOD"_s);
+        title = b.windowTitle();
+        inside = vcl::currentCursor();
+        choose(b, 1);
+    });
+    QString name = u"было"_s;
+    {
+        const vcl::BusyCursor busy;
+        ASSERT_TRUE(PickFromSprav(form, u"Вид транспорта"_s, u"TRANSP.DBF"_s, QString(), u"FULL"_s, {}, name,
+                                  pair->Code(), QString(), QString(), u"KOD"_s));
+        EXPECT_EQ(vcl::currentCursor(), Qt::WaitCursor);  // the cursor before the picker is back
+    }
+    EXPECT_EQ(inside, Qt::ArrowCursor);
+    EXPECT_EQ(openedOn, u"20"_s);  // positioned on the trimmed text
+    EXPECT_EQ(title, u"Вид транспорта"_s);
+    EXPECT_EQ(name, u"Морской транспорт"_s);
+    EXPECT_EQ(pair->Code()->GetText(), u"10"_s);
+    EXPECT_EQ(pair->NameValue()->GetText(), u"Морской транспорт"_s);
+    EXPECT_EQ(codeTold, 1);
+    EXPECT_EQ(nameTold, 0);
+
+    // Cancelled: false, nothing written, the result text as passed.
+    onBook(cancel);
+    name = u"было"_s;
+    EXPECT_FALSE(PickFromSprav(form, u"Вид транспорта"_s, u"TRANSP.DBF"_s, QString(), u"FULL"_s, {}, name,
+                               pair->Code(), QString(), QString(), u"KOD"_s));
+    EXPECT_EQ(name, u"было"_s);
+    EXPECT_EQ(pair->Code()->GetText(), u"10"_s);
+    EXPECT_EQ(codeTold, 1);
+}
+
+TEST_F(DocPickersTest, FamilyMembersOpenTheirOwnBooks) {
+    struct Member {
+        const char* table;
+        std::function<bool(TValue*)> pick;
+    };
+    const Member members[] = {
+        {"DBF/REJ_DOP.DBF", [this](TValue* v) { return PickExtraRegime(form, u"Доп"_s, v); }},
+        {"DBF/GARANT.DBF", [this](TValue* v) { return PickGuaranteeKind(form, u"Гарантия"_s, v); }},
+        {"DBF/HAR_SDLK.DBF", [this](TValue* v) { return PickDealNature(form, u"Сделка"_s, v); }},
+        {"DBF/TRANSP.DBF", [this](TValue* v) { return PickTransportKind(form, u"Транспорт"_s, v); }},
+    };
+    for (const Member& m : members) {
+        makeTable(m.table, {{"KOD", 'C', 3}, {"NAME", 'C', 10}}, {{u"001"_s, u"один"_s}, {u"002"_s, u"два"_s}},
+                  {{"KOD", "KOD"}});
+        TValue value(u"V"_s, nullptr, {u"FVX"_s});
+        QString table;
+        onBook([&](TfrmSprav& b) {
+            table = b.szBase->GetNormalName().section(u'\\', -1);
+            choose(b, 2);
+        });
+        EXPECT_TRUE(m.pick(&value)) << m.table;
+        EXPECT_EQ(table.toUpper(), QString::fromLatin1(m.table).mid(4)) << m.table;
+        EXPECT_EQ(value.GetText(), u"002"_s) << m.table;
+        onBook(cancel);
+        EXPECT_FALSE(m.pick(&value)) << m.table;
+    }
+
+    // The unit block is bound as a whole; the unit book is keyed by KOD too.
+    makeTable("DBF/ED_IZM2.DBF", {{"KOD", 'C', 3}, {"NAME", 'C', 10}}, {{u"166"_s, u"кг"_s}, {u"796"_s, u"шт"_s}},
+              {{"KOD", "KOD"}});
+    TEdIzm unit(u"Unit"_s, doc, {u"FV41A"_s, u"FV41B"_s, u"FV41C"_s}, false);
+    onBook([](TfrmSprav& b) { choose(b, 2); });
+    EXPECT_TRUE(PickUnitOfMeasure(form, u"Единица"_s, &unit));
+    EXPECT_EQ(unit.Code()->GetText(), u"796"_s);
+}
+
+TEST_F(DocPickersTest, PaymentTermsAreKeyedByDirectionAndScopedToMarkedTerms) {
+    makeTable("DBF/SROK_VAL.DBF", {{"IMPORT", 'C', 2}, {"EXPORT", 'C', 2}, {"T", 'C', 1}},
+              {{u"I1"_s, u"E1"_s, u"T"_s}, {u"I2"_s, u"E2"_s, u"F"_s}}, {{"IMPORT", "T+IMPORT"}, {"EXPORT", "T+EXPORT"}});
+    TValue term(u"Term"_s, nullptr, {u"FV20T"_s});
+    QString order;
+    onBook([&](TfrmSprav& b) {
+        order = b.szBase->indexName();
+        choose(b, 1);
+    });
+    EXPECT_TRUE(PickPaymentTerm(form, &term));
+    EXPECT_EQ(order, u"IMPORT"_s);  // the declaration of the fixture imports
+    EXPECT_EQ(term.GetText(), u"I1"_s);
+}
+
+TEST_F(DocPickersTest, SettlementFormTakesTheAnswerEvenWhenCancelled) {
+    makeTable("DBF/FORM_RAS.DBF", {{"KOD", 'C', 2}, {"NAME", 'C', 20}}, {{u"01"_s, u"Аккредитив"_s}, {u"02"_s, u"Инкассо"_s}},
+              {{"KOD", "KOD"}});
+    TValue item(u"Form"_s, nullptr, {u"FV20B"_s});
+    item.SetText(u"01"_s);
+    QStringList columns;
+    onBook([&](TfrmSprav& b) {
+        columns = b.Columns;
+        choose(b, 2);
+    });
+    PickSettlementForm(form, &item);
+    EXPECT_EQ(columns, (QStringList{u"KOD=Код"_s, u"NAME=Обязательства"_s}));
+    EXPECT_EQ(item.GetText(), u"02"_s);
+    onBook(cancel);
+    PickSettlementForm(form, &item);
+    EXPECT_EQ(item.GetText(), u"02"_s);
+}
+
+TEST_F(DocPickersTest, RailwayStationCodeIsCutToFive) {
+    makeTable("DBF/RAILWAY.DBF", {{"KOD", 'C', 6}, {"NAME", 'C', 20}},
+              {{u"123456"_s, u"Москва-Товарная"_s}, {u""_s, u"Без кода"_s}}, {{"KOD", "KOD"}});
+    TValue code(u"Code"_s, nullptr, {u"FV30K"_s}), name(u"Name"_s, nullptr, {u"FV30N"_s});
+    code.SetText(u"999"_s);
+    name.SetText(u"Прежняя"_s);
+    onBook([](TfrmSprav& b) { choose(b, 1); });
+    EXPECT_TRUE(PickRailwayStation(form, u"Станция"_s, &code, &name));
+    EXPECT_EQ(code.GetText(), u"12345"_s);
+    EXPECT_EQ(name.GetText(), u"Москва-Товарная"_s);
+    // A record without a code changes nothing.
+    onBook([](TfrmSprav& b) { choose(b, 2); });
+    EXPECT_FALSE(PickRailwayStation(form, u"Станция"_s, &code, &name));
+    EXPECT_EQ(code.GetText(), u"12345"_s);
+    EXPECT_EQ(name.GetText(), u"Москва-Товарная"_s);
+}
+
+TEST_F(DocPickersTest, DeliveryTermsWriteCodeAndLetters) {
+    makeTable("DBF/USL_POST.DBF", {{"KOD", 'C', 4}, {"BKV", 'C', 5}, {"SBKV", 'C', 5}, {"NAME", 'C', 20}},
+              {{u"0123"_s, u"EXWXX"_s, u""_s, u"Франко завод"_s}}, {{"KOD", "KOD"}});
+    TUslov terms(u"Terms"_s, doc, {u"FV20A"_s, u"FV20L"_s, u"FV20P"_s, u"FV20B"_s, u"FV20C"_s});
+    onBook([](TfrmSprav& b) { choose(b, 1); });
+    EXPECT_TRUE(PickDeliveryTerms(form, &terms));
+    EXPECT_EQ(terms.CodeNum()->GetText(), u"01"_s);
+    EXPECT_EQ(terms.CodeAlf()->GetText(), u"EXW"_s);
+    onBook(cancel);
+    EXPECT_FALSE(PickDeliveryTerms(form, &terms));
+    EXPECT_EQ(terms.CodeNum()->GetText(), u"01"_s);
+}
+
+TEST_F(DocPickersTest, PaymentKindListsPreselectionClearingAndTheDefault) {
+    const QString savedDefault = DefaultPaymentMethod();
+    struct Case {
+        int kind;
+        bool clearing;
+        QString current;
+        int press;  // place from 0
+        bool tick;
+        QStringList offered;
+        int preselected;  // place from 0
+        QString answer;
+    };
+    const QStringList short_{u"БН"_s, u"КТ"_s, u"УН"_s, u"ПС"_s};
+    const QStringList long_{u"БН"_s, u"КТ"_s, u"ОП"_s, u"РП"_s, u"УН"_s, u"ПС"_s, u"УР"_s};
+    for (const Case& c : {Case{1, true, u"КТ"_s, 4, false, short_ + QStringList{u"Очистить"_s}, 1, QString()},
+                          Case{2, false, u"ПС"_s, 0, true, short_, 3, u"БН"_s},
+                          Case{0, false, u"ЗЗ"_s, 6, true, long_, 0, u"УР"_s}}) {
+        DefaultPaymentMethod() = u"БН"_s;
+        QStringList offered;
+        int preselected = -1;
+        script.act([&](QDialog& d) {
+            for (int i = 0; auto* b = d.findChild<QPushButton*>(u"BTN%1"_s.arg(i)); ++i) {
+                offered << b->text().trimmed();
+                if (b->isDefault())
+                    preselected = i;
+                EXPECT_TRUE(b->text().startsWith(u"  "_s) || b->text() == u"Очистить"_s);
+            }
+            EXPECT_EQ(d.windowTitle(), kPaymentKindTitle);
+            d.findChild<QCheckBox*>()->setChecked(c.tick);
+            d.findChild<QPushButton*>(u"BTN%1"_s.arg(c.press))->click();
+        });
+        QString answer = u"-"_s;
+        EXPECT_TRUE(PickPaymentKind(c.current, c.kind, answer, c.clearing));
+        EXPECT_EQ(offered, c.offered) << c.kind;
+        EXPECT_EQ(preselected, c.preselected) << c.kind;
+        EXPECT_EQ(answer, c.answer) << c.kind;
+        EXPECT_EQ(DefaultPaymentMethod(), c.tick ? c.answer : u"БН"_s) << c.kind;
+    }
+    // Closed without a choice: the text stays.
+    script.act([](QDialog& d) { d.reject(); });
+    QString answer;
+    EXPECT_FALSE(PickPaymentKind(u"УН"_s, 1, answer, true));
+    EXPECT_EQ(answer, u"УН"_s);
+    DefaultPaymentMethod() = savedDefault;
+
+    // The button's tag is the list kind, and its value takes the answer.
+    QToolButton button(&form);
+    button.setObjectName(u"abtn"_s + doc->tzGR02->Kateg->StoredFieldName());
+    vcl::setTag(&button, 1);
+    QStringList offered;
+    script.act([&](QDialog& d) {
+        for (int i = 0; auto* b = d.findChild<QPushButton*>(u"BTN%1"_s.arg(i)); ++i)
+            offered << b->text().trimmed();
+        d.findChild<QPushButton*>(u"BTN1"_s)->click();
+    });
+    PickPaymentKindOfButton(form, &button);
+    EXPECT_EQ(offered, short_);  // no clearing
+    EXPECT_EQ(doc->tzGR02->Kateg->GetText(), u"КТ"_s);
+}
+
+TEST_F(DocPickersTest, CalendarSetsTheDateOfTheButtonsValue) {
+    TValue* date = doc->tzGR02->DKUch;
+    date->Description().FieldType = u'D';
+    date->SetText(u"01.02.2003"_s);
+    QToolButton button(&form);
+    button.setObjectName(u"abtn"_s + date->StoredFieldName());
+    QDate openedOn;
+    script.act([&](QDialog& d) {
+        auto* calendar = d.findChild<QCalendarWidget*>();
+        openedOn = calendar->selectedDate();
+        calendar->setSelectedDate(QDate(2024, 5, 17));
+        d.accept();
+    });
+    EXPECT_TRUE(PickDate(form, &button, false));
+    EXPECT_EQ(openedOn, QDate(2003, 2, 1));
+    EXPECT_EQ(date->GetText(), u"17.05.2024"_s);
+    // A value that cannot be edited is found only by name alone.
+    date->SetState(fsReadOnly);
+    EXPECT_FALSE(PickDate(form, &button, false));
+    script.act([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(PickDate(form, &button, true));
+    EXPECT_EQ(date->GetText(), u"17.05.2024"_s);
+    EXPECT_EQ(script.pending(), 0u);
+}
 
 TEST_F(DocPickersTest, DomesticFirmTakesTheChosenOrganisation) {
     makeDomesticBook();

@@ -192,15 +192,16 @@ double TDclMainInternal::CustomsValueTotalIn(const TValute* box) const {
     return box ? ConvertCurrencyAmount(tzGR12VAL, box, CustomsValueTotal()) : CustomsValueTotal();
 }
 
-bool TDclMainInternal::CanCalcCustomsValue() {
+bool TDclMainInternal::CanCalcCustomsValue(bool silent) {
     if (kind_ != 0)
         return true;
     auto* first = dynamic_cast<TAdditionList*>(Item(1));
     if (first && first->Price42()->Description().FieldState == fsEditable &&
         !tzGR22a->Code()->GetText().trimmed().isEmpty() && !tzGR23->GetText().trimmed().isEmpty())
         return true;
-    rtl::ask(rtl::DlgKind::Warning, QString(), u"Расчет таможенной стоимости для этого режима не предусмотрен"_s,
-             rtl::mbOK, rtl::mrOk);
+    if (!silent)
+        rtl::ask(rtl::DlgKind::Warning, QString(), u"Расчет таможенной стоимости для этого режима не предусмотрен"_s,
+                 rtl::mbOK, rtl::mrOk);
     return false;
 }
 

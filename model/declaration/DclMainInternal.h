@@ -78,8 +78,8 @@ class TDclMainInternal : public TDclTypeDocument {
     double CustomsValueTotal() const override;
     double CustomsValueTotalIn(const TValute* box) const override;
     // Kind 0: only with an editable invoice price, a currency in box 22 and a rate in box 23 (with a
-    // warning otherwise).
-    bool CanCalcCustomsValue();
+    // warning otherwise, unless silent).
+    bool CanCalcCustomsValue(bool silent = false);
     bool IsDeferredWay(const QString& way) const override;
     QString RegimePaymentFeature() const override;
 

@@ -15,14 +15,21 @@
 #include "model/declaration/Bank.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
+#include "model/declaration/GtdRegistr.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/GraphMain.h"
 #include "model/tree/NdValue.h"
 #include "model/tree/SpravValue.h"
+#include "model/customsvalue/CustomsCost.h"
+#include "model/documents/RateDate.h"
+#include "model/documents/ValKurs.h"
+#include "model/documents/Valute.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Cursors.h"
+#include "ui/shell/DocumentOpening.h"
 #include "ui/declaration/DocType.h"
 #include "ui/shell/MainFormTalvir.h"
 
@@ -65,6 +72,43 @@ bool regimeBox54Date(const QString& text, rtl::DateTime& date) {
         return false;
     date = rtl::encodeDate(year, month, day);
     return true;
+}
+
+// The rates of a new box 54 date, when the user wants them: the declaration re-rated at the dollar rate
+// in force, its customs value split again where the regime has one, and the shown document's date.
+void regimeReloadRates(TFormDclView& form, TDclMainInternal& dcl, rtl::DateTime date) {
+    if (dcl.GetState() != dsIdle || date == 0 ||
+        rtl::ask(rtl::DlgKind::Confirmation, QString(), u"Загрузить валюту на указанную дату?"_s,
+                 rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+        return;
+    const vcl::BusyCursor busy;
+    LoadRatesForDate(date);
+    SetRateDate(date);
+    const rtl::DateTime usdDate = ValKurs().GetUsdDate(date);
+    // No rates for the date: nothing to re-rate.
+    if (usdDate == 0)
+        return;
+    // The date is re-read from the declaration: it holds the new one already.
+    if (dcl.tzGR54 && dcl.tzGR54->Date) {
+        dcl.SetState(dsBinding);
+        dcl.tzGR54->Date->SetAsDate(date);
+        dcl.SetState(dsIdle);
+    }
+    dcl.RefreshReferences();
+    if (form.FUsdItem && form.FUsdItem->Kurs()->GetAsFloat() != 0)
+        dcl.FV_Dollar->SetAsFloat(form.FUsdItem->Kurs()->GetAsFloat());
+    if (dcl.CanCalcCustomsValue(true)) {
+        RunCustomsValueSplit(dcl, nullptr, QString(), true);
+        form.RebindNode(&dcl);
+        rtl::ask(rtl::DlgKind::Information, QString(), u"Таможенная стоимость пересчитана по новому курсу"_s, rtl::mbOK);
+    }
+    if (TMainFormTalvir* main = ProgramMainWindow()) {
+        const QString caption = ShownDocumentCaption(dcl.Kind());
+        for (TShowDocument& shown : main->ShownDocuments)
+            if (shown.Caption == caption)
+                shown.RateDate = usdDate;
+        main->lstDocumentsChange();
+    }
 }
 
 }  // namespace
@@ -137,6 +181,7 @@ void TFormDclView::installRegimeHandlers() {
                      u"'"_s + event.NewValue->trimmed() + u"' is not a valid date"_s, rtl::mbOK);
             return;
         }
+        regimeReloadRates(*this, *dcl, date);
         // The VAT preference "Э" was withdrawn from 01.07.2001: position 4 of box 36 becomes "О" on Yes.
         if (date >= rtl::encodeDate(2001, 7, 1)) {
             QList<TSpravPart*> withdrawn;
@@ -166,6 +211,13 @@ void TFormDclView::installRegimeHandlers() {
             }
         }
         dcl->SetModified(true);
+        // Processing modes: the goods value of box 31 is told it changed.
+        if (FFillMode == 11 || FFillMode == 39)
+            if (auto* rst = dynamic_cast<TValue*>(dcl->FindValue(u"RST"_s, 5)); rst && rst->ChildCount() == 0) {
+                const QString before = rst->GetText();
+                rst->SetText(u"99999999"_s);
+                rst->SetText(before);
+            }
         MyGlobal().DeclDate = date;
     };
     // The regime buttons of boxes 1 and 37: while box 37 is closed in the fill mode, only on Yes.

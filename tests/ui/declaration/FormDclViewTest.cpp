@@ -818,7 +818,7 @@ TEST_F(FormDclViewTest, ANewBox54DateRenumbersBox7AndAnInvalidOneChangesNothing)
     dcl->SetState(dsIdle);
     dcl->SetModified(false);
     rtl::ScriptedQuestioner questions;
-    questions.answer(rtl::mrOk);
+    questions.answer(rtl::mrOk).answer(rtl::mrNo);  // the error, then no rates for the date
     QString bad = u"31.02.2026"_s;
     bool action = true;
     form->RunHandler(u"dbeFV54AChange"_s, TDclEvent{nullptr, nullptr, &bad, &action, nullptr});
@@ -847,14 +847,15 @@ TEST_F(FormDclViewTest, TheWithdrawnVatPreferenceIsClearedFromJuly2001OnYes) {
         open(0);
         goods()->Prefer()->SpecPosh->SetText(u"Э"_s);
         rtl::ScriptedQuestioner questions;
+        questions.answer(rtl::mrNo);  // no rates for the date
         if (c.answer)
             questions.answer(c.answer);
         QString date = QString::fromUtf16(c.date);
         bool action = true;
         form->RunHandler(u"dbeFV54AChange"_s, TDclEvent{nullptr, nullptr, &date, &action, nullptr});
-        ASSERT_EQ(questions.questions().size(), c.answer ? 1u : 0u);
+        ASSERT_EQ(questions.questions().size(), c.answer ? 2u : 1u);
         if (c.answer) {
-            EXPECT_EQ(questions.questions()[0].text,
+            EXPECT_EQ(questions.questions()[1].text,
                       u"Преференция \"Э\" на НДС отменена с 01.07.2001 г.\r(ПК 542 от 08.06.2001)\r"
                       u"Очистить преференцию?");
         }

@@ -157,6 +157,10 @@ class TArcDocument : public TArcDocSetOrOne {
     void RememberCurrentItem() { rememberedItem_ = currentItem_; }
     void RestoreCurrentItem();
     void ClearDeletedItems();
+    // The goods items put in a new order: order lists every present position (1-based) once, in the new
+    // order. map gets an entry per old number (0 to the count) holding the new one. True when an item
+    // moved; the items are renumbered then. A list that is no such order changes nothing.
+    bool ReorderItems(const QList<int>& order, QList<int>& map);
     void RegisterBound(QObject* object);
 
     // Builds the working copy of the back side and of table 7 from a source module's tables; the

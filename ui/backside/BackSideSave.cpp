@@ -14,12 +14,15 @@
 #include "core/ui/frmErrorMessage.h"
 #include "model/boxes/Back40Table.h"
 #include "model/boxes/Back44Table.h"
+#include "model/boxes/Box44Text.h"
 #include "model/boxes/BackRows.h"
 #include "model/boxes/BackTable.h"
 #include "model/boxes/BackTransport.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclTypeDocument.h"
+#include "model/declaration/InfoDoc.h"
+#include "model/documents/BackMemValue.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/MemoValue.h"
 #include "platform/xbase/Sx.h"
@@ -360,6 +363,16 @@ uint8_t SaveBackSide(TFrmBackGtd& editor, TLTable& back) {
                 }
                 if (kind == 3)
                     composeCarTexts(editor, goods, rebuilt, imageShown);
+                if ((kind == 7 || kind == 11) && rebuilt && settings && settings->SetAccess->CompactG44->Value)
+                    if (auto* item = document ? dynamic_cast<TAdditionList*>(document->Item(goods)) : nullptr;
+                        item && item->Back44() && item->Docs44() && item->Docs44()->FullMemo) {
+                        // The compact box 44 is built from the rows: its front and the back-side remainder.
+                        putMemo(item->Docs44()->FullMemo, QString(), nullptr);
+                        QStringList front, rest;
+                        BuildGr44Text(*item->Back44(), true, front, rest);
+                        putMemo(item->Docs44()->FullMemo, front.join(u"\r\n"_s), form);
+                        putMemo(item->Memo44(), rest.join(u"\r\n"_s), form);
+                    }
                 if (kind == 8 && imageShown && dcl)
                     putMemo(dcl->tzGR53BackPrt, editor.memBackPrint->toPlainText(), form);
                 appendRows(editor, back, kind, goods, undo, vehicleKinds ? &vids : nullptr);

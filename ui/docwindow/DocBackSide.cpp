@@ -1,16 +1,39 @@
 // The back-side command of the document window: the back-side editor opened for the current goods item
-// or sheet, with the text an overflowing box prepared for it.
+// or sheet, with the text an overflowing box prepared for it; and the goods order command.
 #include "ui/docwindow/DocShowForm.h"
 
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
 #include "core/data/LTable.h"
+#include "core/text/IntList.h"
+#include "core/ui/ChoiceDialogs.h"
+#include "model/boxes/BackRows.h"
+#include "model/documents/ArcAddition.h"
+#include "model/tree/Value.h"
 #include "model/boxes/BackTable.h"
 #include "model/documents/ArchivModule.h"
 #include "platform/rtl/Questions.h"
 #include "ui/backside/FrmBackGtd.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the order dialog shows of a goods item: the line at a place is the goods item numbered by it.
+class TOrderedGoods : public TGoodsDescriptions {
+  public:
+    explicit TOrderedGoods(const TArcDocument& document) : document_(document) {}
+    std::optional<QString> ValueText(int place, const QString& valueName) const override {
+        TArcAddition* item = document_.Item(place + 1);
+        const auto* value = item ? dynamic_cast<const TValue*>(item->FindValue(valueName, 5)) : nullptr;
+        return value ? std::optional<QString>(value->GetText()) : std::nullopt;
+    }
+
+  private:
+    const TArcDocument& document_;
+};
+
+}  // namespace
 
 int BackSideSheetNumber(uint8_t docKind, int goods, int goodsPageState) {
     if (DocKindHasGoods(docKind) == 0 || goodsPageState == -1)
@@ -56,4 +79,58 @@ uint8_t TDocShowForm::EditBackSide(uint8_t kind, int helpContext, QList<int>* go
 
 bool TDocShowForm::EditBackSide(int side, int helpContext) {
     return EditBackSide(uint8_t(side), helpContext, nullptr) != 0;
+}
+
+void TDocShowForm::ChangeGoodsOrder() {
+    TArcDocument* document = CurrentDocument();
+    if (!document || document->ItemCount() == 0)
+        return;
+    const uint8_t kind = uint8_t(FDocKind);
+    const QString codeField = GoodsCodeFieldName(kind);
+    QStringList lines;
+    for (int i = 1; i <= document->ItemCount(); ++i) {
+        TArcAddition* item = document->Item(i);
+        const auto* code = item && !codeField.isEmpty() ? dynamic_cast<const TValue*>(item->FindValue(codeField, 5))
+                                                        : nullptr;
+        const QString text = code ? code->GetText().trimmed() : QString();
+        lines << u"Товар № "_s + QString::number(i) + (text.isEmpty() ? u" (код не введен)"_s : u" (код "_s + text + u')');
+    }
+    const QStringList before = lines;
+    const TOrderedGoods goods(*document);
+    if (!AskOrderedChoice(u"Изменить порядок товаров"_s, lines, std::max(0, document->CurrentItemIndex() - 1),
+                          GoodsDescFieldName(kind), &goods))
+        return;
+    QWidget* control = CurrentControl();
+    CommitEditor(false);
+    const uint8_t state = document->GetState();
+    struct StateBack {
+        TArcDocument& d;
+        uint8_t s;
+        ~StateBack() { d.SetState(s); }
+    } stateBack{*document, state};
+    document->SetState(4);
+    try {
+        // Each line names the goods item it stood for by its place before.
+        QList<int> order;
+        for (const QString& line : lines)
+            order << int(before.indexOf(line)) + 1;
+        QList<int> map;
+        if (document->ReorderItems(order, map)) {
+            document->SetModified(true);
+            TArchivModule* module = DocArchivModule();
+            TLTable* backTable = module ? module->Table(3) : nullptr;
+            if (DocKindHasBackSide(kind) && backTable && !backTable->GetNormalName().trimmed().isEmpty()) {
+                TIntList renumber;
+                for (const int n : map)
+                    renumber.Add(n);
+                RenumberBackRows(*backTable, renumber);
+            }
+            document->BindCurrentItem(this);
+            RefreshView();
+        }
+    } catch (...) {
+        RestoreFocus(control);
+        throw;
+    }
+    RestoreFocus(control);
 }

@@ -192,6 +192,9 @@ void TDocShowForm::CommandClick(int tag) {
             }
             break;
         }
+        case 14:
+            ChangeGoodsOrder();
+            break;
         case 13:
             if (EditBackSide(uint8_t(12), 0, nullptr) != 0)
                 if (TArcDocument* document = CurrentDocument())

@@ -223,6 +223,24 @@ TEST_F(ArcDocumentTest, InsertItem_MergesFromTheNearestEarlierItemByCopyModeAndR
     EXPECT_EQ(ItemKey(12, 1), u"000012001"_s);
 }
 
+TEST_F(ArcDocumentTest, ReorderItems_MapsOldToNewNumbersAndRefusesWhatIsNoOrder) {
+    TestDoc doc;
+    for (int i = 1; i <= 3; ++i)
+        doc.InsertItem(0, i);
+    TArcAddition* first = doc.Item(1);
+    QList<int> map;
+    EXPECT_FALSE(doc.ReorderItems({1, 1, 2}, map));
+    EXPECT_FALSE(doc.ReorderItems({1, 2}, map));
+    EXPECT_EQ(doc.Item(1), first);
+    EXPECT_FALSE(doc.ReorderItems({1, 2, 3}, map));
+    EXPECT_EQ(map, (QList<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(doc.ReorderItems({3, 1, 2}, map));
+    EXPECT_EQ(map, (QList<int>{0, 2, 3, 1}));
+    EXPECT_EQ(doc.Item(2), first);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(doc.item(i)->Number(), i);
+}
+
 TEST_F(ArcDocumentTest, KindsWithoutGoodsRecordsWriteNone) {
     TestDoc doc(112);
     doc.InsertItem(0, 1);

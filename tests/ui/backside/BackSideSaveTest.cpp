@@ -6,7 +6,9 @@
 #include "core/settings/SetGroupsDecl.h"
 #include "model/boxes/BackRowsTestSupport.h"
 #include "model/boxes/BackTableTestSupport.h"
+#include "model/boxes/Back44Table.h"
 #include "model/boxes/BackTransport.h"
+#include "model/declaration/InfoDoc.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/GoodsTestSupport.h"
 #include "model/tree/SpravValue.h"
@@ -152,6 +154,22 @@ TEST_F(BackSideSaveTest, TransitDocumentsOfBox33TakeLineTwo) {
     EXPECT_TRUE(rows[1].startsWith(u"1:001:---:"_s));
     EXPECT_TRUE(rows[1].contains(u"G4401;2/"_s));
     EXPECT_TRUE(rows[1].contains(u"G4402;0/"_s));
+}
+
+TEST_F(BackSideSaveTest, CompactBox44IsBuiltFromTheSavedRows) {
+    settings().SetAccess->CompactG44->Value = true;
+    TDclMainInternal doc;
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    item->Docs44()->FullMemo->SetText(u"СТАРЫЙ ТЕКСТ"_s);
+    TFrmBackGtd& w = open(doc, 7, {});
+    addRow({u"G4401=2"_s, u"G4402=0"_s, u"G444=CMR"_s, u"G442=N1"_s, u"SKIP_PRT=T"_s});
+    form_script::FormScript script;
+    for (int i = 0; i < 3; ++i)
+        script.press(u"Да"_s);
+    SaveBackSide(w, back);
+    EXPECT_FALSE(item->Docs44()->FullMemo->GetText().contains(u"СТАРЫЙ"_s));
+    EXPECT_TRUE(item->Docs44()->FullMemo->GetText().contains(u"N1"_s));
+    EXPECT_EQ(item->Back44()->RowCount(), 1);
 }
 
 // A progress window that fails after a number of steps, as a write that breaks midway.

@@ -77,7 +77,9 @@ bool loadItemFromArchiveBrowser(QWidget* owner, int currentKind, int sourceKind,
     if (!ArchiveSlots().GetSlot(kind + 1, slot) || slot.ArchiveTable.isEmpty())
         return false;
     TSouz goods;
-    goods.setTableName(ArchiveFolderPath + slot.ArchiveTable);
+    goods.SetNormalName(ArchiveFolderPath + slot.ArchiveTable);
+    goods.setExclusive(false);
+    goods.setReadOnly(true);
     if (goods.OpenWithRetry() != orDone)
         return false;
     if (const int order = goods.tagOrder(u"NOM_P"_s); order > 0)

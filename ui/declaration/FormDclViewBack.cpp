@@ -157,17 +157,31 @@ void writeTotal(TValue* value, const QString& total) {
     if (!value || total == u"0"_s)
         return;
     value->SetText(total);
+    value->SetModified(true);
 }
 
 void writeUnitTotal(TEdIzm* unit, const QString& total) {
     if (!unit || total == u"0"_s || !unit->AnyEditable())
         return;
-    unit->Amount()->SetText(total);
+    writeTotal(unit->Amount(), total);
 }
 
 // The totals the assortment window returned, into the goods item.
 void takeAssortmentTotals(TFormDclView& form, TAdditionList* goods, const TfrmGoodDescr& dialog) {
     TGoodsDescription* gr31 = goods->Description();
+    // The window's box handlers stay quiet while the program sets the values.
+    TArcDocument* doc = form.CurrentDocument();
+    const uint8_t before = doc ? doc->GetState() : dsIdle;
+    struct TStateBack {
+        TArcDocument* doc;
+        uint8_t state;
+        ~TStateBack() {
+            if (doc)
+                doc->SetState(state);
+        }
+    } stateBack{doc, before};
+    if (doc)
+        doc->SetState(dsLoading);
     writeTotal(gr31->PlacesAmount(), dialog.TotalPlaces);
     if (!dialog.FirstPlaceKind.isEmpty())
         writeTotal(gr31->PackagesKind(), dialog.FirstPlaceKind);

@@ -10,8 +10,12 @@
 #include "platform/rtl/Questions.h"
 #include "ui/declaration/FormDclViewBack.h"
 #include "ui/declaration/GoodDescr.h"
+#include "core/ui/ExtMemo.h"
+#include "platform/win/IniFile.h"
 
 #include <QAction>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QLabel>
 #include <QMenu>
 
@@ -212,9 +216,11 @@ TEST_F(FormDclViewBackTest, TheOverflowTextIsTakenOnceAndCancelWritesNothing) {
 
 TEST_F(FormDclViewBackTest, AssortmentTotalsAreTakenOverExceptZeroAndAnEmptyCostClearsBox42) {
     open();
+    dcl->SetState(dsLoading);
     item(1)->Gross()->SetText(u"10"_s);
     item(1)->Net()->SetText(u"8"_s);
     item(1)->Price42()->SetText(u"500"_s);
+    dcl->SetState(dsIdle);
     DclGoodsDescriptionDialog() = [](TfrmGoodDescr& d) {
         d.TakeOver = true;
         d.TotalBrutto = u"0"_s;
@@ -228,6 +234,8 @@ TEST_F(FormDclViewBackTest, AssortmentTotalsAreTakenOverExceptZeroAndAnEmptyCost
     EXPECT_EQ(item(1)->Net()->GetAsFloat(), 7.5);
     EXPECT_TRUE(item(1)->Price42()->GetText().trimmed().isEmpty());
     EXPECT_EQ(item(1)->Description()->PlacesAmount()->GetText().trimmed(), u"3"_s);
+    EXPECT_TRUE(item(1)->Net()->Modified());
+    EXPECT_EQ(dcl->GetState(), dsIdle);
 }
 
 TEST_F(FormDclViewBackTest, TheAssortmentButtonOpensTheDescriptionAtOnceAndTheCountLabelFollows) {
@@ -240,6 +248,60 @@ TEST_F(FormDclViewBackTest, TheAssortmentButtonOpensTheDescriptionAtOnceAndTheCo
     child<QAbstractButton>(u"abtnAssortiment"_s)->click();
     EXPECT_TRUE(atOnce);
     EXPECT_EQ(child<QLabel>(u"LnumAssortiment"_s)->text(), u"0 наим."_s);
+}
+
+TEST_F(FormDclViewBackTest, TheDescriptionPopupOffersTheClassifierOnlyForAFullCode) {
+    open();
+    for (const auto& [code, enabled] : {std::pair{u"84713000"_s, false}, std::pair{u"847130000"_s, true}}) {
+        setCode(1, code);
+        emit child<QMenu>(u"popFV31DESC"_s)->aboutToShow();
+        EXPECT_EQ(action(u"mnuDescFromTnved"_s)->isEnabled(), enabled) << code.toStdString();
+        EXPECT_EQ(action(u"mnuPK888"_s)->isEnabled(), enabled);
+        EXPECT_FALSE(action(u"mnuDescFromAvto"_s)->isVisible()) << "no vehicles in this declaration";
+    }
+}
+
+TEST_F(FormDclViewBackTest, TheFontSizeIsAskedFrom3To25AndKeptInTheSettingsFile) {
+    open();
+    rtl::ScriptedQuestioner answers;
+    answers.inputAnswer(u"26"_s).inputAnswer(u"2"_s).inputAnswer(u"3"_s);
+    form->RunHandler(u"mnuChangeFontClick"_s, nullptr);
+    ASSERT_EQ(answers.inputs().size(), 3u);
+    EXPECT_EQ(answers.inputs()[0].title, u"Размер шрифта поля"_s);
+    EXPECT_EQ(answers.inputs()[2].title, u"Ошибка. Исправьтесь..."_s);
+    EXPECT_EQ(child(u"dbeFV31DESC"_s)->font().pointSize(), 3);
+    win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
+    EXPECT_EQ(ini.readString(u"TFormDclView"_s, u"dbeFV31DESC.Font.Size"_s, {}), u"3"_s);
+}
+
+TEST_F(FormDclViewBackTest, TheBox44BackTabIsNamedOnlyWithAFilledLine) {
+    open();
+    auto* back = child<TExtMemo>(u"dbeFV44DESC_"_s);
+    auto* tabs = child<QTabWidget>(u"pcG44"_s);
+    back->SetLines({u"  "_s, QString()});
+    form->RunHandler(u"dbeFV44DESC_HaveChanged"_s, back);
+    EXPECT_EQ(tabs->tabText(1), QString());
+    back->SetLines({QString(), u"документ"_s});
+    form->RunHandler(u"dbeFV44DESC_HaveChanged"_s, back);
+    EXPECT_EQ(tabs->tabText(1), u"ОБОРОТ"_s);
+    child<QRadioButton>(u"rbtnBack44"_s)->setChecked(true);
+    form->RunHandler(u"rbtnFaceBack44Click"_s, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST_F(FormDclViewBackTest, TheFullCodeIsAskedOnlyWithoutAnAdditionalCode) {
+    open();
+    int asked = 0;
+    const auto saved = DclFullCodeSearch();
+    DclFullCodeSearch() = [&asked](TFormDclView&, TGoodData*) { ++asked; };
+    setCode(1, u"8471300000"_s);
+    AskFullCommodityCode(*form);
+    setCode(1, u"8471300000"_s, u"0000"_s);
+    AskFullCommodityCode(*form);
+    setCode(1, QString());
+    AskFullCommodityCode(*form);
+    DclFullCodeSearch() = saved;
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "model/boxes/BackTableTestSupport.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackTransport.h"
+#include "model/boxes/GoodsDescription.h"
+#include "model/tree/MemoValue.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/GoodsTestSupport.h"
@@ -17,6 +19,8 @@
 #include "platform/xbase/Sx.h"
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
+
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,34 @@ TEST_F(BackSideSaveTest, CompactBox44IsBuiltFromTheSavedRows) {
     EXPECT_FALSE(item->Docs44()->FullMemo->GetText().contains(u"СТАРЫЙ"_s));
     EXPECT_TRUE(item->Docs44()->FullMemo->GetText().contains(u"N1"_s));
     EXPECT_EQ(item->Back44()->RowCount(), 1);
+}
+
+TEST_F(BackSideSaveTest, CarsComposeBox31AsOneSummaryOrAfterTheQuestion) {
+    TDclMainInternal doc;
+    auto* item = static_cast<TAdditionList*>(doc.Item(1));
+    TMemValue* description = item->Description()->GoodDesc();
+    const std::vector<Rec> cars = {row(1, "31", "*", {u"MODEL;A6"_s}), row(1, "31", "*", {u"MODEL;A4"_s})};
+    // An empty description on a rebuilt front is composed without asking.
+    TFrmBackGtd& w = open(doc, 3, cars);
+    form_script::FormScript script;
+    SaveBackSide(w, back);
+    EXPECT_EQ(script.asked().size(), 0u);
+    const QString summary = description->GetText();
+    EXPECT_FALSE(summary.trimmed().isEmpty());
+    // The back-side memo takes the printed image the window showed.
+    EXPECT_EQ(QString(item->CarBackMemo()->GetText()).replace(u"\r\n"_s, u"\n"_s).trimmed(),
+              w.memBackPrint->toPlainText().trimmed());
+    w.ReleaseBackTable();
+    // A filled one is replaced only after the question.
+    description->SetText(u"СВОЙ ТЕКСТ"_s);
+    TFrmBackGtd& again = open(doc, 3, cars);
+    script.press(u"Нет"_s);
+    SaveBackSide(again, back);
+    EXPECT_TRUE(texts(script).value(0).startsWith(u"Формировать лицевую и оборотную стороны ?\nЛицевая сторона графы уже заполнена."_s));
+    EXPECT_EQ(description->GetText().trimmed(), u"СВОЙ ТЕКСТ"_s);
+    script.press(u"Да"_s);
+    SaveBackSide(again, back);
+    EXPECT_EQ(description->GetText(), summary);
 }
 
 // A progress window that fails after a number of steps, as a write that breaks midway.

@@ -323,10 +323,29 @@ void TfrmGoodDescr::prepareShow() {
     ediFace->document()->setModified(faceModified);
     ediBack->document()->setModified(backModified);
     UpdateCounters();
+    SplitterMoved();
     if (GoodsList.isEmpty())
         GoodsList = {GoodsNum};
     if (MyGlobal().OpenAssortmentAtOnce)
         btnGetTovListClick();
+}
+
+void TfrmGoodDescr::SplitterMoved() {
+    const int letter = QFontMetrics(font()).height();
+    const auto needed = [letter](const TLimitMemo* memo) {
+        return int(std::lround(letter * memo->document()->blockCount() * 1.2));
+    };
+    const bool faceShort = ediFace->viewport()->height() < needed(ediFace);
+    if (ediFace->lineWrapMode() != QPlainTextEdit::NoWrap) {
+        ediFace->setVerticalScrollBarPolicy(faceShort ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        ediFace->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        ediFace->setVerticalScrollBarPolicy(faceShort ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        ediFace->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    ediBack->setVerticalScrollBarPolicy(ediBack->viewport()->height() < needed(ediBack) ? Qt::ScrollBarAlwaysOn
+                                                                                        : Qt::ScrollBarAlwaysOff);
+    ediBack->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void TfrmGoodDescr::showAssortmentCount(int count) {

@@ -80,6 +80,8 @@ class TfrmGoodDescr : public QDialog {
     void spBackCopyClick();
     void mnuBackLimitClick();
     void popupBackPopup();
+    // The scroll bars each memo needs for its lines.
+    void SplitterMoved();
     void mnuSTDMenu(int tag);
     // The goods items the description goes to after the copy-to choice: the dialog's result (OK,
     // "Текущий товар" = ignore, "Все товары" = all, anything else: no choice) and the ticked numbers.

@@ -7,6 +7,8 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "ui/declaration/GoodDescr.h"
+#include "refdata/assortment/GoodInf.h"
+#include "refdata/assortment/MyGlobal.h"
 #include "ui/dialogs/AssortmentLines.h"
 
 #include <QApplication>
@@ -181,6 +183,32 @@ TEST_F(GoodDescrTest, CopyingFromAnItemTakesItsStoredDescriptionOnly) {
     EXPECT_TRUE(d.BackChanged());
     TfrmGoodDescr::ChooseSourceGoods() = saved;
     back.Close();
+}
+
+TEST_F(GoodDescrTest, TheAssortmentOpenedAtOnceComposesTheDescriptionAndClosesWithOk) {
+    open();
+    TfrmGoodDescr d;
+    d.GoodsNum = 1;
+    d.SetDescription(u"старое"_s, false);
+    MyGlobal().OpenAssortmentAtOnce = true;
+    const auto saved = TfrmGoodDescr::RunGoodInf();
+    TfrmGoodDescr::RunGoodInf() = [](TfrmGoodInf& window) {
+        TMemTable& lines = window.Holder().Lines();
+        lines.Append();
+        lines.SetFieldText(u"NAME"_s, u"Болт"_s);
+        window.SingleNameOnFace = true;
+        window.TotalNetto = u"5"_s;
+        window.AssortmentChanged = true;
+        return int(QDialog::Accepted);
+    };
+    d.btnGetTovListClick();
+    TfrmGoodDescr::RunGoodInf() = saved;
+    EXPECT_EQ(d.DescriptionLines(), QStringList{u"Болт"_s});
+    EXPECT_EQ(d.TotalNetto, u"5"_s);
+    EXPECT_TRUE(d.AssortmentChanged);
+    EXPECT_EQ(d.LNum->text(), u"Наименований : 1"_s);
+    EXPECT_FALSE(MyGlobal().OpenAssortmentAtOnce);
+    EXPECT_FALSE(d.TimerCloseForm->isActive()) << "the composed description cleared the flag: no auto-close";
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "support/TreeTestSupport.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -404,6 +406,38 @@ TEST_F(Gr44Test, KeysMoveOverEntryFields) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(column("G441A"), u"1"_s);
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
+}
+
+TEST_F(Gr44Test, PickerDateCopyAndEscapeKeys) {
+    openLines(u'G', {{u"G4401=2"_s, u"G4402=0"_s, u"G44CODE=0201001"_s, u"G442=N1"_s}});
+    TfrmGR44 form;
+    prepare(form, true);
+    form.FormShow();
+    activateGr44(form);
+    vcl::PictureEdit* date = form.Entry(u"G443"_s);
+    const auto key = [](QWidget* w, int k) {
+        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &down);
+    };
+    form_script::FormScript script;
+    script.act([](QDialog& dialog) {
+        dialog.findChild<QCalendarWidget*>()->setSelectedDate(QDate(2011, 3, 5));
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text() == u"OK"_s)
+                b->click();
+    });
+    key(date, Qt::Key_F4);
+    EXPECT_EQ(script.asked().back().title, u"Дата..."_s);
+    EXPECT_EQ(date->value().trimmed(), u"05.03.2011"_s);
+    // F5: the copy, asked first.
+    script.press(u"Нет"_s);
+    key(date, Qt::Key_F5);
+    EXPECT_TRUE(texts(script).back().contains(u"Создать копию текущего документа?"_s));
+    EXPECT_EQ(lines.recordCount(), 1u);
+    key(date, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), int(QDialog::Rejected));
+    EXPECT_EQ(column("G443"), QString());
 }
 
 TEST_F(Gr44Test, EditorRowsGoThroughTheDialog) {

@@ -133,6 +133,16 @@ void tooManyGoods() {
     rtl::ask(rtl::DlgKind::Warning, QString(), kTooManyGoods, rtl::mbOK);
 }
 
+// The declaration for a command that adds an item; none, after the message, when the combo is full.
+TDclMainInternal* declarationWithRoom(TFormDclView& form) {
+    TDclMainInternal* dcl = form.Declaration();
+    if (dcl && comboFull(form)) {
+        tooManyGoods();
+        return nullptr;
+    }
+    return dcl;
+}
+
 // A new item after all: it takes over from the item the user stood on what the declaration model does
 // not copy itself (box 43 and the editability rules) and the back-side rows of the previous item.
 bool makeNewGoodsItem(TFormDclView& form, TDclMainInternal& dcl) {
@@ -579,24 +589,16 @@ void InstallGoodsHandlers(TFormDclView& form) {
         GoodsComboChanged(*f);
     };
     form.Handlers[u"mnuGoodInsBeforeClick"_s] = [f](const TDclEvent&) {
-        TDclMainInternal* dcl = f->Declaration();
+        TDclMainInternal* dcl = declarationWithRoom(*f);
         if (!dcl)
             return;
-        if (comboFull(*f)) {
-            tooManyGoods();
-            return;
-        }
         InsertGoodsItemAt(*f, dcl->CurrentItemIndex(), false);
         lockGoodsData(*f);
     };
     form.Handlers[u"mnuGoodInsNumberClick"_s] = [f](const TDclEvent&) {
-        TDclMainInternal* dcl = f->Declaration();
+        TDclMainInternal* dcl = declarationWithRoom(*f);
         if (!dcl)
             return;
-        if (comboFull(*f)) {
-            tooManyGoods();
-            return;
-        }
         int number = 0;
         if (askGoodsNumber(*dcl, number))
             InsertGoodsItemAt(*f, number, false);

@@ -54,7 +54,7 @@ class FormDclViewBackTest : public goodstest::GoodsFormFixture {
 };
 
 TEST_F(FormDclViewBackTest, TheCommandOpensTheEditorOfTheSendersKindWithItsHelpContext) {
-    open();
+    openGoods();
     child(u"dbeFV29A"_s)->setProperty("HelpContext", 291);
     child(u"dbeFV44DESC"_s)->setProperty("HelpContext", 441);
     struct Case {
@@ -75,7 +75,7 @@ TEST_F(FormDclViewBackTest, TheCommandOpensTheEditorOfTheSendersKindWithItsHelpC
 }
 
 TEST_F(FormDclViewBackTest, AHiddenOrDisabledItemOrNoSenderOpensNothing) {
-    open();
+    openGoods();
     action(u"mnuG31Car"_s)->setVisible(false);
     OnBackClick(*form, action(u"mnuG31Car"_s));
     action(u"mnuG40"_s)->setEnabled(false);
@@ -93,7 +93,7 @@ TEST_F(FormDclViewBackTest, TheCarBackSideHidesItsItemAndPanelWhenNothingIsLeft)
     };
     const Case cases[] = {{false, u"010121000", true}, {true, u"010121000", false}, {false, u"870310100", false}};
     for (const Case& c : cases) {
-        open();
+        openGoods();
         setCode(1, QString::fromUtf16(c.code));
         form->HasBackRows = [&c](int kind) { return kind == 3 && c.rows; };
         form->HasCarTableRows = [] { return false; };
@@ -106,7 +106,7 @@ TEST_F(FormDclViewBackTest, TheCarBackSideHidesItsItemAndPanelWhenNothingIsLeft)
 }
 
 TEST_F(FormDclViewBackTest, TheMainMenusBackItemOffersTheBackSidesOfThePopup) {
-    open();
+    openGoods();
     auto* back = child<QMenu>(u"mnuBack"_s);
     ASSERT_NE(back, nullptr);
     emit back->aboutToShow();
@@ -115,7 +115,7 @@ TEST_F(FormDclViewBackTest, TheMainMenusBackItemOffersTheBackSidesOfThePopup) {
 }
 
 TEST_F(FormDclViewBackTest, BoxButtonsAndEnteredBoxesOpenTheirBackSide) {
-    open();
+    openGoods();
     child<QAbstractButton>(u"abtnGR18"_s)->click();
     child<QAbstractButton>(u"abtnGR21"_s)->click();
     child<QAbstractButton>(u"abtnFV53"_s)->click();
@@ -137,7 +137,7 @@ TEST_F(FormDclViewBackTest, TheVehicleQuestionIsNeverAskedForCode871690) {
         bool asked;
     };
     for (const Case& c : {Case{u"8716901000", false}, Case{u"8703101000", true}}) {
-        open();
+        openGoods();
         action(u"mnuG31Car"_s)->setVisible(true);
         form->HasBackRows = [](int) { return false; };
         setCode(1, QString::fromUtf16(c.code));
@@ -153,7 +153,7 @@ TEST_F(FormDclViewBackTest, TheVehicleQuestionIsNeverAskedForCode871690) {
 
 TEST_F(FormDclViewBackTest, TheDescriptionGoesToTheCurrentItemFirstThenTheChosenOnes) {
     backRows({{2, "31", "2", u"GOODDESC"_s, u"старое описание"_s}});
-    open(5);
+    openGoods(5);
     dcl->SetCurrentItem(3);
     QList<int> seen;
     DclGoodsDescriptionDialog() = [&seen](TfrmGoodDescr& d) {
@@ -177,7 +177,7 @@ TEST_F(FormDclViewBackTest, TheDescriptionGoesToTheCurrentItemFirstThenTheChosen
 TEST_F(FormDclViewBackTest, AnAllBlankDescriptionIsStoredEmptyAndTakesTheReferenceAway) {
     backRows({{1, "31", "2", u"GOODDESC"_s, u"было"_s}});
     Settings()->Documents->UpperCase->Value = true;
-    open();
+    openGoods();
     item(1)->Description()->GoodDesc()->AssignLines({u"ТОВАР, СМ. НА ОБОРОТЕ"_s});
     DclGoodsDescriptionDialog() = [](TfrmGoodDescr& d) {
         d.SetDescription(u" \n\n"_s, true);
@@ -197,7 +197,7 @@ TEST_F(FormDclViewBackTest, AnAllBlankDescriptionIsStoredEmptyAndTakesTheReferen
 }
 
 TEST_F(FormDclViewBackTest, TheOverflowTextIsTakenOnceAndCancelWritesNothing) {
-    open();
+    openGoods();
     form->FBackSideText = u"перенесено"_s;
     QString shown;
     bool changed = false;
@@ -215,7 +215,7 @@ TEST_F(FormDclViewBackTest, TheOverflowTextIsTakenOnceAndCancelWritesNothing) {
 }
 
 TEST_F(FormDclViewBackTest, AssortmentTotalsAreTakenOverExceptZeroAndAnEmptyCostClearsBox42) {
-    open();
+    openGoods();
     dcl->SetState(dsLoading);
     item(1)->Gross()->SetText(u"10"_s);
     item(1)->Net()->SetText(u"8"_s);
@@ -239,7 +239,7 @@ TEST_F(FormDclViewBackTest, AssortmentTotalsAreTakenOverExceptZeroAndAnEmptyCost
 }
 
 TEST_F(FormDclViewBackTest, TheAssortmentButtonOpensTheDescriptionAtOnceAndTheCountLabelFollows) {
-    open();
+    openGoods();
     bool atOnce = false;
     DclGoodsDescriptionDialog() = [&atOnce](TfrmGoodDescr&) {
         atOnce = MyGlobal().OpenAssortmentAtOnce;
@@ -251,7 +251,7 @@ TEST_F(FormDclViewBackTest, TheAssortmentButtonOpensTheDescriptionAtOnceAndTheCo
 }
 
 TEST_F(FormDclViewBackTest, TheDescriptionPopupOffersTheClassifierOnlyForAFullCode) {
-    open();
+    openGoods();
     for (const auto& [code, enabled] : {std::pair{u"84713000"_s, false}, std::pair{u"847130000"_s, true}}) {
         setCode(1, code);
         emit child<QMenu>(u"popFV31DESC"_s)->aboutToShow();
@@ -262,7 +262,7 @@ TEST_F(FormDclViewBackTest, TheDescriptionPopupOffersTheClassifierOnlyForAFullCo
 }
 
 TEST_F(FormDclViewBackTest, TheFontSizeIsAskedFrom3To25AndKeptInTheSettingsFile) {
-    open();
+    openGoods();
     rtl::ScriptedQuestioner answers;
     answers.inputAnswer(u"26"_s).inputAnswer(u"2"_s).inputAnswer(u"3"_s);
     form->RunHandler(u"mnuChangeFontClick"_s, nullptr);
@@ -275,7 +275,7 @@ TEST_F(FormDclViewBackTest, TheFontSizeIsAskedFrom3To25AndKeptInTheSettingsFile)
 }
 
 TEST_F(FormDclViewBackTest, TheBox44BackTabIsNamedOnlyWithAFilledLine) {
-    open();
+    openGoods();
     auto* back = child<TExtMemo>(u"dbeFV44DESC_"_s);
     auto* tabs = child<QTabWidget>(u"pcG44"_s);
     back->SetLines({u"  "_s, QString()});
@@ -290,7 +290,7 @@ TEST_F(FormDclViewBackTest, TheBox44BackTabIsNamedOnlyWithAFilledLine) {
 }
 
 TEST_F(FormDclViewBackTest, TheFullCodeIsAskedOnlyWithoutAnAdditionalCode) {
-    open();
+    openGoods();
     int asked = 0;
     const auto saved = DclFullCodeSearch();
     DclFullCodeSearch() = [&asked](TFormDclView&, TGoodData*) { ++asked; };

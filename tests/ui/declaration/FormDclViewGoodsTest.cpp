@@ -57,7 +57,7 @@ class FormDclViewGoodsTest : public goodstest::GoodsFormFixture {
 };
 
 TEST_F(FormDclViewGoodsTest, BlankNumbersFollowTheFirstItemOfTheirSheet) {
-    open(8);
+    openGoods(8);
     for (int n = 1; n <= 8; ++n)
         item(n)->BlankNumber()->SetText(u"B"_s + QString::number(n));
     for (int n = 1; n <= 8; ++n)
@@ -76,7 +76,7 @@ TEST_F(FormDclViewGoodsTest, BlankNumbersFollowTheFirstItemOfTheirSheet) {
 }
 
 TEST_F(FormDclViewGoodsTest, AChangedBlankNumberGoesToTheSheetsItemsButNotFromItem1) {
-    open(5);
+    openGoods(5);
     const auto change = [this](int current, const QString& text) {
         dcl->SetCurrentItem(current);
         const QString old = u"X"_s;
@@ -99,7 +99,7 @@ TEST_F(FormDclViewGoodsTest, AChangedBlankNumberGoesToTheSheetsItemsButNotFromIt
 
 TEST_F(FormDclViewGoodsTest, NewItemTakesTheBoxesOfThePreviousAndOffersItsCopiedDocuments) {
     backRows({backrows::row(1, "44", "*", {u"G4401;1"_s, u"G441;01011"_s})});
-    open(1);
+    openGoods(1);
     item(1)->Correct43()->MethodTS->SetText(u"1"_s);
     item(1)->Procs37()->SubSection(1)->SetText(u"40"_s);
     rtl::ScriptedQuestioner answers;
@@ -126,7 +126,7 @@ TEST_F(FormDclViewGoodsTest, NewItemTakesTheBoxesOfThePreviousAndOffersItsCopied
 }
 
 TEST_F(FormDclViewGoodsTest, EveryInsertCommandStopsAt100Items) {
-    open(1);
+    openGoods(1);
     {
         const QSignalBlocker block(combo());
         while (combo()->count() < 101)
@@ -144,7 +144,7 @@ TEST_F(FormDclViewGoodsTest, EveryInsertCommandStopsAt100Items) {
 
 TEST_F(FormDclViewGoodsTest, InsertAsksUnlessSilentAndShiftsTheBackRows) {
     backRows({backrows::row(2, "40", "*", {u"G40_1;10000000"_s})});
-    open(3);
+    openGoods(3);
     codes({u"1"_s, u"2"_s, u"3"_s});
     vcl::ScriptedDialogs user;
     rtl::ScriptedQuestioner answers;
@@ -174,7 +174,7 @@ TEST_F(FormDclViewGoodsTest, InsertAsksUnlessSilentAndShiftsTheBackRows) {
 
 TEST_F(FormDclViewGoodsTest, DeleteRemovesTheItemWithItsRowsAndTheLastLeavesAnEmptyItem) {
     backRows({backrows::row(2, "44", "*", {u"G4401;1"_s}), backrows::row(3, "40", "*", {u"G40_1;1"_s})});
-    open(3);
+    openGoods(3);
     codes({u"1"_s, u"2"_s, u"3"_s});
     dcl->SetCurrentItem(3);
     vcl::ScriptedDialogs user;
@@ -214,7 +214,7 @@ TEST_F(FormDclViewGoodsTest, ARepeatedCodeMergesIntoTheFirstItemOnTheFirstAnswer
     };
     const Case cases[] = {{0, 2, 15.0, 1}, {1, 2, 10.0, 1}, {2, 3, 10.0, 3}, {-1, 3, 10.0, 3}};
     for (const Case& c : cases) {
-        open(3);
+        openGoods(3);
         codes({u"8471300000"_s, u"0101210000"_s, u"8471300000"_s});
         item(1)->Gross()->SetText(u"10"_s);
         item(3)->Gross()->SetText(u"5"_s);
@@ -248,7 +248,7 @@ TEST_F(FormDclViewGoodsTest, ARepeatedCodeMergesIntoTheFirstItemOnTheFirstAnswer
 }
 
 TEST_F(FormDclViewGoodsTest, GoodsFromAnotherDeclarationKeepTheirContextOnlyWhileTheCommandRuns) {
-    open(2);
+    openGoods(2);
     const auto saved = ArchiveItemLoader();
     TGoodsInsertion seen;
     ArchiveItemLoader() = [&seen](QWidget*, int, int, TArcAddition*, int) {
@@ -268,7 +268,7 @@ TEST_F(FormDclViewGoodsTest, TheClientImportReplacesTheGoodsKeepingItem1sProcedu
     backRows({backrows::row(1, "31", "*", {u"G31;1"_s}), backrows::row(1, "44", "*", {u"G4401;1"_s}),
               {1, "31", "2", u"GOODDESC"_s, u"описание"_s}, backrows::row(2, "44", "*", {u"G4401;2"_s})});
     for (int tag : {1, 2}) {
-        open(3);
+        openGoods(3);
         codes({u"1"_s, u"2"_s, u"3"_s});
         item(1)->Procs37()->SubSection(1)->SetText(u"40"_s);
         int loadedTag = 0;
@@ -292,7 +292,7 @@ TEST_F(FormDclViewGoodsTest, TheClientImportReplacesTheGoodsKeepingItem1sProcedu
     }
     // Without the client's base nothing is touched.
     ClientGoodsLoader() = nullptr;
-    open(2);
+    openGoods(2);
     rtl::ScriptedQuestioner answers;
     answers.answer(rtl::mrOk);
     ImportClientGoods(*form, 2);

@@ -111,7 +111,7 @@ TEST_F(GoodDescrTest, OkStripsReferencesAndTurnsTabsIntoSixBlanks) {
 }
 
 TEST_F(GoodDescrTest, TheCopyToChoiceGivesTheCurrentItemFirst) {
-    open(4);
+    openGoods(4);
     TfrmGoodDescr d;
     d.Document = dcl;
     d.GoodsNum = 2;
@@ -162,7 +162,7 @@ TEST_F(GoodDescrTest, TheLineLengthIsAskedAgainUntilAWholeNumber) {
 
 TEST_F(GoodDescrTest, CopyingFromAnItemTakesItsStoredDescriptionOnly) {
     backRows({{3, "31", "2", u"GOODDESC"_s, u"описание 3\r\nвторая"_s}});
-    open(3);
+    openGoods(3);
     TLTable back;
     backrows::pointAt(back, backPath());
     back.Open();
@@ -186,7 +186,7 @@ TEST_F(GoodDescrTest, CopyingFromAnItemTakesItsStoredDescriptionOnly) {
 }
 
 TEST_F(GoodDescrTest, TheAssortmentOpenedAtOnceComposesTheDescriptionAndClosesWithOk) {
-    open();
+    openGoods();
     TfrmGoodDescr d;
     d.GoodsNum = 1;
     d.SetDescription(u"старое"_s, false);

@@ -40,9 +40,11 @@ inline Rec row(int goods, const char* box, const char* letter, const QStringList
     return Rec{goods, box, letter, QStringLiteral("---"), rowBlock(lines), true, skip};
 }
 
-// The back table: archob's fields, the records in order, tags GRAFA and N_TOV (no order set).
-inline void makeBackTable(const std::string& path, const std::vector<Rec>& recs) {
-    treetest::makeFixtureTable("archob.txt", path, "boxes/w63");
+// The back table: archob's fields (or those of another fixture), the records in order, tags GRAFA and
+// N_TOV (no order set).
+inline void makeBackTable(const std::string& path, const std::vector<Rec>& recs, const char* fixture = "archob.txt",
+                          const char* folder = "boxes/w63") {
+    treetest::makeFixtureTable(fixture, path, folder);
     const int before = sx_WorkArea({});
     sx_Use(path, "MAKEBACKROWS", xbase::kOpenExclusive, xbase::kDriverCdx);
     sx_SetTranslate(false);

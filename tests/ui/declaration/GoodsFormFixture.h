@@ -43,30 +43,15 @@ class GoodsFormFixture : public dcltest::DclFormFixture {
         DclFormFixture::TearDown();
         MyGlobal() = {};
     }
-    // The back table with the rows (FKOD_ARC 000042), its GRAFA and N_TOV tags and the assortment's status.
+    // The back table with the rows (FKOD_ARC 000042), its GRAFA, N_TOV and OBTYPE tags and the assortment's
+    // status.
     void backRows(const std::vector<backrows::Rec>& rows) {
         const std::string path = backPath();
-        treetest::makeFixtureTable("userback.txt", path, "goods");
+        backrows::makeBackTable(path, rows, "userback.txt", "goods");
         const int before = sx_WorkArea({});
         sx_Use(path, "MAKEGOODSBACK", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_SetTranslate(false);
-        for (const backrows::Rec& r : rows) {
-            sx_AppendBlank();
-            sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view("000042"));
-            sx_Replace("N_TOV", xbase::kReplaceInteger, int32_t(r.goods));
-            sx_Replace("PR_GR", xbase::kReplaceText, std::string_view(r.box));
-            sx_Replace("D_GR", xbase::kReplaceText, std::string_view(r.letter));
-            const std::string name = ToEngineText(r.name);
-            sx_Replace("FIELD_NAME", xbase::kReplaceText, std::string_view(name));
-            const std::string data = ToEngineText(r.data);
-            sx_Replace("FIELD_DATA", xbase::kReplaceMemo, std::string_view(data));
-            sx_Replace("FIELD_LAST", xbase::kReplaceLogical, r.last);
-        }
-        sx_IndexTag({}, "GRAFA", "STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
-        sx_IndexTag({}, "N_TOV", "STRZERO(N_TOV,3)", 0, false, {});
         sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
         sx_SetOrder(0);
-        sx_Commit();
         sx_Close();
         if (before > 0)
             sx_Select(before);

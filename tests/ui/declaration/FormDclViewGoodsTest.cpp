@@ -15,6 +15,8 @@
 #include "ui/docwindow/DocGoodsItems.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStackedWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -298,6 +300,35 @@ TEST_F(FormDclViewGoodsTest, TheClientImportReplacesTheGoodsKeepingItem1sProcedu
     ImportClientGoods(*form, 2);
     EXPECT_EQ(dcl->ItemCount(), 2);
     EXPECT_EQ(backRecords().size(), 4);
+}
+
+TEST_F(FormDclViewGoodsTest, ByNumberAsksForANumberFrom1ToTheGoodsCount) {
+    openGoods(12);
+    vcl::ScriptedDialogs user;
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrNo);
+    user.type(u"3"_s).press(u"OK"_s);
+    trigger(u"mnuGoodInsNumber"_s);
+    ASSERT_EQ(user.asked().size(), 2u);
+    EXPECT_EQ(user.asked()[0].title, u"Ввод номера товара"_s);
+    EXPECT_EQ(user.asked()[0].text, u"Номер"_s);
+    EXPECT_EQ(dcl->ItemCount(), 13);
+    EXPECT_EQ(dcl->CurrentItemIndex(), 3);
+    EXPECT_TRUE(user.failures().isEmpty());
+}
+
+TEST_F(FormDclViewGoodsTest, TheGoodsPageRefreshesTheCountAndAsksForTheFullCode) {
+    openGoods(1);
+    int asked = 0;
+    DclFullCodeSearch() = [&asked](TFormDclView&, TGoodData*) { ++asked; };
+    setCode(1, u"8471300000"_s);
+    child<QLabel>(u"LnumAssortiment"_s)->setText(QString());
+    auto* notebook = child<QStackedWidget>(u"OvcNotebook"_s);
+    notebook->setCurrentIndex(2);
+    EXPECT_EQ(child<QLabel>(u"LnumAssortiment"_s)->text(), u"0 наим."_s);
+    EXPECT_EQ(asked, 0);
+    notebook->setCurrentIndex(1);
+    EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "GoodsFormFixture.h"
 
 #include "core/settings/SetGroupsDocs.h"
+#include "model/boxes/BackTransport.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/tree/MemoValue.h"
@@ -302,6 +303,26 @@ TEST_F(FormDclViewBackTest, TheFullCodeIsAskedOnlyWithoutAnAdditionalCode) {
     AskFullCommodityCode(*form);
     DclFullCodeSearch() = saved;
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(FormDclViewBackTest, MoreThanOneVehicleWithoutRowsOffersTheTransportBackSide) {
+    for (bool rows : {false, true}) {
+        if (rows)
+            backRows({backrows::row(0, "21", "*", {u"G21;А123"_s})});
+        openGoods();
+        opened.clear();
+        dcl->SetState(dsLoading);
+        dcl->tzGR21->Amount->SetText(u"2"_s);
+        dcl->SetState(dsIdle);
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrYes);
+        form->RunHandler(u"dbeFV18Enter"_s, child(u"dbeFV21A"_s));
+        EXPECT_EQ(answers.questions().size(), rows ? 0u : 1u);
+        EXPECT_EQ(opened.size() == 1 && opened[0].kind == 1, !rows);
+        if (!rows)
+            EXPECT_EQ(answers.questions()[0].text,
+                      u"Вы указали количество транспортных средств больше одного.\rЗаполнить транспорт на обороте?"_s);
+    }
 }
 
 }  // namespace

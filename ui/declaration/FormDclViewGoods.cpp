@@ -17,6 +17,8 @@
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GraphB.h"
+#include "model/boxes/Back40Table.h"
+#include "model/boxes/Back44Table.h"
 #include "model/boxes/BoxBTable.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/Procs.h"
@@ -552,6 +554,23 @@ void ImportClientGoods(TFormDclView& form, int tag) {
     if (loaded && tag == 1) {
         dcl->SetCurrentItem(1);
         ReloadAllGoodsRates(form);
+    }
+    // Items the load left without previous documents take their box 44 documents from the back rows.
+    if (back) {
+        const bool wasOpen = back->GetActive();
+        if (wasOpen || back->OpenWithRetry() == orDone) {
+            const int16_t area = back->WorkArea();
+            const int16_t descArea = form.FFieldDescTable ? int16_t(form.FFieldDescTable->workArea()) : int16_t(0);
+            TGoodsStateHold loading(dcl, dsLoading);
+            for (int n = 1; n <= dcl->ItemCount(); ++n)
+                if (TAdditionList* goods = goodsItemAt(dcl, n); goods && goods->Back40()->RowCount() == 0) {
+                    goods->Memo44()->LoadFromArchive(area, descArea, dcl->ModeCode());
+                    goods->Back44()->ClearRows();
+                    goods->Back44()->LoadFromArchive(area, descArea, dcl->ModeCode());
+                }
+            if (!wasOpen)
+                back->Close();
+        }
     }
     form.FillGoodsCombo();
     if (QComboBox* combo = goodsComboOf(form)) {

@@ -3,6 +3,7 @@
 // a repeated commodity code, goods from another declaration and the client import.
 #include "GoodsFormFixture.h"
 
+#include "model/boxes/Back44Table.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/documents/AmountValue.h"
@@ -271,6 +272,7 @@ TEST_F(FormDclViewGoodsTest, TheClientImportReplacesTheGoodsKeepingItem1sProcedu
               {1, "31", "2", u"GOODDESC"_s, u"описание"_s}, backrows::row(2, "44", "*", {u"G4401;2"_s})});
     for (int tag : {1, 2}) {
         openGoods(3);
+        dcl->ArchNumber()->SetAsInteger(42);  // the rows' archive number
         codes({u"1"_s, u"2"_s, u"3"_s});
         item(1)->Procs37()->SubSection(1)->SetText(u"40"_s);
         int loadedTag = 0;
@@ -288,6 +290,7 @@ TEST_F(FormDclViewGoodsTest, TheClientImportReplacesTheGoodsKeepingItem1sProcedu
         EXPECT_EQ(item(1)->Procs37()->SubSection(1)->GetText(), u"40"_s);
         EXPECT_EQ(dcl->tzGR05->GetText().trimmed(), u"1"_s);
         EXPECT_EQ(backRecords(), QStringList{u"1:44*:---:G4401;1/"_s}) << tag;
+        EXPECT_EQ(item(1)->Back44()->RowCount(), 1) << "item 1 takes its box 44 row back";
         EXPECT_EQ(combo()->count(), 2);
         backRows({backrows::row(1, "31", "*", {u"G31;1"_s}), backrows::row(1, "44", "*", {u"G4401;1"_s}),
                   {1, "31", "2", u"GOODDESC"_s, u"описание"_s}, backrows::row(2, "44", "*", {u"G4401;2"_s})});

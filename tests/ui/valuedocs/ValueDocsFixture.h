@@ -1,0 +1,49 @@
+// The reference tables the value document windows open when they are bound: the currency book and the
+// rates of the window's currencies (1 USD = 70, 1 EUR = 100) at a fixed cache date, and the country book.
+#pragma once
+
+#include "model/documents/ValKurs.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/WorkArea.h"
+#include "support/RatesTable.h"
+#include "support/TreeTestSupport.h"
+#include "../../model/boxes/BackRowsTestSupport.h"
+
+namespace valuedocstest {
+
+inline void makeCurrencies(treetest::TempDir& dir) {
+    using namespace Qt::Literals::StringLiterals;
+    treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
+                        {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
+                         {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
+                         {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
+    sx_Use(dir.file("USERVAL.DBF"), "MAKEVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (const char* tag : {"KOD", "KRNAIM", "BUK"})
+        sx_IndexTag({}, tag, tag, 0, false, {});
+    sx_Close();
+    ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
+    // The country book, for the codes the declarant and the parties take.
+    treetest::makeTable(dir.file("OKSMT.DBF"), {{"KOD", 'C', 3, 0}, {"NAME", 'C', 40, 0}},
+                        {{u"643"_s, u"РОССИЯ"_s}, {u"156"_s, u"КИТАЙ"_s}});
+    sx_Use(dir.file("OKSMT.DBF"), "MAKEOKSMT", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (const char* tag : {"KOD", "NAME"})
+        sx_IndexTag({}, tag, tag, 0, false, {});
+    sx_Close();
+    // The classifier and the units of measure the goods codes are looked up in, and the working back
+    // tables of the correction form and the declaration, without rows.
+    treetest::makeTable(dir.file("NEW.DBF"), {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {});
+    sx_Use(dir.file("NEW.DBF"), "MAKENEW", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+    sx_Close();
+    treetest::makeFixtureTable("ED_IZM2.txt", dir.file("ED_IZM2.DBF"), "boxes/g21");
+    sx_Use(dir.file("ED_IZM2.DBF"), "MAKEEDIZM", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+    sx_Close();
+    backrows::makeBackTable(dir.file("USERK47.DBF"), {});
+    backrows::makeBackTable(dir.file("USERG47.DBF"), {});
+    ValKurs().ClearCache();
+    ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
+}
+
+}  // namespace valuedocstest

@@ -1,0 +1,155 @@
+#include "ui/valuedocs/ValueDocView.h"
+
+#include "core/base/ProgramPaths.h"
+#include "core/ui/Status.h"
+#include "model/tree/Value.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/StrHolder.h"
+#include "refdata/books/PersonCards.h"
+#include "refdata/books/Pickers.h"
+#include "refdata/books/Sprav.h"
+#include "refdata/rates/frmGetVal.h"
+#include "ui/declaration/DocType.h"
+#include "ui/dialogs/GetGood.h"
+#include "ui/docwindow/DocManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+TValueDocBooks& ValueDocBooks() {
+    static TValueDocBooks books;
+    return books;
+}
+
+QString RunValueDocBook(const TValueDocBookRequest& request) {
+    if (ValueDocBooks().Book)
+        return ValueDocBooks().Book(request);
+    TfrmSprav sprav(QApplication::activeWindow());
+    sprav.KeyField = request.KeyField;
+    const QString resultField = request.ResultField.isEmpty() ? request.KeyField : request.ResultField;
+    sprav.ResultFields = {resultField};
+    QString result;
+    QString unused;
+    sprav.ExecuteEx(request.Caption, DbfDir + request.Table, request.KeyField, request.ScopeTop, request.ScopeBottom,
+                    QString(), request.Position, unused, request.HelpContext, result);
+    if (sprav.result() != rtl::mrOk)
+        return {};
+    return (sprav.ResultValues.empty() ? QString() : sprav.ResultValues[0].toString()).trimmed();
+}
+
+bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& chosen) {
+    if (ValueDocBooks().Regime)
+        return ValueDocBooks().Regime(book, helpContext, chosen);
+    TfrmDocType dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(u"Выбор таможенного режима"_s);
+    dialog.TableName = book;
+    dialog.SetHelpContext(helpContext);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen.Code = dialog.ChosenName;
+    chosen.Info = dialog.ChosenInfo;
+    chosen.Imex = dialog.ChosenImex;
+    chosen.Rej1 = dialog.ChosenRej1;
+    chosen.Rej2 = dialog.ChosenRej2;
+    chosen.G13 = dialog.ChosenG13;
+    chosen.Rej3 = dialog.ChosenRej3;
+    return true;
+}
+
+TValueDocView::TValueDocView(const QString& className, QWidget* parent) : TDocShowForm(parent, className) {}
+
+void TValueDocView::RunHandler(const QString& name, const TDclEvent& event) {
+    if (const auto it = Handlers.constFind(name); it != Handlers.constEnd() && *it)
+        (*it)(event);
+}
+
+void TValueDocView::RunHandler(const QString& name, QObject* sender) {
+    TDclEvent event;
+    event.Sender = sender;
+    RunHandler(name, event);
+}
+
+QStringList TValueDocView::HandlerNames() const {
+    QStringList names = handlerNames_;
+    names.removeDuplicates();
+    return names;
+}
+
+TArcDocument* TValueDocView::ManagerDeclaration(int archiveNumber, int place) {
+    TfrmDocMan* manager = FindDocManager();
+    TArcDocument* source = manager ? manager->Source() : nullptr;
+    if (!source || source->Kind() != 0 || !source->ArchNumber())
+        return nullptr;
+    if (source->ArchNumber()->GetAsInteger() != archiveNumber)
+        return nullptr;
+    const int sourcePlace = source->PlaceValue() ? source->PlaceValue()->GetAsInteger() : 0;
+    return sourcePlace == place ? source : nullptr;
+}
+
+void TValueDocView::buildWindow(const TBoxPageRows* pages, size_t pageCount, const TBoxMenuRow* menus,
+                                size_t menuCount) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(u"MainMenu"_s);
+    layout->setMenuBar(menuBar);
+    auto* speedBar = new QToolBar(this);
+    speedBar->setObjectName(u"SpeedBar"_s);
+    layout->addWidget(speedBar);
+    auto* notebook = new QStackedWidget(this);
+    notebook->setObjectName(u"OvcNotebook"_s);
+    layout->addWidget(notebook, 1);
+    TBoxPageBuilder builder(this, [this](const QString& h, const TDclEvent& e) { RunHandler(h, e); });
+    builder.BuildPages(notebook, pages, pageCount);
+    builder.BuildMenus(menus, menuCount, menuBar);
+    handlerNames_.append(builder.HandlerNames());
+    layout->addWidget(FStatusBar);
+}
+
+TStrHolder* TValueDocView::addHolder(const QString& name, const QStringList& lines) {
+    auto* h = new TStrHolder(this);
+    h->setObjectName(name);
+    h->SetStrings(lines);
+    return h;
+}
+
+QStringList TValueDocView::holderLines(const QString& name) const {
+    const auto* h = findChild<TStrHolder*>(name);
+    return h ? h->Strings() : QStringList();
+}
+
+QAction* TValueDocView::action(const QString& name) const {
+    if (auto* a = findChild<QAction*>(name))
+        return a;
+    if (auto* menu = findChild<QMenu*>(name))
+        return menu->menuAction();
+    return nullptr;
+}
+
+bool TValueDocView::documentIdle() const {
+    const TArcDocument* doc = CurrentDocument();
+    return doc && doc->GetState() == dsIdle;
+}
+
+QString TValueDocView::eventText(const TDclEvent& event) {
+    return event.NewValue ? *event.NewValue : QString();
+}
+
+TValueDocStateHold::TValueDocStateHold(TArcDocument* doc, uint8_t state)
+    : doc_(doc), before_(doc ? doc->GetState() : 0) {
+    if (doc_)
+        doc_->SetState(state);
+}
+
+TValueDocStateHold::~TValueDocStateHold() {
+    if (doc_)
+        doc_->SetState(before_);
+}

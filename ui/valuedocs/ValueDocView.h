@@ -1,0 +1,107 @@
+// What the windows of the customs value declarations and of the correction form share beyond the
+// document window: pages, menus and string lists built from tables, every event reaching a named slot,
+// the books they open behind replaceable calls (tests answer them as a user of the book would), and the
+// link of a goods item to a goods item of a cargo declaration.
+#pragma once
+
+#include "ui/declaration/BoxPages.h"
+#include "ui/docwindow/DocShowForm.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TDCLEditForm;
+struct TRegimeNodeData;
+class TGr14Form;
+class TStrHolder;
+struct TDeclarantPerson;
+struct TGoodsChoiceInfo;
+namespace vcl {
+class TableDataset;
+}
+
+// A reference book opened over a table of the reference folder.
+struct TValueDocBookRequest {
+    QString Table;        // file name in the reference folder
+    QString Caption;
+    QString KeyField;     // the index and the column the answer comes from
+    QString ResultField;  // empty: the key field
+    QString ScopeTop;     // both empty: the whole table
+    QString ScopeBottom;
+    QString Position;     // the key to stand on first
+    int HelpContext = 0;
+};
+
+// The books and choices the windows open. Each member, when set, stands in for the real dialog.
+struct TValueDocBooks {
+    // The answer of the book; empty when nothing was chosen.
+    std::function<QString(const TValueDocBookRequest&)> Book;
+    std::function<int(TGr14Form& picker, const QString& inn)> Declarants;
+    std::function<int(TDCLEditForm& book, TDeclarantPerson& person)> Persons;
+    // The currency book in choice mode on a code: the chosen code, empty when none.
+    std::function<QString(const QString& code)> Currency;
+    // The goods choice of a cargo declaration, over its model or its archive goods table: the goods
+    // number, 0 when cancelled.
+    std::function<int(TArcDocument* document, vcl::TableDataset* table, const TGoodsChoiceInfo& info)> Goods;
+    // The archive list's choice of one cargo declaration, loaded; nullptr when none was chosen. The caller
+    // owns it.
+    std::function<TArcDocument*()> ArchiveDeclaration;
+    // The commodity code choice for a value (export or not): whether the value took a code.
+    std::function<bool(TValue* code, bool exportFlag)> CommodityCode;
+    // The regime choice over a regime book: whether a leaf was chosen, with its fields.
+    std::function<bool(const QString& book, int helpContext, TRegimeNodeData& chosen)> Regime;
+};
+TValueDocBooks& ValueDocBooks();
+
+QString RunValueDocBook(const TValueDocBookRequest& request);
+bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& chosen);
+
+class TValueDocView : public TDocShowForm {
+    Q_OBJECT
+  public:
+    TValueDocView(const QString& className, QWidget* parent = nullptr);
+
+    // The slots of the window's handlers by name; RunHandler runs one (nothing when empty).
+    QHash<QString, TDclHandler> Handlers;
+    void RunHandler(const QString& name, const TDclEvent& event);
+    void RunHandler(const QString& name, QObject* sender);
+    // Every handler name a control, menu item or event of the window runs.
+    QStringList HandlerNames() const;
+
+    // The declaration the window's goods come from when the document manager holds it: its source
+    // when that is a cargo declaration of the archive number and place.
+    static TArcDocument* ManagerDeclaration(int archiveNumber, int place);
+
+  protected:
+    // The menu bar "MainMenu", the speed bar, the notebook "OvcNotebook" with the pages, the status bar,
+    // the menus and popups.
+    void buildWindow(const TBoxPageRows* pages, size_t pageCount, const TBoxMenuRow* menus, size_t menuCount);
+    TStrHolder* addHolder(const QString& name, const QStringList& lines);
+    QStringList holderLines(const QString& name) const;
+    QAction* action(const QString& name) const;
+    // Whether the document is idle (no load, bind or save running).
+    bool documentIdle() const;
+    // The text of a value label's change event ('new' when the event carries none).
+    static QString eventText(const TDclEvent& event);
+
+    QStringList handlerNames_;
+};
+
+// Holds a document in a state for a stretch of code, the old one back on every way out.
+class TValueDocStateHold {
+  public:
+    TValueDocStateHold(TArcDocument* doc, uint8_t state);
+    ~TValueDocStateHold();
+    TValueDocStateHold(const TValueDocStateHold&) = delete;
+    TValueDocStateHold& operator=(const TValueDocStateHold&) = delete;
+
+  private:
+    TArcDocument* doc_;
+    uint8_t before_;
+};
+
+// The windows join the window factory under their class names.
+void InstallValueDocForms();

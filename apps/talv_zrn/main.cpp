@@ -31,6 +31,7 @@
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/transit/frmChangeNd.h"
+#include "ui/valuedocs/ValueDocView.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     InstallDocumentWindowHooks(ShellHooks());
     // The cargo declaration opens in its own editor window.
     InstallDeclarationForms();
+    // So do the customs value declarations and the value correction form.
+    InstallValueDocForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

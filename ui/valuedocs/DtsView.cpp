@@ -33,7 +33,9 @@
 #include "refdata/rates/frmGetVal.h"
 #include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocOpen.h"
-#include "ui/kit/DeliveryTerms.h"
+#include "ui/docwindow/DocPickers.h"
+#include "ui/shell/ClassifierLink.h"
+#include "ui/shell/MainFormTalvir.h"
 #include "ui/valuedocs/ValueDocRules.h"
 
 #include <QAbstractButton>
@@ -902,20 +904,41 @@ void TDtsView::installHandlers() {
         }
     };
     Handlers[u"abtnGR03Click"_s] = [this](const TDclEvent&) {
-        if (!dts_ || !dts_->tzGR03)
+        if (dts_ && dts_->tzGR03)
+            PickDeliveryTerms(*this, dts_->tzGR03);
+    };
+    // The domestic party from the domestic book, the foreign one from the foreign book told the partner.
+    Handlers[u"abtnGR02Click"_s] = [this](const TDclEvent&) {
+        if (!dts_)
             return;
-        QString code, letters;
-        if (SelectDeliveryTerms(dts_->tzGR03->CodeNum() ? dts_->tzGR03->CodeNum()->GetText() : QString(), code,
-                                letters) == 1) {
-            dtsSet(dts_->tzGR03->CodeNum(), code);
-            dtsSet(dts_->tzGR03->CodeAlf(), letters);
-        }
-        dts_->tzGR03->BindControls(this);
+        if (dts_->IsExport())
+            ChooseDomesticFirm(*this, dts_->Seller);
+        else
+            ChooseForeignFirm(*this, dts_->Seller, dtsTrim(dts_->Byer->Inn));
+    };
+    Handlers[u"abtnGR08Click"_s] = [this](const TDclEvent&) {
+        if (!dts_)
+            return;
+        if (dts_->IsImport())
+            ChooseDomesticFirm(*this, dts_->Byer);
+        else
+            ChooseForeignFirm(*this, dts_->Byer, dtsTrim(dts_->Seller->Inn));
     };
     Handlers[u"abtnTNVEDClick"_s] = [this](const TDclEvent&) {
-        if (TDts1Addition* item = dts_ ? dts_->Goods(dts_->CurrentItemIndex()) : nullptr)
-            if (ValueDocBooks().CommodityCode && ValueDocBooks().CommodityCode(item->GoodCode, dts_->IsExport()))
+        TDts1Addition* item = dts_ ? dts_->Goods(dts_->CurrentItemIndex()) : nullptr;
+        if (!item)
+            return;
+        if (ValueDocBooks().CommodityCode) {
+            if (ValueDocBooks().CommodityCode(item->GoodCode, dts_->IsExport()))
                 item->GoodCode->BindControls(this);
+        } else if (TMainFormTalvir* main = ProgramMainWindow(); main && main->Classifier()) {
+            QPointer<TDtsView> self(this);
+            TValue* code = item->GoodCode;
+            main->Classifier()->SelectCommodityCode(code, [self, code] {
+                if (self)
+                    code->BindControls(self);
+            });
+        }
     };
     Handlers[u"dbeFS11ABHaveChanged"_s] = [this](const TDclEvent& e) { recalcSection(1, e.Sender); };
     Handlers[u"dbeFS13AHaveChanged"_s] = [this](const TDclEvent& e) { recalcSection(2, e.Sender); };

@@ -16,6 +16,7 @@
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/Box47Table.h"
 #include "model/boxes/GoodData.h"
+#include "model/boxes/GoodsDescription.h"
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
@@ -43,7 +44,9 @@
 #include "refdata/rates/frmGetVal.h"
 #include "ui/declaration/DocType.h"
 #include "ui/dialogs/GetGood.h"
+#include "ui/declaration/DclParties.h"
 #include "ui/docwindow/DocOpen.h"
+#include "ui/docwindow/DocPickers.h"
 #include "ui/valuedocs/ValueDocRules.h"
 
 #include <QAbstractButton>
@@ -1173,6 +1176,74 @@ void TfrmKTSView::installHandlers() {
         SetCurrentGoodsItem(kts_->CurrentItem());
         TValueDocStateHold hold(kts_, dsBinding);
         kts_->BindControls(this);
+    };
+    // The parties: the domestic one from the domestic book, the foreign one told the partner's ФКН.
+    const auto party = [this](bool box2) {
+        if (!kts_ || !kts_->tzGR02 || !kts_->tzGR08)
+            return;
+        TFirmLabel* block = box2 ? kts_->tzGR02 : kts_->tzGR08;
+        TFirmLabel* partner = box2 ? kts_->tzGR08 : kts_->tzGR02;
+        if (box2 == kts_->IsExport())
+            ChooseDomesticFirm(*this, block);
+        else
+            ChooseForeignFirm(*this, block, ktsTrim(partner->Inn));
+    };
+    Handlers[u"abtnGR02Click"_s] = [party](const TDclEvent&) { party(true); };
+    Handlers[u"abtnGR08Click"_s] = [party](const TDclEvent&) { party(false); };
+    Handlers[u"abtnGR14Click"_s] = [this](const TDclEvent&) {
+        if (kts_ && kts_->tzGR14)
+            ChooseDeclarantBlock(this, true, kts_->tzGR14);
+    };
+    const auto block = [this](int box) -> TFirmLabel* {
+        if (!kts_)
+            return nullptr;
+        return box == 2 ? kts_->tzGR02 : box == 8 ? kts_->tzGR08 : kts_->tzGR14;
+    };
+    for (const int box : {2, 8, 14}) {
+        Handlers[u"abtnGR%1Predpr__Click"_s.arg(box)] = [this, block, box](const TDclEvent&) {
+            if (TFirmLabel* b = block(box); b && b->Kateg)
+                PickEnterpriseCategory(*this, b->Kateg);
+        };
+        Handlers[u"abtnGR%1COATO__Click"_s.arg(box)] = [this, block, box](const TDclEvent&) {
+            if (TFirmLabel* b = block(box); b && b->Soato)
+                PickOkatoCode(*this, b->Soato);
+        };
+    }
+    const auto hint = [](QObject* sender) {
+        return sender && sender->isWidgetType() ? static_cast<QWidget*>(sender)->toolTip() : QString();
+    };
+    Handlers[u"abtnCountryClick"_s] = [this, hint](const TDclEvent& e) {
+        TGraphParent* node = e.Sender ? ControlValue(*this, e.Sender, 5, 5) : nullptr;
+        for (; node; node = node->Parent())
+            if (auto* country = dynamic_cast<TCountry*>(node)) {
+                ChooseCountry(*this, country, hint(e.Sender), QString());
+                break;
+            }
+    };
+    Handlers[u"abtnGR20Click"_s] = [this](const TDclEvent&) {
+        if (kts_ && kts_->tzGR20)
+            PickDeliveryTerms(*this, kts_->tzGR20);
+    };
+    Handlers[u"abtnGR24Click"_s] = [this, hint](const TDclEvent& e) {
+        if (kts_ && kts_->tzGR24)
+            PickDealNature(*this, hint(e.Sender), kts_->tzGR24);
+    };
+    Handlers[u"abtnGR37cClick"_s] = [this, hint](const TDclEvent& e) {
+        TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
+        if (!item || !item->Procs37())
+            return;
+        TValue* third = item->Procs37()->SubSection(3);
+        PickExtraRegime(*this, hint(e.Sender), third);
+        // The first item's third part is the document's own box 37 too.
+        if (kts_->CurrentItemIndex() == 1 && kts_->tzGR37) {
+            kts_->tzGR37->SubSection(3)->SetText(third->GetText());
+            kts_->tzGR37->BindControls(this);
+        }
+    };
+    Handlers[u"abtnGR41Click"_s] = [this, hint](const TDclEvent& e) {
+        TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
+        if (item && item->Description() && item->Description()->AddEdIzm())
+            PickUnitOfMeasure(*this, hint(e.Sender), item->Description()->AddEdIzm());
     };
     Handlers[u"abtnPrefClick"_s] = [this](const TDclEvent& e) { preference(e.Sender); };
     Handlers[u"abtnFV31_PWRNClick"_s] = [this](const TDclEvent&) { powerUnit(); };

@@ -581,6 +581,23 @@ QString ratesBoxBModeLetter(int tag) {
     }
 }
 
+// Exactly one of the box B mode items is checked, by the first letter of the mode; none for another.
+void ratesBoxBMarks(TFormDclView& form) {
+    TDclMainInternal* dcl = form.Declaration();
+    if (!dcl || !dcl->tzGRB)
+        return;
+    const QString letter = dcl->tzGRB->TypePlat()->GetText().left(1).toUpper();
+    const std::array<std::pair<const char16_t*, const char16_t*>, 4> marks{{{u"V", u"mnuGrBVal"},
+                                                                             {u"R", u"mnuGrBRub"},
+                                                                             {u"M", u"mnuGrBRubVal"},
+                                                                             {u"W", u"mnuGrBAllRub"}}};
+    for (const auto& [mark, name] : marks)
+        if (QAction* action = form.findChild<QAction*>(QString::fromUtf16(name))) {
+            action->setCheckable(true);
+            action->setChecked(letter == QString::fromUtf16(mark));
+        }
+}
+
 void ratesBoxBClick(TFormDclView& form, QObject* sender) {
     TDclMainInternal* dcl = form.Declaration();
     if (!dcl || !dcl->tzGRB || ratesBinding(dcl) || form.FBusy)
@@ -608,16 +625,7 @@ void ratesBoxBClick(TFormDclView& form, QObject* sender) {
         TDocStateScope binding(*dcl, dsBinding, state);
         ratesRedisplay(form, dcl->tzGRB);
     }
-    const QString letter = type->GetText().left(1).toUpper();
-    const std::array<std::pair<const char16_t*, const char16_t*>, 4> marks{{{u"V", u"mnuGrBVal"},
-                                                                             {u"R", u"mnuGrBRub"},
-                                                                             {u"M", u"mnuGrBRubVal"},
-                                                                             {u"W", u"mnuGrBAllRub"}}};
-    for (const auto& [mark, name] : marks)
-        if (QAction* action = form.findChild<QAction*>(QString::fromUtf16(name))) {
-            action->setCheckable(true);
-            action->setChecked(letter == QString::fromUtf16(mark));
-        }
+    ratesBoxBMarks(form);
     dcl->SetState(state);
 }
 
@@ -844,7 +852,7 @@ void ratesBox41Changed(TFormDclView& form, const TDclEvent& event) {
 void ratesCountryClick(TFormDclView& form, QObject* sender) {
     if (!sender)
         return;
-    TValue* value = ControlValue(form, sender, 4, 5);
+    TValue* value = ControlValue(form, sender, 5, 5);
     auto* country = value ? dynamic_cast<TCountry*>(value->Parent()) : nullptr;
     if (!country)
         return;
@@ -888,5 +896,6 @@ void InstallRatesHandlers(TFormDclView& form) {
     };
     h[u"dbeFV16HaveChanged"_s] = [f](const TDclEvent&) { ratesBox16Changed(*f); };
     h[u"abtnFV2FClick"_s] = [f](const TDclEvent& e) { ratesCountryClick(*f, e.Sender); };
+    form.SetBoxBMarks = [f] { ratesBoxBMarks(*f); };
     InstallValuesHandlers(form);
 }

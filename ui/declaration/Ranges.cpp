@@ -267,6 +267,7 @@ void TfrmRanges::buildPaymentPanel(int kind) {
     frame->setObjectName(u"PayPanel_"_s + QString::number(kind));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFocusPolicy(Qt::StrongFocus);
+    frame->installEventFilter(this);
     TPanel panel;
     panel.Frame = frame;
     panel.Kind = kind;
@@ -292,6 +293,7 @@ void TfrmRanges::buildMeasurePanel(int measure) {
     frame->setObjectName(u"PermPanel_"_s + QString::number(measure));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFocusPolicy(Qt::StrongFocus);
+    frame->installEventFilter(this);
     TPanel panel;
     panel.Frame = frame;
     panel.Measure = measure;

@@ -940,6 +940,10 @@ void TDtsView::installHandlers() {
             });
         }
     };
+    Handlers[u"dbeFS33Change"_s] = [this](const TDclEvent& e) {
+        if (TDts1Addition* item = dts_ ? dts_->Goods(dts_->CurrentItemIndex()) : nullptr)
+            checkGoodsCode(e, item->GoodCode, dts_->IsExport());
+    };
     Handlers[u"dbeFS11ABHaveChanged"_s] = [this](const TDclEvent& e) { recalcSection(1, e.Sender); };
     Handlers[u"dbeFS13AHaveChanged"_s] = [this](const TDclEvent& e) { recalcSection(2, e.Sender); };
     Handlers[u"dbeFS19HaveChanged"_s] = [this](const TDclEvent& e) { recalcSection(3, e.Sender); };

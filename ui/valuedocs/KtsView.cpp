@@ -1245,6 +1245,17 @@ void TfrmKTSView::installHandlers() {
         if (item && item->Description() && item->Description()->AddEdIzm())
             PickUnitOfMeasure(*this, hint(e.Sender), item->Description()->AddEdIzm());
     };
+    Handlers[u"dbeFV33Change"_s] = [this](const TDclEvent& e) {
+        TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
+        if (!item || !item->Good() || kts_->GetState() == dsLoading || kts_->GetState() == dsBinding)
+            return;
+        checkGoodsCode(e, item->Good()->Code(), kts_->IsExport());
+    };
+    Handlers[u"abtnTNVEDClick"_s] = [this](const TDclEvent&) {
+        TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
+        if (item && item->Good())
+            pickCommodityCode(item->Good()->Code(), kts_->IsExport());
+    };
     Handlers[u"abtnPrefClick"_s] = [this](const TDclEvent& e) { preference(e.Sender); };
     Handlers[u"abtnFV31_PWRNClick"_s] = [this](const TDclEvent&) { powerUnit(); };
     Handlers[u"dbeFV35Change"_s] = [this](const TDclEvent& e) { netWeight(e); };

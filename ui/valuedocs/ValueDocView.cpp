@@ -1,6 +1,11 @@
 #include "ui/valuedocs/ValueDocView.h"
 
 #include "core/base/ProgramPaths.h"
+#include "core/data/NsiTables.h"
+#include "core/data/Souz.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
+#include "core/ui/LTimer.h"
 #include "core/ui/Status.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
@@ -12,11 +17,14 @@
 #include "ui/declaration/DocType.h"
 #include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocManager.h"
+#include "ui/shell/ClassifierLink.h"
+#include "ui/shell/MainFormTalvir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -132,6 +140,59 @@ QAction* TValueDocView::action(const QString& name) const {
     if (auto* menu = findChild<QMenu*>(name))
         return menu->menuAction();
     return nullptr;
+}
+
+QString TValueDocView::pickCommodityCode(TValue* code, bool exportFlag) {
+    if (!code)
+        return {};
+    if (FAutoSaveTimer)
+        FAutoSaveTimer->stop();
+    if (ValueDocBooks().CommodityCode) {
+        ValueDocBooks().CommodityCode(code, exportFlag);
+    } else if (TMainFormTalvir* main = ProgramMainWindow(); main && main->Classifier()) {
+        QPointer<TValueDocView> self(this);
+        main->Classifier()->SelectCommodityCode(code, [self, code] {
+            if (self)
+                code->BindControls(self);
+        });
+    }
+    const TSettings* settings = Settings();
+    if (FAutoSaveTimer && settings && settings->SetGlobal->AutoSave && settings->SetGlobal->AutoSave->Value)
+        FAutoSaveTimer->start();
+    return code->GetText();
+}
+
+void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag) {
+    const TArcDocument* doc = CurrentDocument();
+    if (!doc || doc->GetState() != dsIdle || !event.NewValue)
+        return;
+    QString text = *event.NewValue;
+    while (text.endsWith(u' '))
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    if (text.size() == 9) {
+        bool found = false;
+        if (TSouz* table = OpenNsiTable(21, false); table && table->active()) {
+            const QString index = table->indexName();
+            table->setIndexName(u"KOD"_s);
+            found = table->seek(text);
+            table->setIndexName(index);
+        }
+        if (found)
+            return;
+        const QStringList lines = holderLines(u"StrHolder"_s);
+        const int answer = rtl::ask(rtl::DlgKind::Warning, QString(), lines.value(0) + u"\r"_s + lines.value(1),
+                                    rtl::mbYes | rtl::mbNo | rtl::mbIgnore);
+        if (answer == rtl::mrNo) {
+            if (event.Action)
+                *event.Action = false;
+            return;
+        }
+        if (answer != rtl::mrYes)
+            return;
+    }
+    *event.NewValue = pickCommodityCode(code, exportFlag);
 }
 
 bool TValueDocView::documentIdle() const {

@@ -82,6 +82,12 @@ class TValueDocView : public TDocShowForm {
     TStrHolder* addHolder(const QString& name, const QStringList& lines);
     QStringList holderLines(const QString& name) const;
     QAction* action(const QString& name) const;
+    // A goods code typed into its box (the change event): a code of 9 characters missing from the
+    // classifier asks whether to pick one (Yes), refuse it (No) or keep it (Ignore); any other length is
+    // picked. The questions are the first two lines of "StrHolder".
+    void checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag);
+    // The commodity code choice for the value, the autosave held meanwhile; the value's text after it.
+    QString pickCommodityCode(TValue* code, bool exportFlag);
     // Whether the document is idle (no load, bind or save running).
     bool documentIdle() const;
     // The text of a value label's change event ('new' when the event carries none).

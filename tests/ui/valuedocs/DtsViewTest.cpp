@@ -495,6 +495,38 @@ TEST_F(DtsViewTest, Box23IsColouredBySign) {
     }
 }
 
+TEST_F(DtsViewTest, ACodeMissingFromTheClassifierIsAskedAbout) {
+    open(21);
+    auto* box = child<TExtLabelVar>(u"dbeFS33"_s);
+    const auto type = [box](const QString& text) {
+        QString now = text;
+        bool action = true;
+        box->OnChange(box, QString(), now, action);
+        return std::pair{action, now};
+    };
+    {
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrNo).answer(rtl::mrIgnore);
+        EXPECT_FALSE(type(u"870321000"_s).first);
+        EXPECT_TRUE(type(u"870321000 "_s).first);
+        ASSERT_EQ(answers.questions().size(), 2u);
+        EXPECT_EQ(answers.questions()[0].text,
+                  u"Указаный Вами код товара не найден в справочнике.\rВыбрать товар по справочнику?"_s);
+    }
+    // Yes, and a code of another length, go to the code choice, whose answer is taken.
+    ValueDocBooks().CommodityCode = [](TValue* code, bool exportFlag) {
+        EXPECT_FALSE(exportFlag);
+        code->SetText(u"8703210001"_s);
+        return true;
+    };
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrYes);
+    EXPECT_EQ(type(u"870321000"_s).second, u"8703210001"_s);
+    EXPECT_EQ(type(u"8703"_s).second, u"8703210001"_s);
+    EXPECT_TRUE(type(QString()).first);
+    EXPECT_EQ(answers.questions().size(), 1u);
+}
+
 TEST_F(DtsViewTest, FormTwosLinkNumberDialogSetsTheLink) {
     open(28);
     form_script::FormScript user;

@@ -1,6 +1,5 @@
 #include "ui/valuedocs/DtsView.h"
 
-#include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
@@ -31,7 +30,6 @@
 #include "refdata/books/Pickers.h"
 #include "refdata/books/Sprav.h"
 #include "refdata/rates/frmGetVal.h"
-#include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/docwindow/DocPickers.h"
 #include "ui/shell/ClassifierLink.h"
@@ -42,7 +40,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -349,92 +346,23 @@ void TDtsView::DeleteGoods(int number) {
 
 void TDtsView::PickDeclarationGoods() {
     TDtsMainInternal* doc = dts_;
-    if (!doc)
-        return;
-    TDts1Addition* current = doc->Goods(doc->CurrentItemIndex());
+    TDts1Addition* current = doc ? doc->Goods(doc->CurrentItemIndex()) : nullptr;
     if (!current)
         return;
-    const int link = doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0;
-    const int place = doc->PlaceValue() ? doc->PlaceValue()->GetAsInteger() : 0;
-    TArcDocument* manager = ManagerDeclaration(link, place);
-    TSouz table;
-    bool tableOpen = false;
-    if (!manager) {
-        TArchSlot slot;
-        if (ArchiveSlots().GetSlot(1, slot) && !slot.ArchiveTable.isEmpty()) {
-            table.setTableName(ArchiveFolderPath + slot.ArchiveTable);
-            if (QFileInfo::exists(ArchiveFolderPath + slot.ArchiveTable) && table.OpenWithRetry() == orDone) {
-                tableOpen = true;
-                if (const int order = table.tagOrder(u"NOM_P"_s); order > 0)
-                    table.setActiveOrder(order);
-            }
-        }
-    }
-    struct CloseTable {
-        TSouz& t;
-        bool& open;
-        ~CloseTable() {
-            if (open)
-                t.close();
-        }
-    } closeTable{table, tableOpen};
-    int chosen = 0;
-    if (manager || tableOpen) {
-        ClearStatusText();
-        QApplication::restoreOverrideCursor();
-        TGoodsChoiceInfo info;
-        info.ArchiveNumber = link;
-        info.Place = place;
-        info.NumberField = u"FV32"_s;
-        info.CodeField = u"FV33"_s;
-        info.DescField = u"FV31DESC"_s;
-        for (;;) {
-            if (ValueDocBooks().Goods)
-                chosen = ValueDocBooks().Goods(manager, manager ? nullptr : &table, info);
-            else if (manager)
-                chosen = ChooseGoodsItem(manager, info, 134);
-            else
-                chosen = ChooseGoodsItem(&table, info, 134);
-            if (chosen == 0)
-                break;
-            bool taken = false;
-            for (int n = 1; n <= doc->ItemCount(); ++n)
-                if (TDts1Addition* g = doc->Goods(n); g && g != current && g->GtdNumTov->GetAsInteger() == chosen)
-                    taken = true;
-            if (!taken)
-                break;
-            rtl::ask(rtl::DlgKind::Error, QString(), kDtsGoodsTaken, rtl::mbOK);
-        }
-    }
-    if (chosen != 0 && manager) {
-        TConvertRequest request;
-        request.Source = manager;
-        const int before = manager->CurrentItemIndex();
-        current->SetItemNumber(request, chosen);
-        manager->SetCurrentItem(before);
-    } else if (chosen != 0) {
-        // The table's record through a temporary declaration of the link's direction.
-        std::unique_ptr<TDclMainInternal> temporary(new TDclMainInternal(0));
-        temporary->SetState(dsLoading);
-        temporary->ArchNumber()->SetAsInteger(link);
-        temporary->TypeValue()->SetText(doc->IsImport() ? u"8"_s : u"1"_s);
-        while (temporary->ItemCount() < chosen)
-            temporary->SetCurrentItem(temporary->ItemCount() + 1);
-        TWorkAreaSet areas{};
-        areas[1] = int16_t(table.workArea());
-        if (TArcAddition* item = temporary->Item(chosen))
-            item->LoadFromRecord(areas, 0, link, chosen, doc->IsImport() ? 8 : 1);
-        temporary->SetState(dsIdle);
-        TConvertRequest request;
-        request.Source = temporary.get();
-        current->SetItemNumber(request, chosen);
-    } else if (current->GtdNumTov->GetAsInteger() == 0) {
-        std::vector<int> others;
-        for (int n = 1; n <= doc->ItemCount(); ++n)
-            if (TDts1Addition* g = doc->Goods(n); g && g != current)
-                others.push_back(g->GtdNumTov->GetAsInteger());
-        current->GtdNumTov->SetAsInteger(NextUnlinkedGoodsNumber(current->GoodNumber->GetAsInteger(), others));
-    }
+    const auto taken = [doc, current](int n) {
+        for (int i = 1; i <= doc->ItemCount(); ++i)
+            if (TDts1Addition* g = doc->Goods(i); g && g != current && g->GtdNumTov->GetAsInteger() == n)
+                return true;
+        return false;
+    };
+    if (takeDeclarationGoods(*doc, current, doc->IsImport() ? 8 : 1, taken, kDtsGoodsTaken) != 0 ||
+        current->GtdNumTov->GetAsInteger() != 0)
+        return;
+    std::vector<int> others;
+    for (int n = 1; n <= doc->ItemCount(); ++n)
+        if (TDts1Addition* g = doc->Goods(n); g && g != current)
+            others.push_back(g->GtdNumTov->GetAsInteger());
+    current->GtdNumTov->SetAsInteger(NextUnlinkedGoodsNumber(current->GoodNumber->GetAsInteger(), others));
 }
 
 // --- Transfer into the cargo declaration ----------------------------------------------------------------
@@ -959,40 +887,5 @@ void TDtsView::installHandlers() {
     Handlers[u"bnCountTSClick"_s] = split(false);
     Handlers[u"mnuCountTSClick"_s] = split(true);
     Handlers[u"abtnSendToGtdClick"_s] = [this](const TDclEvent&) { SendToDeclaration(); };
-    Handlers[u"mnuGoodDelCurrentClick"_s] = [this](const TDclEvent&) {
-        if (dts_)
-            DeleteGoods(dts_->CurrentItemIndex());
-    };
-    const auto askNumber = [this](int& number) {
-        if (!dts_)
-            return false;
-        number = dts_->CurrentItemIndex();
-        const int count = dts_->ItemCount();
-        return AskInteger(QString(), u"Ввод номера товара"_s, u"Номер"_s, 1, count, int(QString::number(count).size()),
-                          number);
-    };
-    Handlers[u"mnuGoodDelNumberClick"_s] = [this, askNumber](const TDclEvent&) {
-        int number = 0;
-        if (askNumber(number))
-            DeleteGoods(number);
-    };
-    Handlers[u"mnuGoodInsNumberClick"_s] = [this, askNumber](const TDclEvent&) {
-        int number = 0;
-        if (askNumber(number))
-            InsertGoodsItem(number, false);
-    };
-    Handlers[u"mnuGoodInsBeforeClick"_s] = [this](const TDclEvent&) {
-        if (dts_)
-            InsertGoodsItem(dts_->CurrentItemIndex(), false);
-    };
-    Handlers[u"mnuGoodInsNewClick"_s] = [this](const TDclEvent&) {
-        if (!FGoodsCombo)
-            return;
-        {
-            const QSignalBlocker block(FGoodsCombo);
-            FGoodsCombo->setCurrentIndex(FGoodsCombo->count() - 1);
-        }
-        FocusBox(FGoodsCombo);
-        goodsComboChange();
-    };
+    installGoodsMenu([this](int n) { DeleteGoods(n); }, [this] { goodsComboChange(); });
 }

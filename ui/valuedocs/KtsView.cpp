@@ -1,6 +1,5 @@
 #include "ui/valuedocs/KtsView.h"
 
-#include "core/base/ArchList.h"
 #include "core/base/CommonRoutines.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
@@ -43,7 +42,6 @@
 #include "refdata/books/PersonCards.h"
 #include "refdata/rates/frmGetVal.h"
 #include "ui/declaration/DocType.h"
-#include "ui/dialogs/GetGood.h"
 #include "ui/declaration/DclParties.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/docwindow/DocPickers.h"
@@ -53,7 +51,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -476,88 +473,18 @@ void TfrmKTSView::DeleteGoods(int number) {
 
 void TfrmKTSView::PickDeclarationGoods() {
     TKtsMainInternal* doc = kts_;
-    if (!doc)
-        return;
-    TKtsAdditionList* current = Goods(doc->CurrentItemIndex());
+    TKtsAdditionList* current = doc ? Goods(doc->CurrentItemIndex()) : nullptr;
     if (!current)
         return;
-    const int link = doc->ArchNumber()->GetAsInteger();
-    const int place = doc->PlaceValue() ? doc->PlaceValue()->GetAsInteger() : 0;
-    TArcDocument* manager = ManagerDeclaration(link, place);
-    TSouz table;
-    bool tableOpen = false;
-    if (!manager) {
-        TArchSlot slot;
-        if (ArchiveSlots().GetSlot(1, slot) && !slot.ArchiveTable.isEmpty() &&
-            QFileInfo::exists(ArchiveFolderPath + slot.ArchiveTable)) {
-            table.setTableName(ArchiveFolderPath + slot.ArchiveTable);
-            if (table.OpenWithRetry() == orDone) {
-                tableOpen = true;
-                if (const int order = table.tagOrder(u"NOM_P"_s); order > 0)
-                    table.setActiveOrder(order);
-            }
-        }
-    }
-    struct CloseTable {
-        TSouz& t;
-        bool& open;
-        ~CloseTable() {
-            if (open)
-                t.close();
-        }
-    } closeTable{table, tableOpen};
-    int chosen = 0;
-    if (manager || tableOpen) {
-        ClearStatusText();
-        TGoodsChoiceInfo info;
-        info.ArchiveNumber = link;
-        info.Place = place;
-        info.NumberField = u"FV32"_s;
-        info.CodeField = u"FV33"_s;
-        info.DescField = u"FV31DESC"_s;
-        for (;;) {
-            if (ValueDocBooks().Goods)
-                chosen = ValueDocBooks().Goods(manager, manager ? nullptr : &table, info);
-            else if (manager)
-                chosen = ChooseGoodsItem(manager, info, 134);
-            else
-                chosen = ChooseGoodsItem(&table, info, 134);
-            if (chosen == 0)
-                break;
-            bool taken = false;
-            for (int n = 1; n <= doc->ItemCount(); ++n)
-                if (TKtsAdditionList* g = Goods(n); g && g != current && g->GtdNumTov->GetAsInteger() == chosen)
-                    taken = true;
-            if (!taken)
-                break;
-            rtl::ask(rtl::DlgKind::Error, QString(), kGoodsTaken, rtl::mbOK);
-        }
-    }
-    if (chosen != 0) {
-        std::unique_ptr<TDclMainInternal> temporary;
-        TArcDocument* source = manager;
-        if (!source) {
-            temporary.reset(new TDclMainInternal(0));
-            temporary->SetState(dsLoading);
-            temporary->ArchNumber()->SetAsInteger(link);
-            temporary->TypeValue()->SetText(doc->tzSLKT_GTD->GetText());
-            while (temporary->ItemCount() < chosen)
-                temporary->SetCurrentItem(temporary->ItemCount() + 1);
-            TWorkAreaSet areas{};
-            areas[1] = int16_t(table.workArea());
-            if (TArcAddition* item = temporary->Item(chosen))
-                item->LoadFromRecord(areas, 0, link, chosen, doc->tzSLKT_GTD->GetAsInteger());
-            temporary->SetState(dsIdle);
-            source = temporary.get();
-        }
-        const int before = source->CurrentItemIndex();
-        TConvertRequest request;
-        request.Source = source;
-        current->SetItemNumber(request, chosen);
-        source->SetCurrentItem(before);
-    } else if (current->GtdNumTov->GetAsInteger() == 0) {
+    const auto taken = [this, doc, current](int n) {
+        for (int i = 1; i <= doc->ItemCount(); ++i)
+            if (TKtsAdditionList* g = Goods(i); g && g != current && g->GtdNumTov->GetAsInteger() == n)
+                return true;
+        return false;
+    };
+    if (takeDeclarationGoods(*doc, current, doc->tzSLKT_GTD->GetAsInteger(), taken, kGoodsTaken) == 0 &&
+        current->GtdNumTov->GetAsInteger() == 0)
         current->GtdNumTov->SetAsInteger(largestGoodsNumber() + 1);
-    }
 }
 
 void TfrmKTSView::goodsNumberChange(const TDclEvent& event) {
@@ -1259,40 +1186,5 @@ void TfrmKTSView::installHandlers() {
     Handlers[u"abtnPrefClick"_s] = [this](const TDclEvent& e) { preference(e.Sender); };
     Handlers[u"abtnFV31_PWRNClick"_s] = [this](const TDclEvent&) { powerUnit(); };
     Handlers[u"dbeFV35Change"_s] = [this](const TDclEvent& e) { netWeight(e); };
-    const auto askNumber = [this](int& number) {
-        if (!kts_)
-            return false;
-        number = kts_->CurrentItemIndex();
-        const int count = kts_->ItemCount();
-        return AskInteger(QString(), u"Ввод номера товара"_s, u"Номер"_s, 1, count, int(QString::number(count).size()),
-                          number);
-    };
-    Handlers[u"mnuGoodDelCurrentClick"_s] = [this](const TDclEvent&) {
-        if (kts_)
-            DeleteGoods(kts_->CurrentItemIndex());
-    };
-    Handlers[u"mnuGoodDelNumberClick"_s] = [this, askNumber](const TDclEvent&) {
-        int number = 0;
-        if (askNumber(number))
-            DeleteGoods(number);
-    };
-    Handlers[u"mnuGoodInsNumberClick"_s] = [this, askNumber](const TDclEvent&) {
-        int number = 0;
-        if (askNumber(number))
-            InsertGoodsItem(number, false);
-    };
-    Handlers[u"mnuGoodInsBeforeClick"_s] = [this](const TDclEvent&) {
-        if (kts_)
-            InsertGoodsItem(kts_->CurrentItemIndex(), false);
-    };
-    Handlers[u"mnuGoodInsNewClick"_s] = [this](const TDclEvent&) {
-        if (!FGoodsCombo)
-            return;
-        {
-            const QSignalBlocker block(FGoodsCombo);
-            FGoodsCombo->setCurrentIndex(FGoodsCombo->count() - 1);
-        }
-        FocusBox(FGoodsCombo);
-        goodsComboChange();
-    };
+    installGoodsMenu([this](int n) { DeleteGoods(n); }, [this] { goodsComboChange(); });
 }

@@ -1,5 +1,6 @@
 #include "ui/valuedocs/ValueDocView.h"
 
+#include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
@@ -7,6 +8,8 @@
 #include "core/settings/Settings.h"
 #include "core/ui/LTimer.h"
 #include "core/ui/Status.h"
+#include "core/ui/ValueDialogs.h"
+#include "model/declaration/DclMainInternal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/StrHolder.h"
@@ -22,6 +25,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -193,6 +198,125 @@ void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool ex
             return;
     }
     *event.NewValue = pickCommodityCode(code, exportFlag);
+}
+
+int TValueDocView::takeDeclarationGoods(TArcDocument& doc, TArcAddition* current, int fillMode,
+                                        const std::function<bool(int)>& taken, const QString& takenMessage) {
+    if (!current)
+        return 0;
+    const int link = doc.ArchNumber() ? doc.ArchNumber()->GetAsInteger() : 0;
+    const int place = doc.PlaceValue() ? doc.PlaceValue()->GetAsInteger() : 0;
+    TArcDocument* manager = ManagerDeclaration(link, place);
+    TSouz table;
+    bool tableOpen = false;
+    if (!manager) {
+        TArchSlot slot;
+        if (ArchiveSlots().GetSlot(1, slot) && !slot.ArchiveTable.isEmpty() &&
+            QFileInfo::exists(ArchiveFolderPath + slot.ArchiveTable)) {
+            table.setTableName(ArchiveFolderPath + slot.ArchiveTable);
+            if (table.OpenWithRetry() == orDone) {
+                tableOpen = true;
+                if (const int order = table.tagOrder(u"NOM_P"_s); order > 0)
+                    table.setActiveOrder(order);
+            }
+        }
+    }
+    struct CloseTable {
+        TSouz& t;
+        bool& open;
+        ~CloseTable() {
+            if (open)
+                t.close();
+        }
+    } closeTable{table, tableOpen};
+    if (!manager && !tableOpen)
+        return 0;
+    ClearStatusText();
+    QApplication::restoreOverrideCursor();
+    TGoodsChoiceInfo info;
+    info.ArchiveNumber = link;
+    info.Place = place;
+    info.NumberField = u"FV32"_s;
+    info.CodeField = u"FV33"_s;
+    info.DescField = u"FV31DESC"_s;
+    int chosen = 0;
+    for (;;) {
+        if (ValueDocBooks().Goods)
+            chosen = ValueDocBooks().Goods(manager, manager ? nullptr : &table, info);
+        else if (manager)
+            chosen = ChooseGoodsItem(manager, info, 134);
+        else
+            chosen = ChooseGoodsItem(&table, info, 134);
+        if (chosen == 0 || !taken(chosen))
+            break;
+        rtl::ask(rtl::DlgKind::Error, QString(), takenMessage, rtl::mbOK);
+    }
+    if (chosen == 0)
+        return 0;
+    std::unique_ptr<TDclMainInternal> temporary;
+    TArcDocument* source = manager;
+    if (!source) {
+        // The table's record through a temporary declaration.
+        temporary = std::make_unique<TDclMainInternal>(0);
+        temporary->SetState(dsLoading);
+        temporary->ArchNumber()->SetAsInteger(link);
+        temporary->TypeValue()->SetText(QString::number(fillMode));
+        while (temporary->ItemCount() < chosen)
+            temporary->SetCurrentItem(temporary->ItemCount() + 1);
+        TWorkAreaSet areas{};
+        areas[1] = int16_t(table.workArea());
+        if (TArcAddition* item = temporary->Item(chosen))
+            item->LoadFromRecord(areas, 0, link, chosen, fillMode);
+        temporary->SetState(dsIdle);
+        source = temporary.get();
+    }
+    const int before = source->CurrentItemIndex();
+    TConvertRequest request;
+    request.Source = source;
+    current->SetItemNumber(request, chosen);
+    source->SetCurrentItem(before);
+    return chosen;
+}
+
+void TValueDocView::installGoodsMenu(const std::function<void(int)>& deleteGoods,
+                                     const std::function<void()>& newGoods) {
+    const auto askNumber = [this](int& number) {
+        const TArcDocument* doc = CurrentDocument();
+        if (!doc)
+            return false;
+        number = doc->CurrentItemIndex();
+        const int count = doc->ItemCount();
+        return AskInteger(QString(), u"Ввод номера товара"_s, u"Номер"_s, 1, count, int(QString::number(count).size()),
+                          number);
+    };
+    Handlers[u"mnuGoodDelCurrentClick"_s] = [this, deleteGoods](const TDclEvent&) {
+        if (const TArcDocument* doc = CurrentDocument())
+            deleteGoods(doc->CurrentItemIndex());
+    };
+    Handlers[u"mnuGoodDelNumberClick"_s] = [askNumber, deleteGoods](const TDclEvent&) {
+        int number = 0;
+        if (askNumber(number))
+            deleteGoods(number);
+    };
+    Handlers[u"mnuGoodInsNumberClick"_s] = [this, askNumber](const TDclEvent&) {
+        int number = 0;
+        if (askNumber(number))
+            InsertGoodsItem(number, false);
+    };
+    Handlers[u"mnuGoodInsBeforeClick"_s] = [this](const TDclEvent&) {
+        if (const TArcDocument* doc = CurrentDocument())
+            InsertGoodsItem(doc->CurrentItemIndex(), false);
+    };
+    Handlers[u"mnuGoodInsNewClick"_s] = [this, newGoods](const TDclEvent&) {
+        if (!FGoodsCombo)
+            return;
+        {
+            const QSignalBlocker block(FGoodsCombo);
+            FGoodsCombo->setCurrentIndex(FGoodsCombo->count() - 1);
+        }
+        FocusBox(FGoodsCombo);
+        newGoods();
+    };
 }
 
 bool TValueDocView::documentIdle() const {

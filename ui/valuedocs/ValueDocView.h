@@ -88,6 +88,16 @@ class TValueDocView : public TDocShowForm {
     void checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag);
     // The commodity code choice for the value, the autosave held meanwhile; the value's text after it.
     QString pickCommodityCode(TValue* code, bool exportFlag);
+    // The goods item of the linked declaration (FKOD_ARC and FMESTO of the document) for the current goods
+    // item: from the document manager's declaration when it is that one, else from the archive's goods
+    // table through a temporary declaration of the fill mode. A number another item carries (taken) is
+    // refused with the message and the choice offered again. The chosen number, 0 when none (or no
+    // source); with one, the item has taken the declaration item's data.
+    int takeDeclarationGoods(TArcDocument& doc, TArcAddition* current, int fillMode,
+                             const std::function<bool(int)>& taken, const QString& takenMessage);
+    // The handlers of the goods menu: delete the current or a numbered item, insert before the current or
+    // a numbered one, or a new one after all (the combo's "Новый" entry, then newGoods).
+    void installGoodsMenu(const std::function<void(int)>& deleteGoods, const std::function<void()>& newGoods);
     // Whether the document is idle (no load, bind or save running).
     bool documentIdle() const;
     // The text of a value label's change event ('new' when the event carries none).

@@ -45,35 +45,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class DtsViewTest : public ::testing::Test {
+class DtsViewTest : public valuedocstest::WindowTest {
   protected:
-    void SetUp() override {
-        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath, ArchiveFolderPath};
-        WorkDir = dir.folder() + u'/';
-        DbfDir = WorkDir;
-        ProgramDir = WorkDir;
-        SharedFolderPath = WorkDir;
-        ArchiveFolderPath = WorkDir;
-        CreateNsiBases(&owner_);
-        CreateSettings();
-        SharedFolderPath = WorkDir;
-        ValueDocBooks() = {};
-        valuedocstest::makeCurrencies(dir);
-    }
-    void TearDown() override {
-        form.reset();
-        ValueDocBooks() = {};
-        FreeDocManager();
-        CloseNsiTables();
-        NsiBases = {};
-        xbase::workAreas().closeAll();
-        DestroySettings();
-        WorkDir = saved_[0];
-        DbfDir = saved_[1];
-        ProgramDir = saved_[2];
-        SharedFolderPath = saved_[3];
-        ArchiveFolderPath = saved_[4];
-    }
+    void closeWindow() override { form.reset(); }
     // A new value declaration of the kind bound to a fresh window, as an import unless told.
     void open(int kind, int fillMode = 2) {
         if (kind == 21)
@@ -113,9 +87,6 @@ class DtsViewTest : public ::testing::Test {
     }
     TDts1Addition* goods(int n) const { return dts->Goods(n); }
 
-    treetest::TempDir dir;
-    QObject owner_;
-    QStringList saved_;
     std::unique_ptr<TDtsView> form;
     TDtsMainInternal* dts = nullptr;
     QStringList calls;

@@ -40,34 +40,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class KtsViewTest : public ::testing::Test {
+class KtsViewTest : public valuedocstest::WindowTest {
   protected:
-    void SetUp() override {
-        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath, ArchiveFolderPath};
-        WorkDir = dir.folder() + u'/';
-        DbfDir = WorkDir;
-        ProgramDir = WorkDir;
-        SharedFolderPath = WorkDir;
-        ArchiveFolderPath = WorkDir;
-        CreateNsiBases(&owner_);
-        CreateSettings();
-        SharedFolderPath = WorkDir;
-        ValueDocBooks() = {};
-        valuedocstest::makeCurrencies(dir);
-    }
-    void TearDown() override {
-        form.reset();
-        ValueDocBooks() = {};
-        CloseNsiTables();
-        NsiBases = {};
-        xbase::workAreas().closeAll();
-        DestroySettings();
-        WorkDir = saved_[0];
-        DbfDir = saved_[1];
-        ProgramDir = saved_[2];
-        SharedFolderPath = saved_[3];
-        ArchiveFolderPath = saved_[4];
-    }
+    void closeWindow() override { form.reset(); }
     // A correction of the fill mode (3: an import of the first kind) with the goods count.
     void open(int fillMode = 3, int goodsCount = 1) {
         form = std::make_unique<TfrmKTSView>();
@@ -105,9 +80,6 @@ class KtsViewTest : public ::testing::Test {
             *accepted = action;
     }
 
-    treetest::TempDir dir;
-    QObject owner_;
-    QStringList saved_;
     std::unique_ptr<TfrmKTSView> form;
     TKtsMainInternal* kts = nullptr;
 };

@@ -2,7 +2,14 @@
 // rates of the window's currencies (1 USD = 70, 1 EUR = 100) at a fixed cache date, and the country book.
 #pragma once
 
+#include "core/base/ProgramPaths.h"
+#include "core/data/NsiTables.h"
+#include "core/settings/Settings.h"
 #include "model/documents/ValKurs.h"
+#include "ui/docwindow/DocManager.h"
+#include "ui/valuedocs/ValueDocView.h"
+
+#include <gtest/gtest.h>
 #include "platform/rtl/DateTime.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
@@ -45,5 +52,44 @@ inline void makeCurrencies(treetest::TempDir& dir) {
     ValKurs().ClearCache();
     ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
 }
+
+// The folders of a private work folder, the reference bases and the settings for a value document window,
+// the books answered by the test; everything put back afterwards.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath, ArchiveFolderPath};
+        WorkDir = dir.folder() + u'/';
+        DbfDir = WorkDir;
+        ProgramDir = WorkDir;
+        SharedFolderPath = WorkDir;
+        ArchiveFolderPath = WorkDir;
+        CreateNsiBases(&owner_);
+        CreateSettings();
+        SharedFolderPath = WorkDir;
+        ValueDocBooks() = {};
+        makeCurrencies(dir);
+    }
+    void TearDown() override {
+        closeWindow();
+        ValueDocBooks() = {};
+        FreeDocManager();
+        CloseNsiTables();
+        NsiBases = {};
+        xbase::workAreas().closeAll();
+        DestroySettings();
+        WorkDir = saved_[0];
+        DbfDir = saved_[1];
+        ProgramDir = saved_[2];
+        SharedFolderPath = saved_[3];
+        ArchiveFolderPath = saved_[4];
+    }
+    // The fixture's window goes before the bases it reads.
+    virtual void closeWindow() = 0;
+
+    treetest::TempDir dir;
+    QObject owner_;
+    QStringList saved_;
+};
 
 }  // namespace valuedocstest

@@ -197,18 +197,8 @@ void TDtsView::goodsComboChange() {
     QComboBox* combo = FGoodsCombo;
     if (!doc || !combo)
         return;
-    QWidget* edited = editorVisible() ? FLastEditedBox.data() : nullptr;
-    if (editorVisible() || memoEditorVisible())
-        CommitEditor(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    combo->setEnabled(false);
-    struct Restore {
-        QComboBox* c;
-        ~Restore() {
-            c->setEnabled(true);
-            QApplication::restoreOverrideCursor();
-        }
-    } restore{combo};
+    TGoodsComboHold hold(*this);
+    QWidget* edited = hold.Edited;
     if (combo->currentIndex() == combo->count() - 1) {
         // A new goods item at the end, box 11 carried over from the current one.
         TDts1Addition* previous = doc->Goods(doc->CurrentItemIndex());
@@ -266,24 +256,7 @@ bool TDtsView::InsertGoodsItem(int position, bool silent) {
     if (!silent && AskOnceEx(u"InsertGoodNumber"_s, u"Вы действительно желаете вставить товар"_s, 3,
                              rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) != rtl::mrYes)
         return false;
-    FAutoSaving = true;
-    QWidget* focused = QApplication::focusWidget();
-    CommitEditor(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);
-    ShowStatusText(u" Обработка рабочих файлов ..."_s);
-    struct Restore {
-        TDtsView* w;
-        QWidget* focus;
-        ~Restore() {
-            QApplication::restoreOverrideCursor();
-            w->setEnabled(true);
-            w->ClearStatusText();
-            if (focus)
-                focus->setFocus();
-            w->FAutoSaving = false;
-        }
-    } restore{this, focused};
+    TGoodsCommandHold busy(*this, true);
     doc->InsertItem(FFieldDescTable ? int16_t(FFieldDescTable->workArea()) : int16_t(0), position);
     doc->SetCurrentItem(position);
     SetCurrentGoodsItem(doc->CurrentItem());
@@ -307,22 +280,7 @@ void TDtsView::DeleteGoods(int number) {
     if (AskOnce(u"DeleteGoodNumber"_s, u"Удалить из ДТС товар № "_s + QString::number(number), 3,
                 rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) != rtl::mrYes)
         return;
-    FAutoSaving = true;
-    QWidget* focused = QApplication::focusWidget();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        TDtsView* w;
-        QWidget* focus;
-        ~Restore() {
-            QApplication::restoreOverrideCursor();
-            if (w->Dts())
-                w->Dts()->SetState(dsIdle);
-            if (focus)
-                focus->setFocus();
-            w->FAutoSaving = false;
-        }
-    } restore{this, focused};
-    CommitEditor(false);
+    TGoodsCommandHold busy(*this, false);
     const bool last = number == doc->ItemCount();
     doc->DeleteItem(number, true);
     if (FGoodsCombo) {

@@ -303,18 +303,8 @@ void TfrmKTSView::goodsComboChange() {
     QComboBox* combo = FGoodsCombo;
     if (!doc || !combo)
         return;
-    QWidget* edited = editorVisible() ? FLastEditedBox.data() : nullptr;
-    if (editorVisible() || memoEditorVisible())
-        CommitEditor(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    combo->setEnabled(false);
-    struct Restore {
-        QComboBox* c;
-        ~Restore() {
-            c->setEnabled(true);
-            QApplication::restoreOverrideCursor();
-        }
-    } restore{combo};
+    TGoodsComboHold hold(*this);
+    QWidget* edited = hold.Edited;
     if (combo->currentIndex() == combo->count() - 1) {
         TKtsAdditionList* previous = Goods(doc->CurrentItemIndex());
         const int n = doc->ItemCount() + 1;
@@ -373,24 +363,7 @@ bool TfrmKTSView::InsertGoodsItem(int position, bool silent) {
         return false;
     bool copied = false;
     {
-        FAutoSaving = true;
-        QWidget* focused = QApplication::focusWidget();
-        CommitEditor(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        setEnabled(false);
-        ShowStatusText(u" Обработка рабочих файлов ..."_s);
-        struct Restore {
-            TfrmKTSView* w;
-            QWidget* focus;
-            ~Restore() {
-                QApplication::restoreOverrideCursor();
-                w->setEnabled(true);
-                w->ClearStatusText();
-                if (focus)
-                    focus->setFocus();
-                w->FAutoSaving = false;
-            }
-        } restore{this, focused};
+        TGoodsCommandHold busy(*this, true);
         doc->InsertItem(FFieldDescTable ? int16_t(FFieldDescTable->workArea()) : int16_t(0), position);
         if (TArchivModule* module = DocArchivModule())
             if (TLTable* back = module->Table(4); back && !back->GetNormalName().isEmpty())
@@ -428,23 +401,8 @@ void TfrmKTSView::DeleteGoods(int number) {
                 rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) != rtl::mrYes ||
         FAutoSaving)
         return;
-    FAutoSaving = true;
     const int countBefore = doc->ItemCount();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QWidget* focused = QApplication::focusWidget();
-    struct Restore {
-        TfrmKTSView* w;
-        QWidget* focus;
-        ~Restore() {
-            QApplication::restoreOverrideCursor();
-            if (w->Kts())
-                w->Kts()->SetState(dsIdle);
-            if (focus)
-                focus->setFocus();
-            w->FAutoSaving = false;
-        }
-    } restore{this, focused};
-    CommitEditor(false);
+    TGoodsCommandHold busy(*this, false);
     {
         TValueDocStateHold hold(doc, dsLoading);
         doc->DeleteItem(number, true);

@@ -338,3 +338,43 @@ TValueDocStateHold::~TValueDocStateHold() {
     if (doc_)
         doc_->SetState(before_);
 }
+
+TGoodsCommandHold::TGoodsCommandHold(TValueDocView& window, bool insertion)
+    : window_(window), focus_(QApplication::focusWidget()), insertion_(insertion) {
+    window_.FAutoSaving = true;
+    window_.CommitEditor(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (insertion_) {
+        window_.setEnabled(false);
+        window_.ShowStatusText(u" Обработка рабочих файлов ..."_s);
+    }
+}
+
+TGoodsCommandHold::~TGoodsCommandHold() {
+    QApplication::restoreOverrideCursor();
+    if (insertion_) {
+        window_.setEnabled(true);
+        window_.ClearStatusText();
+    }
+    if (TArcDocument* doc = window_.CurrentDocument())
+        doc->SetState(dsIdle);
+    if (focus_)
+        focus_->setFocus();
+    window_.FAutoSaving = false;
+}
+
+TGoodsComboHold::TGoodsComboHold(TValueDocView& window) : combo_(window.FGoodsCombo) {
+    if (window.editorVisible())
+        Edited = window.FLastEditedBox.data();
+    if (window.editorVisible() || window.memoEditorVisible())
+        window.CommitEditor(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (combo_)
+        combo_->setEnabled(false);
+}
+
+TGoodsComboHold::~TGoodsComboHold() {
+    if (combo_)
+        combo_->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}

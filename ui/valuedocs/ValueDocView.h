@@ -8,6 +8,7 @@
 #include "ui/docwindow/DocShowForm.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +62,8 @@ bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& ch
 
 class TValueDocView : public TDocShowForm {
     Q_OBJECT
+    friend class TGoodsComboHold;
+
   public:
     TValueDocView(const QString& className, QWidget* parent = nullptr);
 
@@ -117,6 +120,37 @@ class TValueDocStateHold {
   private:
     TArcDocument* doc_;
     uint8_t before_;
+};
+
+// A goods command's busy state: FAutoSaving set (no autosave and no second goods command meanwhile), the
+// focused control remembered, the box editor committed and the hourglass shown; an insertion also
+// disables the window and shows " Обработка рабочих файлов ...". All undone on every way out, the
+// document idle again.
+class TGoodsCommandHold {
+  public:
+    TGoodsCommandHold(TValueDocView& window, bool insertion);
+    ~TGoodsCommandHold();
+    TGoodsCommandHold(const TGoodsCommandHold&) = delete;
+    TGoodsCommandHold& operator=(const TGoodsCommandHold&) = delete;
+
+  private:
+    TValueDocView& window_;
+    QPointer<QWidget> focus_;
+    bool insertion_;
+};
+
+// The goods combo's change under way: the box editor committed, the combo disabled under the hourglass
+// until the end; the box that was being edited.
+class TGoodsComboHold {
+  public:
+    explicit TGoodsComboHold(TValueDocView& window);
+    ~TGoodsComboHold();
+    TGoodsComboHold(const TGoodsComboHold&) = delete;
+    TGoodsComboHold& operator=(const TGoodsComboHold&) = delete;
+    QWidget* Edited = nullptr;
+
+  private:
+    QPointer<QWidget> combo_;
 };
 
 // The windows join the window factory under their class names.

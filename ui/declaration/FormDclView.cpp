@@ -1,5 +1,7 @@
 #include "ui/declaration/FormDclView.h"
 #include "ui/declaration/DclParties.h"
+#include "ui/declaration/FormDclViewRates.h"
+#include "ui/declaration/Ranges.h"
 #include "ui/declaration/FormDclViewBack.h"
 #include "ui/declaration/FormDclViewGoods.h"
 
@@ -102,6 +104,7 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
     installRegimeHandlers();
     InstallPartyHandlers(*this);
     InstallPartyPanels(*this);
+    InstallRatesHandlers(*this);
     InstallBackHandlers(*this);
     InstallGoodsHandlers(*this);
     RolledPanels.clear();
@@ -523,4 +526,6 @@ void InstallDeclarationForms() {
     InstallTemporaryMonthsDialog();
     // The fill rules windows choose their regime in the regime book.
     SetRegimeChooser(ChooseRegimeFromBook);
+    // The goods items choose their rates in the rates and permits window.
+    InstallRatesWindow();
 }

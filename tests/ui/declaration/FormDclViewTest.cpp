@@ -44,6 +44,7 @@
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
 #include "ui/declaration/DocType.h"
+#include "ui/declaration/Ranges.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/shell/MainFormTalvir.h"
 
@@ -714,6 +715,10 @@ TEST_F(FormDclViewTest, TheFactoryMakesTheWindowForTheDeclarationKinds) {
         EXPECT_NE(dynamic_cast<TFormDclView*>(made.get()), nullptr) << kind;
         EXPECT_EQ(made->objectName(), u"TFormDclView"_s);
     }
+    // The goods items' rate choice opens the rates and permits window; the other tests go without it.
+    std::unique_ptr<TRateChoiceWindow> rates = TRateChoiceWindow::Create(nullptr);
+    EXPECT_NE(dynamic_cast<TfrmRanges*>(rates.get()), nullptr);
+    TRateChoiceWindow::SetFactory({});
 }
 
 TEST_F(FormDclViewTest, Box1DirectionAcceptsOnlyExportAndImportAndLocksEitherWay) {

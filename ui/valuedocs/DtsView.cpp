@@ -243,18 +243,12 @@ void TDtsView::goodsComboChange() {
         doc->BindCurrentItem(this);
     }
     doc->tzGR10a->BindControls(this);
-    combo->setEnabled(true);
-    combo->setFocus();
-    if (edited)
-        FocusBox(edited);
+    finishGoodsCombo(edited);
 }
 
 bool TDtsView::InsertGoodsItem(int position, bool silent) {
     TDtsMainInternal* doc = dts_;
-    if (!doc || FAutoSaving)
-        return false;
-    if (!silent && AskOnceEx(u"InsertGoodNumber"_s, u"Вы действительно желаете вставить товар"_s, 3,
-                             rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) != rtl::mrYes)
+    if (!doc || !confirmInsertGoods(silent))
         return false;
     TGoodsCommandHold busy(*this, true);
     doc->InsertItem(FFieldDescTable ? int16_t(FFieldDescTable->workArea()) : int16_t(0), position);

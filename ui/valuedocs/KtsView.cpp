@@ -348,18 +348,12 @@ void TfrmKTSView::goodsComboChange() {
         doc->tzGR03->BindControls(this);
     if (doc->tzGR05)
         doc->tzGR05->BindControls(this);
-    combo->setEnabled(true);
-    combo->setFocus();
-    if (edited)
-        FocusBox(edited);
+    finishGoodsCombo(edited);
 }
 
 bool TfrmKTSView::InsertGoodsItem(int position, bool silent) {
     TKtsMainInternal* doc = kts_;
-    if (!doc || FAutoSaving)
-        return false;
-    if (!silent && AskOnceEx(u"InsertGoodNumber"_s, u"Вы действительно желаете вставить товар"_s, 3,
-                             rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) != rtl::mrYes)
+    if (!doc || !confirmInsertGoods(silent))
         return false;
     bool copied = false;
     {

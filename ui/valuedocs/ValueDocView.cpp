@@ -7,6 +7,7 @@
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/ui/LTimer.h"
+#include "core/ui/AskOnce.h"
 #include "core/ui/Status.h"
 #include "core/ui/ValueDialogs.h"
 #include "model/declaration/DclMainInternal.h"
@@ -317,6 +318,22 @@ void TValueDocView::installGoodsMenu(const std::function<void(int)>& deleteGoods
         FocusBox(FGoodsCombo);
         newGoods();
     };
+}
+
+bool TValueDocView::confirmInsertGoods(bool silent) const {
+    if (!CurrentDocument() || FAutoSaving)
+        return false;
+    return silent || AskOnceEx(u"InsertGoodNumber"_s, u"Вы действительно желаете вставить товар"_s, 3,
+                               rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) == rtl::mrYes;
+}
+
+void TValueDocView::finishGoodsCombo(QWidget* edited) {
+    if (FGoodsCombo) {
+        FGoodsCombo->setEnabled(true);
+        FGoodsCombo->setFocus();
+    }
+    if (edited)
+        FocusBox(edited);
 }
 
 bool TValueDocView::documentIdle() const {

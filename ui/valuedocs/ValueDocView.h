@@ -101,6 +101,10 @@ class TValueDocView : public TDocShowForm {
     // The handlers of the goods menu: delete the current or a numbered item, insert before the current or
     // a numbered one, or a new one after all (the combo's "Новый" entry, then newGoods).
     void installGoodsMenu(const std::function<void(int)>& deleteGoods, const std::function<void()>& newGoods);
+    // A goods item may be inserted: no other goods command runs, and the user agrees unless silent.
+    bool confirmInsertGoods(bool silent) const;
+    // The goods combo after its change: enabled and focused, the box that was edited focused again.
+    void finishGoodsCombo(QWidget* edited);
     // Whether the document is idle (no load, bind or save running).
     bool documentIdle() const;
     // The text of a value label's change event ('new' when the event carries none).

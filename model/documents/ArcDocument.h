@@ -188,6 +188,9 @@ class TArcDocument : public TArcDocSetOrOne {
     QStringList Strings;
     // The edit handler of back-side tables, which GoToField calls for a table without a control.
     std::function<void(TGraphTable*)> OnEditBackTable;
+    // Nodes a back-side save changed (children of the document, not owned): the window shows them again
+    // through its controls and empties the queue.
+    std::vector<TGraphParent*> RedisplayQueue;
 
   protected:
     // Creates the optional rate-date value on the kind's rate-date field (kinds that have one).

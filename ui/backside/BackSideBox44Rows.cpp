@@ -319,6 +319,7 @@ void TFrmBackGtd::SyncCertificationRow(bool required, QList<int>* goodsList, con
             szTemp->post();
         }
         SaveBackSide(*this, back);
+        BindRedisplayQueue(document, document ? document->GetBoundForm() : nullptr);
         if (goodsList)
             *goodsList = GoodsList;
     } catch (...) {

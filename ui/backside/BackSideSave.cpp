@@ -55,12 +55,19 @@ QList<int> goodsNumbersOf(const TFrmBackGtd& editor, int kind) {
     return numbers;
 }
 
-void putMemo(TMemValue* memo, const QString& text, QObject* form) {
+// The node goes to the document's queue of nodes the window shows again.
+void queueRedisplay(TArcDocument* document, TGraphParent* node) {
+    if (document && node &&
+        std::find(document->RedisplayQueue.begin(), document->RedisplayQueue.end(), node) ==
+            document->RedisplayQueue.end())
+        document->RedisplayQueue.push_back(node);
+}
+
+void putMemo(TArcDocument* document, TMemValue* memo, const QString& text) {
     if (!memo)
         return;
     memo->SetText(text);
-    if (form)
-        memo->BindControls(form);
+    queueRedisplay(document, memo);
 }
 
 // The document's box 31 goods description and the car rows of goods item `goods` after a save of kind 3.
@@ -69,9 +76,8 @@ void composeCarTexts(TFrmBackGtd& editor, int goods, bool rebuilt, bool imageSho
     auto* item = document ? dynamic_cast<TAdditionList*>(document->Item(goods)) : nullptr;
     if (!item)
         return;
-    QObject* form = document->GetBoundForm();
     const QString image = editor.memBackPrint->toPlainText();
-    putMemo(item->CarBackMemo(), QString(), form);
+    putMemo(document, item->CarBackMemo(), QString());
     TMemValue* description = item->Description() ? item->Description()->GoodDesc() : nullptr;
     const TSettings* settings = Settings();
     const bool fullCopy = settings && settings->SetSpecial->FullCopyAvto->Value;
@@ -85,16 +91,16 @@ void composeCarTexts(TFrmBackGtd& editor, int goods, bool rebuilt, bool imageSho
     if (editor.Temp()->recordCount() < 2 || fullCopy) {
         if (rebuilt) {
             if (!imageShown)
-                putMemo(description, composed(1), form);
-            else if (description && form)
-                description->BindControls(form);
+                putMemo(document, description, composed(1));
+            else
+                queueRedisplay(document, description);
         } else if (imageShown) {
-            putMemo(item->CarBackMemo(), image, form);
+            putMemo(document, item->CarBackMemo(), image);
         }
         return;
     }
     if (imageShown)
-        putMemo(item->CarBackMemo(), image, form);
+        putMemo(document, item->CarBackMemo(), image);
     const bool empty = !description || description->GetText().trimmed().isEmpty();
     if (description && ((rebuilt && empty) ||
                         ShowMessageForm(u"Формировать лицевую и оборотную стороны ?"_s, mtConfirmation,
@@ -103,7 +109,7 @@ void composeCarTexts(TFrmBackGtd& editor, int goods, bool rebuilt, bool imageSho
                                          u"перезаписаны в соответствии с данными, внесенными на обороте."_s,
                                          u"\"Нет\" - данные на лицевой и оборотной сторонах останутся без изменений"_s},
                                         mbmYesNo) == 6))
-        putMemo(description, composed(0), form);
+        putMemo(document, description, composed(0));
 }
 
 // The document's back-sheet table that mirrors the kind's rows for goods item (or document) `goods`.
@@ -240,6 +246,15 @@ void appendRows(TFrmBackGtd& editor, TLTable& back, int kind, int goods, TBackSa
 
 }  // namespace
 
+void BindRedisplayQueue(TArcDocument* document, QObject* form) {
+    while (document && !document->RedisplayQueue.empty()) {
+        TGraphParent* node = document->RedisplayQueue.front();
+        document->RedisplayQueue.erase(document->RedisplayQueue.begin());
+        if (form)
+            node->BindControls(form);
+    }
+}
+
 QList<int> TFrmBackGtd::AskCopyTargets() {
     QList<int> kinds = {kind_};
     const QList<int>& candidates = BackSideKind(kind_).copyTargets;
@@ -317,7 +332,6 @@ uint8_t SaveBackSide(TFrmBackGtd& editor, TLTable& back) {
         goodsCount = std::max(goodsCount, int(goodsNumbersOf(editor, kind).size()));
     progress.SetMaxValue(std::max(1, temp.fieldCount() * goodsCount * int(kinds.size()) * int(temp.recordCount())));
 
-    QObject* form = document ? document->GetBoundForm() : nullptr;
     auto* dcl = dynamic_cast<TDclTypeDocument*>(document);
     const bool imageShown = editor.PrintedImage && !editor.memBackPrint->isHidden();
     const TSettings* settings = Settings();
@@ -352,13 +366,12 @@ uint8_t SaveBackSide(TFrmBackGtd& editor, TLTable& back) {
                             text = table ? ComposeVehicleDescription(*table, 0, QString(), -1, kind).value_or(QString())
                                          : QString();
                         }
-                        putMemo(own, text, form);
+                        putMemo(document, own, text);
                     } else {
                         const bool refer = settings && settings->SetSpecial->FillSmGraph->Value;
-                        putMemo(own,
+                        putMemo(document, own,
                                 refer ? u"СМ. ГРАФУ "_s + QString::number(BackSideKind(edited).box)
-                                      : editor.memBackPrint->toPlainText(),
-                                form);
+                                      : editor.memBackPrint->toPlainText());
                     }
                 }
                 if (kind == 3)
@@ -367,22 +380,21 @@ uint8_t SaveBackSide(TFrmBackGtd& editor, TLTable& back) {
                     if (auto* item = document ? dynamic_cast<TAdditionList*>(document->Item(goods)) : nullptr;
                         item && item->Back44() && item->Docs44() && item->Docs44()->FullMemo) {
                         // The compact box 44 is built from the rows: its front and the back-side remainder.
-                        putMemo(item->Docs44()->FullMemo, QString(), nullptr);
+                        putMemo(document, item->Docs44()->FullMemo, QString());
                         QStringList front, rest;
                         BuildGr44Text(*item->Back44(), true, front, rest);
-                        putMemo(item->Docs44()->FullMemo, front.join(u"\r\n"_s), form);
-                        putMemo(item->Memo44(), rest.join(u"\r\n"_s), form);
+                        putMemo(document, item->Docs44()->FullMemo, front.join(u"\r\n"_s));
+                        putMemo(document, item->Memo44(), rest.join(u"\r\n"_s));
                     }
                 if (kind == 8 && imageShown && dcl)
-                    putMemo(dcl->tzGR53BackPrt, editor.memBackPrint->toPlainText(), form);
+                    putMemo(document, dcl->tzGR53BackPrt, editor.memBackPrint->toPlainText());
                 appendRows(editor, back, kind, goods, undo, vehicleKinds ? &vids : nullptr);
             }
             if (vehicleKinds && dcl) {
                 TTransport* box = kind == 17 ? dcl->tzGR21 : dcl->tzGR18;
                 if (box && box->CodeVid) {
                     box->CodeVid->Code()->SetText(vids.join(u','));
-                    if (form)
-                        box->CodeVid->BindControls(form);
+                    queueRedisplay(document, box->CodeVid);
                 }
             }
         }

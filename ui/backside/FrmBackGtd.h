@@ -312,6 +312,10 @@ class TFrmBackGtd : public TGetForm {
 uint8_t OpenBackSideEditor(TArcDocument* document, TLTable& backTable, int goodsNumber, const QString* presetText,
                            int helpContext, const QString& helpFile, QList<int>* goodsList, int kind);
 
+// The nodes a back-side save changed bound to the form's controls, first to last, and the document's
+// queue emptied (without a form they are only dropped from it).
+void BindRedisplayQueue(TArcDocument* document, QObject* form);
+
 // A temporary table column's text as the rows store it: numbers in their shortest form with "." whatever
 // the locale (empty for none), dates in the short date format, other texts without trailing blanks.
 QString RowFieldText(const vcl::Field* field);

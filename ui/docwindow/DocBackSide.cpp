@@ -73,6 +73,8 @@ uint8_t TDocShowForm::EditBackSide(uint8_t kind, int helpContext, QList<int>* go
         RestoreFocus(control);
         throw;
     }
+    // What the editor changed in the document shows again in the window's controls.
+    BindRedisplayQueue(document, this);
     RestoreFocus(control);
     return result;
 }

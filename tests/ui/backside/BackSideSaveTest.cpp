@@ -131,6 +131,13 @@ TEST_F(BackSideSaveTest, Box18CopiedToBox21WithTheVehicleKindsOfBoxes25And26) {
     EXPECT_EQ(doc.tzGR21->CodeVid->Code()->GetText(), u"30,31"_s);
     EXPECT_EQ(doc.tzGR18->CodeVid->Code()->GetText(), u"30,31"_s);
     EXPECT_EQ(doc.tzGR21BMemo->GetText().trimmed(), u"СМ. ГРАФУ 18"_s);
+    // The changed values wait for the window to show them.
+    const std::vector<TGraphParent*>& queued = doc.RedisplayQueue;
+    for (TGraphParent* node : std::initializer_list<TGraphParent*>{doc.tzGR18BMemo, doc.tzGR21BMemo,
+                                                                    doc.tzGR21->CodeVid, doc.tzGR18->CodeVid})
+        EXPECT_NE(std::find(queued.begin(), queued.end(), node), queued.end());
+    BindRedisplayQueue(&doc, nullptr);
+    EXPECT_TRUE(doc.RedisplayQueue.empty());
     const QStringList rows = stored();
     QStringList ofKind;
     for (const QString& r : rows)

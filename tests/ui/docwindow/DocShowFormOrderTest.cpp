@@ -6,6 +6,8 @@
 #include "model/boxes/BackRowsTestSupport.h"
 #include "model/documents/ArchivModule.h"
 #include "support/FormScript.h"
+#include "ui/backside/BackSideHooks.h"
+#include "ui/backside/FrmBackGtd.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -46,14 +48,14 @@ std::function<void(QDialog&)> moveLine(QStringList& shown, int from, int to) {
     };
 }
 
-class DocGoodsOrderTest : public ::testing::Test {
+class DocShowFormOrderTest : public ::testing::Test {
   protected:
     void SetUp() override { CreateSettings(); }
     void TearDown() override { DestroySettings(); }
     Folders folders;
 };
 
-TEST_F(DocGoodsOrderTest, MovingTheLastItemToTheFrontRenumbersItemsAndBackRows) {
+TEST_F(DocShowFormOrderTest, MovingTheLastItemToTheFrontRenumbersItemsAndBackRows) {
     folders.describe(7);
     TArchSlot backSlot;
     ArchiveSlots().GetSlot(7 + 2, backSlot);
@@ -95,6 +97,27 @@ TEST_F(DocGoodsOrderTest, MovingTheLastItemToTheFrontRenumbersItemsAndBackRows) 
     script.act([](QDialog& dialog) { static_cast<TfrmGetCombo&>(dialog).btnCancel->click(); });
     form.ChangeGoodsOrder();
     EXPECT_EQ(doc->item(1), third);
+}
+
+TEST_F(DocShowFormOrderTest, TheBackSideCommandShowsWhatTheSaveChanged) {
+    folders.describe(7);
+    TArchSlot backSlot;
+    ArchiveSlots().GetSlot(7 + 2, backSlot);
+    backrows::makeBackTable(folders.dir.path() + "/" + backSlot.WorkTable.toStdString(), {});
+    auto* doc = new CodedDoc;
+    doc->addItem();
+    TestForm form(1);
+    form.FDocKind = 7;
+    form.BindDocument(doc);
+    BackSideHooks().Save = [doc](TFrmBackGtd&, TLTable&) -> uint8_t {
+        doc->RedisplayQueue.push_back(doc->sender);
+        return 1;
+    };
+    form_script::FormScript script;
+    script.act([](QDialog& dialog) { dialog.done(1); });
+    EXPECT_EQ(form.EditBackSide(uint8_t(6), 0, nullptr), 1);
+    BackSideHooks().Save = nullptr;
+    EXPECT_TRUE(doc->RedisplayQueue.empty());
 }
 
 }  // namespace

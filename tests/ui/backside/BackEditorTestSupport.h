@@ -17,6 +17,17 @@
 
 namespace backeditor {
 
+// The editor prepared over a new back table at path holding recs, for a document of the test's own.
+inline TFrmBackGtd& openBackEditor(std::unique_ptr<TFrmBackGtd>& window, TArcDocument& document, TLTable& back,
+                                   const std::string& path, int kind, const std::vector<backrows::Rec>& recs,
+                                   int goods) {
+    backrows::makeBackTable(path, recs);
+    backrows::pointAt(back, path);
+    window = std::make_unique<TFrmBackGtd>();
+    EXPECT_TRUE(window->PrepareEditor(&document, back, goods, nullptr, kind));
+    return *window;
+}
+
 // A box 44 row in the editor's field panel, new (append) or the current one, as the panel shows it
 // without the box 44 documents dialog.
 inline void box44PanelRow(TFrmBackGtd& w, bool isNew = true) {
@@ -33,11 +44,7 @@ class BackEditorTest : public ::testing::Test {
     TFrmBackGtd& openEditor(int kind, const std::vector<backrows::Rec>& recs, int goods = 1) {
         if (window)
             window->ReleaseBackTable();
-        backrows::makeBackTable(path, recs);
-        backrows::pointAt(back, path);
-        window = std::make_unique<TFrmBackGtd>();
-        EXPECT_TRUE(window->PrepareEditor(&doc, back, goods, nullptr, kind));
-        return *window;
+        return openBackEditor(window, doc, back, path, kind, recs, goods);
     }
     vcl::PictureEdit* entry(const QString& field) const {
         return window->findChild<vcl::PictureEdit*>(QStringLiteral("edFld") + field);

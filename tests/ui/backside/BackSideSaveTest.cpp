@@ -18,6 +18,7 @@
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 #include "support/FormScript.h"
+#include "BackEditorTestSupport.h"
 #include "ui/backside/BackSideHooks.h"
 
 #include <QPlainTextEdit>
@@ -51,12 +52,7 @@ class BackSideSaveTest : public goodstest::GoodsTest {
         goodstest::GoodsTest::TearDown();
     }
     TFrmBackGtd& open(TArcDocument& document, int kind, const std::vector<Rec>& recs, int goods = 1) {
-        const std::string path = dir.file("BACK.DBF");
-        backrows::makeBackTable(path, recs);
-        backrows::pointAt(back, path);
-        window = std::make_unique<TFrmBackGtd>();
-        EXPECT_TRUE(window->PrepareEditor(&document, back, goods, nullptr, kind));
-        return *window;
+        return backeditor::openBackEditor(window, document, back, dir.file("BACK.DBF"), kind, recs, goods);
     }
     void addRow(const QStringList& pairs) {
         TSouz& temp = *window->Temp();

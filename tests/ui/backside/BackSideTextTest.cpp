@@ -63,12 +63,7 @@ class BackSideTextTest : public goodstest::GoodsTest {
         goodstest::GoodsTest::TearDown();
     }
     TFrmBackGtd& open(TArcDocument& document, int kind, const std::vector<Rec>& recs, int goods = 1) {
-        const std::string path = dir.file("BACK.DBF");
-        backrows::makeBackTable(path, recs);
-        backrows::pointAt(back, path);
-        window = std::make_unique<TFrmBackGtd>();
-        EXPECT_TRUE(window->PrepareEditor(&document, back, goods, nullptr, kind));
-        return *window;
+        return backeditor::openBackEditor(window, document, back, dir.file("BACK.DBF"), kind, recs, goods);
     }
     TLTable back;
     std::unique_ptr<TFrmBackGtd> window;

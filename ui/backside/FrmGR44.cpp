@@ -65,6 +65,13 @@ bool openGr44Book(TSouz& table, const QString& name) {
     return table.TryOpen(message) == orDone;
 }
 
+// The book filtered to the records of a document code, on the first of them; false when there is none.
+bool gr44FindCode(TSouz& book, const QString& code) {
+    book.setFilter(u"CODE=="_s + XbaseLiteralText(code));
+    book.first();
+    return !book.eof();
+}
+
 void gr44Message(const QString& text) {
     ShowMessageForm(QString(), mtError, {text}, ButtonMask(bkOk));
 }
@@ -275,9 +282,7 @@ bool TfrmGR44::BuildForm(const QString& code, bool keepValues) {
             gr44Message(u"Ошибка в модуле GETFIELDS. Не могу открыть таблицу DOCS_44.DBF"_s);
             return false;
         }
-        book.setFilter(u"CODE=="_s + XbaseLiteralText(code));
-        book.first();
-        if (book.eof()) {
+        if (!gr44FindCode(book, code)) {
             DocumentFound = false;
             gr44Message(u"Выбранного документа не найдено !!!"_s);
             isVisible() ? reject() : void(closeOnShow_ = true);
@@ -304,9 +309,7 @@ bool TfrmGR44::BuildForm(const QString& code, bool keepValues) {
             gr44Message(u"Не могу открыть таблицу DOCS_44_DC.DBF"_s);
             return false;
         }
-        captions.setFilter(u"CODE=="_s + XbaseLiteralText(code));
-        captions.first();
-        if (captions.eof()) {
+        if (!gr44FindCode(captions, code)) {
             captions.setFilter(u"N_STR="_s + QString::number(line_) + u" .AND. N_SUBSTR="_s + QString::number(subline_) +
                                u" .AND. empty(trim(CODE))"_s);
             captions.first();
@@ -458,12 +461,7 @@ void TfrmGR44::loadLine() {
     bool known = sevenDigits(code_);
     if (known) {
         TSouz book;
-        known = openGr44Book(book, u"DOCS_44.DBF"_s);
-        if (known) {
-            book.setFilter(u"CODE=="_s + XbaseLiteralText(code_));
-            book.first();
-            known = !book.eof();
-        }
+        known = openGr44Book(book, u"DOCS_44.DBF"_s) && gr44FindCode(book, code_);
     }
     if (!known) {
         gr44Message(u"Код документа не найден. Произведите выбор необходимого документа из существующей базы данных."_s);

@@ -57,7 +57,7 @@ class TBackHeading : public QWidget {
 }  // namespace
 
 void TDocShowForm::prepareBackMenu() {
-    if (!CanPrintDocKind(uint8_t(FDocKind)))
+    if (FBackMenuItem || FBackPopup || !CanPrintDocKind(uint8_t(FDocKind)))
         return;
     QMenu* backMenu = nullptr;
     FBackMenuItem = findChild<QAction*>(u"mnuBack"_s);

@@ -30,7 +30,6 @@
 
 #include <QAbstractButton>
 #include <QDate>
-#include <QMetaMethod>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,11 +57,11 @@ TValue* ControlValue(TDocShowForm& form, QObject* control, int from, int kind) {
 
 namespace {
 
-// Reads whether a signal of any object has a receiver: the test is protected in the object base, so a
+// Reads how many receivers a button's click has: the count is protected in the object base, so a
 // derived class names it and the call goes through the member pointer.
 struct PickerSignalProbe : QObject {
-    static bool connected(const QObject* object, const QMetaMethod& signal) {
-        return (object->*(&PickerSignalProbe::isSignalConnected))(signal);
+    static int clickReceivers(const QAbstractButton* button) {
+        return (button->*(&PickerSignalProbe::receivers))(SIGNAL(clicked(bool)));
     }
 };
 
@@ -133,13 +132,16 @@ void BoxButtonClick(TDocShowForm& form, QObject* sender) {
 }
 
 void ConnectBoxButtons(TDocShowForm& form) {
-    static const QMetaMethod clicked = QMetaMethod::fromSignal(&QAbstractButton::clicked);
     for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
         if (!button->objectName().startsWith(u"abtn"_s, Qt::CaseInsensitive) ||
-            PickerSignalProbe::connected(button, clicked))
+            PickerSignalProbe::clickReceivers(button) > 0)
             continue;
-        QObject::connect(button, &QAbstractButton::clicked, &form,
-                         [&form, button] { BoxButtonClick(form, button); });
+        // A form may give the button its handler after the window is set up: the default one then
+        // steps aside.
+        QObject::connect(button, &QAbstractButton::clicked, &form, [&form, button] {
+            if (PickerSignalProbe::clickReceivers(button) == 1)
+                BoxButtonClick(form, button);
+        });
     }
 }
 
@@ -283,6 +285,11 @@ bool PickDate(TDocShowForm& form, QObject* sender, bool byName) {
     else
         value = form.EditedValue();
     return PickDateOfValue(form, value, qobject_cast<QWidget*>(sender));
+}
+
+void TDocShowForm::PickDate(TValue* value) {
+    const bool editing = FEditor && !FEditor->isHidden() && value && value == currentValue_;
+    PickDateOfValue(*this, value, editing ? FEditor : nullptr);
 }
 
 bool PickPaymentKind(const QString& currentText, int listKind, QString& outText, bool clearingAllowed) {

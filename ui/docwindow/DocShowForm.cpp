@@ -30,6 +30,7 @@
 #include "platform/win/IniFile.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/docwindow/DocManager.h"
+#include "ui/docwindow/DocPickers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -573,6 +574,8 @@ void TDocShowForm::Loaded() {
             if (auto* item = vcl::findComponentAs<QAction>(this, QString::fromLatin1(name)))
                 item->setVisible(false);
         checkBoxLabels();
+        // Picker buttons the form gave no handler of their own choose their picker by the box item.
+        ConnectBoxButtons(*this);
     }
     THelpBtnForm::Loaded();
 }

@@ -699,8 +699,6 @@ bool TDocShowForm::AutoPickOnEnter() {
     return false;
 }
 
-void TDocShowForm::PickDate(TValue*) {}
-
 void TDocShowForm::ShowBoxNote(QWidget* box) {
     if (!box || FReportBound || FNoBoxNotes)
         return;

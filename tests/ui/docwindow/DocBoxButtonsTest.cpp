@@ -1,26 +1,25 @@
 // The default handler of the document window's picker buttons over a document of box items (country,
 // customs office, reference pair, document line, date, plain text), the bank details dialog and the
 // currency book, each worked through the scripted user.
-#include "DocWindowTestSupport.h"
+#include "DocPickerSupport.h"
 
 #include "core/data/NsiTables.h"
-#include "core/ui/ApolloGrid.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/Schet.h"
 #include "model/declaration/InfoLine.h"
 #include "model/documents/Valute.h"
 #include "model/tree/SpravValue.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
-#include "refdata/books/BooksFixture.h"
-#include "refdata/books/Sprav.h"
 #include "refdata/rates/BookFixture.h"
 #include "refdata/rates/frmGetVal.h"
 #include "support/FormScript.h"
 #include "ui/docwindow/DocPickers.h"
 #include "ui/shell/BankForm.h"
 
+#include <QCalendarWidget>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -61,14 +60,8 @@ class ButtonDoc : public TestDoc {
     TValue* text;
 };
 
-class DocBoxButtonsTest : public books_test::BooksFixture {
+class DocBoxButtonsTest : public PickerFixture<ButtonDoc> {
   protected:
-    DocBoxButtonsTest() {
-        ProgramDir = WorkDir;
-        ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
-        doc = new ButtonDoc;
-        form.BindDocument(doc);
-    }
     ~DocBoxButtonsTest() override { SetSpravBrowser({}); }
     // A picker button of the window for a value's field.
     QToolButton* button(const TValue* value) {
@@ -76,18 +69,6 @@ class DocBoxButtonsTest : public books_test::BooksFixture {
         b->setObjectName(u"abtn"_s + value->StoredFieldName());
         return b;
     }
-    void onBook(std::function<void(TfrmSprav&)> work) {
-        script.act([work](QDialog& d) { work(static_cast<TfrmSprav&>(d)); });
-    }
-    static void choose(TfrmSprav& b, uint32_t rec) {
-        b.grdBase->GotoRecord(rec);
-        b.szBase->go(rec);
-        b.acChoiceExecute();
-    }
-
-    TestForm form{1};
-    ButtonDoc* doc = nullptr;
-    form_script::FormScript script;
 };
 
 TEST_F(DocBoxButtonsTest, CountryButtonOpensTheBookTitledWithTheBoxCaption) {
@@ -175,6 +156,20 @@ TEST_F(DocBoxButtonsTest, DateButtonOpensTheCalendarAndOtherValuesNothing) {
     none.setObjectName(u"abtnNOSUCH"_s);
     BoxButtonClick(form, &none);
     EXPECT_EQ(script.asked().size(), 1u);
+}
+
+TEST_F(DocBoxButtonsTest, CalendarOfTheEditedBoxShowsTheDateInTheEditor) {
+    doc->sender->Description().FieldType = u'D';
+    form.show();
+    form.MyExtLabelClick(form.box);
+    ASSERT_EQ(form.EditedValue(), doc->sender);
+    script.act([](QDialog& d) {
+        d.findChild<QCalendarWidget*>()->setSelectedDate(QDate(2024, 5, 17));
+        d.accept();
+    });
+    form.PickDate(doc->sender);
+    EXPECT_EQ(doc->sender->GetText(), u"17.05.2024"_s);
+    EXPECT_EQ(form.FEditor->value(), u"17.05.2024"_s);
 }
 
 TEST_F(DocBoxButtonsTest, ButtonsWithoutAHandlerGetTheDefaultOne) {

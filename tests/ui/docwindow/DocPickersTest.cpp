@@ -1,9 +1,8 @@
 // The document window's pickers over fixture books worked by the scripted user: the generic reference
 // picker and its family, the organisation blocks filled from the domestic and foreign books, the country
 // and category books, the calendar, the kind of payment, the delivery terms and the OKPO check.
-#include "DocWindowTestSupport.h"
+#include "DocPickerSupport.h"
 
-#include "core/ui/ApolloGrid.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/RegTamNo.h"
 #include "model/boxes/Units.h"
@@ -16,9 +15,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "refdata/books/BooksFixture.h"
 #include "refdata/books/OrgBooks.h"
-#include "support/FormScript.h"
 #include "ui/docwindow/DocPickers.h"
 
 #include <QCalendarWidget>
@@ -33,24 +30,8 @@ using namespace docwindow_test;
 
 namespace {
 
-class DocPickersTest : public books_test::BooksFixture {
+class DocPickersTest : public PickerFixture<TDclMainInternal> {
   protected:
-    DocPickersTest() {
-        ProgramDir = WorkDir;
-        ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
-        doc = new TDclMainInternal;
-        form.BindDocument(doc);
-    }
-    void onBook(std::function<void(TfrmSprav&)> work) {
-        script.act([work](QDialog& d) { work(static_cast<TfrmSprav&>(d)); });
-    }
-    static void choose(TfrmSprav& b, uint32_t rec) {
-        b.grdBase->GotoRecord(rec);
-        b.szBase->go(rec);
-        b.acChoiceExecute();
-    }
-    static void cancel(TfrmSprav& b) { b.acExitExecute(); }
-
     // Two organisations: a branch by its head's name with a second address in parts, and a head
     // organisation whose second address is one text. The book lacks NOMR3 and OGRN.
     void makeDomesticBook() {
@@ -79,9 +60,6 @@ class DocPickersTest : public books_test::BooksFixture {
                   {{u"10005000"_s, u"Московская"_s}}, {{"CODE", "CODE"}});
     }
 
-    TestForm form{1};
-    TDclMainInternal* doc = nullptr;
-    form_script::FormScript script;
 };
 
 // A reference pair of the tests that looks nothing up itself, so what a picker writes stays to be seen.

@@ -505,22 +505,27 @@ void ChooseCurrencyOfButton(TDocShowForm& form, QObject* button) {
 
 // --- category and OKATO ------------------------------------------------------------------------------------
 
-void PickEnterpriseCategory(TDocShowForm& form, TValue* value) {
+namespace {
+
+// A code book that answers the key it was given when nothing was chosen: the value takes the answer.
+void pickCodeOfBook(TDocShowForm& form, TValue* value,
+                    void (*select)(const QString& key, QString& name, QString& code)) {
     if (!value)
         return;
     QString name, code;
-    SelectEnterpriseCategory(value->GetText(), name, code);
+    select(value->GetText(), name, code);
     value->SetText(code);
     form.RebindNode(value);
 }
 
+}  // namespace
+
+void PickEnterpriseCategory(TDocShowForm& form, TValue* value) {
+    pickCodeOfBook(form, value, SelectEnterpriseCategory);
+}
+
 void PickOkatoCode(TDocShowForm& form, TValue* value) {
-    if (!value)
-        return;
-    QString name, code;
-    SelectOkatoCode(value->GetText(), name, code);
-    value->SetText(code);
-    form.RebindNode(value);
+    pickCodeOfBook(form, value, SelectOkatoCode);
 }
 
 // --- code checks -------------------------------------------------------------------------------------------

@@ -761,6 +761,44 @@ void TfrmKTSView::CostSplit(QObject* sender) {
     RunKtsCostSplit(*doc, nullptr, QString(), !FOpened);
 }
 
+// --- Countries of origin ------------------------------------------------------------------------------
+
+namespace {
+
+bool ktsOriginFixed(const TCountry* box16) {
+    const QString name = box16 ? box16->NameValue()->GetText().toUpper() : QString();
+    return name.contains(u"РАЗНЫЕ"_s) || name.contains(u"ОЭЗ"_s);
+}
+
+}  // namespace
+
+void TfrmKTSView::UpdateOriginSummary() {
+    TKtsMainInternal* doc = kts_;
+    TKtsAdditionList* item = doc ? Goods(doc->CurrentItemIndex()) : nullptr;
+    if (!item || !item->Country34() || !doc->tzGR16 || ktsOriginFixed(doc->tzGR16))
+        return;
+    bool same = true;
+    const QString code = item->Country34()->Code()->GetText().trimmed();
+    for (int n = 1; n <= doc->ItemCount(); ++n)
+        if (TKtsAdditionList* g = Goods(n); g && g->Country34() && g->Country34()->Code()->GetText().trimmed() != code)
+            same = false;
+    doc->tzGR16->NameValue()->SetText(same ? item->Country34()->NameValue()->GetText() : u"РАЗНЫЕ"_s);
+}
+
+void TfrmKTSView::SetGoodsOriginCountry(const QString& code) {
+    TKtsMainInternal* doc = kts_;
+    if (!doc)
+        return;
+    const int remembered = doc->CurrentItemIndex();
+    for (int n = 1; n <= doc->ItemCount(); ++n) {
+        doc->SetCurrentItem(n);
+        if (TKtsAdditionList* g = Goods(n); g && g->Country34())
+            g->Country34()->Code()->SetText(code);
+    }
+    doc->SetCurrentItem(remembered);
+    SetCurrentGoodsItem(doc->CurrentItem());
+}
+
 // --- Other boxes -----------------------------------------------------------------------------------------
 
 void TfrmKTSView::preference(QObject* button) {
@@ -1134,6 +1172,29 @@ void TfrmKTSView::installHandlers() {
         TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
         if (item && item->Good())
             pickCommodityCode(item->Good()->Code(), kts_->IsExport());
+    };
+    Handlers[u"abtnCountry34Click"_s] = [this](const TDclEvent&) {
+        TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
+        if (!item || !item->Country34() ||
+            !ChooseCountry(*this, item->Country34(), u"Графа 34 - Страна происхожд.товара"_s, QString()))
+            return;
+        UpdateOriginSummary();
+        if (kts_->tzGR16)
+            kts_->tzGR16->BindControls(this);
+        item->Country34()->BindControls(this);
+    };
+    Handlers[u"dbeFV16HaveChanged"_s] = [this](const TDclEvent&) {
+        if (!kts_ || !kts_->tzGR16)
+            return;
+        if (!ktsOriginFixed(kts_->tzGR16) && !kts_->tzGR16->NameValue()->GetText().trimmed().isEmpty())
+            SetGoodsOriginCountry(kts_->tzGR16->Code()->GetText());
+        if (kts_->GetState() == dsBinding)
+            return;
+        RunHandler(u"GR47HaveChanged"_s, nullptr);
+        if (TKtsAdditionList* item = Goods(kts_->CurrentItemIndex()); item && item->Country34()) {
+            TValueDocStateHold hold(kts_, dsBinding);
+            item->Country34()->BindControls(this);
+        }
     };
     Handlers[u"abtnPrefClick"_s] = [this](const TDclEvent& e) { preference(e.Sender); };
     Handlers[u"abtnFV31_PWRNClick"_s] = [this](const TDclEvent&) { powerUnit(); };

@@ -43,6 +43,10 @@ class TfrmKTSView : public TValueDocView {
     // Box 47 of the current item or of all by the tag (see the menu); the split of the value.
     void CalcBox47(int tag);
     void CostSplit(QObject* sender);
+    // Box 16 after a box 34 choice: the one country of all goods items, else "РАЗНЫЕ" (a box 16 of
+    // "РАЗНЫЕ" or "ОЭЗ" stays); and box 16's country written into box 34 of every goods item.
+    void UpdateOriginSummary();
+    void SetGoodsOriginCountry(const QString& code);
 
     // The messages of the window, for tests to answer.
     static const QString kGoodsTaken;

@@ -422,6 +422,32 @@ TEST_F(KtsViewTest, AnExportsDutyPreferenceIsSetWithoutTheBook) {
     EXPECT_EQ(asked.Caption, u"Преференции для НДС"_s);
 }
 
+TEST_F(KtsViewTest, Box16FollowsTheGoodsCountriesAndGivesThemItsOwn) {
+    open(3, 2);
+    // The countries are set as a load sets them, without the model's own rules.
+    const auto set = [this](TCountry* country, const QString& code, const QString& name) {
+        TValueDocStateHold hold(kts, dsLoading);
+        country->Code()->SetText(code);
+        country->NameValue()->SetText(name);
+    };
+    set(goods(1)->Country34(), u"156"_s, u"КИТАЙ"_s);
+    set(goods(2)->Country34(), u"156"_s, u"КИТАЙ"_s);
+    set(kts->tzGR16, u"643"_s, u"РОССИЯ"_s);
+    form->UpdateOriginSummary();
+    EXPECT_EQ(kts->tzGR16->NameValue()->GetText(), u"КИТАЙ"_s);
+    set(goods(2)->Country34(), u"643"_s, u"РОССИЯ"_s);
+    form->UpdateOriginSummary();
+    EXPECT_EQ(kts->tzGR16->NameValue()->GetText(), u"РАЗНЫЕ"_s);
+    // A box 16 of "РАЗНЫЕ" stays and gives the goods nothing.
+    set(goods(2)->Country34(), u"156"_s, u"КИТАЙ"_s);
+    form->UpdateOriginSummary();
+    EXPECT_EQ(kts->tzGR16->NameValue()->GetText(), u"РАЗНЫЕ"_s);
+    form->SetGoodsOriginCountry(u"643"_s);
+    EXPECT_EQ(goods(1)->Country34()->Code()->GetText(), u"643"_s);
+    EXPECT_EQ(goods(2)->Country34()->Code()->GetText(), u"643"_s);
+    EXPECT_EQ(kts->CurrentItemIndex(), 1);
+}
+
 TEST_F(KtsViewTest, TheFactoryMakesTheWindowForKind14) {
     InstallValueDocForms();
     std::unique_ptr<TDocShowForm> made(CreateDocumentForm(14, 0));

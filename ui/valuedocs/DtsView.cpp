@@ -25,6 +25,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "refdata/books/OrgBooks.h"
 #include "refdata/books/PersonCards.h"
 #include "refdata/books/Pickers.h"
@@ -80,6 +81,9 @@ TDtsView::TDtsView(int kind, QWidget* parent)
             link->installEventFilter(this);
             handlerNames_.append(u"dbeFKOD_ARCDblClick"_s);
         }
+    // A key typed into the box editor over a yes/no or method box marks it.
+    if (FEditor)
+        FEditor->installEventFilter(this);
     handlerNames_.append({u"FormShow"_s, u"FormKeyPress"_s});
 }
 
@@ -148,7 +152,7 @@ bool TDtsView::eventFilter(QObject* watched, QEvent* event) {
         RunHandler(u"dbeFKOD_ARCDblClick"_s, watched);
         return true;
     }
-    if (event->type() == QEvent::KeyPress && markBox_ && (editorVisible() || memoEditorVisible())) {
+    if (event->type() == QEvent::KeyPress && watched == FEditor && markBox_ && editorVisible()) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).isPrint() && MarkBoxKey(text.at(0)))
             return true;
@@ -157,12 +161,9 @@ bool TDtsView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TDtsView::MarkBoxKey(QChar) {
-    if (!markBox_ || !editorVisible())
+    if (!markBox_ || !editorVisible() || !FEditor)
         return false;
-    if (TValue* value = EditedValue()) {
-        value->SetText(u"X"_s);
-        value->BindControls(this);
-    }
+    FEditor->setText(u"X"_s);
     GoToNextBox(1, false);
     return true;
 }

@@ -21,6 +21,7 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "refdata/books/OrgBooks.h"
 #include "refdata/books/Pickers.h"
 #include "support/FormScript.h"
@@ -33,7 +34,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QStackedWidget>
 
@@ -496,6 +499,24 @@ TEST_F(DtsViewTest, ACodeMissingFromTheClassifierIsAskedAbout) {
     EXPECT_EQ(type(u"8703"_s).second, u"8703210001"_s);
     EXPECT_TRUE(type(QString()).first);
     EXPECT_EQ(answers.questions().size(), 1u);
+}
+
+TEST_F(DtsViewTest, AnyKeyInAYesNoBoxMarksItX) {
+    open(21);
+    form->show();
+    auto* yes = child<TExtLabelVar>(u"dbeFS7AA"_s);
+    form->FNotebook->setCurrentIndex(1);
+    form->MyExtLabelClick(yes);
+    EXPECT_TRUE(form->MarkBoxFlag());
+    if (!form->FEditor->isVisible())
+        form->FocusBox(yes);
+    ASSERT_TRUE(form->FEditor->isVisible());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s);
+    QApplication::sendEvent(form->FEditor, &press);
+    EXPECT_EQ(dts->tzGR07a->Yes->GetText(), u"X"_s);
+    // Another box clears the flag.
+    form->MyExtLabelClick(child<TExtLabelVar>(u"dbeFS7BC"_s));
+    EXPECT_FALSE(form->MarkBoxFlag());
 }
 
 TEST_F(DtsViewTest, FormTwosLinkNumberDialogSetsTheLink) {

@@ -308,6 +308,12 @@ void TValueDocView::installGoodsMenu(const std::function<void(int)>& deleteGoods
         if (const TArcDocument* doc = CurrentDocument())
             InsertGoodsItem(doc->CurrentItemIndex(), false);
     };
+    // Going to an item the user picks, and an item taken over from another document of the kind.
+    Handlers[u"mnuGoodGotoClick"_s] = [this](const TDclEvent&) { GoToGoods(0); };
+    Handlers[u"mnuGoodInsOtherClick"_s] = [this](const TDclEvent&) {
+        if (const TArcDocument* doc = CurrentDocument())
+            AddGoodsFromArchive(doc->Kind());
+    };
     Handlers[u"mnuGoodInsNewClick"_s] = [this, newGoods](const TDclEvent&) {
         if (!FGoodsCombo)
             return;

@@ -98,8 +98,9 @@ class TValueDocView : public TDocShowForm {
     // source); with one, the item has taken the declaration item's data.
     int takeDeclarationGoods(TArcDocument& doc, TArcAddition* current, int fillMode,
                              const std::function<bool(int)>& taken, const QString& takenMessage);
-    // The handlers of the goods menu: delete the current or a numbered item, insert before the current or
-    // a numbered one, or a new one after all (the combo's "Новый" entry, then newGoods).
+    // The handlers of the goods menu: go to an item, delete the current or a numbered item, insert before
+    // the current or a numbered one, a new one after all (the combo's "Новый" entry, then newGoods), or
+    // one from another document of the kind.
     void installGoodsMenu(const std::function<void(int)>& deleteGoods, const std::function<void()>& newGoods);
     // A goods item may be inserted: no other goods command runs, and the user agrees unless silent.
     bool confirmInsertGoods(bool silent) const;

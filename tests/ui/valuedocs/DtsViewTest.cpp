@@ -29,6 +29,7 @@
 #include "ValueDocsFixture.h"
 #include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocFormStandIn.h"
+#include "ui/docwindow/DocGoodsItems.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/docwindow/DocManager.h"
 
@@ -499,6 +500,19 @@ TEST_F(DtsViewTest, ACodeMissingFromTheClassifierIsAskedAbout) {
     EXPECT_EQ(type(u"8703"_s).second, u"8703210001"_s);
     EXPECT_TRUE(type(QString()).first);
     EXPECT_EQ(answers.questions().size(), 1u);
+}
+
+TEST_F(DtsViewTest, TheGoodsMenuTakesAnItemFromAnotherDocumentOfTheKind) {
+    open(21);
+    int asked = -1;
+    const TArchiveItemLoader saved = ArchiveItemLoader();
+    ArchiveItemLoader() = [&asked](QWidget*, int, int sourceKind, TArcAddition*, int) {
+        asked = sourceKind;
+        return false;
+    };
+    child<QAction>(u"mnuGoodInsOther"_s)->trigger();
+    ArchiveItemLoader() = saved;
+    EXPECT_EQ(asked, 21);
 }
 
 TEST_F(DtsViewTest, AnyKeyInAYesNoBoxMarksItX) {

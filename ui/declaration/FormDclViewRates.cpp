@@ -526,7 +526,6 @@ void ratesBox47Click(TFormDclView& form) {
     LoadAssortmentFromBackRows(QString());
     QPointer<QWidget> focus = form.CurrentControl();
     form.CommitEditor(false);
-    dcl->CalcRunning = false;
     dcl->CalcItemPayments(&form, form.FUsdItem, form.FEurItem, form.FNationalCurrencyItem);
     if (focus)
         form.RestoreFocus(focus);
@@ -545,6 +544,7 @@ void ratesBox47AllClick(TFormDclView& form) {
     TRatesBusyScope busy(form);
     int shown = dcl->CurrentItemIndex();
     const int count = dcl->ItemCount();
+    bool failed = false;
     {
         TRatesProgress progress(u"Расчет 47 граф."_s, count);
         for (int i = 1; i <= count; ++i) {
@@ -556,13 +556,17 @@ void ratesBox47AllClick(TFormDclView& form) {
                                       form.FNationalCurrencyItem);
             if (!done) {
                 shown = i;
+                failed = true;
                 break;
             }
         }
     }
     dcl->SetCurrentItem(shown);
-    form.FillGoodsCombo();
-    form.RunHandler(u"dbeFV32Change"_s, form.FGoodsCombo);
+    // The item that failed is shown in the goods combo, as when the user picks it.
+    if (failed) {
+        form.FillGoodsCombo();
+        form.RunHandler(u"dbeFV32Change"_s, form.FGoodsCombo);
+    }
     dcl->BindCurrentItem(&form);
 }
 

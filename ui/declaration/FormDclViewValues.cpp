@@ -429,7 +429,8 @@ void valuesBox44Click(TFormDclView& form, QObject* sender) {
     const bool fromButton = sender && sender->objectName() == u"abtnGR44"_s;
     if (!fromButton && form.HasBackRows && form.HasBackRows(7))
         return;
-    form.EditBackSide(7, 0, nullptr);
+    if (DclBackSideEditor())
+        DclBackSideEditor()(form, 7, 0);
 }
 
 void valuesPaymentOrders(TFormDclView& form) {
@@ -722,7 +723,10 @@ void InstallValuesHandlers(TFormDclView& form) {
         TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
         valuesRedisplay(*f, dcl->tzGR17);
     };
-    h[u"abtnCustom29Click"_s] = [f](const TDclEvent&) { f->EditBackSide(2, 0, nullptr); };
+    h[u"abtnCustom29Click"_s] = [f](const TDclEvent&) {
+        if (DclBackSideEditor())
+            DclBackSideEditor()(*f, 2, 0);
+    };
     h[u"dbeFV29BHaveChanged"_s] = [f](const TDclEvent&) { valuesBox29Changed(*f); };
     h[u"abtnFV30Click"_s] = [f](const TDclEvent&) { valuesBox30Click(*f); };
     h[u"abtnFV54AClick"_s] = [f](const TDclEvent& e) {

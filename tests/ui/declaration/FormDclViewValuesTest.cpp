@@ -4,6 +4,7 @@
 #include "ui/declaration/FormDclViewValues.h"
 
 #include "DclRatesFixture.h"
+#include "ui/declaration/FormDclViewBack.h"
 #include "core/data/LTable.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/Units.h"
@@ -56,8 +57,9 @@ TEST_F(FormDclViewValuesTest, GrossWeightGoesToBox38AsAutoFillAndTheAnswerSay) {
             user.answer(c.answer, c.checked);
         change(u"dbeFV35Change"_s, u"10"_s, u"12"_s);
         EXPECT_EQ(user.questions().size(), c.answer ? 1u : 0u);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(user.questions()[0].title, u"Графа 38 не пуста"_s);
+        }
         EXPECT_DOUBLE_EQ(goods(1)->Net()->GetAsFloat(), c.expected) << c.ask.toStdString() << c.net;
         EXPECT_EQ(special().AskAutoFill->Value, c.askAfter);
     }
@@ -112,8 +114,9 @@ TEST_F(FormDclViewValuesTest, ContractRateTakesTheCoefficientAndOffersToStoreACh
         form->RunHandler(u"dbeFV22HaveChanged"_s, &rate);
         EXPECT_DOUBLE_EQ(box22->Kurs()->GetAsFloat(), typed / 10);
         ASSERT_EQ(user.questions().size(), asked ? 1u : 0u) << typed;
-        if (asked)
+        if (asked) {
             EXPECT_EQ(user.questions()[0].title, u"Изменился курс валюты."_s);
+        }
     }
 }
 
@@ -212,8 +215,9 @@ TEST_F(FormDclViewValuesTest, DutyPreferenceCases) {
             user.answer(c.answer ? c.answer : rtl::mrOk);
         EXPECT_EQ(change(u"dbeFV36BChange"_s, QString(), QString::fromUtf16(c.typed)), c.accepted)
             << QString::fromUtf16(c.typed).toStdString();
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(last, QString::fromUtf16(c.result));
+        }
         EXPECT_EQ(user.pending(), 0u);
     }
 
@@ -240,6 +244,25 @@ TEST_F(FormDclViewValuesTest, DutyPreferenceCases) {
     }
     EXPECT_EQ(dcl->tzGR11->Code()->GetText(), u"980"_s);
     EXPECT_EQ(dcl->tzGR15->Code()->GetText(), u"980"_s);
+}
+
+TEST_F(FormDclViewValuesTest, Box44ButtonOpensItsBackSideEvenWithRows_TheProgramOnlyWithout) {
+    open(1);
+    QList<int> opened;
+    const auto saved = DclBackSideEditor();
+    DclBackSideEditor() = [&opened](TFormDclView&, uint8_t kind, int) {
+        opened << kind;
+        return uint8_t(0);
+    };
+    QObject button;
+    button.setObjectName(u"abtnGR44"_s);
+    for (bool rows : {false, true}) {
+        form->HasBackRows = [rows](int kind) { return kind == 7 && rows; };
+        form->RunHandler(u"abtnGR44Click"_s, &button);
+        form->RunHandler(u"abtnGR44Click"_s, nullptr);
+    }
+    EXPECT_EQ(opened, (QList<int>{7, 7, 7}));
+    DclBackSideEditor() = saved;
 }
 
 TEST_F(FormDclViewValuesTest, PowerUnitChangeMarksACalculatedBox47) {

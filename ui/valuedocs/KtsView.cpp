@@ -16,6 +16,7 @@
 #include "model/boxes/Box47Table.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
+#include "model/boxes/PayBase.h"
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
@@ -799,6 +800,54 @@ void TfrmKTSView::SetGoodsOriginCountry(const QString& code) {
     SetCurrentGoodsItem(doc->CurrentItem());
 }
 
+// --- Recalculation marks ------------------------------------------------------------------------------
+
+void TfrmKTSView::markCorrectedChange() {
+    TKtsMainInternal* doc = kts_;
+    TKtsAdditionList* item = doc ? Goods(doc->CurrentItemIndex()) : nullptr;
+    if (!item || doc->GetState() != dsIdle)
+        return;
+    doc->TotalCost->CorrectCost->BindControls(this);
+    if (item->CustomsPrice())
+        item->CustomsPrice()->Current()->SummaRub()->BindControls(this);
+    if (item->Stat46())
+        item->Stat46()->BindControls(this);
+    // The percentage payments follow the value: their sums, bases and changes are stale.
+    if (TGr47Table* table = item->Box47()) {
+        for (int r = 1; r <= table->RowCount(); ++r)
+            if (auto* row = dynamic_cast<TGr47Row*>(table->Row(r)); row && row->Line())
+                if (TLinePenalty* line = row->Line();
+                    line->StavPriznak() && line->StavPriznak()->Code()->GetText().trimmed() == u"%")
+                    for (TValue* v : std::initializer_list<TValue*>{line->Summa(), line->Base(), line->Modify()})
+                        if (v)
+                            v->SetHighlight(1);
+        table->BindControls(this);
+    }
+}
+
+void TfrmKTSView::markPreviousChange() {
+    TKtsMainInternal* doc = kts_;
+    if (!doc || doc->GetState() != dsIdle)
+        return;
+    // The previous payments of every goods item are stale.
+    for (int n = 1; n <= doc->ItemCount(); ++n)
+        if (TKtsAdditionList* g = Goods(n))
+            for (int kind = 2; kind <= 12; ++kind)
+                if (TPenalty* payment = g->ItemPayment(kind))
+                    for (TLinePenalty* line : {static_cast<TLinePenalty*>(payment), payment->Add()})
+                        if (line)
+                            for (TValue* v : std::initializer_list<TValue*>{line->OldSumma(), line->Modify()})
+                                if (v)
+                                    v->SetHighlight(1);
+    if (TKtsAdditionList* item = Goods(doc->CurrentItemIndex())) {
+        if (item->CustomsPrice())
+            item->CustomsPrice()->Last()->SummaRub()->BindControls(this);
+        for (int kind = 2; kind <= 12; ++kind)
+            if (TPenalty* payment = item->ItemPayment(kind))
+                payment->BindControls(this);
+    }
+}
+
 // --- Other boxes -----------------------------------------------------------------------------------------
 
 void TfrmKTSView::preference(QObject* button) {
@@ -1196,6 +1245,8 @@ void TfrmKTSView::installHandlers() {
             item->Country34()->BindControls(this);
         }
     };
+    Handlers[u"dbeFV45HaveChanged"_s] = [this](const TDclEvent&) { markCorrectedChange(); };
+    Handlers[u"dbeFV45_OLDHaveChanged"_s] = [this](const TDclEvent&) { markPreviousChange(); };
     Handlers[u"abtnPrefClick"_s] = [this](const TDclEvent& e) { preference(e.Sender); };
     Handlers[u"abtnFV31_PWRNClick"_s] = [this](const TDclEvent&) { powerUnit(); };
     Handlers[u"dbeFV35Change"_s] = [this](const TDclEvent& e) { netWeight(e); };

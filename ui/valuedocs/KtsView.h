@@ -71,6 +71,9 @@ class TfrmKTSView : public TValueDocView {
     void totalsInStep(const TDclEvent& event);
     void preference(QObject* button);
     void powerUnit();
+    // The marks of the payments to recalculate after the corrected or the previous value changed.
+    void markCorrectedChange();
+    void markPreviousChange();
     void netWeight(const TDclEvent& event);
     void licenceKind(QObject* sender);
     int largestGoodsNumber() const;

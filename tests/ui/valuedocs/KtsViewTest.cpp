@@ -10,6 +10,7 @@
 #include "core/ui/ExtLabelVar.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
+#include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/declaration/AdditionList.h"
@@ -446,6 +447,21 @@ TEST_F(KtsViewTest, Box16FollowsTheGoodsCountriesAndGivesThemItsOwn) {
     EXPECT_EQ(goods(1)->Country34()->Code()->GetText(), u"643"_s);
     EXPECT_EQ(goods(2)->Country34()->Code()->GetText(), u"643"_s);
     EXPECT_EQ(kts->CurrentItemIndex(), 1);
+}
+
+TEST_F(KtsViewTest, APreviousValueChangeMarksThePreviousPaymentsOfAllGoods) {
+    open(3, 2);
+    for (int n : {1, 2}) {
+        goods(n)->ItemPayment(2)->OldSumma()->SetHighlight(0);
+        goods(n)->ItemPayment(2)->Modify()->SetHighlight(0);
+    }
+    form->RunHandler(u"dbeFV45_OLDHaveChanged"_s, nullptr);
+    for (int n : {1, 2}) {
+        TPenalty* duty = goods(n)->ItemPayment(2);
+        ASSERT_TRUE(duty);
+        EXPECT_EQ(duty->OldSumma()->Highlight(), 1) << n;
+        EXPECT_EQ(duty->Modify()->Highlight(), 1) << n;
+    }
 }
 
 TEST_F(KtsViewTest, TheFactoryMakesTheWindowForKind14) {

@@ -2,6 +2,7 @@
 // goods items, the units book, and the working back table (USERBACK.DBF) holding the rows a test gives.
 #pragma once
 
+#include "core/base/ArchList.h"
 #include "core/data/LTable.h"
 #include "core/data/MyGlobalValues.h"
 #include "model/boxes/Rejim.h"
@@ -28,6 +29,8 @@ namespace goodstest {
 class GoodsFormFixture : public dcltest::DclFormFixture {
   protected:
     void SetUp() override {
+        // A main window made by an earlier test empties the archive slot list when it goes.
+        ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
         DclFormFixture::SetUp();
         MyGlobal().WorkDir = WorkDir;
         backRows({});

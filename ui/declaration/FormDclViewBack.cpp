@@ -170,18 +170,8 @@ void writeUnitTotal(TEdIzm* unit, const QString& total) {
 void takeAssortmentTotals(TFormDclView& form, TAdditionList* goods, const TfrmGoodDescr& dialog) {
     TGoodsDescription* gr31 = goods->Description();
     // The window's box handlers stay quiet while the program sets the values.
-    TArcDocument* doc = form.CurrentDocument();
-    const uint8_t before = doc ? doc->GetState() : dsIdle;
-    struct TStateBack {
-        TArcDocument* doc;
-        uint8_t state;
-        ~TStateBack() {
-            if (doc)
-                doc->SetState(state);
-        }
-    } stateBack{doc, before};
-    if (doc)
-        doc->SetState(dsLoading);
+    TArcDocument& doc = *goods->Document();
+    const TDocStateScope loading(doc, dsLoading, doc.GetState());
     writeTotal(gr31->PlacesAmount(), dialog.TotalPlaces);
     if (!dialog.FirstPlaceKind.isEmpty())
         writeTotal(gr31->PackagesKind(), dialog.FirstPlaceKind);
@@ -419,10 +409,8 @@ void OnBackClick(TFormDclView& form, QObject* sender) {
         return;
     switch (kind) {
         case 2: {
-            const uint8_t before = dcl->GetState();
-            dcl->SetState(dsBinding);
+            const TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
             backRebind(form, dcl->tzGR29);
-            dcl->SetState(before);
             break;
         }
         case 4:

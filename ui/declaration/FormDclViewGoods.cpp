@@ -70,22 +70,6 @@ void goodsRebind(TFormDclView& form, TGraphParent* node) {
         node->BindControls(&form);
 }
 
-// The model in a state for a stretch of code, put back on every way out.
-struct TGoodsStateHold {
-    TArcDocument* doc;
-    uint8_t before;
-    TGoodsStateHold(TArcDocument* d, uint8_t state) : doc(d), before(d ? d->GetState() : 0) {
-        if (doc)
-            doc->SetState(state);
-    }
-    ~TGoodsStateHold() {
-        if (doc)
-            doc->SetState(before);
-    }
-    TGoodsStateHold(const TGoodsStateHold&) = delete;
-    TGoodsStateHold& operator=(const TGoodsStateHold&) = delete;
-};
-
 struct TGoodsWaitCursor {
     TGoodsWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TGoodsWaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -165,7 +149,7 @@ bool makeNewGoodsItem(TFormDclView& form, TDclMainInternal& dcl) {
         combo->setCurrentIndex(n - 1);
     }
     {
-        TGoodsStateHold loading(&dcl, dsLoading);
+        TDocStateScope loading(dcl, dsLoading, dcl.GetState());
         ApplyBlankNumberRule(dcl, n);
         if (added) {
             TCorrect* box43 = added->Correct43();
@@ -303,7 +287,7 @@ void GoodsComboChanged(TFormDclView& form) {
     MyGlobal().Insertion.SourceNumber = previous;
     bool rowsCopied = false;
     {
-        TGoodsStateHold hold(dcl, dcl->GetState());
+        TDocStateScope hold(*dcl, dcl->GetState(), dcl->GetState());
         form.CommitEditor(false);
         TGoodsWaitCursor wait;
         combo->setEnabled(false);
@@ -318,7 +302,7 @@ void GoodsComboChanged(TFormDclView& form) {
         ApplyBlankNumberRule(*dcl, chosen);
         {
             const QSignalBlocker block(combo);
-            TGoodsStateHold binding(dcl, dsBinding);
+            TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
             dcl->BindCurrentItem(&form);
             goodsRebind(form, dcl->tzGR03);
             goodsRebind(form, dcl->tzGR05);
@@ -397,7 +381,8 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode) {
         return;
     if (goodsBusy(form))
         return;
-    TGoodsStateHold hold(dcl, dcl->GetState());
+    const uint8_t stateBefore = dcl->GetState();
+    TDocStateScope hold(*dcl, stateBefore, stateBefore);
     form.FBusy = true;
     TGoodsWaitCursor wait;
     struct TBusyEnd {
@@ -414,7 +399,7 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode) {
     QWidget* focused = form.CurrentControl();
     dcl->DeleteItem(number, mode == 1);
     if (TAdditionList* only = single ? goodsItemAt(dcl, 1) : nullptr) {
-        TGoodsStateHold loading(dcl, dsLoading);
+        TDocStateScope loading(*dcl, dsLoading, dcl->GetState());
         for (int part = 1; part <= 3; ++part)
             only->Procs37()->SubSection(part)->SetText(procedure.at(part - 1));
         goodsRebind(form, only);
@@ -452,14 +437,14 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode) {
         form.SetCurrentGoodsItem(dcl->CurrentItem());
     } else if (combo) {
         const QSignalBlocker block(combo);
-        TGoodsStateHold binding(dcl, dsBinding);
+        TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
         dcl->BindControls(&form);
     }
     TAdditionList* shown = goodsItemAt(dcl, dcl->CurrentItemIndex());
     if (UpdateOriginSummary(form, shown ? shown->Country34()->Code()->GetText() : QString()))
         goodsRebind(form, dcl->tzGR16);
     goodsRebind(form, dcl->tzGR05);
-    if (hold.before == dsIdle)
+    if (stateBefore == dsIdle)
         form.RefreshView();
     form.RestoreFocus(focused);
 }
@@ -518,7 +503,7 @@ void ImportClientGoods(TFormDclView& form, int tag) {
         }
     }
     {
-        TGoodsStateHold loading(dcl, dsLoading);
+        TDocStateScope loading(*dcl, dsLoading, dcl->GetState());
         for (int n = dcl->ItemCount(); n >= 2; --n)
             dcl->DeleteItem(n, true);
         if (TAdditionList* first = goodsItemAt(dcl, 1)) {
@@ -547,7 +532,7 @@ void ImportClientGoods(TFormDclView& form, int tag) {
                 line->ClearValues();
     }
     {
-        TGoodsStateHold binding(dcl, dsBinding);
+        TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
         dcl->BindControls(&form);
     }
     const bool loaded = ClientGoodsLoader()(*dcl, tag);
@@ -561,7 +546,7 @@ void ImportClientGoods(TFormDclView& form, int tag) {
         if (wasOpen || back->OpenWithRetry() == orDone) {
             const int16_t area = back->WorkArea();
             const int16_t descArea = form.FFieldDescTable ? int16_t(form.FFieldDescTable->workArea()) : int16_t(0);
-            TGoodsStateHold loading(dcl, dsLoading);
+            TDocStateScope loading(*dcl, dsLoading, dcl->GetState());
             for (int n = 1; n <= dcl->ItemCount(); ++n)
                 if (TAdditionList* goods = goodsItemAt(dcl, n); goods && goods->Back40()->RowCount() == 0) {
                     goods->Memo44()->LoadFromArchive(area, descArea, dcl->ModeCode());
@@ -578,7 +563,7 @@ void ImportClientGoods(TFormDclView& form, int tag) {
         combo->setCurrentIndex(dcl->CurrentItemIndex() - 1);
     }
     {
-        TGoodsStateHold binding(dcl, dsBinding);
+        TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
         dcl->BindControls(&form);
     }
     form.RestoreFocus(focused);

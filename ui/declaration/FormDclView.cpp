@@ -1,4 +1,6 @@
 #include "ui/declaration/FormDclView.h"
+#include "ui/declaration/DclBoxCommands.h"
+#include "ui/declaration/DclFillMode.h"
 #include "ui/declaration/DclParties.h"
 #include "ui/declaration/FormDclViewRates.h"
 #include "ui/declaration/Ranges.h"
@@ -104,6 +106,8 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
     installRegimeHandlers();
     InstallPartyHandlers(*this);
     InstallPartyPanels(*this);
+    InstallBoxCommandHandlers(*this);
+    InstallFillModeHandlers(*this);
     InstallRatesHandlers(*this);
     InstallBackHandlers(*this);
     InstallGoodsHandlers(*this);
@@ -481,16 +485,10 @@ void TFormDclView::ChooseFillMode(QObject* argument) {
         mode = FillModeChoice(kind, argument);
     } else if (kind == 35 || kind == 154) {
         mode = chooseOwnFillMode(kind);
-    } else if (FFieldDescTable->active()) {
-        for (int i = 0; i < FFieldDescTable->fieldCount(); ++i) {
-            const QString name = FFieldDescTable->field(i)->fieldName();
-            if (name.startsWith(u"MOD_"_s, Qt::CaseInsensitive) && name.mid(4).toInt() > 0) {
-                mode = name.mid(4).toInt();
-                break;
-            }
-        }
     } else {
-        mode = 1;
+        // The declaration's regime book applies the chosen mode itself.
+        ChooseFillModeGtd(*this, argument);
+        return;
     }
     if (mode > 0)
         SetFillMode(mode);

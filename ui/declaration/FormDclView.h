@@ -95,7 +95,7 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     // The main window's conditional-declaration mark: set while box 7 begins with "Усл".
     std::function<void()> UpdateConditionalMark;
     // The fill-mode choice of the kind (regime book, temporary rules, ...): the chosen mode, 0 when
-    // cancelled. Unset: the first fill mode of the field-description table.
+    // cancelled. Unset: the declaration's regime book (kind 0) or the kind's own choice.
     std::function<int(int kind, QObject* sender)> FillModeChoice;
     // Whether the client import feature is switched on; the main window's feature bit unless told.
     std::function<bool()> ClientImportOn;

@@ -8,6 +8,7 @@
 #include "core/ui/ExtLabelVar.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/StrHolder.h"
+#include "support/FormScript.h"
 #include "ui/declaration/DclParties.h"
 
 #include <QAbstractButton>
@@ -207,6 +208,11 @@ TEST_F(FormDclViewPanels, HeadOrganisationButtonsBoldWhileNamed) {
 TEST_F(FormDclViewPanels, HeadPanelSlidesInAndGivesTheFocusBack) {
     auto* button = child<QAbstractButton>(u"sbtnFV2HD_1"_s);
     QWidget* sub = form->findChild<QWidget*>(u"pnlFV2HD_1"_s);
+    // With no control remembered the focus goes on to the next box, whose page may tell of the
+    // assortment tables this folder lacks.
+    form_script::FormScript messages;
+    for (int i = 0; i < 4; ++i)
+        messages.act([](QDialog& d) { d.reject(); });
     ASSERT_NE(sub, nullptr);
     button->click();  // down
     EXPECT_TRUE(button->isChecked());

@@ -94,6 +94,8 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     std::function<void()> LockRegimeBoxes;
     // The main window's conditional-declaration mark: set while box 7 begins with "Усл".
     std::function<void()> UpdateConditionalMark;
+    // After an electronic copy: the mark renewed from box 7; true when it is set.
+    bool RenewConditionalMark() override;
     // The fill-mode choice of the kind (regime book, temporary rules, ...): the chosen mode, 0 when
     // cancelled. Unset: the declaration's regime book (kind 0) or the kind's own choice.
     std::function<int(int kind, QObject* sender)> FillModeChoice;

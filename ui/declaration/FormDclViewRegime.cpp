@@ -295,3 +295,10 @@ int TFormDclView::chooseOwnFillMode(int kind) {
     }
     return mode;
 }
+
+bool TFormDclView::RenewConditionalMark() {
+    if (UpdateConditionalMark)
+        UpdateConditionalMark();
+    const TMainFormTalvir* main = ProgramMainWindow();
+    return main && main->ConditionalDeclarationOpen;
+}

@@ -322,7 +322,7 @@ void valuesBox29Changed(TFormDclView& form) {
     if (dcl->tzGR29->Code()->GetText().trimmed().isEmpty() || !dcl->IsIdle())
         return;
     TArchivModule* module = form.DocArchivModule();
-    TLTable* back = module ? module->Table(4) : nullptr;
+    TLTable* back = module ? module->Table(3) : nullptr;
     if (!back)
         return;
     if (form.HasBackRows && form.HasBackRows(2) &&

@@ -34,6 +34,8 @@ class DclFormFixture : public ::testing::Test {
         CreateSettings();
         SharedFolderPath = WorkDir;
         MyGlobal() = {};
+        // The declaration's working back table and box 47 table, without rows.
+        backrows::makeBackTable(dir.file("USERBACK.DBF"), {});
         backrows::makeBackTable(dir.file("USERG47.DBF"), {});
         makeCurrencies();
     }

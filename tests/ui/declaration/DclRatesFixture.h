@@ -74,6 +74,8 @@ class DclRatesFixture : public ::testing::Test {
         CreateSettings();
         SharedFolderPath = WorkDir;
         MyGlobal() = {};
+        // The declaration's working back table and box 47 table, without rows.
+        backrows::makeBackTable(dir.file("USERBACK.DBF"), {});
         backrows::makeBackTable(dir.file("USERG47.DBF"), {});
         // The currency book and the rates the window's currencies are read at.
         treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},

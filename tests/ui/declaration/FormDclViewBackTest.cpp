@@ -147,8 +147,9 @@ TEST_F(FormDclViewBackTest, TheVehicleQuestionIsNeverAskedForCode871690) {
         form->RunHandler(u"dbeFV31DESCEnter"_s, nullptr);
         EXPECT_EQ(answers.questions().size() == 1, c.asked);
         EXPECT_EQ(opened.size() == 1 && opened[0].kind == 3, c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(answers.questions()[0].title, u"Заполнить оборотную сторону?"_s);
+        }
     }
 }
 
@@ -319,9 +320,10 @@ TEST_F(FormDclViewBackTest, MoreThanOneVehicleWithoutRowsOffersTheTransportBackS
         form->RunHandler(u"dbeFV18Enter"_s, child(u"dbeFV21A"_s));
         EXPECT_EQ(answers.questions().size(), rows ? 0u : 1u);
         EXPECT_EQ(opened.size() == 1 && opened[0].kind == 1, !rows);
-        if (!rows)
+        if (!rows) {
             EXPECT_EQ(answers.questions()[0].text,
                       u"Вы указали количество транспортных средств больше одного.\rЗаполнить транспорт на обороте?"_s);
+        }
     }
 }
 

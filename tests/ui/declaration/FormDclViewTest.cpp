@@ -82,7 +82,8 @@ class FormDclViewTest : public ::testing::Test {
         SharedFolderPath = WorkDir;
         MyGlobal() = {};
         makeCurrencies();
-        // The declaration's working back table, without rows.
+        // The declaration's working back table and box 47 table, without rows.
+        backrows::makeBackTable(dir.file("USERBACK.DBF"), {});
         backrows::makeBackTable(dir.file("USERG47.DBF"), {});
     }
     // The currency book (840, 978, 156, 000) and the rates of the window's currencies: 1 USD = 70.
@@ -695,7 +696,7 @@ TEST_F(FormDclViewTest, TheWorkingBackTablesRowsOfAnotherRegimeAreDeletedOnYes) 
     const std::string boxText = QString::number(box).toStdString();
     const std::string letterText = QString(letter).toStdString();
     for (int answer : {rtl::mrNo, rtl::mrYes}) {
-        backrows::makeBackTable(dir.file("USERG47.DBF"),
+        backrows::makeBackTable(dir.file("USERBACK.DBF"),
                                 {backrows::row(0, boxText.c_str(), letterText.c_str(), {u"G50;ПЕРЕВОЗЧИК"_s})});
         open(0);
         rtl::ScriptedQuestioner answers;
@@ -703,7 +704,7 @@ TEST_F(FormDclViewTest, TheWorkingBackTablesRowsOfAnotherRegimeAreDeletedOnYes) 
         form->RefreshView();
         ASSERT_EQ(answers.questions().size(), 1u);
         TLTable back;
-        backrows::pointAt(back, dir.file("USERG47.DBF"));
+        backrows::pointAt(back, dir.file("USERBACK.DBF"));
         EXPECT_EQ(backrows::records(back).size(), answer == rtl::mrYes ? 0 : 1) << answer;
     }
 }
@@ -785,6 +786,9 @@ TEST_F(FormDclViewTest, TheConditionalMarkFollowsBox7) {
         main.ConditionalDeclarationOpen = !c.mark;
         form->UpdateConditionalMark();
         EXPECT_EQ(main.ConditionalDeclarationOpen, c.mark) << QString::fromUtf16(c.box7).toStdString();
+        // The electronic copy renews it the same way and is told the result.
+        main.ConditionalDeclarationOpen = !c.mark;
+        EXPECT_EQ(form->RenewConditionalMark(), c.mark);
     }
 }
 

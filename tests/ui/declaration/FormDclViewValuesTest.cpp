@@ -122,6 +122,8 @@ TEST_F(FormDclViewValuesTest, ContractRateTakesTheCoefficientAndOffersToStoreACh
 
 TEST_F(FormDclViewValuesTest, NotInContainerClearsEveryItemAndTheUserBackRows) {
     open(2);
+    // The user back table of this case has no index of the working back table's.
+    QFile::remove(QString::fromStdString(dir.file("USERBACK.CDX")));
     treetest::makeTable(dir.file("USERBACK.DBF"),
                         {{"PR_GR", 'C', 3, 0}, {"D_GR", 'C', 3, 0}, {"FIELD_DATA", 'C', 20, 0}},
                         {{u"31"_s, u"1"_s, u"MSCU1234567"_s}, {u"44"_s, u"1"_s, u"КОНТРАКТ"_s}});

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace docwindow_test;
 
 namespace {
 

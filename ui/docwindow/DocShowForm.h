@@ -30,6 +30,7 @@ class QLabel;
 class QMenuBar;
 class QMouseEvent;
 class QMoveEvent;
+class QWheelEvent;
 class QScrollArea;
 class QStackedWidget;
 class QToolBar;
@@ -461,6 +462,8 @@ class TDocShowForm : public THelpBtnForm,
     void prepareBackMenu();
     QWidget* firstBoxOfPage(int page, bool descending, int start);
     void wheelScroll(QObject* sender, Qt::KeyboardModifiers shift, int direction, bool& handled);
+    // The message filter's part of the wheel: true when the window took it.
+    bool wheelMessage(QWidget* target, QWheelEvent* wheel);
     void liftMemoLimits();
     bool carrySurplusToBackSide();
     QWidget* boxOfEditor(QWidget* editor) const;

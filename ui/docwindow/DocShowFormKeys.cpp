@@ -22,6 +22,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QWheelEvent>
+#include <QTextLayout>
+#include <QTextBlock>
+#include <QScrollArea>
+#include <QPlainTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -115,6 +120,8 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
         GoToNextBox(back ? -1 : 1, false);
         return true;
     }
+    if (event->type() == QEvent::Wheel)
+        return wheelMessage(target, static_cast<QWheelEvent*>(event));
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -349,4 +356,52 @@ void TDocShowForm::EditorKeyDown(QObject* sender, int& key, Qt::KeyboardModifier
         key = 0;
         BoxAddToReference();
     }
+}
+
+namespace {
+
+// The caret's line in a memo, wrapped lines counted.
+std::pair<int, int> memoCaretLine(const QPlainTextEdit* memo) {
+    const QTextCursor caret = memo->textCursor();
+    const QTextLayout* layout = caret.block().layout();
+    const int line = layout ? layout->lineForTextPosition(caret.positionInBlock()).lineNumber() : 0;
+    return {caret.blockNumber(), line};
+}
+
+}  // namespace
+
+bool TDocShowForm::wheelMessage(QWidget* target, QWheelEvent* wheel) {
+    const int delta = wheel->angleDelta().y();
+    if (delta == 0)
+        return false;
+    const int direction = delta < 0 ? 1 : -1;
+    // A plain draw grid scrolls itself while it can; the other grids always take the wheel.
+    for (QWidget* w = target; w && w != this; w = w->parentWidget())
+        if (auto* grid = qobject_cast<TDrawGrid*>(w)) {
+            if (grid->metaObject() != &TDrawGrid::staticMetaObject)
+                return false;
+            const int top = grid->TopRow();
+            if ((direction > 0 && top < grid->MaxTopRow()) || (direction < 0 && top > grid->FixedRows()))
+                return false;
+            break;
+        }
+    QWidget* current = QApplication::focusWidget();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(current); memo && isAncestorOf(memo)) {
+        const auto before = memoCaretLine(memo);
+        const bool page = wheel->modifiers() & Qt::ShiftModifier;
+        const int key = direction > 0 ? (page ? Qt::Key_PageDown : Qt::Key_Down)
+                                      : (page ? Qt::Key_PageUp : Qt::Key_Up);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(memo, &press);
+        QApplication::sendEvent(memo, &release);
+        if (memoCaretLine(memo) != before || !ScrollBoxOf(memo))
+            return true;
+    }
+    QScrollArea* box = ScrollBoxOf(current && isAncestorOf(current) ? current : target);
+    if (!box)
+        return false;
+    bool handled = false;
+    wheelScroll(box, wheel->modifiers(), direction, handled);
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "DocWindowTestSupport.h"
 
 #include "core/settings/Settings.h"
+#include "core/ui/ColumnsGrid.h"
 #include "platform/vcl/Component.h"
 
 #include <QAbstractItemView>
@@ -11,8 +12,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -158,6 +161,43 @@ TEST_F(PagesTest, TheWheelScrollsByTheIncrementOrBy120WithCtrl) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(otherArea->viewport(), &wheel);
     EXPECT_EQ(bar->value(), 517);
+}
+
+TEST_F(PagesTest, TheMessageFilterSendsTheWheelToAMemoAGridOrTheScrollBox) {
+    PagesForm other;
+    auto* area = new QScrollArea(other.pages->widget(0));
+    auto* inside = new QWidget;
+    inside->setMinimumSize(100, 2000);
+    auto* memo = new QPlainTextEdit(inside);
+    memo->setGeometry(0, 0, 90, 60);
+    memo->setPlainText(u"1\n2\n3"_s);
+    auto* columns = new TColumnsGrid(inside);
+    columns->setGeometry(0, 100, 90, 60);
+    area->setWidget(inside);
+    area->setGeometry(0, 0, 150, 150);
+    other.PrepareForm();
+    other.resize(400, 400);
+    other.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setSingleStep(17);
+    auto wheelDown = [](Qt::KeyboardModifiers shift = {}) {
+        return QWheelEvent(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, -120), Qt::NoButton, shift, Qt::NoScrollPhase,
+                           false);
+    };
+    // In a memo the wheel moves the caret a line; on the last line it scrolls the box instead.
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::Start);
+    bar->setValue(0);
+    QWheelEvent down = wheelDown();
+    EXPECT_TRUE(other.AppMessage(memo, &down));
+    EXPECT_EQ(memo->textCursor().blockNumber(), 1);
+    EXPECT_EQ(bar->value(), 0);
+    memo->moveCursor(QTextCursor::End);
+    EXPECT_TRUE(other.AppMessage(memo, &down));
+    EXPECT_EQ(bar->value(), 17);
+    // A grid of columns always takes the wheel itself.
+    EXPECT_FALSE(other.AppMessage(columns, &down));
 }
 
 TEST_F(PagesTest, OverADroppedComboTheWheelMovesItsSelection) {

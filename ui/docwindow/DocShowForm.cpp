@@ -138,6 +138,9 @@ TDocShowForm::TDocShowForm(QWidget* parent, const QString& className)
 
 TDocShowForm::~TDocShowForm() {
     *alive_ = false;
+    // The page handlers go first: the controls' last focus events, sent while the widgets are taken
+    // down, must not reach a window that is no longer one.
+    delete findChild<QObject*>(u"_PageHooks"_s, Qt::FindDirectChildrenOnly);
     liveDocWindows().removeAll(this);
     RemoveHooks();
     // The currency items go before the document that rates them.

@@ -22,9 +22,10 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode);
 // The blank number of item n: item 1 and the first item of each additional sheet keep their own, the
 // others take that of the first item of their sheet, read-only.
 void ApplyBlankNumberRule(TDclMainInternal& dcl, int n);
-// The goods of the client's base replacing the declaration's (menu tag 1 a specification, 2 goods).
+// The goods of the client's base replacing the declaration's (menu tag 1 the client's goods list of the
+// contract, 2 its goods).
 void ImportClientGoods(TFormDclView& form, int tag);
 
-// The client's base: loads a specification (tag 1) or goods (tag 2) into the declaration; false when
-// nothing could be loaded. None installed: the import is refused before anything is changed.
+// The client's base: loads its contract goods list (tag 1) or goods (tag 2) into the declaration; false
+// when nothing could be loaded. None installed: the import is refused before anything is changed.
 std::function<bool(TDclMainInternal& declaration, int tag)>& ClientGoodsLoader();

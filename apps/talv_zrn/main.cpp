@@ -4,7 +4,7 @@
 #include "TestHook.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
 #include "model/accompanying/OpisDocTable.h"

@@ -1,6 +1,6 @@
 #include "core/data/NsiTables.h"
 
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"

@@ -3,7 +3,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/settings/Profile.h"
 #include "core/settings/SetGroupsCommon.h"
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 #include "core/text/PathText.h"
 #include "core/text/ResourceText.h"
 

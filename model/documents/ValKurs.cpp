@@ -5,7 +5,7 @@
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
 #include "core/data/TableFiles.h"
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/Field.h"
 #include "platform/xbase/SxIndex.h"

@@ -8,7 +8,7 @@
 #include "core/data/LTable.h"
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 #include "core/settings/Settings.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/AdditionList.h"

@@ -10,7 +10,7 @@
 #include "core/data/NsiTables.h"
 #include "core/settings/Profile.h"
 #include "core/startup/SuppliedRates.h"
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 #include "core/settings/Settings.h"
 #include "core/text/FileRoutines.h"
 #include "core/text/PathText.h"

@@ -1,5 +1,5 @@
 #include "SetGroupsTestSupport.h"
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 #include "platform/vcl/RadioGroup.h"
 #include "core/text/PathText.h"
 #include "core/ui/ExtCheckBox.h"

@@ -3,7 +3,7 @@
 #include "support/RatesTable.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"

@@ -3,7 +3,7 @@
 #include "ShellTestSupport.h"
 #include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"

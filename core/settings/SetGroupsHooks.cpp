@@ -1,4 +1,4 @@
-#include "core/settings/SetGroupsStandIn.h"
+#include "core/settings/SetGroupsHooks.h"
 
 std::function<void(const QString& folder)> ReopenSharedNsiTables;
 std::function<void()> ClearRateCache;

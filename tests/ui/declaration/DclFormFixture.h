@@ -19,13 +19,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace dcltest {
 
-class DclFormFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath};
+// The work folder a declaration window's test runs in: the program's folders pointed at the test's
+// folder, the reference bases and settings made, the assortment store emptied, and the declaration's
+// working back table and box 47 table made without rows. Going, it closes the tables and puts the
+// folders back.
+class DclWorkFolder {
+  public:
+    explicit DclWorkFolder(const treetest::TempDir& dir)
+        : saved_{WorkDir, DbfDir, ProgramDir, SharedFolderPath} {
         WorkDir = StoredFolder(dir.folder());
         DbfDir = WorkDir;
         ProgramDir = WorkDir;
@@ -34,9 +39,31 @@ class DclFormFixture : public ::testing::Test {
         CreateSettings();
         SharedFolderPath = WorkDir;
         MyGlobal() = {};
-        // The declaration's working back table and box 47 table, without rows.
         backrows::makeBackTable(dir.file("USERBACK.DBF"), {});
         backrows::makeBackTable(dir.file("USERG47.DBF"), {});
+    }
+    ~DclWorkFolder() {
+        CloseNsiTables();
+        NsiBases = {};
+        xbase::workAreas().closeAll();
+        DestroySettings();
+        WorkDir = saved_[0];
+        DbfDir = saved_[1];
+        ProgramDir = saved_[2];
+        SharedFolderPath = saved_[3];
+    }
+    DclWorkFolder(const DclWorkFolder&) = delete;
+    DclWorkFolder& operator=(const DclWorkFolder&) = delete;
+
+  private:
+    QStringList saved_;
+    QObject owner_;
+};
+
+class DclFormFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_.emplace(dir);
         makeCurrencies();
     }
     // The currency book and the rates of the window's currencies (1 USD = 70); an empty classifier.
@@ -67,14 +94,7 @@ class DclFormFixture : public ::testing::Test {
     }
     void TearDown() override {
         form.reset();
-        CloseNsiTables();
-        NsiBases = {};
-        xbase::workAreas().closeAll();
-        DestroySettings();
-        WorkDir = saved_[0];
-        DbfDir = saved_[1];
-        ProgramDir = saved_[2];
-        SharedFolderPath = saved_[3];
+        folder_.reset();
     }
     // A declaration of the kind, direction and regime bound to a fresh window (which owns it).
     void open(int kind = 0, const QString& direction = QStringLiteral("ИМ"), const QString& regime = QStringLiteral("40"),
@@ -98,8 +118,7 @@ class DclFormFixture : public ::testing::Test {
     }
 
     treetest::TempDir dir;
-    QObject owner_;
-    QStringList saved_;
+    std::optional<DclWorkFolder> folder_;
     std::unique_ptr<TFormDclView> form;
     TDclMainInternal* dcl = nullptr;
 };

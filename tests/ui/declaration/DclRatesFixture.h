@@ -29,6 +29,7 @@
 #include "refdata/tariff/Ranges.h"
 #include "refdata/tariff/RateItems.h"
 #include "../../model/boxes/BackRowsTestSupport.h"
+#include "DclFormFixture.h"
 #include "support/FormScript.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
@@ -37,6 +38,8 @@
 #include <QAction>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,18 +68,7 @@ class RatesScriptedWindow : public TRateChoiceWindow {
 class DclRatesFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath};
-        WorkDir = StoredFolder(dir.folder());
-        DbfDir = WorkDir;
-        ProgramDir = WorkDir;
-        SharedFolderPath = WorkDir;
-        CreateNsiBases(&owner_);
-        CreateSettings();
-        SharedFolderPath = WorkDir;
-        MyGlobal() = {};
-        // The declaration's working back table and box 47 table, without rows.
-        backrows::makeBackTable(dir.file("USERBACK.DBF"), {});
-        backrows::makeBackTable(dir.file("USERG47.DBF"), {});
+        folder_.emplace(dir);
         // The currency book and the rates the window's currencies are read at.
         treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
                             {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s}, {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
@@ -114,14 +106,7 @@ class DclRatesFixture : public ::testing::Test {
     void TearDown() override {
         TRateChoiceWindow::SetFactory({});
         form.reset();
-        CloseNsiTables();
-        NsiBases = {};
-        xbase::workAreas().closeAll();
-        DestroySettings();
-        WorkDir = saved_[0];
-        DbfDir = saved_[1];
-        ProgramDir = saved_[2];
-        SharedFolderPath = saved_[3];
+        folder_.reset();
     }
     // An import declaration with the goods items bound to a fresh window (which owns it).
     void open(int items) {
@@ -168,8 +153,7 @@ class DclRatesFixture : public ::testing::Test {
     }
 
     treetest::TempDir dir;
-    QObject owner_;
-    QStringList saved_;
+    std::optional<dcltest::DclWorkFolder> folder_;
     std::unique_ptr<TFormDclView> form;
     TDclMainInternal* dcl = nullptr;
     RatesWindowScript script;

@@ -40,6 +40,7 @@
 #include "platform/xbase/WorkArea.h"
 #include "../../model/boxes/BackRowsTestSupport.h"
 #include "DclErrorsTables.h"
+#include "DclFormFixture.h"
 #include "core/data/Souz.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
@@ -64,6 +65,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,19 +74,8 @@ namespace {
 class FormDclViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath};
-        WorkDir = StoredFolder(dir.folder());
-        DbfDir = WorkDir;
-        ProgramDir = WorkDir;
-        SharedFolderPath = WorkDir;
-        CreateNsiBases(&owner_);
-        CreateSettings();
-        SharedFolderPath = WorkDir;
-        MyGlobal() = {};
+        folder_.emplace(dir);
         makeCurrencies();
-        // The declaration's working back table and box 47 table, without rows.
-        backrows::makeBackTable(dir.file("USERBACK.DBF"), {});
-        backrows::makeBackTable(dir.file("USERG47.DBF"), {});
     }
     // The currency book (840, 978, 156, 000) and the rates of the window's currencies: 1 USD = 70.
     void makeCurrencies() {
@@ -109,14 +100,7 @@ class FormDclViewTest : public ::testing::Test {
     void TearDown() override {
         form.reset();
         doc.reset();
-        CloseNsiTables();
-        NsiBases = {};
-        xbase::workAreas().closeAll();
-        DestroySettings();
-        WorkDir = saved_[0];
-        DbfDir = saved_[1];
-        ProgramDir = saved_[2];
-        SharedFolderPath = saved_[3];
+        folder_.reset();
     }
     // A declaration of the kind bound to a fresh window.
     template <class Form = TFormDclView>
@@ -152,8 +136,7 @@ class FormDclViewTest : public ::testing::Test {
     }
 
     treetest::TempDir dir;
-    QObject owner_;
-    QStringList saved_;
+    std::optional<dcltest::DclWorkFolder> folder_;
     std::unique_ptr<TFormDclView> form;
     std::unique_ptr<TArcDocSetOrOne> doc;
     TDclMainInternal* dcl = nullptr;

@@ -69,10 +69,7 @@ void TDocShowForm::CommandClick(int tag) {
     // A conditional number leaves only the print, e-copy, closing and calculator commands.
     if (FDocKind != 14)
         if (TArcDocument* doc = CurrentDocument()) {
-            const QString field = FDocKind == 21 || FDocKind == 28 ? u"FSREG_NOM"_s : u"FV7"_s;
-            // Kinds whose header holds the number find it there; the others keep it among their boxes.
-            TGraphMain* found = doc->FindHeaderValue(field, 5);
-            const auto* number = dynamic_cast<TValue*>(found ? found : doc->FindValue(field, 5));
+            const TValue* number = DocumentNumberValue(doc);
             static const QList<int> kConditionalCommands = {2, 3, 4, 6, 9, 10};
             if (number && number->GetText().startsWith(u"Усл"_s) && !kConditionalCommands.contains(tag))
                 return;

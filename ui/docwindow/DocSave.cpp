@@ -161,12 +161,16 @@ int TDocShowForm::AskSaveQuestion(int number, bool closing, bool notLast, bool c
     return ShowMessageForm(title, kind, lines, mask);
 }
 
+TValue* DocumentNumberValue(TArcDocument* document) {
+    const int kind = document->Kind();
+    return headerValue(document, kind == 21 || kind == 28 ? u"FSREG_NOM"_s : u"FV7"_s);
+}
+
 int TDocShowForm::StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode) {
     // Deleted records are reused by the model's write.
     const DeletedVisible deletedVisible;
     const int kind = document->Kind();
-    const bool valueDeclaration = kind == 21 || kind == 28;
-    TValue* numberValue = headerValue(document, valueDeclaration ? u"FSREG_NOM"_s : u"FV7"_s);
+    TValue* numberValue = DocumentNumberValue(document);
     TValue* dateValue =
         headerValue(document, kind == 21 ? u"FS10BC"_s : kind == 28 ? u"FS10AA"_s : u"FV54A"_s);
     TValue* part1 = headerValue(document, u"FV7_1"_s);

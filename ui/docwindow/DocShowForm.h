@@ -525,6 +525,9 @@ int HighestBoxOrder(const TGraphParent* node);
 
 // The program's main window among the top windows; nullptr when there is none (tests, start-up).
 TMainFormTalvir* ProgramMainWindow();
+// The value holding a document's registration number in its header: FSREG_NOM for the value
+// declarations (kinds 21 and 28), box 7 (FV7) for the others; nullptr when the kind has none.
+TValue* DocumentNumberValue(TArcDocument* document);
 
 // Set while the program is shut down for an update or a restart: closing windows save nothing then.
 bool& ProgramShuttingDown();

@@ -131,6 +131,11 @@ class NumberedDoc : public TestDoc {
         number = new TValue(u"tzFV7"_s, this, {u"FV7"_s});
         state_ = dsIdle;
     }
+    // Box 7 belongs to the header, as in the declaration.
+    TGraphMain* FindHeaderValue(const QString& key, int kind) override {
+        TGraphMain* found = number->FindValue(key, kind);
+        return found ? found : TestDoc::FindHeaderValue(key, kind);
+    }
     TValue* number;
 };
 

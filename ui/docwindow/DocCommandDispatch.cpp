@@ -159,11 +159,8 @@ void TDocShowForm::CommandClick(int tag) {
             if (editor) {
                 int key = Qt::Key_Down;
                 EditorKeyDown(editor, key, Qt::AltModifier);
-            } else if (auto* combo = qobject_cast<QComboBox*>(active ? active->parentWidget() : nullptr);
-                       combo && combo->isEditable()) {
+            } else if (QComboBox* combo = ComboOfControl(active); combo && combo->isEditable()) {
                 combo->showPopup();
-            } else if (auto* box = qobject_cast<QComboBox*>(active); box && box->isEditable()) {
-                box->showPopup();
             }
             break;
         case 9:

@@ -380,6 +380,8 @@ class TDocShowForm : public THelpBtnForm,
     // Pages, scrolling, splitters and the back-side popup: the handlers the window puts on the form's
     // controls once it is loaded. Turning a page runs the page events: before (it may refuse), after.
     static QScrollArea* ScrollBoxOf(QObject* control);
+    // The combo box a control is or is the edit of; nullptr when none.
+    static QComboBox* ComboOfControl(QWidget* control);
     bool TurnNotebookPage(int index);
     void NotebookPageChanging(QObject* sender, int newIndex, bool& allow);
     void NotebookPageChanged(QObject* sender, int index);

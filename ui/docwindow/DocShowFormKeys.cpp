@@ -131,9 +131,7 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
     FLastKey = key;
     FLastShift = shift;
     QWidget* active = QApplication::focusWidget();
-    auto* combo = qobject_cast<QComboBox*>(active);
-    if (!combo && active && active->parentWidget())
-        combo = qobject_cast<QComboBox*>(active->parentWidget());
+    QComboBox* combo = ComboOfControl(active);
     const bool ctrl = shift & Qt::ControlModifier;
     const bool withShift = shift & Qt::ShiftModifier;
     const bool inColumnsGrid = active && qobject_cast<TColumnsGrid*>(active->parentWidget());
@@ -404,4 +402,10 @@ bool TDocShowForm::wheelMessage(QWidget* target, QWheelEvent* wheel) {
     bool handled = false;
     wheelScroll(box, wheel->modifiers(), direction, handled);
     return true;
+}
+
+QComboBox* TDocShowForm::ComboOfControl(QWidget* control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo;
+    return control ? qobject_cast<QComboBox*>(control->parentWidget()) : nullptr;
 }

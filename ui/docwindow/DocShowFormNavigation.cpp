@@ -123,10 +123,7 @@ bool TDocShowForm::IsNavigable(bool nextBoxMessage) const {
     if (qobject_cast<vcl::PictureEdit*>(active) || qobject_cast<QCheckBox*>(active) ||
         qobject_cast<QRadioButton*>(active))
         return true;
-    QComboBox* combo = qobject_cast<QComboBox*>(active);
-    if (!combo && active->parentWidget())
-        combo = qobject_cast<QComboBox*>(active->parentWidget());
-    if (combo) {
+    if (QComboBox* combo = ComboOfControl(active)) {
         const bool listOpen = combo->view() && combo->view()->isVisible();
         if (listOpen)
             return false;

@@ -271,8 +271,8 @@ inline constexpr uint8_t asConverted = 0x02;
 // Cancel.
 bool LockRecordWithRetry(uint32_t recNo);
 
-// Deleted records visible to the engine for the length of a save (the records are reused), the setting
-// before put back at the end.
+// Deleted records visible to the engine for a scope (a save reuses them, a book maintained from the menu
+// shows them), the setting before put back at the end.
 class DeletedVisible {
   public:
     DeletedVisible();

@@ -4,10 +4,9 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/ui/frmErrorMessage.h"
+#include "model/documents/ArcDocument.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
-#include "platform/xbase/Environment.h"
-#include "platform/xbase/Sx.h"
 #include "refdata/books/OrgBooks.h"
 #include "refdata/books/Pickers.h"
 #include "ui/dialogs/frmRaschet.h"
@@ -47,25 +46,14 @@ std::function<void(QObject*)> guarded(std::function<void(QObject*)> command) {
     };
 }
 
-// Persons and warehouses are maintained with deleted records shown; the earlier setting comes back
-// however the book ends.
-class DeletedRecordsShownInBook {
-  public:
-    DeletedRecordsShownInBook() : hidden_(xbase::environment().hideDeleted) { sx_SetDeleted(false); }
-    ~DeletedRecordsShownInBook() { sx_SetDeleted(hidden_); }
-    DeletedRecordsShownInBook(const DeletedRecordsShownInBook&) = delete;
-    DeletedRecordsShownInBook& operator=(const DeletedRecordsShownInBook&) = delete;
-
-  private:
-    bool hidden_;
-};
-
 // A book whose table will not open cannot be worked without: the error is shown and the main window
 // is asked to close (with its own questions).
 std::function<void(QObject*)> closingOnOpenError(std::function<void(QObject*)> command) {
     return [command](QObject* sender) {
         try {
-            DeletedRecordsShownInBook shown;
+            // Persons and warehouses are maintained with deleted records shown; the earlier setting
+            // comes back however the book ends.
+            const DeletedVisible shown;
             command(sender);
         } catch (const TEOpenTable& e) {
             MessageDlgText(u"Справочник"_s, QString::fromUtf8(e.what()), mtError, ButtonMask(bkOk));

@@ -150,7 +150,7 @@ void AskFullCommodityCode(TFormDclView& form) {
     if (form.FAutoSaveTimer)
         form.FAutoSaveTimer->stop();
     DclFullCodeSearch()(form, good);
-    if (form.FAutoSaveTimer && Settings() && Settings()->SetGlobal->AutoSave->Value)
+    if (form.FAutoSaveTimer && TDocShowForm::AutoSaveOn())
         form.FAutoSaveTimer->start();
     descrRedraw(form, good->CodeAdd());
     form.RunHandler(u"GR47HaveChanged"_s, nullptr);

@@ -159,8 +159,7 @@ void ratesSelectFromClassifier(TFormDclView& form, TAdditionList& item) {
     const auto resume = [guard] {
         if (!guard || !guard->FAutoSaveTimer)
             return;
-        const TSettings* settings = Settings();
-        if (settings && settings->SetGlobal->AutoSave && settings->SetGlobal->AutoSave->Value)
+        if (TDocShowForm::AutoSaveOn())
             guard->FAutoSaveTimer->start();
     };
     TMainFormTalvir* main = ProgramMainWindow();

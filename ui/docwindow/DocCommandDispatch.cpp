@@ -42,10 +42,6 @@ struct CommandFlag {
     bool& flag_;
 };
 
-bool autoSaveSettingOn() {
-    return Settings() && Settings()->SetGlobal->AutoSave->Value;
-}
-
 QString labelText(const QWidget* form, const QString& name) {
     const auto* label = form->findChild<QLabel*>(name);
     return label ? label->text() : QString();
@@ -98,7 +94,7 @@ void TDocShowForm::CommandClick(int tag) {
                 QWidget* control;
                 ~Restore() {
                     form->RestoreFocus(control);
-                    if (autoSaveSettingOn())
+                    if (TDocShowForm::AutoSaveOn())
                         form->FAutoSaveTimer->start();
                 }
             } restore{this, control};

@@ -104,7 +104,7 @@ int TDocShowForm::PrintDocument(int mode) {
         TDocShowForm* form;
         ~Restore() {
             vcl::processMessages();
-            if (Settings() && Settings()->SetGlobal->AutoSave->Value)
+            if (TDocShowForm::AutoSaveOn())
                 form->FAutoSaveTimer->start();
             form->FPrinting = false;
         }

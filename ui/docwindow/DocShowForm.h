@@ -298,6 +298,8 @@ class TDocShowForm : public THelpBtnForm,
     void AutoSaveTimerTick();
     // The autosave interval of the setting AutoSaveTime, in milliseconds.
     static int AutoSaveInterval();
+    // The setting AutoSave is on.
+    static bool AutoSaveOn();
     // The close protocol; false keeps the window open.
     bool FormClose();
     QWidget* FCloseButton = nullptr;

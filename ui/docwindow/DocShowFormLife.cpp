@@ -25,10 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool autoSaveOn() {
-    return Settings() && Settings()->SetGlobal->AutoSave && Settings()->SetGlobal->AutoSave->Value;
-}
-
 // The manager hears of closed documents when the orders are used or its window is on show.
 bool managerListens() {
     const bool useOrder = Settings() && Settings()->Documents->UseOrder && Settings()->Documents->UseOrder->Value;
@@ -82,6 +78,10 @@ bool& ProgramShuttingDown() {
     return down;
 }
 
+bool TDocShowForm::AutoSaveOn() {
+    return Settings() && Settings()->SetGlobal->AutoSave && Settings()->SetGlobal->AutoSave->Value;
+}
+
 int TDocShowForm::AutoSaveInterval() {
     int n = Settings() && Settings()->SetGlobal->AutoSaveTime ? Settings()->SetGlobal->AutoSaveTime->Value.trimmed().toInt() : 1;
     n = std::clamp(n, 1, 8);
@@ -126,11 +126,11 @@ void TDocShowForm::HandleNotification(int code, const QString& text) {
         }
         case ncRefresh:
             RefreshView();
-            if (!FAutoSaveTimer->isActive() && autoSaveOn())
+            if (!FAutoSaveTimer->isActive() && AutoSaveOn())
                 AutoSaveTimerTick();
             FAutoSaveTimer->stop();
             FAutoSaveTimer->SetLInterval(AutoSaveInterval());
-            if (autoSaveOn())
+            if (AutoSaveOn())
                 FAutoSaveTimer->start();
             break;
         case ncOtherWindowActive:
@@ -146,7 +146,7 @@ void TDocShowForm::HandleNotification(int code, const QString& text) {
 void TDocShowForm::AutoSaveTimerTick() {
     if (FAutoSaving || FPrinting)
         return;
-    if (!autoSaveOn()) {
+    if (!AutoSaveOn()) {
         FAutoSaveTimer->stop();
         return;
     }
@@ -199,7 +199,7 @@ void TDocShowForm::AutoSaveTimerTick() {
                 area->verticalScrollBar()->setValue(v);
             }
             form->FAutoSaving = false;
-            if (autoSaveOn())
+            if (AutoSaveOn())
                 form->FAutoSaveTimer->start();
         }
     } restore{this, pictureOpen, memoOpen, caret, lines, size, h, v, area, value, editedBox_};
@@ -225,7 +225,7 @@ bool TDocShowForm::SaveCommand(bool ask, bool force) {
                     third->Close();
             if (form->isVisible())
                 form->activateWindow();
-            if (autoSaveOn())
+            if (AutoSaveOn())
                 form->FAutoSaveTimer->start();
         }
     } restore{this};
@@ -300,7 +300,7 @@ bool TDocShowForm::FormClose() {
         } else {
             ReleaseShownDocument(FDocKind);
         }
-        if (autoSaveOn())
+        if (AutoSaveOn())
             FAutoSaveTimer->start();
         action = closeAllowed_ && i != -1000 ? 2 : 0;
     } else if (answer == 7) {

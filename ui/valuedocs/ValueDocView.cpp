@@ -4,8 +4,6 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
-#include "core/settings/SetGroupsDecl.h"
-#include "core/settings/Settings.h"
 #include "core/ui/LTimer.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/Status.h"
@@ -162,8 +160,7 @@ QString TValueDocView::pickCommodityCode(TValue* code, bool exportFlag) {
                 code->BindControls(self);
         });
     }
-    const TSettings* settings = Settings();
-    if (FAutoSaveTimer && settings && settings->SetGlobal->AutoSave && settings->SetGlobal->AutoSave->Value)
+    if (FAutoSaveTimer && AutoSaveOn())
         FAutoSaveTimer->start();
     return code->GetText();
 }

@@ -11,6 +11,7 @@
 #include "core/ui/MessageDialogEx.h"
 #include "core/ui/ValueDialogs.h"
 #include "model/boxes/Country.h"
+#include "model/boxes/GraphB.h"
 #include "model/boxes/Uslov.h"
 #include "model/customsvalue/DtsMainInternal.h"
 #include "model/customsvalue/DtsSections.h"
@@ -18,9 +19,11 @@
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
+#include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
+#include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
@@ -376,6 +379,15 @@ void TDtsView::SendToDeclaration() {
         const double amount = ConvertCurrencyAmount(FNationalCurrencyItem, box45->Valuta(), national);
         dcl->SetCurrentItem(c);
         box45->SummaVal()->SetAsFloat(amount);
+        // The declaration's own rules mark the item's box 47 to be calculated again; box B is marked
+        // here, as an edit of the box in its window does.
+        if (auto* typed = dynamic_cast<TDclTypeDocument*>(dcl)) {
+            typed->SetKeyBCounted(false);
+            if (typed->tzGRB && typed->tzGRB->GetHighlight() != 1) {
+                typed->tzGRB->SetHighlight(1);
+                typed->tzGRB->BindControls(window);
+            }
+        }
         if (IsForm1() && item->tzGR23FromGTD) {
             const double scale = rate42->Coeff()->GetAsFloat() != 0 ? rate42->Coeff()->GetAsFloat() : 1;
             item->tzGR23FromGTD->SummaRub()->SetAsFloat(amount);
@@ -783,6 +795,12 @@ void TDtsView::installHandlers() {
             dts_->tzGR10b->AssignDeclarant(person);
             dts_->tzGR10b->BindControls(this);
         }
+    };
+    // The identity document's kind from the document-kind book; the block shows what the choice filled.
+    Handlers[u"abtnFS10BGCClick"_s] = [this](const TDclEvent&) {
+        if (dts_ && dts_->tzGR10b && dts_->tzGR10b->UdLic && dts_->tzGR10b->UdLic->CodeVid &&
+            dts_->tzGR10b->UdLic->CodeVid->Choose())
+            dts_->tzGR10b->BindControls(this);
     };
     Handlers[u"abtnGR03Click"_s] = [this](const TDclEvent&) {
         if (dts_ && dts_->tzGR03)

@@ -10,14 +10,19 @@
 #include "core/settings/Settings.h"
 #include "core/ui/ExtLabelVar.h"
 #include "model/boxes/Country.h"
+#include "model/boxes/Box47Table.h"
 #include "model/boxes/GoodData.h"
+#include "model/boxes/GraphB.h"
 #include "model/customsvalue/DtsMainInternal.h"
 #include "model/customsvalue/DtsSections.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
+#include "model/declaration/GtdRegistr.h"
+#include "model/declaration/InfoLine.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/Valute.h"
+#include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
@@ -410,6 +415,61 @@ TEST_F(DtsViewTest, CustomsValuesGoIntoBox45ByGoodsNumberSkippingMissingOnes) {
     EXPECT_EQ(goods(1)->tzGR23FromGTD->SummaRub()->GetAsFloat(), 700);
     EXPECT_EQ(goods(1)->tzGR23FromGTD->SummaVal()->GetAsFloat(), 10);
     EXPECT_EQ(dcl->CurrentItemIndex(), 2);
+}
+
+TEST_F(DtsViewTest, AWrittenBox45MarksItsItemsBox47AndBoxBAsAnEditWould) {
+    open(21);
+    auto* window = new TDocFormStandIn(u"TFormDclView"_s);
+    std::unique_ptr<TDocShowForm> windowOwner(window);
+    window->FDocKind = 0;
+    window->PrepareForm();
+    TDclMainInternal* dcl = makeDeclaration(47);
+    window->BindDocument(dcl);
+    const auto item = [&](int n) { return static_cast<TAdditionList*>(dcl->Item(n)); };
+    for (int n = 1; n <= 3; ++n)
+        item(n)->Counted()->SetAsBoolean(true);
+    dcl->KeyGR47Counted->SetAsBoolean(true);
+    dcl->KeyBCounted->SetAsBoolean(true);
+    dcl->tzGRB->SetHighlight(0);
+    dts->ArchNumber()->SetAsInteger(47);
+    goods(1)->GtdNumTov->SetAsInteger(2);
+    goods(1)->tzGR23->SummaRub()->SetAsFloat(700);
+    form->SendToDeclaration();
+    EXPECT_FALSE(item(2)->Counted()->GetAsBoolean());
+    EXPECT_EQ(item(2)->Box47()->Highlight(), 1);
+    EXPECT_TRUE(item(1)->Counted()->GetAsBoolean());
+    EXPECT_TRUE(item(3)->Counted()->GetAsBoolean());
+    EXPECT_FALSE(dcl->KeyGR47Counted->GetAsBoolean());
+    EXPECT_FALSE(dcl->KeyBCounted->GetAsBoolean());
+    EXPECT_EQ(dcl->tzGRB->GetHighlight(), 1);
+}
+
+TEST_F(DtsViewTest, TheIdentityDocumentKindComesFromTheDocumentBook) {
+    treetest::makeTable(dir.file("DOCUM.DBF"), {{"KOD", 'C', 2, 0}, {"NAME", 'C', 30, 0}, {"ABBREV", 'C', 6, 0}},
+                        {{u"10"_s, u"ВОЕННЫЙ БИЛЕТ"_s, u"ВБ"_s}, {u"21"_s, u"ПАСПОРТ"_s, u"ПАСП"_s}});
+    sx_Use(dir.file("DOCUM.DBF"), "MAKEDOCUM", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+    sx_Close();
+    for (const int kind : {21, 28}) {
+        open(kind);
+        TMarkedLine* line = dts->tzGR10b->UdLic;
+        line->CodeVid->Code()->SetText(u"10"_s);
+        QStringList asked;
+        QString answer;
+        SetSpravBrowser([&](const TSpravRequest& r) {
+            asked << r.TablePath.section(u'/', -1) + u":"_s + r.PositionKey;
+            return TSpravChoice{answer, u"ПАСПОРТ"_s,
+                                {{u"KOD"_s, answer}, {u"NAME"_s, u"ПАСПОРТ"_s}, {u"ABBREV"_s, u"ПАСП"_s}}};
+        });
+        form->RunHandler(u"abtnFS10BGCClick"_s, child(u"abtnFS10BGC"_s));
+        EXPECT_EQ(line->CodeVid->Code()->GetText(), u"10"_s);  // nothing chosen
+        answer = u"21"_s;
+        form->RunHandler(u"abtnFS10BGCClick"_s, child(u"abtnFS10BGC"_s));
+        SetSpravBrowser({});
+        EXPECT_EQ(asked, (QStringList{u"DOCUM.DBF:10"_s, u"DOCUM.DBF:10"_s})) << kind;
+        EXPECT_EQ(line->CodeVid->Code()->GetText(), u"21"_s) << kind;
+        EXPECT_EQ(line->CodeVid->NameValue()->GetText(), u"ПАСП"_s) << kind;
+    }
 }
 
 TEST_F(DtsViewTest, AZeroBox42RateSkipsTheItemAndNamesIt) {

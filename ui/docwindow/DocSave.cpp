@@ -79,19 +79,18 @@ struct TArchiveWriteLock {
     }
 };
 
-// The self-closing result message: closed by its own timer when one is given.
+// The self-closing result message: closed by a timer of its own when one is given, so that a message
+// already on screen keeps its own way of closing.
 void showResultMessage(const QString& title, const QStringList& lines, uint32_t mask, int closeAfterMs) {
-    ShowMessageFormModeless(title, mtInformation, lines, mask);
+    auto* message = new TfrmErrorMessage;  // frees itself when closed
+    message->Execute(title, mtInformation, lines, mask, 0, true);
     if (closeAfterMs <= 0)
         return;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* message = qobject_cast<TfrmErrorMessage*>(w); message && message->isVisible()) {
-            QPointer<TfrmErrorMessage> target(message);
-            QTimer::singleShot(closeAfterMs, message, [target] {
-                if (target)
-                    target->close();
-            });
-        }
+    auto* timer = new QTimer(message);
+    timer->setObjectName(u"CloseTimer"_s);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, message, &QWidget::close);
+    timer->start(closeAfterMs);
 }
 
 }  // namespace

@@ -35,13 +35,7 @@ std::string Folders::adminFile() const {
 }
 
 void Folders::olderTable(const std::vector<UserRow>& rows) {
-    std::vector<std::vector<std::string>> texts;
-    for (const UserRow& r : rows)
-        texts.push_back({r.nomp, r.fio, r.passw, r.rights, r.group});
-    tabletest::makeTable(
-        adminFile(),
-        {{"NOMP", 'N', 2}, {"FIO", 'C', 50}, {"PASSW", 'C', 50}, {"RIGHTS", 'C', 50}, {"GROUP", 'C', 20}},
-        texts);
+    writeUsersTable(adminFile(), rows);
 }
 
 std::vector<StoredUser> Folders::storedUsers() {

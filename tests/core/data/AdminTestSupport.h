@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TableTestSupport.h"
+#include "UsersTableSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "platform/vcl/DialogsHost.h"
 #include "support/FormScript.h"
@@ -38,10 +39,6 @@ class Application : public ::testing::Environment {
 
   private:
     std::unique_ptr<QApplication> app_;
-};
-
-struct UserRow {
-    std::string nomp, fio, passw, rights, group;
 };
 
 // What a record holds, blanks behind the texts removed, and whether it is deleted.

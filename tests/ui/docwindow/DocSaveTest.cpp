@@ -1,4 +1,5 @@
 #include "DocWindowTestSupport.h"
+#include "core/data/UsersTableSupport.h"
 
 #include "core/data/LTable.h"
 #include "core/settings/Settings.h"
@@ -10,8 +11,14 @@
 #include "support/FormScript.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace docwindow_test;
@@ -57,11 +64,7 @@ class DocSaveTest : public ::testing::Test {
         form.FDocKind = 7;
         form.BindDocument(doc);
     }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmErrorMessage*>(w))
-                delete w;
-    }
+    void TearDown() override { closeMessages(); }
     static void index(const std::string& path, const char* tag, const char* key) {
         sx_Use(path, "MAKEIDX", xbase::kOpenExclusive, xbase::kDriverCdx);
         sx_IndexTag({}, tag, key, 0, false, {});
@@ -77,6 +80,44 @@ class DocSaveTest : public ::testing::Test {
         for (t.GoTop(); !t.Eof(); t.Skip())
             texts << t.GetTrimText(QString::fromLatin1(field));
         return texts;
+    }
+    // A result message as the user sees it; closeAfter is its timer's interval, 0 without one.
+    struct Shown {
+        QString title;
+        QStringList lines, buttons;
+        int closeAfter = 0;
+    };
+    static QList<QPointer<TfrmErrorMessage>> messages() {
+        QList<QPointer<TfrmErrorMessage>> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TfrmErrorMessage*>(w); m && m->isVisible())
+                out << m;
+        return out;
+    }
+    static Shown shown(TfrmErrorMessage* m) {
+        Shown s;
+        s.title = m->lblMessage->text();
+        s.lines = m->edLines->toPlainText().split(u'\n');
+        for (const QPushButton* b : m->Buttons())
+            s.buttons << vcl::plainCaption(b->text());
+        if (const auto* timer = m->findChild<QTimer*>(u"CloseTimer"_s); timer && timer->isActive())
+            s.closeAfter = timer->interval();
+        return s;
+    }
+    // The message's timer runs out at once.
+    static void runOutTimer(QPointer<TfrmErrorMessage> m) {
+        ASSERT_TRUE(m && m->findChild<QTimer*>(u"CloseTimer"_s));
+        m->findChild<QTimer*>(u"CloseTimer"_s)->start(0);
+        for (int n = 0; n < 100 && m; ++n) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(m.isNull());
+    }
+    static void closeMessages() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmErrorMessage*>(w))
+                delete w;
     }
     int save(bool ask = true, int mode = 1) {
         bool closing = false;
@@ -142,17 +183,31 @@ TEST_F(DocSaveTest, TheModelComparesWithItsArchivedCopyBeforeTheSaveHoldsTheTabl
     EXPECT_TRUE(comparing->opened);
 }
 
-TEST_F(DocSaveTest, ASetIsSavedByItsForAllAnswers) {
+TEST_F(DocSaveTest, ASetIsSavedByItsForAllAnswersAndListsWhatWasWritten) {
     RegisterDocumentModel(7, [](int kind) { return new TestDoc(uint8_t(kind)); });
     struct Case {
         QString button;
-        int records;
+        QList<int> numbers;  // the documents' archive numbers before the save
+        int records;         // in the archive afterwards
+        QStringList summary;
     };
-    for (const Case& c : {Case{u"Нет для всех"_s, 0}, Case{u"Да для всех"_s, 3}}) {
+    for (const Case& c : {Case{u"Нет для всех"_s, {0, 0, 0}, 0, {u"Документ(ы) не сохранялись"_s}},
+                          Case{u"Да для всех"_s, {0, 0, 0}, 3,
+                               {u"1. Документ добавлен; присвоен номер 000042"_s,
+                                u"2. Документ добавлен; присвоен номер 000043"_s,
+                                u"3. Документ добавлен; присвоен номер 000044"_s}},
+                          // Two documents archived before the window opened, one new.
+                          Case{u"Да для всех"_s, {43, 0, 42}, 4,
+                               {u"1. Документ 000043 заменен в архиве"_s,
+                                u"2. Документ добавлен; присвоен номер 000045"_s,
+                                u"3. Документ 000042 заменен в архиве"_s}}}) {
+        SCOPED_TRACE(c.summary.first().toStdString());
         auto* set = new TArcDocSet(7);
         for (int n = 1; n <= 3; ++n) {
             set->SelectDocument(n);
             set->CurrentDocument()->TypeValue()->SetText(u"1"_s);
+            if (c.numbers[n - 1] != 0)
+                set->CurrentDocument()->KeyValue()->SetText(ArchKey(c.numbers[n - 1]));
             set->CurrentDocument()->SetModified(true);
         }
         TestForm window(1);
@@ -163,13 +218,61 @@ TEST_F(DocSaveTest, ASetIsSavedByItsForAllAnswers) {
         bool closing = false;
         bool pending = true;
         const int result = window.SaveDocuments(set, 1, true, false, closing, pending);
-        EXPECT_EQ(answers.asked().size(), 1u) << c.button.toStdString();
-        EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P").size(), c.records) << c.button.toStdString();
-        EXPECT_EQ(result > 0, c.records > 0);
-        EXPECT_EQ(set->AnyModified(), c.records == 0);
-        EXPECT_EQ(pending, c.records == 0);
+        EXPECT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P").size(), c.records);
+        EXPECT_EQ(result > 0, c.button == u"Да для всех"_s);
+        EXPECT_EQ(set->AnyModified(), result < 0);
+        EXPECT_EQ(pending, result < 0);
+        // The summary alone, closing itself after 10 seconds; no number message for a set.
+        const auto shownNow = messages();
+        ASSERT_EQ(shownNow.size(), 1);
+        const Shown summary = shown(shownNow[0]);
+        EXPECT_EQ(summary.title, u"Сохранение документов:"_s);
+        EXPECT_EQ(summary.lines, c.summary);
+        EXPECT_EQ(summary.buttons, QStringList{u"OK"_s});
+        EXPECT_EQ(summary.closeAfter, 10000);
+        runOutTimer(shownNow[0]);
     }
     RegisterDocumentModel(7, {});
+}
+
+TEST_F(DocSaveTest, TheNumberMessageStaysForANewNumberAndClosesItselfForTheOldOne) {
+    const Shown wanted{u"Документу присвоен № 42"_s,
+                       {u"Архивный номер документа уникально идентифицирует данный документ в архиве."_s,
+                        u"Запомнив указанный номер Вы всегда сможете найти именно этот документ и исправить его "
+                        u"при необходимости."_s},
+                       {u"Закрыть"_s}};
+    form_script::FormScript answers;
+    answers.press(u"Да"_s).press(u"Да"_s);
+    ASSERT_EQ(save(), 42);
+    ASSERT_EQ(messages().size(), 1);
+    const QPointer<TfrmErrorMessage> first = messages()[0];
+    // A document archived before its window opened, written again under its number.
+    auto* archived = new TestDoc(7);
+    archived->TypeValue()->SetText(u"1"_s);
+    archived->KeyValue()->SetText(ArchKey(42));
+    archived->SetModified(true);
+    TestForm window(1);
+    window.FDocKind = 7;
+    window.BindDocument(archived);
+    bool closing = false;
+    bool pending = true;
+    ASSERT_EQ(window.SaveDocuments(archived, 1, true, false, closing, pending), 42);
+    ASSERT_EQ(messages().size(), 2);
+    const QPointer<TfrmErrorMessage> second = messages()[0] == first ? messages()[1] : messages()[0];
+    for (const auto& [message, closeAfter] : {std::pair{first, 0}, std::pair{second, 5000}}) {
+        const Shown s = shown(message);
+        EXPECT_EQ(s.title, wanted.title);
+        EXPECT_EQ(s.lines, wanted.lines);
+        EXPECT_EQ(s.buttons, wanted.buttons);
+        EXPECT_EQ(s.closeAfter, closeAfter);
+    }
+    runOutTimer(second);
+    EXPECT_FALSE(first.isNull());
+    // The window's second save writes unasked and tells nothing.
+    EXPECT_EQ(save(), 42);
+    EXPECT_EQ(answers.asked().size(), 2u);
+    EXPECT_EQ(messages().size(), 1);
 }
 
 TEST_F(DocSaveTest, AnswersGiveTheirWriteCodes) {
@@ -204,29 +307,103 @@ TEST_F(DocSaveTest, ARefusedSaveWritesNothing) {
     EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
 }
 
-TEST_F(DocSaveTest, TheQuestionOffersWhatTheSaveAllows) {
+TEST_F(DocSaveTest, ASilentSaveWritesOnlyWhatTheUserMayWrite) {
+    // Record 42 written from the fixture's window by the administrator.
+    ASSERT_EQ(save(false), 42);
     struct Case {
+        const char* rights;  // "-" refuses the right of its place: 2 create, 3 replace
+        int number;          // 0 new, 42 archived, 77 missing from the archive
+        int result;
+        QStringList archive;  // FNOM_P, FV2 of the archive afterwards
+    };
+    const QString old = u"000042 ОТПРАВИТЕЛЬ"_s;
+    for (const Case& c : {Case{"-+-+", 0, -999, {old}}, Case{"-++-", 42, -999, {old}},
+                          Case{"-+-+", 77, -999, {old}}, Case{"-+--", 42, -999, {old}},
+                          Case{"-+-+", 42, 42, {u"000042 ДРУГОЙ"_s}},
+                          Case{"-++-", 0, 43, {u"000042 ДРУГОЙ"_s, u"000043 ДРУГОЙ"_s}},
+                          Case{"-++-", 77, 44, {u"000042 ДРУГОЙ"_s, u"000043 ДРУГОЙ"_s, u"000044 ДРУГОЙ"_s}}}) {
+        SCOPED_TRACE(testing::Message() << c.rights << " " << c.number);
+        auto* other = new TestDoc(7);
+        other->TypeValue()->SetText(u"1"_s);
+        other->sender->SetText(u"ДРУГОЙ"_s);
+        if (c.number != 0)
+            other->KeyValue()->SetText(ArchKey(c.number));
+        other->SetModified(true);
+        TestForm window(1);
+        window.FDocKind = 7;
+        window.BindDocument(other);
+        const admintest::ScopedUserRights user(c.rights);
+        bool closing = false;
+        bool pending = true;
+        EXPECT_EQ(window.SaveDocuments(other, 1, false, false, closing, pending), c.result);
+        EXPECT_EQ(pending, c.result < 0);
+        QStringList archive;
+        const QStringList numbers = column("ARCH_DKD.DBF", "FNOM_P");
+        const QStringList senders = column("ARCH_DKD.DBF", "FV2");
+        for (int n = 0; n < numbers.size(); ++n)
+            archive << numbers[n] + u' ' + senders.value(n);
+        EXPECT_EQ(archive, c.archive);
+    }
+    // What this window wrote it writes again without rights, silently or by the shortcut.
+    const admintest::ScopedUserRights user("-+--");
+    form_script::FormScript none;
+    EXPECT_EQ(save(false), 42);
+    EXPECT_EQ(save(true), 42);
+    EXPECT_TRUE(none.asked().empty());
+    EXPECT_EQ(column("ARCH_DKD.DBF", "FV2").value(0), u"ОТПРАВИТЕЛЬ"_s);
+}
+
+TEST_F(DocSaveTest, TheQuestionOffersWhatTheSaveAndTheUserAllow) {
+    struct Case {
+        const char* rights;  // empty: the administrator
         int number;
         bool closing, notLast, conditional;
         QStringList buttons;
-        QString firstLine;
+        QString title, firstLine;
     };
+    const QString ask = u"Записать документ в архив?"_s;
+    const QString impossible = u"Сохранение документа невозможно"_s;
+    const QString close = u"Закрыть документ"_s;
+    const QString noRights = u"У Вас нет прав ни на корректировку документа, ни на создание нового"_s;
+    const QString yesNew = u"\"Да\" - сохранение документа в архиве с присвоением архивного номера"_s;
+    const QString yesCurrent = u"\"Да\" - сохранение документа в архиве с текущим архивным номером"_s;
+    const QString closeLine = u"\"Закрыть\" - прекратить работу с документом"_s;
     for (const Case& c :
-         {Case{0, false, false, false, {u"Да"_s, u"Нет"_s}, u"\"Да\" - сохранение документа в архиве с присвоением архивного номера"_s},
-          Case{5, true, true, false, {u"Да"_s, u"Нет"_s, u"Да для всех"_s, u"Нет для всех"_s, u"Добавить"_s, u"Отмена"_s},
-               u"\"Да\" - сохранение документа в архиве с текущим архивным номером"_s},
-          Case{5, true, true, true, {u"Закрыть"_s, u"Продолжить"_s}, u"\"Закрыть\" - прекратить работу с документом"_s},
-          Case{5, false, false, true, {u"OK"_s}, u"У Вас нет прав ни на корректировку документа, ни на создание нового"_s}}) {
+         {Case{"", 0, false, false, false, {u"Да"_s, u"Нет"_s}, ask, yesNew},
+          Case{"", 5, true, true, false, {u"Да"_s, u"Нет"_s, u"Да для всех"_s, u"Нет для всех"_s, u"Добавить"_s, u"Отмена"_s},
+               ask, yesCurrent},
+          Case{"", 5, true, true, true, {u"Закрыть"_s, u"Продолжить"_s}, close, closeLine},
+          Case{"", 5, false, false, true, {u"OK"_s}, impossible, noRights},
+          // Right 2 alone: a new number, or another one for an archived document.
+          Case{"-++-", 0, true, true, false, {u"Да"_s, u"Нет"_s, u"Да для всех"_s, u"Нет для всех"_s, u"Отмена"_s},
+               ask, yesNew},
+          Case{"-++-", 5, false, false, false, {u"Нет"_s, u"Добавить"_s}, ask,
+               u"\"Нет\" - отмена записи документа в архив"_s},
+          // Right 3 alone: the current number only.
+          Case{"-+-+", 5, true, false, false, {u"Да"_s, u"Нет"_s, u"Отмена"_s}, ask, yesCurrent},
+          Case{"-+-+", 0, false, true, false, {u"OK"_s}, impossible, noRights},
+          // Neither.
+          Case{"-+--", 5, false, true, false, {u"OK"_s}, impossible, noRights},
+          Case{"-+--", 0, true, true, false, {u"Закрыть"_s, u"Продолжить"_s}, close, closeLine}}) {
+        SCOPED_TRACE(testing::Message() << c.rights << " " << c.number << " closing " << c.closing);
+        std::optional<admintest::ScopedUserRights> user;
+        if (*c.rights)
+            user.emplace(c.rights);
         form_script::FormScript answers;
         answers.press(c.buttons.first());
         form.AskSaveQuestion(c.number, c.closing, c.notLast, c.conditional);
         ASSERT_EQ(answers.asked().size(), 1u);
-        QStringList shown = answers.asked()[0].buttons;
-        shown.sort();
+        QStringList shownButtons = answers.asked()[0].buttons;
+        shownButtons.sort();
         QStringList wanted = c.buttons;
         wanted.sort();
-        EXPECT_EQ(shown, wanted) << c.number << c.closing << c.conditional;
-        EXPECT_TRUE(answers.asked()[0].text.contains(c.firstLine)) << answers.asked()[0].text.toStdString();
+        EXPECT_EQ(shownButtons, wanted);
+        const QStringList text = answers.asked()[0].text.split(u'\n');
+        EXPECT_EQ(text.value(0), c.title);
+        EXPECT_EQ(text.value(1), c.firstLine);
+        if (c.firstLine == noRights) {
+            EXPECT_EQ(text.size(), 2);
+        }
     }
 }
 

@@ -38,6 +38,8 @@ namespace {
 
 constexpr int kNotWritten = -999;
 constexpr int kCancelled = -1000;
+// The start answer of a document whose conditional number is unchanged: no "for all" answer.
+constexpr int kUnchangedConditional = 9;
 
 bool settingBool(TBoolean* item) {
     return item && item->Value;
@@ -323,8 +325,8 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
                                 bool& pendingUpdate) {
     if (mode != 1 && mode != 6)
         return kNotWritten;
-    int answer = HasUnchangedConditionalNumber() ? mrmNoToAll - 1 : -1;  // 9: unchanged conditional number
-    if (answer == 9 && !ask)
+    int answer = HasUnchangedConditionalNumber() ? kUnchangedConditional : -1;
+    if (answer == kUnchangedConditional && !ask)
         return kCancelled;
     int result = kNotWritten;
     backSideIncomplete_ = false;

@@ -1,6 +1,7 @@
 #include "DocWindowTestSupport.h"
 #include "core/data/UsersTableSupport.h"
 
+#include "core/base/LongProcess.h"
 #include "core/data/LTable.h"
 #include "core/settings/Settings.h"
 #include "platform/rtl/DateTime.h"
@@ -8,7 +9,10 @@
 #include "ui/docwindow/DocPrint.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
+#include "platform/xbase/Environment.h"
 #include "support/FormScript.h"
+#include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/ShellHooks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -405,6 +409,135 @@ TEST_F(DocSaveTest, TheQuestionOffersWhatTheSaveAndTheUserAllow) {
             EXPECT_EQ(text.size(), 2);
         }
     }
+}
+
+TEST_F(DocSaveTest, AnUnchangedConditionalNumberIsNeitherWrittenNorOffered) {
+    TMainFormTalvir main;
+    main.ConditionalDeclarationOpen = true;
+    auto* box7 = new TExtLabelVar(form.box->parentWidget());
+    box7->setObjectName(u"dbeFV7"_s);
+    box7->SetTextValue(u"Усл/0001"_s);
+    form.ShowDocument();
+    EXPECT_EQ(save(false), -1000);
+    form_script::FormScript answers;
+    answers.press(u"OK"_s).press(u"Продолжить"_s).press(u"Закрыть"_s);
+    EXPECT_EQ(save(true), -1000);
+    struct Case {
+        QString button;
+        int result;
+    };
+    for (const Case& c : {Case{u"Продолжить"_s, -1000}, Case{u"Закрыть"_s, -999}}) {
+        bool closing = true;
+        bool pending = true;
+        EXPECT_EQ(form.SaveDocuments(doc, 6, true, false, closing, pending), c.result) << c.button.toStdString();
+    }
+    ASSERT_EQ(answers.asked().size(), 3u);
+    EXPECT_EQ(answers.asked()[0].buttons, QStringList{u"OK"_s});
+    EXPECT_TRUE(answers.asked()[0].text.startsWith(u"Сохранение документа невозможно"_s));
+    EXPECT_EQ(answers.asked()[1].buttons, (QStringList{u"Закрыть"_s, u"Продолжить"_s}));
+    EXPECT_TRUE(answers.asked()[1].text.startsWith(u"Закрыть документ"_s));
+    EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+    // Changed since the window showed, the number is written as it stands.
+    box7->SetTextValue(u"Усл/0002"_s);
+    EXPECT_EQ(save(false), 42);
+}
+
+// The network lock window as the save sees it: busy until the user gives up, or free at once.
+class SaveLock : public TArchiveLockWindow {
+  public:
+    SaveLock(QStringList& log, bool givesUp) : log_(log), givesUp_(givesUp) {}
+    bool CanWrite() override { return !givesUp_; }
+    bool Cancelled() override { return givesUp_; }
+    void ShowWaiting() override { log_ << u"wait"_s; }
+    void HideWaiting() override {}
+    void BeginWrite() override { log_ << u"begin"_s; }
+    void EndWrite() override { log_ << u"end"_s; }
+
+  private:
+    QStringList& log_;
+    bool givesUp_;
+};
+
+// A document whose write into the archive fails; its working copy is written.
+class UnarchivableDoc : public TestDoc {
+  public:
+    UnarchivableDoc() : TestDoc(7) {}
+    int SaveDocument(const TWorkAreaSet& areas, int archNumber) override {
+        return AutoSaveMode == 1 ? TestDoc::SaveDocument(areas, archNumber) : -1;
+    }
+};
+
+// A window whose working tables are written, or not.
+class WorkingCopyWindow : public TestForm {
+  public:
+    explicit WorkingCopyWindow(bool written) : TestForm(1), written_(written) {
+        FDocKind = 7;
+        failing = new UnarchivableDoc;
+        failing->TypeValue()->SetText(u"1"_s);
+        failing->sender->SetText(u"НЕ В АРХИВЕ"_s);
+        failing->SetModified(true);
+        BindDocument(failing);
+    }
+    bool SaveToWorkTables() override { return written_ && TestForm::SaveToWorkTables(); }
+    UnarchivableDoc* failing;
+
+  private:
+    bool written_;
+};
+
+TEST_F(DocSaveTest, TheNetworkLockIsWaitedForAndGivenBackOnEveryPath) {
+    // Made before the main window, whose reference tables would have the documents look their currencies up.
+    WorkingCopyWindow written(true), unwritten(false);
+    TMainFormTalvir main;
+    CreateSettings();
+    Settings()->SetGlobal->UseNetWork->Value = true;
+    QStringList log;
+    bool givesUp = true;
+    ShellHooks().MakeArchiveLock = [&](QWidget*) { return std::make_unique<SaveLock>(log, givesUp); };
+    {
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrOk);
+        EXPECT_EQ(save(false), -1000);
+        ASSERT_EQ(answers.questions().size(), 1u);
+        EXPECT_EQ(answers.questions()[0].text, u"Попробуйте сохранить документ в архиве позже!"_s);
+        EXPECT_EQ(log, QStringList{u"wait"_s});
+        EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+    }
+    // A failed write warns, keeps the document in the working tables (else cancels) and releases all it
+    // took.
+    givesUp = false;
+    log.clear();
+    const bool deletedHidden = sx_SysProp(xbase::kPropDeleted) != 0;
+    for (WorkingCopyWindow* window : {&written, &unwritten}) {
+        const bool kept = window == &written;
+        SCOPED_TRACE(kept ? "working tables written" : "working tables not written");
+        form_script::FormScript answers;
+        answers.press(u"Закрыть"_s);
+        bool closing = true;
+        bool pending = true;
+        EXPECT_EQ(window->SaveDocuments(window->failing, 6, false, false, closing, pending), kept ? -999 : -1000);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        const QString text = answers.asked()[0].text;
+        EXPECT_TRUE(text.startsWith(u"Ошибка записи документа в архив."_s)) << text.toStdString();
+        for (const QString& part : {u"Документ не записан в архив"_s,
+                                    u"Документ не был записан в архив и ему не был присвоен архивный номер."_s,
+                                    u"Отредактированный документ сохранился в пользовательских файлах"_s})
+            EXPECT_TRUE(text.contains(part)) << part.toStdString();
+        EXPECT_EQ(log, (QStringList{u"begin"_s, u"end"_s}));
+        log.clear();
+        EXPECT_FALSE(LongProcess().IsVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(sx_SysProp(xbase::kPropDeleted) != 0, deletedHidden);
+        EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+        if (kept) {
+            EXPECT_EQ(column("USERDKD.DBF", "FV2"), QStringList{u"НЕ В АРХИВЕ"_s});
+        }
+    }
+    // With the lock free the document is written under it (the failed writes used up 42 and 43).
+    EXPECT_EQ(save(false), 44);
+    EXPECT_EQ(log, (QStringList{u"begin"_s, u"end"_s}));
+    ShellHooks().MakeArchiveLock = {};
+    DestroySettings();
 }
 
 // A document with box 7 in three parts.

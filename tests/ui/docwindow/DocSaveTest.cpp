@@ -143,6 +143,26 @@ TEST_F(DocSaveTest, WorkingTablesHoldTheDocumentAfterTheirWrite) {
     EXPECT_EQ(doc->AutoSaveMode, 0);
 }
 
+TEST_F(DocSaveTest, WorkingTablesHoldEveryDocumentOfASetByItsPlaceWhenItHasNoNumber) {
+    RegisterDocumentModel(7, [](int kind) { return new TestDoc(uint8_t(kind)); });
+    auto* set = new TArcDocSet(7);
+    for (int n = 1; n <= 3; ++n) {
+        set->SelectDocument(n);
+        set->CurrentDocument()->TypeValue()->SetText(u"1"_s);
+    }
+    set->Document(2)->KeyValue()->SetText(ArchKey(42));
+    TestForm window(1);
+    window.FDocKind = 7;
+    window.BindDocument(set);
+    ASSERT_TRUE(window.SaveToWorkTables());
+    EXPECT_EQ(column("USERDKD.DBF", "FNOM_P"), (QStringList{u"000001"_s, u"000042"_s, u"000003"_s}));
+    // The documents keep their own numbers.
+    EXPECT_EQ(set->Document(1)->KeyValue()->GetAsInteger(), 0);
+    EXPECT_EQ(set->Document(2)->KeyValue()->GetAsInteger(), 42);
+    EXPECT_EQ(set->Document(1)->AutoSaveMode, 0);
+    RegisterDocumentModel(7, {});
+}
+
 TEST_F(DocSaveTest, NewDocumentTakesTheNextNumberOnYes) {
     form_script::FormScript answers;
     answers.press(u"Да"_s);
@@ -163,28 +183,40 @@ TEST_F(DocSaveTest, TheModelComparesWithItsArchivedCopyBeforeTheSaveHoldsTheTabl
     // As the declaration does: its archived copy is read through tables of its own.
     class Comparing : public TestDoc {
       public:
-        Comparing() : TestDoc(7) {}
+        explicit Comparing(bool differs) : TestDoc(7), differs_(differs) {}
         bool DiffersFromArchive() override {
             TLTable own;
             own.OpenMode = 1;
             own.SetNormalName(ArchiveFolderPath + u"ARCH_DKD.DBF"_s);
             QString message;
             opened = own.TryOpen(message) == 1;
-            return false;
+            return differs_;
+        }
+        // An earlier stamp, put without a change of the document.
+        void stampEarlier() {
+            state_ = dsCreating;
+            TimeValue()->SetText(u"00:00:01"_s);
+            state_ = dsIdle;
         }
         bool opened = false;
+
+      private:
+        bool differs_;
     };
-    auto* comparing = new Comparing;
-    comparing->SetModified(true);
-    TestForm window(1);
-    window.FDocKind = 7;
-    window.BindDocument(comparing);
-    form_script::FormScript answers;
-    answers.press(u"Да"_s);
-    bool closing = false;
-    bool pending = false;
-    EXPECT_GT(window.SaveDocuments(comparing, 1, true, false, closing, pending), 0);
-    EXPECT_TRUE(comparing->opened);
+    // A document that differs from its archived copy is stamped with the time of the save.
+    for (const bool differs : {false, true}) {
+        auto* comparing = new Comparing(differs);
+        comparing->TypeValue()->SetText(u"1"_s);
+        TestForm window(1);
+        window.FDocKind = 7;
+        window.BindDocument(comparing);
+        comparing->stampEarlier();
+        bool closing = false;
+        bool pending = false;
+        EXPECT_GT(window.SaveDocuments(comparing, 1, false, true, closing, pending), 0);
+        EXPECT_TRUE(comparing->opened);
+        EXPECT_EQ(column("ARCH_DKD.DBF", "FTIMEOP").value(differs ? 1 : 0) == u"00:00:01"_s, !differs) << differs;
+    }
 }
 
 TEST_F(DocSaveTest, ASetIsSavedByItsForAllAnswersAndListsWhatWasWritten) {
@@ -294,6 +326,20 @@ TEST_F(DocSaveTest, AnswersGiveTheirWriteCodes) {
     }
     EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
     EXPECT_EQ(save(true, 5), -999);
+    // "Добавить" writes an archived document under a new number, and "Да" again under that one.
+    ASSERT_EQ(save(false), 42);
+    auto* copy = new TestDoc(7);
+    copy->TypeValue()->SetText(u"1"_s);
+    copy->KeyValue()->SetText(ArchKey(42));
+    TestForm window(1);
+    window.FDocKind = 7;
+    window.BindDocument(copy);
+    form_script::FormScript answers;
+    answers.press(u"Добавить"_s);
+    bool closing = false;
+    bool pending = true;
+    EXPECT_EQ(window.SaveDocuments(copy, 1, true, false, closing, pending), 43);
+    EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P"), (QStringList{u"000042"_s, u"000043"_s}));
 }
 
 TEST_F(DocSaveTest, ARefusedSaveWritesNothing) {

@@ -1,6 +1,7 @@
 #include "DocWindowTestSupport.h"
 #include "core/data/UsersTableSupport.h"
 
+#include "core/base/DocKinds.h"
 #include "core/base/LongProcess.h"
 #include "core/data/LTable.h"
 #include "core/settings/Settings.h"
@@ -15,12 +16,14 @@
 #include "ui/shell/ShellHooks.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -123,6 +126,23 @@ class DocSaveTest : public ::testing::Test {
             if (qobject_cast<TfrmErrorMessage*>(w))
                 delete w;
     }
+    // "record key" of every row of a full-text index beside the tables (the record's text begins with
+    // its key).
+    QStringList ftsRows(const char* name) {
+        sqlite3* db = nullptr;
+        QStringList out;
+        const std::string path = folders.dir.path() + "/" + name;
+        if (QFile::exists(QString::fromStdString(path)) && sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, "SELECT rowid, * FROM ia ORDER BY rowid", -1, &s, nullptr);
+            while (s && sqlite3_step(s) == SQLITE_ROW)
+                out << QString::number(sqlite3_column_int(s, 0)) + u' ' +
+                           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))).left(6);
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return out;
+    }
     int save(bool ask = true, int mode = 1) {
         bool closing = false;
         bool pending = true;
@@ -177,6 +197,28 @@ TEST_F(DocSaveTest, NewDocumentTakesTheNextNumberOnYes) {
     EXPECT_EQ(save(), 42);
     EXPECT_TRUE(none.asked().empty());
     EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P"), QStringList{u"000042"_s});
+}
+
+TEST_F(DocSaveTest, TheFullTextIndexTakesTheMainRecordAndTheDocumentsOwnGoods) {
+    ASSERT_TRUE(DocKindHasGoods(7));
+    doc->addItem();
+    doc->addItem();
+    ASSERT_EQ(save(false), 42);
+    EXPECT_EQ(ftsRows("ARCH_DKD.ia"), QStringList{u"1 000042"_s});
+    EXPECT_EQ(ftsRows("ARCH_DKT.ia"), (QStringList{u"1 000042"_s, u"2 000042"_s}));
+    // Another document's save indexes its own goods alone.
+    QFile::remove(QString::fromStdString(folders.dir.path() + "/ARCH_DKT.ia"));
+    auto* other = new TestDoc(7);
+    other->TypeValue()->SetText(u"1"_s);
+    other->addItem();
+    TestForm window(1);
+    window.FDocKind = 7;
+    window.BindDocument(other);
+    bool closing = false;
+    bool pending = true;
+    ASSERT_EQ(window.SaveDocuments(other, 1, false, false, closing, pending), 43);
+    EXPECT_EQ(ftsRows("ARCH_DKD.ia"), (QStringList{u"1 000042"_s, u"2 000043"_s}));
+    EXPECT_EQ(ftsRows("ARCH_DKT.ia"), QStringList{u"3 000043"_s});
 }
 
 TEST_F(DocSaveTest, TheModelComparesWithItsArchivedCopyBeforeTheSaveHoldsTheTables) {
@@ -355,6 +397,13 @@ TEST_F(DocSaveTest, ARefusedSaveWritesNothing) {
     bool pending = true;
     EXPECT_EQ(refusing.SaveDocuments(other, 1, false, false, closing, pending), -1000);
     EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+    // Archive tables that do not open cancel the save, after the table layer has told why.
+    QFile::remove(QString::fromStdString(folders.dir.path() + "/ARCH_DKD.DBF"));
+    rtl::ScriptedQuestioner told;
+    told.answer(rtl::mrOk);
+    EXPECT_EQ(save(false), -1000);
+    EXPECT_EQ(told.questions().size(), 1u);
+    EXPECT_EQ(column("LOCKS.DBF", "COUNTER"), QStringList{u"41"_s});
 }
 
 TEST_F(DocSaveTest, ASilentSaveWritesOnlyWhatTheUserMayWrite) {

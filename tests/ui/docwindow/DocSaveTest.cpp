@@ -635,49 +635,61 @@ TEST_F(DocSaveTest, TheNetworkLockIsWaitedForAndGivenBackOnEveryPath) {
     DestroySettings();
 }
 
-// A document with box 7 in three parts.
+// A document with box 7 in three parts; the value declarations (kinds 21 and 28) keep the number in
+// FSREG_NOM and its date in a field of their own.
 class Box7Doc : public TestDoc {
   public:
-    Box7Doc() : TestDoc(7) {
+    explicit Box7Doc(uint8_t kind) : TestDoc(kind) {
         state_ = dsCreating;
-        number = new TValue(u"tzFV7"_s, this, {u"FV7"_s});
+        const bool valueDeclaration = kind == 21 || kind == 28;
+        number = new TValue(u"tzFV7"_s, this, {valueDeclaration ? u"FSREG_NOM"_s : u"FV7"_s});
         office = new TValue(u"tzFV7_1"_s, this, {u"FV7_1"_s});
         date = new TValue(u"tzFV7_2"_s, this, {u"FV7_2"_s});
         sequence = new TValue(u"tzFV7_3"_s, this, {u"FV7_3"_s});
+        registered = valueDeclaration ? new TValue(u"tzRegDate"_s, this, {kind == 21 ? u"FS10BC"_s : u"FS10AA"_s})
+                                      : RateDateValue();
         state_ = dsIdle;
     }
     // The kinds search their own boxes beside the base header values.
     TGraphMain* FindHeaderValue(const QString& key, int keyKind) override {
-        for (TValue* v : {number, office, date, sequence})
+        for (TValue* v : {number, office, date, sequence, registered})
             if (TGraphMain* found = v->FindValue(key, keyKind))
                 return found;
         return TestDoc::FindHeaderValue(key, keyKind);
     }
-    TValue *number, *office, *date, *sequence;
+    TValue *number, *office, *date, *sequence, *registered;
 };
 
 TEST_F(DocSaveTest, BoxSevenIsComposedByTheRulesDate) {
     CreateSettings();
     Settings()->SetConv->NDMask->Value = u"10005020"_s;
     struct Case {
-        QString rules, old, number, office;
+        int kind;
+        QString rules, old, number, office, date;
     };
-    for (const Case& c : {Case{u"1 от 23.06.2010"_s, u"10005020/010110/0001234"_s, u"100/050324/000123"_s, u"100"_s},
-                          Case{u"1 от 01.01.2009"_s, u"100/010110/77"_s, u"100/050324/000077"_s, u"10005020"_s},
-                          Case{u"1 от 23.06.2010"_s, u"Усл 1/2/3"_s, u"Усл 1/2/3"_s, QString()}}) {
+    for (const Case& c :
+         {Case{7, u"1 от 23.06.2010"_s, u"10005020/010110/0001234"_s, u"100/050324/000123"_s, u"100"_s, u"05.03.2024"_s},
+          Case{7, u"1 от 01.01.2009"_s, u"100/010110/77"_s, u"100/050324/000077"_s, u"10005020"_s, u"05.03.2024"_s},
+          Case{7, u"1 от 23.06.2010"_s, u"Усл 1/2/3"_s, u"Усл 1/2/3"_s, QString(), QString()},
+          // Kind 14 keeps the date its number was given on.
+          Case{14, u"1 от 23.06.2010"_s, u"10005020/010110/0001234"_s, u"100/010110/000123"_s, u"100"_s, u"01.01.2010"_s},
+          Case{21, u"1 от 23.06.2010"_s, u"1/2/3"_s, u"100/050324/000003"_s, u"100"_s, u"05.03.2024"_s},
+          Case{28, u"1 от 23.06.2010"_s, u"1/2/3"_s, u"100/050324/000003"_s, u"100"_s, u"05.03.2024"_s}}) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.rules.toStdString() << " " << c.old.toStdString());
         Settings()->SetGlobal->VerDizOv->Value = c.rules;
-        Box7Doc box7;
+        Box7Doc box7(uint8_t(c.kind));
         box7.number->SetText(c.old);
-        box7.RateDateValue()->SetAsDate(rtl::encodeDate(2024, 3, 5));
+        box7.registered->SetAsDate(rtl::encodeDate(2024, 3, 5));
         TArchivModule module;
         module.SetArchive(ArchiveFolderPath, 7, anArchive);
         ASSERT_TRUE(module.OpenAll());
         form.StoreDocument(&box7, module, 0);
         module.CloseAll();
-        EXPECT_EQ(box7.number->GetText(), c.number) << c.rules.toStdString();
-        EXPECT_EQ(box7.office->GetText(), c.office) << c.rules.toStdString();
+        EXPECT_EQ(box7.number->GetText(), c.number);
+        EXPECT_EQ(box7.office->GetText(), c.office);
+        EXPECT_EQ(box7.date->GetText(), c.date);
         if (!c.office.isEmpty()) {
-            EXPECT_EQ(box7.date->GetText(), u"05.03.2024"_s);
+            EXPECT_EQ(box7.registered->GetText(), u"05.03.2024"_s);
         }
     }
     DestroySettings();

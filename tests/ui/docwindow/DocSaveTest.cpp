@@ -143,6 +143,23 @@ class DocSaveTest : public ::testing::Test {
         sqlite3_close(db);
         return out;
     }
+    // A document of kind 7 under the archive number given (0: none) in a window of its own.
+    struct OwnWindow {
+        explicit OwnWindow(int number = 0, TestDoc* document = new TestDoc(7)) : doc(document) {
+            doc->TypeValue()->SetText(u"1"_s);
+            if (number != 0)
+                doc->KeyValue()->SetText(ArchKey(number));
+            window.FDocKind = 7;
+            window.BindDocument(doc);
+        }
+        int save(bool ask, bool force = false) {
+            bool closing = false;
+            return window.SaveDocuments(doc, 1, ask, force, closing, pending);
+        }
+        TestForm window{1};
+        TestDoc* doc;
+        bool pending = true;
+    };
     int save(bool ask = true, int mode = 1) {
         bool closing = false;
         bool pending = true;
@@ -208,15 +225,10 @@ TEST_F(DocSaveTest, TheFullTextIndexTakesTheMainRecordAndTheDocumentsOwnGoods) {
     EXPECT_EQ(ftsRows("ARCH_DKT.ia"), (QStringList{u"1 000042"_s, u"2 000042"_s}));
     // Another document's save indexes its own goods alone.
     QFile::remove(QString::fromStdString(folders.dir.path() + "/ARCH_DKT.ia"));
-    auto* other = new TestDoc(7);
-    other->TypeValue()->SetText(u"1"_s);
-    other->addItem();
-    TestForm window(1);
-    window.FDocKind = 7;
-    window.BindDocument(other);
-    bool closing = false;
-    bool pending = true;
-    ASSERT_EQ(window.SaveDocuments(other, 1, false, false, closing, pending), 43);
+    auto* goods = new TestDoc(7);
+    goods->addItem();
+    OwnWindow other(0, goods);
+    ASSERT_EQ(other.save(false), 43);
     EXPECT_EQ(ftsRows("ARCH_DKD.ia"), (QStringList{u"1 000042"_s, u"2 000043"_s}));
     EXPECT_EQ(ftsRows("ARCH_DKT.ia"), QStringList{u"3 000043"_s});
 }
@@ -248,14 +260,9 @@ TEST_F(DocSaveTest, TheModelComparesWithItsArchivedCopyBeforeTheSaveHoldsTheTabl
     // A document that differs from its archived copy is stamped with the time of the save.
     for (const bool differs : {false, true}) {
         auto* comparing = new Comparing(differs);
-        comparing->TypeValue()->SetText(u"1"_s);
-        TestForm window(1);
-        window.FDocKind = 7;
-        window.BindDocument(comparing);
+        OwnWindow own(0, comparing);
         comparing->stampEarlier();
-        bool closing = false;
-        bool pending = false;
-        EXPECT_GT(window.SaveDocuments(comparing, 1, false, true, closing, pending), 0);
+        EXPECT_GT(own.save(false, true), 0);
         EXPECT_TRUE(comparing->opened);
         EXPECT_EQ(column("ARCH_DKD.DBF", "FTIMEOP").value(differs ? 1 : 0) == u"00:00:01"_s, !differs) << differs;
     }
@@ -326,16 +333,8 @@ TEST_F(DocSaveTest, TheNumberMessageStaysForANewNumberAndClosesItselfForTheOldOn
     ASSERT_EQ(messages().size(), 1);
     const QPointer<TfrmErrorMessage> first = messages()[0];
     // A document archived before its window opened, written again under its number.
-    auto* archived = new TestDoc(7);
-    archived->TypeValue()->SetText(u"1"_s);
-    archived->KeyValue()->SetText(ArchKey(42));
-    archived->SetModified(true);
-    TestForm window(1);
-    window.FDocKind = 7;
-    window.BindDocument(archived);
-    bool closing = false;
-    bool pending = true;
-    ASSERT_EQ(window.SaveDocuments(archived, 1, true, false, closing, pending), 42);
+    OwnWindow archived(42);
+    ASSERT_EQ(archived.save(true), 42);
     ASSERT_EQ(messages().size(), 2);
     const QPointer<TfrmErrorMessage> second = messages()[0] == first ? messages()[1] : messages()[0];
     for (const auto& [message, closeAfter] : {std::pair{first, 0}, std::pair{second, 5000}}) {
@@ -370,17 +369,10 @@ TEST_F(DocSaveTest, AnswersGiveTheirWriteCodes) {
     EXPECT_EQ(save(true, 5), -999);
     // "Добавить" writes an archived document under a new number, and "Да" again under that one.
     ASSERT_EQ(save(false), 42);
-    auto* copy = new TestDoc(7);
-    copy->TypeValue()->SetText(u"1"_s);
-    copy->KeyValue()->SetText(ArchKey(42));
-    TestForm window(1);
-    window.FDocKind = 7;
-    window.BindDocument(copy);
+    OwnWindow copy(42);
     form_script::FormScript answers;
     answers.press(u"Добавить"_s);
-    bool closing = false;
-    bool pending = true;
-    EXPECT_EQ(window.SaveDocuments(copy, 1, true, false, closing, pending), 43);
+    EXPECT_EQ(copy.save(true), 43);
     EXPECT_EQ(column("ARCH_DKD.DBF", "FNOM_P"), (QStringList{u"000042"_s, u"000043"_s}));
 }
 
@@ -422,20 +414,11 @@ TEST_F(DocSaveTest, ASilentSaveWritesOnlyWhatTheUserMayWrite) {
                           Case{"-++-", 0, 43, {u"000042 ДРУГОЙ"_s, u"000043 ДРУГОЙ"_s}},
                           Case{"-++-", 77, 44, {u"000042 ДРУГОЙ"_s, u"000043 ДРУГОЙ"_s, u"000044 ДРУГОЙ"_s}}}) {
         SCOPED_TRACE(testing::Message() << c.rights << " " << c.number);
-        auto* other = new TestDoc(7);
-        other->TypeValue()->SetText(u"1"_s);
-        other->sender->SetText(u"ДРУГОЙ"_s);
-        if (c.number != 0)
-            other->KeyValue()->SetText(ArchKey(c.number));
-        other->SetModified(true);
-        TestForm window(1);
-        window.FDocKind = 7;
-        window.BindDocument(other);
+        OwnWindow other(c.number);
+        other.doc->sender->SetText(u"ДРУГОЙ"_s);
         const admintest::ScopedUserRights user(c.rights);
-        bool closing = false;
-        bool pending = true;
-        EXPECT_EQ(window.SaveDocuments(other, 1, false, false, closing, pending), c.result);
-        EXPECT_EQ(pending, c.result < 0);
+        EXPECT_EQ(other.save(false), c.result);
+        EXPECT_EQ(other.pending, c.result < 0);
         QStringList archive;
         const QStringList numbers = column("ARCH_DKD.DBF", "FNOM_P");
         const QStringList senders = column("ARCH_DKD.DBF", "FV2");

@@ -187,7 +187,7 @@ void TdmDrawGridEvents::EditCell(TDrawGrid* grid, int col, QChar character, int 
     window->CommitEditor(false);
     const QRect rect = grid->CellRect(col, row);
     const int column = GridBoxColumn(grid, col);
-    QWidget* editor = box->CellEditor();
+    QWidget* editor = box->CellEditor(column, row);
     if (!editor)
         return;
     // The editor and its grid both carry the grid's place among its owner's components.

@@ -50,8 +50,9 @@ class TGridBox {
     virtual bool MoveRow(int from, int to) = 0;
     // Binds the box to its controls again.
     virtual void Rebind() = 0;
-    // The control that edits the box's cells; nullptr when none.
-    virtual QWidget* CellEditor() const = 0;
+    // The control that edits a cell, opened on it; nullptr when none, also after a choice that ran at
+    // once in its place.
+    virtual QWidget* CellEditor(int column, int row) = 0;
     // The box's document is marked modified (when the box belongs to a document).
     virtual void MarkDocumentModified() = 0;
 };

@@ -423,14 +423,14 @@ QWidget* TOpisDocTable::GetCellEditor(int column, int row) {
         }
     }
     if ((column == 2 || column == 6) && d) {
-        if (TP8CellEditor* editor = CreateDateEditor()) {
+        if (vcl::ComboEdit* editor = CreateDateEditor()) {
             const rtl::DateTime day = (column == 2 ? d->tzQueryD : d->tzDate)->GetAsDate();
             editor->Open(u"99.99.9999;1; "_s, day ? rtl::formatDateTime(u"dd.mm.yyyy"_s, day) : QString());
             return editor;
         }
     }
     if (column == 3) {
-        if (TP8CellEditor* editor = CreateCodeEditor()) {
+        if (vcl::ComboEdit* editor = CreateCodeEditor()) {
             editor->Open(GetColumnMask(3), d ? d->tzVidName->Code()->GetText().trimmed() : QString());
             return editor;
         }
@@ -438,26 +438,26 @@ QWidget* TOpisDocTable::GetCellEditor(int column, int row) {
     return TGraphTable::GetCellEditor();
 }
 
-TP8CellEditor* TOpisDocTable::CreateCodeEditor() {
+vcl::ComboEdit* TOpisDocTable::CreateCodeEditor() {
     if (!codeEditor_) {
         auto* window = dynamic_cast<QWidget*>(DocShowFormOf(GetForm()));
         if (!window)
             return nullptr;
         codeEditor_ = new TEmptyValidComboEdit(window);
-        TP8CellEditor* made = codeEditor_;
+        vcl::ComboEdit* made = codeEditor_;
         made->OnExit = [this, made] { EditorExit(made); };
         made->OnButton = [this] { EditorClick(); };
     }
     return codeEditor_;
 }
 
-TP8CellEditor* TOpisDocTable::CreateDateEditor() {
+vcl::ComboEdit* TOpisDocTable::CreateDateEditor() {
     if (!dateEditor_) {
         auto* window = dynamic_cast<QWidget*>(DocShowFormOf(GetForm()));
         if (!window)
             return nullptr;
-        dateEditor_ = new TP8CellEditor(window);
-        TP8CellEditor* made = dateEditor_;
+        dateEditor_ = new vcl::ComboEdit(window);
+        vcl::ComboEdit* made = dateEditor_;
         made->OnExit = [this, made] { EditorExit(made); };
         made->OnButton = [this, made] {
             rtl::DateTime day = 0;
@@ -476,7 +476,7 @@ TP8CellEditor* TOpisDocTable::CreateDateEditor() {
     return dateEditor_;
 }
 
-void TOpisDocTable::EditorExit(TP8CellEditor* editor) {
+void TOpisDocTable::EditorExit(vcl::ComboEdit* editor) {
     if (!editor)
         return;
     if (editRow_ > 0 && editColumn_ >= 0 && editor->IsModified())

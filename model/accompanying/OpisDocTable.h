@@ -24,9 +24,9 @@ class TValue;
 
 // The code cell's editor: a masked line with the book's button; its mask binds only what is typed, so an
 // empty code leaves the cell without a mask error.
-class TEmptyValidComboEdit : public TP8CellEditor {
+class TEmptyValidComboEdit : public vcl::ComboEdit {
   public:
-    using TP8CellEditor::TP8CellEditor;
+    using vcl::ComboEdit::ComboEdit;
 };
 
 // The declaration number dialog of the previous-declaration column (title, number in and out, code,
@@ -115,19 +115,19 @@ class TOpisDocTable : public TGraphTable {
     // After CanEditCell allowed it: the copy mark is chosen in "Что представлено?" and the previous
     // declaration in the number dialog (no editor then); Cancel there, and every other column, give the
     // window's cell editor. The row and column are remembered.
-    QWidget* GetCellEditor(int column, int row);
+    QWidget* GetCellEditor(int column, int row) override;
     int EditRow() const { return editRow_; }
     int EditColumn() const { return editColumn_; }
 
     // The in-place editors on the editor window, made on first use (nullptr without a window): the code
     // editor, whose button runs the kind book, and the date editor with its date chooser. An empty code is
     // taken as it is: the mask only binds what is typed.
-    TP8CellEditor* CreateCodeEditor();
-    TP8CellEditor* CreateDateEditor();
-    TP8CellEditor* CodeEditor() const { return codeEditor_; }
-    TP8CellEditor* DateEditor() const { return dateEditor_; }
+    vcl::ComboEdit* CreateCodeEditor();
+    vcl::ComboEdit* CreateDateEditor();
+    vcl::ComboEdit* CodeEditor() const { return codeEditor_; }
+    vcl::ComboEdit* DateEditor() const { return dateEditor_; }
     // A modified editor's text goes into the remembered cell; the editor hides and the cell is forgotten.
-    void EditorExit(TP8CellEditor* editor);
+    void EditorExit(vcl::ComboEdit* editor);
     // The code editor's button: the kind book of the row; a choice goes into the editor.
     void EditorClick();
 
@@ -143,6 +143,6 @@ class TOpisDocTable : public TGraphTable {
     uint8_t section_;
     int editRow_ = 0;
     int editColumn_ = -1;
-    QPointer<TP8CellEditor> codeEditor_;
-    QPointer<TP8CellEditor> dateEditor_;
+    QPointer<vcl::ComboEdit> codeEditor_;
+    QPointer<vcl::ComboEdit> dateEditor_;
 };

@@ -13,7 +13,11 @@
 #include "model/documents/Valute.h"
 #include "model/tree/AreaSelection.h"
 #include "model/tree/Binding.h"
+#include "model/tree/DocShowFormLink.h"
 #include "model/tree/DocumentRoot.h"
+#include "model/tree/SpravValue.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/ComboEdit.h"
 
 #include <QStringList>
 
@@ -369,7 +373,7 @@ void TGr47Row::RecalcFrom(int column) {
 
 TGr47Table::TGr47Table(const QString& name, int archiveIndex, TGraphParent* parent,
                        const QString& fieldPrefix)
-    : TGraphTable(name, archiveIndex, parent, {fieldPrefix}) {
+    : TGraphTable(name, archiveIndex, parent, {fieldPrefix}), buttonEditor_(this) {
     IndexTag = u"NOM_P"_s;
 }
 
@@ -414,7 +418,73 @@ Qt::Alignment TGr47Table::GetColumnAlignment(int column) const {
     return isNumberColumn(LogicalColumn(column)) ? Qt::AlignRight : Qt::AlignLeft;
 }
 
-void TGr47Table::CellButtonClick(int /*column*/) {}
+QWidget* TGr47Table::GetCellEditor(int column, int row) {
+    if (!CanEditCell(column, row))
+        return nullptr;
+    TLinePenalty* line = RowLine(row);
+    if (column != 1 && (!line || line->Vid()->GetText().trimmed().isEmpty())) {
+        rtl::ask(rtl::DlgKind::Warning, QString(), u"Сначала надо указать вид платежа!"_s, rtl::mbOK);
+        return nullptr;
+    }
+    switch (LogicalColumn(column)) {
+        case 1:
+        case 2: {
+            const QString text = row <= RowCount() ? RowAt(row)->GetCellText(column) : QString();
+            return buttonEditor_.Open(column, row, GetColumnMask(column), text);
+        }
+        case 4:
+            return nullptr;
+        case 6: {
+            const TSPriznak* sign = IsAlternativeColumn(column) ? line->AltStavPriznak() : line->StavPriznak();
+            TSpravValue book(u"RateSign"_s, nullptr, {u"KOD"_s, u"NAME"_s}, true, false);
+            book.TableFile = u"PRIZEURO.DBF"_s;
+            book.WindowTitle = u"Выбор вида ставки"_s;
+            book.Code()->SetTextDirect(sign->Code()->GetText().trimmed());
+            if (book.Choose() && !book.Code()->GetText().trimmed().isEmpty())
+                ApplyRateSign(row, column, book.Code()->GetText().trimmed());
+            RefreshGrid();
+            return nullptr;
+        }
+        case 8: {
+            const QString code = PickCurrencyCode(*this, line->Valute()->Code()->GetText().remove(u' '));
+            if (!code.isEmpty()) {
+                line->Valute()->Clear();
+                line->Valute()->Code()->SetText(code);
+            }
+            RefreshGrid();
+            return nullptr;
+        }
+        case 9:
+            if (TDocShowFormLink* window = DocShowFormOf(GetForm())) {
+                QString way;
+                if (window->ChoosePaymentMethod(line->Way()->GetText().trimmed(), 0, true, way))
+                    line->Way()->SetText(way);
+            }
+            RefreshGrid();
+            return nullptr;
+        default:
+            return TGraphTable::GetCellEditor();
+    }
+}
+
+void TGr47Table::CellButtonClick(int column) {
+    vcl::ComboEdit* editor = buttonEditor_.Editor();
+    const int n = buttonEditor_.Row();
+    if (!editor || column != buttonEditor_.Column())
+        return;
+    TLinePenalty* line = RowLine(n);
+    QString chosen;
+    if (LogicalColumn(column) == 1) {
+        if (const auto kind = PickPaymentKindCode(line ? line->Vid()->GetText() : editor->Text()))
+            chosen = kind->first;
+    } else if (LogicalColumn(column) == 2 && line) {
+        chosen = PickIncomeCode(line->KodDoh()->GetText(), RowKind(n));
+    }
+    if (chosen.isEmpty())
+        return;
+    editor->SetText(chosen);
+    editor->MarkModified();
+}
 
 int TGr47Table::ItemNumber() const {
     if (TDeclarationItem* item = DeclarationItemOf(this))

@@ -10,6 +10,7 @@
 #include "model/boxes/PaymentLines.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/RowObject.h"
+#include "model/tree/TableButtonEditor.h"
 
 #include <QString>
 
@@ -69,7 +70,15 @@ class TGr47Table : public TGraphTable {
     int GetColumnDataType(int column) const override;
     QString GetColumnMask(int column) const override;
     Qt::Alignment GetColumnAlignment(int column) const override;
+    // The button of the editor: the payment kind book (column 1) or the budget classes (2); a chosen
+    // code goes into the editor.
     void CellButtonClick(int column) override;
+    using TGraphTable::GetCellEditor;
+    // Not before the row has a payment code ("Сначала надо указать вид платежа!"); by logical column:
+    // the button editor for 1 and 2; at once, without an editor, the rate sign book for 6, the currency
+    // book for 8 and the payment method for 9; none for 4; the window's cell editor for the others.
+    QWidget* GetCellEditor(int column, int row) override;
+    TTableButtonEditor& ButtonEditor() { return buttonEditor_; }
     TRowObject* CreateRow() override;
     int ColumnCount() const override;
     int FixedColumnCount() const override { return 1; }
@@ -102,6 +111,9 @@ class TGr47Table : public TGraphTable {
     void ApplyRateSign(int n, int column, const QString& code);
     // A row's sum or method changed, or a row told the table: the declaration recalculates.
     void OnLineChange(TGraphParent* changed);
+
+  private:
+    TTableButtonEditor buttonEditor_;
 };
 
 // Rebuilds the goods item's box 47 rows of a payment whose line changed: only in an idle cargo

@@ -15,12 +15,16 @@
 #include "model/documents/Valute.h"
 #include "model/tree/AreaSelection.h"
 #include "model/tree/Binding.h"
+#include "model/tree/DocShowFormLink.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ComboEdit.h"
 #include "platform/vcl/Field.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QStringList>
 
 #include <algorithm>
@@ -191,8 +195,13 @@ void TGrBRow::OnLineChange(TGraphParent* changed) {
 // ---- table ----
 
 TGrBTable::TGrBTable(const QString& name, int archiveIndex, TGraphParent* parent, const QString& fieldPrefix)
-    : TGraphTable(name, archiveIndex, parent, {fieldPrefix}) {
+    : TGraphTable(name, archiveIndex, parent, {fieldPrefix}), buttonEditor_(this) {
     IndexTag = u"NOM_P"_s;
+    // A code of group 7 left in the code column asks its sub-code.
+    buttonEditor_.AfterExit = [this](int column, int row) {
+        if (column == 1)
+            ChooseSubCode(row);
+    };
 }
 
 TRowObject* TGrBTable::CreateRow() {
@@ -273,7 +282,71 @@ Qt::Alignment TGrBTable::GetColumnAlignment(int column) const {
     }
 }
 
-void TGrBTable::CellButtonClick(int /*column*/) {}
+QWidget* TGrBTable::GetCellEditor(int column, int row) {
+    if (!CanEditCell(column, row))
+        return nullptr;
+    TGraphBItem* line = RowItem(row);
+    if (column != 1 && (!line || line->Shifr()->GetText().trimmed().isEmpty())) {
+        rtl::ask(rtl::DlgKind::Warning, QString(), u"Сначала надо указать вид платежа!"_s, rtl::mbOK);
+        return nullptr;
+    }
+    TDocShowFormLink* window = DocShowFormOf(GetForm());
+    const QString text = row <= RowCount() ? RowAt(row)->GetCellText(column) : QString();
+    switch (column) {
+        case 1:
+        case 2:
+        case 4:
+            return buttonEditor_.Open(column, row, GetColumnMask(column), text);
+        case 5:
+        case 6:
+            return nullptr;
+        case 7:
+            ChooseMaintKind(row);
+            return nullptr;
+        case 8:
+            if (window && window->MenuItemWithShortcut(QKeySequence(Qt::Key_F3))) {
+                const QString mask = QString(GetColumnMaxLength(8), u'c') + u";1; "_s;
+                return buttonEditor_.Open(column, row, DocumentsUpperCase() ? u'>' + mask : mask, text);
+            }
+            return TGraphTable::GetCellEditor();
+        default:
+            return TGraphTable::GetCellEditor();
+    }
+}
+
+void TGrBTable::CellButtonClick(int column) {
+    vcl::ComboEdit* editor = buttonEditor_.Editor();
+    const int n = buttonEditor_.Row();
+    if (!editor || column != buttonEditor_.Column())
+        return;
+    TGraphBItem* line = n >= 1 && n <= RowCount() ? RowItem(n) : nullptr;
+    QString chosen;
+    switch (column) {
+        case 1:
+            if (const auto kind = PickPaymentKindCode(line ? line->Shifr()->GetText() : editor->Text()))
+                chosen = kind->first;
+            break;
+        case 2:
+            if (line)
+                chosen = PickIncomeCode(line->KodDoh()->GetText(), RowKind(n));
+            break;
+        case 4:
+            if (line)
+                chosen = PickCurrencyCode(*this, line->Valuta()->Code()->GetText());
+            break;
+        case 8:
+            if (TDocShowFormLink* window = DocShowFormOf(GetForm()))
+                if (QAction* item = window->MenuItemWithShortcut(QKeySequence(Qt::Key_F3)))
+                    item->trigger();
+            return;
+        default:
+            return;
+    }
+    if (chosen.isEmpty())
+        return;
+    editor->SetText(chosen);
+    editor->MarkModified();
+}
 
 uint8_t TGrBTable::GetCellHighlight(int /*column*/, int row) const {
     const TGraphBItem* line = RowItem(row);

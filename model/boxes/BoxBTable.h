@@ -6,6 +6,7 @@
 #include "model/boxes/BoxesAToD.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/RowObject.h"
+#include "model/tree/TableButtonEditor.h"
 
 #include <QString>
 
@@ -50,7 +51,15 @@ class TGrBTable : public TGraphTable {
     int GetColumnDataType(int column) const override;
     QString GetColumnMask(int column) const override;
     Qt::Alignment GetColumnAlignment(int column) const override;
+    // The button of the editor: the payment kind book (column 1), the budget classes (2), the currency
+    // book (4) or the window's F3 menu item (8); a chosen code goes into the editor.
     void CellButtonClick(int column) override;
+    using TGraphTable::GetCellEditor;
+    // Not before the row has a payment code ("Сначала надо указать вид платежа!"); the button editor for
+    // columns 1, 2 and 4, and for 8 when the window's menu has an F3 item; the security choice at once
+    // for 7; none for 5 and 6; the window's cell editor for the others.
+    QWidget* GetCellEditor(int column, int row) override;
+    TTableButtonEditor& ButtonEditor() { return buttonEditor_; }
     // The larger of the table's and the row line's highlight.
     uint8_t GetCellHighlight(int column, int row) const override;
     TRowObject* CreateRow() override;
@@ -73,4 +82,7 @@ class TGrBTable : public TGraphTable {
     void ChooseMaintKind(int n);
     // For a code of group 7, asks the sub-code of row n; closing the question changes nothing.
     void ChooseSubCode(int n);
+
+  private:
+    TTableButtonEditor buttonEditor_;
 };

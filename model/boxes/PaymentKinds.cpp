@@ -2,7 +2,9 @@
 
 #include "core/data/Souz.h"
 #include "core/text/TextEdit.h"
+#include "model/tree/DocShowFormLink.h"
 #include "model/tree/GraphTable.h"
+#include "model/tree/SpravValue.h"
 #include "platform/vcl/Field.h"
 
 #include <algorithm>
@@ -41,6 +43,35 @@ QString PaymentKindNameOf(const QString& code) {
     if (!seekKind(table, code))
         return u"???"_s;
     return table.FieldAsTrimString(u"KRNAIM"_s);
+}
+
+std::optional<std::pair<QString, QString>> PickPaymentKindCode(const QString& code) {
+    TSpravValue kind(u"PaymentKind"_s, nullptr, {u"KOD"_s, u"KRNAIM"_s}, true, false);
+    kind.TableFile = u"KOD_PLAT.DBF"_s;
+    kind.WindowTitle = u"Выбор вида платежа"_s;
+    kind.NameField = u"KRNAIM"_s;
+    kind.Code()->SetTextDirect(code.trimmed());
+    if (!kind.Choose() || kind.Code()->GetText().trimmed().isEmpty())
+        return std::nullopt;
+    return std::pair(kind.Code()->GetText().trimmed(), kind.NameValue()->GetText().trimmed());
+}
+
+QString PickIncomeCode(const QString& code, int group) {
+    TSpravValue income(u"IncomeCode"_s, nullptr, {u"KOD"_s, u"PLAT"_s}, true, false);
+    income.TableFile = u"BUDKLAS.DBF"_s;
+    income.NameField = u"PLAT"_s;
+    income.WindowTitle = u"Выбор вида платежа"_s;
+    if (group >= 0 && group <= 12)
+        income.ExtraFilter = XbaseLiteralText(u"%1"_s.arg(group + 1, 2, 10, QChar(u'0'))) + u" $ STROKA"_s;
+    income.Code()->SetTextDirect(code.trimmed());
+    if (!income.Choose())
+        return {};
+    return income.Code()->GetText().trimmed();
+}
+
+QString PickCurrencyCode(const TGraphTable& table, const QString& code) {
+    TDocShowFormLink* window = DocShowFormOf(table.GetForm());
+    return window ? window->ChooseCurrencyCode(code.trimmed()) : QString();
 }
 
 void SortRowsByKey(TGraphTable& table, const std::function<QString(int row)>& key) {

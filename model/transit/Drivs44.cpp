@@ -109,7 +109,7 @@ void TDrivs44::CellButtonClick(int column) {
     if (!kind.Choose())
         return;
     const QString code = kind.Code()->GetText().trimmed();
-    if (TP8CellEditor* editor = CodeEditor()) {
+    if (vcl::ComboEdit* editor = CodeEditor()) {
         editor->SetText(code.left(2).leftJustified(2, u'0'));
         editor->MarkModified();
     }

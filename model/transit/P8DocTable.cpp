@@ -18,12 +18,8 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QVBoxLayout>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QToolButton>
 
 #include <algorithm>
 #include <optional>
@@ -87,59 +83,6 @@ QString twoCharacterCode(const QString& code) {
 
 }  // namespace
 
-// --- TP8CellEditor -----------------------------------------------------------------------------------
-
-TP8CellEditor::TP8CellEditor(QWidget* parent)
-    : QWidget(parent), edit_(new vcl::MaskEdit(this)), button_(new QToolButton(this)) {
-    button_->setText(u"..."_s);
-    button_->setFocusPolicy(Qt::NoFocus);
-    edit_->installEventFilter(this);
-    setFocusProxy(edit_);
-    connect(button_, &QToolButton::clicked, this, [this] {
-        if (OnButton)
-            OnButton();
-    });
-    hide();
-}
-
-void TP8CellEditor::Open(const QString& mask, const QString& text) {
-    edit_->setEditMask(mask);
-    edit_->setValue(text);
-    opened_ = edit_->value();
-    marked_ = false;
-}
-
-QString TP8CellEditor::Text() const {
-    return edit_->value();
-}
-
-void TP8CellEditor::SetText(const QString& text) {
-    edit_->setValue(text);
-}
-
-bool TP8CellEditor::IsModified() const {
-    return marked_ || edit_->value() != opened_;
-}
-
-bool TP8CellEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != edit_)
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-        if (OnButton)
-            OnButton();
-        return true;
-    }
-    if (event->type() == QEvent::FocusIn && OnEnter) {
-        OnEnter();
-    } else if (event->type() == QEvent::FocusOut && OnExit) {
-        // A picker or a popup taking the focus for a while is part of the editing.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            OnExit();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 std::optional<QDate> ChooseEditorDate(QWidget* parent, const QDate& start) {
     QDialog dialog(parent);
     dialog.setObjectName(u"frmChooseDate"_s);
@@ -167,13 +110,6 @@ std::optional<QDate> ChooseEditorDate(QWidget* parent, const QDate& start) {
         return std::nullopt;
     const QDate chosen = p8DateOfDay(DateEditValue(line->value()));
     return chosen.isValid() ? std::optional<QDate>(chosen) : std::nullopt;
-}
-
-void TP8CellEditor::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int buttonWidth = std::min(ButtonWidth, width());
-    edit_->setGeometry(0, 0, width() - buttonWidth, height());
-    button_->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
 }
 
 // --- TP8DocRow ---------------------------------------------------------------------------------------
@@ -323,42 +259,42 @@ TBackDataItem* TP8DocTable::EditedRow() {
     return editRow_ > 0 ? DataItem(editRow_) : nullptr;
 }
 
-TP8CellEditor* TP8DocTable::createEditor(QPointer<TP8CellEditor>& editor) {
+vcl::ComboEdit* TP8DocTable::createEditor(QPointer<vcl::ComboEdit>& editor) {
     if (!editor) {
         auto* window = dynamic_cast<QWidget*>(DocShowFormOf(GetForm()));
         if (!window)
             return nullptr;
-        editor = new TP8CellEditor(window);
-        TP8CellEditor* made = editor;
+        editor = new vcl::ComboEdit(window);
+        vcl::ComboEdit* made = editor;
         made->OnEnter = [this, made] { EditorEnter(made); };
         made->OnExit = [this, made] { EditorExit(made); };
     }
     return editor;
 }
 
-TP8CellEditor* TP8DocTable::CreateCodeEditor() {
-    TP8CellEditor* editor = createEditor(codeEditor_);
+vcl::ComboEdit* TP8DocTable::CreateCodeEditor() {
+    vcl::ComboEdit* editor = createEditor(codeEditor_);
     if (editor && !editor->OnButton)
         editor->OnButton = [this] { EditorClick(); };
     return editor;
 }
 
-TP8CellEditor* TP8DocTable::CreateDateEditor() {
-    TP8CellEditor* editor = createEditor(dateEditor_);
+vcl::ComboEdit* TP8DocTable::CreateDateEditor() {
+    vcl::ComboEdit* editor = createEditor(dateEditor_);
     if (editor && !editor->OnButton)
         editor->OnButton = [this] { DateEditorClick(); };
     return editor;
 }
 
-TP8CellEditor* TP8DocTable::OpenCodeEditor(const QString& mask, const QString& code) {
-    TP8CellEditor* editor = CreateCodeEditor();
+vcl::ComboEdit* TP8DocTable::OpenCodeEditor(const QString& mask, const QString& code) {
+    vcl::ComboEdit* editor = CreateCodeEditor();
     if (editor)
         editor->Open(mask, twoCharacterCode(code));
     return editor;
 }
 
-TP8CellEditor* TP8DocTable::OpenDateEditor(const QString& text) {
-    TP8CellEditor* editor = CreateDateEditor();
+vcl::ComboEdit* TP8DocTable::OpenDateEditor(const QString& text) {
+    vcl::ComboEdit* editor = CreateDateEditor();
     if (!editor)
         return nullptr;
     const int64_t day = DateEditValue(text);
@@ -379,18 +315,18 @@ QWidget* TP8DocTable::GetCellEditor(int column, int row) {
     return GetCellEditor();
 }
 
-void TP8DocTable::EditorEnter(TP8CellEditor* editor) {
+void TP8DocTable::EditorEnter(vcl::ComboEdit* editor) {
     if (!editor)
         return;
     const int textWidth = editor->fontMetrics().horizontalAdvance(u'_' + editor->Text() + u'_');
-    const int room = editor->width() - TP8CellEditor::ButtonWidth;
+    const int room = editor->width() - vcl::ComboEdit::ButtonWidth;
     if (textWidth <= room)
         return;
     const int more = textWidth - room;
     editor->setGeometry(std::max(0, editor->x() - more), editor->y(), editor->width() + more, editor->height());
 }
 
-void TP8DocTable::EditorExit(TP8CellEditor* editor) {
+void TP8DocTable::EditorExit(vcl::ComboEdit* editor) {
     if (!editor)
         return;
     if (TBackDataItem* item = EditedRow(); item && editor->IsModified()) {

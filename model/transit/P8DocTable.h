@@ -7,52 +7,13 @@
 #pragma once
 
 #include "model/boxes/BackTable.h"
+#include "platform/vcl/ComboEdit.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
-
-class QToolButton;
-
-namespace vcl {
-class MaskEdit;
-}
-
-// A masked line with an ellipsis button: the button, or F4 in the line, runs OnButton. The line taking the
-// focus runs OnEnter; losing it to another control of the window (not to a dialog or a popup) runs OnExit.
-class TP8CellEditor : public QWidget {
-  public:
-    static constexpr int ButtonWidth = 15;
-
-    explicit TP8CellEditor(QWidget* parent);
-
-    // Shows the text under the mask; the editor counts as not modified.
-    void Open(const QString& mask, const QString& text);
-    QString Text() const;
-    void SetText(const QString& text);
-    // Typed into since Open, or marked.
-    bool IsModified() const;
-    void MarkModified() { marked_ = true; }
-
-    vcl::MaskEdit* Edit() const { return edit_; }
-    QToolButton* Button() const { return button_; }
-    std::function<void()> OnButton;
-    std::function<void()> OnEnter;
-    std::function<void()> OnExit;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    vcl::MaskEdit* edit_ = nullptr;
-    QToolButton* button_ = nullptr;
-    QString opened_;
-    bool marked_ = false;
-};
 
 // The date selection window of the date editor: a date line and a calendar, opened on the given date (today
 // for an invalid one); the chosen date, or nullopt when cancelled. It runs through the dialogs host.
@@ -100,40 +61,40 @@ class TP8DocTable : public TBackTable {
     // Remembers the cell and gives the editor that edits it, opened on the cell's text: the code editor for
     // column 1, the date editor for column 3, the window's cell editor for the others; nullptr when the
     // cell may not be edited or there is no editor window.
-    virtual QWidget* GetCellEditor(int column, int row);
+    QWidget* GetCellEditor(int column, int row) override;
 
     // Widens an editor narrower than its text leftwards, not past its parent's left edge.
-    void EditorEnter(TP8CellEditor* editor);
+    void EditorEnter(vcl::ComboEdit* editor);
     // A modified editor's text goes into the cell; a changed cell marks the document modified. The editor
     // is hidden and the cell forgotten.
-    void EditorExit(TP8CellEditor* editor);
+    void EditorExit(vcl::ComboEdit* editor);
     // The button of the code editor.
     void EditorClick();
     // The button of the date editor: the date selection window; a chosen date goes into the editor.
     void DateEditorClick();
 
-    TP8CellEditor* CodeEditor() const { return codeEditor_; }
-    TP8CellEditor* DateEditor() const { return dateEditor_; }
+    vcl::ComboEdit* CodeEditor() const { return codeEditor_; }
+    vcl::ComboEdit* DateEditor() const { return dateEditor_; }
     int EditRow() const { return editRow_; }
     int EditColumn() const { return editColumn_; }
 
   protected:
     // The editors on the editor window, made on first use; nullptr without a window.
-    TP8CellEditor* CreateCodeEditor();
-    TP8CellEditor* CreateDateEditor();
+    vcl::ComboEdit* CreateCodeEditor();
+    vcl::ComboEdit* CreateDateEditor();
     // The code editor opened on a code cut or padded with "0" to two characters.
-    TP8CellEditor* OpenCodeEditor(const QString& mask, const QString& code);
+    vcl::ComboEdit* OpenCodeEditor(const QString& mask, const QString& code);
     // The date editor opened on the text's date; empty for a text that is no date.
-    TP8CellEditor* OpenDateEditor(const QString& text);
+    vcl::ComboEdit* OpenDateEditor(const QString& text);
     void RememberCell(int column, int row);
     // The row being edited; nullptr when none.
     TBackDataItem* EditedRow();
 
   private:
-    TP8CellEditor* createEditor(QPointer<TP8CellEditor>& editor);
+    vcl::ComboEdit* createEditor(QPointer<vcl::ComboEdit>& editor);
 
-    QPointer<TP8CellEditor> codeEditor_;
-    QPointer<TP8CellEditor> dateEditor_;
+    QPointer<vcl::ComboEdit> codeEditor_;
+    QPointer<vcl::ComboEdit> dateEditor_;
     int editRow_ = 0;
     int editColumn_ = -1;
 };

@@ -8,8 +8,10 @@
 #include "core/ui/DrawGridEvents.h"
 
 #include <QObject>
+#include <QString>
 
 class QAction;
+class QKeySequence;
 class QWidget;
 class TDrawGrid;
 class TGraphParent;
@@ -33,6 +35,16 @@ class TDocShowFormLink : public TGridBoxWindow {
     // The window's command that opens the back side of a kind (0 box 18, 1 box 21, 5 the goods
     // description ...) when it is visible, enabled and does something; nullptr when none.
     virtual QAction* BackCommandOfKind(int /*kind*/) const { return nullptr; }
+    // The payment methods of a list kind offered on the current method; result is the choice (empty for
+    // "Очистить"), or the current method when the window was closed. False without a choice.
+    virtual bool ChoosePaymentMethod(const QString& current, int /*kind*/, bool /*allowClearing*/, QString& result) {
+        result = current;
+        return false;
+    }
+    // The currency book in choice mode on a code; the chosen code, empty when none.
+    virtual QString ChooseCurrencyCode(const QString& /*code*/) { return {}; }
+    // The visible, enabled item of the window's menu with that shortcut; nullptr when none.
+    virtual QAction* MenuItemWithShortcut(const QKeySequence& /*shortcut*/) const { return nullptr; }
 };
 
 // The editor window behind a form; nullptr when the form is none.

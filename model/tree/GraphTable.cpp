@@ -289,6 +289,10 @@ QWidget* TGraphTable::GetCellEditor() const {
     return window ? window->CellEditor() : nullptr;
 }
 
+QWidget* TGraphTable::GetCellEditor(int column, int row) {
+    return CanEditCell(column, row) ? GetCellEditor() : nullptr;
+}
+
 int TGraphTable::ColumnCount() const {
     return 0;
 }

@@ -64,7 +64,11 @@ class TGraphTable : public TGraphMain, public TRowHolder {
     virtual void PrepareRowRecord();
     // A new empty row of the table's row class, child of the table.
     virtual TRowObject* CreateRow() = 0;
+    // The window's cell editor; nullptr without an editor window.
     virtual QWidget* GetCellEditor() const;
+    // The editor of a cell, opened on it: the window's cell editor unless the table has editors of its
+    // own; nullptr when the cell may not be edited, and after a choice that ran at once in its place.
+    virtual QWidget* GetCellEditor(int column, int row);
     virtual int ColumnCount() const;
     virtual int FixedColumnCount() const;
     // Whether the current record of the work area belongs to this table.

@@ -41,7 +41,13 @@ void MaskedLineEdit::typeText(const QString& text) {
     takeSelection();
     if (engine()->typeText(text) == 0 && !text.isEmpty())
         QApplication::beep();
+    showUserEdit();
+}
+
+void MaskedLineEdit::showUserEdit() {
     showEngine();
+    // Showing goes through setText, which clears the flag that a user's edit sets.
+    setModified(true);
 }
 
 void MaskedLineEdit::keyPressEvent(QKeyEvent* e) {
@@ -54,7 +60,7 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* e) {
         copy();
         takeSelection();
         m->deleteForward();
-        return showEngine();
+        return showUserEdit();
     }
     if (e == QKeySequence::Undo || e == QKeySequence::Redo)
         return;
@@ -62,11 +68,11 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Backspace:
             takeSelection();
             m->backspace();
-            return showEngine();
+            return showUserEdit();
         case Qt::Key_Delete:
             takeSelection();
             m->deleteForward();
-            return showEngine();
+            return showUserEdit();
         default:
             break;
     }

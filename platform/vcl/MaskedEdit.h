@@ -31,6 +31,8 @@ class MaskedLineEdit : public QLineEdit {
   private:
     void takeSelection();
     void typeText(const QString& text);
+    // Shows the row after a user's edit, which marks the edit modified as typing into a line does.
+    void showUserEdit();
 
     bool showing_ = false;
 };

@@ -485,16 +485,17 @@ bool ChooseCountry(TDocShowForm& form, TCountry* item, const QString& caption, c
 void ChooseCurrency(TDocShowForm& form, TValute* item) {
     if (!item)
         return;
-    QString code;
-    {
-        TfrmGetVal book(&form);
-        code = book.Execute(TfrmGetVal::gvChoose, item->Code()->GetText().trimmed());
-    }
+    const QString code = form.ChooseCurrencyCode(item->Code()->GetText().trimmed());
     if (!code.isEmpty()) {
         item->Clear();
         item->Code()->SetText(code.left(3));
     }
     form.RebindNode(item);
+}
+
+QString TDocShowForm::ChooseCurrencyCode(const QString& code) {
+    TfrmGetVal book(this);
+    return book.Execute(TfrmGetVal::gvChoose, code);
 }
 
 void ChooseCurrencyOfButton(TDocShowForm& form, QObject* button) {

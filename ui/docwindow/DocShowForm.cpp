@@ -18,6 +18,7 @@
 #include "core/ui/Status.h"
 #include "model/boxes/BackTable.h"
 #include "model/declaration/DclTypeDocument.h"
+#include "model/documents/ArcAddition.h"
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Binding.h"
@@ -32,6 +33,7 @@
 #include "ui/docwindow/DocManager.h"
 #include "ui/docwindow/DocPickers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -780,7 +782,35 @@ void TDocShowForm::prepareRateDate(TArcDocument* document) {
 
 // --- Focus and editing, as far as the window's base knows them ----------------------------------------
 
-TGridBox* TDocShowForm::GridBoxByName(const QString&) {
+TGridBox* TDocShowForm::GridBoxByName(const QString& name) {
+    TArcDocument* doc = CurrentDocument();
+    if (!doc || name.trimmed().isEmpty())
+        return nullptr;
+    TGraphTable* table = nullptr;
+    if (TArcAddition* item = doc->CurrentItem())
+        table = dynamic_cast<TGraphTable*>(item->FindValue(name, 3));
+    if (!table)
+        table = dynamic_cast<TGraphTable*>(doc->FindHeaderValue(name, 3));
+    if (!table)
+        return nullptr;
+    std::unique_ptr<TDocGridBox>& box = gridBoxes_[table];
+    if (!box)
+        box = std::make_unique<TDocGridBox>(table);
+    return box.get();
+}
+
+QWidget* TDocShowForm::CellEditor() const {
+    return FEditor;
+}
+
+bool TDocShowForm::ChoosePaymentMethod(const QString& current, int kind, bool allowClearing, QString& result) {
+    return PickPaymentKind(current, kind, result, allowClearing);
+}
+
+QAction* TDocShowForm::MenuItemWithShortcut(const QKeySequence& shortcut) const {
+    for (QAction* action : findChildren<QAction*>())
+        if (action->shortcut() == shortcut && action->isVisible() && action->isEnabled() && !action->menu())
+            return action;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/DocShowFormLink.h"
+#include "ui/docwindow/DocGridBox.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -181,9 +183,13 @@ class TDocShowForm : public THelpBtnForm,
     void RestoreFocus(QWidget* control) override;
     void SetupGridColumns(TDrawGrid* grid, TGraphTable* table) override;
     TGraphParent* CurrentItem() const override { return currentGoodsItem_; }
+    // The table of the current goods item, else of the header, stored under the name.
     TGridBox* GridBoxByName(const QString& name) override;
     bool CommitEditor(bool keepOpen) override;
-    QWidget* CellEditor() const override { return nullptr; }
+    QWidget* CellEditor() const override;
+    bool ChoosePaymentMethod(const QString& current, int kind, bool allowClearing, QString& result) override;
+    QAction* MenuItemWithShortcut(const QKeySequence& shortcut) const override;
+    QString ChooseCurrencyCode(const QString& code) override;
     // Direction 1 next box, -1 previous, 2 and -2 the first box of the next or previous box number.
     void GoToNextBox(int direction, bool fromEnter) override;
     void FocusBox(QWidget* control) override;
@@ -500,6 +506,9 @@ class TDocShowForm : public THelpBtnForm,
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::function<bool(QObject*, QEvent*)> savedMessageFilter_;
     bool messageFilterSaved_ = false;
+    // The grid boxes handed out, one per table: a table gone leaves its box unused until a table takes
+    // its place.
+    std::map<const TGraphTable*, std::unique_ptr<TDocGridBox>> gridBoxes_;
     std::unique_ptr<TValute> eurItem_;
     std::unique_ptr<TValute> usdItem_;
     std::unique_ptr<TValute> nationalItem_;

@@ -52,7 +52,7 @@ class RowsBox : public TGridBox {
         return true;
     }
     void Rebind() override { ++rebinds; }
-    QWidget* CellEditor() const override { return editor; }
+    QWidget* CellEditor(int, int) override { return editor; }
     void MarkDocumentModified() override { modified = true; }
 
     QStringList titles{u"A"_s, u"B"_s, u"C"_s};

@@ -2,7 +2,7 @@
 
 #include "BackTableTestSupport.h"
 #include "core/settings/SetGroupsDecl.h"
-#include "model/transit/TransitEditorWindow.h"
+#include "support/TestEditorWindow.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
@@ -18,7 +18,7 @@ using backtest::TestDoc;
 namespace {
 
 // An editor window whose back-side command of every kind is the one item.
-class BackCommandWindow : public TransitEditorWindow {
+class BackCommandWindow : public TestEditorWindow {
   public:
     QAction* BackCommandOfKind(int kind) const override {
         askedKind = kind;

@@ -7,11 +7,18 @@
 #include "model/boxes/PayBase.h"
 #include "model/boxes/Units.h"
 #include "model/documents/Valute.h"
+#include "model/tree/SpravValue.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/ComboEdit.h"
+#include "support/TestEditorWindow.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -380,6 +387,98 @@ TEST_F(Box47TableTest, MethodChange_ReachesTheFixedOrTheDeclarationLineOfTheRows
     EXPECT_EQ(doc.PaymentLines(0)->Way()->GetText(), u"БН"_s);
     EXPECT_EQ(doc.PaymentLines(0)->Vid()->GetText(), QString());  // only a changed code is taken
     EXPECT_EQ(doc.PaymentLines(1)->Way()->GetText(), QString());
+}
+
+// The grid's cell editors on an editor window, with the books scripted.
+class Box47EditorsTest : public Box47TableTest {
+  protected:
+    void SetUp() override {
+        Box47TableTest::SetUp();
+        doc.Form = &window;
+        SetSpravBrowser([this](const TSpravRequest& request) {
+            requests.push_back(request);
+            TSpravChoice choice;
+            choice.Key = bookAnswer;
+            return choice;
+        });
+    }
+    void TearDown() override {
+        SetSpravBrowser({});
+        Box47TableTest::TearDown();
+    }
+
+    TestEditorWindow window;
+    std::vector<TSpravRequest> requests;
+    QString bookAnswer;
+};
+
+TEST_F(Box47EditorsTest, CodeAndIncomeColumns_TheButtonEditorPicksAndLeavingWritesTheRow) {
+    addRow(u"20"_s, 5);
+    auto* editor = dynamic_cast<vcl::ComboEdit*>(table->GetCellEditor(1, 1));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Text(), u"20"_s);
+    bookAnswer = u"10"_s;
+    editor->OnButton();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Caption, u"Выбор вида платежа"_s);
+    EXPECT_TRUE(requests[0].TablePath.endsWith(u"KOD_PLAT.DBF"_s));
+    EXPECT_EQ(editor->Text(), u"10"_s);
+    table->ButtonEditor().Exit();
+    EXPECT_EQ(table->RowLine(1)->Vid()->GetText(), u"10"_s);
+    EXPECT_TRUE(editor->isHidden());
+
+    ASSERT_EQ(table->GetCellEditor(2, 1), editor);  // one editor per table
+    bookAnswer = u"1010000"_s;
+    editor->OnButton();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].TablePath.endsWith(u"BUDKLAS.DBF"_s));
+    EXPECT_EQ(requests[1].ExtraFilter, XbaseLiteralText(u"01"_s) + u" $ STROKA"_s);  // group 0
+    table->ButtonEditor().Exit();
+    EXPECT_EQ(table->RowLine(1)->KodDoh()->GetText(), u"1010000"_s);
+}
+
+TEST_F(Box47EditorsTest, SignCurrencyAndMethodColumns_ChooseAtOnceWithoutAnEditor) {
+    addRow(u"20"_s, 5);
+    TLinePenalty* line = table->RowLine(1);
+    line->Base()->SetAsFloat(1000);
+    line->Stavka()->SetAsFloat(10);
+
+    bookAnswer = u"%"_s;
+    EXPECT_EQ(table->GetCellEditor(6, 1), nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Caption, u"Выбор вида ставки"_s);
+    EXPECT_TRUE(requests[0].TablePath.endsWith(u"PRIZEURO.DBF"_s));
+    EXPECT_EQ(line->StavPriznak()->Code()->GetText(), u"%"_s);
+    EXPECT_DOUBLE_EQ(line->Summa()->GetAsFloat(), 100);
+
+    window.currency = u"978"_s;
+    line->Valute()->Code()->SetText(u"840"_s);
+    EXPECT_EQ(table->GetCellEditor(13, 1), nullptr);  // grid columns above 7 show logical column c - 5
+    EXPECT_EQ(window.askedCurrency, u"840"_s);
+    EXPECT_EQ(line->Valute()->Code()->GetText(), u"978"_s);
+
+    window.method = u"КТ"_s;
+    EXPECT_EQ(table->GetCellEditor(14, 1), nullptr);
+    EXPECT_EQ(window.askedKind, 0);
+    EXPECT_TRUE(window.askedClearing);
+    EXPECT_EQ(line->Way()->GetText(), u"КТ"_s);
+    window.method.reset();  // closed: the method stays
+    table->GetCellEditor(14, 1);
+    EXPECT_EQ(line->Way()->GetText(), u"КТ"_s);
+
+    EXPECT_EQ(table->GetCellEditor(4, 1), nullptr);
+    QLabel picture;
+    window.cellEditor = &picture;
+    EXPECT_EQ(table->GetCellEditor(3, 1), &picture);
+
+    auto* blank = static_cast<TGr47Row*>(table->CreateRow());
+    table->PutRow(table->RowCount() + 1, blank);
+    blank->Line()->Base()->SetAsFloat(1);
+    rtl::ScriptedQuestioner user;
+    user.answer(rtl::mrOk);
+    EXPECT_EQ(table->GetCellEditor(3, 2), nullptr);
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].text, u"Сначала надо указать вид платежа!"_s);
 }
 
 TEST_F(Box47TableTest, Columns_FifteenOrEighteenWithTheAlternativeMapped) {

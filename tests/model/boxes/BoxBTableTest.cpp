@@ -7,14 +7,20 @@
 #include "model/boxes/GraphB.h"
 #include "model/documents/Valute.h"
 #include "platform/rtl/Questions.h"
+#include "model/tree/SpravValue.h"
+#include "platform/vcl/ComboEdit.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "support/TestEditorWindow.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -214,6 +220,128 @@ TEST_F(BoxBTableTest, Choices_WriteTheChosenValueAndClosingChangesNothing) {
     EXPECT_EQ(closing.asked, 2);
     EXPECT_EQ(table->RowItem(1)->MaintKind()->GetText(), u"  "_s);
     EXPECT_EQ(table->RowItem(1)->SubShifr()->GetText(), u"2"_s);
+}
+
+// The grid's cell editors on an editor window, with the books scripted.
+class BoxBEditorsTest : public BoxBTableTest {
+  protected:
+    void SetUp() override {
+        BoxBTableTest::SetUp();
+        doc.Form = &window;
+        SetSpravBrowser([this](const TSpravRequest& request) {
+            requests.push_back(request);
+            TSpravChoice choice;
+            choice.Key = bookAnswer;
+            return choice;
+        });
+    }
+    void TearDown() override {
+        SetSpravBrowser({});
+        BoxBTableTest::TearDown();
+    }
+    vcl::ComboEdit* open(int column, int row) {
+        return dynamic_cast<vcl::ComboEdit*>(table->GetCellEditor(column, row));
+    }
+
+    TestEditorWindow window;
+    std::vector<TSpravRequest> requests;
+    QString bookAnswer;
+};
+
+TEST_F(BoxBEditorsTest, CodeColumn_TheButtonPicksFromTheBookAndLeavingWritesTheCellAndAsksAGroup7SubCode) {
+    addRow(u"10"_s, u"1"_s, 5);
+    vcl::ComboEdit* editor = open(1, 1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->parentWidget(), &window);
+    EXPECT_EQ(editor->Text(), u"10"_s);
+    EXPECT_EQ(open(1, 1), editor);  // made once per table
+
+    bookAnswer = u"32"_s;
+    editor->OnButton();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Caption, u"Выбор вида платежа"_s);
+    EXPECT_TRUE(requests[0].TablePath.endsWith(u"KOD_PLAT.DBF"_s));
+    EXPECT_EQ(requests[0].PositionKey, u"10"_s);
+    EXPECT_EQ(editor->Text(), u"32"_s);
+    EXPECT_TRUE(editor->IsModified());
+    {
+        vcl::ScriptedDialogs user;
+        user.press(u"\"3\"-сумма акциза, подлежащая зачету, для товаров, ввозимых с СНГ"_s);
+        table->ButtonEditor().Exit();
+        EXPECT_EQ(user.asked().size(), 1u);
+    }
+    EXPECT_EQ(table->RowItem(1)->Shifr()->GetText(), u"32"_s);
+    EXPECT_EQ(table->RowItem(1)->SubShifr()->GetText(), u"3"_s);
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_EQ(table->ButtonEditor().Column(), -1);
+
+    // Cancelled in the book: the editor keeps its text.
+    open(1, 1);
+    bookAnswer.clear();
+    editor->OnButton();
+    EXPECT_EQ(editor->Text(), u"32"_s);
+    EXPECT_FALSE(editor->IsModified());
+}
+
+TEST_F(BoxBEditorsTest, OtherColumns_WaitForTheCodeAndChooseByColumn) {
+    addRow(u"20"_s, u"1"_s, 5, u"ДТ"_s);
+    {
+        // The blank row's amount is not open; a row without a code warns first.
+        auto* row = static_cast<TGrBRow*>(table->CreateRow());
+        table->PutRow(table->RowCount() + 1, row);
+        row->Line()->Amount()->SetAsFloat(1);
+        rtl::ScriptedQuestioner user;
+        user.answer(rtl::mrOk);
+        EXPECT_EQ(table->GetCellEditor(3, 2), nullptr);
+        ASSERT_EQ(user.questions().size(), 1u);
+        EXPECT_EQ(user.questions()[0].text, u"Сначала надо указать вид платежа!"_s);
+        table->PutRow(2, nullptr);
+    }
+    // The income code: the budget classes of the row's group.
+    vcl::ComboEdit* editor = open(2, 1);
+    ASSERT_NE(editor, nullptr);
+    bookAnswer = u"1020000"_s;
+    editor->OnButton();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].TablePath.endsWith(u"BUDKLAS.DBF"_s));
+    ASSERT_LE(table->RowKind(1), 12);
+    EXPECT_EQ(requests[0].ExtraFilter,
+              XbaseLiteralText(u"%1"_s.arg(table->RowKind(1) + 1, 2, 10, QChar(u'0'))) + u" $ STROKA"_s);
+    EXPECT_EQ(editor->Text(), u"1020000"_s);
+    table->ButtonEditor().Exit();
+    EXPECT_EQ(table->RowItem(1)->KodDoh()->GetText(), u"1020000"_s);
+
+    // The currency: the window's book.
+    window.currency = u"978"_s;
+    editor = open(4, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->OnButton();
+    EXPECT_EQ(editor->Text(), u"978"_s);
+
+    // Security at once; no editor for the currency's name and rate.
+    {
+        vcl::ScriptedDialogs user;
+        user.press(u"ГБ - банковская гарантия"_s);
+        EXPECT_EQ(table->GetCellEditor(7, 1), nullptr);
+    }
+    EXPECT_EQ(table->RowItem(1)->MaintKind()->GetText(), u"ГБ"_s);
+    EXPECT_EQ(table->GetCellEditor(5, 1), nullptr);
+    EXPECT_EQ(table->GetCellEditor(6, 1), nullptr);
+
+    // The documents: the window's editor, or the button editor running the menu's F3 item.
+    QLabel picture;
+    window.cellEditor = &picture;
+    EXPECT_EQ(table->GetCellEditor(8, 1), &picture);
+    EXPECT_EQ(table->GetCellEditor(3, 1), &picture);
+    QAction bind(u"Привязка"_s, &window);
+    bind.setShortcut(QKeySequence(Qt::Key_F3));
+    window.addAction(&bind);
+    int triggered = 0;
+    QObject::connect(&bind, &QAction::triggered, [&triggered] { ++triggered; });
+    editor = open(8, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->OnButton();
+    EXPECT_EQ(triggered, 1);
 }
 
 TEST_F(BoxBTableTest, AssignCopiesTheRowsOnly_AndChangedRatesMarkTheTable) {

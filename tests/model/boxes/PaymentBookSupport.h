@@ -13,6 +13,26 @@ namespace paytest {
 
 using namespace Qt::Literals::StringLiterals;
 
+// tests/fixtures/boxes/p42/<name>.txt as <name>.DBF in the folder, with one tag KOD on KOD.
+inline void makePaymentBook(const treetest::TempDir& dir, const std::string& name) {
+    const std::string path = dir.file(name + ".DBF");
+    treetest::makeFixtureTable((name + ".txt").c_str(), path, "boxes/p42");
+    const int before = sx_WorkArea({});
+    sx_Use(path, "MAKEBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_SetTranslate(true);
+    sx_IndexTag({}, "KOD", "KOD", 0, false, {});
+    sx_Close();
+    sx_Select(before);
+}
+
+// BUDKLAS.DBF: the budget codes and the payment kinds each takes, between "|".
+inline void makeBudgetBook(const treetest::TempDir& dir) {
+    treetest::makeTable(dir.file("BUDKLAS.DBF"), {{"KOD", 'C', 20, 0}, {"PLAT", 'C', 30, 0}, {"STROKA", 'C', 20, 0}},
+                        {{u"1010000"_s, u"|1|10|"_s, u"01"_s},
+                         {u"1020000"_s, u"|20|27|"_s, u"03"_s},
+                         {u"1040000"_s, u"|40|"_s, u"09"_s}});
+}
+
 class PaymentBookTest : public refboxtest::RefBoxTest {
   protected:
     void SetUp() override {
@@ -28,24 +48,8 @@ class PaymentBookTest : public refboxtest::RefBoxTest {
         RefBoxTest::TearDown();
     }
     // tests/fixtures/boxes/p42/<name>.txt as <name>.DBF, with one tag KOD on KOD.
-    void makeBook(const std::string& name) {
-        const std::string path = dir.file(name + ".DBF");
-        treetest::makeFixtureTable((name + ".txt").c_str(), path, "boxes/p42");
-        const int before = sx_WorkArea({});
-        sx_Use(path, "MAKEBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_SetTranslate(true);
-        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
-        sx_Close();
-        sx_Select(before);
-    }
-    // BUDKLAS.DBF: the budget codes and the payment kinds each takes, between "|".
-    void makeBudgetBook() {
-        treetest::makeTable(dir.file("BUDKLAS.DBF"),
-                            {{"KOD", 'C', 20, 0}, {"PLAT", 'C', 30, 0}, {"STROKA", 'C', 20, 0}},
-                            {{u"1010000"_s, u"|1|10|"_s, u"01"_s},
-                             {u"1020000"_s, u"|20|27|"_s, u"03"_s},
-                             {u"1040000"_s, u"|40|"_s, u"09"_s}});
-    }
+    void makeBook(const std::string& name) { makePaymentBook(dir, name); }
+    void makeBudgetBook() { paytest::makeBudgetBook(dir); }
     // The currency book (840, 978, 000) and the rates: 1 USD = 70, 1 EUR = 100 national units.
     void makeCurrencyBooks() {
         const int before = sx_WorkArea({});

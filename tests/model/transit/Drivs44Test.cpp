@@ -5,7 +5,7 @@
 #include "model/transit/PrilInternal.h"
 #include "model/tree/SpravValue.h"
 #include "support/TreeTestSupport.h"
-#include "TransitEditorWindow.h"
+#include "support/TestEditorWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class Drivs44Test : public ::testing::Test {
 
     TPrilInternal doc{63};
     TDrivs44* table = nullptr;
-    TransitEditorWindow window;
+    TestEditorWindow window;
 };
 
 TEST_F(Drivs44Test, Columns) {
@@ -81,14 +81,14 @@ TEST_F(Drivs44Test, CellTextsAndEditors) {
     driver->SetCellText(4, u"АБ"_s);
     EXPECT_EQ(driver->GetField(u"SER"_s), u"АБ"_s);
 
-    auto* code = static_cast<TP8CellEditor*>(table->GetCellEditor(1, 1));
+    auto* code = static_cast<vcl::ComboEdit*>(table->GetCellEditor(1, 1));
     EXPECT_EQ(code->Text(), u"50"_s);
     EXPECT_EQ(code, table->CodeEditor());
-    auto* date = static_cast<TP8CellEditor*>(table->GetCellEditor(6, 1));
+    auto* date = static_cast<vcl::ComboEdit*>(table->GetCellEditor(6, 1));
     EXPECT_EQ(date, table->DateEditor());
     EXPECT_EQ(date->Text(), u"  .  .    "_s);
     driver->SetCellText(6, u"01.02.2020"_s);
-    EXPECT_EQ(static_cast<TP8CellEditor*>(table->GetCellEditor(6, 1))->Text(), u"01.02.2020"_s);
+    EXPECT_EQ(static_cast<vcl::ComboEdit*>(table->GetCellEditor(6, 1))->Text(), u"01.02.2020"_s);
 }
 
 TEST_F(Drivs44Test, PickerFillsCodeAbbreviationAndDocumentName) {
@@ -101,7 +101,7 @@ TEST_F(Drivs44Test, PickerFillsCodeAbbreviationAndDocumentName) {
     });
     table->CellButtonClick(1);  // not editing: nothing
     EXPECT_TRUE(asked.TablePath.isEmpty());
-    auto* code = static_cast<TP8CellEditor*>(table->GetCellEditor(1, 1));
+    auto* code = static_cast<vcl::ComboEdit*>(table->GetCellEditor(1, 1));
     code->Button()->click();
     EXPECT_TRUE(asked.TablePath.endsWith(u"DOCUM.DBF"_s));
     EXPECT_EQ(asked.PositionKey, u"10"_s);

@@ -15,7 +15,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/TreeTestSupport.h"
-#include "TransitEditorWindow.h"
+#include "support/TestEditorWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ class P8DocTableTest : public ::testing::Test {
     TempDir dir;
     TPrilInternal doc{70};
     TP8DocTable* table = nullptr;
-    TransitEditorWindow window;
+    TestEditorWindow window;
 
   private:
     QString savedDbfDir_;
@@ -179,7 +179,7 @@ TEST_F(P8DocTableTest, EditorsOpenOnTheCell) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pairs.join(u',').toStdString());
         row(c.pairs);
-        auto* editor = dynamic_cast<TP8CellEditor*>(table->GetCellEditor(c.column, 1));
+        auto* editor = dynamic_cast<vcl::ComboEdit*>(table->GetCellEditor(c.column, 1));
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->parentWidget(), &window);
         EXPECT_EQ(editor->Text(), c.text);
@@ -188,7 +188,7 @@ TEST_F(P8DocTableTest, EditorsOpenOnTheCell) {
         EXPECT_EQ(table->EditRow(), 1);
         EXPECT_EQ(editor, c.column == 1 ? table->CodeEditor() : table->DateEditor());
     }
-    TP8CellEditor* code = table->CodeEditor();
+    vcl::ComboEdit* code = table->CodeEditor();
     EXPECT_EQ(table->GetCellEditor(1, 1), code);  // kept
     EXPECT_EQ(table->GetCellEditor(2, 1), &pictureEditor);
 }
@@ -196,7 +196,7 @@ TEST_F(P8DocTableTest, EditorsOpenOnTheCell) {
 TEST_F(P8DocTableTest, NarrowEditorWidensLeftwardsNotPastTheEdge) {
     bind();
     row({u"TPREVIOUS=09"_s});
-    auto* editor = static_cast<TP8CellEditor*>(table->GetCellEditor(1, 1));
+    auto* editor = static_cast<vcl::ComboEdit*>(table->GetCellEditor(1, 1));
     const int textWidth = editor->fontMetrics().horizontalAdvance(u"_09_"_s);
     const struct {
         int left;
@@ -221,7 +221,7 @@ TEST_F(P8DocTableTest, LeavingTheEditorMarksTheDocumentOnlyWhenTheCellChanged) {
         SCOPED_TRACE(typed);
         row({u"NPREVIOUS=10005"_s, u"DOC_DATE=01.02.2020"_s});
         doc.SetModified(false);
-        auto* editor = static_cast<TP8CellEditor*>(table->GetCellEditor(3, 1));
+        auto* editor = static_cast<vcl::ComboEdit*>(table->GetCellEditor(3, 1));
         if (typed)
             editor->SetText(u"03.04.2021"_s);
         table->EditorExit(editor);
@@ -236,7 +236,7 @@ TEST_F(P8DocTableTest, LeavingTheEditorMarksTheDocumentOnlyWhenTheCellChanged) {
 TEST_F(P8DocTableTest, EditorFocusRunsEnterAndExit) {
     bind();
     row({u"TPREVIOUS=09"_s, u"DOC_DATE=01.02.2020"_s});
-    auto* editor = static_cast<TP8CellEditor*>(table->GetCellEditor(3, 1));
+    auto* editor = static_cast<vcl::ComboEdit*>(table->GetCellEditor(3, 1));
     editor->setGeometry(100, 10, 20, 18);
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(editor->Edit(), &in);
@@ -258,7 +258,7 @@ TEST_F(P8DocTableTest, EditorFocusRunsEnterAndExit) {
 TEST_F(P8DocTableTest, DateEditorButtonChoosesADate) {
     bind();
     row({u"DOC_DATE=01.02.2020"_s});
-    auto* editor = static_cast<TP8CellEditor*>(table->GetCellEditor(3, 1));
+    auto* editor = static_cast<vcl::ComboEdit*>(table->GetCellEditor(3, 1));
     {
         vcl::ScriptedDialogs user;
         user.press(u"Отмена"_s);
@@ -288,7 +288,7 @@ TEST_F(P8DocTableTest, KindPickerFillsTheCodeAndItsName) {
         asked = request;
         return TSpravChoice{u"14"_s, u"ТТН"_s, {}};
     });
-    auto* editor = static_cast<TP8CellEditor*>(table->GetCellEditor(1, 1));
+    auto* editor = static_cast<vcl::ComboEdit*>(table->GetCellEditor(1, 1));
     editor->Button()->click();
     EXPECT_EQ(asked.Caption, u"Выбор кода док-та"_s);
     EXPECT_TRUE(asked.TablePath.endsWith(u"T_DOC.DBF"_s));

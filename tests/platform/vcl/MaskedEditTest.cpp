@@ -26,17 +26,22 @@ TEST(MaskedEdit, MaskEditTakesKeysThroughItsMask) {
     edit.setEditMask(QStringLiteral("90.00.0000;1; "));
     EXPECT_EQ(edit.text(), QStringLiteral("  .  .    "));
     edit.setCursorPosition(0);
+    EXPECT_FALSE(edit.isModified());
     typeKeys(&edit, QStringLiteral("31a012024"));
     EXPECT_EQ(edit.value(), QStringLiteral("31.01.2024"));
+    EXPECT_TRUE(edit.isModified());  // typed, as into any line
     EXPECT_TRUE(edit.isComplete());
     key(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.value(), QStringLiteral("31.01.202 "));
+    EXPECT_TRUE(edit.isModified());
     key(&edit, Qt::Key_Home);
     key(&edit, Qt::Key_Delete);
     EXPECT_EQ(edit.value(), QStringLiteral(" 1.01.202 "));
     // A change behind the mask's back is not taken.
     edit.setText(QStringLiteral("garbage"));
     EXPECT_EQ(edit.text(), QStringLiteral(" 1.01.202 "));
+    edit.setValue(QStringLiteral("01.02.2024"));
+    EXPECT_FALSE(edit.isModified());  // set by the program
 }
 
 TEST(MaskedEdit, MaskEditWithoutMaskIsAPlainEdit) {

@@ -1,0 +1,72 @@
+#include "platform/vcl/ComboEdit.h"
+
+#include "platform/vcl/MaskedEdit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace vcl {
+
+ComboEdit::ComboEdit(QWidget* parent) : QWidget(parent), edit_(new MaskEdit(this)), button_(new QToolButton(this)) {
+    button_->setText(u"..."_s);
+    button_->setFocusPolicy(Qt::NoFocus);
+    edit_->installEventFilter(this);
+    setFocusProxy(edit_);
+    connect(button_, &QToolButton::clicked, this, [this] {
+        if (OnButton)
+            OnButton();
+    });
+    hide();
+}
+
+void ComboEdit::Open(const QString& mask, const QString& text) {
+    edit_->setEditMask(mask);
+    edit_->setValue(text);
+    opened_ = edit_->value();
+    marked_ = false;
+}
+
+QString ComboEdit::Text() const {
+    return edit_->value();
+}
+
+void ComboEdit::SetText(const QString& text) {
+    edit_->setValue(text);
+}
+
+bool ComboEdit::IsModified() const {
+    return marked_ || edit_->value() != opened_;
+}
+
+bool ComboEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != edit_)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+        if (OnButton)
+            OnButton();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn && OnEnter) {
+        OnEnter();
+    } else if (event->type() == QEvent::FocusOut && OnExit) {
+        // A picker or a popup taking the focus for a while is part of the editing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            OnExit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ComboEdit::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int buttonWidth = std::min(ButtonWidth, width());
+    edit_->setGeometry(0, 0, width() - buttonWidth, height());
+    button_->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+}
+
+}  // namespace vcl

@@ -13,6 +13,12 @@
 using namespace Qt::Literals::StringLiterals;
 
 TTableButtonEditor::~TTableButtonEditor() {
+    if (!editor_)
+        return;
+    // Losing the focus as it goes must not reach the table.
+    editor_->OnEnter = nullptr;
+    editor_->OnExit = nullptr;
+    editor_->OnButton = nullptr;
     delete editor_.data();
 }
 

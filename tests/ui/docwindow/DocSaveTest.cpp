@@ -435,6 +435,25 @@ TEST_F(DocSaveTest, ASilentSaveWritesOnlyWhatTheUserMayWrite) {
     EXPECT_EQ(column("ARCH_DKD.DBF", "FV2").value(0), u"ОТПРАВИТЕЛЬ"_s);
 }
 
+TEST_F(DocSaveTest, AnArchiveTableHeldByAnotherUserCancelsTheSaveWhenTheUserStopsWaiting) {
+    TArchSlot slot;
+    ArchiveSlots().GetSlot(7 + 2, slot);
+    TLTable holder;
+    holder.OpenMode = 1;
+    holder.SetNormalName(WorkDir + slot.ArchiveTable);
+    ASSERT_EQ(holder.OpenWithRetry(), 1);
+    rtl::ScriptedQuestioner told;
+    told.answer(rtl::mrCancel);
+    form_script::FormScript none;
+    EXPECT_EQ(save(false), -1000);
+    ASSERT_EQ(told.questions().size(), 1u);
+    EXPECT_TRUE(told.questions()[0].text.contains(u"занят другим пользователем"_s));
+    EXPECT_TRUE(none.asked().empty());
+    holder.Close();
+    EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+    EXPECT_EQ(column("LOCKS.DBF", "COUNTER"), QStringList{u"41"_s});
+}
+
 TEST_F(DocSaveTest, TheQuestionOffersWhatTheSaveAndTheUserAllow) {
     struct Case {
         const char* rights;  // empty: the administrator

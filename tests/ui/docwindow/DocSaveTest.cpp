@@ -506,6 +506,22 @@ TEST_F(DocSaveTest, TheQuestionOffersWhatTheSaveAndTheUserAllow) {
             EXPECT_EQ(text.size(), 2);
         }
     }
+    // Every help line, in the buttons' order.
+    struct Lines {
+        bool conditional;
+        QStringList lines;
+    };
+    for (const Lines& c : {Lines{false,
+                                 {yesCurrent, u"\"Нет\" - отмена записи документа в архив"_s,
+                                  u"\"Добавить\" - добавление документа в архив с новым архивным номером"_s,
+                                  u"\"\"Отмена\" - отменяет закрытие документа"_s}},
+                           Lines{true, {closeLine, u"\"Продолжить\" - продолжить работу с документом"_s}}}) {
+        form_script::FormScript answers;
+        answers.press(c.conditional ? u"Продолжить"_s : u"Отмена"_s);
+        form.AskSaveQuestion(5, true, false, c.conditional);
+        ASSERT_EQ(answers.asked().size(), 1u);
+        EXPECT_EQ(answers.asked()[0].text.split(u'\n').mid(1), c.lines);
+    }
 }
 
 TEST_F(DocSaveTest, AnUnchangedConditionalNumberIsNeitherWrittenNorOffered) {

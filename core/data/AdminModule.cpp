@@ -12,6 +12,7 @@
 #include "core/ui/UsersWindow.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
+#include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 
@@ -106,18 +107,6 @@ void inArea(TSouz& table, const std::function<void()>& calls) {
     }
     sx_Select(previous);
 }
-
-// The engine's hidden-deleted setting for a while, put back afterwards.
-class DeletedHidden {
-  public:
-    explicit DeletedHidden(bool hide) : before_(sx_SysProp(xbase::kPropDeleted) != 0) { sx_SetDeleted(hide); }
-    ~DeletedHidden() { sx_SetDeleted(before_); }
-    DeletedHidden(const DeletedHidden&) = delete;
-    DeletedHidden& operator=(const DeletedHidden&) = delete;
-
-  private:
-    bool before_;
-};
 
 bool isDeleted(TSouz& table) {
     const QByteArray record = table.recordBuffer();

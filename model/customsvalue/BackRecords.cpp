@@ -10,6 +10,7 @@
 #include "model/documents/BackMemValue.h"
 #include "model/tree/AreaSelection.h"
 #include "model/tree/ArchiveField.h"
+#include "model/tree/RecordLock.h"
 #include "platform/xbase/Sx.h"
 
 #include <algorithm>

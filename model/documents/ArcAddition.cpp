@@ -5,6 +5,7 @@
 #include "core/data/EngineText.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/AreaSelection.h"
+#include "model/tree/RecordLock.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"

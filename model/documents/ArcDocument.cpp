@@ -18,10 +18,12 @@
 #include "model/tree/AreaSelection.h"
 #include "model/tree/DocShowFormLink.h"
 #include "model/tree/GraphTable.h"
+#include "model/tree/RecordLock.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Field.h"
+#include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
@@ -123,14 +125,6 @@ class ScopedRange {
 class PartialSave {};
 
 }  // namespace
-
-DeletedVisible::DeletedVisible() : hidden_(sx_SysProp(xbase::kPropDeleted) != 0) {
-    sx_SetDeleted(false);
-}
-
-DeletedVisible::~DeletedVisible() {
-    sx_SetDeleted(hidden_);
-}
 
 QString ArchKey(int archNumber) {
     return u"%1"_s.arg(archNumber, 6, 10, QChar(u'0'));
@@ -594,18 +588,6 @@ void TArcDocument::LoadHeaderAndItems(const TWorkAreaSet& areas, int16_t descAre
 
 bool TArcDocument::LockArchiveRecord(uint32_t recNo) {
     return LockRecordWithRetry(recNo);
-}
-
-bool LockRecordWithRetry(uint32_t recNo) {
-    const int area = sx_WorkArea({});
-    for (;;) {
-        sx_Select(area);
-        if (sx_Rlock(recNo))
-            return true;
-        if (rtl::ask(rtl::DlgKind::Information, QString(), u"Архив уже редактируется ..."_s,
-                     rtl::mbRetry | rtl::mbCancel) != rtl::mrRetry)
-            return false;
-    }
 }
 
 int TArcDocument::SaveDocument(const TWorkAreaSet& areas, int archNumber) {

@@ -267,22 +267,5 @@ uint8_t StrToArchStatus(const QString& text);
 inline constexpr uint8_t asPrinted = 0x01;
 inline constexpr uint8_t asConverted = 0x02;
 
-// Locks the record of the selected area, asking Retry or Cancel while another user holds it; false on
-// Cancel.
-bool LockRecordWithRetry(uint32_t recNo);
-
-// Deleted records visible to the engine for a scope (a save reuses them, a book maintained from the menu
-// shows them), the setting before put back at the end.
-class DeletedVisible {
-  public:
-    DeletedVisible();
-    ~DeletedVisible();
-    DeletedVisible(const DeletedVisible&) = delete;
-    DeletedVisible& operator=(const DeletedVisible&) = delete;
-
-  private:
-    bool hidden_;
-};
-
 // The archive number as six digits padded with "0".
 QString ArchKey(int archNumber);

@@ -6,6 +6,7 @@
 #include "model/documents/ArcDocument.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/AreaSelection.h"
+#include "model/tree/RecordLock.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"

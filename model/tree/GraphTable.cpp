@@ -12,11 +12,12 @@
 #include "model/tree/Binding.h"
 #include "model/tree/DocShowFormLink.h"
 #include "model/tree/DocumentRoot.h"
+#include "model/tree/RecordLock.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/FloatText.h"
-#include "platform/rtl/Questions.h"
 #include "platform/rtl/TextCompare.h"
 #include "platform/vcl/Component.h"
+#include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/SxIndex.h"
 
@@ -69,30 +70,6 @@ class RangeWalk {
     int16_t area_;
     int previousOrder_ = 0;
 };
-
-// Saving walks deleted records too, so that they are taken again before new ones are appended.
-class DeletedShown {
-  public:
-    DeletedShown() : hidden_(sx_SysProp(xbase::kPropDeleted) != 0) { sx_SetDeleted(false); }
-    ~DeletedShown() { sx_SetDeleted(hidden_); }
-    DeletedShown(const DeletedShown&) = delete;
-    DeletedShown& operator=(const DeletedShown&) = delete;
-
-  private:
-    bool hidden_;
-};
-
-// Locks the record, asking Retry or Cancel while another user holds it; false on Cancel.
-bool lockWithRetry(int16_t workArea, uint32_t recNo) {
-    for (;;) {
-        sx_Select(workArea);
-        if (sx_Rlock(recNo))
-            return true;
-        if (rtl::ask(rtl::DlgKind::Information, QString(), u"Архив уже редактируется ..."_s,
-                     rtl::mbRetry | rtl::mbCancel) != rtl::mrRetry)
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -435,7 +412,8 @@ void TGraphTable::SaveToArchive(int16_t workArea) {
     const QString key = u"%1"_s.arg(*number, 6, 10, QChar(u'0'));
     TAreaSelection selection;
     sx_Select(workArea);
-    const DeletedShown deletedShown;
+    // Saving walks deleted records too, so that they are taken again before new ones are appended.
+    const DeletedVisible deletedShown;
     {
         RangeWalk walk(workArea, IndexTag.isEmpty() ? u"NOM_P"_s : IndexTag, key + KeyFrom, key + KeyTo);
         // The range's records, by number: rows rewrite key fields, which may move a record in the order.
@@ -457,7 +435,7 @@ void TGraphTable::SaveToArchive(int16_t workArea) {
             sx_Select(workArea);
             if (i < records.size()) {
                 sx_Go(records[i]);
-                if (!lockWithRetry(workArea, records[i]))
+                if (!LockRecordWithRetry(records[i]))
                     stop();
                 if (sx_Deleted())
                     sx_Recall();
@@ -474,7 +452,7 @@ void TGraphTable::SaveToArchive(int16_t workArea) {
             sx_Go(records[i]);
             if (sx_Deleted())
                 continue;
-            if (!lockWithRetry(workArea, records[i]))
+            if (!LockRecordWithRetry(records[i]))
                 stop();
             sx_Delete();
         }

@@ -7,6 +7,7 @@
 #include "model/documents/ArcDocument.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "platform/xbase/DeletedScope.h"
 #include "refdata/books/OrgBooks.h"
 #include "refdata/books/Pickers.h"
 #include "ui/dialogs/frmRaschet.h"

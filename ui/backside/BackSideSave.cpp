@@ -25,6 +25,7 @@
 #include "model/documents/BackMemValue.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/MemoValue.h"
+#include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "ui/backside/FrmBackGtd.h"
 

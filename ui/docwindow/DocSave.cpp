@@ -23,6 +23,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
+#include "platform/xbase/DeletedScope.h"
 #include "ui/docwindow/DocSaveMerge.h"
 #include "ui/shell/FtsRecords.h"
 #include "ui/shell/MainFormTalvir.h"

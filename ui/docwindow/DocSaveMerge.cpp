@@ -9,6 +9,7 @@
 #include "core/data/RecordFields.h"
 #include "model/boxes/BackSideKinds.h"
 #include "model/documents/ArcDocument.h"
+#include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -21,6 +21,7 @@
 #include "model/documents/RateDate.h"
 #include "model/documents/ValKurs.h"
 #include "model/tree/NdValue.h"
+#include "model/tree/RecordLock.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "core/ui/MessageDialogEx.h"

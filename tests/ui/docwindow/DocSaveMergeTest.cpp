@@ -1,6 +1,7 @@
 #include "DocWindowTestSupport.h"
 
 #include "core/data/LTable.h"
+#include "platform/xbase/DeletedScope.h"
 #include "ui/docwindow/DocSaveMerge.h"
 
 #include <gtest/gtest.h>

@@ -601,6 +601,17 @@ class WorkingCopyWindow : public TestForm {
 TEST_F(DocSaveTest, TheNetworkLockIsWaitedForAndGivenBackOnEveryPath) {
     // Made before the main window, whose reference tables would have the documents look their currencies up.
     WorkingCopyWindow written(true), unwritten(false);
+    RegisterDocumentModel(7, [](int kind) { return new TestDoc(uint8_t(kind)); });
+    auto* set = new TArcDocSet(7);
+    for (int n = 1; n <= 2; ++n) {
+        set->SelectDocument(n);
+        set->CurrentDocument()->TypeValue()->SetText(u"1"_s);
+        set->CurrentDocument()->SetModified(true);
+    }
+    TestForm setWindow(1);
+    setWindow.FDocKind = 7;
+    setWindow.BindDocument(set);
+    RegisterDocumentModel(7, {});
     TMainFormTalvir main;
     CreateSettings();
     Settings()->SetGlobal->UseNetWork->Value = true;
@@ -615,6 +626,22 @@ TEST_F(DocSaveTest, TheNetworkLockIsWaitedForAndGivenBackOnEveryPath) {
         EXPECT_EQ(answers.questions()[0].text, u"Попробуйте сохранить документ в архиве позже!"_s);
         EXPECT_EQ(log, QStringList{u"wait"_s});
         EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+    }
+    {
+        // A set stops at the refused lock as at a cancel and lists nothing as written.
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrOk);
+        form_script::FormScript asked;
+        asked.press(u"Да для всех"_s);
+        bool closing = false;
+        bool pending = true;
+        EXPECT_EQ(setWindow.SaveDocuments(set, 1, true, false, closing, pending), -1000);
+        EXPECT_EQ(answers.questions().size(), 1u);
+        EXPECT_TRUE(set->Document(1)->Modified() && set->Document(2)->Modified());
+        EXPECT_TRUE(pending);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(shown(messages()[0]).lines, QStringList{u"Документ(ы) не сохранялись"_s});
+        closeMessages();
     }
     // A failed write warns, keeps the document in the working tables (else cancels) and releases all it
     // took.

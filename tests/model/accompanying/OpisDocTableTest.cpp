@@ -12,6 +12,7 @@
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/TestEditorWindow.h"
 #include "support/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -190,25 +191,10 @@ TEST(OpisDocTable, CopyMarkAndPreviousDeclarationAreChosenInDialogs) {
     EXPECT_EQ(user.pending(), 0u);
 }
 
-// The editor window the in-place editors live on.
-class OpisEditorWindow : public QWidget, public TDocShowFormLink {
-  public:
-    TValue* EditedValue() const override { return nullptr; }
-    bool CommitEditor(bool) override { return true; }
-    QWidget* CurrentControl() const override { return nullptr; }
-    void RestoreFocus(QWidget*) override {}
-    void SetupGridColumns(TDrawGrid*, TGraphTable*) override {}
-    QWidget* CellEditor() const override { return nullptr; }
-    TGraphParent* CurrentItem() const override { return nullptr; }
-    TGridBox* GridBoxByName(const QString&) override { return nullptr; }
-    void GoToNextBox(int, bool) override {}
-    void FocusBox(QWidget*) override {}
-};
-
 TEST(OpisDocTable, CodeAndDateCellsOpenTheirOwnEditors) {
     OpisBooks books;
     OpisFixture f;
-    OpisEditorWindow window;
+    TestEditorWindow window;
     f.doc.Form = &window;
     vcl::ScriptedDialogs user;
     TOpisDocTable& t = *f.table[0];

@@ -395,21 +395,10 @@ class Box47EditorsTest : public Box47TableTest {
     void SetUp() override {
         Box47TableTest::SetUp();
         doc.Form = &window;
-        SetSpravBrowser([this](const TSpravRequest& request) {
-            requests.push_back(request);
-            TSpravChoice choice;
-            choice.Key = bookAnswer;
-            return choice;
-        });
-    }
-    void TearDown() override {
-        SetSpravBrowser({});
-        Box47TableTest::TearDown();
     }
 
     TestEditorWindow window;
-    std::vector<TSpravRequest> requests;
-    QString bookAnswer;
+    paytest::ScriptedBook book;
 };
 
 TEST_F(Box47EditorsTest, CodeAndIncomeColumns_TheButtonEditorPicksAndLeavingWritesTheRow) {
@@ -417,22 +406,22 @@ TEST_F(Box47EditorsTest, CodeAndIncomeColumns_TheButtonEditorPicksAndLeavingWrit
     auto* editor = dynamic_cast<vcl::ComboEdit*>(table->GetCellEditor(1, 1));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Text(), u"20"_s);
-    bookAnswer = u"10"_s;
+    book.Answer = u"10"_s;
     editor->OnButton();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Caption, u"Выбор вида платежа"_s);
-    EXPECT_TRUE(requests[0].TablePath.endsWith(u"KOD_PLAT.DBF"_s));
+    ASSERT_EQ(book.Requests.size(), 1u);
+    EXPECT_EQ(book.Requests[0].Caption, u"Выбор вида платежа"_s);
+    EXPECT_TRUE(book.Requests[0].TablePath.endsWith(u"KOD_PLAT.DBF"_s));
     EXPECT_EQ(editor->Text(), u"10"_s);
     table->ButtonEditor().Exit();
     EXPECT_EQ(table->RowLine(1)->Vid()->GetText(), u"10"_s);
     EXPECT_TRUE(editor->isHidden());
 
     ASSERT_EQ(table->GetCellEditor(2, 1), editor);  // one editor per table
-    bookAnswer = u"1010000"_s;
+    book.Answer = u"1010000"_s;
     editor->OnButton();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_TRUE(requests[1].TablePath.endsWith(u"BUDKLAS.DBF"_s));
-    EXPECT_EQ(requests[1].ExtraFilter, XbaseLiteralText(u"01"_s) + u" $ STROKA"_s);  // group 0
+    ASSERT_EQ(book.Requests.size(), 2u);
+    EXPECT_TRUE(book.Requests[1].TablePath.endsWith(u"BUDKLAS.DBF"_s));
+    EXPECT_EQ(book.Requests[1].ExtraFilter, XbaseLiteralText(u"01"_s) + u" $ STROKA"_s);  // group 0
     table->ButtonEditor().Exit();
     EXPECT_EQ(table->RowLine(1)->KodDoh()->GetText(), u"1010000"_s);
 }
@@ -443,11 +432,11 @@ TEST_F(Box47EditorsTest, SignCurrencyAndMethodColumns_ChooseAtOnceWithoutAnEdito
     line->Base()->SetAsFloat(1000);
     line->Stavka()->SetAsFloat(10);
 
-    bookAnswer = u"%"_s;
+    book.Answer = u"%"_s;
     EXPECT_EQ(table->GetCellEditor(6, 1), nullptr);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Caption, u"Выбор вида ставки"_s);
-    EXPECT_TRUE(requests[0].TablePath.endsWith(u"PRIZEURO.DBF"_s));
+    ASSERT_EQ(book.Requests.size(), 1u);
+    EXPECT_EQ(book.Requests[0].Caption, u"Выбор вида ставки"_s);
+    EXPECT_TRUE(book.Requests[0].TablePath.endsWith(u"PRIZEURO.DBF"_s));
     EXPECT_EQ(line->StavPriznak()->Code()->GetText(), u"%"_s);
     EXPECT_DOUBLE_EQ(line->Summa()->GetAsFloat(), 100);
 

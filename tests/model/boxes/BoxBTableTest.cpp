@@ -228,24 +228,13 @@ class BoxBEditorsTest : public BoxBTableTest {
     void SetUp() override {
         BoxBTableTest::SetUp();
         doc.Form = &window;
-        SetSpravBrowser([this](const TSpravRequest& request) {
-            requests.push_back(request);
-            TSpravChoice choice;
-            choice.Key = bookAnswer;
-            return choice;
-        });
-    }
-    void TearDown() override {
-        SetSpravBrowser({});
-        BoxBTableTest::TearDown();
     }
     vcl::ComboEdit* open(int column, int row) {
         return dynamic_cast<vcl::ComboEdit*>(table->GetCellEditor(column, row));
     }
 
     TestEditorWindow window;
-    std::vector<TSpravRequest> requests;
-    QString bookAnswer;
+    paytest::ScriptedBook book;
 };
 
 TEST_F(BoxBEditorsTest, CodeColumn_TheButtonPicksFromTheBookAndLeavingWritesTheCellAndAsksAGroup7SubCode) {
@@ -256,12 +245,12 @@ TEST_F(BoxBEditorsTest, CodeColumn_TheButtonPicksFromTheBookAndLeavingWritesTheC
     EXPECT_EQ(editor->Text(), u"10"_s);
     EXPECT_EQ(open(1, 1), editor);  // made once per table
 
-    bookAnswer = u"32"_s;
+    book.Answer = u"32"_s;
     editor->OnButton();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Caption, u"Выбор вида платежа"_s);
-    EXPECT_TRUE(requests[0].TablePath.endsWith(u"KOD_PLAT.DBF"_s));
-    EXPECT_EQ(requests[0].PositionKey, u"10"_s);
+    ASSERT_EQ(book.Requests.size(), 1u);
+    EXPECT_EQ(book.Requests[0].Caption, u"Выбор вида платежа"_s);
+    EXPECT_TRUE(book.Requests[0].TablePath.endsWith(u"KOD_PLAT.DBF"_s));
+    EXPECT_EQ(book.Requests[0].PositionKey, u"10"_s);
     EXPECT_EQ(editor->Text(), u"32"_s);
     EXPECT_TRUE(editor->IsModified());
     {
@@ -277,7 +266,7 @@ TEST_F(BoxBEditorsTest, CodeColumn_TheButtonPicksFromTheBookAndLeavingWritesTheC
 
     // Cancelled in the book: the editor keeps its text.
     open(1, 1);
-    bookAnswer.clear();
+    book.Answer.clear();
     editor->OnButton();
     EXPECT_EQ(editor->Text(), u"32"_s);
     EXPECT_FALSE(editor->IsModified());
@@ -300,12 +289,12 @@ TEST_F(BoxBEditorsTest, OtherColumns_WaitForTheCodeAndChooseByColumn) {
     // The income code: the budget classes of the row's group.
     vcl::ComboEdit* editor = open(2, 1);
     ASSERT_NE(editor, nullptr);
-    bookAnswer = u"1020000"_s;
+    book.Answer = u"1020000"_s;
     editor->OnButton();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].TablePath.endsWith(u"BUDKLAS.DBF"_s));
+    ASSERT_EQ(book.Requests.size(), 1u);
+    EXPECT_TRUE(book.Requests[0].TablePath.endsWith(u"BUDKLAS.DBF"_s));
     ASSERT_LE(table->RowKind(1), 12);
-    EXPECT_EQ(requests[0].ExtraFilter,
+    EXPECT_EQ(book.Requests[0].ExtraFilter,
               XbaseLiteralText(u"%1"_s.arg(table->RowKind(1) + 1, 2, 10, QChar(u'0'))) + u" $ STROKA"_s);
     EXPECT_EQ(editor->Text(), u"1020000"_s);
     table->ButtonEditor().Exit();

@@ -9,6 +9,8 @@
 #include "platform/rtl/DateTime.h"
 #include "support/RatesTable.h"
 
+#include <vector>
+
 namespace paytest {
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +34,25 @@ inline void makeBudgetBook(const treetest::TempDir& dir) {
                          {u"1020000"_s, u"|20|27|"_s, u"03"_s},
                          {u"1040000"_s, u"|40|"_s, u"09"_s}});
 }
+
+// The reference-book window of the tests for as long as it lives: every request is kept, and the book
+// answers the key the test puts in Answer (empty: nothing chosen).
+struct ScriptedBook {
+    ScriptedBook() {
+        SetSpravBrowser([this](const TSpravRequest& request) {
+            Requests.push_back(request);
+            TSpravChoice choice;
+            choice.Key = Answer;
+            return choice;
+        });
+    }
+    ~ScriptedBook() { SetSpravBrowser({}); }
+    ScriptedBook(const ScriptedBook&) = delete;
+    ScriptedBook& operator=(const ScriptedBook&) = delete;
+
+    std::vector<TSpravRequest> Requests;
+    QString Answer;
+};
 
 class PaymentBookTest : public refboxtest::RefBoxTest {
   protected:

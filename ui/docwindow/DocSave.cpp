@@ -9,6 +9,7 @@
 #include "core/base/LongProcess.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/AdminModule.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/settings/Settings.h"
 #include "core/startup/ArchiveCounter.h"
 #include "core/text/DocNumber.h"
@@ -110,7 +111,8 @@ bool TDocShowForm::HasUnchangedConditionalNumber() const {
     if (!main || !main->ConditionalDeclarationOpen || FDocKind == 14)
         return false;
     const auto* box = findChild<TExtLabelVar*>(u"dbeFV7"_s);
-    return box && box->TextValue().contains(u"Усл"_s) && box->TextValue() == conditionalNumber_;
+    // The number as the declaration showed it, or as the last electronic copy stored it.
+    return box && box->TextValue().contains(u"Усл"_s) && box->TextValue() == MyGlobal().DeclNumber;
 }
 
 int TDocShowForm::AskSaveQuestion(int number, bool closing, bool notLast, bool conditional) {

@@ -201,8 +201,6 @@ void TDocShowForm::FocusWindow() {
 }
 
 void TDocShowForm::ShowDocument() {
-    if (const auto* number = findChild<TExtLabelVar*>(u"dbeFV7"_s))
-        conditionalNumber_ = number->TextValue();
     FNavigating = false;
     QApplication::restoreOverrideCursor();
     UpdateCaption();

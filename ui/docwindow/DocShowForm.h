@@ -479,7 +479,6 @@ class TDocShowForm : public THelpBtnForm,
     QWidget* boxOfEditor(QWidget* editor) const;
     void makeEditors();
     int saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast, bool& closing);
-    QString conditionalNumber_;
     bool backSideIncomplete_ = false;
     // The document manager took the closed declaration over as its source.
     bool managerHoldsDocument_ = false;

@@ -1,4 +1,5 @@
 #include "DocWindowTestSupport.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/data/UsersTableSupport.h"
 
 #include "core/base/DocKinds.h"
@@ -530,7 +531,8 @@ TEST_F(DocSaveTest, AnUnchangedConditionalNumberIsNeitherWrittenNorOffered) {
     auto* box7 = new TExtLabelVar(form.box->parentWidget());
     box7->setObjectName(u"dbeFV7"_s);
     box7->SetTextValue(u"Усл/0001"_s);
-    form.ShowDocument();
+    // As the declaration window stores its number when it shows.
+    MyGlobal().DeclNumber = box7->TextValue();
     EXPECT_EQ(save(false), -1000);
     form_script::FormScript answers;
     answers.press(u"OK"_s).press(u"Продолжить"_s).press(u"Закрыть"_s);
@@ -553,6 +555,7 @@ TEST_F(DocSaveTest, AnUnchangedConditionalNumberIsNeitherWrittenNorOffered) {
     // Changed since the window showed, the number is written as it stands.
     box7->SetTextValue(u"Усл/0002"_s);
     EXPECT_EQ(save(false), 42);
+    MyGlobal().DeclNumber.clear();
 }
 
 // The network lock window as the save sees it: busy until the user gives up, or free at once.

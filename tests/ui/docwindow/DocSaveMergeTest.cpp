@@ -22,9 +22,10 @@ class DocSaveMergeTest : public ::testing::Test {
         sx_IndexTag({}, "NOM_P", keyField, 0, false, {});
         sx_Close();
     }
-    std::unique_ptr<TLTable> open(const char* name) {
+    // Exclusive unless shared (mode 0).
+    std::unique_ptr<TLTable> open(const char* name, int mode = 2) {
         auto t = std::make_unique<TLTable>();
-        t->OpenMode = 2;
+        t->OpenMode = mode;
         t->SetNormalName(WorkDir + QString::fromLatin1(name));
         EXPECT_EQ(t->OpenWithRetry(), 1);
         t->SetOrder(1);
@@ -66,6 +67,24 @@ TEST_F(DocSaveMergeTest, BackSideRowsReuseTheDocumentsArchiveRecords) {
     working->SetOrder(0);
     ASSERT_TRUE(MergeBackSideRows(working.get(), archive.get(), 0, 42, 4));
     EXPECT_EQ(rows(*archive).size(), once.size());
+}
+
+TEST_F(DocSaveMergeTest, ARecordAnotherUserHoldsStopsTheMerge_TheHeldRowKeepsItsText) {
+    make("WORKBACK.DBF", {{u"000000"_s, u"1"_s, u"18"_s, u"*"_s, u"new1"_s}, {u"000000"_s, u"3"_s, u"18"_s, u"*"_s, u"new3"_s}});
+    make("ARCHBACK.DBF", {{u"000042"_s, u"1"_s, u"18"_s, u"*"_s, u"old1"_s}, {u"000042"_s, u"3"_s, u"18"_s, u"*"_s, u"old3"_s}});
+    auto working = open("WORKBACK.DBF");
+    auto archive = open("ARCHBACK.DBF", 0);
+    auto holder = open("ARCHBACK.DBF", 0);
+    ASSERT_TRUE(holder->LockRecord(2));
+    EXPECT_FALSE(MergeBackSideRows(working.get(), archive.get(), 0, 42, 3));
+    holder.reset();
+    // The held row keeps its old text; nothing of the document is lost.
+    EXPECT_TRUE(rows(*archive).contains(u"000042 3 18* old3"_s)) << rows(*archive).join(u" | "_s).toStdString();
+
+    archive->SetOrder(1);
+    working->SetOrder(0);
+    ASSERT_TRUE(MergeBackSideRows(working.get(), archive.get(), 0, 42, 3));
+    EXPECT_EQ(rows(*archive), (QStringList{u"000042 1 18* new1"_s, u"000042 3 18* new3"_s}));
 }
 
 TEST_F(DocSaveMergeTest, SeventhTableRowsAreCopiedInPlace) {

@@ -64,12 +64,6 @@ bool ratesLoadingOrBinding(const TDclMainInternal* dcl) {
     return dcl && (dcl->GetState() == dsLoading || dcl->GetState() == dsBinding);
 }
 
-bool ratesAlwaysReload() {
-    const TSettings* settings = Settings();
-    return !settings || !settings->SetGr47 || !settings->SetGr47->AllwaysReload ||
-           settings->SetGr47->AllwaysReload->Value;
-}
-
 void ratesRedisplay(TFormDclView& form, TGraphParent* node) {
     if (node)
         node->BindControls(&form);
@@ -120,15 +114,6 @@ void ratesReselectSaved(TRanges& ranges) {
     for (int k = 0; k < RatesKindCount; ++k)
         if (const TBaseList* list = ranges.List(k); list && !list->Items.empty())
             ranges.Chosen[size_t(k)] = TRanges::FindSavedItem(*list, saved[size_t(k)]);
-}
-
-void ratesNoCodeError(const TAdditionList* item) {
-    const int number = item ? item->Number() : 0;
-    rtl::ask(rtl::DlgKind::Error, u"Товар №%1: "_s.arg(number) + u"У Вас не выбран код ТН ВЭД."_s,
-             u"Все операции по расчету граф, выбору вариантов ставок возможны только после указания Вами кода "
-             u"товара по ТН ВЭД,\rВы можете указать код товара, набрав его в графе 33, или воспользоваться "
-             u"классификатором, вызывающимся быстрой клавишей в гр. 33."_s,
-             rtl::mbOK);
 }
 
 bool ratesAskReload() {
@@ -194,10 +179,37 @@ bool ratesCodeInClassifier(TAdditionList& item, const QString& code) {
 
 }  // namespace
 
-int LargestRateListKind(const TRanges& ranges, int* count) {
+bool RatesAlwaysReload() {
+    const TSettings* settings = Settings();
+    return !settings || !settings->SetGr47 || !settings->SetGr47->AllwaysReload ||
+           settings->SetGr47->AllwaysReload->Value;
+}
+
+bool RereadOrReselectRates(TAdditionList& item) {
+    TRanges& ranges = item.Ranges();
+    if (RatesAlwaysReload() || (!ranges.Refreshed && ratesAskReload())) {
+        ratesRefresh(item);
+        return true;
+    }
+    ratesReselectSaved(ranges);
+    return false;
+}
+
+void NoCommodityCodeError(const TAdditionList* item) {
+    const int number = item ? item->Number() : 0;
+    rtl::ask(rtl::DlgKind::Error, u"Товар №%1: "_s.arg(number) + u"У Вас не выбран код ТН ВЭД."_s,
+             u"Все операции по расчету граф, выбору вариантов ставок возможны только после указания Вами кода "
+             u"товара по ТН ВЭД,\rВы можете указать код товара, набрав его в графе 33, или воспользоваться "
+             u"классификатором, вызывающимся быстрой клавишей в гр. 33."_s,
+             rtl::mbOK);
+}
+
+int LargestRateListKind(const TRanges& ranges, int* count, unsigned kindMask) {
     int best = 0;
     int kind = rkDuty;
-    for (int k : {2, 7, 8, 9}) {
+    for (int k = 0; k < RatesKindCount; ++k) {
+        if (!(kindMask & (1u << k)))
+            continue;
         const TBaseList* list = ranges.List(k);
         const int n = list ? int(list->Items.size()) : 0;
         if (n > best) {
@@ -276,7 +288,7 @@ void AfterCommodityCodeChanged(TFormDclView& form, QObject* sender) {
         ratesRedisplay(form, dcl->tzGR50);
         int variants = 0;
         const int rateKind = LargestRateListKind(item->Ranges(), &variants);
-        if (ratesAlwaysReload() || variants > 1 || MeasureVariantCount(item->Ranges()) > 1)
+        if (RatesAlwaysReload() || variants > 1 || MeasureVariantCount(item->Ranges()) > 1)
             item->ChooseRates(&form, false, rateKind);
         else
             item->CheckPreferences(true);
@@ -335,14 +347,10 @@ void ReloadCurrentGoodsRates(TFormDclView& form) {
     } end{form, focus};
     form.CommitEditor(false);
     if (!ratesFullCode(item)) {
-        ratesNoCodeError(item);
+        NoCommodityCodeError(item);
         return;
     }
-    TRanges& ranges = item->Ranges();
-    if (ratesAlwaysReload() || (!ranges.Refreshed && ratesAskReload()))
-        ratesRefresh(*item);
-    else
-        ratesReselectSaved(ranges);
+    RereadOrReselectRates(*item);
 }
 
 void ReloadAllGoodsRates(TFormDclView& form) {
@@ -502,14 +510,10 @@ void ratesRangClick(TFormDclView& form) {
     TAdditionList* item = ratesCurrentItem(form);
     TRatesBusyScope busy(form);
     if (!ratesFullCode(item)) {
-        ratesNoCodeError(item);
+        NoCommodityCodeError(item);
         return;
     }
-    TRanges& ranges = item->Ranges();
-    if (ratesAlwaysReload() || (!ranges.Refreshed && ratesAskReload()))
-        ratesRefresh(*item);
-    else
-        ratesReselectSaved(ranges);
+    RereadOrReselectRates(*item);
     if (!item->ChooseRates(&form, false, rkDuty))
         return;
     item->ApplyTariff(item->Description()->AddEdIzm()->Code()->GetText(), &form);

@@ -10,6 +10,7 @@
 
 class QObject;
 class QString;
+class TAdditionList;
 class TFormDclView;
 class TRanges;
 
@@ -33,9 +34,17 @@ void LoadAssortmentFromBackRows(const QString& folder);
 // marked to be calculated again.
 void GR47HaveChanged(TFormDclView& form, QObject* sender);
 
-// Among the payment kinds 2, 7, 8 and 9, the kind with the most rate variants (the first of equal ones;
-// kind 2 when all are empty); count, when given, receives that number.
-int LargestRateListKind(const TRanges& ranges, int* count);
+// Among the payment kinds whose bits the mask sets (900: kinds 2, 7, 8 and 9), the kind with the most
+// rate variants (the first of equal ones; kind 2 when all are empty); count, when given, receives that
+// number.
+int LargestRateListKind(const TRanges& ranges, int* count, unsigned kindMask = 900);
+// Whether the rates are read again on every command (setting AllwaysReload of GtdGraph47).
+bool RatesAlwaysReload();
+// The item's rates read again from the tariff when the setting says so or, for rates restored from the
+// archive, the user agrees; otherwise the saved choice of every kind found again. True when read again.
+bool RereadOrReselectRates(TAdditionList& item);
+// The error of a command that needs the item's commodity code.
+void NoCommodityCodeError(const TAdditionList* item);
 // The measures of all tabs together.
 int MeasureVariantCount(const TRanges& ranges);
 

@@ -407,7 +407,7 @@ int TfrmDocMan::chooseLinked(int kind, int archiveCode) {
     return answer == 2 || answer == 1 ? 0 : -1;
 }
 
-TArcDocument* TfrmDocMan::loadArchived(int kind, uint32_t record, bool& failed) {
+TArcDocument* LoadArchivedDocument(int kind, uint32_t record, bool& failed) {
     failed = true;
     TSouz descTable;
     TArchivModule module;
@@ -470,7 +470,7 @@ void TfrmDocMan::OKBtnClick() {
         std::unique_ptr<TArcDocument> loaded;
         if (record > 0) {
             bool failed = false;
-            loaded.reset(loadArchived(kind, uint32_t(record), failed));
+            loaded.reset(LoadArchivedDocument(kind, uint32_t(record), failed));
             // Making a new one silently would link a second document to the declaration.
             if (failed && rtl::ask(rtl::DlgKind::Confirmation, QString(),
                                    u"Выбранный документ загрузить не удалось.\rСоздать новый документ?"_s,

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <cstdint>
+
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -79,11 +81,15 @@ class TfrmDocMan : public QDialog {
     // The linked archived documents of the kind: the choice between them and a new one; the record to
     // load (0 for a new document), -1 when cancelled.
     int chooseLinked(int kind, int archiveCode);
-    TArcDocument* loadArchived(int kind, uint32_t record, bool& failed);
 
     TArcDocument* source_ = nullptr;
     bool changing_ = false;
 };
+
+// The document of the kind on the record of its archive's first table, loaded into a new model the
+// caller owns; nullptr when it cannot be (failed set when the archive did not open or the kind has no
+// model).
+TArcDocument* LoadArchivedDocument(int kind, uint32_t record, bool& failed);
 
 // The manager when it exists; nullptr when none.
 TfrmDocMan* FindDocManager();

@@ -20,6 +20,7 @@
 #include "model/boxes/PaymentLines.h"
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
+#include "model/boxes/Units.h"
 #include "model/declaration/InfoDoc.h"
 #include "model/documents/BackMemValue.h"
 #include "model/tree/NdValue.h"
@@ -46,6 +47,7 @@
 #include "ui/declaration/DclParties.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/docwindow/DocPickers.h"
+#include "ui/shell/MainFormTalvir.h"
 #include "ui/valuedocs/ValueDocRules.h"
 
 #include <QAbstractButton>
@@ -331,7 +333,7 @@ void TfrmKTSView::goodsComboChange() {
                     item->Country34()->Code()->SetText(previous->Country34()->Code()->GetText().left(3));
             }
             if (item->Counted())
-                item->Counted()->SetText(QString());
+                item->Counted()->SetAsBoolean(true);
             if (linked())
                 PickDeclarationGoods();
             else
@@ -489,7 +491,7 @@ void TfrmKTSView::LinkToDeclaration() {
     if (!doc)
         return;
     std::unique_ptr<TArcDocument> chosen(ValueDocBooks().ArchiveDeclaration ? ValueDocBooks().ArchiveDeclaration()
-                                                                            : nullptr);
+                                                                            : ChooseArchivedDeclaration(this));
     if (!chosen)
         return;
     // A failed conversion is reported and the link put back; the document stays modified.
@@ -564,6 +566,13 @@ void TfrmKTSView::ratesDateFromNumber() {
         if (doc->RateDateValue())
             doc->RateDateValue()->SetAsDate(date);
         RateChanged(QString());
+        // The main window's entry of the document (its last of the kind) opens with that date now.
+        if (TMainFormTalvir* main = ProgramMainWindow())
+            for (qsizetype i = main->ShownDocuments.size() - 1; i >= 0; --i)
+                if (main->ShownDocuments[i].DocType == doc->GetDocKind()) {
+                    main->ShownDocuments[i].RateDate = date;
+                    break;
+                }
     }
 }
 
@@ -802,6 +811,17 @@ void TfrmKTSView::SetGoodsOriginCountry(const QString& code) {
 
 // --- Recalculation marks ------------------------------------------------------------------------------
 
+namespace {
+
+// Values shown as to be calculated again.
+void ktsMarkStale(std::initializer_list<TValue*> values) {
+    for (TValue* v : values)
+        if (v)
+            v->SetHighlight(1);
+}
+
+}  // namespace
+
 void TfrmKTSView::markCorrectedChange() {
     TKtsMainInternal* doc = kts_;
     TKtsAdditionList* item = doc ? Goods(doc->CurrentItemIndex()) : nullptr;
@@ -812,15 +832,20 @@ void TfrmKTSView::markCorrectedChange() {
         item->CustomsPrice()->Current()->SummaRub()->BindControls(this);
     if (item->Stat46())
         item->Stat46()->BindControls(this);
-    // The percentage payments follow the value: their sums, bases and changes are stale.
+    // The percentage payments follow the value: their sums, bases and changes are stale, on the
+    // document's own lines and in the item's box 47.
+    const auto percentage = [](const TLinePenalty* line) {
+        return line && line->StavPriznak() && line->StavPriznak()->Code()->GetText().trimmed() == u"%";
+    };
+    for (const int group : {0, 1})
+        if (TPenalty* line = doc->PaymentLines(group); percentage(line)) {
+            ktsMarkStale({line->Summa(), line->Base(), line->Modify()});
+            line->BindControls(this);
+        }
     if (TGr47Table* table = item->Box47()) {
         for (int r = 1; r <= table->RowCount(); ++r)
-            if (auto* row = dynamic_cast<TGr47Row*>(table->Row(r)); row && row->Line())
-                if (TLinePenalty* line = row->Line();
-                    line->StavPriznak() && line->StavPriznak()->Code()->GetText().trimmed() == u"%")
-                    for (TValue* v : std::initializer_list<TValue*>{line->Summa(), line->Base(), line->Modify()})
-                        if (v)
-                            v->SetHighlight(1);
+            if (auto* row = dynamic_cast<TGr47Row*>(table->Row(r)); row && percentage(row->Line()))
+                ktsMarkStale({row->Line()->Summa(), row->Line()->Base(), row->Line()->Modify()});
         table->BindControls(this);
     }
 }
@@ -829,16 +854,22 @@ void TfrmKTSView::markPreviousChange() {
     TKtsMainInternal* doc = kts_;
     if (!doc || doc->GetState() != dsIdle)
         return;
-    // The previous payments of every goods item are stale.
+    // The previous payments of the document's own lines and of every goods item are stale.
+    const auto markPayment = [](TPenalty* payment) {
+        if (payment)
+            for (TLinePenalty* line : {static_cast<TLinePenalty*>(payment), payment->Add()})
+                if (line)
+                    ktsMarkStale({line->OldSumma(), line->Modify()});
+    };
+    for (const int group : {0, 1})
+        if (TPenalty* line = doc->PaymentLines(group)) {
+            markPayment(line);
+            line->BindControls(this);
+        }
     for (int n = 1; n <= doc->ItemCount(); ++n)
         if (TKtsAdditionList* g = Goods(n))
             for (int kind = 2; kind <= 12; ++kind)
-                if (TPenalty* payment = g->ItemPayment(kind))
-                    for (TLinePenalty* line : {static_cast<TLinePenalty*>(payment), payment->Add()})
-                        if (line)
-                            for (TValue* v : std::initializer_list<TValue*>{line->OldSumma(), line->Modify()})
-                                if (v)
-                                    v->SetHighlight(1);
+                markPayment(g->ItemPayment(kind));
     if (TKtsAdditionList* item = Goods(doc->CurrentItemIndex())) {
         if (item->CustomsPrice())
             item->CustomsPrice()->Last()->SummaRub()->BindControls(this);
@@ -908,11 +939,11 @@ void TfrmKTSView::powerUnit() {
         return;
     code->SetText(wanted);
     code->BindControls(this);
-    if (item->Counted() && !item->Counted()->GetText().trimmed().isEmpty()) {
-        if (item->Box47()) {
+    // A pending box 47 is now stale: clearing the mark highlights the item's payments.
+    if (item->Counted() && item->Counted()->GetAsBoolean()) {
+        item->Counted()->SetAsBoolean(false);
+        if (item->Box47())
             item->Box47()->BindControls(this);
-        }
-        item->Counted()->SetText(QString());
     }
 }
 
@@ -1100,6 +1131,7 @@ void TfrmKTSView::installHandlers() {
             panel->setMinimumWidth(box44->width());
             panel->resize(box44->width(), panel->height());
         }
+        LayoutPaymentGrid();
     };
     Handlers[u"abtnFV12Click"_s] = [this](const TDclEvent&) { TotalFromGoods(); };
     Handlers[u"mnuNewTamCostClick"_s] = [this](const TDclEvent&) { StartNewTotal(); };
@@ -1190,6 +1222,14 @@ void TfrmKTSView::installHandlers() {
         if (kts_ && kts_->tzGR20)
             PickDeliveryTerms(*this, kts_->tzGR20);
     };
+    Handlers[u"abtnGR20SrokClick"_s] = [this](const TDclEvent&) {
+        if (kts_ && kts_->tzGR20)
+            PickPaymentTerm(*this, kts_->tzGR20->CodeVal()->Code());
+    };
+    Handlers[u"abtnGR20formaClick"_s] = [this](const TDclEvent&) {
+        if (kts_ && kts_->tzGR20)
+            PickSettlementForm(*this, kts_->tzGR20->CodeForm()->Code());
+    };
     Handlers[u"abtnGR24Click"_s] = [this, hint](const TDclEvent& e) {
         if (kts_ && kts_->tzGR24)
             PickDealNature(*this, hint(e.Sender), kts_->tzGR24);
@@ -1215,13 +1255,19 @@ void TfrmKTSView::installHandlers() {
         TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
         if (!item || !item->Good() || kts_->GetState() == dsLoading || kts_->GetState() == dsBinding)
             return;
-        checkGoodsCode(e, item->Good()->Code(), kts_->IsExport());
+        checkGoodsCode(e, item->Good()->Code(), kts_->IsExport(), item->Good()->CodeAdd());
+        // A new code: the units of box 41 follow it and box 47 is stale.
+        if (item->Good()->Code()->TakeModified()) {
+            if (item->Description()) {
+                if (item->Description()->AddEdIzm())
+                    item->Description()->AddEdIzm()->BindControls(this);
+                if (item->Description()->PhizVolume())
+                    item->Description()->PhizVolume()->BindControls(this);
+            }
+            GR47HaveChanged();
+        }
     };
-    Handlers[u"abtnTNVEDClick"_s] = [this](const TDclEvent&) {
-        TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
-        if (item && item->Good())
-            pickCommodityCode(item->Good()->Code(), kts_->IsExport());
-    };
+    Handlers[u"abtnTNVEDClick"_s] = [this](const TDclEvent&) { commodityCodeButton(); };
     Handlers[u"abtnCountry34Click"_s] = [this](const TDclEvent&) {
         TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
         if (!item || !item->Country34() ||
@@ -1239,7 +1285,7 @@ void TfrmKTSView::installHandlers() {
             SetGoodsOriginCountry(kts_->tzGR16->Code()->GetText());
         if (kts_->GetState() == dsBinding)
             return;
-        RunHandler(u"GR47HaveChanged"_s, nullptr);
+        GR47HaveChanged();
         if (TKtsAdditionList* item = Goods(kts_->CurrentItemIndex()); item && item->Country34()) {
             TValueDocStateHold hold(kts_, dsBinding);
             item->Country34()->BindControls(this);
@@ -1250,5 +1296,6 @@ void TfrmKTSView::installHandlers() {
     Handlers[u"abtnPrefClick"_s] = [this](const TDclEvent& e) { preference(e.Sender); };
     Handlers[u"abtnFV31_PWRNClick"_s] = [this](const TDclEvent&) { powerUnit(); };
     Handlers[u"dbeFV35Change"_s] = [this](const TDclEvent& e) { netWeight(e); };
+    installPaymentHandlers();
     installGoodsMenu([this](int n) { DeleteGoods(n); }, [this] { goodsComboChange(); });
 }

@@ -47,6 +47,21 @@ class TfrmKTSView : public TValueDocView {
     // "РАЗНЫЕ" or "ОЭЗ" stays); and box 16's country written into box 34 of every goods item.
     void UpdateOriginSummary();
     void SetGoodsOriginCountry(const QString& code);
+    // Box 47 of the current item marked to be calculated again, its pending mark cleared.
+    void GR47HaveChanged();
+    // The largest number of rate variants among the payment kinds of the mask (bit n kind n) and,
+    // through kind, the kind with it (the first of equal ones; kind 2 when all are empty).
+    int MaxRateVariants(unsigned kindMask, int* kind) const;
+    // The rate choice after a code change, when there is something to choose.
+    void ReviewRates();
+    // "47 - варианты ставок": the rates read again or their saved choices, then the rate choice.
+    void RateVariants();
+    // The payment grid's columns: column 14 at place 8, column 2 at place 13, the first widths set.
+    void LayoutPaymentGrid();
+    // The grid popup's copy entry is offered on a filled row with a payment order number; the copy puts
+    // that number into every row of every goods item's box 47, or into the rows the user marks.
+    void PaymentGridPopup();
+    void CopyPaymentOrders();
 
     // The messages of the window, for tests to answer.
     static const QString kGoodsTaken;
@@ -61,6 +76,8 @@ class TfrmKTSView : public TValueDocView {
   private:
     void buildLayout();
     void installHandlers();
+    void installPaymentHandlers();
+    void commodityCodeButton();
     void goodsComboChange();
     void refillGoodsCombo();
     void correctionType(QObject* button);

@@ -20,6 +20,7 @@
 #include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocManager.h"
 #include "ui/shell/ClassifierLink.h"
+#include "ui/shell/DocumentOpening.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QAction>
@@ -73,6 +74,24 @@ bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& ch
     chosen.G13 = dialog.ChosenG13;
     chosen.Rej3 = dialog.ChosenRej3;
     return true;
+}
+
+TArcDocument* ChooseArchivedDeclaration(QWidget* owner) {
+    if (!ShellHooks().MakeArchiveBrowser)
+        return nullptr;
+    std::unique_ptr<TArchiveBrowser> browser = ShellHooks().MakeArchiveBrowser(owner, 0);
+    if (!browser)
+        return nullptr;
+    browser->FillSourceTypes(false, false);
+    browser->SetNewEnabled(false);
+    if (!browser->TableOpen() || browser->ShowModal() != abSelect) {
+        browser->CloseTables();
+        return nullptr;
+    }
+    const uint32_t record = browser->RecNo();
+    browser->CloseTables();
+    bool failed = false;
+    return LoadArchivedDocument(0, record, failed);
 }
 
 TValueDocView::TValueDocView(const QString& className, QWidget* parent) : TDocShowForm(parent, className) {}
@@ -146,7 +165,7 @@ QAction* TValueDocView::action(const QString& name) const {
     return nullptr;
 }
 
-QString TValueDocView::pickCommodityCode(TValue* code, bool exportFlag) {
+QString TValueDocView::pickCommodityCode(TValue* code, bool exportFlag, TValue* additional) {
     if (!code)
         return {};
     if (FAutoSaveTimer)
@@ -155,17 +174,21 @@ QString TValueDocView::pickCommodityCode(TValue* code, bool exportFlag) {
         ValueDocBooks().CommodityCode(code, exportFlag);
     } else if (TMainFormTalvir* main = ProgramMainWindow(); main && main->Classifier()) {
         QPointer<TValueDocView> self(this);
-        main->Classifier()->SelectCommodityCode(code, [self, code] {
+        const auto shown = [self, code] {
             if (self)
                 code->BindControls(self);
-        });
+        };
+        if (additional)
+            main->Classifier()->SelectCommodityCodeFor(code, shown, additional);
+        else
+            main->Classifier()->SelectCommodityCode(code, shown);
     }
     if (FAutoSaveTimer && AutoSaveOn())
         FAutoSaveTimer->start();
     return code->GetText();
 }
 
-void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag) {
+void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag, TValue* additional) {
     const TArcDocument* doc = CurrentDocument();
     if (!doc || doc->GetState() != dsIdle || !event.NewValue)
         return;
@@ -195,7 +218,7 @@ void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool ex
         if (answer != rtl::mrYes)
             return;
     }
-    *event.NewValue = pickCommodityCode(code, exportFlag);
+    *event.NewValue = pickCommodityCode(code, exportFlag, additional);
 }
 
 int TValueDocView::takeDeclarationGoods(TArcDocument& doc, TArcAddition* current, int fillMode,

@@ -59,6 +59,9 @@ TValueDocBooks& ValueDocBooks();
 
 QString RunValueDocBook(const TValueDocBookRequest& request);
 bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& chosen);
+// The archive browser over the cargo declarations: the one the user selects, loaded (the caller owns
+// it); nullptr when none was selected, it did not load, or the program has no archive browser.
+TArcDocument* ChooseArchivedDeclaration(QWidget* owner);
 
 class TValueDocView : public TDocShowForm {
     Q_OBJECT
@@ -88,9 +91,10 @@ class TValueDocView : public TDocShowForm {
     // A goods code typed into its box (the change event): a code of 9 characters missing from the
     // classifier asks whether to pick one (Yes), refuse it (No) or keep it (Ignore); any other length is
     // picked. The questions are the first two lines of "StrHolder".
-    void checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag);
-    // The commodity code choice for the value, the autosave held meanwhile; the value's text after it.
-    QString pickCommodityCode(TValue* code, bool exportFlag);
+    void checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag, TValue* additional = nullptr);
+    // The commodity code choice for the value (with the item's additional code when given), the autosave
+    // held meanwhile; the value's text after it.
+    QString pickCommodityCode(TValue* code, bool exportFlag, TValue* additional = nullptr);
     // The goods item of the linked declaration (FKOD_ARC and FMESTO of the document) for the current goods
     // item: from the document manager's declaration when it is that one, else from the archive's goods
     // table through a temporary declaration of the fill mode. A number another item carries (taken) is

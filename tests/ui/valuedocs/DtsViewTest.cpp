@@ -354,6 +354,15 @@ TDclMainInternal* makeDeclaration(int archiveNumber) {
     return dcl;
 }
 
+// The declaration's window (kind 0) with the declaration bound to it.
+std::unique_ptr<TDocShowForm> declarationWindow(TDclMainInternal* dcl) {
+    auto window = std::make_unique<TDocFormStandIn>(u"TFormDclView"_s);
+    window->FDocKind = 0;
+    window->PrepareForm();
+    window->BindDocument(dcl);
+    return window;
+}
+
 TEST_F(DtsViewTest, LinkedItemsComeFromTheManagersDeclarationAndAHeldNumberIsAskedAgain) {
     open(21);
     dts->ArchNumber()->SetAsInteger(47);
@@ -389,13 +398,8 @@ TEST_F(DtsViewTest, WithoutADeclarationWindowNothingIsTransferred) {
 
 TEST_F(DtsViewTest, CustomsValuesGoIntoBox45ByGoodsNumberSkippingMissingOnes) {
     open(21);
-    // The declaration's window, of kind 0.
-    auto* window = new TDocFormStandIn(u"TFormDclView"_s);
-    std::unique_ptr<TDocShowForm> windowOwner(window);
-    window->FDocKind = 0;
-    window->PrepareForm();
     TDclMainInternal* dcl = makeDeclaration(47);
-    window->BindDocument(dcl);
+    const std::unique_ptr<TDocShowForm> window = declarationWindow(dcl);
     dts->ArchNumber()->SetAsInteger(47);
     goods(1)->tzGR23->SummaRub()->SetAsFloat(700);
     addGoods();
@@ -419,12 +423,8 @@ TEST_F(DtsViewTest, CustomsValuesGoIntoBox45ByGoodsNumberSkippingMissingOnes) {
 
 TEST_F(DtsViewTest, AWrittenBox45MarksItsItemsBox47AndBoxBAsAnEditWould) {
     open(21);
-    auto* window = new TDocFormStandIn(u"TFormDclView"_s);
-    std::unique_ptr<TDocShowForm> windowOwner(window);
-    window->FDocKind = 0;
-    window->PrepareForm();
     TDclMainInternal* dcl = makeDeclaration(47);
-    window->BindDocument(dcl);
+    const std::unique_ptr<TDocShowForm> window = declarationWindow(dcl);
     const auto item = [&](int n) { return static_cast<TAdditionList*>(dcl->Item(n)); };
     for (int n = 1; n <= 3; ++n)
         item(n)->Counted()->SetAsBoolean(true);
@@ -474,13 +474,9 @@ TEST_F(DtsViewTest, TheIdentityDocumentKindComesFromTheDocumentBook) {
 
 TEST_F(DtsViewTest, AZeroBox42RateSkipsTheItemAndNamesIt) {
     open(21);
-    auto* window = new TDocFormStandIn(u"TFormDclView"_s);
-    std::unique_ptr<TDocShowForm> windowOwner(window);
-    window->FDocKind = 0;
-    window->PrepareForm();
     TDclMainInternal* dcl = makeDeclaration(47);
     static_cast<TAdditionList*>(dcl->Item(1))->Price42Val()->Kurs()->SetText(u"0"_s);
-    window->BindDocument(dcl);
+    const std::unique_ptr<TDocShowForm> window = declarationWindow(dcl);
     dts->ArchNumber()->SetAsInteger(47);
     goods(1)->tzGR23->SummaRub()->SetAsFloat(700);
     rtl::ScriptedQuestioner questions;

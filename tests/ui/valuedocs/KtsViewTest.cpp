@@ -8,6 +8,16 @@
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/ui/ExtLabelVar.h"
+#include "core/ui/DrawGrid.h"
+#include "core/ui/DrawGridEvents.h"
+#include "model/boxes/Box47Table.h"
+#include "model/boxes/PayBase.h"
+#include "model/declaration/RateChoiceWindow.h"
+#include "platform/vcl/ScriptedDialogs.h"
+#include "refdata/tariff/RateItems.h"
+#include "refdata/tariff/Ranges.h"
+#include "ui/shell/DocumentOpening.h"
+#include "ui/shell/MainFormTalvir.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/PaymentLines.h"
@@ -26,6 +36,7 @@
 #include "support/FormScript.h"
 #include "support/TreeTestSupport.h"
 #include "ValueDocsFixture.h"
+#include "../../model/boxes/PaymentBookSupport.h"
 #include "ui/declaration/DocType.h"
 #include "ui/docwindow/DocFormStandIn.h"
 #include "ui/docwindow/DocKindForms.h"
@@ -100,6 +111,7 @@ TEST_F(KtsViewTest, ControlsAndEventsReachTheirHandlers) {
         {u"abtnFV31_PWRN", u"abtnFV31_PWRNClick"}, {u"abtnGR44", u"OnBackClick"},   {u"abtnDecl", u"abtnDeclClick"},
         {u"dbe_2FV54B_T__", u"LicSvidClick"},  {u"abtnValuta22", u"abtnValuta22Click"},
         {u"abtnFV15A", u"abtnCountryClick"},   {u"abtnGR14COATO__", u"abtnGR14COATO__Click"},
+        {u"abtnGR20Srok", u"abtnGR20SrokClick"}, {u"abtnGR20forma", u"abtnGR20formaClick"},
     };
     for (const auto& c : clicks) {
         calls.clear();
@@ -462,6 +474,308 @@ TEST_F(KtsViewTest, APreviousValueChangeMarksThePreviousPaymentsOfAllGoods) {
         EXPECT_EQ(duty->OldSumma()->Highlight(), 1) << n;
         EXPECT_EQ(duty->Modify()->Highlight(), 1) << n;
     }
+}
+
+// The rate choice window as the test's user: the group it opened on and whether the lists were read
+// again, answered with the script's result.
+struct KtsRateScript {
+    int result = rtl::mrOk;
+    QList<int> modes;
+};
+
+class KtsRateWindow : public TRateChoiceWindow {
+  public:
+    explicit KtsRateWindow(KtsRateScript& script) : script_(script) {}
+    int ShowModal() override {
+        script_.modes << Mode;
+        return script_.result;
+    }
+
+  private:
+    KtsRateScript& script_;
+};
+
+class KtsPaymentsTest : public KtsViewTest {
+  protected:
+    void SetUp() override {
+        KtsViewTest::SetUp();
+        TRateChoiceWindow::SetFactory([this](QObject*) { return std::make_unique<KtsRateWindow>(script); });
+        Settings()->SetGr47->AllwaysReload->Value = false;
+        // The books of the payment lines: rate signs, payment kinds, the order book of the rate window.
+        paytest::makePaymentBook(dir, "PRIZEURO");
+        paytest::makePaymentBook(dir, "KOD_PLAT");
+        paytest::makeBudgetBook(dir);
+        const std::string orders = dir.file("NAMEORD.DBF");
+        treetest::makeFixtureTable("NAMEORD.txt", orders, "tariff");
+        sx_Use(orders, "MAKEORDERS", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_IndexTag({}, "CODE", "CODE", 0, false, {});
+        sx_Close();
+    }
+    void TearDown() override {
+        TRateChoiceWindow::SetFactory({});
+        KtsViewTest::TearDown();
+    }
+    // Rate variants of a payment kind for the current item, read from the tariff already.
+    void giveRates(int kind, int count) {
+        TRanges& ranges = goods(kts->CurrentItemIndex())->Ranges();
+        ranges.List(kind)->Items.clear();
+        for (int i = 0; i < count; ++i)
+            ranges.List(kind)->Items.push_back(NewRateItem(kind));
+        ranges.Chosen[size_t(kind)] = 0;
+        ranges.List(kind)->Stored = true;
+        ranges.Refreshed = true;
+    }
+    void setCode(const QString& code) {
+        kts->SetState(dsLoading);
+        goods(kts->CurrentItemIndex())->Good()->Code()->SetText(code);
+        kts->SetState(dsIdle);
+    }
+    void counted() {
+        for (int n = 1; n <= kts->ItemCount(); ++n)
+            goods(n)->Counted()->SetAsBoolean(true);
+        kts->KeyGR47Counted->SetAsBoolean(true);
+    }
+    // A box 47 row of the item's duty with a payment order number.
+    void dutyRow(int n, const QString& order) {
+        current(n);
+        goods(n)->ItemPayment(2)->Vid()->SetText(u"20"_s);
+        goods(n)->ItemPayment(2)->Summa()->SetAsFloat(100.0 * n);
+        ASSERT_GE(goods(n)->Box47()->RowCount(), 1);
+        goods(n)->Box47()->RowLine(1)->PaymentOrd()->SetText(order);
+    }
+    QString order(int n, int row = 1) const {
+        return goods(n)->Box47()->RowLine(row)->PaymentOrd()->GetText();
+    }
+
+    KtsRateScript script;
+};
+
+TEST_F(KtsPaymentsTest, ACodeChangeOffersTheRatesOfTheKindWithMostVariantsEvenOne) {
+    open(3, 1);
+    setCode(u"8703231981"_s);
+    // Nothing to choose: no window.
+    form->RunHandler(u"dbeFV33HaveChanged"_s, nullptr);
+    EXPECT_TRUE(script.modes.isEmpty());
+    // One duty variant is enough; the excise with two wins over it; kind 9 is not among those reviewed.
+    const struct {
+        int duty, excise, kind9;
+        int mode;
+    } cases[] = {{1, 0, 0, 2}, {1, 2, 0, 7}, {0, 0, 3, -1}};
+    for (const auto& c : cases) {
+        script.modes.clear();
+        giveRates(2, c.duty);
+        giveRates(7, c.excise);
+        giveRates(9, c.kind9);
+        counted();
+        form->RunHandler(u"dbeFV33HaveChanged"_s, nullptr);
+        if (c.mode < 0) {
+            EXPECT_TRUE(script.modes.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(script.modes, QList<int>{c.mode});
+        // The choice made: box 47 is stale.
+        EXPECT_FALSE(goods(1)->Counted()->GetAsBoolean());
+        EXPECT_FALSE(kts->KeyGR47Counted->GetAsBoolean());
+        EXPECT_EQ(goods(1)->Box47()->Highlight(), 1);
+    }
+    // While loading, no review.
+    script.modes.clear();
+    giveRates(2, 2);
+    kts->SetState(dsLoading);
+    form->RunHandler(u"dbeFV33HaveChanged"_s, nullptr);
+    kts->SetState(dsIdle);
+    EXPECT_TRUE(script.modes.isEmpty());
+}
+
+TEST_F(KtsPaymentsTest, RateVariantsNeedAFullCodeAndAskBeforeReadingRestoredRates) {
+    open(3, 1);
+    setCode(u"87032319"_s);
+    {
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrOk);
+        child<QAbstractButton>(u"abtnRanges"_s)->click();
+        ASSERT_EQ(answers.questions().size(), 1u);
+        EXPECT_EQ(answers.questions()[0].kind, rtl::DlgKind::Error);
+        EXPECT_TRUE(answers.questions()[0].title.startsWith(u"Товар №1: "_s));
+        EXPECT_TRUE(script.modes.isEmpty());
+    }
+    giveRates(2, 2);
+    setCode(u"870323198"_s);
+    goods(1)->Ranges().Refreshed = false;  // restored from the archive
+    counted();
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrNo);
+    form->findChild<QAction*>(u"mnuGR47Ranges"_s)->trigger();
+    ASSERT_EQ(answers.questions().size(), 1u);
+    EXPECT_EQ(answers.questions()[0].title, u"Перечитать ставки?"_s);
+    EXPECT_EQ(script.modes, QList<int>{2});
+    EXPECT_FALSE(goods(1)->Counted()->GetAsBoolean());
+    // Cancelled: box 47 stays as it was.
+    script.result = rtl::mrCancel;
+    counted();
+    answers.answer(rtl::mrNo);
+    form->findChild<QAction*>(u"mnuGR47Ranges"_s)->trigger();
+    EXPECT_TRUE(goods(1)->Counted()->GetAsBoolean());
+}
+
+TEST_F(KtsPaymentsTest, TheCodeButtonOffersTheRateVariantsOfAFullCode) {
+    open(3, 1);
+    giveRates(2, 2);
+    setCode(u"870323198"_s);
+    int picked = 0;
+    ValueDocBooks().CommodityCode = [&](TValue*, bool exportFlag) {
+        EXPECT_FALSE(exportFlag);
+        ++picked;
+        return true;
+    };
+    vcl::ScriptedDialogs user;
+    user.press(u"Выбрать варианты ставок"_s).press(u"Выбрать код товара из ТН ВЭД"_s);
+    child<QAbstractButton>(u"abtnTNVED"_s)->click();
+    EXPECT_EQ(script.modes, QList<int>{2});
+    EXPECT_EQ(picked, 0);
+    child<QAbstractButton>(u"abtnTNVED"_s)->click();
+    EXPECT_EQ(picked, 1);
+    // A shorter code goes to the classifier without the question.
+    setCode(u"8703"_s);
+    child<QAbstractButton>(u"abtnTNVED"_s)->click();
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(user.asked().size(), 2u);
+}
+
+TEST_F(KtsPaymentsTest, AChangedAdditionalCodeMakesBox47Stale) {
+    open(3, 1);
+    TValue* extra = goods(1)->Good()->CodeAdd();
+    extra->SetText(u"1"_s);
+    extra->TakeModified();
+    counted();
+    form->RunHandler(u"dbeFV330Change"_s, nullptr);
+    EXPECT_TRUE(goods(1)->Counted()->GetAsBoolean());
+    extra->SetText(u"2"_s);
+    form->RunHandler(u"dbeFV330Change"_s, nullptr);
+    EXPECT_FALSE(goods(1)->Counted()->GetAsBoolean());
+    EXPECT_FALSE(kts->KeyGR47Counted->GetAsBoolean());
+}
+
+TEST_F(KtsPaymentsTest, ValueChangesMarkTheDocumentsOwnPaymentLines) {
+    open(3, 1);
+    TPenalty* percent = kts->PaymentLines(0);
+    TPenalty* fixed = kts->PaymentLines(1);
+    ASSERT_TRUE(percent && fixed);
+    percent->StavPriznak()->Code()->SetText(u"%"_s);
+    fixed->StavPriznak()->Code()->SetText(u"Р"_s);
+    for (TPenalty* line : {percent, fixed})
+        for (TLinePenalty* part : {static_cast<TLinePenalty*>(line), line->Add()})
+            for (TValue* v : std::initializer_list<TValue*>{part->Summa(), part->Base(), part->Modify(), part->OldSumma()})
+                v->SetHighlight(0);
+    form->RunHandler(u"dbeFV45HaveChanged"_s, nullptr);
+    EXPECT_EQ(percent->Summa()->Highlight(), 1);
+    EXPECT_EQ(percent->Base()->Highlight(), 1);
+    EXPECT_EQ(percent->Modify()->Highlight(), 1);
+    EXPECT_EQ(fixed->Summa()->Highlight(), 0);
+    EXPECT_EQ(percent->OldSumma()->Highlight(), 0);
+    form->RunHandler(u"dbeFV45_OLDHaveChanged"_s, nullptr);
+    for (TPenalty* line : {percent, fixed})
+        for (TLinePenalty* part : {static_cast<TLinePenalty*>(line), line->Add()}) {
+            EXPECT_EQ(part->OldSumma()->Highlight(), 1);
+            EXPECT_EQ(part->Modify()->Highlight(), 1);
+        }
+    EXPECT_EQ(fixed->Summa()->Highlight(), 0);
+}
+
+TEST_F(KtsPaymentsTest, APaymentOrderNumberIsCopiedToAllRowsOrTheChosenOnes) {
+    open(3, 2);
+    dutyRow(1, QString());
+    dutyRow(2, u"ПП-7"_s);
+    auto* grid = child<TDrawGrid>(u"dbeFV47"_s);
+    ASSERT_TRUE(grid);
+    QAction* copy = form->findChild<QAction*>(u"popPropagate"_s);
+    // Offered only on a filled row that has a number.
+    grid->SetRowCount(3);
+    grid->SetRow(0);
+    form->RunHandler(u"popG47Popup"_s, nullptr);
+    EXPECT_FALSE(copy->isVisible());
+    grid->SetRow(1);
+    form->RunHandler(u"popG47Popup"_s, nullptr);
+    EXPECT_TRUE(copy->isVisible());
+    current(1);
+    form->RunHandler(u"popG47Popup"_s, nullptr);
+    EXPECT_FALSE(copy->isVisible());
+    current(2);
+    grid->SetRow(1);
+    // Chosen rows: the user marks the first goods item's row.
+    {
+        vcl::ScriptedDialogs user;
+        user.press(u"Выброчно"_s).pick(0);
+        copy->trigger();
+        ASSERT_EQ(user.asked().size(), 2u);
+        EXPECT_EQ(user.asked()[1].title, u"Куда копировать?"_s);
+        EXPECT_EQ(user.asked()[1].items,
+                  (QStringList{u"Товар 001; Строка 01 (20-%1)"_s.arg(goods(1)->Box47()->RowAt(1)->GetCellText(0)),
+                               u"Товар 002; Строка 01 (20-%1)"_s.arg(goods(2)->Box47()->RowAt(1)->GetCellText(0))}));
+    }
+    EXPECT_EQ(order(1), u"ПП-7"_s);
+    // All rows.
+    goods(1)->Box47()->RowLine(1)->PaymentOrd()->SetText(QString());
+    goods(2)->Box47()->RowLine(1)->PaymentOrd()->SetText(u"ПП-8"_s);
+    vcl::ScriptedDialogs user;
+    user.press(u"Все"_s);
+    copy->trigger();
+    EXPECT_EQ(order(1), u"ПП-8"_s);
+    EXPECT_EQ(order(2), u"ПП-8"_s);
+    // Cancelled: nothing.
+    goods(1)->Box47()->RowLine(1)->PaymentOrd()->SetText(QString());
+    user.press(u"Отмена"_s);
+    copy->trigger();
+    EXPECT_TRUE(order(1).isEmpty());
+}
+
+TEST_F(KtsViewTest, TheLoadedRatesDateGoesIntoTheMainWindowsEntryOfTheDocument) {
+    TMainFormTalvir main;
+    open();
+    TShowDocument shown;
+    shown.DocType = 14;
+    main.ShownDocuments << shown;
+    kts->tzGR07->SetText(u"10000000/050312/000045"_s);
+    form_script::FormScript user;
+    user.press(u"Да"_s);
+    form->RunHandler(u"dbeFV7HaveChanged"_s, nullptr);
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(main.ShownDocuments.last().RateDate, rtl::encodeDate(2012, 3, 5));
+}
+
+TEST_F(KtsViewTest, LinkingAsksTheArchiveBrowserOfTheDeclarations) {
+    open();
+    kts->ArchNumber()->SetAsInteger(7);
+    auto before = ShellHooks().MakeArchiveBrowser;
+    QList<int> kinds;
+    ShellHooks().MakeArchiveBrowser = [&](QWidget*, int kind) -> std::unique_ptr<TArchiveBrowser> {
+        kinds << kind;
+        return nullptr;
+    };
+    child<QAbstractButton>(u"btnConToGTD"_s)->click();
+    ShellHooks().MakeArchiveBrowser = before;
+    EXPECT_EQ(kinds, QList<int>{0});
+    EXPECT_EQ(kts->ArchNumber()->GetAsInteger(), 7);
+}
+
+TEST_F(KtsViewTest, ThePaymentGridShowsItsColumnsInTheFormsOrderAndWidths) {
+    TdmDrawGridEvents events;
+    open();
+    goods(1)->Box47()->BindControls(form.get());
+    auto* grid = child<TDrawGrid>(u"dbeFV47"_s);
+    ASSERT_TRUE(grid);
+    ASSERT_GT(grid->ColCount(), 14);
+    form->RunHandler(u"FormShow"_s, form.get());
+    // Column 14 went to place 8, then column 2 out to place 13, moving those between back by one.
+    QList<int> shown;
+    for (int c = 0; c <= 14; ++c)
+        shown << GridBoxColumn(grid, c);
+    EXPECT_EQ(shown, (QList<int>{0, 1, 3, 4, 5, 6, 7, 14, 8, 9, 10, 11, 12, 2, 13}));
+    QList<int> widths;
+    for (int c = 1; c <= 7; ++c)
+        widths << grid->ColWidth(c);
+    EXPECT_EQ(widths, (QList<int>{50, 90, 50, 60, 40, 90, 50}));
 }
 
 TEST_F(KtsViewTest, TheFactoryMakesTheWindowForKind14) {

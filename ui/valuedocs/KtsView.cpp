@@ -7,6 +7,7 @@
 #include "core/settings/Settings.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/ChoiceDialog.h"
+#include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ValueDialogs.h"
 #include "core/ui/frmErrorMessage.h"
@@ -55,6 +56,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -696,19 +698,25 @@ void TfrmKTSView::CalcBox47(int tag) {
         return;
     const int remembered = doc->CurrentItemIndex();
     const uint8_t state = doc->GetState();
+    auto* grid = findChild<TDrawGrid*>(u"dbeFV47"_s);
     struct Restore {
         TfrmKTSView* w;
         TKtsMainInternal* d;
         int item;
         uint8_t state;
+        TDrawGrid* grid;
+        int row;
         ~Restore() {
             d->SetCurrentItem(item);
             w->SetCurrentGoodsItem(d->CurrentItem());
             d->SetState(state);
             if (auto* g = w->Goods(item); g && g->Box47())
                 g->Box47()->BindControls(w);
+            // The grid's row as it was, at most its last one.
+            if (grid)
+                grid->SetRow(std::max(0, std::min(row, grid->RowCount() - 1)));
         }
-    } restore{this, doc, remembered, state};
+    } restore{this, doc, remembered, state, grid, grid ? grid->Row() : 0};
     const auto calc = [&] {
         SetCurrentGoodsItem(doc->CurrentItem());
         doc->CalcItemPayments(this, FUsdItem, FEurItem, FNationalCurrencyItem);
@@ -1163,17 +1171,30 @@ void TfrmKTSView::installHandlers() {
     Handlers[u"mnuGR47AllClick"_s] = [this](const TDclEvent& e) {
         if (!kts_)
             return;
+        QWidget* focused = QApplication::focusWidget();
+        CommitEditor(false);
         kts_->PreviousMode = e.Sender && e.Sender->objectName() == u"mnuGR47OldAll";
-        const int remembered = kts_->CurrentItemIndex();
+        // Also after an error: the item shown again, the document redisplayed, the focus back.
+        struct Restore {
+            TfrmKTSView* w;
+            int item;
+            QPointer<QWidget> focus;
+            ~Restore() {
+                TKtsMainInternal* d = w->Kts();
+                d->SetCurrentItem(item);
+                w->SetCurrentGoodsItem(d->CurrentItem());
+                TValueDocStateHold hold(d, dsBinding);
+                d->BindControls(w);
+                d->BindCurrentItem(w);
+                if (focus)
+                    focus->setFocus();
+            }
+        } restore{this, kts_->CurrentItemIndex(), focused};
         for (int n = 1; n <= kts_->ItemCount(); ++n) {
             kts_->SetCurrentItem(n);
             SetCurrentGoodsItem(kts_->CurrentItem());
             kts_->CalcItemPayments(nullptr, FUsdItem, FEurItem, FNationalCurrencyItem);
         }
-        kts_->SetCurrentItem(remembered);
-        SetCurrentGoodsItem(kts_->CurrentItem());
-        TValueDocStateHold hold(kts_, dsBinding);
-        kts_->BindControls(this);
     };
     // The parties: the domestic one from the domestic book, the foreign one told the partner's ФКН.
     const auto party = [this](bool box2) {

@@ -55,12 +55,14 @@ namespace {
 class KtsViewTest : public valuedocstest::WindowTest {
   protected:
     void closeWindow() override { form.reset(); }
-    // A correction of the fill mode (3: an import of the first kind) with the goods count.
-    void open(int fillMode = 3, int goodsCount = 1) {
+    // A correction of the fill mode (3: an import of the first kind) with the goods count; the model
+    // given, or a new one.
+    void open(int fillMode = 3, int goodsCount = 1, TKtsMainInternal* made = nullptr) {
         form = std::make_unique<TfrmKTSView>();
         form->FDocKind = 14;
         form->PrepareForm();
-        auto* made = new TKtsMainInternal();
+        if (!made)
+            made = new TKtsMainInternal();
         made->SetState(dsCreating);
         made->TypeValue()->SetText(QString::number(fillMode));
         for (int n = 2; n <= goodsCount; ++n)
@@ -776,6 +778,50 @@ TEST_F(KtsViewTest, ThePaymentGridShowsItsColumnsInTheFormsOrderAndWidths) {
     for (int c = 1; c <= 7; ++c)
         widths << grid->ColWidth(c);
     EXPECT_EQ(widths, (QList<int>{50, 90, 50, 60, 40, 90, 50}));
+}
+
+// A correction whose box 47 calculation only notes the goods item and the switch ("1p": item 1, the
+// previous payments; "2c": item 2, the current ones).
+class KtsCalcRecorder : public TKtsMainInternal {
+  public:
+    bool CalcItemPayments(QObject*, TValute*, TValute*, TValute*) override {
+        calls << QString::number(CurrentItemIndex()) + (PreviousMode ? u"p"_s : u"c"_s);
+        return true;
+    }
+    QStringList calls;
+};
+
+TEST_F(KtsViewTest, Box47IsCalculatedByTheTagBothWaysOnlyWhileUnlinked) {
+    const struct {
+        int tag;
+        bool linked;
+        QStringList calls;
+        bool previousAfter;
+    } cases[] = {
+        {1, false, {u"2c"_s}, false},
+        {2, false, {u"2p"_s}, true},
+        {3, false, {u"1p"_s, u"2p"_s, u"1c"_s, u"2c"_s}, false},
+        {3, true, {u"1c"_s, u"2c"_s}, false},
+        {0, false, {u"2p"_s, u"2c"_s}, false},
+        {0, true, {u"2c"_s}, false},
+    };
+    for (const auto& c : cases) {
+        auto* recorder = new KtsCalcRecorder();
+        open(3, 2, recorder);
+        kts->ArchNumber()->SetAsInteger(c.linked ? 45 : 0);
+        current(2);
+        kts->PreviousMode = !c.previousAfter;
+        auto* grid = child<TDrawGrid>(u"dbeFV47"_s);
+        ASSERT_TRUE(grid);
+        grid->SetRowCount(3);
+        grid->SetRow(2);
+        form->CalcBox47(c.tag);
+        EXPECT_EQ(recorder->calls, c.calls) << c.tag << c.linked;
+        EXPECT_EQ(kts->PreviousMode, c.previousAfter) << c.tag << c.linked;
+        EXPECT_EQ(kts->CurrentItemIndex(), 2);
+        EXPECT_EQ(kts->GetState(), dsIdle);
+        EXPECT_EQ(grid->Row(), std::min(2, grid->RowCount() - 1));
+    }
 }
 
 TEST_F(KtsViewTest, TheFactoryMakesTheWindowForKind14) {

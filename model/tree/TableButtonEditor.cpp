@@ -33,6 +33,7 @@ vcl::ComboEdit* TTableButtonEditor::Open(int column, int row, const QString& mas
             return nullptr;
         editor_ = new vcl::ComboEdit(window);
         editor_->setFont(window->font());
+        editor_->setFrameStyle(QFrame::Panel | QFrame::Raised);
         editor_->OnButton = [this] {
             if (column_ >= 0)
                 table_->CellButtonClick(column_);

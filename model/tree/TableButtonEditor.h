@@ -1,8 +1,9 @@
-// The button editor of a table box: one combo edit per table, made on the table's editor window on first
-// use and kept until the table goes. It opens on a cell under the column's mask and the cell's text. On
-// entering it widens leftwards to show its text, but not over the grid's fixed columns; its button (or F4)
-// runs the table's CellButtonClick for the cell's column; on leaving a modified text goes into the cell
-// through its row, AfterExit runs, the editor hides, the cell is forgotten and the grid redrawn.
+// The button editor of a table box: one combo edit per table in a raised frame, made on the table's
+// editor window on first use and kept until the table goes. It opens on a cell under the column's mask
+// and the cell's text. On entering it widens leftwards to show its text, but not over the grid's fixed
+// columns; its button (or F4) runs the table's CellButtonClick for the cell's column; on leaving a
+// modified text goes into the cell through its row, AfterExit runs, the editor hides, the cell is
+// forgotten and the grid redrawn.
 #pragma once
 
 #include <QPointer>

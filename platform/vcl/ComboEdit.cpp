@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace vcl {
 
-ComboEdit::ComboEdit(QWidget* parent) : QWidget(parent), edit_(new MaskEdit(this)), button_(new QToolButton(this)) {
+ComboEdit::ComboEdit(QWidget* parent) : QFrame(parent), edit_(new MaskEdit(this)), button_(new QToolButton(this)) {
     button_->setText(u"..."_s);
     button_->setFocusPolicy(Qt::NoFocus);
     edit_->installEventFilter(this);
@@ -45,7 +45,7 @@ bool ComboEdit::IsModified() const {
 
 bool ComboEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edit_)
-        return QWidget::eventFilter(watched, event);
+        return QFrame::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
         if (OnButton)
             OnButton();
@@ -59,14 +59,15 @@ bool ComboEdit::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             OnExit();
     }
-    return QWidget::eventFilter(watched, event);
+    return QFrame::eventFilter(watched, event);
 }
 
 void ComboEdit::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int buttonWidth = std::min(ButtonWidth, width());
-    edit_->setGeometry(0, 0, width() - buttonWidth, height());
-    button_->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+    QFrame::resizeEvent(event);
+    const QRect inside = contentsRect();
+    const int buttonWidth = std::min(ButtonWidth, inside.width());
+    edit_->setGeometry(inside.x(), inside.y(), inside.width() - buttonWidth, inside.height());
+    button_->setGeometry(inside.right() + 1 - buttonWidth, inside.y(), buttonWidth, inside.height());
 }
 
 }  // namespace vcl

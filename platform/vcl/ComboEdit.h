@@ -1,10 +1,11 @@
 // The combo edit: a masked line with an ellipsis button at its right end. The button, or F4 in the line,
 // runs OnButton. The line taking the focus runs OnEnter; losing it to another control of the window (not
-// to a dialog or a popup that the button opened) runs OnExit. Table boxes use it as their in-place editor
+// to a dialog or a popup that the button opened) runs OnExit. Line and button fill the frame's inside;
+// there is no frame unless the user of the edit sets one. Table boxes use it as their in-place editor
 // of codes and dates.
 #pragma once
 
-#include <QWidget>
+#include <QFrame>
 
 #include <functional>
 
@@ -14,7 +15,7 @@ namespace vcl {
 
 class MaskEdit;
 
-class ComboEdit : public QWidget {
+class ComboEdit : public QFrame {
     Q_OBJECT
   public:
     static constexpr int ButtonWidth = 15;

@@ -76,6 +76,19 @@ TEST_F(FormDclViewGridsTest, EditingACell_TheTablesButtonEditorOrTheWindowsPictu
     EXPECT_FALSE(code->isHidden());
     EXPECT_EQ(code->Text(), u"20"_s);
     EXPECT_EQ(item->Box47()->ButtonEditor().Row(), 1);
+    item->Box47()->ButtonEditor().Exit();
+
+    // A narrow cell: entering widens the editor leftwards to its text, not over the fixed column.
+    row->Line()->KodDoh()->SetText(u"1010000"_s);
+    grid->resize(600, 200);
+    grid->SetColWidth(2, 20);
+    events->EditCell(grid, 2, QChar(), 1);
+    const QRect cell = code->geometry();
+    item->Box47()->ButtonEditor().Enter();
+    EXPECT_GE(code->width(), code->fontMetrics().horizontalAdvance(u"_1010000_"_s) + vcl::ComboEdit::ButtonWidth);
+    EXPECT_EQ(code->geometry().right(), cell.right());
+    EXPECT_GE(code->x(), grid->ColWidth(0));
+    item->Box47()->ButtonEditor().Exit();
 
     // The base: the window's picture editor over the cell hands its text to the row.
     grid->FocusCell(3, 1);

@@ -43,6 +43,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -778,6 +779,155 @@ TEST_F(KtsViewTest, ThePaymentGridShowsItsColumnsInTheFormsOrderAndWidths) {
     for (int c = 1; c <= 7; ++c)
         widths << grid->ColWidth(c);
     EXPECT_EQ(widths, (QList<int>{50, 90, 50, 60, 40, 90, 50}));
+}
+
+TEST_F(KtsViewTest, TheViewShowsRoubleAmountsForForeignCurrenciesAndThePowerUnitForVehicles) {
+    open(3, 1);
+    TCustomPrice* price = goods(1)->CustomsPrice();
+    const struct {
+        const char16_t *currency, *code;
+        bool roubles, unit;
+    } cases[] = {{u"000", u"8703231981", false, true},
+                 {u"840", u"8705100000", true, true},
+                 {u"840", u"8706000000", true, false},
+                 {u"000", u"8700", false, false}};
+    for (const auto& c : cases) {
+        kts->SetState(dsLoading);
+        price->Current()->Valuta()->Code()->SetText(QString::fromUtf16(c.currency));
+        goods(1)->Good()->Code()->SetText(QString::fromUtf16(c.code));
+        kts->SetState(dsIdle);
+        current(1);
+        const QString name = QString::fromUtf16(c.code);
+        EXPECT_EQ(price->Current()->SummaRub()->GetState(), c.roubles ? fsReadOnly : fsHidden) << name.toStdString();
+        EXPECT_EQ(!child<QLabel>(u"LFV45R"_s)->isHidden(), c.roubles) << name.toStdString();
+        EXPECT_EQ(!child<QLabel>(u"LPWRN"_s)->isHidden(), c.unit) << name.toStdString();
+        EXPECT_EQ(goods(1)->FindValue(u"FV31_PWRN"_s, 5)->GetState(), c.unit ? fsEditable : fsHidden)
+            << name.toStdString();
+    }
+}
+
+TEST_F(KtsViewTest, ALinkMakesTheDeclaredValuesReadOnly) {
+    open(3, 2);
+    for (const bool isLinked : {true, false}) {
+        kts->ArchNumber()->SetAsInteger(isLinked ? 45 : 0);
+        current(1);
+        const uint8_t expected = isLinked ? fsReadOnly : fsEditable;
+        EXPECT_EQ(kts->TotalCost->GtdCost->GetState(), expected);
+        EXPECT_EQ(form->findChild<QAction*>(u"mnuGR47Old"_s)->isVisible(), !isLinked);
+        for (int n : {1, 2}) {
+            EXPECT_EQ(goods(n)->GtdNumTov->GetState(), expected) << n;
+            EXPECT_EQ(goods(n)->Procs37()->SubSection(1)->GetState(), expected) << n;
+            EXPECT_EQ(goods(n)->CustomsPrice()->Last()->SummaVal()->GetState(), expected) << n;
+        }
+        EXPECT_EQ(kts->KtsHeader->Rejim->GetState(), fsReadOnly);
+    }
+}
+
+TEST_F(KtsViewTest, TheKindOfCorrectionSetsTheFillModeUpToFour) {
+    const struct {
+        int mode;
+        const char16_t* kind;
+        int expected;
+    } cases[] = {{3, u"2", 4}, {4, u"1", 3}, {1, u"2", 2}, {3, u"3", 3}, {1, u"", 1}};
+    for (const auto& c : cases) {
+        open(c.mode);
+        form->SetFillMode(c.mode);
+        kts->KtsHeader->KtsType->SetText(QString::fromUtf16(c.kind));
+        form->RunHandler(u"dbeFV1GHaveChanged"_s, nullptr);
+        EXPECT_EQ(form->FFillMode, c.expected) << c.mode << " " << QString::fromUtf16(c.kind).toStdString();
+    }
+}
+
+TEST_F(KtsViewTest, TheBooksOfBox1And37AreAskedWithTheirKeys) {
+    open(3, 2);
+    QList<TValueDocBookRequest> asked;
+    ValueDocBooks().Book = [&](const TValueDocBookRequest& r) {
+        asked << r;
+        return u"Х1"_s;
+    };
+    child<QAbstractButton>(u"abtnFV1C"_s)->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Table, u"TYP_KOR.DBF"_s);
+    EXPECT_EQ(asked[0].KeyField, u"V1C"_s);
+    EXPECT_EQ(asked[0].ScopeTop, u"T"_s);
+    EXPECT_EQ(dynamic_cast<TValue*>(kts->FindHeaderValue(u"FV1C"_s, 0))->GetText(), u"Х1"_s);
+    // Box 37's previous regime by the direction.
+    child<QAbstractButton>(u"abtnGR37b"_s)->click();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].Table, u"CST_REJ.DBF"_s);
+    EXPECT_EQ(asked[1].KeyField, u"IMP"_s);
+    EXPECT_EQ(asked[1].ResultField, u"TYP"_s);
+    EXPECT_EQ(goods(1)->Procs37()->SubSection(2)->GetText(), u"Х1"_s);
+}
+
+TEST_F(KtsViewTest, TheFknOfTheDomesticPartyIsMirroredByDirection) {
+    const struct {
+        int mode;
+        const char16_t* handler;
+        bool box2Typed, mirrored;
+    } cases[] = {{1, u"dbeFV2LHaveChanged", true, true},
+                 {3, u"dbeFV2LHaveChanged", true, false},
+                 {3, u"dbeFV8LHaveChanged", false, true},
+                 {1, u"dbeFV8LHaveChanged", false, false}};
+    for (const auto& c : cases) {
+        open(c.mode);
+        TFirmLabel* typed = c.box2Typed ? kts->tzGR02 : kts->tzGR08;
+        TFirmLabel* other = c.box2Typed ? kts->tzGR08 : kts->tzGR02;
+        other->Inn->SetText(u"111"_s);
+        typed->Inn->SetText(u"222"_s);
+        form->RunHandler(QString::fromUtf16(c.handler), nullptr);
+        EXPECT_EQ(other->Inn->GetText(), c.mirrored ? u"222"_s : u"111"_s) << QString::fromUtf16(c.handler).toStdString();
+    }
+}
+
+TEST_F(KtsViewTest, ThePowerUnitChangesOnlyToAnotherUnitAndMakesAPendingBox47Stale) {
+    open(3, 1);
+    kts->SetState(dsLoading);
+    goods(1)->Good()->Code()->SetText(u"8703231981"_s);
+    kts->SetState(dsIdle);
+    current(1);
+    TValue* unit = nullptr;
+    for (TGraphParent* node = dynamic_cast<TGraphParent*>(goods(1)->FindValue(u"FV31_PWRN"_s, 5)); node && !unit;
+         node = node->Parent())
+        unit = dynamic_cast<TValue*>(node);
+    ASSERT_TRUE(unit);
+    unit->SetText(u"251"_s);
+    goods(1)->Counted()->SetAsBoolean(true);
+    vcl::ScriptedDialogs user;
+    user.press(u"л.с."_s).press(u"кВт"_s);
+    child<QAbstractButton>(u"abtnFV31_PWRN"_s)->click();
+    EXPECT_EQ(unit->GetText(), u"251"_s);
+    EXPECT_TRUE(goods(1)->Counted()->GetAsBoolean());
+    child<QAbstractButton>(u"abtnFV31_PWRN"_s)->click();
+    EXPECT_EQ(unit->GetText(), u"214"_s);
+    EXPECT_FALSE(goods(1)->Counted()->GetAsBoolean());
+    EXPECT_EQ(goods(1)->Box47()->Highlight(), 1);
+}
+
+TEST_F(KtsViewTest, TheGrossWeightFillsTheNetWeightByTheSettings) {
+    open(3, 1);
+    Settings()->SetSpecial->AutoFill->Value = true;
+    Settings()->SetSpecial->AskAutoFill->Value = QString();
+    // An empty net weight is filled without a question.
+    fireChange(u"dbeFV35"_s, QString(), u"120"_s);
+    EXPECT_EQ(goods(1)->Net()->GetAsFloat(), 120);
+    // A filled one only after Yes; "Больше не спрашивать" with No keeps it so from then on.
+    {
+        vcl::ScriptedDialogs user;
+        user.pressChecked(u"Нет"_s, true);
+        fireChange(u"dbeFV35"_s, u"120"_s, u"130"_s);
+        EXPECT_EQ(goods(1)->Net()->GetAsFloat(), 120);
+        EXPECT_EQ(Settings()->SetSpecial->AskAutoFill->Value, u"7"_s);
+        fireChange(u"dbeFV35"_s, u"130"_s, u"140"_s);
+        EXPECT_EQ(user.asked().size(), 1u);
+        EXPECT_EQ(goods(1)->Net()->GetAsFloat(), 120);
+    }
+    Settings()->SetSpecial->AskAutoFill->Value = u"6"_s;
+    fireChange(u"dbeFV35"_s, u"140"_s, u"150"_s);
+    EXPECT_EQ(goods(1)->Net()->GetAsFloat(), 150);
+    Settings()->SetSpecial->AutoFill->Value = false;
+    fireChange(u"dbeFV35"_s, u"150"_s, u"160"_s);
+    EXPECT_EQ(goods(1)->Net()->GetAsFloat(), 150);
 }
 
 // A correction whose box 47 calculation only notes the goods item and the switch ("1p": item 1, the

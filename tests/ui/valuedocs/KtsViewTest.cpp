@@ -930,6 +930,41 @@ TEST_F(KtsViewTest, TheGrossWeightFillsTheNetWeightByTheSettings) {
     EXPECT_EQ(goods(1)->Net()->GetAsFloat(), 150);
 }
 
+TEST_F(KtsViewTest, DeletingAGoodsItemAsksAndDropsItsComboEntry) {
+    open(3, 3);
+    current(3);
+    {
+        vcl::ScriptedDialogs user;
+        user.press(u"Нет"_s);
+        form->DeleteGoods(2);
+        ASSERT_EQ(user.asked().size(), 1u);
+        EXPECT_TRUE(user.asked()[0].text.contains(u"Удалить из КТС товар № 2"_s));
+        EXPECT_EQ(kts->ItemCount(), 3);
+    }
+    vcl::ScriptedDialogs user;
+    user.press(u"Да"_s);
+    form->DeleteGoods(3);
+    EXPECT_EQ(kts->ItemCount(), 2);
+    EXPECT_EQ(form->FGoodsCombo->count(), 3);  // two items and "Новый"
+    EXPECT_EQ(kts->CurrentItemIndex(), 2);
+    // While another goods command runs, nothing is asked or deleted.
+    form->FAutoSaving = true;
+    form->DeleteGoods(1);
+    form->FAutoSaving = false;
+    EXPECT_EQ(kts->ItemCount(), 2);
+    EXPECT_EQ(user.asked().size(), 1u);
+}
+
+TEST_F(KtsViewTest, TheLicenceButtonsSetTheirNumber) {
+    open(3, 1);
+    auto* value = dynamic_cast<TValue*>(kts->FindHeaderValue(u"FV54B_T"_s, 5));
+    ASSERT_TRUE(value);
+    child<QAbstractButton>(u"dbe_2FV54B_T__"_s)->click();
+    EXPECT_EQ(value->GetAsInteger(), 2);
+    child<QAbstractButton>(u"dbe_1FV54B_T__"_s)->click();
+    EXPECT_EQ(value->GetAsInteger(), 1);
+}
+
 // A correction whose box 47 calculation only notes the goods item and the switch ("1p": item 1, the
 // previous payments; "2c": item 2, the current ones).
 class KtsCalcRecorder : public TKtsMainInternal {

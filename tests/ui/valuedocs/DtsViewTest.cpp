@@ -472,6 +472,47 @@ TEST_F(DtsViewTest, TheIdentityDocumentKindComesFromTheDocumentBook) {
     }
 }
 
+TEST_F(DtsViewTest, DocumentCodesComeFromTheControlBookInTheButtonsScope) {
+    open(21);
+    QList<TValueDocBookRequest> asked;
+    ValueDocBooks().Book = [&](const TValueDocBookRequest& r) {
+        asked << r;
+        return u"04021"_s;
+    };
+    const struct {
+        const char16_t *button, *value, *top, *bottom;
+    } cases[] = {{u"abtnFS4_44", u"FS4_44", u"3", u"4"},
+                 {u"abtnFS5_44", u"FS5_44", u"3", u"4"},
+                 {u"abtnD06_1_44", u"D06_1_44", u"", u""}};
+    for (const auto& c : cases) {
+        asked.clear();
+        child<QAbstractButton>(QString::fromUtf16(c.button))->click();
+        const QString name = QString::fromUtf16(c.button);
+        ASSERT_EQ(asked.size(), 1) << name.toStdString();
+        EXPECT_EQ(asked[0].Table, u"GOSKONTR.DBF"_s);
+        EXPECT_EQ(asked[0].KeyField, u"KOD"_s);
+        EXPECT_EQ(asked[0].ScopeTop, QString::fromUtf16(c.top)) << name.toStdString();
+        EXPECT_EQ(asked[0].ScopeBottom, QString::fromUtf16(c.bottom)) << name.toStdString();
+        auto* value = dynamic_cast<TValue*>(dts->FindHeaderValue(QString::fromUtf16(c.value), 5));
+        ASSERT_TRUE(value) << name.toStdString();
+        EXPECT_EQ(value->GetText().trimmed(), u"04021"_s) << name.toStdString();
+    }
+}
+
+TEST_F(DtsViewTest, FormTwosCurrenciesAreRatedAgainThroughTheNationalCode) {
+    open(28);
+    auto* goods1 = goods(1);
+    ASSERT_TRUE(goods1);
+    QStringList seen;
+    for (const QString& box : {u"1FS11AC_"_s, u"FS11AC_"_s})
+        if (auto* code = dynamic_cast<TValue*>(dts->FindHeaderValue(box, 5))) {
+            code->SetText(u"840"_s);
+            code->OnChange = [&seen, box](TValue* v) { seen << box + u"="_s + v->GetText().trimmed(); };
+        }
+    form->RefreshCurrencies();
+    EXPECT_EQ(seen, (QStringList{u"1FS11AC_=000"_s, u"1FS11AC_=840"_s, u"FS11AC_=000"_s, u"FS11AC_=840"_s}));
+}
+
 TEST_F(DtsViewTest, AZeroBox42RateSkipsTheItemAndNamesIt) {
     open(21);
     TDclMainInternal* dcl = makeDeclaration(47);

@@ -711,6 +711,9 @@ void TDtsView::recalcSection(int section, QObject* sender) {
     }
     item->RecalcCustomsValue(false);
     item->tzGR23->BindControls(this);
+    // Without the contract rate box 23 stays empty: the user is told why.
+    if (DtsLineRate(item->tzGRA->tzGR11a) == 0)
+        rtl::ask(rtl::DlgKind::Error, QString(), u"Курс валюты контракта = 0"_s, rtl::mbOK);
 }
 
 void TDtsView::colourBox23(QObject* sender, const QString& text) {

@@ -513,6 +513,31 @@ TEST_F(DtsViewTest, FormTwosCurrenciesAreRatedAgainThroughTheNationalCode) {
     EXPECT_EQ(seen, (QStringList{u"1FS11AC_=000"_s, u"1FS11AC_=840"_s, u"FS11AC_=000"_s, u"FS11AC_=840"_s}));
 }
 
+TEST_F(DtsViewTest, Box23FollowsTheSectionsAndAZeroContractRateIsNamed) {
+    open(21);
+    TDts1Addition* item = goods(1);
+    TValute* contract = item->tzGRA->tzGR11a->Valuta();
+    contract->Kurs()->SetAsFloat(70);
+    contract->Coeff()->SetAsFloat(1);
+    item->tzGRA->tzGR11a->SummaRub()->SetAsFloat(700);
+    {
+        rtl::ScriptedQuestioner answers;
+        form->RunHandler(u"dbeFS11ABHaveChanged"_s, child(u"dbeFS11AB"_s));
+        EXPECT_TRUE(answers.questions().empty());
+    }
+    const double a = item->tzGRA->TotalRub->SummaRub()->GetAsFloat();
+    EXPECT_NE(a, 0);
+    EXPECT_DOUBLE_EQ(item->tzGR23->SummaRub()->GetAsFloat(), a);
+    EXPECT_DOUBLE_EQ(item->tzGR23->SummaVal()->GetAsFloat(), a / 70);
+    contract->Kurs()->SetAsFloat(0);
+    rtl::ScriptedQuestioner answers;
+    answers.answer(rtl::mrOk);
+    form->RunHandler(u"dbeFS19HaveChanged"_s, child(u"dbeFS19"_s));
+    ASSERT_EQ(answers.questions().size(), 1u);
+    EXPECT_EQ(answers.questions()[0].text, u"Курс валюты контракта = 0"_s);
+    EXPECT_TRUE(item->tzGR23->SummaRub()->GetText().trimmed().isEmpty());
+}
+
 TEST_F(DtsViewTest, AZeroBox42RateSkipsTheItemAndNamesIt) {
     open(21);
     TDclMainInternal* dcl = makeDeclaration(47);

@@ -19,30 +19,28 @@
 
 namespace valuedocstest {
 
+// A table of the folder with the rows, indexed on each named field by a tag of its name.
+inline void indexedTable(treetest::TempDir& dir, const char* file, const std::vector<xbase::FieldSpec>& fields,
+                         const std::vector<QStringList>& rows, std::initializer_list<const char*> tags) {
+    treetest::makeTable(dir.file(file), fields, rows);
+    sx_Use(dir.file(file), "MAKEINDEXED", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (const char* tag : tags)
+        sx_IndexTag({}, tag, tag, 0, false, {});
+    sx_Close();
+}
+
 inline void makeCurrencies(treetest::TempDir& dir) {
     using namespace Qt::Literals::StringLiterals;
-    treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
-                        {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
-                         {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
-                         {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
-    sx_Use(dir.file("USERVAL.DBF"), "MAKEVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
-    for (const char* tag : {"KOD", "KRNAIM", "BUK"})
-        sx_IndexTag({}, tag, tag, 0, false, {});
-    sx_Close();
+    indexedTable(dir, "USERVAL.DBF", {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
+                 {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s}, {u"978"_s, u"ЕВРО"_s, u"EUR"_s}, {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}},
+                 {"KOD", "KRNAIM", "BUK"});
     ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
     // The country book, for the codes the declarant and the parties take.
-    treetest::makeTable(dir.file("OKSMT.DBF"), {{"KOD", 'C', 3, 0}, {"NAME", 'C', 40, 0}},
-                        {{u"643"_s, u"РОССИЯ"_s}, {u"156"_s, u"КИТАЙ"_s}});
-    sx_Use(dir.file("OKSMT.DBF"), "MAKEOKSMT", xbase::kOpenExclusive, xbase::kDriverCdx);
-    for (const char* tag : {"KOD", "NAME"})
-        sx_IndexTag({}, tag, tag, 0, false, {});
-    sx_Close();
+    indexedTable(dir, "OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 40, 0}},
+                 {{u"643"_s, u"РОССИЯ"_s}, {u"156"_s, u"КИТАЙ"_s}}, {"KOD", "NAME"});
     // The classifier and the units of measure the goods codes are looked up in, and the working back
     // tables of the correction form and the declaration, without rows.
-    treetest::makeTable(dir.file("NEW.DBF"), {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {});
-    sx_Use(dir.file("NEW.DBF"), "MAKENEW", xbase::kOpenExclusive, xbase::kDriverCdx);
-    sx_IndexTag({}, "KOD", "KOD", 0, false, {});
-    sx_Close();
+    indexedTable(dir, "NEW.DBF", {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {}, {"KOD"});
     treetest::makeFixtureTable("ED_IZM2.txt", dir.file("ED_IZM2.DBF"), "boxes/g21");
     sx_Use(dir.file("ED_IZM2.DBF"), "MAKEEDIZM", xbase::kOpenExclusive, xbase::kDriverCdx);
     sx_IndexTag({}, "KOD", "KOD", 0, false, {});

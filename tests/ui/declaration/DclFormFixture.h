@@ -12,6 +12,7 @@
 #include "model/tree/Value.h"
 #include "platform/xbase/WorkArea.h"
 #include "../../model/boxes/BackRowsTestSupport.h"
+#include "support/ProgramWorkFolder.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
 #include "ui/declaration/FormDclView.h"
@@ -24,40 +25,17 @@
 namespace dcltest {
 
 // The work folder a declaration window's test runs in: the program's folders pointed at the test's
-// folder, the reference bases and settings made, the assortment store emptied, and the declaration's
-// working back table and box 47 table made without rows. Going, it closes the tables and puts the
-// folders back.
+// folder with the reference bases and settings, and the declaration's working back table and box 47
+// table made without rows.
 class DclWorkFolder {
   public:
-    explicit DclWorkFolder(const treetest::TempDir& dir)
-        : saved_{WorkDir, DbfDir, ProgramDir, SharedFolderPath} {
-        WorkDir = StoredFolder(dir.folder());
-        DbfDir = WorkDir;
-        ProgramDir = WorkDir;
-        SharedFolderPath = WorkDir;
-        CreateNsiBases(&owner_);
-        CreateSettings();
-        SharedFolderPath = WorkDir;
-        MyGlobal() = {};
+    explicit DclWorkFolder(const treetest::TempDir& dir) : folder_(dir) {
         backrows::makeBackTable(dir.file("USERBACK.DBF"), {});
         backrows::makeBackTable(dir.file("USERG47.DBF"), {});
     }
-    ~DclWorkFolder() {
-        CloseNsiTables();
-        NsiBases = {};
-        xbase::workAreas().closeAll();
-        DestroySettings();
-        WorkDir = saved_[0];
-        DbfDir = saved_[1];
-        ProgramDir = saved_[2];
-        SharedFolderPath = saved_[3];
-    }
-    DclWorkFolder(const DclWorkFolder&) = delete;
-    DclWorkFolder& operator=(const DclWorkFolder&) = delete;
 
   private:
-    QStringList saved_;
-    QObject owner_;
+    testsupport::ProgramWorkFolder folder_;
 };
 
 class DclFormFixture : public ::testing::Test {

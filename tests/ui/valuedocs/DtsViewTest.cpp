@@ -454,7 +454,7 @@ TEST_F(DtsViewTest, TheIdentityDocumentKindComesFromTheDocumentBook) {
         QStringList asked;
         QString answer;
         SetSpravBrowser([&](const TSpravRequest& r) {
-            asked << r.TablePath.section(u'/', -1) + u":"_s + r.PositionKey;
+            asked << QString(r.TablePath).replace(u'\\', u'/').section(u'/', -1) + u":"_s + r.PositionKey;
             return TSpravChoice{answer, u"ПАСПОРТ"_s,
                                 {{u"KOD"_s, answer}, {u"NAME"_s, u"ПАСПОРТ"_s}, {u"ABBREV"_s, u"ПАСП"_s}}};
         });

@@ -10,9 +10,12 @@
 #include "ui/valuedocs/ValueDocView.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include "platform/rtl/DateTime.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/ProgramWorkFolder.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
 #include "../../model/boxes/BackRowsTestSupport.h"
@@ -56,15 +59,7 @@ inline void makeCurrencies(treetest::TempDir& dir) {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = {WorkDir, DbfDir, ProgramDir, SharedFolderPath, ArchiveFolderPath};
-        WorkDir = dir.folder() + u'/';
-        DbfDir = WorkDir;
-        ProgramDir = WorkDir;
-        SharedFolderPath = WorkDir;
-        ArchiveFolderPath = WorkDir;
-        CreateNsiBases(&owner_);
-        CreateSettings();
-        SharedFolderPath = WorkDir;
+        folder_.emplace(dir);
         ValueDocBooks() = {};
         makeCurrencies(dir);
     }
@@ -72,22 +67,13 @@ class WindowTest : public ::testing::Test {
         closeWindow();
         ValueDocBooks() = {};
         FreeDocManager();
-        CloseNsiTables();
-        NsiBases = {};
-        xbase::workAreas().closeAll();
-        DestroySettings();
-        WorkDir = saved_[0];
-        DbfDir = saved_[1];
-        ProgramDir = saved_[2];
-        SharedFolderPath = saved_[3];
-        ArchiveFolderPath = saved_[4];
+        folder_.reset();
     }
     // The fixture's window goes before the bases it reads.
     virtual void closeWindow() = 0;
 
     treetest::TempDir dir;
-    QObject owner_;
-    QStringList saved_;
+    std::optional<testsupport::ProgramWorkFolder> folder_;
 };
 
 }  // namespace valuedocstest

@@ -8,6 +8,7 @@
 #include "core/data/NsiTables.h"
 #include "core/settings/Settings.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/PointedFolders.h"
 #include "support/TreeTestSupport.h"
 
 #include <QObject>
@@ -18,11 +19,8 @@ namespace testsupport {
 class ProgramWorkFolder {
   public:
     explicit ProgramWorkFolder(const treetest::TempDir& dir)
-        : saved_{WorkDir, DbfDir, ProgramDir, SharedFolderPath, ArchiveFolderPath} {
-        WorkDir = StoredFolder(dir.folder());
-        DbfDir = WorkDir;
+        : folders_(StoredFolder(dir.folder())), saved_{ProgramDir, ArchiveFolderPath} {
         ProgramDir = WorkDir;
-        SharedFolderPath = WorkDir;
         ArchiveFolderPath = WorkDir;
         CreateNsiBases(&owner_);
         CreateSettings();
@@ -35,16 +33,14 @@ class ProgramWorkFolder {
         NsiBases = {};
         xbase::workAreas().closeAll();
         DestroySettings();
-        WorkDir = saved_[0];
-        DbfDir = saved_[1];
-        ProgramDir = saved_[2];
-        SharedFolderPath = saved_[3];
-        ArchiveFolderPath = saved_[4];
+        ProgramDir = saved_[0];
+        ArchiveFolderPath = saved_[1];
     }
     ProgramWorkFolder(const ProgramWorkFolder&) = delete;
     ProgramWorkFolder& operator=(const ProgramWorkFolder&) = delete;
 
   private:
+    PointedFolders folders_;
     QStringList saved_;
     QObject owner_;
 };

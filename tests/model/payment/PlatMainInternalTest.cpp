@@ -12,9 +12,12 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/PointedFolders.h"
 #include "support/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 
@@ -24,20 +27,11 @@ namespace {
 
 class PlatMainInternalTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        savedWorkDir_ = WorkDir;
-        savedDbfDir_ = DbfDir;
-        savedShared_ = SharedFolderPath;
-        WorkDir = dir.folder() + u'/';
-        DbfDir = WorkDir;
-        SharedFolderPath = WorkDir;
-    }
+    void SetUp() override { folders_.emplace(dir.folder() + u'/'); }
     void TearDown() override {
         module.CloseAll();
         xbase::workAreas().closeAll();
-        WorkDir = savedWorkDir_;
-        DbfDir = savedDbfDir_;
-        SharedFolderPath = savedShared_;
+        folders_.reset();
     }
     // The payment orders' archive table with every field the order and the links keep.
     void makeArchive() {
@@ -69,9 +63,7 @@ class PlatMainInternalTest : public ::testing::Test {
     TArchivModule module;
 
   private:
-    QString savedWorkDir_;
-    QString savedDbfDir_;
-    QString savedShared_;
+    std::optional<testsupport::PointedFolders> folders_;
 };
 
 TEST_F(PlatMainInternalTest, FilledOnlyWithEveryRequiredValue) {

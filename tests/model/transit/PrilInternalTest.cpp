@@ -17,9 +17,12 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/PointedFolders.h"
 #include "support/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <stdexcept>
 
@@ -45,20 +48,11 @@ class Register : public TPrilInternal {
 
 class PrilInternalTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        savedWorkDir_ = WorkDir;
-        savedDbfDir_ = DbfDir;
-        savedSharedDir_ = SharedFolderPath;
-        WorkDir = dir.folder() + u'/';
-        DbfDir = WorkDir;
-        SharedFolderPath = WorkDir;
-    }
+    void SetUp() override { folders_.emplace(dir.folder() + u'/'); }
     void TearDown() override {
         module.CloseAll();
         xbase::workAreas().closeAll();
-        WorkDir = savedWorkDir_;
-        DbfDir = savedDbfDir_;
-        SharedFolderPath = savedSharedDir_;
+        folders_.reset();
     }
     void makeArchive() { ASSERT_TRUE(registertest::makeKind63Archive(dir, module)); }
 
@@ -66,9 +60,7 @@ class PrilInternalTest : public ::testing::Test {
     TArchivModule module;
 
   private:
-    QString savedWorkDir_;
-    QString savedDbfDir_;
-    QString savedSharedDir_;
+    std::optional<testsupport::PointedFolders> folders_;
 };
 
 TEST(PrilInternal, Create_HasGoodsItem1AndRefusesAnotherKind) {

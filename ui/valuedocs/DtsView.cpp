@@ -33,7 +33,6 @@
 #include "refdata/books/PersonCards.h"
 #include "refdata/books/Pickers.h"
 #include "refdata/books/Sprav.h"
-#include "refdata/rates/frmGetVal.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/docwindow/DocPickers.h"
 #include "ui/shell/ClassifierLink.h"
@@ -470,13 +469,7 @@ void TDtsView::chooseCurrency(QObject* button) {
     if (!currency)
         return;
     const QString current = currency->Code()->GetText().trimmed();
-    QString chosen;
-    if (ValueDocBooks().Currency) {
-        chosen = ValueDocBooks().Currency(current);
-    } else {
-        TfrmGetVal dialog(this);
-        chosen = dialog.Execute(TfrmGetVal::gvChoose, current).trimmed();
-    }
+    const QString chosen = ChooseCurrencyCode(current).trimmed();
     if (chosen.size() == 3)
         currency->Code()->SetText(chosen);
     else if (chosen.isEmpty() && current.isEmpty())

@@ -43,7 +43,6 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "refdata/books/PersonCards.h"
-#include "refdata/rates/frmGetVal.h"
 #include "ui/declaration/DocType.h"
 #include "ui/declaration/DclParties.h"
 #include "ui/docwindow/DocOpen.h"
@@ -1071,14 +1070,7 @@ void TfrmKTSView::installHandlers() {
     Handlers[u"abtnValuta22Click"_s] = [this](const TDclEvent&) {
         if (!kts_ || !kts_->tzGR22a)
             return;
-        const QString current = kts_->tzGR22a->Code()->GetText().trimmed();
-        QString chosen;
-        if (ValueDocBooks().Currency) {
-            chosen = ValueDocBooks().Currency(current);
-        } else {
-            TfrmGetVal dialog(this);
-            chosen = dialog.Execute(TfrmGetVal::gvChoose, current).trimmed();
-        }
+        const QString chosen = ChooseCurrencyCode(kts_->tzGR22a->Code()->GetText().trimmed()).trimmed();
         if (chosen.size() == 3)
             kts_->tzGR22a->Code()->SetText(chosen);
         kts_->tzGR22a->BindControls(this);

@@ -15,7 +15,6 @@
 #include "refdata/books/PersonCards.h"
 #include "refdata/books/Pickers.h"
 #include "refdata/books/Sprav.h"
-#include "refdata/rates/frmGetVal.h"
 #include "ui/declaration/DocType.h"
 #include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocManager.h"

@@ -42,8 +42,6 @@ struct TValueDocBooks {
     std::function<QString(const TValueDocBookRequest&)> Book;
     std::function<int(TGr14Form& picker, const QString& inn)> Declarants;
     std::function<int(TDCLEditForm& book, TDeclarantPerson& person)> Persons;
-    // The currency book in choice mode on a code: the chosen code, empty when none.
-    std::function<QString(const QString& code)> Currency;
     // The goods choice of a cargo declaration, over its model or its archive goods table: the goods
     // number, 0 when cancelled.
     std::function<int(TArcDocument* document, vcl::TableDataset* table, const TGoodsChoiceInfo& info)> Goods;

@@ -12,6 +12,7 @@
 #include "model/tree/Value.h"
 #include "platform/xbase/WorkArea.h"
 #include "../../model/boxes/BackRowsTestSupport.h"
+#include "support/IndexedTable.h"
 #include "support/ProgramWorkFolder.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace dcltest {
 
@@ -38,37 +40,33 @@ class DclWorkFolder {
     testsupport::ProgramWorkFolder folder_;
 };
 
+// The currency book of the rows, the rates of the window's currencies (1 USD = 70, 1 EUR = 100) and the
+// classifier the goods codes are looked up in, without rows; the rate cache emptied at a fixed date.
+inline void makeCurrencyBooks(const treetest::TempDir& dir, const std::vector<QStringList>& currencies) {
+    testsupport::indexedTable(dir, "USERVAL.DBF", {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
+                              currencies, {"KOD", "KRNAIM", "BUK"});
+    ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
+    testsupport::indexedTable(dir, "NEW.DBF", {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {}, {"KOD"});
+    ValKurs().ClearCache();
+    ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
+}
+
 class DclFormFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         folder_.emplace(dir);
         makeCurrencies();
     }
-    // The currency book and the rates of the window's currencies (1 USD = 70); an empty classifier.
+    // The currency book (840, 978, 000) with its rates and classifier, and the country book.
     void makeCurrencies() {
-        treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
-                            {{QStringLiteral("840"), QStringLiteral("ДОЛЛАР США"), QStringLiteral("USD")},
-                             {QStringLiteral("978"), QStringLiteral("ЕВРО"), QStringLiteral("EUR")},
-                             {QStringLiteral("000"), QStringLiteral("РУБЛЬ"), QStringLiteral("RUB")}});
-        sx_Use(dir.file("USERVAL.DBF"), "MAKEVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const char* tag : {"KOD", "KRNAIM", "BUK"})
-            sx_IndexTag({}, tag, tag, 0, false, {});
-        sx_Close();
-        ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
+        makeCurrencyBooks(dir, {{QStringLiteral("840"), QStringLiteral("ДОЛЛАР США"), QStringLiteral("USD")},
+                                {QStringLiteral("978"), QStringLiteral("ЕВРО"), QStringLiteral("EUR")},
+                                {QStringLiteral("000"), QStringLiteral("РУБЛЬ"), QStringLiteral("RUB")}});
         // The country book, looked up when a block's country code is set.
-        treetest::makeTable(dir.file("OKSMT.DBF"), {{"KOD", 'C', 3, 0}, {"NAME", 'C', 20, 0}},
-                            {{QStringLiteral("643"), QStringLiteral("РОССИЯ")},
-                             {QStringLiteral("276"), QStringLiteral("ГЕРМАНИЯ")}});
-        sx_Use(dir.file("OKSMT.DBF"), "MAKEOKSMT", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const char* tag : {"KOD", "NAME"})
-            sx_IndexTag({}, tag, tag, 0, false, {});
-        sx_Close();
-        treetest::makeTable(dir.file("NEW.DBF"), {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {});
-        sx_Use(dir.file("NEW.DBF"), "MAKENEW", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
-        sx_Close();
-        ValKurs().ClearCache();
-        ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
+        testsupport::indexedTable(dir, "OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 20, 0}},
+                                  {{QStringLiteral("643"), QStringLiteral("РОССИЯ")},
+                                   {QStringLiteral("276"), QStringLiteral("ГЕРМАНИЯ")}},
+                                  {"KOD", "NAME"});
     }
     void TearDown() override {
         form.reset();

@@ -31,6 +31,7 @@
 #include "../../model/boxes/BackRowsTestSupport.h"
 #include "DclFormFixture.h"
 #include "support/FormScript.h"
+#include "support/IndexedTable.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
 #include "ui/declaration/FormDclView.h"
@@ -70,12 +71,8 @@ class DclRatesFixture : public ::testing::Test {
     void SetUp() override {
         folder_.emplace(dir);
         // The currency book and the rates the window's currencies are read at.
-        treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
-                            {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s}, {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
-        sx_Use(dir.file("USERVAL.DBF"), "RATESVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const char* tag : {"KOD", "KRNAIM", "BUK"})
-            sx_IndexTag({}, tag, tag, 0, false, {});
-        sx_Close();
+        indexedTable("USERVAL.DBF", {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
+                     {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s}, {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}}, {"KOD", "KRNAIM", "BUK"});
         ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}});
         // The country, unit and classifier books the boxes look their codes up in.
         indexedTable("OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 20, 0}},
@@ -97,11 +94,7 @@ class DclRatesFixture : public ::testing::Test {
     }
     void indexedTable(const char* file, const std::vector<xbase::FieldSpec>& fields,
                       const std::vector<QStringList>& rows, std::initializer_list<const char*> tags = {"KOD"}) {
-        treetest::makeTable(dir.file(file), fields, rows);
-        sx_Use(dir.file(file), "RATESBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const char* tag : tags)
-            sx_IndexTag({}, tag, tag, 0, false, {});
-        sx_Close();
+        testsupport::indexedTable(dir, file, fields, rows, tags);
     }
     void TearDown() override {
         TRateChoiceWindow::SetFactory({});

@@ -79,23 +79,10 @@ class FormDclViewTest : public ::testing::Test {
     }
     // The currency book (840, 978, 156, 000) and the rates of the window's currencies: 1 USD = 70.
     void makeCurrencies() {
-        treetest::makeTable(dir.file("USERVAL.DBF"), {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
-                            {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
-                             {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
-                             {u"156"_s, u"ЮАНЬ"_s, u"CNY"_s},
-                             {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
-        sx_Use(dir.file("USERVAL.DBF"), "MAKEVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const char* tag : {"KOD", "KRNAIM", "BUK"})
-            sx_IndexTag({}, tag, tag, 0, false, {});
-        sx_Close();
-        ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
-        // The classifier the goods codes are looked up in, without rows.
-        treetest::makeTable(dir.file("NEW.DBF"), {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {});
-        sx_Use(dir.file("NEW.DBF"), "MAKENEW", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "KOD", "KOD", 0, false, {});
-        sx_Close();
-        ValKurs().ClearCache();
-        ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
+        dcltest::makeCurrencyBooks(dir, {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
+                                         {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
+                                         {u"156"_s, u"ЮАНЬ"_s, u"CNY"_s},
+                                         {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
     }
     void TearDown() override {
         form.reset();

@@ -223,6 +223,36 @@ QLabel* TfrmRanges::makeLabel(QFrame* frame, const QString& name, const QString&
     return label;
 }
 
+QLabel* TfrmRanges::makeBasisLabel(QFrame* frame, const QString& name, const QString& basis, const QString& archive,
+                                   const QString& page) {
+    const TSettings* settings = Settings();
+    const bool link = settings && settings->SetTNVED && settings->SetTNVED->IsAvailable() && !archive.isEmpty();
+    QLabel* label = makeLabel(frame, name, BasisText(basis, link), Qt::darkMagenta);
+    if (link) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->setProperty("archive", archive);
+        label->setProperty("page", page);
+        label->installEventFilter(this);
+    }
+    return label;
+}
+
+TfrmRanges::TPanel TfrmRanges::newPanel(const QString& name, const QString& titleName, const QString& title) {
+    auto* frame = new QFrame(dataHost_);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFocusPolicy(Qt::StrongFocus);
+    frame->installEventFilter(this);
+    TPanel panel;
+    panel.Frame = frame;
+    panel.Title = makeLabel(frame, titleName, title, Qt::black);
+    QFont bold = panel.Title->font();
+    bold.setBold(true);
+    bold.setUnderline(true);
+    panel.Title->setFont(bold);
+    return panel;
+}
+
 void TfrmRanges::addGroupButton(const QString& caption, const QString& hint, int panel) {
     auto* button = new QPushButton(caption, sbGroups);
     button->setObjectName(u"btnGroup_"_s + QString::number(GroupButtons.size()));
@@ -244,43 +274,22 @@ void TfrmRanges::addRateRow(TPanel& panel, const TBaseItem& item, int index, boo
     vcl::setTag(radio, index);
     radio->setChecked(checked);
     r.Main = radio;
-    if (!item.Order.Name.trimmed().isEmpty()) {
-        const TSettings* settings = Settings();
-        const bool link = settings && settings->SetTNVED && settings->SetTNVED->IsAvailable() &&
-                          !item.Order.ShortName.trimmed().isEmpty();
-        r.Basis = makeLabel(panel.Frame, u"lbp_%1_%2"_s.arg(name, row), BasisText(item.Order.Name.trimmed(), link),
-                            Qt::darkMagenta);
-        if (link) {
-            const QString archive = item.Order.ShortName.trimmed(), page = item.Order.FileName.trimmed();
-            r.Basis->setCursor(Qt::PointingHandCursor);
-            r.Basis->setProperty("archive", archive);
-            r.Basis->setProperty("page", page);
-            r.Basis->installEventFilter(this);
-        }
-    }
+    if (!item.Order.Name.trimmed().isEmpty())
+        r.Basis = makeBasisLabel(panel.Frame, u"lbp_%1_%2"_s.arg(name, row), item.Order.Name.trimmed(),
+                                 item.Order.ShortName.trimmed(), item.Order.FileName.trimmed());
     panel.Rows << r;
 }
 
 void TfrmRanges::buildPaymentPanel(int kind) {
     TBaseList* list = RateLists[size_t(kind)];
-    auto* frame = new QFrame(dataHost_);
-    frame->setObjectName(u"PayPanel_"_s + QString::number(kind));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFocusPolicy(Qt::StrongFocus);
-    frame->installEventFilter(this);
-    TPanel panel;
-    panel.Frame = frame;
-    panel.Kind = kind;
     const QString caption = list->Caption;
-    panel.Title = makeLabel(frame, u"lb_"_s + frame->objectName(), caption.section(u'|', 0, 0), Qt::black);
-    QFont bold = panel.Title->font();
-    bold.setBold(true);
-    bold.setUnderline(true);
-    panel.Title->setFont(bold);
+    const QString name = u"PayPanel_"_s + QString::number(kind);
+    TPanel panel = newPanel(name, u"lb_"_s + name, caption.section(u'|', 0, 0));
+    panel.Kind = kind;
     for (int i = 0; i < int(list->Items.size()); ++i)
         addRateRow(panel, *list->Items[size_t(i)], i, i == RateIndexes[size_t(kind)]);
-    panel.AddButton = new QPushButton(u"  Задать ставку  "_s, frame);
-    panel.AddButton->setObjectName(u"btn_"_s + frame->objectName());
+    panel.AddButton = new QPushButton(u"  Задать ставку  "_s, panel.Frame);
+    panel.AddButton->setObjectName(u"btn_"_s + name);
     panel.AddButton->adjustSize();
     connect(panel.AddButton, &QPushButton::clicked, this, [this, kind] { AddUserRate(kind); });
     panels_ << panel;
@@ -289,20 +298,10 @@ void TfrmRanges::buildPaymentPanel(int kind) {
 
 void TfrmRanges::buildMeasurePanel(int measure) {
     TMeasureList* list = MeasureLists[size_t(measure)];
-    auto* frame = new QFrame(dataHost_);
-    frame->setObjectName(u"PermPanel_"_s + QString::number(measure));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFocusPolicy(Qt::StrongFocus);
-    frame->installEventFilter(this);
-    TPanel panel;
-    panel.Frame = frame;
-    panel.Measure = measure;
     const QString caption = list->Caption;
-    panel.Title = makeLabel(frame, u"lb_%1_"_s.arg(frame->objectName()), caption.section(u'|', 2), Qt::black);
-    QFont bold = panel.Title->font();
-    bold.setBold(true);
-    bold.setUnderline(true);
-    panel.Title->setFont(bold);
+    const QString name = u"PermPanel_"_s + QString::number(measure);
+    TPanel panel = newPanel(name, u"lb_%1_"_s.arg(name), caption.section(u'|', 2));
+    panel.Measure = measure;
     const TRateItemContext context = Context();
     QList<TMeasureEntry> entries;
     for (const auto& item : list->Items) {
@@ -314,26 +313,15 @@ void TfrmRanges::buildMeasurePanel(int measure) {
         e.Page = item->Order.FileName.trimmed();
         entries << e;
     }
-    const TSettings* settings = Settings();
-    const bool classifier = settings && settings->SetTNVED && settings->SetTNVED->IsAvailable();
-    const QString name = frame->objectName();
     for (const TMeasureEntry& e : MeasureRows(entries)) {
         const QString row = u"%1"_s.arg(int(panel.Rows.size()), 2, 10, QChar(u'0'));
         TPanel::TRow r;
         if (!e.Text.isEmpty())
-            r.Main = makeLabel(frame, u"lb_%1_%2"_s.arg(name, row), e.Text, Qt::black);
-        if (!e.Basis.isEmpty()) {
-            const bool link = classifier && !e.Archive.isEmpty();
-            r.Basis = makeLabel(frame, u"lbp_%1_%2"_s.arg(name, row), BasisText(e.Basis, link), Qt::darkMagenta);
-            if (link) {
-                r.Basis->setCursor(Qt::PointingHandCursor);
-                r.Basis->setProperty("archive", e.Archive);
-                r.Basis->setProperty("page", e.Page);
-                r.Basis->installEventFilter(this);
-            }
-        }
+            r.Main = makeLabel(panel.Frame, u"lb_%1_%2"_s.arg(name, row), e.Text, Qt::black);
+        if (!e.Basis.isEmpty())
+            r.Basis = makeBasisLabel(panel.Frame, u"lbp_%1_%2"_s.arg(name, row), e.Basis, e.Archive, e.Page);
         if (!e.Additional.isEmpty())
-            r.Additional = makeLabel(frame, u"lba_%1_%2"_s.arg(name, row), e.Additional, Qt::red);
+            r.Additional = makeLabel(panel.Frame, u"lba_%1_%2"_s.arg(name, row), e.Additional, Qt::red);
         panel.Rows << r;
     }
     panels_ << panel;

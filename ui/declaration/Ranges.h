@@ -114,6 +114,12 @@ class TfrmRanges : public QDialog, public TRateChoiceWindow {
     void addGroupButton(const QString& caption, const QString& hint, int panel);
     void addRateRow(TPanel& panel, const TBaseItem& item, int index, bool checked);
     QLabel* makeLabel(QFrame* frame, const QString& name, const QString& text, const QColor& colour);
+    // A row's basis in magenta: a link to its page of the classifier's archive when the classifier is at
+    // hand and the basis names an archive.
+    QLabel* makeBasisLabel(QFrame* frame, const QString& name, const QString& basis, const QString& archive,
+                           const QString& page);
+    // A panel's framed host in the data area and its bold, underlined title.
+    TPanel newPanel(const QString& name, const QString& titleName, const QString& title);
     void takeChoices();
     bool canScroll() const;
     int layoutPanel(TPanel& panel, int top, int width);

@@ -286,7 +286,8 @@ void valuesBox19Changed(TFormDclView& form) {
     if (!dcl || !dcl->tzGR19)
         return;
     const bool inContainer = dcl->tzGR19->GetText().trimmed() == u"1"_s;
-    bool rowsLeft = false;
+    // The container rows are the declaration's, not an item's: they go in one pass over the table.
+    const bool rowsLeft = !inContainer && dcl->ItemCount() > 0 && !valuesDeleteContainerRows();
     for (int n = 1; n <= dcl->ItemCount(); ++n) {
         auto* item = dynamic_cast<TAdditionList*>(dcl->Item(n));
         if (!item)
@@ -295,8 +296,6 @@ void valuesBox19Changed(TFormDclView& form) {
         if (!inContainer) {
             box31->Containers()->SetText(QString());
             box31->ContNumbers()->SetText(QString());
-            if (!valuesDeleteContainerRows())
-                rowsLeft = true;
         }
         for (TValue* v : {box31->Containers(), box31->ContNumbers()})
             v->SetState(inContainer ? fsEditable : fsReadOnly);

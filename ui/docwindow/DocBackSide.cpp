@@ -8,6 +8,7 @@
 #include "core/text/IntList.h"
 #include "core/ui/ChoiceDialogs.h"
 #include "model/boxes/BackRows.h"
+#include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ArcAddition.h"
 #include "model/tree/Value.h"
 #include "model/boxes/BackTable.h"
@@ -104,13 +105,7 @@ void TDocShowForm::ChangeGoodsOrder() {
         return;
     QWidget* control = CurrentControl();
     CommitEditor(false);
-    const uint8_t state = document->GetState();
-    struct StateBack {
-        TArcDocument& d;
-        uint8_t s;
-        ~StateBack() { d.SetState(s); }
-    } stateBack{*document, state};
-    document->SetState(4);
+    const TDocStateScope reordering(*document, dsCreating, document->GetState());
     try {
         // Each line names the goods item it stood for by its place before.
         QList<int> order;

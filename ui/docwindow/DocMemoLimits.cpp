@@ -7,6 +7,7 @@
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
+#include "core/text/PathText.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
@@ -44,12 +45,6 @@ bool memoLimitsPickerOnly(const QObject* box) {
                                    u"dbeFV20A"_s,  u"dbeFV20B"_s,  u"dbeFV22A"_s,     u"dbeFV25"_s,   u"dbeFV26"_s,
                                    u"dbeFV2HD_3"_s, u"dbeFV8HD_3"_s};
     return box && names.contains(box->objectName(), Qt::CaseInsensitive);
-}
-
-QString memoLimitsTrimRight(QString text) {
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
 }
 
 }  // namespace
@@ -92,7 +87,7 @@ void TDocShowForm::SetMemoLimits() {
     if (size != 0) {
         FMemoEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
         FMemoEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        FMemoEditor->setToolTip(memoLimitsTrimRight(memo->toolTip()) + QStringLiteral(" (%1x%2)").arg(lines).arg(size));
+        FMemoEditor->setToolTip(TrimRightSpaces(memo->toolTip()) + QStringLiteral(" (%1x%2)").arg(lines).arg(size));
     } else {
         FMemoEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         FMemoEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

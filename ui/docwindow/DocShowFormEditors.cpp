@@ -4,6 +4,7 @@
 #include "ui/docwindow/DocShowForm.h"
 
 #include "core/settings/Settings.h"
+#include "core/text/PathText.h"
 #include "core/ui/ColumnsGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
@@ -372,9 +373,7 @@ void TDocShowForm::ExtMemoClick(QObject* sender) {
             FMemoEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             FMemoEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
-        while (hint.endsWith(u' '))
-            hint.chop(1);
-        hint += QStringLiteral(" (%1x%2)").arg(FMemoEditor->MaxLines()).arg(FMemoEditor->MaxLineSize());
+        hint = TrimRightSpaces(hint) + QStringLiteral(" (%1x%2)").arg(FMemoEditor->MaxLines()).arg(FMemoEditor->MaxLineSize());
     } else {
         FMemoEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         FMemoEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

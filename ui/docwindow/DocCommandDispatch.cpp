@@ -27,20 +27,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A flag of the window set for one command and cleared however it ends.
-struct CommandFlag {
-    explicit CommandFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~CommandFlag() { flag_ = false; }
-    CommandFlag(const CommandFlag&) = delete;
-    CommandFlag& operator=(const CommandFlag&) = delete;
-    bool& flag_;
-};
 
 QString labelText(const QWidget* form, const QString& name) {
     const auto* label = form->findChild<QLabel*>(name);
@@ -147,7 +139,7 @@ void TDocShowForm::CommandClick(int tag) {
         case 7: {
             if (FAutoSaving)
                 break;
-            CommandFlag busy(FAutoSaving);
+            const QScopedValueRollback busy(FAutoSaving, true);
             GoToBoxByNumber(DocKindLacksGoodsPaging(uint8_t(FDocKind)));
             break;
         }
@@ -168,7 +160,7 @@ void TDocShowForm::CommandClick(int tag) {
         case 12: {
             if (FAutoSaving || !FCommButton)
                 break;
-            CommandFlag busy(FAutoSaving);
+            const QScopedValueRollback busy(FAutoSaving, true);
             FCommButton->setChecked(!FCommButton->isChecked());
             if (FCommButton->isChecked())
                 if (TMainFormTalvir* main = ProgramMainWindow()) {

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -137,11 +138,7 @@ bool TDocShowForm::IsNavigable(bool nextBoxMessage) const {
 void TDocShowForm::GoToNextBox(int direction, bool fromEnter) {
     if (FAutoSaving || FNavigating || FClosing)
         return;
-    FNavigating = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{FNavigating};
+    const QScopedValueRollback navigating(FNavigating, true);
     if (fromEnter)
         AutoPickOnEnter();
     TArcDocument* doc = CurrentDocument();

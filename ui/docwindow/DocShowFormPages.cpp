@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -201,11 +202,7 @@ void TDocShowForm::NotebookPageChanged(QObject*, int index) {
     CommitEditor(false);
     if (FAutoSaving)
         return;
-    FAutoSaving = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{FAutoSaving};
+    const QScopedValueRollback busy(FAutoSaving, true);
     QWidget* focus = index >= 0 && index < FPageFocus.size() ? FPageFocus[index].data() : nullptr;
     if (focus && !pagesBoxShowing(focus, this))
         focus = FirstBoxOfPage(index, false);

@@ -47,22 +47,15 @@ bool loadItemFromArchiveBrowser(QWidget* owner, int currentKind, int sourceKind,
     const uint32_t record = browser->RecNo();
     browser->CloseTables();
 
+    // The description table and the module close their tables when they go.
     TSouz desc;
     if (!OpenFieldDescTable(desc, kind))
         return false;
-    struct CloseDesc {
-        TSouz& t;
-        ~CloseDesc() { t.close(); }
-    } closeDesc{desc};
     TArchivModule module;
     module.SetExclusive(false);
     module.SetArchive(ArchiveFolderPath, kind, anArchive);
     if (!module.OpenAll())
         return false;
-    struct CloseModule {
-        TArchivModule& m;
-        ~CloseModule() { m.CloseAll(); }
-    } closeModule{module};
     TLTable* main = module.Table(1);
     if (!main)
         return false;

@@ -346,10 +346,6 @@ int TfrmDocMan::chooseLinked(int kind, int archiveCode) {
     TLTable* table = module.Table(1);
     if (archiveCode < 1 || !table || table->OpenWithRetry() != orDone)
         return 0;
-    struct TCloseLater {
-        TLTable* t;
-        ~TCloseLater() { t->Close(); }
-    } closeLater{table};
     const int tag = table->TagArea(u"KODARC"_s);
     if (tag <= 0)
         return 0;
@@ -409,23 +405,13 @@ int TfrmDocMan::chooseLinked(int kind, int archiveCode) {
 
 TArcDocument* LoadArchivedDocument(int kind, uint32_t record, bool& failed) {
     failed = true;
+    // The description table and the module close their tables when they go.
     TSouz descTable;
     TArchivModule module;
     module.SetExclusive(false);
     module.SetArchive(ArchiveFolderPath, kind, anArchive);
-    if (!OpenFieldDescTable(descTable, kind) || !module.OpenAll()) {
-        descTable.close();
-        module.CloseAll();
+    if (!OpenFieldDescTable(descTable, kind) || !module.OpenAll())
         return nullptr;
-    }
-    struct TCloseLater {
-        TSouz& desc;
-        TArchivModule& m;
-        ~TCloseLater() {
-            desc.close();
-            m.CloseAll();
-        }
-    } closeLater{descTable, module};
     std::unique_ptr<TArcDocument> model(CreateDocumentModel(kind));
     if (!model)
         return nullptr;

@@ -782,12 +782,7 @@ void TDtsView::installHandlers() {
             return;
         TDCLEditForm book(this);
         TDeclarantPerson person;
-        int result = rtl::mrCancel;
-        if (ValueDocBooks().Persons)
-            result = ValueDocBooks().Persons(book, person);
-        else
-            book.Execute(result, 0, person);
-        if (result == rtl::mrOk) {
+        if (choosePerson(book, person)) {
             dts_->tzGR10b->AssignDeclarant(person);
             dts_->tzGR10b->BindControls(this);
         }

@@ -1113,12 +1113,7 @@ void TfrmKTSView::installHandlers() {
             if (auto* name = dynamic_cast<TValue*>(kts_->tzGR54->FindItem(u"FV54D"_s, 5)))
                 book.KeyText = name->GetText();
         TDeclarantPerson person;
-        int result = rtl::mrCancel;
-        if (ValueDocBooks().Persons)
-            result = ValueDocBooks().Persons(book, person);
-        else
-            book.Execute(result, 0, person);
-        if (result == rtl::mrOk) {
+        if (choosePerson(book, person)) {
             kts_->tzGR54->AssignDeclarant(person);
             kts_->tzGR54->BindControls(this);
         }

@@ -187,6 +187,15 @@ QString TValueDocView::pickCommodityCode(TValue* code, bool exportFlag, TValue* 
     return code->GetText();
 }
 
+bool TValueDocView::choosePerson(TDCLEditForm& book, TDeclarantPerson& person) {
+    int result = rtl::mrCancel;
+    if (ValueDocBooks().Persons)
+        result = ValueDocBooks().Persons(book, person);
+    else
+        book.Execute(result, 0, person);
+    return result == rtl::mrOk;
+}
+
 void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag, TValue* additional) {
     const TArcDocument* doc = CurrentDocument();
     if (!doc || doc->GetState() != dsIdle || !event.NewValue)

@@ -93,6 +93,8 @@ class TValueDocView : public TDocShowForm {
     // The commodity code choice for the value (with the item's additional code when given), the autosave
     // held meanwhile; the value's text after it.
     QString pickCommodityCode(TValue* code, bool exportFlag, TValue* additional = nullptr);
+    // The declarants' persons book over the book given: whether a person was chosen into person.
+    bool choosePerson(TDCLEditForm& book, TDeclarantPerson& person);
     // The goods item of the linked declaration (FKOD_ARC and FMESTO of the document) for the current goods
     // item: from the document manager's declaration when it is that one, else from the archive's goods
     // table through a temporary declaration of the fill mode. A number another item carries (taken) is

@@ -16,7 +16,6 @@
 #include "model/tree/DocShowFormLink.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/SpravValue.h"
-#include "platform/rtl/Questions.h"
 #include "platform/vcl/ComboEdit.h"
 
 #include <QStringList>
@@ -422,10 +421,8 @@ QWidget* TGr47Table::GetCellEditor(int column, int row) {
     if (!CanEditCell(column, row))
         return nullptr;
     TLinePenalty* line = RowLine(row);
-    if (column != 1 && (!line || line->Vid()->GetText().trimmed().isEmpty())) {
-        rtl::ask(rtl::DlgKind::Warning, QString(), u"Сначала надо указать вид платежа!"_s, rtl::mbOK);
+    if (!PaymentKindGivenFor(column, line ? line->Vid() : nullptr))
         return nullptr;
-    }
     switch (LogicalColumn(column)) {
         case 1:
         case 2: {
@@ -468,22 +465,15 @@ QWidget* TGr47Table::GetCellEditor(int column, int row) {
 }
 
 void TGr47Table::CellButtonClick(int column) {
-    vcl::ComboEdit* editor = buttonEditor_.Editor();
+    const vcl::ComboEdit* editor = buttonEditor_.EditorOn(column);
+    if (!editor)
+        return;
     const int n = buttonEditor_.Row();
-    if (!editor || column != buttonEditor_.Column())
-        return;
     TLinePenalty* line = RowLine(n);
-    QString chosen;
-    if (LogicalColumn(column) == 1) {
-        if (const auto kind = PickPaymentKindCode(line ? line->Vid()->GetText() : editor->Text()))
-            chosen = kind->first;
-    } else if (LogicalColumn(column) == 2 && line) {
-        chosen = PickIncomeCode(line->KodDoh()->GetText(), RowKind(n));
-    }
-    if (chosen.isEmpty())
-        return;
-    editor->SetText(chosen);
-    editor->MarkModified();
+    if (LogicalColumn(column) == 1)
+        buttonEditor_.PutChosen(PickPaymentKindCode(line ? line->Vid()->GetText() : editor->Text()));
+    else if (LogicalColumn(column) == 2 && line)
+        buttonEditor_.PutChosen(PickIncomeCode(line->KodDoh()->GetText(), RowKind(n)));
 }
 
 int TGr47Table::ItemNumber() const {

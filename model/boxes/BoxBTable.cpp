@@ -286,10 +286,8 @@ QWidget* TGrBTable::GetCellEditor(int column, int row) {
     if (!CanEditCell(column, row))
         return nullptr;
     TGraphBItem* line = RowItem(row);
-    if (column != 1 && (!line || line->Shifr()->GetText().trimmed().isEmpty())) {
-        rtl::ask(rtl::DlgKind::Warning, QString(), u"Сначала надо указать вид платежа!"_s, rtl::mbOK);
+    if (!PaymentKindGivenFor(column, line ? line->Shifr() : nullptr))
         return nullptr;
-    }
     TDocShowFormLink* window = DocShowFormOf(GetForm());
     const QString text = row <= RowCount() ? RowAt(row)->GetCellText(column) : QString();
     switch (column) {
@@ -315,37 +313,31 @@ QWidget* TGrBTable::GetCellEditor(int column, int row) {
 }
 
 void TGrBTable::CellButtonClick(int column) {
-    vcl::ComboEdit* editor = buttonEditor_.Editor();
-    const int n = buttonEditor_.Row();
-    if (!editor || column != buttonEditor_.Column())
+    const vcl::ComboEdit* editor = buttonEditor_.EditorOn(column);
+    if (!editor)
         return;
+    const int n = buttonEditor_.Row();
     TGraphBItem* line = n >= 1 && n <= RowCount() ? RowItem(n) : nullptr;
-    QString chosen;
     switch (column) {
         case 1:
-            if (const auto kind = PickPaymentKindCode(line ? line->Shifr()->GetText() : editor->Text()))
-                chosen = kind->first;
+            buttonEditor_.PutChosen(PickPaymentKindCode(line ? line->Shifr()->GetText() : editor->Text()));
             break;
         case 2:
             if (line)
-                chosen = PickIncomeCode(line->KodDoh()->GetText(), RowKind(n));
+                buttonEditor_.PutChosen(PickIncomeCode(line->KodDoh()->GetText(), RowKind(n)));
             break;
         case 4:
             if (line)
-                chosen = PickCurrencyCode(*this, line->Valuta()->Code()->GetText());
+                buttonEditor_.PutChosen(PickCurrencyCode(*this, line->Valuta()->Code()->GetText()));
             break;
         case 8:
             if (TDocShowFormLink* window = DocShowFormOf(GetForm()))
                 if (QAction* item = window->MenuItemWithShortcut(QKeySequence(Qt::Key_F3)))
                     item->trigger();
-            return;
+            break;
         default:
-            return;
+            break;
     }
-    if (chosen.isEmpty())
-        return;
-    editor->SetText(chosen);
-    editor->MarkModified();
 }
 
 uint8_t TGrBTable::GetCellHighlight(int /*column*/, int row) const {

@@ -5,6 +5,7 @@
 #include "model/tree/DocShowFormLink.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/SpravValue.h"
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/Field.h"
 
 #include <algorithm>
@@ -45,15 +46,15 @@ QString PaymentKindNameOf(const QString& code) {
     return table.FieldAsTrimString(u"KRNAIM"_s);
 }
 
-std::optional<std::pair<QString, QString>> PickPaymentKindCode(const QString& code) {
+QString PickPaymentKindCode(const QString& code) {
     TSpravValue kind(u"PaymentKind"_s, nullptr, {u"KOD"_s, u"KRNAIM"_s}, true, false);
     kind.TableFile = u"KOD_PLAT.DBF"_s;
     kind.WindowTitle = u"Выбор вида платежа"_s;
     kind.NameField = u"KRNAIM"_s;
     kind.Code()->SetTextDirect(code.trimmed());
-    if (!kind.Choose() || kind.Code()->GetText().trimmed().isEmpty())
-        return std::nullopt;
-    return std::pair(kind.Code()->GetText().trimmed(), kind.NameValue()->GetText().trimmed());
+    if (!kind.Choose())
+        return {};
+    return kind.Code()->GetText().trimmed();
 }
 
 QString PickIncomeCode(const QString& code, int group) {
@@ -67,6 +68,13 @@ QString PickIncomeCode(const QString& code, int group) {
     if (!income.Choose())
         return {};
     return income.Code()->GetText().trimmed();
+}
+
+bool PaymentKindGivenFor(int column, const TSpravPart* kind) {
+    if (column == 1 || (kind && !kind->GetText().trimmed().isEmpty()))
+        return true;
+    rtl::ask(rtl::DlgKind::Warning, QString(), u"Сначала надо указать вид платежа!"_s, rtl::mbOK);
+    return false;
 }
 
 QString PickCurrencyCode(const TGraphTable& table, const QString& code) {

@@ -26,6 +26,17 @@ vcl::ComboEdit* TTableButtonEditor::Editor() const {
     return editor_.data();
 }
 
+vcl::ComboEdit* TTableButtonEditor::EditorOn(int column) const {
+    return column == column_ ? editor_.data() : nullptr;
+}
+
+void TTableButtonEditor::PutChosen(const QString& code) {
+    if (!editor_ || code.isEmpty())
+        return;
+    editor_->SetText(code);
+    editor_->MarkModified();
+}
+
 vcl::ComboEdit* TTableButtonEditor::Open(int column, int row, const QString& mask, const QString& text) {
     if (!editor_) {
         auto* window = dynamic_cast<QWidget*>(DocShowFormOf(table_->GetForm()));

@@ -28,6 +28,11 @@ class TTableButtonEditor {
     vcl::ComboEdit* Open(int column, int row, const QString& mask, const QString& text);
     // nullptr before the first Open.
     vcl::ComboEdit* Editor() const;
+    // The editor while it is open on the column; nullptr otherwise.
+    vcl::ComboEdit* EditorOn(int column) const;
+    // A code chosen through the button goes into the editor, which then counts as modified; an empty
+    // one (nothing chosen) changes nothing.
+    void PutChosen(const QString& code);
     // -1 and 0 while no cell is being edited.
     int Column() const { return column_; }
     int Row() const { return row_; }

@@ -130,15 +130,20 @@ bool DeleteGoodsBackRows(TLTable& table, int goods) {
     return true;
 }
 
-bool DeleteBackRowsOfKind(TLTable& table, int goods, int kind) {
+bool DeleteBackRowsOfKind(TLTable& table, int goods, int kind, QList<uint32_t>* deleted) {
     TBackRowsUse use(table);
     if (!use.ok())
         return false;
     use.order(u"GRAFA"_s);
     const QString key = BackRowKey(goods, kind);
     table.SetScope(key, key);
-    for (table.GoTop(); !table.Eof(); table.Skip(1))
+    for (table.GoTop(); !table.Eof(); table.Skip(1)) {
+        if (table.IsDeleted())
+            continue;
+        if (deleted)
+            *deleted << table.RecNo();
         table.Delete();
+    }
     table.Commit();
     return true;
 }

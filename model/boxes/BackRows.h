@@ -5,6 +5,7 @@
 // without OEM translation) and closes it again; an open table keeps its order, scope and record number.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -17,8 +18,9 @@ class TSouz;
 
 // Rows of goods item `goods` deleted, the later items' rows moved down by one.
 bool DeleteGoodsBackRows(TLTable& table, int goods);
-// The rows of one kind of one goods item deleted.
-bool DeleteBackRowsOfKind(TLTable& table, int goods, int kind);
+// The rows of one kind of one goods item deleted; the record numbers of the rows it deleted go into
+// `deleted` when given (rows deleted before are left as they are).
+bool DeleteBackRowsOfKind(TLTable& table, int goods, int kind, QList<uint32_t>* deleted = nullptr);
 // Room for an item inserted at `goods`: the rows from there on move up by one, and the new item gets
 // copies of the box 44 and box 40 rows of the item that stood there. True when a box 44 row was copied.
 bool ShiftBackRowsForInsertedGoods(TLTable& table, int goods);

@@ -303,23 +303,10 @@ uint8_t SaveBackSide(TFrmBackGtd& editor, TLTable& back) {
 
     // The stored rows of every kind and goods number are marked deleted; which ones, the undo keeps.
     TBackSaveUndo undo;
-    back.SetOrder(back.TagArea(u"GRAFA"_s));
     for (const int kind : kinds)
-        for (const int goods : goodsNumbersOf(editor, kind)) {
-            const QString key = BackRowKey(goods, kind);
-            back.SetScope(key, key);
-            QList<uint32_t> records;
-            for (back.GoTop(); !back.Eof(); back.Skip(1))
-                if (!back.IsDeleted())
-                    records << back.RecNo();
-            for (const uint32_t rec : records) {
-                back.Go(rec);
-                back.Delete();
-                undo.deleted << rec;
-            }
-        }
+        for (const int goods : goodsNumbersOf(editor, kind))
+            DeleteBackRowsOfKind(back, goods, kind, &undo.deleted);
     back.SetScope(QString(), QString());
-    back.Commit();
 
     TControlsOff frozen(temp);
     TLongProcess& progress = LongProcess();

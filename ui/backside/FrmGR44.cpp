@@ -189,7 +189,17 @@ TfrmGR44::TfrmGR44(QWidget* parent) : QDialog(parent) {
 TfrmGR44::~TfrmGR44() = default;
 
 QStringList TfrmGR44::Fields() const {
-    return fields_;
+    QStringList fields;
+    for (const TBox44FillEntry& e : entries_)
+        fields << e.Field;
+    return fields;
+}
+
+const TBox44FillEntry* TfrmGR44::entryOf(const QString& field) const {
+    for (const TBox44FillEntry& e : entries_)
+        if (e.Field == field)
+            return &e;
+    return nullptr;
 }
 
 vcl::PictureEdit* TfrmGR44::Entry(const QString& field) const {
@@ -293,16 +303,7 @@ bool TfrmGR44::BuildForm(const QString& code, bool keepValues) {
         desc = book.FieldAsTrimString(u"DESC"_s);
         fullName_ = book.FieldAsTrimString(u"DESC_FULL"_s);
     }
-    fields_.clear();
-    defaults_.clear();
-    pickers_.clear();
-    seconds_.clear();
-    for (const TBox44FillEntry& e : ParseBox44Fill(fill, desc)) {
-        fields_ << e.Field;
-        defaults_ << e.Default;
-        pickers_ << e.Picker;
-        seconds_ << e.Second;
-    }
+    entries_ = ParseBox44Fill(fill, desc);
     {
         TSouz captions;
         if (!openGr44Book(captions, u"DOCS_44_DC.DBF"_s)) {
@@ -320,9 +321,9 @@ bool TfrmGR44::BuildForm(const QString& code, bool keepValues) {
             isVisible() ? reject() : void(closeOnShow_ = true);
             return false;
         }
-        for (const QString& field : fields_)
-            if (QLabel* caption = Caption(field))
-                caption->setText(captions.findField(field) ? captions.FieldAsTrimString(field) : QString());
+        for (const TBox44FillEntry& e : entries_)
+            if (QLabel* caption = Caption(e.Field))
+                caption->setText(captions.findField(e.Field) ? captions.FieldAsTrimString(e.Field) : QString());
     }
     code_ = code;
     layoutFields(!keepValues);
@@ -359,14 +360,14 @@ void TfrmGR44::layoutFields(bool fresh) {
         Caption(field)->show();
         Entry(field)->show();
     }
-    if (opened_ || !fields_.isEmpty()) {
+    if (opened_ || !entries_.isEmpty()) {
         SetPanelEntryText(Entry(u"G4401"_s), QString::number(line_));
         SetPanelEntryText(Entry(u"G4402"_s), QString::number(subline_));
         Entry(u"G44CODE"_s)->setText(code_);
         btnG4401->show();
     }
-    for (int i = 0; i < fields_.size(); ++i) {
-        const QString& field = fields_[i];
+    for (int i = 0; i < entries_.size(); ++i) {
+        const QString& field = entries_[i].Field;
         vcl::PictureEdit* entry = Entry(field);
         if (!entry || gr44HeadField(field))
             continue;
@@ -385,11 +386,11 @@ void TfrmGR44::layoutFields(bool fresh) {
         previous = entry;
         QString value = before;
         if (fresh || field == u"G444"_s)
-            value = defaults_[i];
+            value = entries_[i].Default;
         if (stored_.contains(field))
             value = stored_.value(field);
         SetPanelEntryText(entry, value);
-        if (QToolButton* button = Button(field); button && !pickers_[i].isNull()) {
+        if (QToolButton* button = Button(field); button && !entries_[i].Picker.isNull()) {
             button->move(entry->x() + entry->width() + 8, entry->y() + 2);
             button->show();
         }
@@ -399,7 +400,7 @@ void TfrmGR44::layoutFields(bool fresh) {
         }
     }
     for (auto it = notes_.cbegin(); it != notes_.cend(); ++it)
-        if (fields_.contains(it.key()) && Entry(it.key()))
+        if (entryOf(it.key()) && Entry(it.key()))
             setNote(it.key(), it.value());
     lblFullName->setText(fullName_);
     lblFullName->show();
@@ -476,7 +477,7 @@ void TfrmGR44::loadLine() {
         return;
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (fields_.contains(it.key()))
+        if (entryOf(it.key()))
             stored_.insert(it.key(), it.value());
         if (it.key().startsWith(u"FV"_s)) {
             const int position = it.key().mid(5, 2).toInt(&ok);
@@ -492,8 +493,8 @@ void TfrmGR44::loadLine() {
 
 QList<vcl::PictureEdit*> TfrmGR44::tabEntries() const {
     QList<vcl::PictureEdit*> entries;
-    for (const QString& field : fields_)
-        if (vcl::PictureEdit* e = Entry(field); e && !gr44HeadField(field) && !entries.contains(e))
+    for (const TBox44FillEntry& f : entries_)
+        if (vcl::PictureEdit* e = Entry(f.Field); e && !gr44HeadField(f.Field) && !entries.contains(e))
             entries << e;
     return entries;
 }
@@ -570,12 +571,12 @@ bool TfrmGR44::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmGR44::PickerClick(const QString& field) {
-    const int at = int(fields_.indexOf(field));
+    const TBox44FillEntry* fill = entryOf(field);
     vcl::PictureEdit* entry = Entry(field);
-    if (at < 0 || !entry || pickers_[at].isNull())
+    if (!fill || !entry || fill->Picker.isNull())
         return;
-    vcl::PictureEdit* second = seconds_[at].isEmpty() ? nullptr : Entry(seconds_[at]);
-    switch (pickers_[at].unicode()) {
+    vcl::PictureEdit* second = fill->Second.isEmpty() ? nullptr : Entry(fill->Second);
+    switch (fill->Picker.unicode()) {
         case u'M': {
             TfrmSprav sprav(this);
             sprav.KeyField = u"KPATH"_s;

@@ -193,16 +193,15 @@ class TfrmGR44 : public QDialog {
     bool chooseDocument(int group, bool takeAnyResult);
     void moveFocus(QWidget* from, int step, bool onlyAdjacent);
     QList<vcl::PictureEdit*> tabEntries() const;
+    // The FILL entry of a listed field; nullptr when the kind does not list it.
+    const TBox44FillEntry* entryOf(const QString& field) const;
 
     QString prefix_ = QStringLiteral("G");
     QString code_;
     int line_ = 0;
     int subline_ = 0;
     QString fullName_;
-    QList<QString> fields_;
-    QList<QString> defaults_;
-    QList<QChar> pickers_;
-    QList<QString> seconds_;
+    QList<TBox44FillEntry> entries_;  // the kind's fields in FILL order
     QHash<QString, QString> stored_;  // values of an edited line by field
     QHash<QString, QString> notes_;   // note texts by field
     bool closeOnShow_ = false;

@@ -9,6 +9,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/CatalogueTables.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -58,19 +59,8 @@ class FillOrderTest : public ::testing::Test {
 
     void makeIndexCatalogue() const {
         const std::string path = dir_.file("DBF/INDEXES.DBF");
-        xbase::Table::create(path,
-                             {{"DBNAME", 'C', 8},
-                              {"TAGNAME", 'C', 10},
-                              {"INDEXP", 'C', 100},
-                              {"INDFOR", 'C', 100},
-                              {"INDUNIQUE", 'L', 1},
-                              {"TRANSLATE", 'L', 1}},
-                             xbase::TableKind::Fox);
+        cataloguetest::makeIndexes(path, {{"USERVGTD", "FIELD", "FIELD"}});
         sx_Use(path, "IDXCAT", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_AppendBlank();
-        sx_Replace("DBNAME", xbase::kReplaceText, std::string_view("USERVGTD"));
-        sx_Replace("TAGNAME", xbase::kReplaceText, std::string_view("FIELD"));
-        sx_Replace("INDEXP", xbase::kReplaceText, std::string_view("FIELD"));
         sx_IndexTag({}, "DBNAME", "DBNAME", 0, false, {});
         sx_Close();
     }

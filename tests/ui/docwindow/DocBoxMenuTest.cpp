@@ -111,10 +111,7 @@ class DeclarationCopyTest : public ::testing::Test {
         for (const char* name : {"/DBF/TRANSP.DBF", "/DBF/OKSMT.DBF"}) {
             const std::string path = folders.dir.path() + name;
             treetest::makeTable(path, {{"KOD", 'C', 3, 0}, {"NAME", 'C', 30, 0}}, {{u"30"_s, u"Авто"_s}});
-            const int area = sx_Use(path, "MAKEBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
-            sx_IndexTag({}, "KOD", "KOD", 0, false, {});
-            sx_Close();
-            (void)area;
+            tagTable(path, {{"KOD", "KOD"}});
         }
         doc = new TDclMainInternal;
         form.FDocKind = 0;

@@ -107,10 +107,7 @@ class DocGridsTest : public ::testing::Test {
                             {{u"KOD"_s, u"C"_s, u"20"_s, u"0"_s},
                              {u"DAT"_s, u"D"_s, u"8"_s, u"0"_s},
                              {u"SUMMA"_s, u"N"_s, u"10"_s, u"2"_s}});
-        const int area = sx_Use(path, "GRIDDESC", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "FIELD", "FIELD", 0, false, {});
-        sx_Close();
-        (void)area;
+        tagTable(path, {{"FIELD", "FIELD"}});
         doc = new GridDoc;
         QWidget* page = form.box->parentWidget();
         grid = makeGrid(page, u"dbeTBL"_s, {u"KOD"_s, u"DAT"_s, u"SUMMA"_s, u"NOTE"_s});

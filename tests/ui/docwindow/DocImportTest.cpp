@@ -159,15 +159,10 @@ class DocImportTest : public ::testing::Test {
                             rows);
         for (const char* name : {"USERDKO.DBF", "USERD47.DBF"})
             treetest::makeTable(folder + name, {{"FNOM_P", 'C', 6, 0}}, {{keys[0]}});
-        index(folder + "USERDKD.DBF", "KODARC", "FNOM_P");
-        index(folder + "USERDKT.DBF", "NOM_P", "FNOM_P+STR(FV32,3)");
-        index(folder + "USERDKO.DBF", "NOM_P", "FNOM_P");
-        index(folder + "USERD47.DBF", "NOM_P", "FNOM_P");
-    }
-    static void index(const std::string& path, const char* tag, const char* key) {
-        sx_Use(path, "MAKEIDX", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, tag, key, 0, false, {});
-        sx_Close();
+        tagTable(folder + "USERDKD.DBF", {{"KODARC", "FNOM_P"}});
+        tagTable(folder + "USERDKT.DBF", {{"NOM_P", "FNOM_P+STR(FV32,3)"}});
+        tagTable(folder + "USERDKO.DBF", {{"NOM_P", "FNOM_P"}});
+        tagTable(folder + "USERD47.DBF", {{"NOM_P", "FNOM_P"}});
     }
     void writeFile(const QString& name, const QByteArray& bytes) {
         QFile file(root + u'/' + name);

@@ -75,9 +75,7 @@ class DocManagerTest : public ::testing::Test {
     void makeCorrections(const std::vector<QStringList>& rows) {
         const std::string path = folders.dir.path() + "/ARCH_K.DBF";
         treetest::makeTable(path, {{"FKOD_ARC", 'C', 6, 0}, {"NUM_KTS", 'C', 6, 0}, {"FV7", 'C', 30, 0}}, rows);
-        sx_Use(path, "MAKEKTS", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "KODARC", "FKOD_ARC", 0, false, {});
-        sx_Close();
+        tagTable(path, {{"KODARC", "FKOD_ARC"}});
     }
 
     struct TOpened {

@@ -18,9 +18,7 @@ class DocSaveMergeTest : public ::testing::Test {
         treetest::makeTable(path, {{keyField, 'C', 6, 0}, {"N_TOV", 'N', 3, 0}, {"PR_GR", 'C', 2, 0},
                                    {"D_GR", 'C', 1, 0}, {"G_TEXT", 'C', 20, 0}},
                             rows);
-        sx_Use(path, "MAKEIDX", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "NOM_P", keyField, 0, false, {});
-        sx_Close();
+        tagTable(path, {{"NOM_P", keyField}});
     }
     // Exclusive unless shared (mode 0).
     std::unique_ptr<TLTable> open(const char* name, int mode = 2) {

@@ -51,16 +51,15 @@ class DocSaveTest : public ::testing::Test {
                                                {"FSTATUS", 'C', 16, 0}, {"FSLKT", 'N', 2, 0}, {"FDATEOP", 'D', 8, 0},
                                                {"FTIMEOP", 'C', 8, 0}, {"FV2", 'C', 20, 0}},
                                         {});
-                    index(path, "KODARC", "FNOM_P");
-                    index(path, "NOM_P", "FNOM_P");
+                    tagTable(path, {{"KODARC", "FNOM_P"}, {"NOM_P", "FNOM_P"}});
                 } else if (t == 2) {
                     treetest::makeTable(path, {{"FNOM_P", 'C', 6, 0}, {"FV32", 'N', 3, 0}, {"FMESTO", 'N', 4, 0},
                                                {"FSTATUS", 'C', 16, 0}, {"FV31", 'C', 20, 0}},
                                         {});
-                    index(path, "NOM_P", "FNOM_P+STR(FV32,3)");
+                    tagTable(path, {{"NOM_P", "FNOM_P+STR(FV32,3)"}});
                 } else {
                     treetest::makeTable(path, {{"FNOM_P", 'C', 6, 0}}, {});
-                    index(path, "NOM_P", "FNOM_P");
+                    tagTable(path, {{"NOM_P", "FNOM_P"}});
                 }
             }
         treetest::makeTable(folders.dir.path() + "/LOCKS.DBF", {{"NAME", 'C', 10, 0}, {"COUNTER", 'C', 10, 0}},
@@ -73,11 +72,6 @@ class DocSaveTest : public ::testing::Test {
         form.BindDocument(doc);
     }
     void TearDown() override { closeMessages(); }
-    static void index(const std::string& path, const char* tag, const char* key) {
-        sx_Use(path, "MAKEIDX", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, tag, key, 0, false, {});
-        sx_Close();
-    }
     QStringList column(const char* table, const char* field) {
         TLTable t;
         t.OpenMode = 1;

@@ -22,11 +22,7 @@ class NavigationTest : public ::testing::Test {
         treetest::makeTable(path, {{"FIELD", 'C', 10, 0}, {"VISNUM", 'C', 6, 0}},
                             {{u"FV1"_s, u" 31"_s}, {u"FV2"_s, u" 31"_s}, {u"FV3"_s, u"  7"_s},
                              {u"FV4"_s, u"  7"_s}, {u"FV5"_s, u"B"_s}});
-        const int area = sx_Use(path, "NAVDESC", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "FIELD", "FIELD", 0, false, {});
-        sx_IndexTag({}, "VISNUM", "VISNUM", 0, false, {});
-        sx_Close();
-        (void)area;
+        tagTable(path, {{"FIELD", "FIELD"}, {"VISNUM", "VISNUM"}});
         doc = new TestDoc(7);
         values = {new TValue(u"tzFV1"_s, doc, {u"FV1"_s}), doc->sender};
         for (const QString& name : {u"FV3"_s, u"FV4"_s, u"FV5"_s})

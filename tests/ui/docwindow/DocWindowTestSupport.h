@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace docwindow_test {
 
@@ -91,6 +93,14 @@ class TestForm : public TDocShowForm {
     int mode_;
 };
 
+// Gives a table of the tests its index tags, each a tag name and its key expression.
+inline void tagTable(const std::string& path, std::initializer_list<std::pair<const char*, const char*>> tags) {
+    sx_Use(path, "TAGTABLE", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (const auto& [tag, key] : tags)
+        sx_IndexTag({}, tag, key, 0, false, {});
+    sx_Close();
+}
+
 // Work folder and program folder in one temporary folder, with the field-description table of each
 // kind asked for (a FIELD tag, one fill-mode column) and the standard archive slots.
 class Folders {
@@ -110,10 +120,7 @@ class Folders {
         const std::string path = dir.path() + "/DBF/" + names.at(kind);
         treetest::makeTable(path, {{"FIELD", 'C', 10, 0}, {"VISNUM", 'C', 6, 0}, {"MOD_1", 'N', 4, 0}},
                             {{u"FV2"_s, u"2"_s, u"1"_s}});
-        const int area = sx_Use(path, "DESCMAKE", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "FIELD", "FIELD", 0, false, {});
-        sx_Close();
-        (void)area;
+        tagTable(path, {{"FIELD", "FIELD"}});
         for (int t = 1; t <= 7; ++t) {
             TArchSlot slot;
             if (ArchiveSlots().GetSlot(kind + t - 1, slot) && !slot.WorkTable.isEmpty())

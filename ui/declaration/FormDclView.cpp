@@ -118,20 +118,22 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
 
 TFormDclView::~TFormDclView() = default;
 
-// The back-side rows live in the document's third working table (USERBACK); a kind's rows belong to the
-// current goods item or, for the document's own kinds, to none (the key takes care of that).
+// The back-side rows live in the document's third working table.
+TLTable* TFormDclView::BackTable() const {
+    TArchivModule* module = DocArchivModule();
+    return module ? module->Table(3) : nullptr;
+}
+
+// A kind's rows belong to the current goods item or, for the document's own kinds, to none (the key takes
+// care of that).
 void TFormDclView::installBackRowHooks() {
-    const auto backTable = [this]() -> TLTable* {
-        TArchivModule* module = DocArchivModule();
-        return module ? module->Table(3) : nullptr;
-    };
     const auto goodsNumber = [this] { return declaration_ ? std::max(0, declaration_->CurrentItemIndex()) : 0; };
-    HasBackRows = [backTable, goodsNumber](int kind) {
-        TLTable* back = backTable();
+    HasBackRows = [this, goodsNumber](int kind) {
+        TLTable* back = BackTable();
         return back && AnyBackSideLines(*back, goodsNumber(), {kind});
     };
-    DeleteBackRows = [backTable, goodsNumber](int kind) {
-        if (TLTable* back = backTable())
+    DeleteBackRows = [this, goodsNumber](int kind) {
+        if (TLTable* back = BackTable())
             DeleteBackRowsOfKind(*back, goodsNumber(), kind);
     };
     HasCarTableRows = [this] {

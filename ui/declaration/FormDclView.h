@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class TApolloGrid;
 class TDclMainInternal;
 class TFirmLabel;
+class TLTable;
 class TSouz;
 class TStrHolder;
 
@@ -73,6 +74,8 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     void SetFillRulesCode(int code) override;
 
     TDclMainInternal* Declaration() const { return declaration_; }
+    // The document's working back table (USERBACK), where its back-side rows live; none without a module.
+    TLTable* BackTable() const;
 
     // The slots of the window's handlers by name; RunHandler runs one (nothing when empty).
     QHash<QString, TDclHandler> Handlers;

@@ -52,11 +52,6 @@ int backArchiveNumber(const TDclMainInternal* dcl) {
     return dcl && dcl->ArchNumber() ? dcl->ArchNumber()->GetAsInteger() : 0;
 }
 
-TLTable* backTableOf(const TFormDclView& form) {
-    TArchivModule* module = form.DocArchivModule();
-    return module ? module->Table(3) : nullptr;
-}
-
 int backHelpOf(const TFormDclView& form, const QString& control) {
     const QObject* w = form.findChild<QObject*>(control);
     return w ? w->property("HelpContext").toInt() : 0;
@@ -216,7 +211,7 @@ void goodsDescriptionRoad(TFormDclView& form) {
     dialog.IsCar = carItemShown(form);
     dialog.Document = dcl;
     dialog.EditedGoods = current;
-    TBackTableUse back(backTableOf(form));
+    TBackTableUse back(form.BackTable());
     const auto finish = [&] {
         back.table && back.opened ? back.table->Close() : void();
         back.opened = false;
@@ -309,7 +304,7 @@ void transportEntered(TFormDclView& form, int kind) {
     TTransport* box = kind == 0 ? dcl->tzGR18 : dcl->tzGR21;
     if (!box || box->Amount->GetAsInteger() <= 1)
         return;
-    TLTable* back = backTableOf(form);
+    TLTable* back = form.BackTable();
     if (back && AnyBackSideLines(*back, 0, {kind}))
         return;
     if (rtl::ask(rtl::DlgKind::Confirmation, QString(),
@@ -387,7 +382,7 @@ void OnBackClick(TFormDclView& form, QObject* sender) {
         default: break;
     }
     if (kind == 0 || kind == 1 || kind == 7 || kind == 8) {
-        TBackTableUse back(backTableOf(form));
+        TBackTableUse back(form.BackTable());
         if (!back.open())
             return;
         if (first)
@@ -451,7 +446,7 @@ void UpdateCertificationRow(TFormDclView& form) {
     if (!dcl || !goods || !dcl->IsImport() || dcl->tzGR01->RCode()->GetText().trimmed() != u"40"_s)
         return;
     form.GoodsCodeRangeFlag = goods->Good()->InCertifRange();
-    TLTable* back = backTableOf(form);
+    TLTable* back = form.BackTable();
     if (!back)
         return;
     TFrmBackGtd editor;

@@ -85,8 +85,8 @@ void vehicleDescription(TFormDclView& form) {
     std::optional<QString> text;
     if (goods->CarBackSide() && goods->CarBackSide()->RowCount() > 0) {
         text = ComposeVehicleDescription(*goods->CarBackSide(), dcl->CurrentItemIndex(), code, -1, 3);
-    } else if (TArchivModule* module = form.DocArchivModule(); module && module->Table(3)) {
-        text = ComposeVehicleDescription(*module->Table(3), dcl->CurrentItemIndex(), code, -1, 3);
+    } else if (TLTable* back = form.BackTable()) {
+        text = ComposeVehicleDescription(*back, dcl->CurrentItemIndex(), code, -1, 3);
     }
     if (!text)
         return;
@@ -167,9 +167,9 @@ void InstallDescriptionCommands(TFormDclView& form) {
                     a->setEnabled(full);
             bool vehicle = false;
             const QAction* car = descrAction(*f, u"mnuG31Car"_s);
-            TArchivModule* module = f->DocArchivModule();
-            if (goods && car && car->isVisible() && module && module->Table(3)) {
-                TLTable& back = *module->Table(3);
+            TLTable* table = f->BackTable();
+            if (goods && car && car->isVisible() && table) {
+                TLTable& back = *table;
                 const bool wasOpen = back.GetActive();
                 if (wasOpen || back.OpenWithRetry() == orDone) {
                     vehicle = AnyBackSideLines(back, f->Declaration()->CurrentItemIndex(), {3}) ||

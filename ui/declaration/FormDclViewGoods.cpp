@@ -60,11 +60,6 @@ TAdditionList* goodsItemAt(const TDclMainInternal* dcl, int n) {
     return dcl ? dynamic_cast<TAdditionList*>(dcl->Item(n)) : nullptr;
 }
 
-TLTable* goodsBackTable(const TFormDclView& form) {
-    TArchivModule* module = form.DocArchivModule();
-    return module ? module->Table(3) : nullptr;
-}
-
 void goodsRebind(TFormDclView& form, TGraphParent* node) {
     if (node)
         node->BindControls(&form);
@@ -168,7 +163,7 @@ bool makeNewGoodsItem(TFormDclView& form, TDclMainInternal& dcl) {
     }
     bool rowsCopied = false;
     if (n > 1)
-        if (TLTable* back = goodsBackTable(form))
+        if (TLTable* back = form.BackTable())
             rowsCopied = CopyBackRowsToNextGoods(*back, n - 1);
     return rowsCopied;
 }
@@ -349,7 +344,7 @@ bool InsertGoodsItemAt(TFormDclView& form, int number, bool silent) {
         if (dcl->ItemCount() == before)
             return false;
         if (!silent)
-            if (TLTable* back = goodsBackTable(form))
+            if (TLTable* back = form.BackTable())
                 rowsCopied = ShiftBackRowsForInsertedGoods(*back, number);
         dcl->SetCurrentItem(number);
         form.FillGoodsCombo();
@@ -406,7 +401,7 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode) {
     }
     if (mode == 0 && !single)
         form.FRemovedItemsPending = true;
-    if (TLTable* back = goodsBackTable(form))
+    if (TLTable* back = form.BackTable())
         DeleteGoodsBackRows(*back, number);
     QComboBox* combo = goodsComboOf(form);
     if (combo && combo->count() > 2) {
@@ -482,7 +477,7 @@ void ImportClientGoods(TFormDclView& form, int tag) {
     QWidget* focused = form.CurrentControl();
     form.CommitEditor(false);
     dcl->SetCurrentItem(1);
-    TLTable* back = goodsBackTable(form);
+    TLTable* back = form.BackTable();
     if (back) {
         const bool wasOpen = back->GetActive();
         if (wasOpen || back->OpenWithRetry() == orDone) {

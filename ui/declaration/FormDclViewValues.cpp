@@ -320,8 +320,7 @@ void valuesBox29Changed(TFormDclView& form) {
     valuesRedisplay(form, dcl->tzGR29);
     if (dcl->tzGR29->Code()->GetText().trimmed().isEmpty() || !dcl->IsIdle())
         return;
-    TArchivModule* module = form.DocArchivModule();
-    TLTable* back = module ? module->Table(3) : nullptr;
+    TLTable* back = form.BackTable();
     if (!back)
         return;
     if (form.HasBackRows && form.HasBackRows(2) &&

@@ -3,8 +3,6 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
-#include "core/settings/SetGroupsDecl.h"
-#include "core/settings/Settings.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/ChoiceDialog.h"
 #include "core/ui/ExtLabelVar.h"
@@ -408,13 +406,8 @@ void TDtsView::SigningDateChanged(const QString& date) {
     TDtsMainInternal* doc = dts_;
     if (!doc)
         return;
-    const TSettings* settings = Settings();
-    const QString mask = settings && settings->SetConv->NDMask ? settings->SetConv->NDMask->Value : QString();
-    const double checkProgram =
-        settings && settings->SetGlobal->VerDizOv ? settings->SetGlobal->VerDizOv->GetAsFloat() : 0;
-    const QString number =
-        ValueDocNumberForDate(IsForm1() ? TValueDocNumbering::Dts1 : TValueDocNumbering::Dts2,
-                              doc->tzRegNom->GetText(), date, mask, checkProgram, doc->ArchNumber()->GetText());
+    const QString number = numberForDate(IsForm1() ? TValueDocNumbering::Dts1 : TValueDocNumbering::Dts2,
+                                         doc->tzRegNom->GetText(), date, doc->ArchNumber()->GetText());
     if (!number.isNull()) {
         doc->tzRegNom->SetText(number);
         doc->tzRegNom->BindControls(this);

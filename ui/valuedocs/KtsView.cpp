@@ -523,12 +523,8 @@ void TfrmKTSView::referenceNumberForDate(const QString& date) {
     TKtsMainInternal* doc = kts_;
     if (!doc || !doc->tzGR07)
         return;
-    const TSettings* settings = Settings();
-    const QString mask = settings && settings->SetConv->NDMask ? settings->SetConv->NDMask->Value : QString();
-    const double checkProgram =
-        settings && settings->SetGlobal->VerDizOv ? settings->SetGlobal->VerDizOv->GetAsFloat() : 0;
-    const QString number = ValueDocNumberForDate(TValueDocNumbering::Kts, doc->tzGR07->GetText(), date, mask,
-                                                 checkProgram, doc->ArchNumber()->GetText());
+    const QString number =
+        numberForDate(TValueDocNumbering::Kts, doc->tzGR07->GetText(), date, doc->ArchNumber()->GetText());
     if (!number.isNull()) {
         doc->tzGR07->SetText(number);
         doc->tzGR07->BindControls(this);

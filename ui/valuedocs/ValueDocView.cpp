@@ -4,6 +4,8 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
 #include "core/ui/LTimer.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/Status.h"
@@ -185,6 +187,15 @@ QString TValueDocView::pickCommodityCode(TValue* code, bool exportFlag, TValue* 
     if (FAutoSaveTimer && AutoSaveOn())
         FAutoSaveTimer->start();
     return code->GetText();
+}
+
+QString TValueDocView::numberForDate(TValueDocNumbering rule, const QString& number, const QString& date,
+                                     const QString& archiveText) {
+    const TSettings* settings = Settings();
+    const QString mask = settings && settings->SetConv->NDMask ? settings->SetConv->NDMask->Value : QString();
+    const double checkProgram =
+        settings && settings->SetGlobal->VerDizOv ? settings->SetGlobal->VerDizOv->GetAsFloat() : 0;
+    return ValueDocNumberForDate(rule, number, date, mask, checkProgram, archiveText);
 }
 
 bool TValueDocView::choosePerson(TDCLEditForm& book, TDeclarantPerson& person) {

@@ -6,6 +6,7 @@
 
 #include "ui/declaration/BoxPages.h"
 #include "ui/docwindow/DocShowForm.h"
+#include "ui/valuedocs/ValueDocRules.h"
 
 #include <QHash>
 #include <QPointer>
@@ -93,6 +94,10 @@ class TValueDocView : public TDocShowForm {
     // The commodity code choice for the value (with the item's additional code when given), the autosave
     // held meanwhile; the value's text after it.
     QString pickCommodityCode(TValue* code, bool exportFlag, TValue* additional = nullptr);
+    // The document number for a new date by the rule, under the number mask and the check program's date
+    // of the settings (see ValueDocNumberForDate): a null text when the number stays.
+    static QString numberForDate(TValueDocNumbering rule, const QString& number, const QString& date,
+                                 const QString& archiveText);
     // The declarants' persons book over the book given: whether a person was chosen into person.
     bool choosePerson(TDCLEditForm& book, TDeclarantPerson& person);
     // The goods item of the linked declaration (FKOD_ARC and FMESTO of the document) for the current goods

@@ -1,6 +1,6 @@
-// Box 44 rows in the back-side editor: new and edited rows of kinds 7 and 11 go through the box 44
-// documents dialog (FrmGR44.h); the field panel greys and relabels the fields by the row's category, sub-category,
-// the regime and the direction; kind 7 shows only the fields of the row's category; and the
+// Box 44 rows in the back-side editor: new and edited rows of kinds 7 and 11 go through the box 44 documents
+// dialog (FrmGR44.h); the field panel greys and relabels the fields by the row's category, sub-category, the
+// regime and the direction; kind 7 shows only the fields of the row's category; and the
 // certification-obligation row is kept in line with the goods item without showing the window.
 #include "ui/backside/FrmBackGtd.h"
 

@@ -1,6 +1,7 @@
-// What the back-side editor hands on to commands that other parts of the program give it: the field pickers, the corrected declaration's goods number of a value correction form, and the save of the rows on OK. Each
-// is a hook the program (or a test) sets; an empty one does nothing, except the save, which has the
-// editor's own.
+// What the back-side editor hands on to commands that other parts of the program give it: the field pickers,
+// the corrected declaration's goods number of a value correction form, and the save of the rows on OK. Each
+// is a hook the program (or a test) sets; an empty one does nothing, except the save, which has the editor's
+// own.
 #pragma once
 
 #include <QObject>

@@ -46,6 +46,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 const QString kDtsNoDeclarationWindow = u"Для переноса таможенной стоимости\rоткройте нужную ГТД на редактирование!"_s;
@@ -170,12 +172,12 @@ bool TDtsView::MarkBoxKey(QChar) {
 
 // --- Goods ---------------------------------------------------------------------------------------------
 
-int TDtsView::largestGoodsNumber(const TDts1Addition* except) const {
-    int largest = 0;
+std::vector<int> TDtsView::otherGoodsNumbers(const TDts1Addition* except) const {
+    std::vector<int> numbers;
     for (int n = 1; dts_ && n <= dts_->ItemCount(); ++n)
         if (TDts1Addition* goods = dts_->Goods(n); goods && goods != except)
-            largest = std::max(largest, goods->GtdNumTov->GetAsInteger());
-    return largest;
+            numbers.push_back(goods->GtdNumTov->GetAsInteger());
+    return numbers;
 }
 
 void TDtsView::setSheetValuesEnabled(TDts1Addition* item, bool on) {
@@ -225,12 +227,8 @@ void TDtsView::goodsComboChange() {
                 PickDeclarationGoods();
             } else {
                 // The larger of its own goods number and the others' largest + 1: no two items share one.
-                std::vector<int> others;
-                for (int i = 1; i <= doc->ItemCount(); ++i)
-                    if (TDts1Addition* g = doc->Goods(i); g && g != item)
-                        others.push_back(g->GtdNumTov->GetAsInteger());
                 const int own = item->GtdNumTov->GetAsInteger() != 0 ? item->GtdNumTov->GetAsInteger() : n;
-                item->GtdNumTov->SetAsInteger(NextUnlinkedGoodsNumber(own, others));
+                item->GtdNumTov->SetAsInteger(NextUnlinkedGoodsNumber(own, otherGoodsNumbers(item)));
             }
         }
     }
@@ -302,20 +300,15 @@ void TDtsView::PickDeclarationGoods() {
     TDts1Addition* current = doc ? doc->Goods(doc->CurrentItemIndex()) : nullptr;
     if (!current)
         return;
-    const auto taken = [doc, current](int n) {
-        for (int i = 1; i <= doc->ItemCount(); ++i)
-            if (TDts1Addition* g = doc->Goods(i); g && g != current && g->GtdNumTov->GetAsInteger() == n)
-                return true;
-        return false;
+    const auto taken = [this, current](int n) {
+        const std::vector<int> others = otherGoodsNumbers(current);
+        return std::find(others.begin(), others.end(), n) != others.end();
     };
     if (takeDeclarationGoods(*doc, current, doc->IsImport() ? 8 : 1, taken, kDtsGoodsTaken) != 0 ||
         current->GtdNumTov->GetAsInteger() != 0)
         return;
-    std::vector<int> others;
-    for (int n = 1; n <= doc->ItemCount(); ++n)
-        if (TDts1Addition* g = doc->Goods(n); g && g != current)
-            others.push_back(g->GtdNumTov->GetAsInteger());
-    current->GtdNumTov->SetAsInteger(NextUnlinkedGoodsNumber(current->GoodNumber->GetAsInteger(), others));
+    current->GtdNumTov->SetAsInteger(
+        NextUnlinkedGoodsNumber(current->GoodNumber->GetAsInteger(), otherGoodsNumbers(current)));
 }
 
 // --- Transfer into the cargo declaration ----------------------------------------------------------------

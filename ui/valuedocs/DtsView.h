@@ -8,6 +8,8 @@
 
 #include "ui/valuedocs/ValueDocView.h"
 
+#include <vector>
+
 class TDts1Addition;
 class TDtsMainInternal;
 class TFirmLabel;
@@ -67,7 +69,8 @@ class TDtsView : public TValueDocView {
     void documentCode(QObject* button);
     void linkNumberDialog();
     void fknChanged(bool sellerSide);
-    int largestGoodsNumber(const TDts1Addition* except) const;
+    // The numbers in the linked declaration of the goods items other than except.
+    std::vector<int> otherGoodsNumbers(const TDts1Addition* except) const;
 
     int kind_;
     TDtsMainInternal* dts_ = nullptr;

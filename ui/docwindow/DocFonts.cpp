@@ -83,6 +83,13 @@ void fontsSetNormalColour(QWidget* w, const QColor& colour) {
         w->setProperty("NormalFontColor", colour);
 }
 
+// A stored font: the control shows it in its colour, which is also its colour without highlight.
+void fontsApplyStored(QWidget* w, const QFont& font, const QColor& colour) {
+    w->setFont(font);
+    fontsSetTextColour(w, colour);
+    fontsSetNormalColour(w, colour);
+}
+
 }  // namespace
 
 std::function<bool(QWidget*, QFont&, QColor&)>& FontDialogRunner() {
@@ -183,11 +190,8 @@ void TDocShowForm::ApplyFonts() {
         QColor windowColour;
         if (ReadStoredFont(store->readString(section, ClassName(), QString()), windowFont, windowColour))
             for (QWidget* w : findChildren<QWidget*>())
-                if (fontsBoxControl(w)) {
-                    w->setFont(windowFont);
-                    fontsSetTextColour(w, windowColour);
-                    fontsSetNormalColour(w, windowColour);
-                }
+                if (fontsBoxControl(w))
+                    fontsApplyStored(w, windowFont, windowColour);
         for (const QString& key : store->readSection(section)) {
             if (key.compare(ClassName(), Qt::CaseInsensitive) == 0)
                 continue;
@@ -198,9 +202,7 @@ void TDocShowForm::ApplyFonts() {
             QColor boxColour;
             if (!ReadStoredFont(store->readString(section, key, QString()), boxFont, boxColour))
                 continue;
-            control->setFont(boxFont);
-            fontsSetTextColour(control, boxColour);
-            fontsSetNormalColour(control, boxColour);
+            fontsApplyStored(control, boxFont, boxColour);
         }
     } catch (...) {
         // Fonts that cannot be read leave the designed ones.

@@ -2,8 +2,6 @@
 // keys, and the line read from and written into the back-side editor's temporary table.
 #include "ui/backside/FrmGR44.h"
 
-#include "core/base/ProgramPaths.h"
-#include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/documents/Valute.h"
@@ -55,15 +53,6 @@ bool gr44HeadField(const QString& field) {
 constexpr int kGr44FrameLeft = 8;
 constexpr int kGr44FrameTop = 96;
 constexpr int kGr44FormWidth = 940;
-
-bool openGr44Book(TSouz& table, const QString& name) {
-    table.setReadOnly(true);
-    table.setExclusive(false);
-    table.setTableType(vcl::TableType::Cdx);
-    table.SetNormalName(DbfDir + name);
-    QString message;
-    return table.TryOpen(message) == orDone;
-}
 
 // The book filtered to the records of a document code, on the first of them; false when there is none.
 bool gr44FindCode(TSouz& book, const QString& code) {
@@ -288,7 +277,7 @@ bool TfrmGR44::BuildForm(const QString& code, bool keepValues) {
     QString desc;
     {
         TSouz book;
-        if (!openGr44Book(book, u"DOCS_44.DBF"_s)) {
+        if (!OpenBox44Book(book, u"DOCS_44.DBF"_s)) {
             gr44Message(u"Ошибка в модуле GETFIELDS. Не могу открыть таблицу DOCS_44.DBF"_s);
             return false;
         }
@@ -306,7 +295,7 @@ bool TfrmGR44::BuildForm(const QString& code, bool keepValues) {
     entries_ = ParseBox44Fill(fill, desc);
     {
         TSouz captions;
-        if (!openGr44Book(captions, u"DOCS_44_DC.DBF"_s)) {
+        if (!OpenBox44Book(captions, u"DOCS_44_DC.DBF"_s)) {
             gr44Message(u"Не могу открыть таблицу DOCS_44_DC.DBF"_s);
             return false;
         }
@@ -462,7 +451,7 @@ void TfrmGR44::loadLine() {
     bool known = sevenDigits(code_);
     if (known) {
         TSouz book;
-        known = openGr44Book(book, u"DOCS_44.DBF"_s) && gr44FindCode(book, code_);
+        known = OpenBox44Book(book, u"DOCS_44.DBF"_s) && gr44FindCode(book, code_);
     }
     if (!known) {
         gr44Message(u"Код документа не найден. Произведите выбор необходимого документа из существующей базы данных."_s);

@@ -24,6 +24,10 @@ namespace vcl {
 class PictureEdit;
 }
 
+// A book of the box 44 documents (DOCS_44.DBF, DOCS_44_DC.DBF) of the reference folder opened read-only
+// and shared; false when it does not open.
+bool OpenBox44Book(TSouz& table, const QString& name);
+
 // One entry of a FILL text: "NAME[="default"][,L[(SECOND)]]|".
 struct TBox44FillEntry {
     QString Field;

@@ -64,6 +64,15 @@ const QStringList& gr44GroupCaptions() {
 
 }  // namespace
 
+bool OpenBox44Book(TSouz& table, const QString& name) {
+    table.setReadOnly(true);
+    table.setExclusive(false);
+    table.setTableType(vcl::TableType::Cdx);
+    table.SetNormalName(DbfDir + name);
+    QString message;
+    return table.TryOpen(message) == orDone;
+}
+
 QList<TBox44FillEntry> ParseBox44Fill(const QString& fill, const QString& kindName) {
     QList<TBox44FillEntry> entries;
     // Every entry ends with "|"; what follows the last one is taken as one more entry.
@@ -195,12 +204,7 @@ TfrmGR44Select::~TfrmGR44Select() {
 }
 
 bool TfrmGR44Select::FormShow() {
-    book_->setReadOnly(true);
-    book_->setExclusive(false);
-    book_->setTableType(vcl::TableType::Cdx);
-    book_->SetNormalName(DbfDir + u"DOCS_44.DBF"_s);
-    QString message;
-    if (book_->TryOpen(message) != orDone) {
+    if (!OpenBox44Book(*book_, u"DOCS_44.DBF"_s)) {
         ShowMessageForm(QString(), mtError, {u"Не могу открыть таблицу DOCS_44.DBF"_s}, ButtonMask(bkOk));
         return false;
     }

@@ -124,6 +124,10 @@ TLTable* TFormDclView::BackTable() const {
     return module ? module->Table(3) : nullptr;
 }
 
+TAdditionList* TFormDclView::CurrentGoods() const {
+    return declaration_ ? dynamic_cast<TAdditionList*>(declaration_->CurrentItem()) : nullptr;
+}
+
 // A kind's rows belong to the current goods item or, for the document's own kinds, to none (the key takes
 // care of that).
 void TFormDclView::installBackRowHooks() {
@@ -137,11 +141,11 @@ void TFormDclView::installBackRowHooks() {
             DeleteBackRowsOfKind(*back, goodsNumber(), kind);
     };
     HasCarTableRows = [this] {
-        auto* goods = declaration_ ? dynamic_cast<TAdditionList*>(declaration_->CurrentItem()) : nullptr;
+        TAdditionList* goods = CurrentGoods();
         return goods && goods->CarBackSide() && goods->CarBackSide()->RowCount() > 0;
     };
     ClearCarTable = [this] {
-        auto* goods = declaration_ ? dynamic_cast<TAdditionList*>(declaration_->CurrentItem()) : nullptr;
+        TAdditionList* goods = CurrentGoods();
         if (goods && goods->CarBackSide()) {
             goods->CarBackSide()->ClearRows();
             goods->CarBackSide()->BindControls(this);

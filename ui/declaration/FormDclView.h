@@ -23,6 +23,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class TAdditionList;
 class TApolloGrid;
 class TDclMainInternal;
 class TFirmLabel;
@@ -76,6 +77,8 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     TDclMainInternal* Declaration() const { return declaration_; }
     // The document's working back table (USERBACK), where its back-side rows live; none without a module.
     TLTable* BackTable() const;
+    // The declaration's current goods item; none without a declaration.
+    TAdditionList* CurrentGoods() const;
 
     // The slots of the window's handlers by name; RunHandler runs one (nothing when empty).
     QHash<QString, TDclHandler> Handlers;

@@ -43,11 +43,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TAdditionList* backGoods(const TFormDclView& form) {
-    TDclMainInternal* dcl = form.Declaration();
-    return dcl ? dynamic_cast<TAdditionList*>(dcl->CurrentItem()) : nullptr;
-}
-
 int backArchiveNumber(const TDclMainInternal* dcl) {
     return dcl && dcl->ArchNumber() ? dcl->ArchNumber()->GetAsInteger() : 0;
 }
@@ -191,7 +186,7 @@ void takeAssortmentTotals(TFormDclView& form, TAdditionList* goods, const TfrmGo
 // Kind 5: the description dialog over the current goods item.
 void goodsDescriptionRoad(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* goods = backGoods(form);
+    TAdditionList* goods = form.CurrentGoods();
     if (!dcl || !goods)
         return;
     QWidget* focused = form.CurrentControl();
@@ -350,7 +345,7 @@ void OnBackClick(TFormDclView& form, QObject* sender) {
         ~TAutoSavingHold() { flag = false; }
     } hold{form.FAutoSaving};
     form.FAutoSaving = true;
-    TAdditionList* goods = backGoods(form);
+    TAdditionList* goods = form.CurrentGoods();
     if (kind == 5) {
         goodsDescriptionRoad(form);
         return;
@@ -442,7 +437,7 @@ void OnBackClick(TFormDclView& form, QObject* sender) {
 
 void UpdateCertificationRow(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* goods = backGoods(form);
+    TAdditionList* goods = form.CurrentGoods();
     if (!dcl || !goods || !dcl->IsImport() || dcl->tzGR01->RCode()->GetText().trimmed() != u"40"_s)
         return;
     form.GoodsCodeRangeFlag = goods->Good()->InCertifRange();
@@ -485,7 +480,7 @@ void InstallBackHandlers(TFormDclView& form) {
     form.Handlers[u"dbeFV40Enter"_s] = [f](const TDclEvent& e) {
         if (!f->isVisible())
             return;
-        TAdditionList* goods = backGoods(*f);
+        TAdditionList* goods = f->CurrentGoods();
         const bool button = e.Sender && e.Sender->objectName() == u"abtnFV40"_s;
         if (button || (goods && line40Blank(goods->Line40())))
             clickBackItem(*f, u"mnuG40"_s);
@@ -497,7 +492,7 @@ void InstallBackHandlers(TFormDclView& form) {
             clickBackItem(*f, u"mnuG31Cont"_s);
     });
     form.Handlers[u"dbeFV31DESCEnter"_s] = [f](const TDclEvent&) {
-        TAdditionList* goods = backGoods(*f);
+        TAdditionList* goods = f->CurrentGoods();
         if (!goods || !carItemShown(*f) || goods->Good()->Code()->GetText().startsWith(u"871690"_s))
             return;
         const bool rows = f->HasBackRows && f->HasBackRows(3);

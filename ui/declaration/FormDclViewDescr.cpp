@@ -39,11 +39,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TAdditionList* descrGoods(const TFormDclView& form) {
-    TDclMainInternal* dcl = form.Declaration();
-    return dcl ? dynamic_cast<TAdditionList*>(dcl->CurrentItem()) : nullptr;
-}
-
 TExtMemo* descrMemo(const TFormDclView& form) {
     return form.findChild<TExtMemo*>(u"dbeFV31DESC"_s);
 }
@@ -77,7 +72,7 @@ std::optional<int> askFontSize(int start) {
 
 // "Описание из оборота АВТО": the composed vehicle description into box 31.
 void vehicleDescription(TFormDclView& form) {
-    TAdditionList* goods = descrGoods(form);
+    TAdditionList* goods = form.CurrentGoods();
     TDclMainInternal* dcl = form.Declaration();
     if (!goods || !dcl)
         return;
@@ -141,7 +136,7 @@ std::function<void(TFormDclView&, TGoodData*)>& DclFullCodeSearch() {
 }
 
 void AskFullCommodityCode(TFormDclView& form) {
-    TAdditionList* goods = descrGoods(form);
+    TAdditionList* goods = form.CurrentGoods();
     if (!goods)
         return;
     TGoodData* good = goods->Good();
@@ -160,7 +155,7 @@ void InstallDescriptionCommands(TFormDclView& form) {
     TFormDclView* f = &form;
     if (auto* popup = form.findChild<QMenu*>(u"popFV31DESC"_s)) {
         QObject::connect(popup, &QMenu::aboutToShow, &form, [f] {
-            TAdditionList* goods = descrGoods(*f);
+            TAdditionList* goods = f->CurrentGoods();
             const bool full = goods && goods->Good()->Code()->GetText().trimmed().size() == 9;
             for (const QString& name : {u"mnuDescFromTnved"_s, u"mnuPK888"_s})
                 if (QAction* a = descrAction(*f, name))
@@ -188,7 +183,7 @@ void InstallDescriptionCommands(TFormDclView& form) {
         }
     }
     form.Handlers[u"mnuDescFromTnvedClick"_s] = [f](const TDclEvent&) {
-        TAdditionList* goods = descrGoods(*f);
+        TAdditionList* goods = f->CurrentGoods();
         if (!goods)
             return;
         const QString code = goods->Good()->Code()->GetText(), add = goods->Good()->CodeAdd()->GetText();
@@ -199,7 +194,7 @@ void InstallDescriptionCommands(TFormDclView& form) {
             descrRedraw(*f, gr31->GoodDesc());
     };
     form.Handlers[u"mnuPK888Click"_s] = [f](const TDclEvent&) {
-        TAdditionList* goods = descrGoods(*f);
+        TAdditionList* goods = f->CurrentGoods();
         if (!goods)
             return;
         QWidget* focused = f->CurrentControl();

@@ -51,11 +51,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TAdditionList* ratesCurrentItem(const TFormDclView& form) {
-    TDclMainInternal* dcl = form.Declaration();
-    return dcl ? dynamic_cast<TAdditionList*>(dcl->CurrentItem()) : nullptr;
-}
-
 bool ratesBinding(const TDclMainInternal* dcl) {
     return dcl && dcl->GetState() == dsBinding;
 }
@@ -234,7 +229,7 @@ void GR47HaveChanged(TFormDclView& form, QObject* sender) {
     if (!dcl || ratesBinding(dcl) || dcl->GetDocKind() != 0)
         return;
     TRatesWaitCursor wait;
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (item && sender && sender->objectName() == u"dbeFV45"_s) {
         // A fractional customs value is kept to two decimals; the payments are stale all the same.
         TValue* value = item->CustomsPrice()->Current()->SummaVal();
@@ -254,7 +249,7 @@ void GR47HaveChanged(TFormDclView& form, QObject* sender) {
 
 void AfterCommodityCodeChanged(TFormDclView& form, QObject* sender) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item || !item->Good())
         return;
     TValue* codeValue = item->Good()->Code();
@@ -301,7 +296,7 @@ bool UpdateOriginSummary(TFormDclView& form, const QString& code) {
     TDclMainInternal* dcl = form.Declaration();
     if (!dcl || !dcl->tzGR16)
         return false;
-    TAdditionList* current = ratesCurrentItem(form);
+    TAdditionList* current = form.CurrentGoods();
     QString one;
     bool differ = false;
     for (int n = 1; n <= dcl->ItemCount(); ++n) {
@@ -333,7 +328,7 @@ bool UpdateOriginSummary(TFormDclView& form, const QString& code) {
 void ReloadCurrentGoodsRates(TFormDclView& form) {
     if (form.FAutoSaving)
         return;
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     form.FAutoSaving = true;
     QPointer<QWidget> focus = form.CurrentControl();
     struct TRatesReloadEnd {
@@ -446,7 +441,7 @@ bool ratesIsImport(TDclMainInternal& dcl) {
 // Box 33 edited: a full code is sought in the classifier, any other text opens it.
 void ratesBox33Change(TFormDclView& form, const TDclEvent& event) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item || !item->Good())
         return;
     if (auto* carBox = form.findChild<QWidget*>(u"sbAvtoBack"_s))
@@ -484,7 +479,7 @@ void ratesBox33Change(TFormDclView& form, const TDclEvent& event) {
 }
 
 void ratesTnvedClick(TFormDclView& form) {
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!item || !item->Good())
         return;
     if (RatesToday() < rtl::encodeDate(2000, 4, 1) &&
@@ -507,7 +502,7 @@ void ratesTnvedClick(TFormDclView& form) {
 void ratesRangClick(TFormDclView& form) {
     if (form.FBusy)
         return;
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     TRatesBusyScope busy(form);
     if (!ratesFullCode(item)) {
         NoCommodityCodeError(item);
@@ -638,7 +633,7 @@ void ratesBoxBClick(TFormDclView& form, QObject* sender) {
 
 void ratesFeesChanged(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* current = ratesCurrentItem(form);
+    TAdditionList* current = form.CurrentGoods();
     if (!dcl || !current || ratesBinding(dcl))
         return;
     const QString letter = current->Prefer()->Procs->GetText().trimmed();
@@ -683,7 +678,7 @@ TSpravPart* ratesPreferenceOfTag(TPrefer* prefer, int tag) {
 
 void ratesPrefClick(TFormDclView& form, QObject* sender) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item)
         return;
     const int tag = sender ? vcl::tag(sender) : 0;
@@ -756,7 +751,7 @@ void ratesSetPreferenceLetters(TFormDclView& form, TPrefer* prefer, int mask, co
 
 void ratesBox34Changed(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item || dcl->GetDocKind() != 0 || ratesBinding(dcl))
         return;
     const QString code = item->Country34()->Code()->GetText().trimmed();
@@ -815,14 +810,14 @@ void ratesBox16Changed(TFormDclView& form) {
             if (!binding || own.trimmed().isEmpty())
                 country->Code()->SetText(code);
         }
-        if (TAdditionList* item = ratesCurrentItem(form))
+        if (TAdditionList* item = form.CurrentGoods())
             ratesRedisplay(form, item->Country34());
     }
     GR47HaveChanged(form, nullptr);
 }
 
 void ratesUnitClick(TFormDclView& form, QObject* sender) {
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!item || !sender)
         return;
     TEdIzm* unit = nullptr;
@@ -847,7 +842,7 @@ void ratesUnitClick(TFormDclView& form, QObject* sender) {
 
 void ratesBox41Changed(TFormDclView& form, const TDclEvent& event) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = ratesCurrentItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item || item->Description()->AddEdIzm()->Code()->GetText().trimmed().isEmpty())
         return;
     if (!ratesLoadingOrBinding(dcl))

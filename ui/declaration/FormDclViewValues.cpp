@@ -53,11 +53,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TAdditionList* valuesItem(const TFormDclView& form) {
-    TDclMainInternal* dcl = form.Declaration();
-    return dcl ? dynamic_cast<TAdditionList*>(dcl->CurrentItem()) : nullptr;
-}
-
 bool valuesLoadingOrBinding(const TDclMainInternal* dcl) {
     return dcl && (dcl->GetState() == dsLoading || dcl->GetState() == dsBinding);
 }
@@ -121,7 +116,7 @@ bool valuesAskTransfer(const QString& title, const QString& text) {
 
 void valuesGrossChange(TFormDclView& form, const TDclEvent& event) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = valuesItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item || !dcl->IsIdle() || !event.OldValue || !event.NewValue)
         return;
     const QString gross = event.NewValue->trimmed();
@@ -148,7 +143,7 @@ double valuesInvoiceInBox45(TAdditionList& item) {
 
 void valuesInvoiceChange(TFormDclView& form, const TDclEvent& event) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = valuesItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item)
         return;
     item->Price42()->SetModified(true);
@@ -220,7 +215,7 @@ void valuesBox22Changed(TFormDclView& form, QObject* sender) {
     }
     TransferInvoiceValues(form);
     if (!valuesLoadingOrBinding(dcl))
-        if (TAdditionList* item = valuesItem(form)) {
+        if (TAdditionList* item = form.CurrentGoods()) {
             valuesRedisplay(form, item->Stat46());
             valuesRedisplay(form, item->Price42Val());
         }
@@ -307,7 +302,7 @@ void valuesBox19Changed(TFormDclView& form) {
     if (QAction* numbers = form.findChild<QAction*>(u"mnuG31Cont"_s))
         numbers->setEnabled(inContainer);
     if (!valuesLoadingOrBinding(dcl))
-        if (TAdditionList* item = valuesItem(form)) {
+        if (TAdditionList* item = form.CurrentGoods()) {
             valuesRedisplay(form, item->Description()->Containers());
             valuesRedisplay(form, item->Description()->ContNumbers());
         }
@@ -362,7 +357,7 @@ void valuesBox30Click(TFormDclView& form) {
 
 void valuesBox37Click(TFormDclView& form, QObject* sender) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = valuesItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item || !item->Procs37())
         return;
     auto* button = qobject_cast<QWidget*>(sender);
@@ -376,7 +371,7 @@ void valuesBox37Click(TFormDclView& form, QObject* sender) {
 }
 
 void valuesBox43Click(TFormDclView& form, bool method) {
-    TAdditionList* item = valuesItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!item || !item->Correct43())
         return;
     TValue* value = method ? item->Correct43()->MethodTS : item->Correct43()->CorrectTS;
@@ -396,7 +391,7 @@ void valuesBox43Click(TFormDclView& form, bool method) {
 }
 
 void valuesBox31Click(TFormDclView& form) {
-    TAdditionList* item = valuesItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!item)
         return;
     TGoodsDescription* box31 = item->Description();
@@ -484,7 +479,7 @@ void valuesTotals47(TFormDclView& form) {
         return;
     TValuesFocusScope focus(form);
     dcl->RecalcPayments(true);
-    if (TAdditionList* item = valuesItem(form)) {
+    if (TAdditionList* item = form.CurrentGoods()) {
         valuesRedisplay(form, item->Total47());
         valuesRedisplay(form, item->TotalB());
     }
@@ -495,7 +490,7 @@ void valuesTotals47(TFormDclView& form) {
 
 void valuesPowerUnit(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = valuesItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item)
         return;
     TEdIzm* power = item->Description()->AutoPower();
@@ -562,7 +557,7 @@ void TransferInvoiceValues(TFormDclView& form) {
 
 bool CheckDutyPreference(TFormDclView& form, const QString& oldText, QString& text) {
     TDclMainInternal* dcl = form.Declaration();
-    TAdditionList* item = valuesItem(form);
+    TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item || dcl->GetState() == dsBinding)
         return true;
     text = text.toUpper();
@@ -673,13 +668,13 @@ void InstallValuesHandlers(TFormDclView& form) {
             return;
         }
         if (dcl->GetDocKind() == 0 || dcl->GetDocKind() == 154) {
-            if (TAdditionList* item = valuesItem(*f))
+            if (TAdditionList* item = f->CurrentGoods())
                 valuesRedisplay(*f, item->Stat46());
             valuesRedisplay(*f, dcl->tzGR12);
         }
     };
     h[u"abtnFV42NVClick"_s] = [f](const TDclEvent&) {
-        if (TAdditionList* item = valuesItem(*f))
+        if (TAdditionList* item = f->CurrentGoods())
             ChooseCurrency(*f, item->Price42Val());
     };
     h[u"abtnCountry22Click"_s] = [f](const TDclEvent&) {
@@ -753,14 +748,14 @@ void InstallValuesHandlers(TFormDclView& form) {
     };
     h[u"abtnFV31_PWRNClick"_s] = [f](const TDclEvent&) { valuesPowerUnit(*f); };
     h[u"dbeFV330Change"_s] = [f](const TDclEvent& e) {
-        TAdditionList* item = valuesItem(*f);
+        TAdditionList* item = f->CurrentGoods();
         if (item && item->Good()->CodeAdd()->TakeModified()) {
             valuesRedisplay(*f, item->Good()->CodeAdd());
             GR47HaveChanged(*f, e.Sender);
         }
     };
     h[u"dbeFV42NVChange"_s] = [f](const TDclEvent&) {
-        if (TAdditionList* item = valuesItem(*f); item && item->Price42Val())
+        if (TAdditionList* item = f->CurrentGoods(); item && item->Price42Val())
             item->ChildChanged(item->Price42Val());
     };
 }

@@ -52,11 +52,6 @@ int backHelpOf(const TFormDclView& form, const QString& control) {
     return w ? w->property("HelpContext").toInt() : 0;
 }
 
-void backRebind(TFormDclView& form, TGraphParent* node) {
-    if (node)
-        node->BindControls(&form);
-}
-
 QAction* backAction(const TFormDclView& form, const QString& name) {
     return form.findChild<QAction*>(name);
 }
@@ -176,11 +171,11 @@ void takeAssortmentTotals(TFormDclView& form, TAdditionList* goods, const TfrmGo
     } else {
         writeTotal(goods->Price42(), dialog.TotalCost);
     }
-    backRebind(form, gr31);
-    backRebind(form, goods->Gross());
-    backRebind(form, goods->Net());
-    backRebind(form, goods->Price42());
-    backRebind(form, goods->ProductionPrice());
+    form.RebindNode(gr31);
+    form.RebindNode(goods->Gross());
+    form.RebindNode(goods->Net());
+    form.RebindNode(goods->Price42());
+    form.RebindNode(goods->ProductionPrice());
 }
 
 // Kind 5: the description dialog over the current goods item.
@@ -235,7 +230,7 @@ void goodsDescriptionRoad(TFormDclView& form) {
                 TMemValue* desc = goods->Description()->GoodDesc();
                 desc->AssignLines(dialog.CustomsNameLines());
                 desc->SetModified(true);
-                backRebind(form, desc);
+                form.RebindNode(desc);
             }
             QStringList lines = dialog.DescriptionLines();
             while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
@@ -261,7 +256,7 @@ void goodsDescriptionRoad(TFormDclView& form) {
                     if (auto* item = dynamic_cast<TAdditionList*>(dcl->Item(number))) {
                         markBackReference(item->Description()->GoodDesc(), !text.trimmed().isEmpty());
                         if (number == current)
-                            backRebind(form, item->Description()->GoodDesc());
+                            form.RebindNode(item->Description()->GoodDesc());
                     }
                 }
             }
@@ -400,36 +395,36 @@ void OnBackClick(TFormDclView& form, QObject* sender) {
     switch (kind) {
         case 2: {
             const TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
-            backRebind(form, dcl->tzGR29);
+            form.RebindNode(dcl->tzGR29);
             break;
         }
         case 4:
             if (goods) {
-                backRebind(form, goods->Description()->Containers());
-                backRebind(form, goods->Description()->ContNumbers());
+                form.RebindNode(goods->Description()->Containers());
+                form.RebindNode(goods->Description()->ContNumbers());
             }
             break;
         case 6:
             if (goods)
-                backRebind(form, goods->Line40());
+                form.RebindNode(goods->Line40());
             break;
         case 7:
             if (goods) {
-                backRebind(form, goods->Memo44());
-                backRebind(form, goods->Docs44());
+                form.RebindNode(goods->Memo44());
+                form.RebindNode(goods->Docs44());
             }
             break;
         case 9:
             if (goods)
-                backRebind(form, goods->Good()->Data());
+                form.RebindNode(goods->Good()->Data());
             break;
         case 0:
         case 1:
         case 8:
-            backRebind(form, dcl->tzGR18);
-            backRebind(form, dcl->tzGR19);
-            backRebind(form, dcl->tzGR21);
-            backRebind(form, dcl->tzGR53);
+            form.RebindNode(dcl->tzGR18);
+            form.RebindNode(dcl->tzGR19);
+            form.RebindNode(dcl->tzGR21);
+            form.RebindNode(dcl->tzGR53);
             break;
         default: break;
     }

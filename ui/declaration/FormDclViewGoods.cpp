@@ -60,11 +60,6 @@ TAdditionList* goodsItemAt(const TDclMainInternal* dcl, int n) {
     return dcl ? dynamic_cast<TAdditionList*>(dcl->Item(n)) : nullptr;
 }
 
-void goodsRebind(TFormDclView& form, TGraphParent* node) {
-    if (node)
-        node->BindControls(&form);
-}
-
 struct TGoodsWaitCursor {
     TGoodsWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TGoodsWaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -78,7 +73,7 @@ bool goodsBusy(const TFormDclView& form) {
 void lockGoodsData(TFormDclView& form) {
     if (TAdditionList* goods = goodsItemAt(form.Declaration(), form.Declaration()->CurrentItemIndex())) {
         goods->Good()->Data()->SetState(fsReadOnly);
-        goodsRebind(form, goods->Good()->Data());
+        form.RebindNode(goods->Good()->Data());
     }
     for (const QString& name : {u"dbeFV332"_s, u"dbeFV331"_s})
         if (auto* control = form.findChild<QWidget*>(name))
@@ -299,8 +294,8 @@ void GoodsComboChanged(TFormDclView& form) {
             const QSignalBlocker block(combo);
             TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
             dcl->BindCurrentItem(&form);
-            goodsRebind(form, dcl->tzGR03);
-            goodsRebind(form, dcl->tzGR05);
+            form.RebindNode(dcl->tzGR03);
+            form.RebindNode(dcl->tzGR05);
         }
     }
     combo->setFocus(Qt::OtherFocusReason);
@@ -353,7 +348,7 @@ bool InsertGoodsItemAt(TFormDclView& form, int number, bool silent) {
             combo->setCurrentIndex(number - 1);
         }
         ApplyBlankNumberRule(*dcl, number);
-        goodsRebind(form, dcl->tzGR05);
+        form.RebindNode(dcl->tzGR05);
         if (!silent) {
             if (QComboBox* combo = goodsComboOf(form)) {
                 const QSignalBlocker block(combo);
@@ -397,7 +392,7 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode) {
         TDocStateScope loading(*dcl, dsLoading, dcl->GetState());
         for (int part = 1; part <= 3; ++part)
             only->Procs37()->SubSection(part)->SetText(procedure.at(part - 1));
-        goodsRebind(form, only);
+        form.RebindNode(only);
     }
     if (mode == 0 && !single)
         form.FRemovedItemsPending = true;
@@ -424,9 +419,9 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode) {
         if (TLineSumma* value = current->CustomsPrice()->Current())
             value->SummaVal()->SetModified(true);
     }
-    goodsRebind(form, dcl->tzGR06);
-    goodsRebind(form, dcl->FindValue(u"FV12"_s, 3));
-    goodsRebind(form, dcl->tzGR22a);
+    form.RebindNode(dcl->tzGR06);
+    form.RebindNode(dcl->FindValue(u"FV12"_s, 3));
+    form.RebindNode(dcl->tzGR22a);
     ApplyBlankNumberRule(*dcl, dcl->CurrentItemIndex());
     if (silent) {
         form.SetCurrentGoodsItem(dcl->CurrentItem());
@@ -437,8 +432,8 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode) {
     }
     TAdditionList* shown = goodsItemAt(dcl, dcl->CurrentItemIndex());
     if (UpdateOriginSummary(form, shown ? shown->Country34()->Code()->GetText() : QString()))
-        goodsRebind(form, dcl->tzGR16);
-    goodsRebind(form, dcl->tzGR05);
+        form.RebindNode(dcl->tzGR16);
+    form.RebindNode(dcl->tzGR05);
     if (stateBefore == dsIdle)
         form.RefreshView();
     form.RestoreFocus(focused);

@@ -59,11 +59,6 @@ bool ratesLoadingOrBinding(const TDclMainInternal* dcl) {
     return dcl && (dcl->GetState() == dsLoading || dcl->GetState() == dsBinding);
 }
 
-void ratesRedisplay(TFormDclView& form, TGraphParent* node) {
-    if (node)
-        node->BindControls(&form);
-}
-
 // The wait cursor for a step, the previous one back afterwards.
 class TRatesWaitCursor {
   public:
@@ -128,7 +123,7 @@ void ratesMarkBoxB(TFormDclView& form, TDclMainInternal& dcl) {
     dcl.tzGRB->SetHighlight(1);
     dcl.KeyBCounted->SetAsBoolean(false);
     if (dcl.GetState() != dsRecalcPayments)
-        ratesRedisplay(form, dcl.tzGRB);
+        form.RebindNode(dcl.tzGRB);
 }
 
 // The box 33 code chosen in the classifier: the autosave paused meanwhile.
@@ -153,7 +148,7 @@ void ratesSelectFromClassifier(TFormDclView& form, TAdditionList& item) {
         [guard, code, resume] {
             resume();
             if (guard)
-                ratesRedisplay(*guard, code);
+                guard->RebindNode(code);
         },
         item.Good()->CodeAdd());
 }
@@ -236,7 +231,7 @@ void GR47HaveChanged(TFormDclView& form, QObject* sender) {
         const double amount = value->GetAsFloat();
         if (RoundTo2(amount) != amount) {
             value->SetAsFloat(RoundTo2(amount));
-            ratesRedisplay(form, value);
+            form.RebindNode(value);
         }
     }
     if (item) {
@@ -270,7 +265,7 @@ void AfterCommodityCodeChanged(TFormDclView& form, QObject* sender) {
     const bool quiet = ratesLoadingOrBinding(dcl);
     if (dcl->IsExport() && !quiet)
         if (dcl->tzGR02)
-            ratesRedisplay(form, dcl->tzGR02);
+            form.RebindNode(dcl->tzGR02);
     // Marking: the excise rate chosen says whether the goods carry excise marks.
     const auto* excise = dynamic_cast<const TAkcizItemInfo*>(item->Ranges().CurrentItem(rkExcise));
     const uint8_t marksState = excise && excise->SpecialMarks ? fsEditable : fsReadOnly;
@@ -278,9 +273,9 @@ void AfterCommodityCodeChanged(TFormDclView& form, QObject* sender) {
         if (marks && marks->GetState() != marksState)
             marks->SetState(marksState);
     if (!quiet) {
-        ratesRedisplay(form, box31->Marks());
-        ratesRedisplay(form, box31->NMarks());
-        ratesRedisplay(form, dcl->tzGR50);
+        form.RebindNode(box31->Marks());
+        form.RebindNode(box31->NMarks());
+        form.RebindNode(dcl->tzGR50);
         int variants = 0;
         const int rateKind = LargestRateListKind(item->Ranges(), &variants);
         if (RatesAlwaysReload() || variants > 1 || MeasureVariantCount(item->Ranges()) > 1)
@@ -288,7 +283,7 @@ void AfterCommodityCodeChanged(TFormDclView& form, QObject* sender) {
         else
             item->CheckPreferences(true);
         GR47HaveChanged(form, sender);
-        ratesRedisplay(form, item->Prefer());
+        form.RebindNode(item->Prefer());
     }
 }
 
@@ -366,7 +361,7 @@ void ReloadAllGoodsRates(TFormDclView& form) {
             dcl.SetCurrentItem(item);
             dcl.SetState(state);
             if (dcl.tzGRB && dcl.tzGRB->GetHighlight() != highlightB)
-                ratesRedisplay(form, dcl.tzGRB);
+                form.RebindNode(dcl.tzGRB);
             dcl.BindCurrentItem(&form);
             form.FAutoSaving = false;
         }
@@ -471,9 +466,9 @@ void ratesBox33Change(TFormDclView& form, const TDclEvent& event) {
     }
     if (item->Good()->Code()->Modified()) {
         TGoodsDescription* box31 = item->Description();
-        ratesRedisplay(form, box31->PhizVolume());
-        ratesRedisplay(form, box31->AddEdIzm());
-        ratesRedisplay(form, item->Good()->CodeAdd());
+        form.RebindNode(box31->PhizVolume());
+        form.RebindNode(box31->AddEdIzm());
+        form.RebindNode(item->Good()->CodeAdd());
         GR47HaveChanged(form, event.Sender);
     }
 }
@@ -496,7 +491,7 @@ void ratesTnvedClick(TFormDclView& form) {
         ratesSelectFromClassifier(form, *item);
     else if (choice == 2)
         form.RunHandler(u"abtnRANGClick"_s, form.findChild<QObject*>(u"abtnRANG"_s));
-    ratesRedisplay(form, item->Good()->CodeAdd());
+    form.RebindNode(item->Good()->CodeAdd());
 }
 
 void ratesRangClick(TFormDclView& form) {
@@ -512,7 +507,7 @@ void ratesRangClick(TFormDclView& form) {
     if (!item->ChooseRates(&form, false, rkDuty))
         return;
     item->ApplyTariff(item->Description()->AddEdIzm()->Code()->GetText(), &form);
-    ratesRedisplay(form, item->Prefer());
+    form.RebindNode(item->Prefer());
     GR47HaveChanged(form, form.findChild<QObject*>(u"abtnRANG"_s));
 }
 
@@ -625,7 +620,7 @@ void ratesBoxBClick(TFormDclView& form, QObject* sender) {
         dcl->tzGRB->SetHighlight(0);
         dcl->KeyBCounted->SetAsBoolean(true);
         TDocStateScope binding(*dcl, dsBinding, state);
-        ratesRedisplay(form, dcl->tzGRB);
+        form.RebindNode(dcl->tzGRB);
     }
     ratesBoxBMarks(form);
     dcl->SetState(state);
@@ -654,7 +649,7 @@ void ratesFeesChanged(TFormDclView& form) {
         if (dcl->tzGRB) {
             dcl->tzGRB->SetHighlight(1);
             dcl->KeyBCounted->SetAsBoolean(false);
-            ratesRedisplay(form, dcl->tzGRB);
+            form.RebindNode(dcl->tzGRB);
         }
     }
 }
@@ -698,17 +693,17 @@ void ratesPrefClick(TFormDclView& form, QObject* sender) {
         if (mode == 21 || mode == 22) {
             prefer->Tax->SetText(u"О"_s);
             prefer->Akciz->SetText(u"О"_s);
-            ratesRedisplay(form, prefer);
+            form.RebindNode(prefer);
             if (tag != 1)
                 return;
         } else if (mode == 11 || mode == 14) {
             prefer->SetCodes(u"ООООО"_s);
-            ratesRedisplay(form, prefer);
+            form.RebindNode(prefer);
             return;
         } else if (dcl->IsExport()) {
             for (TSpravPart* letter : {prefer->Akciz, prefer->SpecPosh, prefer->FitoSan})
                 letter->SetText(QString());
-            ratesRedisplay(form, prefer);
+            form.RebindNode(prefer);
             if (tag > 2)
                 return;
         }
@@ -730,22 +725,22 @@ void ratesPrefClick(TFormDclView& form, QObject* sender) {
     if (choice.Key.isEmpty())
         return;
     target->SetText(choice.Key.trimmed());
-    ratesRedisplay(form, target);
+    form.RebindNode(target);
 }
 
 // Box 36 letters set by mask: bits 1 and 2 the fees, 4 the duty, 128 the excise.
 void ratesSetPreferenceLetters(TFormDclView& form, TPrefer* prefer, int mask, const QString& letter) {
     if (mask & 3) {
         prefer->Procs->SetText(letter);
-        ratesRedisplay(form, prefer->Procs);
+        form.RebindNode(prefer->Procs);
     }
     if (mask & 4) {
         prefer->Tax->SetText(letter);
-        ratesRedisplay(form, prefer->Tax);
+        form.RebindNode(prefer->Tax);
     }
     if (mask & 128) {
         prefer->Akciz->SetText(letter);
-        ratesRedisplay(form, prefer->Akciz);
+        form.RebindNode(prefer->Akciz);
     }
 }
 
@@ -757,7 +752,7 @@ void ratesBox34Changed(TFormDclView& form) {
     const QString code = item->Country34()->Code()->GetText().trimmed();
     if (dcl->tzGR16 && code != dcl->tzGR16->Code()->GetText().trimmed())
         if (UpdateOriginSummary(form, code))
-            ratesRedisplay(form, dcl->tzGR16);
+            form.RebindNode(dcl->tzGR16);
     if (!ratesIsImport(*dcl))
         return;
     TPrefer* prefer = item->Prefer();
@@ -811,7 +806,7 @@ void ratesBox16Changed(TFormDclView& form) {
                 country->Code()->SetText(code);
         }
         if (TAdditionList* item = form.CurrentGoods())
-            ratesRedisplay(form, item->Country34());
+            form.RebindNode(item->Country34());
     }
     GR47HaveChanged(form, nullptr);
 }
@@ -846,7 +841,7 @@ void ratesBox41Changed(TFormDclView& form, const TDclEvent& event) {
     if (!dcl || !item || item->Description()->AddEdIzm()->Code()->GetText().trimmed().isEmpty())
         return;
     if (!ratesLoadingOrBinding(dcl))
-        ratesRedisplay(form, item->Description()->AddEdIzm());
+        form.RebindNode(item->Description()->AddEdIzm());
     if (!ratesBinding(dcl))
         GR47HaveChanged(form, event.Sender);
 }

@@ -57,11 +57,6 @@ bool valuesLoadingOrBinding(const TDclMainInternal* dcl) {
     return dcl && (dcl->GetState() == dsLoading || dcl->GetState() == dsBinding);
 }
 
-void valuesRedisplay(TFormDclView& form, TGraphParent* node) {
-    if (node)
-        node->BindControls(&form);
-}
-
 TSetSpecial* valuesSpecial() {
     return Settings() ? Settings()->SetSpecial : nullptr;
 }
@@ -132,7 +127,7 @@ void valuesGrossChange(TFormDclView& form, const TDclEvent& event) {
             return;
     }
     item->Net()->SetText(gross);
-    valuesRedisplay(form, item->Net());
+    form.RebindNode(item->Net());
 }
 
 // The invoice value of the item in box 45's currency.
@@ -175,7 +170,7 @@ void valuesInvoiceChange(TFormDclView& form, const TDclEvent& event) {
     if (!take)
         return;
     box45->SetAsFloat(amount);
-    valuesRedisplay(form, box45);
+    form.RebindNode(box45);
 }
 
 void valuesBox22Changed(TFormDclView& form, QObject* sender) {
@@ -216,8 +211,8 @@ void valuesBox22Changed(TFormDclView& form, QObject* sender) {
     TransferInvoiceValues(form);
     if (!valuesLoadingOrBinding(dcl))
         if (TAdditionList* item = form.CurrentGoods()) {
-            valuesRedisplay(form, item->Stat46());
-            valuesRedisplay(form, item->Price42Val());
+            form.RebindNode(item->Stat46());
+            form.RebindNode(item->Price42Val());
         }
 }
 
@@ -235,7 +230,7 @@ void valuesBox18Click(TFormDclView& form) {
     const TSetSpecial* s = valuesSpecial();
     to->Descript->SetText(s && s->FillSmGraph && s->FillSmGraph->Value ? u"СМ.ГРАФУ 18"_s : from->Descript->GetText());
     to->CCode->Code()->SetText(from->CCode->Code()->GetText());
-    valuesRedisplay(form, to);
+    form.RebindNode(to);
 }
 
 void valuesBox19Click(TFormDclView& form) {
@@ -250,7 +245,7 @@ void valuesBox19Click(TFormDclView& form) {
     if (choice != 1 && choice != 2)
         return;
     dcl->tzGR19->SetText(choice == 1 ? u"1"_s : u"0"_s);
-    valuesRedisplay(form, dcl->tzGR19);
+    form.RebindNode(dcl->tzGR19);
 }
 
 // The container rows of box 31 on the user back side ("31", "1"); false when the table would not let go.
@@ -303,8 +298,8 @@ void valuesBox19Changed(TFormDclView& form) {
         numbers->setEnabled(inContainer);
     if (!valuesLoadingOrBinding(dcl))
         if (TAdditionList* item = form.CurrentGoods()) {
-            valuesRedisplay(form, item->Description()->Containers());
-            valuesRedisplay(form, item->Description()->ContNumbers());
+            form.RebindNode(item->Description()->Containers());
+            form.RebindNode(item->Description()->ContNumbers());
         }
 }
 
@@ -312,7 +307,7 @@ void valuesBox29Changed(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
     if (!dcl || valuesLoadingOrBinding(dcl) || !dcl->tzGR29)
         return;
-    valuesRedisplay(form, dcl->tzGR29);
+    form.RebindNode(dcl->tzGR29);
     if (dcl->tzGR29->Code()->GetText().trimmed().isEmpty() || !dcl->IsIdle())
         return;
     TLTable* back = form.BackTable();
@@ -352,7 +347,7 @@ void valuesBox30Click(TFormDclView& form) {
     box30->TipData->SetText(dialog.Type);
     box30->TipNum->SetText(dialog.TypeNumber);
     box30->Name->SetText(dialog.Name);
-    valuesRedisplay(form, box30);
+    form.RebindNode(box30);
 }
 
 void valuesBox37Click(TFormDclView& form, QObject* sender) {
@@ -366,7 +361,7 @@ void valuesBox37Click(TFormDclView& form, QObject* sender) {
         return;
     if (item->Number() == 1 && dcl->tzGR37) {
         dcl->tzGR37->SubSection(3)->SetText(third->GetText());
-        valuesRedisplay(form, dcl->tzGR37);
+        form.RebindNode(dcl->tzGR37);
     }
 }
 
@@ -386,7 +381,7 @@ void valuesBox43Click(TFormDclView& form, bool method) {
     if (choice < 1 || choice > lines.size())
         return;
     value->SetText(QString::number(method ? choice : choice - 1));
-    valuesRedisplay(form, value);
+    form.RebindNode(value);
     form.CopyValueToAllGoods(value);
 }
 
@@ -414,7 +409,7 @@ void valuesBox31Click(TFormDclView& form) {
         form.RunHandler(u"mnuDescFromAvtoClick"_s, nullptr);
     }
     if (box31->GoodDesc()->GetText() != before)
-        valuesRedisplay(form, box31->GoodDesc());
+        form.RebindNode(box31->GoodDesc());
 }
 
 void valuesBox44Click(TFormDclView& form, QObject* sender) {
@@ -445,7 +440,7 @@ void valuesPaymentOrders(TFormDclView& form) {
     }
     const TPaymentLinkRun run = DclPaymentLinkWindow() ? DclPaymentLinkWindow()(form) : TPaymentLinkRun{};
     if (run.Result == rtl::mrYes && dcl->tzGRB)
-        valuesRedisplay(form, dcl->tzGRB);
+        form.RebindNode(dcl->tzGRB);
     if (run.Changed)
         dcl->SetModified(true);
 }
@@ -480,12 +475,12 @@ void valuesTotals47(TFormDclView& form) {
     TValuesFocusScope focus(form);
     dcl->RecalcPayments(true);
     if (TAdditionList* item = form.CurrentGoods()) {
-        valuesRedisplay(form, item->Total47());
-        valuesRedisplay(form, item->TotalB());
+        form.RebindNode(item->Total47());
+        form.RebindNode(item->TotalB());
     }
-    valuesRedisplay(form, dcl->tzGR47_Totl);
+    form.RebindNode(dcl->tzGR47_Totl);
     if (dcl->tzGRB)
-        valuesRedisplay(form, dcl->tzGRB->Total());
+        form.RebindNode(dcl->tzGRB->Total());
 }
 
 void valuesPowerUnit(TFormDclView& form) {
@@ -505,7 +500,7 @@ void valuesPowerUnit(TFormDclView& form) {
     if (wanted == unit)
         return;
     power->Code()->SetText(wanted);
-    valuesRedisplay(form, power);
+    form.RebindNode(power);
     if (item->Counted()->GetAsBoolean()) {
         dcl->SetPaymentsHighlight(&form, 1);
         item->Counted()->SetAsBoolean(false);
@@ -548,7 +543,7 @@ void TransferInvoiceValues(TFormDclView& form) {
             if (answer == 6) {
                 box45->SetAsFloat(amount);
                 if (n == remembered)
-                    valuesRedisplay(form, box45);
+                    form.RebindNode(box45);
             }
         }
         GR47HaveChanged(form, nullptr);
@@ -596,7 +591,7 @@ bool CheckDutyPreference(TFormDclView& form, const QString& oldText, QString& te
             for (TCountry* box : {dcl->tzGR11, dcl->tzGR15})
                 if (box) {
                     box->Code()->SetText(origin);
-                    valuesRedisplay(form, box);
+                    form.RebindNode(box);
                 }
             return true;
         }
@@ -669,8 +664,8 @@ void InstallValuesHandlers(TFormDclView& form) {
         }
         if (dcl->GetDocKind() == 0 || dcl->GetDocKind() == 154) {
             if (TAdditionList* item = f->CurrentGoods())
-                valuesRedisplay(*f, item->Stat46());
-            valuesRedisplay(*f, dcl->tzGR12);
+                f->RebindNode(item->Stat46());
+            f->RebindNode(dcl->tzGR12);
         }
     };
     h[u"abtnFV42NVClick"_s] = [f](const TDclEvent&) {
@@ -705,7 +700,7 @@ void InstallValuesHandlers(TFormDclView& form) {
             return;
         {
             TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
-            valuesRedisplay(*f, dcl->tzGR15);
+            f->RebindNode(dcl->tzGR15);
         }
         GR47HaveChanged(*f, e.Sender);
     };
@@ -714,7 +709,7 @@ void InstallValuesHandlers(TFormDclView& form) {
         if (!dcl || valuesLoadingOrBinding(dcl))
             return;
         TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
-        valuesRedisplay(*f, dcl->tzGR17);
+        f->RebindNode(dcl->tzGR17);
     };
     h[u"abtnCustom29Click"_s] = [f](const TDclEvent&) {
         if (DclBackSideEditor())
@@ -732,7 +727,7 @@ void InstallValuesHandlers(TFormDclView& form) {
     h[u"dbeFV31AGChange"_s] = [f](const TDclEvent& e) {
         TDclMainInternal* dcl = f->Declaration();
         if (dcl && e.OldValue && e.NewValue && e.OldValue->trimmed() != e.NewValue->trimmed())
-            valuesRedisplay(*f, dcl->tzGR06);
+            f->RebindNode(dcl->tzGR06);
     };
     h[u"abtnFV31CClick"_s] = [f](const TDclEvent&) { valuesBox31Click(*f); };
     h[u"abtnGR44Click"_s] = [f](const TDclEvent& e) { valuesBox44Click(*f, e.Sender); };
@@ -750,7 +745,7 @@ void InstallValuesHandlers(TFormDclView& form) {
     h[u"dbeFV330Change"_s] = [f](const TDclEvent& e) {
         TAdditionList* item = f->CurrentGoods();
         if (item && item->Good()->CodeAdd()->TakeModified()) {
-            valuesRedisplay(*f, item->Good()->CodeAdd());
+            f->RebindNode(item->Good()->CodeAdd());
             GR47HaveChanged(*f, e.Sender);
         }
     };

@@ -445,8 +445,8 @@ TEST_F(DtsViewTest, AWrittenBox45MarksItsItemsBox47AndBoxBAsAnEditWould) {
 }
 
 TEST_F(DtsViewTest, TheIdentityDocumentKindComesFromTheDocumentBook) {
-    valuedocstest::indexedTable(dir, "DOCUM.DBF", {{"KOD", 'C', 2, 0}, {"NAME", 'C', 30, 0}, {"ABBREV", 'C', 6, 0}},
-                                {{u"10"_s, u"ВОЕННЫЙ БИЛЕТ"_s, u"ВБ"_s}, {u"21"_s, u"ПАСПОРТ"_s, u"ПАСП"_s}}, {"KOD"});
+    testsupport::indexedTable(dir, "DOCUM.DBF", {{"KOD", 'C', 2, 0}, {"NAME", 'C', 30, 0}, {"ABBREV", 'C', 6, 0}},
+                              {{u"10"_s, u"ВОЕННЫЙ БИЛЕТ"_s, u"ВБ"_s}, {u"21"_s, u"ПАСПОРТ"_s, u"ПАСП"_s}}, {"KOD"});
     for (const int kind : {21, 28}) {
         open(kind);
         TMarkedLine* line = dts->tzGR10b->UdLic;

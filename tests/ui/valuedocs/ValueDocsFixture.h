@@ -15,6 +15,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/IndexedTable.h"
 #include "support/ProgramWorkFolder.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
@@ -22,18 +23,9 @@
 
 namespace valuedocstest {
 
-// A table of the folder with the rows, indexed on each named field by a tag of its name.
-inline void indexedTable(treetest::TempDir& dir, const char* file, const std::vector<xbase::FieldSpec>& fields,
-                         const std::vector<QStringList>& rows, std::initializer_list<const char*> tags) {
-    treetest::makeTable(dir.file(file), fields, rows);
-    sx_Use(dir.file(file), "MAKEINDEXED", xbase::kOpenExclusive, xbase::kDriverCdx);
-    for (const char* tag : tags)
-        sx_IndexTag({}, tag, tag, 0, false, {});
-    sx_Close();
-}
-
 inline void makeCurrencies(treetest::TempDir& dir) {
     using namespace Qt::Literals::StringLiterals;
+    using testsupport::indexedTable;
     indexedTable(dir, "USERVAL.DBF", {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
                  {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s}, {u"978"_s, u"ЕВРО"_s, u"EUR"_s}, {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}},
                  {"KOD", "KRNAIM", "BUK"});

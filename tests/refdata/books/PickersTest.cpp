@@ -3,6 +3,7 @@
 // role filters, resident link and import, and the country book's regime texts.
 #include "refdata/books/Pickers.h"
 
+#include "BookScript.h"
 #include "BooksFixture.h"
 #include "core/data/NsiTables.h"
 #include "core/ui/ApolloGrid.h"
@@ -27,7 +28,7 @@ using form_script::FormScript;
 
 namespace {
 
-class Pickers : public books_test::BooksFixture {
+class Pickers : public books_test::BooksFixture, protected books_test::BookScript {
   protected:
     Pickers() {
         makeTable("SHARED/USERCUST.DBF", {{"CODE", 'C', 8}, {"NAME", 'C', 30}, {"ADR", 'C', 20}, {"KOD", 'C', 3}},
@@ -54,17 +55,6 @@ class Pickers : public books_test::BooksFixture {
                    {"INN_SUBJ", 'C', 12}},
                   {{u"Склад 1"_s, u"L-1"_s, u"21"_s, u"20240102"_s, u"7701000001"_s}, {u"Склад 2"_s, u"L-2"_s}});
     }
-    void onShow(std::function<void(TfrmSprav&)> work) {
-        script.act([work](QDialog& d) { work(static_cast<TfrmSprav&>(d)); });
-    }
-    static void choose(TfrmSprav& b, uint32_t rec) {
-        b.grdBase->GotoRecord(rec);
-        b.szBase->go(rec);
-        b.acChoiceExecute();
-    }
-    static void cancel(TfrmSprav& b) { b.acExitExecute(); }
-
-    FormScript script;
 };
 
 }  // namespace

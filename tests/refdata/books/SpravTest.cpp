@@ -6,6 +6,7 @@
 
 #include "refdata/books/BookServices.h"
 
+#include "BookScript.h"
 #include "BooksFixture.h"
 #include "core/data/NsiTables.h"
 #include "core/ui/ApolloGrid.h"
@@ -31,7 +32,7 @@ QString dtos(rtl::DateTime d) {
     return rtl::formatDateTime(u"yyyymmdd"_s, d);
 }
 
-class Book : public books_test::BooksFixture {
+class Book : public books_test::BooksFixture, protected books_test::BookScript {
   protected:
     Book() {
         makeTable("DBF/USERCUST.DBF", {{"CODE", 'C', 8}, {"NAME", 'C', 30}, {"ADR", 'C', 20}},
@@ -44,17 +45,6 @@ class Book : public books_test::BooksFixture {
         xbase::environment().hideDeleted = false;
     }
 
-    // Runs the next modal showing through a step that works the book.
-    void onShow(std::function<void(TfrmSprav&)> work) {
-        script.act([work](QDialog& d) { work(static_cast<TfrmSprav&>(d)); });
-    }
-    static void choose(TfrmSprav& b, uint32_t rec) {
-        b.grdBase->GotoRecord(rec);
-        b.szBase->go(rec);
-        b.acChoiceExecute();
-    }
-
-    FormScript script;
     TfrmSprav book;
 };
 

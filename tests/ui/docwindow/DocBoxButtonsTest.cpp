@@ -75,7 +75,7 @@ TEST_F(DocBoxButtonsTest, CountryButtonOpensTheBookTitledWithTheBoxCaption) {
     makeTable("DBF/OKSMT.DBF", {{"KOD", 'C', 3}, {"NAME", 'C', 20}}, {{u"276"_s, u"ГЕРМАНИЯ"_s}},
               {{"KOD", "KOD"}, {"NAME", "NAME"}});
     QString title;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         title = b.windowTitle();
         choose(b, 1);
     });
@@ -94,7 +94,7 @@ TEST_F(DocBoxButtonsTest, CustomsOfficeButtonFollowsTheCodesState) {
     code->SetState(fsNotApplicable);
     BoxButtonClick(form, b);  // no book: a dialog would have no step
     code->SetState(fsReadOnly);
-    onBook([](TfrmSprav& book) { choose(book, 2); });
+    onShow([](TfrmSprav& book) { choose(book, 2); });
     BoxButtonClick(form, b);
     EXPECT_EQ(code->GetText(), u"10002000"_s);
     EXPECT_EQ(script.pending(), 0u);
@@ -124,7 +124,7 @@ TEST_F(DocBoxButtonsTest, DocumentLineTakesItsNameFromTheControlBook) {
     int nameTold = 0;
     line->Name->OnChange = [&](TValue*) { ++nameTold; };
     QString title;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         title = b.windowTitle();
         choose(b, 2);
     });
@@ -136,12 +136,12 @@ TEST_F(DocBoxButtonsTest, DocumentLineTakesItsNameFromTheControlBook) {
 
     // A name the fill mode governs keeps its text; an empty one under a fill mode is filled.
     line->Name->Description().ModeCode = 5;
-    onBook([](TfrmSprav& b) { choose(b, 1); });
+    onShow([](TfrmSprav& b) { choose(b, 1); });
     BoxButtonClick(form, button(line->KodG44));
     EXPECT_EQ(line->KodG44->GetText(), u"01011"_s);
     EXPECT_EQ(line->Name->GetText(), u"Лицензия"_s);
     line->Name->SetText(QString());
-    onBook([](TfrmSprav& b) { choose(b, 1); });
+    onShow([](TfrmSprav& b) { choose(b, 1); });
     BoxButtonClick(form, button(line->KodG44));
     EXPECT_EQ(line->Name->GetText(), u"Сертификат соответствия"_s);
 }
@@ -180,7 +180,7 @@ TEST_F(DocBoxButtonsTest, ButtonsWithoutAHandlerGetTheDefaultOne) {
     int ownClicks = 0;
     QObject::connect(own, &QToolButton::clicked, [&] { ++ownClicks; });
     ConnectBoxButtons(form);
-    onBook([](TfrmSprav& b) { choose(b, 1); });
+    onShow([](TfrmSprav& b) { choose(b, 1); });
     plain->click();
     own->click();  // its own handler only: no calendar
     EXPECT_EQ(ownClicks, 1);

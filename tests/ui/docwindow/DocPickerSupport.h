@@ -5,6 +5,7 @@
 #include "DocWindowTestSupport.h"
 
 #include "core/ui/ApolloGrid.h"
+#include "refdata/books/BookScript.h"
 #include "refdata/books/BooksFixture.h"
 #include "refdata/books/Sprav.h"
 #include "support/FormScript.h"
@@ -14,7 +15,7 @@
 namespace docwindow_test {
 
 template <class Doc>
-class PickerFixture : public books_test::BooksFixture {
+class PickerFixture : public books_test::BooksFixture, protected books_test::BookScript {
   protected:
     PickerFixture() : savedProgramDir_(ProgramDir) {
         ProgramDir = WorkDir;
@@ -24,21 +25,9 @@ class PickerFixture : public books_test::BooksFixture {
     }
     ~PickerFixture() override { ProgramDir = savedProgramDir_; }
 
-    // The next reference book shown is worked by the function.
-    void onBook(std::function<void(TfrmSprav&)> work) {
-        script.act([work](QDialog& d) { work(static_cast<TfrmSprav&>(d)); });
-    }
-    static void choose(TfrmSprav& b, uint32_t rec) {
-        b.grdBase->GotoRecord(rec);
-        b.szBase->go(rec);
-        b.acChoiceExecute();
-    }
-    static void cancel(TfrmSprav& b) { b.acExitExecute(); }
-
     QString savedProgramDir_;
     TestForm form{1};
     Doc* doc = nullptr;
-    form_script::FormScript script;
 };
 
 }  // namespace docwindow_test

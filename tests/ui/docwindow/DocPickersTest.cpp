@@ -80,7 +80,7 @@ TEST_F(DocPickersTest, GenericPickerWritesTheKeyToldAndTheNameUntold) {
     pair->NameValue()->OnChange = [&](TValue*) { ++nameTold; };
     QString openedOn, title;
     Qt::CursorShape inside = Qt::BusyCursor;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         openedOn = b.szBase->FieldAsTrimString(u"KOD"_s);
         title = b.windowTitle();
         inside = vcl::currentCursor();
@@ -103,7 +103,7 @@ TEST_F(DocPickersTest, GenericPickerWritesTheKeyToldAndTheNameUntold) {
     EXPECT_EQ(nameTold, 0);
 
     // Cancelled: false, nothing written, the result text as passed.
-    onBook(cancel);
+    onShow(cancel);
     name = u"было"_s;
     EXPECT_FALSE(PickFromSprav(form, u"Вид транспорта"_s, u"TRANSP.DBF"_s, QString(), u"FULL"_s, {}, name,
                                pair->Code(), QString(), QString(), u"KOD"_s));
@@ -128,14 +128,14 @@ TEST_F(DocPickersTest, FamilyMembersOpenTheirOwnBooks) {
                   {{"KOD", "KOD"}});
         TValue value(u"V"_s, nullptr, {u"FVX"_s});
         QString table;
-        onBook([&](TfrmSprav& b) {
+        onShow([&](TfrmSprav& b) {
             table = b.szBase->GetNormalName().section(u'\\', -1);
             choose(b, 2);
         });
         EXPECT_TRUE(m.pick(&value)) << m.table;
         EXPECT_EQ(table.toUpper(), QString::fromLatin1(m.table).mid(4)) << m.table;
         EXPECT_EQ(value.GetText(), u"002"_s) << m.table;
-        onBook(cancel);
+        onShow(cancel);
         EXPECT_FALSE(m.pick(&value)) << m.table;
     }
 
@@ -143,7 +143,7 @@ TEST_F(DocPickersTest, FamilyMembersOpenTheirOwnBooks) {
     makeTable("DBF/ED_IZM2.DBF", {{"KOD", 'C', 3}, {"NAME", 'C', 10}}, {{u"166"_s, u"кг"_s}, {u"796"_s, u"шт"_s}},
               {{"KOD", "KOD"}});
     TEdIzm unit(u"Unit"_s, doc, {u"FV41A"_s, u"FV41B"_s, u"FV41C"_s}, false);
-    onBook([](TfrmSprav& b) { choose(b, 2); });
+    onShow([](TfrmSprav& b) { choose(b, 2); });
     EXPECT_TRUE(PickUnitOfMeasure(form, u"Единица"_s, &unit));
     EXPECT_EQ(unit.Code()->GetText(), u"796"_s);
 }
@@ -153,7 +153,7 @@ TEST_F(DocPickersTest, PaymentTermsAreKeyedByDirectionAndScopedToMarkedTerms) {
               {{u"I1"_s, u"E1"_s, u"T"_s}, {u"I2"_s, u"E2"_s, u"F"_s}}, {{"IMPORT", "T+IMPORT"}, {"EXPORT", "T+EXPORT"}});
     TValue term(u"Term"_s, nullptr, {u"FV20T"_s});
     QString order;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         order = b.szBase->indexName();
         choose(b, 1);
     });
@@ -168,14 +168,14 @@ TEST_F(DocPickersTest, SettlementFormTakesTheAnswerEvenWhenCancelled) {
     TValue item(u"Form"_s, nullptr, {u"FV20B"_s});
     item.SetText(u"01"_s);
     QStringList columns;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         columns = b.Columns;
         choose(b, 2);
     });
     PickSettlementForm(form, &item);
     EXPECT_EQ(columns, (QStringList{u"KOD=Код"_s, u"NAME=Обязательства"_s}));
     EXPECT_EQ(item.GetText(), u"02"_s);
-    onBook(cancel);
+    onShow(cancel);
     PickSettlementForm(form, &item);
     EXPECT_EQ(item.GetText(), u"02"_s);
 }
@@ -186,12 +186,12 @@ TEST_F(DocPickersTest, RailwayStationCodeIsCutToFive) {
     TValue code(u"Code"_s, nullptr, {u"FV30K"_s}), name(u"Name"_s, nullptr, {u"FV30N"_s});
     code.SetText(u"999"_s);
     name.SetText(u"Прежняя"_s);
-    onBook([](TfrmSprav& b) { choose(b, 1); });
+    onShow([](TfrmSprav& b) { choose(b, 1); });
     EXPECT_TRUE(PickRailwayStation(form, u"Станция"_s, &code, &name));
     EXPECT_EQ(code.GetText(), u"12345"_s);
     EXPECT_EQ(name.GetText(), u"Москва-Товарная"_s);
     // A record without a code changes nothing.
-    onBook([](TfrmSprav& b) { choose(b, 2); });
+    onShow([](TfrmSprav& b) { choose(b, 2); });
     EXPECT_FALSE(PickRailwayStation(form, u"Станция"_s, &code, &name));
     EXPECT_EQ(code.GetText(), u"12345"_s);
     EXPECT_EQ(name.GetText(), u"Москва-Товарная"_s);
@@ -201,11 +201,11 @@ TEST_F(DocPickersTest, DeliveryTermsWriteCodeAndLetters) {
     makeTable("DBF/USL_POST.DBF", {{"KOD", 'C', 4}, {"BKV", 'C', 5}, {"SBKV", 'C', 5}, {"NAME", 'C', 20}},
               {{u"0123"_s, u"EXWXX"_s, u""_s, u"Франко завод"_s}}, {{"KOD", "KOD"}});
     TUslov terms(u"Terms"_s, doc, {u"FV20A"_s, u"FV20L"_s, u"FV20P"_s, u"FV20B"_s, u"FV20C"_s});
-    onBook([](TfrmSprav& b) { choose(b, 1); });
+    onShow([](TfrmSprav& b) { choose(b, 1); });
     EXPECT_TRUE(PickDeliveryTerms(form, &terms));
     EXPECT_EQ(terms.CodeNum()->GetText(), u"01"_s);
     EXPECT_EQ(terms.CodeAlf()->GetText(), u"EXW"_s);
-    onBook(cancel);
+    onShow(cancel);
     EXPECT_FALSE(PickDeliveryTerms(form, &terms));
     EXPECT_EQ(terms.CodeNum()->GetText(), u"01"_s);
 }
@@ -302,7 +302,7 @@ TEST_F(DocPickersTest, DomesticFirmTakesTheChosenOrganisation) {
     block->Okpo->SetText(u"старый"_s);
     block->OGRN->SetText(u"старый"_s);
     QString partnerInn;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         partnerInn = static_cast<TfrmSpravREG_TI&>(b).ResidentInn;
         choose(b, 1);
     });
@@ -347,7 +347,7 @@ TEST_F(DocPickersTest, DomesticFirmTakesTheChosenOrganisation) {
     EXPECT_TRUE(block->IsPodrazd->GetAsBoolean());  // a head's name makes a branch
 
     // A head organisation flag makes a branch too; a whole second address empties postcode and city.
-    onBook([](TfrmSprav& b) { choose(b, 2); });
+    onShow([](TfrmSprav& b) { choose(b, 2); });
     ASSERT_TRUE(ChooseDomesticFirm(form, block));
     EXPECT_TRUE(block->IsPodrazd->GetAsBoolean());
     EXPECT_EQ(block->Index_g->GetText(), QString());
@@ -356,7 +356,7 @@ TEST_F(DocPickersTest, DomesticFirmTakesTheChosenOrganisation) {
     EXPECT_EQ(block->Country_g->NameValue()->GetText().trimmed(), u"РОССИЯ"_s);  // a blank COUNTRY is not written
     EXPECT_EQ(block->Country->Code()->GetText(), u"777"_s);
 
-    onBook(cancel);
+    onShow(cancel);
     EXPECT_FALSE(ChooseDomesticFirm(form, block));
     EXPECT_EQ(block->Inn->GetText().trimmed(), u"7702000002"_s);
     EXPECT_EQ(script.pending(), 0u);
@@ -366,7 +366,7 @@ TEST_F(DocPickersTest, DomesticFirmOfTheFirstPartyGetsNoPartnerInn) {
     makeDomesticBook();
     doc->tzGR02->Inn->SetText(u"7709999999"_s);
     QString partnerInn = u"-"_s;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         partnerInn = static_cast<TfrmSpravREG_TI&>(b).ResidentInn;
         cancel(b);
     });
@@ -386,7 +386,7 @@ TEST_F(DocPickersTest, ForeignFirmTakesTheChosenPartner) {
                {u"7702000002"_s, u"Other"_s}});
     TFirmLabel* block = doc->tzGR02;
     QString condition;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         condition = b.ActiveCondition();
         choose(b, 1);
     });
@@ -405,7 +405,7 @@ TEST_F(DocPickersTest, ForeignFirmTakesTheChosenPartner) {
 
     // A full address replaces postcode and city; a registration number not applicable stays empty.
     block->Okpo->SetState(fsNotApplicable);
-    onBook([](TfrmSprav& b) { choose(b, 2); });
+    onShow([](TfrmSprav& b) { choose(b, 2); });
     ASSERT_TRUE(ChooseForeignFirm(form, block, u"7701000001"_s));
     EXPECT_EQ(block->Index->GetText(), QString());
     EXPECT_EQ(block->City->GetText(), QString());
@@ -413,7 +413,7 @@ TEST_F(DocPickersTest, ForeignFirmTakesTheChosenPartner) {
     EXPECT_EQ(block->Okpo->GetText(), QString());
     EXPECT_FALSE(block->IsKontragent->GetAsBoolean());
 
-    onBook(cancel);
+    onShow(cancel);
     EXPECT_FALSE(ChooseForeignFirm(form, block, u"7701000001"_s));
     EXPECT_EQ(block->Name->GetText().trimmed(), u"Partner B"_s);
 }
@@ -424,7 +424,7 @@ TEST_F(DocPickersTest, CountryBookTitledWithTheCaption) {
     TCountry* item = doc->tzGR15;
     item->NameValue()->SetTextDirect(u"ГЕРМАНИЯ"_s);
     QString title, openedOn;
-    onBook([&](TfrmSprav& b) {
+    onShow([&](TfrmSprav& b) {
         title = b.windowTitle();
         openedOn = b.szBase->FieldAsTrimString(u"KOD"_s);
         choose(b, 2);
@@ -435,7 +435,7 @@ TEST_F(DocPickersTest, CountryBookTitledWithTheCaption) {
     EXPECT_EQ(item->Code()->GetText(), u"250"_s);
     EXPECT_EQ(item->NameValue()->GetText().trimmed(), u"ФРАНЦИЯ"_s);
 
-    onBook(cancel);
+    onShow(cancel);
     EXPECT_FALSE(ChooseCountry(form, item, u"Страна отправления"_s, QString()));
     EXPECT_EQ(item->Code()->GetText(), u"250"_s);
 }
@@ -445,10 +445,10 @@ TEST_F(DocPickersTest, CategoryTakesTheAnswerOrKeepsItsCode) {
               {{"KOD", "KOD"}});
     TValue* value = doc->tzGR02->Kateg;
     value->SetText(u"01"_s);
-    onBook([](TfrmSprav& b) { choose(b, 2); });
+    onShow([](TfrmSprav& b) { choose(b, 2); });
     PickEnterpriseCategory(form, value);
     EXPECT_EQ(value->GetText(), u"02"_s);
-    onBook(cancel);
+    onShow(cancel);
     PickEnterpriseCategory(form, value);
     EXPECT_EQ(value->GetText(), u"02"_s);
 }

@@ -34,22 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Holds the document in a state, putting the old one back on every way out.
-struct TCmdStateHold {
-    TArcDocument* doc;
-    uint8_t before;
-    TCmdStateHold(TArcDocument* d, uint8_t state) : doc(d), before(d ? d->GetState() : 0) {
-        if (doc)
-            doc->SetState(state);
-    }
-    ~TCmdStateHold() {
-        if (doc)
-            doc->SetState(before);
-    }
-    TCmdStateHold(const TCmdStateHold&) = delete;
-    TCmdStateHold& operator=(const TCmdStateHold&) = delete;
-};
-
 bool cmdBusy(const TArcDocument* doc) {
     return doc && (doc->GetState() == dsLoading || doc->GetState() == dsBinding);
 }
@@ -97,7 +81,7 @@ void cmdRowStep(TFormDclView& form, QSpinBox* upDown, bool sources) {
     form.CommitEditor(true);
     QWidget* keep = form.CurrentControl();
     {
-        TCmdStateHold hold(dcl, dsBinding);
+        TDocStateScope hold(*dcl, dsBinding, dcl->GetState());
         list.Table->tzCurrRow->SetAsInteger(next);
         list.Table->BindControls(&form);
     }
@@ -123,10 +107,10 @@ void cmdDeleteRow(TFormDclView& form, bool sources) {
     const int row = std::max(1, list.Table->tzCurrRow->GetAsInteger());
     list.Table->PutRow(row, nullptr);
     if (row > 1 && list.Table->RowCount() < row) {
-        TCmdStateHold hold(dcl, dsBinding);
+        TDocStateScope hold(*dcl, dsBinding, dcl->GetState());
         list.Table->tzCurrRow->SetAsInteger(row - 1);
     }
-    TCmdStateHold hold(dcl, dsBinding);
+    TDocStateScope hold(*dcl, dsBinding, dcl->GetState());
     list.Table->BindControls(&form);
 }
 

@@ -20,30 +20,26 @@
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
 #include "../../model/boxes/BackRowsTestSupport.h"
+#include "../declaration/DclFormFixture.h"
 
 namespace valuedocstest {
 
 inline void makeCurrencies(treetest::TempDir& dir) {
     using namespace Qt::Literals::StringLiterals;
-    using testsupport::indexedTable;
-    indexedTable(dir, "USERVAL.DBF", {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
-                 {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s}, {u"978"_s, u"ЕВРО"_s, u"EUR"_s}, {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}},
-                 {"KOD", "KRNAIM", "BUK"});
-    ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
+    // The currency book with the rates and the classifier, as the declaration window's tests have them.
+    dcltest::makeCurrencyBooks(
+        dir, {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s}, {u"978"_s, u"ЕВРО"_s, u"EUR"_s}, {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
     // The country book, for the codes the declarant and the parties take.
-    indexedTable(dir, "OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 40, 0}},
-                 {{u"643"_s, u"РОССИЯ"_s}, {u"156"_s, u"КИТАЙ"_s}}, {"KOD", "NAME"});
-    // The classifier and the units of measure the goods codes are looked up in, and the working back
-    // tables of the correction form and the declaration, without rows.
-    indexedTable(dir, "NEW.DBF", {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {}, {"KOD"});
+    testsupport::indexedTable(dir, "OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 40, 0}},
+                              {{u"643"_s, u"РОССИЯ"_s}, {u"156"_s, u"КИТАЙ"_s}}, {"KOD", "NAME"});
+    // The units of measure the goods codes are looked up in, and the working back tables of the
+    // correction form and the declaration, without rows.
     treetest::makeFixtureTable("ED_IZM2.txt", dir.file("ED_IZM2.DBF"), "boxes/g21");
     sx_Use(dir.file("ED_IZM2.DBF"), "MAKEEDIZM", xbase::kOpenExclusive, xbase::kDriverCdx);
     sx_IndexTag({}, "KOD", "KOD", 0, false, {});
     sx_Close();
     backrows::makeBackTable(dir.file("USERK47.DBF"), {});
     backrows::makeBackTable(dir.file("USERG47.DBF"), {});
-    ValKurs().ClearCache();
-    ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
 }
 
 // The folders of a private work folder, the reference bases and the settings for a value document window,

@@ -43,6 +43,8 @@ class TDocumentRoot {
     virtual int GetDocKind() const { return 0; }
 
     bool IsIdle() const { return GetState() == dsIdle; }
+    // Values are being read in or shown: their change handlers stay quiet.
+    bool IsLoadingOrBinding() const { return GetState() == dsLoading || GetState() == dsBinding; }
 };
 
 // The line loadin.log gets when a node of a document is loaded from another work area than its

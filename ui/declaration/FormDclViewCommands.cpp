@@ -34,10 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool cmdBusy(const TArcDocument* doc) {
-    return doc && (doc->GetState() == dsLoading || doc->GetState() == dsBinding);
-}
-
 double cmdNumber(const QString& text) {
     return text.trimmed().toDouble();
 }
@@ -175,7 +171,7 @@ void InstallBoxCommandHandlers(TFormDclView& form) {
     form.Handlers[u"dbeFV25HaveChanged"_s] = [self](const TDclEvent& event) {
         TDclMainInternal* dcl = self->Declaration();
         // Box 26's own edits stay its own.
-        if (!dcl || cmdBusy(dcl) || !self->isVisible() || !dcl->tzGR25 || !dcl->tzGR26 ||
+        if (!dcl || dcl->IsLoadingOrBinding() || !self->isVisible() || !dcl->tzGR25 || !dcl->tzGR26 ||
             (event.Sender && event.Sender->objectName() == u"dbeFV26"))
             return;
         const int mode = self->FFillMode;

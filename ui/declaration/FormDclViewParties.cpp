@@ -456,7 +456,7 @@ void InstallPartyHandlers(TFormDclView& form) {
         if (!dcl || !dcl->tzGR02 || !dcl->tzGR08)
             return;
         // The binding shows the codes as they are.
-        if (dcl->GetState() == dsLoading || dcl->GetState() == dsBinding)
+        if (dcl->IsLoadingOrBinding())
             return;
         TFirmLabel* domestic = dcl->IsImport() ? dcl->tzGR08 : dcl->tzGR02;
         TFirmLabel* other = domestic == dcl->tzGR08 ? dcl->tzGR02 : dcl->tzGR08;

@@ -55,10 +55,6 @@ bool ratesBinding(const TDclMainInternal* dcl) {
     return dcl && dcl->GetState() == dsBinding;
 }
 
-bool ratesLoadingOrBinding(const TDclMainInternal* dcl) {
-    return dcl && (dcl->GetState() == dsLoading || dcl->GetState() == dsBinding);
-}
-
 // The wait cursor for a step, the previous one back afterwards.
 class TRatesWaitCursor {
   public:
@@ -262,7 +258,7 @@ void AfterCommodityCodeChanged(TFormDclView& form, QObject* sender) {
     item->ApplyTariff(box31->AddEdIzm()->Code()->GetText(), &form);
     if (code.size() <= 8)
         return;
-    const bool quiet = ratesLoadingOrBinding(dcl);
+    const bool quiet = dcl && dcl->IsLoadingOrBinding();
     if (dcl->IsExport() && !quiet)
         if (dcl->tzGR02)
             form.RebindNode(dcl->tzGR02);
@@ -442,7 +438,7 @@ void ratesBox33Change(TFormDclView& form, const TDclEvent& event) {
     if (auto* carBox = form.findChild<QWidget*>(u"sbAvtoBack"_s))
         if (QAction* cars = form.findChild<QAction*>(u"mnuG31Car"_s))
             carBox->setVisible(cars->isVisible());
-    if (ratesLoadingOrBinding(dcl) || !event.NewValue)
+    if ((dcl && dcl->IsLoadingOrBinding()) || !event.NewValue)
         return;
     *event.NewValue = event.NewValue->trimmed();
     if (dcl->IsIdle() && !event.NewValue->isEmpty()) {
@@ -840,7 +836,7 @@ void ratesBox41Changed(TFormDclView& form, const TDclEvent& event) {
     TAdditionList* item = form.CurrentGoods();
     if (!dcl || !item || item->Description()->AddEdIzm()->Code()->GetText().trimmed().isEmpty())
         return;
-    if (!ratesLoadingOrBinding(dcl))
+    if (!(dcl && dcl->IsLoadingOrBinding()))
         form.RebindNode(item->Description()->AddEdIzm());
     if (!ratesBinding(dcl))
         GR47HaveChanged(form, event.Sender);

@@ -53,10 +53,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool valuesLoadingOrBinding(const TDclMainInternal* dcl) {
-    return dcl && (dcl->GetState() == dsLoading || dcl->GetState() == dsBinding);
-}
-
 TSetSpecial* valuesSpecial() {
     return Settings() ? Settings()->SetSpecial : nullptr;
 }
@@ -175,7 +171,7 @@ void valuesInvoiceChange(TFormDclView& form, const TDclEvent& event) {
 
 void valuesBox22Changed(TFormDclView& form, QObject* sender) {
     TDclMainInternal* dcl = form.Declaration();
-    if (!dcl || valuesLoadingOrBinding(dcl) || !dcl->tzGR22a)
+    if (!dcl || dcl->IsLoadingOrBinding() || !dcl->tzGR22a)
         return;
     TValute* box22 = dcl->tzGR22a;
     form.FExtraCurrencyItem = box22;
@@ -209,7 +205,7 @@ void valuesBox22Changed(TFormDclView& form, QObject* sender) {
         }
     }
     TransferInvoiceValues(form);
-    if (!valuesLoadingOrBinding(dcl))
+    if (!(dcl && dcl->IsLoadingOrBinding()))
         if (TAdditionList* item = form.CurrentGoods()) {
             form.RebindNode(item->Stat46());
             form.RebindNode(item->Price42Val());
@@ -296,7 +292,7 @@ void valuesBox19Changed(TFormDclView& form) {
                  u"Не удалось удалить номера контейнеров с оборотной стороны (USERBACK.DBF)."_s, rtl::mbOK);
     if (QAction* numbers = form.findChild<QAction*>(u"mnuG31Cont"_s))
         numbers->setEnabled(inContainer);
-    if (!valuesLoadingOrBinding(dcl))
+    if (!(dcl && dcl->IsLoadingOrBinding()))
         if (TAdditionList* item = form.CurrentGoods()) {
             form.RebindNode(item->Description()->Containers());
             form.RebindNode(item->Description()->ContNumbers());
@@ -305,7 +301,7 @@ void valuesBox19Changed(TFormDclView& form) {
 
 void valuesBox29Changed(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
-    if (!dcl || valuesLoadingOrBinding(dcl) || !dcl->tzGR29)
+    if (!dcl || dcl->IsLoadingOrBinding() || !dcl->tzGR29)
         return;
     form.RebindNode(dcl->tzGR29);
     if (dcl->tzGR29->Code()->GetText().trimmed().isEmpty() || !dcl->IsIdle())
@@ -695,7 +691,7 @@ void InstallValuesHandlers(TFormDclView& form) {
     h[u"dbeFV19HaveChanged"_s] = [f](const TDclEvent&) { valuesBox19Changed(*f); };
     h[u"dbeFV15AChange"_s] = [f](const TDclEvent& e) {
         TDclMainInternal* dcl = f->Declaration();
-        if (!dcl || valuesLoadingOrBinding(dcl) || !e.OldValue || !e.NewValue ||
+        if (!dcl || dcl->IsLoadingOrBinding() || !e.OldValue || !e.NewValue ||
             e.OldValue->trimmed() == e.NewValue->trimmed())
             return;
         {
@@ -706,7 +702,7 @@ void InstallValuesHandlers(TFormDclView& form) {
     };
     h[u"dbeFV17HaveChanged"_s] = [f](const TDclEvent&) {
         TDclMainInternal* dcl = f->Declaration();
-        if (!dcl || valuesLoadingOrBinding(dcl))
+        if (!dcl || dcl->IsLoadingOrBinding())
             return;
         TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
         f->RebindNode(dcl->tzGR17);

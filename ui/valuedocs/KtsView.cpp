@@ -1051,7 +1051,7 @@ void TfrmKTSView::installHandlers() {
         }
     };
     Handlers[u"dbeFV15AChange"_s] = [this](const TDclEvent& e) {
-        if (!kts_ || kts_->GetState() == dsLoading || kts_->GetState() == dsBinding || !e.NewValue)
+        if (!kts_ || kts_->IsLoadingOrBinding() || !e.NewValue)
             return;
         if (e.OldValue && e.OldValue->trimmed() == e.NewValue->trimmed())
             return;
@@ -1257,7 +1257,7 @@ void TfrmKTSView::installHandlers() {
     };
     Handlers[u"dbeFV33Change"_s] = [this](const TDclEvent& e) {
         TKtsAdditionList* item = kts_ ? Goods(kts_->CurrentItemIndex()) : nullptr;
-        if (!item || !item->Good() || kts_->GetState() == dsLoading || kts_->GetState() == dsBinding)
+        if (!item || !item->Good() || kts_->IsLoadingOrBinding())
             return;
         checkGoodsCode(e, item->Good()->Code(), kts_->IsExport(), item->Good()->CodeAdd());
         // A new code: the units of box 41 follow it and box 47 is stale.

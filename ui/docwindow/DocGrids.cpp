@@ -66,6 +66,12 @@ TGridFieldDesc gridFieldDesc(TSouz* table, const QString& field) {
     return desc;
 }
 
+// The row a grid shows at its data row (counted from 0). Drawing reads it without making it the table's
+// current row, which the table's own commands work on.
+const TRowObject* shownGridRow(const TGraphTable* table, int row) {
+    return dynamic_cast<const TRowObject*>(table->RowAtPosition(row + 1));
+}
+
 }  // namespace
 
 std::function<bool(QWidget* editor)>& GridConstantsBook() {
@@ -280,7 +286,7 @@ void TDocShowForm::GridGetCellText(const TColumnsGrid* grid, int row, QString& t
             return;
         }
         SyncGridRows(const_cast<TColumnsGrid*>(grid), table);
-        TRowObject* rowObject = table->Row(row + 1);
+        const TRowObject* rowObject = shownGridRow(table, row);
         text = rowObject ? rowObject->GetCellText(gridTableColumn(column)) : QString();
     } catch (...) {
         text.clear();
@@ -341,7 +347,7 @@ void TDocShowForm::GridGetMark(TColumnsGrid* grid, int row, bool& marked) {
     TGraphTable* table = TableOfGrid(grid);
     marked = false;
     if (table && row >= 0 && row < table->RowCount())
-        if (const TRowObject* rowObject = table->Row(row + 1))
+        if (const TRowObject* rowObject = shownGridRow(table, row))
             marked = rowObject->Marked;
 }
 

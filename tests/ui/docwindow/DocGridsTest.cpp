@@ -164,8 +164,10 @@ TEST_F(DocGridsTest, AGridShowsTheFilledRowsAndAnEntryRowThatTypingFills) {
     ASSERT_EQ(map->GetCount(), grid->ColCount());
     for (int i = 0; i < map->GetCount(); ++i)
         EXPECT_EQ(map->GetItem(i), i);
+    doc->table->Row(1);
     EXPECT_EQ(cell(1, u"KOD"_s), u"B"_s);
     EXPECT_EQ(cell(3, u"KOD"_s), QString());
+    EXPECT_EQ(doc->table->CurrentRow, 1);  // drawing leaves the table's current row alone
 
     // Blanks typed into the entry row add nothing; a text adds a row and a new entry row.
     grid->TColumnsGrid::OnSetEditText(grid, 3, column(grid, u"KOD"_s), u"   "_s);

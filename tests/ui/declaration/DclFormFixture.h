@@ -12,6 +12,7 @@
 #include "model/tree/Value.h"
 #include "platform/xbase/WorkArea.h"
 #include "../../model/boxes/BackRowsTestSupport.h"
+#include "support/CurrencyBooks.h"
 #include "support/IndexedTable.h"
 #include "support/ProgramWorkFolder.h"
 #include "support/RatesTable.h"
@@ -40,17 +41,6 @@ class DclWorkFolder {
     testsupport::ProgramWorkFolder folder_;
 };
 
-// The currency book of the rows, the rates of the window's currencies (1 USD = 70, 1 EUR = 100) and the
-// classifier the goods codes are looked up in, without rows; the rate cache emptied at a fixed date.
-inline void makeCurrencyBooks(const treetest::TempDir& dir, const std::vector<QStringList>& currencies) {
-    testsupport::indexedTable(dir, "USERVAL.DBF", {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}},
-                              currencies, {"KOD", "KRNAIM", "BUK"});
-    ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, "20200101"}, {"978", 1, 100.0, "20200101"}});
-    testsupport::indexedTable(dir, "NEW.DBF", {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {}, {"KOD"});
-    ValKurs().ClearCache();
-    ValKurs().RateDate = rtl::encodeDate(2020, 3, 1);
-}
-
 class DclFormFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -59,7 +49,7 @@ class DclFormFixture : public ::testing::Test {
     }
     // The currency book (840, 978, 000) with its rates and classifier, and the country book.
     void makeCurrencies() {
-        makeCurrencyBooks(dir, {{QStringLiteral("840"), QStringLiteral("ДОЛЛАР США"), QStringLiteral("USD")},
+        testsupport::makeCurrencyBooks(dir, {{QStringLiteral("840"), QStringLiteral("ДОЛЛАР США"), QStringLiteral("USD")},
                                 {QStringLiteral("978"), QStringLiteral("ЕВРО"), QStringLiteral("EUR")},
                                 {QStringLiteral("000"), QStringLiteral("РУБЛЬ"), QStringLiteral("RUB")}});
         // The country book, looked up when a block's country code is set.

@@ -79,7 +79,7 @@ class FormDclViewTest : public ::testing::Test {
     }
     // The currency book (840, 978, 156, 000) and the rates of the window's currencies: 1 USD = 70.
     void makeCurrencies() {
-        dcltest::makeCurrencyBooks(dir, {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
+        testsupport::makeCurrencyBooks(dir, {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
                                          {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
                                          {u"156"_s, u"ЮАНЬ"_s, u"CNY"_s},
                                          {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});

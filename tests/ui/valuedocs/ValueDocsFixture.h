@@ -20,14 +20,14 @@
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
 #include "../../model/boxes/BackRowsTestSupport.h"
-#include "../declaration/DclFormFixture.h"
+#include "support/CurrencyBooks.h"
 
 namespace valuedocstest {
 
 inline void makeCurrencies(treetest::TempDir& dir) {
     using namespace Qt::Literals::StringLiterals;
     // The currency book with the rates and the classifier, as the declaration window's tests have them.
-    dcltest::makeCurrencyBooks(
+    testsupport::makeCurrencyBooks(
         dir, {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s}, {u"978"_s, u"ЕВРО"_s, u"EUR"_s}, {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
     // The country book, for the codes the declarant and the parties take.
     testsupport::indexedTable(dir, "OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 40, 0}},

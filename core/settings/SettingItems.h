@@ -86,6 +86,11 @@ class TBoolean : public TSettingComponent {
     int32_t MirrorRecord = 0;
 };
 
+// The switch is there and on; an item a settings group lacks counts as off.
+inline bool SettingOn(const TBoolean* setting) {
+    return setting && setting->Value;
+}
+
 // A text item: a plain object held and freed by its group, which calls its operations in its own order.
 class TString {
   public:

@@ -43,10 +43,6 @@ constexpr int kCancelled = -1000;
 // The start answer of a document whose conditional number is unchanged: no "for all" answer.
 constexpr int kUnchangedConditional = 9;
 
-bool settingBool(TBoolean* item) {
-    return item && item->Value;
-}
-
 bool hasRight(int right) {
     return dmAdmin().HasRight(right);
 }
@@ -71,7 +67,7 @@ struct TArchiveWriteLock {
     TMainFormTalvir* main = nullptr;
     bool taken = false;
     bool acquire() {
-        if (!Settings() || !settingBool(Settings()->SetGlobal->UseNetWork))
+        if (!Settings() || !SettingOn(Settings()->SetGlobal->UseNetWork))
             return true;
         main = ProgramMainWindow();
         taken = !main || main->LockArchive();

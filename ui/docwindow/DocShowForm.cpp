@@ -77,12 +77,8 @@ const QStringList& prevDocKindEntries() {
     return entries;
 }
 
-bool settingOn(TBoolean* item) {
-    return item && item->Value;
-}
-
 bool memoLimitSetting() {
-    return Settings() && settingOn(Settings()->SetSpecial->GTDMemoLimit);
+    return Settings() && SettingOn(Settings()->SetSpecial->GTDMemoLimit);
 }
 
 bool isInputEvent(QEvent::Type type) {
@@ -208,7 +204,7 @@ void TDocShowForm::ShowDocument() {
     show();
     GoToNextBox(1, false);
     FocusWindow();
-    const bool autoSave = Settings() && settingOn(Settings()->SetGlobal->AutoSave);
+    const bool autoSave = Settings() && SettingOn(Settings()->SetGlobal->AutoSave);
     if (autoSave) {
         QWidget* control = CurrentControl();
         CommitEditor(false);

@@ -34,10 +34,6 @@ namespace {
 
 constexpr int kBoxMenuItems = 12;
 
-bool boxMenuSettingOn(TBoolean* setting) {
-    return setting && setting->Value;
-}
-
 }  // namespace
 
 int TDocShowForm::BoxMenuMask(int context) {
@@ -103,7 +99,7 @@ void TDocShowForm::PrepareBoxMenu(int menuContext, QWidget* control) {
         if (several)
             mask |= 1 << 10;
     }
-    if (qobject_cast<TExtMemo*>(control) && Settings() && boxMenuSettingOn(Settings()->SetSpecial->GTDMemoLimit))
+    if (qobject_cast<TExtMemo*>(control) && Settings() && SettingOn(Settings()->SetSpecial->GTDMemoLimit))
         mask |= 1 << 11;
     SetBoxMenuMask(FBoxMenu, mask);
     FBoxMenu->setProperty("PopupComponent", QVariant::fromValue<QObject*>(control));
@@ -233,7 +229,7 @@ void TDocShowForm::CopyBox18To21() {
     TTransport* from = dcl->tzGR18;
     TTransport* to = dcl->tzGR21;
     to->Amount->Assign(from->Amount);
-    if (Settings() && boxMenuSettingOn(Settings()->SetSpecial->FillSmGraph))
+    if (Settings() && SettingOn(Settings()->SetSpecial->FillSmGraph))
         to->Descript->SetText(u"СМ.ГРАФУ 18"_s);
     else
         to->Descript->Assign(from->Descript);

@@ -33,10 +33,6 @@ QStringList commandResourceList(int first) {
     return lines;
 }
 
-bool commandSettingOn(TBoolean* item) {
-    return item && item->Value;
-}
-
 // The program's pictures of the toolbar's glyph names: the toolkit's standard ones where one fits;
 // a name without one leaves the button its caption.
 QIcon commandGlyph(const QString& name, const QStyle* style) {
@@ -102,13 +98,13 @@ int TDocShowForm::CommandVisibility(int tag) const {
             return CanConvertDocKind(kind) && dmAdmin().HasRight(arConvert) ? 1 : 0;
         case 15:
             return CanConvertDocKind(kind) && kind == 0 && Settings() &&
-                           commandSettingOn(Settings()->SetGlobal->UseKGTD) &&
+                           SettingOn(Settings()->SetGlobal->UseKGTD) &&
                            Settings()->IsCheckProgramAvailable()
                        ? 1
                        : 0;
         case 16:
         case 18:
-            return kind == 0 && Settings() && commandSettingOn(Settings()->SetGlobal->UseUK) &&
+            return kind == 0 && Settings() && SettingOn(Settings()->SetGlobal->UseUK) &&
                            AreCommSettingsComplete()
                        ? 1
                        : 0;

@@ -28,14 +28,6 @@ QString cardField(const QStringList& fields, int i) {
     return fields.value(i).left(11);
 }
 
-// The text set without telling anybody.
-void cardPut(TValue* value, const QString& text) {
-    const bool locked = value->Locked;
-    value->Locked = true;
-    value->SetText(text);
-    value->Locked = locked;
-}
-
 TSpravValue* cardBook(TGraphParent* parent, const QString& name, const QString& code, const QString& label,
                       const QString& table, const QString& caption) {
     auto* book = new TSpravValue(name, parent, {code, label}, true, false);
@@ -261,36 +253,36 @@ void TKaTRInternal::LoadBackRow(const TBackDataItem& row, TDclTypeDocument& decl
     auto* item = dynamic_cast<TAdditionList*>(declaration.Item(itemNumber));
     ArchNumber()->SetAsInteger(declaration.KeyValue()->GetAsInteger());
     TIDTS* id = IdTSData;
-    cardPut(id->IdTS, row.GetField(u"ID"_s));
-    cardPut(id->ModelTS, row.GetField(u"MODEL"_s));
+    id->IdTS->SetTextQuietly(row.GetField(u"ID"_s));
+    id->ModelTS->SetTextQuietly(row.GetField(u"MODEL"_s));
     const QString make = row.GetField(u"KODMRK"_s).trimmed();
     if (make.isEmpty()) {
         id->MarkaTS->Code()->SetText(u"990"_s);
         id->MarkaTS->NameValue()->SetText(row.GetField(u"MODEL"_s));
     } else {
         id->MarkaTS->Code()->SetText(make.rightJustified(3, u' '));
-        cardPut(id->MarkaTS->NameValue(), row.GetField(u"NAMEMRKCAR"_s));
+        id->MarkaTS->NameValue()->SetTextQuietly(row.GetField(u"NAMEMRKCAR"_s));
     }
     bool isYear = false;
     const int year = row.GetField(u"YEAR"_s).trimmed().toInt(&isYear);
     id->ProducerCod->SetAsInteger(isYear ? year : 0);
-    cardPut(id->NomDv, row.GetField(u"NDV"_s));
-    cardPut(id->NomKuz, row.GetField(u"NKUZ"_s));
-    cardPut(id->NomShas, row.GetField(u"NSH"_s));
-    cardPut(id->RabOb, row.GetField(u"OBEM"_s));
+    id->NomDv->SetTextQuietly(row.GetField(u"NDV"_s));
+    id->NomKuz->SetTextQuietly(row.GetField(u"NKUZ"_s));
+    id->NomShas->SetTextQuietly(row.GetField(u"NSH"_s));
+    id->RabOb->SetTextQuietly(row.GetField(u"OBEM"_s));
     id->StrVyv->Assign(declaration.tzGR15);
     if (item) {
-        cardPut(id->MakeOrgan->Name, item->Description()->FirmName()->GetText());
+        id->MakeOrgan->Name->SetTextQuietly(item->Description()->FirmName()->GetText());
         if (id->MakeOrgan->Country)
             id->MakeOrgan->Country->Assign(item->Country34());
         id->MaxWeightKG->SetAsFloat(item->Net()->GetAsFloat());
     }
-    cardPut(WResurs, row.GetField(u"PROBEG"_s));
-    cardPut(OtherTS->GTD, declaration.tzGR07->GetText());
-    cardPut(OtherTS->UdostVvoza, row.GetField(u"NUD"_s));
+    WResurs->SetTextQuietly(row.GetField(u"PROBEG"_s));
+    OtherTS->GTD->SetTextQuietly(declaration.tzGR07->GetText());
+    OtherTS->UdostVvoza->SetTextQuietly(row.GetField(u"NUD"_s));
     OtherTS->Nom_Tov->SetAsInteger(itemNumber);
     if (item)
-        cardPut(OtherTS->Kod_Tov, item->Good()->Code()->GetText());
+        OtherTS->Kod_Tov->SetTextQuietly(item->Good()->Code()->GetText());
     OwnerTS->Assign(declaration.IsImport() ? declaration.tzGR08 : declaration.tzGR02);
     for (TValue* value : {OwnerTS->LicN, OwnerTS->LicNK, OwnerTS->LicD, OwnerTS->LicNC, OwnerTS->StationCode,
                           OwnerTS->StationName})

@@ -69,23 +69,15 @@ void splitWriteCost(TLineSumma* box, const TCostLine& line, bool clearWhenZero) 
         box->SummaRub()->SetAsFloat(line.Amount * line.Rate);
 }
 
-// A value's text put without anybody being told of it.
-void splitPutQuietly(TValue* value, const QString& text) {
-    const bool locked = value->Locked;
-    value->Locked = true;
-    value->SetText(text);
-    value->Locked = locked;
-}
-
 TSplitUnit splitReadUnit(const TEdIzm* unit) {
     return {unit->Code()->GetText().left(3), unit->NameValue() ? unit->NameValue()->GetText() : QString(),
             unit->Amount()->GetAsFloat()};
 }
 
 void splitWriteUnit(TEdIzm* unit, const TSplitUnit& from) {
-    splitPutQuietly(unit->Code(), from.Code);
+    unit->Code()->SetTextQuietly(from.Code);
     if (unit->NameValue())
-        splitPutQuietly(unit->NameValue(), from.Name);
+        unit->NameValue()->SetTextQuietly(from.Name);
     unit->Amount()->SetAsFloat(from.Quantity);
 }
 
@@ -111,7 +103,7 @@ void TTovar::WriteToGoodsItem(TAdditionList& item, bool previousValue) const {
     item.Gross()->SetAsFloat(GrossWeight);
     item.Net()->SetAsFloat(NetWeight);
     item.Country34()->Code()->SetText(Country.Code);
-    splitPutQuietly(item.Country34()->NameValue(), Country.Name);
+    item.Country34()->NameValue()->SetTextQuietly(Country.Name);
     TGoodsDescription* d = item.Description();
     d->PlacesAmount()->SetAsInteger(Places);
     splitWriteUnit(d->AddEdIzm(), ExtraUnit);
@@ -406,7 +398,7 @@ void TCustomsCost::WriteToDeclaration(TDclTypeDocument& doc) {
     if (!Country.Code.trimmed().isEmpty()) {
         const bool different = Country.Code == kDifferentCountries;
         doc.tzGR16->Code()->SetText(different ? u"000"_s : Country.Code);
-        splitPutQuietly(doc.tzGR16->NameValue(), different ? kDifferentName : Country.Name);
+        doc.tzGR16->NameValue()->SetTextQuietly(different ? kDifferentName : Country.Name);
     }
     doc.tzGR20->CodeNum()->SetText(TermsCode);
     doc.tzGR20->CodeAlf()->SetText(TermsLetters);

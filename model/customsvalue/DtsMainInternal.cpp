@@ -676,12 +676,8 @@ void TDtsMainInternal::ConvertFromKind0(const TConvertRequest& request) {
             tzGR10b->Assign(source->tzGR54);
     } else if (auto* main = dynamic_cast<TDclMainInternal*>(source); main && main->tzGR50) {
         const auto quiet = [](TValue* value, const QString& text) {
-            if (!value)
-                return;
-            const bool locked = value->Locked;
-            value->Locked = true;
-            value->SetText(text);
-            value->Locked = locked;
+            if (value)
+                value->SetTextQuietly(text);
         };
         quiet(tzGR10b->Adress, main->tzGR50->Adress ? main->tzGR50->Adress->GetText() : QString());
         quiet(tzGR10b->Place, main->tzGR50->City ? main->tzGR50->City->GetText() : QString());

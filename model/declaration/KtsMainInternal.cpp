@@ -64,13 +64,6 @@ bool ktsNonNegative(const QString& text) {
     return ok && n >= 0 && !text.trimmed().isEmpty();
 }
 
-void ktsSetQuietly(TValue* value, const QString& text) {
-    const bool locked = value->Locked;
-    value->Locked = true;
-    value->SetText(text);
-    value->Locked = locked;
-}
-
 double ktsAmount(const TValue* value) {
     return value ? value->GetAsFloat() : 0;
 }
@@ -174,10 +167,10 @@ void TKtsMainInternal::SplitLicenceNumber() {
     const QString c = cut < 0 ? QString() : rest.mid(cut + 1);
     if (!ktsNonNegative(b))
         return;
-    ktsSetQuietly(firm->LicN, a);
-    ktsSetQuietly(firm->LicNK, b.trimmed());
+    firm->LicN->SetTextQuietly(a);
+    firm->LicNK->SetTextQuietly(b.trimmed());
     if (firm->LicNC && ktsNonNegative(c))
-        ktsSetQuietly(firm->LicNC, c.trimmed());
+        firm->LicNC->SetTextQuietly(c.trimmed());
 }
 
 void TKtsMainInternal::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) {
@@ -457,13 +450,13 @@ bool TKtsMainInternal::CalcItemPayments(QObject* form, TValute* usd, TValute* eu
                 continue;
             const bool oldHighlighted = line->OldSumma()->Highlight() != 0;
             if (PreviousMode) {
-                ktsSetQuietly(line->OldSumma(), line->Summa()->GetText());
+                line->OldSumma()->SetTextQuietly(line->Summa()->GetText());
                 if (kept >= 0)
-                    ktsSetQuietly(line->Summa(), QString::number(kept));
+                    line->Summa()->SetTextQuietly(QString::number(kept));
                 line->OldSumma()->SetHighlight(0);
                 line->Modify()->SetHighlight(1);
             } else if (kept >= 0) {
-                ktsSetQuietly(line->OldSumma(), QString::number(kept));
+                line->OldSumma()->SetTextQuietly(QString::number(kept));
             }
             // The document's first line is worked out in the national currency the caller gives.
             const bool nationalLine = k == 0;

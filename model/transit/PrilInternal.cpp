@@ -71,14 +71,6 @@ QStringList driverFields() {
     return fields;
 }
 
-// The text set without telling anybody: the INN pairing must not start another round of changes.
-void setSilently(TValue* value, const QString& text) {
-    const bool locked = value->Locked;
-    value->Locked = true;
-    value->SetText(text);
-    value->Locked = locked;
-}
-
 bool isBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
@@ -459,9 +451,9 @@ void TPrilInternal::ChildChanged(TGraphParent* changed) {
         const QString receiverInn = Receiver->Inn->GetText();
         const QString senderInn = sender->Inn->GetText();
         if (isBlank(receiverInn) && receiverInn != senderInn)
-            setSilently(Receiver->Inn, senderInn);
+            Receiver->Inn->SetTextQuietly(senderInn);
         else if (isBlank(senderInn) && senderInn != receiverInn)
-            setSilently(sender->Inn, receiverInn);
+            sender->Inn->SetTextQuietly(receiverInn);
         return;
     }
     if (state_ != dsIdle)

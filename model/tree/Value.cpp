@@ -129,6 +129,13 @@ void TValue::SetAsBoolean(bool on) {
     SetText(on ? u"T"_s : u"F"_s);
 }
 
+void TValue::SetTextQuietly(const QString& text) {
+    const bool locked = Locked;
+    Locked = true;
+    SetText(text);
+    Locked = locked;
+}
+
 void TValue::SetText(const QString& text) {
     previousText_ = text_;
     if (text == text_)

@@ -35,6 +35,8 @@ class TValue : public TGraphMain {
     virtual QString GetText() const;
     virtual void SetAsBoolean(bool on);
     virtual void SetText(const QString& text);
+    // The text set with the change recorded in Modified but nobody told.
+    void SetTextQuietly(const QString& text);
     virtual void LoadValue(int16_t workArea, int16_t descWorkArea, int mode, const QString& defaultText);
     virtual void DoChange();
 

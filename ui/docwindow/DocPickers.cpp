@@ -65,14 +65,6 @@ struct PickerSignalProbe : QObject {
     }
 };
 
-// A value set without telling its box or document, as a reference name is.
-void putTextUntold(TValue* value, const QString& text) {
-    const bool locked = value->Locked;
-    value->Locked = true;
-    value->SetText(text);
-    value->Locked = locked;
-}
-
 }  // namespace
 
 void BoxButtonClick(TDocShowForm& form, QObject* sender) {
@@ -125,7 +117,7 @@ void BoxButtonClick(TDocShowForm& form, QObject* sender) {
                            QString(), QString(), u"KOD"_s))
             return;
         if (line->Name && !(line->Name->GetModeCode() != 0 && !line->Name->IsEmpty())) {
-            putTextUntold(line->Name, name);
+            line->Name->SetTextQuietly(name);
             form.RebindNode(line->Name);
         }
     }

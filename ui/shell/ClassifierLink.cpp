@@ -77,14 +77,6 @@ void classifierMessage(const QString& text) {
     rtl::ask(rtl::DlgKind::Error, QString(), text, rtl::mbOK);
 }
 
-// Sets a value's text with nobody told of it.
-void putQuietly(TValue* value, const QString& text) {
-    const bool locked = value->Locked;
-    value->Locked = true;
-    value->SetText(text);
-    value->Locked = locked;
-}
-
 }  // namespace
 
 QByteArray EncodeClassifierRecord(const TClassifierRecord& record) {
@@ -300,11 +292,11 @@ void TClassifierLink::searchCodeInBook(bool codeOnly) {
         return;
     if (target_->GetText() != code) {
         if (nameValue_)
-            putQuietly(nameValue_, name);
+            nameValue_->SetTextQuietly(name);
         target_->SetText(code);
     }
     if (nameValue_ && nameValue_->GetText() != name) {
-        putQuietly(target_, code);
+        target_->SetTextQuietly(code);
         nameValue_->SetText(name);
     }
     auto* document = dynamic_cast<TArcDocument*>(target_->GetDocument());

@@ -5,8 +5,8 @@
 #include "model/declaration/DclMainInternal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
-#include "refdata/assortment/GoodInf.h"
 #include "refdata/assortment/MyGlobal.h"
+#include "ui/assortment/GoodInf.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/shell/ShellHooks.h"
 

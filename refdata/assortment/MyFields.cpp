@@ -2,7 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
-#include "ui/dialogs/AssortmentLines.h"
+#include "refdata/assortment/AssortmentLines.h"
 
 #include <cmath>
 

@@ -10,9 +10,8 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/DbfError.h"
-#include "ui/dialogs/AssortmentLines.h"
-#include "ui/dialogs/GetNumTov.h"
-#include "ui/dialogs/MPSaver.h"
+#include "refdata/assortment/AssortmentLines.h"
+#include "refdata/assortment/MPSaver.h"
 
 #include <QDateTime>
 
@@ -177,7 +176,8 @@ TMyGlobal::~TMyGlobal() {
 }
 
 std::function<int()>& TMyGlobal::AskGoodsNumber() {
-    static std::function<int()> ask = [] { return AskGoodsNumberInDialog(); };
+    // The program installs the goods number input at start.
+    static std::function<int()> ask;
     return ask;
 }
 

@@ -55,7 +55,8 @@ class TMyGlobal : public TMyGlobalValues {
     // The rest of the first line that begins with the field's name and ";"; empty when there is none.
     static QString ValueOf(const QString& field, const QStringList& lines);
 
-    // The goods number dialog (TfrmGetNumTov): the number given, or 0 when none was.
+    // The goods number dialog (TfrmGetNumTov), installed by the program: the number given, or 0 when none
+    // was.
     static std::function<int()>& AskGoodsNumber();
 
   private:

@@ -20,11 +20,11 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 // OrgBooks.h first: Pickers.h holds its books by a holder that needs their full types.
-#include "refdata/books/OrgBooks.h"
-#include "refdata/books/Pickers.h"
-#include "refdata/books/Sprav.h"
-#include "refdata/rates/frmGetVal.h"
 #include "ui/backside/BackSideHooks.h"
+#include "ui/books/OrgBooks.h"
+#include "ui/books/Pickers.h"
+#include "ui/books/Sprav.h"
+#include "ui/rates/frmGetVal.h"
 
 #include <QDate>
 #include <QLabel>

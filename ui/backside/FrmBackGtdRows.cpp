@@ -14,8 +14,8 @@
 #include "model/documents/ArcDocument.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
-#include "refdata/rates/RollUp.h"
 #include "ui/backside/BackSideHooks.h"
+#include "ui/rates/RollUp.h"
 
 #include <QApplication>
 #include <QCheckBox>

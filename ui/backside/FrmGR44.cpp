@@ -10,9 +10,9 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
-#include "refdata/books/Sprav.h"
-#include "refdata/rates/frmGetVal.h"
 #include "ui/backside/FrmBackGtd.h"
+#include "ui/books/Sprav.h"
+#include "ui/rates/frmGetVal.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -22,7 +22,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "refdata/books/Sprav.h"
+#include "ui/books/Sprav.h"
 #include "ui/docwindow/DocManager.h"
 #include "ui/docwindow/DocPickers.h"
 

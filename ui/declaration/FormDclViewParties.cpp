@@ -25,10 +25,10 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
-#include "refdata/books/Gr28Form.h"
-#include "refdata/books/OrgBooks.h"
-#include "refdata/books/PersonCards.h"
-#include "refdata/books/Pickers.h"
+#include "ui/books/Gr28Form.h"
+#include "ui/books/OrgBooks.h"
+#include "ui/books/PersonCards.h"
+#include "ui/books/Pickers.h"
 #include "ui/docwindow/DocPickers.h"
 
 #include <QAbstractButton>

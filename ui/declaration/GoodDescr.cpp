@@ -6,11 +6,11 @@
 #include "model/documents/ArcDocument.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
-#include "refdata/assortment/GoodInf.h"
+#include "refdata/assortment/AssortmentLines.h"
 #include "refdata/assortment/MyGlobal.h"
-#include "refdata/rates/RollUp.h"
-#include "ui/dialogs/AssortmentLines.h"
+#include "ui/assortment/GoodInf.h"
 #include "ui/dialogs/GetGood.h"
+#include "ui/rates/RollUp.h"
 
 #include <QApplication>
 #include <QCheckBox>

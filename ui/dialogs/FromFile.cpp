@@ -4,7 +4,7 @@
 #include "core/ui/frmErrorMessage.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/win/IniFile.h"
-#include "ui/dialogs/MPSaver.h"
+#include "refdata/assortment/MPSaver.h"
 
 #include <QAction>
 #include <QFile>

@@ -4,7 +4,7 @@
 // (load) or to be added to them (append).
 #pragma once
 
-#include "ui/dialogs/AssortmentLines.h"
+#include "refdata/assortment/AssortmentLines.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -10,11 +10,11 @@
 #include "model/documents/ValKurs.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/ModalDialog.h"
-#include "refdata/rates/frmGetVal.h"
 #include "ui/dialogs/PictureFields.h"
 #include "ui/dialogs/RaschetReport.h"
 #include "ui/dialogs/frmGood.h"
 #include "ui/kit/DeliveryTerms.h"
+#include "ui/rates/frmGetVal.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -14,12 +14,12 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "refdata/books/Pickers.h"
-#include "refdata/rates/RollUp.h"
-#include "refdata/rates/ValuteCalc.h"
+#include "ui/books/Pickers.h"
 #include "ui/docwindow/CommBar.h"
 #include "ui/docwindow/ElectronicCopy.h"
 #include "ui/payment/frmPltLink.h"
+#include "ui/rates/RollUp.h"
+#include "ui/rates/ValuteCalc.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QApplication>

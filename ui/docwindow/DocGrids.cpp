@@ -14,7 +14,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/DateEdit.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "refdata/books/Pickers.h"
+#include "ui/books/Pickers.h"
 #include "ui/docwindow/DocGrids.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "model/tree/Value.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "refdata/rates/RollUp.h"
+#include "ui/rates/RollUp.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -11,10 +11,10 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ModalDialog.h"
 #include "platform/win/CopyData.h"
 #include "platform/win/TextCodec.h"
-#include "platform/vcl/ModalDialog.h"
-#include "refdata/tariff/FastFind.h"
+#include "ui/tariff/FastFind.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

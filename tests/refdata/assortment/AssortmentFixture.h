@@ -7,9 +7,9 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"
+#include "refdata/assortment/AssortmentLines.h"
 #include "refdata/assortment/MyGlobal.h"
 #include "support/TempDir.h"
-#include "ui/dialogs/AssortmentLines.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,49 +1,16 @@
 #include "refdata/rates/RateTelegram.h"
 
-#include "BookFixture.h"
 #include "model/documents/RateDate.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/TextCodec.h"
-#include "refdata/rates/frmGetVal.h"
-#include "support/FormScript.h"
+#include "refdata/rates/TelegramFixture.h"
 
 #include <QFile>
-#include <QFileDialog>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace booktest;
-
-namespace {
-
-double archived(const QString& code, rtl::DateTime date) {
-    ValKurs().ClearCache();
-    const std::optional<TKurs> rate = ValKurs().GetKurs(code, date);
-    return rate ? rate->Rate : -1;
-}
-
-// The book a telegram is read against: the dollar, the euro and the mark under its later code.
-class Telegram : public BookFolder {
-  protected:
-    void SetUp() override {
-        BookFolder::SetUp();
-        makeBook(dir_.file("USERVAL.DBF"), {{u"840", u"ДОЛЛАР США"},
-                                            {u"978", u"ЕВРО"},
-                                            {u"276", u"НЕМЕЦКАЯ МАРКА"},
-                                            {u"000", u"РУБЛЬ ЗРН"}});
-    }
-    // A telegram file in the OEM code page.
-    QString write(const std::string& name, const QString& text) {
-        QFile f(QString::fromStdString(dir_.file(name)));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::fromStdString(win::fromQString(text, win::CodePage::Cp866)));
-        return QString::fromStdString(dir_.file(name));
-    }
-    rtl::DateTime import(const QString& file, rtl::DateTime minDate = 0) {
-        return ImportRateTelegram(file, StandardRateRules(), book(), minDate, true);
-    }
-};
-
-}  // namespace
+using telegramtest::Telegram;
+using telegramtest::archived;
 
 TEST(TelegramText, DateOfTheFirstLineWithAMonthNameOrADateWord) {
     struct Case {
@@ -220,33 +187,4 @@ TEST_F(Telegram, TheBookKeepsItsOrderAndStandsOnItsFirstRecord) {
     EXPECT_EQ(t->indexName(), u"KRNAIM"_s);
     EXPECT_EQ(t->FieldAsTrimString(u"KRNAIM"_s), u"ДОЛЛАР США"_s);
     EXPECT_FALSE(t->controlsDisabled());
-}
-
-TEST_F(Telegram, TheBookImportsTheChosenFilesInKeyOrderAndKeepsTheirFolder) {
-    write("ZAMV03.TXT", u"1 МАРТА 2004 ГОДА\r\n1 978 ЕВРО 1 35,5\r\n"_s);
-    const QString daily = write("VAL0103.TXT", u"1 МАРТА 2004 ГОДА\r\n1 978 ЕВРО 1 36,5\r\n"_s);
-    TfrmGetVal form;
-    EXPECT_EQ(form.ImportRateFiles({daily, QString::fromStdString(dir_.file("ZAMV03.TXT"))}),
-              day(2004, 3, 1));
-    // The daily file came last.
-    EXPECT_DOUBLE_EQ(archived(u"978"_s, day(2004, 3, 1)), 36.5);
-
-    form_script::FormScript user;
-    QStringList filters;
-    QString selected;
-    user.act([&](QDialog& d) {
-        auto* dialog = qobject_cast<QFileDialog*>(&d);
-        ASSERT_NE(dialog, nullptr);
-        filters = dialog->nameFilters();
-        selected = dialog->selectedNameFilter();
-        dialog->selectNameFilter(filters.last());
-        dialog->selectFile(daily);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-    });
-    EXPECT_EQ(form.ChooseRateFiles(), day(2004, 3, 1));
-    const QString month = rtl::formatDateTime(u"mm"_s, rtl::currentDate());
-    ASSERT_EQ(filters.size(), 4);
-    EXPECT_EQ(selected, filters[1]);
-    EXPECT_EQ(filters[1], u"Валюта за текущий месяц (VAL??"_s + month + u".txt ZAMV"_s + month + u".txt)"_s);
-    EXPECT_EQ(RealPath(form.RateFilesFolder), QString::fromStdString(dir_.path()) + u'/');
 }

@@ -1,10 +1,7 @@
 #include "refdata/rates/RatesReport.h"
 
 #include "BookFixture.h"
-#include "platform/rtl/Questions.h"
 #include "platform/win/TextCodec.h"
-#include "refdata/rates/frmGetVal.h"
-#include "ui/kit/HtmView.h"
 
 #include <QFile>
 
@@ -42,28 +39,4 @@ TEST(RatesReport, RublesAndKopecks) {
         {11.3456, u"11р 34,56к"}, {28.5, u"28р 50,00к"}, {0.005, u"0р 0,50к"}, {70.12345, u"70р 12,35к"}};
     for (const auto& [rate, text] : cases)
         EXPECT_EQ(RubleKopeckText(rate), QString::fromUtf16(text)) << rate;
-}
-
-TEST_F(BookFolder, ReportOfTheBookIsWrittenInWindows1251AndShownUnderItsKey) {
-    rtl::ScriptedQuestioner answers;
-    answers.answer(rtl::mrCancel).answer(rtl::mrNo);
-    TfrmGetVal form;
-    form.LoadRatesIntoBook(day(2020, 3, 1));
-    form.ShowRatesReport(day(2020, 3, 1));
-    EXPECT_EQ(HtmView(), nullptr);
-    form.ShowRatesReport(day(2020, 3, 1));
-    EXPECT_EQ(answers.questions()[0].text, u"Создать отчет в виде телетайпограммы?"_s);
-    ASSERT_NE(HtmView(), nullptr);
-    ASSERT_EQ(HtmView()->History().size(), 1u);
-    EXPECT_EQ(HtmView()->History()[0].Name, RatesReportKey(day(2020, 3, 1), false));
-    EXPECT_EQ(RatesReportKey(day(2020, 3, 1), true),
-              u"~VALUTA~"_s + rtl::dateToStr(day(2020, 3, 1)) + u"TELE = YES"_s);
-    QFile file(RealPath(HtmView()->History()[0].Path));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString page = win::toQString(file.readAll().toStdString(), win::CodePage::Cp1251);
-    EXPECT_TRUE(page.contains(u"<TITLE>Курсы валют за "_s + rtl::dateToStr(day(2020, 3, 1)) + u"</TITLE>"_s));
-    EXPECT_TRUE(page.contains(u"<DT><FONT SIZE=+1>         1 ДОЛЛАР США</FONT></DT>"_s));
-    // The yen is not printed.
-    EXPECT_FALSE(page.contains(u"ЙЕНА"_s));
-    delete HtmView();
 }

@@ -1,16 +1,16 @@
 #include "ui/backside/FrmBackGtd.h"
 
+#include "BackEditorTestSupport.h"
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
 #include "model/boxes/BackRowsTestSupport.h"
 #include "model/boxes/BackTableTestSupport.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "refdata/rates/BookFixture.h"
-#include "refdata/rates/frmGetVal.h"
+#include "support/FormScript.h"
 #include "support/TreeTestSupport.h"
 #include "ui/backside/FrmGR44.h"
-#include "support/FormScript.h"
-#include "BackEditorTestSupport.h"
+#include "ui/rates/frmGetVal.h"
 
 #include <QListWidget>
 #include <QPushButton>

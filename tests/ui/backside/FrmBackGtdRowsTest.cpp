@@ -1,15 +1,15 @@
 #include "ui/backside/FrmBackGtd.h"
 
+#include "BackEditorTestSupport.h"
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
 #include "core/ui/ApolloGrid.h"
-#include "BackEditorTestSupport.h"
 #include "model/tree/MemoValue.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "support/FormScript.h"
-#include "refdata/rates/RollUp.h"
 #include "ui/backside/BackRowsGrid.h"
 #include "ui/backside/BackSideHooks.h"
+#include "ui/rates/RollUp.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -5,9 +5,9 @@
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "refdata/books/Sprav.h"
 #include "support/FormScript.h"
 #include "support/TreeTestSupport.h"
+#include "ui/books/Sprav.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

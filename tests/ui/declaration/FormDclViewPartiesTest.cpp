@@ -14,11 +14,11 @@
 #include "model/declaration/InfoLine.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/Questions.h"
-#include "refdata/books/Gr28Form.h"
-#include "refdata/books/OrgBooks.h"
-#include "refdata/books/PersonCards.h"
-#include "refdata/books/Pickers.h"
 #include "support/FormScript.h"
+#include "ui/books/Gr28Form.h"
+#include "ui/books/OrgBooks.h"
+#include "ui/books/PersonCards.h"
+#include "ui/books/Pickers.h"
 #include "ui/declaration/DclParties.h"
 
 #include <QAbstractButton>

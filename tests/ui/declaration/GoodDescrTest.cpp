@@ -6,10 +6,10 @@
 #include "core/ui/LimitMemo.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ScriptedDialogs.h"
-#include "ui/declaration/GoodDescr.h"
-#include "refdata/assortment/GoodInf.h"
+#include "refdata/assortment/AssortmentLines.h"
 #include "refdata/assortment/MyGlobal.h"
-#include "ui/dialogs/AssortmentLines.h"
+#include "ui/assortment/GoodInf.h"
+#include "ui/declaration/GoodDescr.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // a folder that cannot be made, the caller's table left as it was, loading with NAME_NUM renumbered and
 // past a wholly blank line, and the window that lists, previews, deletes and hands back the copies.
 #include "ui/dialogs/FromFile.h"
-#include "ui/dialogs/MPSaver.h"
+#include "refdata/assortment/MPSaver.h"
 
 #include "core/base/ProgramPaths.h"
 #include "platform/vcl/ScriptedDialogs.h"

@@ -14,9 +14,9 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "refdata/rates/BookFixture.h"
-#include "refdata/rates/frmGetVal.h"
 #include "support/FormScript.h"
 #include "ui/docwindow/DocPickers.h"
+#include "ui/rates/frmGetVal.h"
 #include "ui/shell/BankForm.h"
 
 #include <QCalendarWidget>

@@ -5,10 +5,10 @@
 #include "DocWindowTestSupport.h"
 
 #include "core/ui/ApolloGrid.h"
-#include "refdata/books/BookScript.h"
-#include "refdata/books/BooksFixture.h"
-#include "refdata/books/Sprav.h"
 #include "support/FormScript.h"
+#include "ui/books/BookScript.h"
+#include "ui/books/BooksFixture.h"
+#include "ui/books/Sprav.h"
 
 #include <functional>
 

@@ -15,7 +15,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/MaskedEdit.h"
-#include "refdata/books/OrgBooks.h"
+#include "ui/books/OrgBooks.h"
 #include "ui/docwindow/DocPickers.h"
 
 #include <QCalendarWidget>

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -83,6 +84,38 @@ void BM_DeclarationWindowThrough100GoodsItems(benchmark::State& state) {
     CloseNsiTables();
 }
 BENCHMARK(BM_DeclarationWindowThrough100GoodsItems)->Unit(benchmark::kMillisecond);
+
+// The window made, a declaration bound, shown at 1280x800 and each of its three pages painted, as the
+// user first sees them: the pages' box frames, their titles and the captions of their boxes.
+void BM_DeclarationWindowShownAndEachPagePainted(benchmark::State& state) {
+    QTemporaryDir dir;
+    WorkDir = StoredFolder(dir.path());
+    DbfDir = WorkDir;
+    SharedFolderPath = WorkDir;
+    QObject owner;
+    CreateNsiBases(&owner);
+    CreateSettings();
+    makeBenchCurrencies(dir.path());
+    ValKurs().RateDate = rtl::currentDate();
+    TBenchAnswers answers;
+    for (auto _ : state) {
+        auto* dcl = new TDclMainInternal(0);
+        auto form = std::make_unique<TFormDclView>();
+        form->PrepareForm();
+        form->BindDocument(dcl);
+        dcl->BindControls(form.get());
+        dcl->BindCurrentItem(form.get());
+        form->resize(1280, 800);
+        form->show();
+        // The pages are painted without turning them, which would open the goods page's books.
+        for (int page = 0; page < form->FNotebook->count(); ++page)
+            benchmark::DoNotOptimize(form->FNotebook->widget(page)->grab());
+        form->FClosing = true;
+    }
+    DestroySettings();
+    CloseNsiTables();
+}
+BENCHMARK(BM_DeclarationWindowShownAndEachPagePainted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

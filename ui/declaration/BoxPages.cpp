@@ -1,5 +1,7 @@
 #include "ui/declaration/BoxPages.h"
 
+#include "ui/declaration/BoxFrame.h"
+
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
@@ -77,6 +79,27 @@ TBoxToken ParseBoxToken(QString text) {
         t.Tag = text.mid(hash + 1).toInt();
         text.truncate(hash);
     }
+    if (text == u"/")
+        t.Kind = u"line"_s;
+    else if (text == u")")
+        t.Kind = u"end"_s;
+    if (!t.Kind.isEmpty())
+        return t;
+    if (const qsizetype at = text.indexOf(u'@'); at >= 0) {
+        t.RolledInLines = text.mid(at + 1).toInt();
+        text.truncate(at);
+    }
+    if (text.endsWith(u'+')) {
+        t.Stretch = true;
+        text.chop(1);
+    }
+    if (const qsizetype star = text.indexOf(u'*'); star >= 0) {
+        QString size = text.mid(star + 1);
+        text.truncate(star);
+        const qsizetype x = size.indexOf(u'x');
+        t.Width = size.left(x).toInt();
+        t.Lines = x < 0 ? 0 : size.mid(x + 1).toInt();
+    }
     if (const qsizetype colon = text.indexOf(u':'); colon >= 0) {
         t.Kind = text.left(colon);
         text = text.mid(colon + 1);
@@ -103,7 +126,7 @@ QObject* TBoxPageBuilder::clickFilter() {
     return ownFilter_;
 }
 
-void TBoxPageBuilder::BuildPages(QStackedWidget* notebook, const TBoxPageRows* pages, size_t count) {
+QWidget* TBoxPageBuilder::makeControl(const TBoxToken& t, QWidget* container) {
     TDocShowForm* const form = form_;
     const TRun run = run_;
     const auto runSender = [run](const QString& h, QObject* s) {
@@ -111,6 +134,237 @@ void TBoxPageBuilder::BuildPages(QStackedWidget* notebook, const TBoxPageRows* p
         e.Sender = s;
         run(h, e);
     };
+    QWidget* w = nullptr;
+    if (t.Kind == u"label") {
+        auto* label = new TExtLabelVar(container);
+        label->SetBorder(true);
+        label->setMinimumSize(60, 20);
+        for (const auto& [event, handler] : t.Events) {
+            const QString h = handler;
+            names_.append(h);
+            if (event == u"Change")
+                label->OnChange = [run, h](TExtLabelVar* s, const QString& old, QString& now, bool& act) {
+                    TDclEvent e{s, &old, &now, &act, nullptr};
+                    run(h, e);
+                };
+            else if (event == u"Have")
+                label->OnHaveChanged = [runSender, h](TExtLabelVar* s) { runSender(h, s); };
+            else if (event == u"Valid")
+                label->OnValidate = [run, h](TExtLabelVar* s, bool& valid) {
+                    TDclEvent e{s, nullptr, nullptr, nullptr, &valid};
+                    run(h, e);
+                };
+            else if (event == u"Enter")
+                form->SetOnEnter(label, [runSender, h](QObject* s) { runSender(h, s); });
+        }
+        w = label;
+    } else if (t.Kind == u"memo") {
+        auto* memo = new TExtMemo(container);
+        memo->setMinimumSize(200, 48);
+        for (const auto& [event, handler] : t.Events) {
+            const QString h = handler;
+            names_.append(h);
+            if (event == u"Have")
+                memo->OnHaveChanged = [runSender, h](TExtMemo* s) { runSender(h, s); };
+            else if (event == u"Enter")
+                form->SetOnEnter(memo, [runSender, h](QObject* s) { runSender(h, s); });
+        }
+        w = memo;
+    } else if (t.Kind == u"grid") {
+        auto* g = new TDrawGrid(container);
+        g->setMinimumSize(300, 90);
+        w = g;
+    } else if (t.Kind == u"check") {
+        w = new QCheckBox(t.Caption, container);
+    } else if (t.Kind == u"combo") {
+        auto* combo = new QComboBox(container);
+        // Tag 0 makes it the window's goods combo.
+        vcl::setTag(combo, 0);
+        for (const auto& [event, handler] : t.Events) {
+            names_.append(handler);
+            if (event == u"Change")
+                form->FGoodsComboOnChange = [runSender, h = handler](QObject* s) { runSender(h, s); };
+        }
+        w = combo;
+    } else if (t.Kind == u"radio") {
+        w = new QRadioButton(t.Caption, container);
+    } else if (t.Kind == u"tabs") {
+        auto* made = new QTabWidget(container);
+        made->setMinimumHeight(80);
+        w = made;
+    } else if (t.Kind == u"updn") {
+        auto* spin = new QSpinBox(container);
+        if (!t.Click.isEmpty()) {
+            names_.append(t.Click);
+            QObject::connect(spin, &QSpinBox::valueChanged, form, [runSender, spin, h = t.Click] { runSender(h, spin); });
+        }
+        w = spin;
+    } else if (t.Kind == u"arrow" || t.Kind == u"button") {
+        auto* b = t.Kind == u"arrow" ? static_cast<QAbstractButton*>(new QToolButton(container))
+                                     : new QPushButton(t.Caption, container);
+        if (auto* tool = qobject_cast<QToolButton*>(b)) {
+            tool->setArrowType(Qt::DownArrow);
+            tool->setFixedSize(18, 18);
+        }
+        w = b;
+    } else if (t.Kind == u"lab") {
+        auto* label = new QLabel(t.Caption, container);
+        if (!t.Click.isEmpty())
+            label->installEventFilter(clickFilter());
+        w = label;
+    } else {
+        return nullptr;
+    }
+    w->setObjectName(t.Name);
+    vcl::setTag(w, t.Tag);
+    if (!t.Hint.isEmpty())
+        w->setToolTip(t.Hint);
+    if (!t.Click.isEmpty() && t.Kind != u"updn") {
+        names_.append(t.Click);
+        w->setProperty("DclClick", t.Click);
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            QObject::connect(b, &QAbstractButton::clicked, form, [runSender, b, h = t.Click] { runSender(h, b); });
+    }
+    // A picker button named after a value label is that label's add-button.
+    if (t.Kind == u"arrow")
+        if (auto* owner = form->findChild<TExtValueControl*>(u"dbe"_s + t.Name.mid(4)))
+            owner->SetAddButton(w);
+    return w;
+}
+
+namespace {
+
+bool isBackSideMemo(const QString& name) {
+    return name == u"dbeFV44DESC" || name == u"dbeFV44DESC_";
+}
+
+// The size a token asks for, in the window's characters and lines.
+void sizeControl(QWidget* w, const TBoxToken& t) {
+    const QFontMetrics metrics(w->font());
+    const int line = metrics.lineSpacing();
+    if (t.Width > 0) {
+        const int width = metrics.horizontalAdvance(QString(t.Width, u'0')) + 8;
+        if (t.Stretch)
+            w->setMinimumWidth(width);
+        else
+            w->setFixedWidth(width);
+    }
+    if (t.Lines > 0) {
+        const int header = qobject_cast<QTabWidget*>(w) ? metrics.height() + 12 : 0;
+        w->setMinimumHeight(line * t.Lines + 8 + header);
+        w->setMaximumHeight(line * t.Lines + 8 + header);
+    } else if (qobject_cast<TExtLabelVar*>(w)) {
+        w->setFixedHeight(std::max(20, metrics.height() + 6));
+    }
+}
+
+// The number of a box title: what stands before its first blank.
+QString boxNumberOf(const QString& title) {
+    return title.section(u' ', 0, 0);
+}
+
+}  // namespace
+
+void TBoxPageBuilder::buildStackedRow(QWidget* body, QVBoxLayout* column, const TBoxRow& row) {
+    auto* group = new QGroupBox(QString::fromUtf16(row.Box), body);
+    auto* grid = new QGridLayout(group);
+    QWidget* container = group;
+    QGridLayout* target = grid;
+    int cell = 0;
+    QTabWidget* tabs = nullptr;
+    for (const QString& text : QString::fromUtf16(row.Controls).split(u'|')) {
+        const TBoxToken t = ParseBoxToken(text);
+        if (t.Kind == u"pnl") {
+            auto* frame = new QFrame(container == group ? static_cast<QWidget*>(group) : container);
+            frame->setObjectName(t.Name);
+            frame->setFrameShape(QFrame::StyledPanel);
+            auto* inner = new QGridLayout(frame);
+            if (container == group)
+                grid->addWidget(frame, 100, 0, 1, 6);
+            else
+                target->addWidget(frame, 100 + cell, 0, 1, 6);
+            container = frame;
+            target = inner;
+            cell = 0;
+            continue;
+        }
+        QWidget* w = makeControl(t, container);
+        if (!w)
+            continue;
+        if (tabs && isBackSideMemo(t.Name)) {
+            tabs->addTab(w, t.Name == u"dbeFV44DESC" ? u"ЛИЦЕВАЯ"_s : u"ОБОРОТ"_s);
+            continue;
+        }
+        if (auto* made = qobject_cast<QTabWidget*>(w))
+            tabs = made;
+        target->addWidget(w, cell / 6, cell % 6);
+        ++cell;
+    }
+    column->addWidget(group);
+}
+
+void TBoxPageBuilder::buildFramedRow(QWidget* body, QGridLayout* grid, const TBoxRow& row) {
+    const QString title = QString::fromUtf16(row.Box);
+    const qsizetype blank = title.indexOf(u' ');
+    auto* box = new TBoxFrame(body, TBoxFrame::Mode::Box, boxNumberOf(title), blank < 0 ? QString() : title.mid(blank + 1));
+    const QStringList place = QString::fromUtf16(row.Place).split(u',');
+    grid->addWidget(box, place.value(0).toInt(), place.value(1).toInt(), place.value(2, u"1"_s).toInt(),
+                    place.value(3, u"1"_s).toInt());
+    QList<TBoxFrame*> frames{box};
+    QTabWidget* tabs = nullptr;
+    const auto closePanel = [&frames] {
+        TBoxFrame* closed = frames.takeLast();
+        if (closed->FrameMode() == TBoxFrame::Mode::Rolling)
+            closed->SetRolledInLines(closed->property("RolledInLines").toInt());
+    };
+    for (const QString& text : QString::fromUtf16(row.Controls).split(u'|')) {
+        const TBoxToken t = ParseBoxToken(text);
+        TBoxFrame* frame = frames.last();
+        if (t.Kind == u"line") {
+            frame->NewLine();
+            continue;
+        }
+        if (t.Kind == u"end") {
+            if (frames.size() > 1)
+                closePanel();
+            continue;
+        }
+        if (t.Kind == u"pnl" || t.Kind == u"roll" || t.Kind == u"over") {
+            const auto mode = t.Kind == u"roll"   ? TBoxFrame::Mode::Rolling
+                              : t.Kind == u"over" ? TBoxFrame::Mode::Overlay
+                                                  : TBoxFrame::Mode::Panel;
+            auto* panel = new TBoxFrame(frame, mode);
+            panel->setObjectName(t.Name);
+            panel->setProperty("RolledInLines", t.RolledInLines);
+            frame->AddPanel(panel);
+            frames.append(panel);
+            continue;
+        }
+        // A box without a title of its own takes a label of the window for it.
+        if (t.Kind == u"lab" && frame == box && title.isEmpty() && !box->property("TitleTaken").toBool()) {
+            auto* label = qobject_cast<QLabel*>(makeControl(t, box));
+            box->SetTitleLabel(label);
+            box->setProperty("TitleTaken", true);
+            continue;
+        }
+        QWidget* w = makeControl(t, frame);
+        if (!w)
+            continue;
+        sizeControl(w, t);
+        if (tabs && isBackSideMemo(t.Name)) {
+            tabs->addTab(w, t.Name == u"dbeFV44DESC" ? u"ЛИЦЕВАЯ"_s : u"ОБОРОТ"_s);
+            continue;
+        }
+        if (auto* made = qobject_cast<QTabWidget*>(w))
+            tabs = made;
+        const bool stretches = t.Stretch || (t.Width == 0 && t.Kind == u"label");
+        frame->AddItem(w, stretches ? 1 : 0);
+    }
+    while (frames.size() > 1)
+        closePanel();
+}
+
+void TBoxPageBuilder::BuildPages(QStackedWidget* notebook, const TBoxPageRows* pages, size_t count) {
     int pageNo = notebook->count();
     for (size_t p = 0; p < count; ++p) {
         const TBoxPageRows& page = pages[p];
@@ -120,140 +374,27 @@ void TBoxPageBuilder::BuildPages(QStackedWidget* notebook, const TBoxPageRows* p
         scroll->setProperty("PageTitle", QString::fromUtf16(page.Title));
         auto* body = new QWidget(scroll);
         body->setObjectName(u"pgPage"_s + QString::number(pageNo));
-        auto* column = new QVBoxLayout(body);
-        for (size_t r = 0; r < page.Count; ++r) {
-            auto* group = new QGroupBox(QString::fromUtf16(page.Rows[r].Box), body);
-            auto* grid = new QGridLayout(group);
-            QWidget* container = group;
-            QGridLayout* target = grid;
-            int cell = 0;
-            QTabWidget* tabs = nullptr;
-            const auto place = [&](QWidget* w) {
-                target->addWidget(w, cell / 6, cell % 6);
-                ++cell;
-            };
-            for (const QString& text : QString::fromUtf16(page.Rows[r].Controls).split(u'|')) {
-                const TBoxToken t = ParseBoxToken(text);
-                QWidget* w = nullptr;
-                if (t.Kind == u"pnl") {
-                    auto* frame = new QFrame(container == group ? static_cast<QWidget*>(group) : container);
-                    frame->setObjectName(t.Name);
-                    frame->setFrameShape(QFrame::StyledPanel);
-                    auto* inner = new QGridLayout(frame);
-                    if (container == group)
-                        grid->addWidget(frame, 100, 0, 1, 6);
-                    else
-                        target->addWidget(frame, 100 + cell, 0, 1, 6);
-                    container = frame;
-                    target = inner;
-                    cell = 0;
-                    continue;
-                }
-                if (t.Kind == u"label") {
-                    auto* label = new TExtLabelVar(container);
-                    label->SetBorder(true);
-                    label->setMinimumSize(60, 20);
-                    for (const auto& [event, handler] : t.Events) {
-                        const QString h = handler;
-                        names_.append(h);
-                        if (event == u"Change")
-                            label->OnChange = [run, h](TExtLabelVar* s, const QString& old, QString& now, bool& act) {
-                                TDclEvent e{s, &old, &now, &act, nullptr};
-                                run(h, e);
-                            };
-                        else if (event == u"Have")
-                            label->OnHaveChanged = [runSender, h](TExtLabelVar* s) { runSender(h, s); };
-                        else if (event == u"Valid")
-                            label->OnValidate = [run, h](TExtLabelVar* s, bool& valid) {
-                                TDclEvent e{s, nullptr, nullptr, nullptr, &valid};
-                                run(h, e);
-                            };
-                        else if (event == u"Enter")
-                            form->SetOnEnter(label, [runSender, h](QObject* s) { runSender(h, s); });
-                    }
-                    w = label;
-                } else if (t.Kind == u"memo") {
-                    auto* memo = new TExtMemo(container);
-                    memo->setMinimumSize(200, 48);
-                    for (const auto& [event, handler] : t.Events) {
-                        const QString h = handler;
-                        names_.append(h);
-                        if (event == u"Have")
-                            memo->OnHaveChanged = [runSender, h](TExtMemo* s) { runSender(h, s); };
-                        else if (event == u"Enter")
-                            form->SetOnEnter(memo, [runSender, h](QObject* s) { runSender(h, s); });
-                    }
-                    w = memo;
-                } else if (t.Kind == u"grid") {
-                    auto* g = new TDrawGrid(container);
-                    g->setMinimumSize(300, 90);
-                    w = g;
-                } else if (t.Kind == u"check") {
-                    w = new QCheckBox(t.Caption, container);
-                } else if (t.Kind == u"combo") {
-                    auto* combo = new QComboBox(container);
-                    // Tag 0 makes it the window's goods combo.
-                    vcl::setTag(combo, 0);
-                    for (const auto& [event, handler] : t.Events) {
-                        names_.append(handler);
-                        if (event == u"Change")
-                            form->FGoodsComboOnChange = [runSender, h = handler](QObject* s) { runSender(h, s); };
-                    }
-                    w = combo;
-                } else if (t.Kind == u"radio") {
-                    w = new QRadioButton(t.Caption, container);
-                } else if (t.Kind == u"tabs") {
-                    auto* made = new QTabWidget(container);
-                    made->setMinimumHeight(80);
-                    w = made;
-                } else if (t.Kind == u"updn") {
-                    auto* spin = new QSpinBox(container);
-                    if (!t.Click.isEmpty()) {
-                        names_.append(t.Click);
-                        QObject::connect(spin, &QSpinBox::valueChanged, form,
-                                         [runSender, spin, h = t.Click] { runSender(h, spin); });
-                    }
-                    w = spin;
-                } else if (t.Kind == u"arrow" || t.Kind == u"button") {
-                    auto* b = t.Kind == u"arrow" ? static_cast<QAbstractButton*>(new QToolButton(container))
-                                                 : new QPushButton(t.Caption, container);
-                    if (auto* tool = qobject_cast<QToolButton*>(b)) {
-                        tool->setArrowType(Qt::DownArrow);
-                        tool->setFixedSize(18, 18);
-                    }
-                    w = b;
-                } else {
-                    auto* label = new QLabel(t.Caption, container);
-                    if (!t.Click.isEmpty())
-                        label->installEventFilter(clickFilter());
-                    w = label;
-                }
-                w->setObjectName(t.Name);
-                vcl::setTag(w, t.Tag);
-                if (!t.Hint.isEmpty())
-                    w->setToolTip(t.Hint);
-                if (!t.Click.isEmpty() && t.Kind != u"updn") {
-                    names_.append(t.Click);
-                    w->setProperty("DclClick", t.Click);
-                    if (auto* b = qobject_cast<QAbstractButton*>(w))
-                        QObject::connect(b, &QAbstractButton::clicked, form,
-                                         [runSender, b, h = t.Click] { runSender(h, b); });
-                }
-                // A picker button named after a value label is that label's add-button.
-                if (t.Kind == u"arrow")
-                    if (auto* owner = form->findChild<TExtValueControl*>(u"dbe"_s + t.Name.mid(4)))
-                        owner->SetAddButton(w);
-                if (tabs && (t.Name == u"dbeFV44DESC" || t.Name == u"dbeFV44DESC_")) {
-                    tabs->addTab(w, t.Name == u"dbeFV44DESC" ? u"ЛИЦЕВАЯ"_s : u"ОБОРОТ"_s);
-                    continue;
-                }
-                if (auto* made = qobject_cast<QTabWidget*>(w))
-                    tabs = made;
-                place(w);
+        const bool framed = page.Count > 0 && page.Rows[0].Place;
+        if (framed) {
+            // The printed form's grid: 24 columns of one width, the boxes in their places.
+            auto* grid = new QGridLayout(body);
+            grid->setSpacing(2);
+            grid->setContentsMargins(2, 2, 2, 2);
+            int rows = 0;
+            for (size_t r = 0; r < page.Count; ++r) {
+                buildFramedRow(body, grid, page.Rows[r]);
+                const QStringList place = QString::fromUtf16(page.Rows[r].Place).split(u',');
+                rows = std::max(rows, place.value(0).toInt() + place.value(2, u"1"_s).toInt());
             }
-            column->addWidget(group);
+            for (int c = 0; c < 24; ++c)
+                grid->setColumnStretch(c, 1);
+            grid->setRowStretch(rows, 1);
+        } else {
+            auto* column = new QVBoxLayout(body);
+            for (size_t r = 0; r < page.Count; ++r)
+                buildStackedRow(body, column, page.Rows[r]);
+            column->addStretch(1);
         }
-        column->addStretch(1);
         scroll->setWidget(body);
         notebook->addWidget(scroll);
     }

@@ -1,8 +1,14 @@
 // Editor windows' pages and menus built from tables: one row a box, each control a token
-// "name[#tag][>click handler][!Event=handler...]['caption][~hint]" whose class follows from its name
-// ("dbe" value label, "abtn" picker button, "sbtn"/"btn"/"sb" button, "lab"/"L" label) or from a prefix
-// ("memo:", "grid:", "check:", "combo:", "radio:", "tabs:", "updn:", "pnl:" a panel the rest of the row
-// goes into). Every event runs a handler by name through the window's dispatcher.
+// "name[*size][#tag][>click handler][!Event=handler...]['caption][~hint]" whose class follows from its
+// name ("dbe" value label, "abtn" picker button, "sbtn"/"btn"/"sb" button, "lab"/"L" label) or from a
+// prefix ("memo:", "grid:", "check:", "combo:", "radio:", "tabs:", "updn:", "pnl:" a panel the rest of the
+// row goes into). Every event runs a handler by name through the window's dispatcher.
+// A page whose rows give their place ("row,column,rows,columns" on a grid of 24 columns) is laid out as the
+// printed form: each row a box frame with its number and title and its controls in lines ("/" starts a
+// new line, ")" closes the innermost panel). A size is a width in characters, with "x" and a height in
+// lines for memos and grids, and "+" lets the control take the line's spare width. Besides "pnl:",
+// "roll:name@n" is a panel that shows n lines until it rolls out, "over:" one that slides in over its
+// parent panel's lower lines.
 #pragma once
 
 #include <QList>
@@ -13,8 +19,11 @@
 #include <cstddef>
 #include <functional>
 
+class QGridLayout;
 class QMenuBar;
 class QObject;
+class QVBoxLayout;
+class QWidget;
 class QStackedWidget;
 class TDocShowForm;
 
@@ -32,6 +41,8 @@ using TDclHandler = std::function<void(const TDclEvent& event)>;
 struct TBoxRow {
     const char16_t* Box;
     const char16_t* Controls;
+    // "row,column,rows,columns" on the page's grid; none stacks the boxes in one column.
+    const char16_t* Place = nullptr;
 };
 struct TBoxPageRows {
     const char16_t* Title;
@@ -55,6 +66,12 @@ struct TBoxToken {
     QList<QPair<QString, QString>> Events;
     QString Caption;
     QString Hint;
+    // The size asked for: characters wide (0: the control's own), lines high, whether it stretches; and
+    // the lines a rolling panel shows.
+    int Width = 0;
+    int Lines = 0;
+    bool Stretch = false;
+    int RolledInLines = 0;
 };
 TBoxToken ParseBoxToken(QString text);
 
@@ -76,6 +93,11 @@ class TBoxPageBuilder {
 
   private:
     QObject* clickFilter();
+    // A control of the token in the container, its events connected; nullptr for a token that is no
+    // control (a panel, a line break).
+    QWidget* makeControl(const TBoxToken& t, QWidget* container);
+    void buildStackedRow(QWidget* body, QVBoxLayout* column, const TBoxRow& row);
+    void buildFramedRow(QWidget* body, QGridLayout* grid, const TBoxRow& row);
     TDocShowForm* form_;
     TRun run_;
     QStringList names_;

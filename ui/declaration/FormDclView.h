@@ -73,6 +73,7 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     void ShowCheckResult(const QString& text) override;
     bool InsertGoodsItem(int position, bool silent) override;
     void SetFillRulesCode(int code) override;
+    void BuildToolbar() override;
 
     TDclMainInternal* Declaration() const { return declaration_; }
     // The document's working back table (USERBACK), where its back-side rows live; none without a module.

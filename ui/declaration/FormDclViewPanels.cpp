@@ -38,7 +38,8 @@ bool panelInList(const QWidget* w, const QString& list) {
 bool panelScrolling(const QWidget* w) {
     if (!w)
         return true;
-    if (qobject_cast<const QAbstractScrollArea*>(w))
+    // A box that lays its panel out grows and shrinks with it by itself.
+    if (qobject_cast<const QAbstractScrollArea*>(w) || w->layout())
         return true;
     // The body of a scroll box lives in its viewport.
     const QWidget* viewport = w->parentWidget();

@@ -51,6 +51,9 @@ class DclWindowFixture : public goodstest::GoodsFormFixture {
     // window shown at 1280x800 and activated.
     void openWindow(const QString& direction = QStringLiteral("ИМ")) {
         openGoods(1, direction);
+        // The commands of every document window, as the window's factory adds them.
+        form->BuildMenuItems();
+        form->BuildToolbar();
         writeFieldList();
         ASSERT_TRUE(OpenFieldDescTable(*form->FFieldDescTable, 0));
         form->ReloadDocument(false);

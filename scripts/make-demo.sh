@@ -33,6 +33,7 @@ done
 
 mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER"
 find "$source_dir/data/demo" -maxdepth 1 -type f -exec cp -n {} "$demo/" \;
+find "$source_dir/data/demo/PRINTER" -maxdepth 1 -type f -exec cp -n {} "$demo/PRINTER/" \;
 
 # The demo's settings name its own folders as the program stores paths ("\" separators, a trailing
 # "\"), so that its first start asks for none. A folder the user set there already is kept.
@@ -81,9 +82,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Country and currency rows. A name the DOS code page cannot hold keeps its English form, unaccented.
-/usr/bin/python3 - "$iso" "$work" <<'PY'
-import csv, gettext, json, sys, unicodedata
-iso, out = sys.argv[1], sys.argv[2]
+/usr/bin/python3 - "$iso" "$work" "$tables" <<'PY'
+import csv, datetime, gettext, json, sys, unicodedata
+iso, out, tables = sys.argv[1], sys.argv[2], sys.argv[3]
 fixes = str.maketrans({"’": "'", "‘": "'", "“": '"', "”": '"', "–": "-", "—": "-", "\u00a0": " "})
 def russian(domain, name):
     try:
@@ -111,6 +112,17 @@ rows = [("000", "RUB", "РУБЛЬ ЗРН")] + sorted(
     (c["numeric"], c["alpha_3"], russian("iso_4217", c["name"]).upper()) for c in currencies if "numeric" in c)
 write(f"{out}/USERVAL.csv", ["KOD", "BUK", "KRNAIM", "KOM_RAT", "KURS_PREV", "KOEF", "PRINT", "IN_LIST"],
       [(k, b, n, "1", "1", "1", "Печатать", "T" if k in short_list else "F") for k, b, n in rows])
+# The rate archive: each currency's figures of the latest day in the demo's table, dated today and the six
+# days before, so that the start-up finds current rates.
+latest = {}
+with open(f"{tables}/VALUTA.csv", encoding="utf-8") as f:
+    for r in csv.DictReader(f):
+        if r["KOD"] not in latest or r["DATA"] > latest[r["KOD"]]["DATA"]:
+            latest[r["KOD"]] = r
+today = datetime.date.today()
+write(f"{out}/VALUTA.csv", ["KOD", "KOL", "OKURS", "DATA"],
+      [(r["KOD"], r["KOL"], r["OKURS"], (today - datetime.timedelta(days=d)).strftime("%Y%m%d"))
+       for r in sorted(latest.values(), key=lambda r: r["KOD"]) for d in range(6, -1, -1)])
 PY
 
 # A table is made in the scratch folder and moved in only when complete. A table already in the folder

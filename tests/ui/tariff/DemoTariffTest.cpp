@@ -185,12 +185,14 @@ TEST_F(DemoTariffTest, RatesOfDemoGoodsWithTheirSignsLimitsAndPlusRates) {
         EXPECT_EQ(item.HasLimit(), c.limit != 0);
         EXPECT_DOUBLE_EQ(item.LimitRate, c.limit);
         EXPECT_FALSE(item.LimitIsUpper);
-        if (c.limit != 0)
+        if (c.limit != 0) {
             EXPECT_EQ(item.LimitSign.Code, QString::fromLatin1(c.limitSign));
+        }
         EXPECT_EQ(item.HasPlus(), c.plus != 0);
         EXPECT_DOUBLE_EQ(item.PlusRate, c.plus);
-        if (c.plus != 0)
+        if (c.plus != 0) {
             EXPECT_EQ(item.PlusSign.Code, QString::fromLatin1(c.plusSign));
+        }
     }
     // Goods without excise get the base rate of it.
     EXPECT_FALSE(hasRow(*importRates(u"090121000"_s), rkExcise));
@@ -259,8 +261,9 @@ TEST_F(DemoTariffTest, SignsUnitsAndPaymentKindsTheBooksNameAreThere) {
     TSouz* classifier = OpenNsiTable(NsiClassifier, false);
     for (classifier->first(); !classifier->eof(); classifier->next()) {
         const QString unit = classifier->FieldAsTrimString(u"ED"_s).trimmed();
-        if (!unit.isEmpty() && unit != u"000"_s)
+        if (!unit.isEmpty() && unit != u"000"_s) {
             EXPECT_FALSE(UnitShortName(*units, unit).isEmpty()) << unit.toStdString();
+        }
     }
     // The payment codes of box 47 and B fall into their payment kinds, and find their budget classes.
     const struct {

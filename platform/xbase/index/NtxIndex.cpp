@@ -353,35 +353,37 @@ size_t NtxIndex::firstNotBelow(const NtxNode& n, std::string_view key, uint32_t 
 }
 
 std::optional<KeyEntry> NtxIndex::firstWhere(const EntryTest& test) {
-    ReadScope scope(*this);
-    std::optional<KeyEntry> best;
-    uint32_t page = root_;
-    for (int depth = 0; page != 0; ++depth) {
-        if (depth > kMaxDepth)
-            damaged(def_.name, "дерево зациклено");
-        const NtxNode& n = node(page);
-        const size_t i = firstPassing(n, test);
-        if (i < n.size())
-            best = entryAt(n, i);
-        page = n.children[i];
-    }
-    return best;
+    return walk([&] {
+        std::optional<KeyEntry> best;
+        uint32_t page = root_;
+        for (int depth = 0; page != 0; ++depth) {
+            if (depth > kMaxDepth)
+                damaged(def_.name, "дерево зациклено");
+            const NtxNode& n = node(page);
+            const size_t i = firstPassing(n, test);
+            if (i < n.size())
+                best = entryAt(n, i);
+            page = n.children[i];
+        }
+        return best;
+    });
 }
 
 std::optional<KeyEntry> NtxIndex::lastWhereNot(const EntryTest& test) {
-    ReadScope scope(*this);
-    std::optional<KeyEntry> best;
-    uint32_t page = root_;
-    for (int depth = 0; page != 0; ++depth) {
-        if (depth > kMaxDepth)
-            damaged(def_.name, "дерево зациклено");
-        const NtxNode& n = node(page);
-        const size_t i = firstPassing(n, test);
-        if (i > 0)
-            best = entryAt(n, i - 1);
-        page = n.children[i];
-    }
-    return best;
+    return walk([&] {
+        std::optional<KeyEntry> best;
+        uint32_t page = root_;
+        for (int depth = 0; page != 0; ++depth) {
+            if (depth > kMaxDepth)
+                damaged(def_.name, "дерево зациклено");
+            const NtxNode& n = node(page);
+            const size_t i = firstPassing(n, test);
+            if (i > 0)
+                best = entryAt(n, i - 1);
+            page = n.children[i];
+        }
+        return best;
+    });
 }
 
 bool NtxIndex::insertEntry(std::string_view key, uint32_t rec) {

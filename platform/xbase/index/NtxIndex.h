@@ -9,11 +9,11 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/xbase/index/IndexFile.h"
 #include "platform/xbase/index/IndexTag.h"
+#include "platform/xbase/index/PageCache.h"
 
 namespace xbase {
 
@@ -110,7 +110,7 @@ class NtxIndex final : public IndexFile, public IndexTag {
     bool layoutKnown_ = false;
     uint64_t endOfFile_ = 0;
 
-    std::unordered_map<uint32_t, NtxNode> nodes_;
+    PageCache<NtxNode, kNtxPageSize> nodes_;
     std::set<uint32_t> dirty_;
     std::map<uint32_t, uint32_t> freed_;  // page -> next free page
     std::map<uint32_t, std::string> built_;

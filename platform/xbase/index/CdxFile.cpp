@@ -185,7 +185,7 @@ void CdxFile::readFileHeader() {
 
 std::string CdxFile::readChangeToken() {
     char token[8] = {};
-    readSome(4, token, sizeof token);
+    readToken(4, token, sizeof token);
     return std::string(token, sizeof token);
 }
 

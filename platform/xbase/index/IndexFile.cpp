@@ -43,9 +43,12 @@ IndexFile::IndexFile(std::string path, IndexOpenMode mode, uint64_t lockOffset, 
         errno = err;
         fail(IndexError::Kind::Io, {}, "не удаётся открыть файл: " + errnoText());
     }
+    if (sharedUse())
+        view_.attach(fd_);
 }
 
 IndexFile::~IndexFile() {
+    view_.detach();
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -71,6 +74,12 @@ size_t IndexFile::readSome(uint64_t offset, void* buffer, size_t n) {
         done += static_cast<size_t>(got);
     }
     return done;
+}
+
+size_t IndexFile::readToken(uint64_t offset, void* buffer, size_t n) {
+    if (view_.read(offset, buffer, n))
+        return n;
+    return readSome(offset, buffer, n);
 }
 
 void IndexFile::readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "platform/xbase/dbf/FileView.h"
 #include "platform/xbase/index/IndexError.h"
 
 namespace xbase {
@@ -81,6 +82,9 @@ class IndexFile {
     void readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag);
     // Reads what there is (for headers of files being checked); returns the count read.
     size_t readSome(uint64_t offset, void* buffer, size_t n);
+    // Reads the change token's bytes, in shared use on a local disk from a view of the file, which a walk
+    // looks at without a system call.
+    size_t readToken(uint64_t offset, void* buffer, size_t n);
     void writeAll(uint64_t offset, const void* buffer, size_t n);
     // Pages by offset; adjacent ones go out in one write.
     void writePages(const std::map<uint32_t, std::string>& pages);
@@ -136,6 +140,7 @@ class IndexFile {
     IndexOpenMode mode_;
     uint64_t lockOffset_;
     int fd_ = -1;
+    FileView view_;
     int depth_ = 0;
     bool writing_ = false;
     bool locked_ = false;    // the outermost scope holds the index lock

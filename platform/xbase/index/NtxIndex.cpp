@@ -142,7 +142,7 @@ void NtxIndex::writeHeader(unsigned char* h) const {
 
 std::string NtxIndex::readChangeToken() {
     char token[12] = {};
-    readSome(0, token, sizeof token);
+    readToken(0, token, sizeof token);
     return std::string(token, sizeof token);
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -43,7 +44,7 @@ size_t pageRounded(size_t n) {
 // A read of a page the file no longer reaches raises SIGBUS. While a view copies, the handler takes the
 // copy back to where it began, which then fails; any other SIGBUS goes on to the handler there was
 // before, or ends the process as it would have.
-thread_local sigjmp_buf* tCopying = nullptr;
+thread_local sigjmp_buf* volatile tCopying = nullptr;
 struct sigaction gPrevious {};
 
 void onBusError(int signal, siginfo_t* info, void* context) {
@@ -85,7 +86,10 @@ bool guardedCopy(void* dst, const char* src, size_t n) {
     if (sigsetjmp(start, 0) != 0)
         return false;
     tCopying = &start;
+    // The copy stays between the two marks, where the handler knows it.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(dst, src, n);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     tCopying = nullptr;
     return true;
 }

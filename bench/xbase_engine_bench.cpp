@@ -20,7 +20,9 @@
 //    them in shared mode;
 //  - in shared mode a seek re-reads only what another program may have changed: with nobody else writing
 //    that is the index's change counter and the record, never a tree page, so a seek reads less than one
-//    512-byte index page (bytes read as /proc/self/io counts them).
+//    512-byte index page by read calls (as /proc/self/io counts them; on a local disk the counter and the
+//    record are read from a view of the files' pages, which it does not count: what it shows are the tree
+//    pages a pass reads once).
 // The browses' ratios are shown without a goal: a step in the map is a pointer move, a step in the engine
 // a record read.
 #include <benchmark/benchmark.h>

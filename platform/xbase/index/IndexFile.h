@@ -56,7 +56,7 @@ class IndexFile {
     };
 
     // Runs a call that only reads the tree. In shared use it first reads the change token without the
-    // lock: when it is the one seen last, the pages held are the file's as it is now (a writer moves the
+    // lock (see readToken): when it is the one seen last, the pages held are the file's as it is now (a writer moves the
     // token once its pages are written), so the call uses them without the lock, and takes the lock only
     // when it must read a page, checking the token again under it. A token that moved in between means
     // the pages used so far may be from before another user's change: the call runs again from the

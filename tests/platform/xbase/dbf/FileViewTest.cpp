@@ -70,8 +70,9 @@ TEST_F(FileViewTest, FileCutShortUnderTheView_GivesAFailedReadNotAStoppedProcess
     EXPECT_EQ(viewed(0, 4), "back");
 }
 
+// Ended by the signal, or by the sanitizer that had the handler before.
 TEST_F(FileViewTest, BusErrorOutsideAViewsRead_StillEndsTheProcess) {
-    EXPECT_EXIT(std::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+    EXPECT_DEATH(std::raise(SIGBUS), "");
 }
 
 }  // namespace

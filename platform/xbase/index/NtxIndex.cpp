@@ -351,7 +351,7 @@ size_t NtxIndex::firstNotBelow(const NtxNode& n, std::string_view key, uint32_t 
     return lo;
 }
 
-std::optional<KeyEntry> NtxIndex::firstWhere(const EntryTest& test) {
+std::optional<KeyEntry> NtxIndex::descend(const EntryTest& test, bool passing) {
     return walk([&] {
         std::optional<KeyEntry> best;
         uint32_t page = root_;
@@ -360,29 +360,20 @@ std::optional<KeyEntry> NtxIndex::firstWhere(const EntryTest& test) {
                 damaged(def_.name, "дерево зациклено");
             const NtxNode& n = node(page);
             const size_t i = firstPassing(n, test);
-            if (i < n.size())
-                best = entryAt(n, i);
+            if (passing ? i < n.size() : i > 0)
+                best = entryAt(n, passing ? i : i - 1);
             page = n.children[i];
         }
         return best;
     });
 }
 
+std::optional<KeyEntry> NtxIndex::firstWhere(const EntryTest& test) {
+    return descend(test, true);
+}
+
 std::optional<KeyEntry> NtxIndex::lastWhereNot(const EntryTest& test) {
-    return walk([&] {
-        std::optional<KeyEntry> best;
-        uint32_t page = root_;
-        for (int depth = 0; page != 0; ++depth) {
-            if (depth > kMaxDepth)
-                damaged(def_.name, "дерево зациклено");
-            const NtxNode& n = node(page);
-            const size_t i = firstPassing(n, test);
-            if (i > 0)
-                best = entryAt(n, i - 1);
-            page = n.children[i];
-        }
-        return best;
-    });
+    return descend(test, false);
 }
 
 bool NtxIndex::insertEntry(std::string_view key, uint32_t rec) {

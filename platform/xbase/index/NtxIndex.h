@@ -68,6 +68,9 @@ class NtxIndex final : public IndexFile, public IndexTag {
         size_t index;
     };
     NtxIndex(const std::string& path, IndexOpenMode mode, bool create);
+    // From the root down: the first entry in file order that passes the test (passing), or the last one
+    // that does not; interior entries are entries too, so it may lie on any level.
+    std::optional<KeyEntry> descend(const EntryTest& test, bool passing);
 
     std::string readChangeToken() override;
     void dropCaches() override;

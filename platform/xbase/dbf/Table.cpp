@@ -304,10 +304,10 @@ void Table::load(uint32_t recNo, char* dst, ReadMode mode) {
         std::memcpy(dst, window_.data() + size_t(recNo - windowFirst_) * len, len);
     } else if (mode != ReadMode::Cached || mode_ != OpenMode::Exclusive || !loadFromCache(recNo, dst)) {
         const uint64_t offset = layout_.headerLength + uint64_t(recNo - 1) * len;
-        // Through the view, bytes past the end of a file another program cut short read as zeros: a
-        // record without its flag is read from the file, which says what is there.
-        const bool viewed = view_.read(offset, dst, len) && (dst[0] == static_cast<char>(kRecordLive) ||
-                                                             dst[0] == static_cast<char>(kRecordDeleted));
+        // Through the view, bytes past the end of a file another program cut short read as zeros, so a
+        // record whose last byte is not zero lies whole in the file; one whose last byte is zero (as
+        // binary fields may have it) is read from the file, which says whether it is all there.
+        const bool viewed = view_.read(offset, dst, len) && dst[len - 1] != 0;
         if (!viewed && readFile(file_, offset, dst, len) < len)
             fail(kErrCorrupt, "запись " + std::to_string(recNo) + " за концом файла");
         decryptInPlace(recNo, dst);

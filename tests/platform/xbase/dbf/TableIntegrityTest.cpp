@@ -189,9 +189,9 @@ TEST(TableIntegrity, TableCutShortByAnotherProgramWhileOpen_GivesClearErrorsForT
         auto t = Table::open(path, mode, TableKind::Fox);
         for (uint32_t r = 1; r <= 200; ++r)
             t->goTo(r, ReadMode::Fresh);
-        std::filesystem::resize_file(path, t->headerLength() + 3 * t->recordLength());
-        // Record 5 still shares a page with the records left, record 150 does not.
-        for (uint32_t r : {5u, 150u}) {
+        std::filesystem::resize_file(path, t->headerLength() + 3 * t->recordLength() + 10);
+        // Record 4 is cut in two, record 5 still shares a page with the records left, record 150 does not.
+        for (uint32_t r : {4u, 5u, 150u}) {
             try {
                 t->goTo(r, ReadMode::Fresh);
                 ADD_FAILURE() << "record " << r << " read";

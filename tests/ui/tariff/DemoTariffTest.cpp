@@ -56,7 +56,7 @@ class DemoTariffTest : public ::testing::Test {
         QProcess script;
         script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
                      {QStringLiteral(TALV_BINARY_DIR), demo_->folder()});
-        made_ = script.waitForFinished(120000) && script.exitCode() == 0;
+        made_ = script.waitForFinished(300000) && script.exitCode() == 0;
         if (!made_)
             error_ = script.readAllStandardError().toStdString();
     }

@@ -317,4 +317,12 @@ void InstallDocumentWindowHooks(TShellHooks& hooks) {
         return OpenDocumentWindow(request, source);
     };
     hooks.FindDocumentWindow = [](int kind) -> QWidget* { return FindDocumentWindow(kind); };
+    // The run's end closes the windows one by one, each with its own close protocol (its save question
+    // included), which may refuse. An entry whose window is gone already only holds the end up: it goes.
+    hooks.CloseDocumentWindow = [](int kind) {
+        if (TDocShowForm* window = FindDocumentWindow(kind))
+            window->close();
+        else
+            ReleaseShownDocument(kind);
+    };
 }

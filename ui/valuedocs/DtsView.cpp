@@ -683,6 +683,7 @@ void TDtsView::recalcSection(int section, QObject* sender) {
                 break;
             }
         item->tzGRB->RecalcTotal();
+        item->tzGRB->tzGR17Sum_B->BindControls(this);
         item->tzGRB->TotalRub->BindControls(this);
     } else {
         item->tzGRV->RecalcTotal();

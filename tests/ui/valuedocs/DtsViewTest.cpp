@@ -535,6 +535,19 @@ TEST_F(DtsViewTest, Box23FollowsTheSectionsAndAZeroContractRateIsNamed) {
     EXPECT_TRUE(item->tzGR23->SummaRub()->GetText().trimmed().isEmpty());
 }
 
+TEST_F(DtsViewTest, ASectionBEditShowsTheNewBox17Total) {
+    open(21);
+    TDts1Addition* item = goods(1);
+    item->tzGRA->tzGR11a->Valuta()->Kurs()->SetAsFloat(70);
+    item->tzGRB->tzGR17a_B()->SummaRub()->SetAsFloat(1.005);
+    item->tzGRB->tzGR17b_B()->SummaRub()->SetAsFloat(1.005);
+    form->RunHandler(u"dbeFS13AHaveChanged"_s, child(u"dbeFS17A"_s));
+    auto* shown = child<TExtLabelVar>(u"dbeFS17Sum"_s);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(item->tzGRB->tzGR17Sum_B->GetAsFloat(), 2.02);
+    EXPECT_DOUBLE_EQ(shown->TextValue().trimmed().toDouble(), 2.02) << shown->TextValue().toStdString();
+}
+
 TEST_F(DtsViewTest, AZeroBox42RateSkipsTheItemAndNamesIt) {
     open(21);
     TDclMainInternal* dcl = makeDeclaration(47);

@@ -4,6 +4,7 @@
 #include "CostSplitCommand.h"
 #include "ProgramForms.h"
 #include "core/base/ProgramPaths.h"
+#include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
 #include "core/settings/SetGroupsHooks.h"
 #include "core/startup/Startup.h"
@@ -12,20 +13,26 @@
 #include "model/accompanying/VehicleCard.h"
 #include "model/boxes/GoodsBuilder.h"
 #include "model/declaration/DeclarationVariants.h"
+#include "model/declaration/NationalCurrency.h"
 #include "model/documents/ValKursRateStore.h"
 #include "model/payment/PlatMainInternal.h"
 #include "model/transit/TransitDocuments.h"
+#include "model/tree/GraphTable.h"
+#include "model/tree/Value.h"
 #include "refdata/assortment/MyGlobal.h"
 #include "ui/accompanying/frmNewSetOpis.h"
 #include "ui/books/BookServices.h"
 #include "ui/declaration/FormDclView.h"
 #include "ui/dialogs/GetMonths.h"
 #include "ui/dialogs/GetNumTov.h"
+#include "ui/dialogs/frmGood.h"
+#include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/rates/RollUp.h"
 #include "ui/rates/ValuteCalc.h"
 #include "ui/rates/frmGetVal.h"
+#include "ui/shell/ClassifierLink.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/ShellHooks.h"
@@ -65,6 +72,36 @@ TGoodsBuilderWindow& goodsBuilder() {
     return builder;
 }
 
+// The goods dialog's commodity code comes from the main window's classifier link.
+void installCommodityCodeChooser() {
+    SetCommodityCodeChooser([](bool, QWidget*, const QString& code, const QString& codeAdd, TCommodityCodeTaken taken) {
+        TMainFormTalvir* main = ProgramMainWindow();
+        if (!main || !main->Classifier())
+            return;
+        // The choice writes into values; these two live until it has answered.
+        auto codeValue = std::make_shared<TValue>(QStringLiteral("Code"), nullptr, QStringList{});
+        auto addValue = std::make_shared<TValue>(QStringLiteral("CodeAdd"), nullptr, QStringList{});
+        codeValue->SetText(code);
+        addValue->SetText(codeAdd);
+        main->Classifier()->SelectCommodityCodeFor(
+            codeValue.get(), [codeValue, addValue, taken] { taken(codeValue->GetText(), addValue->GetText()); },
+            addValue.get());
+    });
+}
+
+// While the goods-assortment store collects a document's rows, the tables of the document read them
+// under the store's archive number.
+void installAssortmentLoadingNumber() {
+    SetAssortmentLoadingNumber([]() -> std::optional<int> {
+        const TMyGlobalValues& store = MyGlobal();
+        if (!store.Collecting)
+            return std::nullopt;
+        bool ok = false;
+        const int number = store.ArchiveCode.trimmed().toInt(&ok);
+        return ok ? std::optional<int>(number) : std::nullopt;
+    });
+}
+
 }  // namespace
 
 void InstallProgram() {
@@ -97,6 +134,10 @@ void InstallProgram() {
     // The "Сервис" menu's commands over the declaration open in its window.
     InstallAssortmentCommand();
     InstallCostSplitCommand();
+    // A goods item's price takes the national currency in a cargo declaration.
+    InstallNationalCurrencyHooks();
+    installCommodityCodeChooser();
+    installAssortmentLoadingNumber();
 }
 
 int RunProgram(const QStringList& arguments) {

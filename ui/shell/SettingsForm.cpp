@@ -886,6 +886,10 @@ void SetOpisSettingsWindow(TOpisSettingsWindow window) {
     opisSettingsWindow() = std::move(window);
 }
 
+bool OpisSettingsWindowInstalled() {
+    return bool(opisSettingsWindow());
+}
+
 bool EditOpisSettings() {
     if (!opisSettingsWindow() || !Settings())
         return false;

@@ -5,6 +5,7 @@
 #include "model/tree/Value.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/shell/DocumentOpening.h"
 
@@ -80,21 +81,23 @@ TEST(ProgramExit, YesToTheExitQuestionEndsTheRunOnEveryRoad) {
         QPointer<TDocShowForm> window;
         bool changed = false;
         const int code = folders.run([&](TMainFormTalvir& main) {
-            if (c.declaration) {
+            if (c.declaration)
                 window = openCargoDeclaration(main);
-                if (!window)
-                    return;
-                if (c.modified) {
-                    // The user clicks box 48 and types into it.
-                    auto* box = window->findChild<QWidget*>(QStringLiteral("dbeFV48"));
-                    ASSERT_NE(box, nullptr) << what;
+            if (window && c.modified) {
+                // The user clicks box 48 of the window, once it is the active one, and types into it.
+                window->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << what;
+                auto* box = window->findChild<QWidget*>(QStringLiteral("dbeFV48"));
+                EXPECT_NE(box, nullptr) << what;
+                if (box)
                     QTest::mouseClick(box, Qt::LeftButton);
-                    QWidget* editor = QApplication::focusWidget();
-                    ASSERT_NE(editor, nullptr) << what;
+                QWidget* editor = window->FEditor;
+                EXPECT_TRUE(editor && editor->isVisible()) << what;
+                if (editor) {
                     QTest::keyClicks(editor, QStringLiteral("30"));
                     QTest::keyClick(editor, Qt::Key_Return);
-                    changed = window->CurrentDocument() && window->CurrentDocument()->Modified();
                 }
+                changed = window->CurrentDocument() && window->CurrentDocument()->Modified();
             }
             if (QByteArray(c.road) == "menu")
                 main.Item(QStringLiteral("mnuExit"))->trigger();

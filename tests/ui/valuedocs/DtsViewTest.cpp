@@ -31,6 +31,7 @@
 #include "support/FormScript.h"
 #include "support/TreeTestSupport.h"
 #include "ui/books/OrgBooks.h"
+#include "ui/declaration/DclHandlers.h"
 #include "ui/books/Pickers.h"
 #include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocFormStandIn.h"
@@ -78,10 +79,14 @@ class DtsViewTest : public valuedocstest::WindowTest {
     T* child(const QString& name) const {
         return form->findChild<T*>(name);
     }
+    // Every handler records its name when it runs in place of what it does; each name must have one that
+    // the window's own install code registered.
     QStringList recordHandlers() {
         QStringList* log = &calls;
-        for (const QString& name : form->HandlerNames())
+        for (const QString& name : form->HandlerNames()) {
+            EXPECT_TRUE(HasDclHandler(form->Handlers, name)) << name.toStdString() << " reaches no handler";
             form->Handlers[name] = [log, name](const TDclEvent&) { log->append(name); };
+        }
         return form->HandlerNames();
     }
     // A new goods item through the combo's last entry.

@@ -1,5 +1,7 @@
 // The "Сервис" menu's goods assortment: the editor over the current goods item of the cargo declaration
 // open in its editor window, saved into the working back table when the editor was saved.
+#include "AssortmentCommand.h"
+
 #include "model/boxes/GoodData.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"
@@ -40,11 +42,10 @@ void editCurrentAssortment() {
         holder.SaveItems(docCode, goodsNum, editor.AssortmentChanged, editor.WidthsChanged);
 }
 
-const bool kAssortmentCommandRegistered = [] {
+}  // namespace
+
+void InstallAssortmentCommand() {
     // The holder is there from the start, so the main window hands its folders to it when it is made.
     ProgramMyGlobal();
     ShellHooks().Commands.insert(QStringLiteral("mnuAssortmentClick"), [](QObject*) { editCurrentAssortment(); });
-    return true;
-}();
-
-}  // namespace
+}

@@ -12,6 +12,7 @@
 #include "model/boxes/Rejim.h"
 #include "model/boxes/Uslov.h"
 #include "model/declaration/AdditionList.h"
+#include "model/declaration/Bank.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/boxes/GoodsDescription.h"

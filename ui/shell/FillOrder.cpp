@@ -108,6 +108,10 @@ void SetRegimeChooser(TRegimeChooser chooser) {
     installedRegimeChooser() = std::move(chooser);
 }
 
+bool RegimeChooserInstalled() {
+    return bool(installedRegimeChooser());
+}
+
 TfrmGraphMan::TfrmGraphMan(int kind, QWidget* parent) : THelpBtnForm(parent), kind_(kind) {
     TArchSlot slot;
     ArchiveSlots().GetSlot(kind, slot);

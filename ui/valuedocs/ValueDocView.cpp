@@ -9,6 +9,8 @@
 #include "core/ui/AskOnce.h"
 #include "core/ui/LTimer.h"
 #include "core/ui/Status.h"
+#include "ui/declaration/DclHandlers.h"
+#include "ui/kit/Unwired.h"
 #include "core/ui/ValueDialogs.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/tree/Value.h"
@@ -78,8 +80,10 @@ bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& ch
 }
 
 TArcDocument* ChooseArchivedDeclaration(QWidget* owner) {
-    if (!ShellHooks().MakeArchiveBrowser)
+    if (!ShellHooks().MakeArchiveBrowser) {
+        ReportUnwired(u"ShellHooks().MakeArchiveBrowser"_s, true);
         return nullptr;
+    }
     std::unique_ptr<TArchiveBrowser> browser = ShellHooks().MakeArchiveBrowser(owner, 0);
     if (!browser)
         return nullptr;
@@ -98,8 +102,7 @@ TArcDocument* ChooseArchivedDeclaration(QWidget* owner) {
 TValueDocView::TValueDocView(const QString& className, QWidget* parent) : TDocShowForm(parent, className) {}
 
 void TValueDocView::RunHandler(const QString& name, const TDclEvent& event) {
-    if (const auto it = Handlers.constFind(name); it != Handlers.constEnd() && *it)
-        (*it)(event);
+    RunDclHandler(Handlers, name, event);
 }
 
 void TValueDocView::RunHandler(const QString& name, QObject* sender) {

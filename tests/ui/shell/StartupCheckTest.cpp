@@ -1,6 +1,7 @@
 #include "ui/shell/MainFormTalvir.h"
 
 #include "ShellTestSupport.h"
+#include "core/data/Catalogues.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
@@ -193,6 +194,21 @@ TEST_F(StartupCheck, ThePrintProgramIsUnpackedIntoItsFolders) {
 }  // namespace
 
 namespace {
+
+TEST_F(StartupCheck, AMaintenanceErrorEndsTheStartOnlyWhenItsCodeSaysSo) {
+    sameVersions();
+    for (const int code : {0, 1}) {
+        ShellHooks().Commands.insert(QStringLiteral("mnuRestructClick"), [code](QObject*) {
+            throw ECheckStrError(QStringLiteral("Файл USEROSN.DBF имеет неверную структуру."), code);
+        });
+        TMainFormTalvir form;
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrOk);
+        EXPECT_EQ(form.CheckDataOnStart(), code == 0) << code;
+        ASSERT_EQ(answers.questions().size(), 1u) << code;
+        EXPECT_TRUE(answers.questions()[0].text.contains(QStringLiteral("Файл USEROSN.DBF имеет неверную структуру.")));
+    }
+}
 
 TEST_F(StartupCheck, AMaintenanceCutShortByItsErrorWritesNoVersionKey) {
     // A new program version over a work folder without its table catalogue: the check stops with its

@@ -231,7 +231,7 @@ bool TDocShowForm::SaveCommand(bool ask, bool force) {
     } restore{this};
     bool closing = false;
     result = SaveDocuments(document_, 1, ask, force, closing, FArchiveUpdatePending);
-    if (result > 0 && !BackSideIncomplete())
+    if (result > 0)
         if (TArcDocument* doc = dynamic_cast<TArcDocument*>(document_))
             doc->SetModified(false);
     // An unchanged conditional number is not written, yet print and copy go on with it.

@@ -430,13 +430,7 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
             result = saveOneDocument(doc, ask, force, answer, false, closing);
         }
     } catch (const std::exception& e) {
-        const QString message = dynamic_cast<const rtl::Exception*>(&e)
-                                    ? static_cast<const rtl::Exception&>(e).message()
-                                    : QString::fromUtf8(e.what());
-        // The message tells that the document stays in the user files: make it so first.
-        const bool kept = SaveToWorkTables();
-        MessageDlgResArgs(nullptr, 10035, 10036, 10038, mtWarning, {message}, {bkClose}, 0, 0, {});
-        if (!kept)
+        if (!TellArchiveWriteFailed(e))
             result = kCancelled;
         vcl::processMessages();
         return result;
@@ -449,6 +443,16 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
                           result == rememberedNumber ? 5000 : 0);
     vcl::processMessages();
     return result;
+}
+
+bool TDocShowForm::TellArchiveWriteFailed(const std::exception& e) {
+    const QString message = dynamic_cast<const rtl::Exception*>(&e)
+                                ? static_cast<const rtl::Exception&>(e).message()
+                                : QString::fromUtf8(e.what());
+    // The message tells that the document stays in the user files: make it so first.
+    const bool kept = SaveToWorkTables();
+    MessageDlgResArgs(nullptr, 10035, 10036, 10038, mtWarning, {message}, {bkClose}, 0, 0, {});
+    return kept;
 }
 
 bool TDocShowForm::SaveToWorkTables() {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -478,6 +479,9 @@ class TDocShowForm : public THelpBtnForm,
     QWidget* boxOfEditor(QWidget* editor) const;
     void makeEditors();
     int saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast, bool& closing);
+    // A write into the archive failed: the document goes into the user files and the user hears why
+    // and where it is. False when the user files could not be written either.
+    bool TellArchiveWriteFailed(const std::exception& e);
     // The document manager took the closed declaration over as its source.
     bool managerHoldsDocument_ = false;
     bool closeAllowed_ = false;

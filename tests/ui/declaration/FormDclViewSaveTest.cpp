@@ -20,10 +20,14 @@
 #include "platform/xbase/SxIndex.h"
 #include "support/FormScript.h"
 #include "support/RecordHolder.h"
+#include "ui/docwindow/DocManager.h"
+#include "ui/shell/DocumentOpening.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -62,14 +66,41 @@ enum class Fault { None, MissingTag, LockedRecord, WriteError };
 const QString kOther = u"000001"_s;
 constexpr int kNew = 42;
 
+// The archive choice as the user makes it to open the document kept in the user files: the source
+// "Польз. файлы", then the choice.
+class UserFilesChoice : public TArchiveBrowser {
+  public:
+    void FillSourceTypes(bool, bool) override {}
+    QList<int> SourceObjects() const override { return {0, srcUserFiles}; }
+    int SelectedSource() const override { return selected_; }
+    void SelectSource(int index) override { selected_ = index; }
+    bool TableOpen() const override { return true; }
+    int RecordCount() const override { return 1; }
+    void SetNewEnabled(bool) override {}
+    void First() override {}
+    int ShowModal() override {
+        selected_ = 1;
+        return abSelect;
+    }
+    uint32_t RecNo() const override { return 1; }
+    std::optional<QString> FieldText(const QString&) const override { return std::nullopt; }
+    QList<uint32_t> MarkedRecords() const override { return {}; }
+    QString StorageFolder() const override { return {}; }
+    void CloseTables() override {}
+
+  private:
+    int selected_ = 0;
+};
+
 class FormDclViewSaveTest : public dcltest::DclFormFixture {
   protected:
     // The field that holds the document's number: the seventh table has one of its own.
     static QString keyFieldOf(int t) { return t == 7 ? DocCodeFieldName(0) : u"FKOD_ARC"_s; }
     // The declaration's archive and working tables (table 6 of the kind has none): every field the
     // declaration stores there, the other document's record in each archive table, and the tags the
-    // save finds a document's records by. The fault goes to archive table `faulty`.
-    void makeTables(int faulty = 0, Fault fault = Fault::None) {
+    // save finds a document's records by. The fault goes to archive table `faulty`; the header table
+    // can be made short of fields the declaration has.
+    void makeTables(int faulty = 0, Fault fault = Fault::None, const QStringList& lackingFields = {}) {
         openWindow();
         struct Made {
             std::vector<xbase::FieldSpec> fields;
@@ -95,6 +126,9 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
                 memos << u"FIELD_DATA"_s;
             names << memos;
             names.removeDuplicates();
+            if (t == 1)
+                for (const QString& lacking : lackingFields)
+                    names.removeAll(lacking);
             for (const QString& n : names) {
                 if (n == keyFieldOf(t) || n == u"FV32"_s || n == u"N_TOV"_s)
                     continue;
@@ -235,7 +269,7 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
         table.Close();
         return rows;
     }
-    // The user clicks the box and types the text; the save commits it.
+    // The user clicks the box, takes out what it holds and types the text; the save commits it.
     void typeIntoBox(const QString& box, const QString& text) {
         auto* label = child<TExtLabelVar>(box);
         ASSERT_TRUE(label) << box.toStdString();
@@ -246,6 +280,13 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(label, &release);
         ASSERT_TRUE(form->FEditor && form->FEditor->isVisible()) << "no editor on " << box.toStdString();
+        const auto key = [this](int code, const QString& text = {}) {
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(form->FEditor, &press);
+        };
+        key(Qt::Key_End);
+        for (qsizetype n = form->FEditor->text().size(); n > 0; --n)
+            key(Qt::Key_Backspace);
         // A key's code is its character upper-cased, as the keyboard gives it.
         for (const QChar c : text) {
             QKeyEvent key(QEvent::KeyPress, int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
@@ -257,6 +298,62 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
         ASSERT_TRUE(button);
         button->click();
     }
+    // The user closes the window with its close button; true when it went.
+    bool closeWindow() {
+        auto* button = qobject_cast<QAbstractButton*>(form->FCloseButton);
+        if (!button)
+            return false;
+        // A closed window deletes itself, and its document with it.
+        QPointer<TFormDclView> window(form.release());
+        dcl = nullptr;
+        button->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (window) {
+            form.reset(window.data());
+            dcl = form->Declaration();
+            return false;
+        }
+        return true;
+    }
+    // The declaration opened again as the user opens it from the user files ("Польз. файлы" of the
+    // archive choice); nullptr when none opens.
+    std::unique_ptr<TArcDocument> reopenFromUserFiles() {
+        // The goods items read their units and the tariff's rate signs and orders in their books.
+        testsupport::indexedTable(dir, "ED_IZM2.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 20, 0}}, {},
+                                  {"KOD"});
+        for (const auto& [book, key] : {std::pair{"PRIZEURO", "KOD"}, std::pair{"NAMEORD", "CODE"}}) {
+            const std::string path = dir.file(std::string(book) + ".DBF");
+            treetest::makeFixtureTable((std::string(book) + ".txt").c_str(), path, "tariff");
+            sx_Use(path, "BOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
+            sx_SetTranslate(true);
+            sx_IndexTag({}, key, key, 0, false, {});
+            sx_Close();
+        }
+        // The choice reads the kind's field descriptions.
+        treetest::makeTable(dir.file("VAR.DBF"), {{"FIELD", 'C', 10, 0}}, {});
+        sx_Use(dir.file("VAR.DBF"), "MAKEVAR", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "FIELD", "FIELD", 0, false, {});
+        sx_Close();
+        ShellHooks().MakeArchiveBrowser = [](QWidget*, int) -> std::unique_ptr<TArchiveBrowser> {
+            return std::make_unique<UserFilesChoice>();
+        };
+        TPreparedSource prepared;
+        TShowDocument shown;
+        ChooseArchiveSource(0, true, prepared, shown);
+        ShellHooks().MakeArchiveBrowser = {};
+        return std::unique_ptr<TArcDocument>(prepared.Document);
+    }
+    QString userFileText(const QString& field) {
+        TLTable table;
+        table.OpenMode = 1;
+        table.SetNormalName(WorkDir + u"USEROSN.DBF"_s);
+        if (table.OpenWithRetry() != 1)
+            return u"<not open>"_s;
+        table.GoTop();
+        const QString text = table.Eof() ? QString() : table.GetTrimText(field);
+        table.Close();
+        return text;
+    }
     static void closeMessages() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->inherits("TfrmErrorMessage"))
@@ -264,6 +361,8 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
     }
     void TearDown() override {
         closeMessages();
+        // A closed declaration written to the archive became the document manager's source.
+        FreeDocManager();
         DclFormFixture::TearDown();
     }
 };
@@ -327,6 +426,96 @@ TEST_F(FormDclViewSaveTest, AFaultAtAnyTableLeavesEveryTableAndTheDocumentAsThey
             EXPECT_TRUE(dcl->Modified());
             EXPECT_EQ(child<TExtLabelVar>(u"dbeFV30"_s)->TextValue(), u"СКЛАД"_s);
         }
+    }
+}
+
+TEST_F(FormDclViewSaveTest, ClosingAModifiedDeclarationAsksBeforeItSaves) {
+    // The header table lacks a field the declaration compares with its archived copy (box 53's).
+    makeTables(0, Fault::None, {u"FV53A"_s});
+    typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
+    form_script::FormScript user;
+    user.press(u"Да"_s);
+    pressSave();
+    ASSERT_EQ(dcl->KeyValue()->GetAsInteger(), kNew);
+    closeMessages();
+    typeIntoBox(u"dbeFV30"_s, u"ТЕРМИНАЛ"_s);
+    user.press(u"Да"_s);
+    ASSERT_TRUE(closeWindow());
+    ASSERT_EQ(user.asked().size(), 2u);
+    EXPECT_TRUE(user.asked()[1].text.startsWith(u"Записать документ в архив?"_s))
+        << user.asked()[1].text.toStdString();
+    EXPECT_EQ(user.asked()[1].buttons, (QStringList{u"Да"_s, u"Нет"_s, u"Добавить"_s, u"Отмена"_s}));
+    EXPECT_EQ(rowsOf(1, kNew), 1);
+    TLTable header;
+    header.OpenMode = 1;
+    header.SetNormalName(WorkDir + u"ARCHIV.DBF"_s);
+    ASSERT_EQ(header.OpenWithRetry(), 1);
+    header.GoBottom();
+    EXPECT_EQ(header.GetTrimText(u"FV30"_s), u"ТЕРМИНАЛ"_s);
+}
+
+TEST_F(FormDclViewSaveTest, AFailedSaveOnClosingTellsWhyClosesAndLeavesTheDocumentInTheUserFiles) {
+    makeTables(2, Fault::WriteError);
+    const QStringList before = archiveState();
+    typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
+    form_script::FormScript user;
+    user.press(u"Да"_s).press(u"Закрыть"_s);
+    ASSERT_TRUE(closeWindow());
+    ASSERT_EQ(user.asked().size(), 2u);
+    const QString told = user.asked()[1].text;
+    EXPECT_EQ(user.asked()[1].buttons, QStringList{u"Закрыть"_s});
+    for (const QString& part : {u"Ошибка записи документа в архив."_s, u"деление на ноль"_s,
+                                u"Документ не был записан в архив и ему не был присвоен архивный номер."_s,
+                                u"Отредактированный документ сохранился в пользовательских файлах"_s})
+        EXPECT_TRUE(told.contains(part)) << part.toStdString() << " in " << told.toStdString();
+    EXPECT_EQ(archiveState(), before);
+    EXPECT_EQ(userFileText(u"FV30"_s), u"СКЛАД"_s);
+    const std::unique_ptr<TArcDocument> reopened = reopenFromUserFiles();
+    ASSERT_TRUE(reopened);
+    auto* value = dynamic_cast<TValue*>(reopened->FindValue(u"FV30"_s, 3));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->GetText(), u"СКЛАД"_s);
+    EXPECT_EQ(reopened->KeyValue()->GetAsInteger(), 0);
+}
+
+TEST_F(FormDclViewSaveTest, AnUnmodifiedDeclarationWithAPendingUpdateWritesItOnClosingUnasked) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the write fails" : "the write goes through");
+        makeTables();
+        typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
+        form_script::FormScript user;
+        user.press(u"Да"_s);
+        pressSave();
+        ASSERT_EQ(dcl->KeyValue()->GetAsInteger(), kNew);
+        closeMessages();
+        // What a command did to the archived copy's values (the broker's book of operations, for one)
+        // without the document counting as changed.
+        dcl->FV_Dollar->SetTextQuietly(u"91.5"_s);
+        form->FArchiveUpdatePending = true;
+        ASSERT_FALSE(dcl->Modified());
+        if (fails) {
+            // The header record cannot be indexed with the new value.
+            sx_Use(dir.file("ARCHIV.DBF"), "BADTAG", xbase::kOpenExclusive, xbase::kDriverCdx);
+            sx_IndexTag({}, "BAD", "STR(1/(VAL(FV_DOLLAR)-91.5),6)", 0, false, {});
+            sx_Close();
+            user.press(u"Закрыть"_s);
+        }
+        const QStringList before = archiveState();
+        ASSERT_TRUE(closeWindow());
+        ASSERT_EQ(user.asked().size(), fails ? 2u : 1u);
+        if (fails) {
+            // Told as a failed save is told, the window closed all the same, the archive as it was.
+            EXPECT_TRUE(user.asked()[1].text.startsWith(u"Ошибка записи документа в архив."_s));
+            EXPECT_EQ(archiveState(), before);
+            EXPECT_EQ(userFileText(u"FV_DOLLAR"_s).toDouble(), 91.5);
+            continue;
+        }
+        TLTable header;
+        header.OpenMode = 1;
+        header.SetNormalName(WorkDir + u"ARCHIV.DBF"_s);
+        ASSERT_EQ(header.OpenWithRetry(), 1);
+        header.GoBottom();
+        EXPECT_EQ(header.GetTrimText(u"FV_DOLLAR"_s).toDouble(), 91.5);
     }
 }
 

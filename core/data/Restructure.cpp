@@ -263,8 +263,13 @@ int TRestructWork::findInCatalog(const QString& name, bool rebuild) {
     }
     emit TableShown(name + QStringLiteral(".DBF"),
                     description + QStringLiteral(" (пользовательская таблица)"), true);
-    run(name, WorkFolder, lines, rebuild);
-    return run(name, WorkFolder + QStringLiteral("\\PRINTER"), lines, rebuild);
+    const int result = run(name, WorkFolder, lines, rebuild);
+    // The print folder holds its copy of a user table only once the print program has been given one:
+    // a copy that is not there has no structure to check.
+    const QString printFolder = WorkFolder + QStringLiteral("\\PRINTER");
+    if (!QFile::exists(realPath(withBackslash(printFolder) + name + QStringLiteral(".DBF"))))
+        return result;
+    return run(name, printFolder, lines, rebuild);
 }
 
 int TRestructWork::CheckWorkTable(const QString& name) {

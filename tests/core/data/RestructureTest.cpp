@@ -170,6 +170,22 @@ TEST_F(RestructureTest, TableWithOtherFields_IsRebuiltByNameWithItsMemoAndWithou
         EXPECT_FALSE(std::filesystem::exists(dir.file(std::string("ARCH/") + left))) << left;
 }
 
+TEST_F(RestructureTest, UserTableIsCheckedInThePrintFolderOnlyWhereItHasACopyThere) {
+    const std::string description = line("NAME", 'C', 10) + "\r\n" + line("QTY", 'N', 5);
+    makeCatalogue({{"ARCHIV", "USEROSN", "Декларации", "A", description}}, "USEROSN");
+    makeTable(dir.file("ARCH/ARCHIV.DBF"), {{"NAME", 'C', 10}, {"QTY", 'N', 5}});
+    makeTable(dir.file("USEROSN.DBF"), {{"NAME", 'C', 10}, {"QTY", 'N', 5}});
+    // No copy in the print folder: nothing there to check, nothing to report.
+    Outcome out = run();
+    EXPECT_TRUE(questioner.questions().empty()) << questioner.texts().join(u'|').toStdString();
+    EXPECT_TRUE(out.log.contains("таблица USEROSN.DBF -      ОК"));
+    // A copy there of another structure decides the outcome.
+    std::filesystem::create_directories(dir.file("PRINTER"));
+    makeTable(dir.file("PRINTER/USEROSN.DBF"), {{"NAME", 'C', 8}});
+    out = run();
+    EXPECT_TRUE(out.log.contains("таблица USEROSN.DBF -   требуется реструктуризация"));
+}
+
 TEST_F(RestructureTest, OldFileThatCannotGoAside_IsReportedOnTheWindowThreadAndKeptAsItWas) {
     makeCatalogue({{"ARCHIV", "", "Декларации", "A", line("NAME", 'C', 10)}});
     makeTable(dir.file("ARCH/ARCHIV.DBF"), {{"NAME", 'C', 10}, {"QTY", 'N', 5}}, {{"pear", "12"}});

@@ -7,6 +7,7 @@
 #include "model/declaration/DclMainInternal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ModalDialog.h"
 #include "refdata/assortment/MyGlobal.h"
 #include "ui/assortment/GoodInf.h"
 #include "ui/docwindow/DocShowForm.h"
@@ -37,7 +38,7 @@ void editCurrentAssortment() {
     editor.UserDir = holder.WorkDir;
     editor.DocCode = docCode;
     editor.GoodsNum = goodsNum;
-    editor.exec();
+    vcl::execDialog(editor, {QStringLiteral("TfrmGoodInf"), editor.windowTitle(), {}, {}});
     if (editor.SaveDone)
         holder.SaveItems(docCode, goodsNum, editor.AssortmentChanged, editor.WidthsChanged);
 }

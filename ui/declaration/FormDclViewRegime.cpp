@@ -29,6 +29,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/ModalDialog.h"
 #include "ui/shell/DocumentOpening.h"
 #include "ui/declaration/DocType.h"
 #include "ui/shell/MainFormTalvir.h"
@@ -275,7 +276,7 @@ int TFormDclView::chooseOwnFillMode(int kind) {
     dialog.TableName = u"STFREJ.DBF"_s;
     dialog.SetHelpContext(12);
     int mode = 0;
-    if (dialog.exec() == QDialog::Accepted) {
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) == QDialog::Accepted) {
         mode = dialog.ChosenInfo.left(2).trimmed().toInt();
         dcl->TypeValue()->SetText(QString::number(mode));
         const QString regime = mode == 1 ? u"40"_s : mode == 2 ? u"10"_s : QString();

@@ -1262,5 +1262,5 @@ void ExecuteSettingsWindow(TMainFormTalvir* mainWindow, int page, const QString&
     form.FocusControl = control;
     form.SinglePage = singlePage;
     form.MainWindow = mainWindow;
-    form.exec();
+    vcl::execDialog(form, {QStringLiteral("TfrmSettings"), form.windowTitle(), {}, {}});
 }

@@ -15,6 +15,7 @@
 #include "model/declaration/DclMainInternal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ModalDialog.h"
 #include "platform/vcl/StrHolder.h"
 #include "ui/books/PersonCards.h"
 #include "ui/books/Pickers.h"
@@ -67,7 +68,7 @@ bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& ch
     dialog.setWindowTitle(u"Выбор таможенного режима"_s);
     dialog.TableName = book;
     dialog.SetHelpContext(helpContext);
-    if (dialog.exec() != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) != QDialog::Accepted)
         return false;
     chosen.Code = dialog.ChosenName;
     chosen.Info = dialog.ChosenInfo;

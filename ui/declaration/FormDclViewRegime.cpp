@@ -174,6 +174,9 @@ void TFormDclView::installRegimeHandlers() {
         TDclMainInternal* dcl = declaration_;
         if (!dcl || !event.NewValue)
             return;
+        // An empty date ("  .  .    ") is no date: it is taken, and there is no day to load rates for.
+        if (QString(*event.NewValue).remove(u'.').trimmed().isEmpty())
+            return;
         rtl::DateTime date = 0;
         if (!regimeBox54Date(event.NewValue->trimmed(), date)) {
             if (event.Action)

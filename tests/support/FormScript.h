@@ -2,7 +2,8 @@
 // host. A step types into edits found by their names, sets the check box, and presses a button by its
 // caption, lets the dialog's own time run out, lets a window that ends by itself run, or works the form
 // through a test's function. A dialog that a step leaves open takes the next step; a dialog with no step
-// left is closed and fails the test.
+// left is closed and fails the test, and so does a script whose steps were not all used by the time it
+// goes: a test whose dialog never came has not tested what it meant to.
 #pragma once
 
 #include "platform/vcl/ModalDialog.h"
@@ -39,6 +40,8 @@ class FormScript : public vcl::DialogDriver {
     ~FormScript() override {
         if (vcl::dialogDriver() == this)
             vcl::setDialogDriver(previous_);
+        if (!steps_.empty())
+            ADD_FAILURE() << steps_.size() << " scripted step(s) not used: a dialog the test expected never came";
     }
     FormScript(const FormScript&) = delete;
     FormScript& operator=(const FormScript&) = delete;

@@ -225,7 +225,7 @@ int TRestructWork::findInCatalog(const QString& name, bool rebuild) {
             emit MessageShown(message);
         emit MessageShown(QStringLiteral(
             "Возникла ошибка при открытии таблицы DBNAMES.DBF. Дальнейшая реструктуризация невозможна."));
-        return -1;
+        return kNoCatalog;
     }
     const QString key = name.toUpper();
     uint32_t asName = 0;
@@ -293,6 +293,13 @@ void TRestructWork::checkAndRebuild() {
     int done = 0;
     for (const QString& name : tables) {
         const int code = CheckWorkTable(name);
+        if (code == kNoCatalog) {
+            // Said once: without the catalogue no further table can be checked.
+            emit LogLine(QStringLiteral("проблемы с открытием таблиц DBNAMES.DBF или ") + name +
+                         QStringLiteral(".DBF  !!!"));
+            error = true;
+            break;
+        }
         if (code == 0) {
             emit LogLine(QStringLiteral("таблица ") + name + QStringLiteral(".DBF -      ОК"));
         } else if (code == 1) {
@@ -320,10 +327,13 @@ void TRestructWork::checkAndRebuild() {
     emit LogLine(dashes);
     Restructured = false;
     for (const QString& name : toRebuild) {
-        if (RestructureWorkTable(name) == 0)
+        const int code = RestructureWorkTable(name);
+        if (code == 0)
             Restructured = true;
         else
             error = true;
+        if (code == kNoCatalog)
+            break;
     }
     emit LogLine(equals);
     emit TableShown(QString(), QString(), false);

@@ -178,6 +178,12 @@ void TFormDclView::installRegimeHandlers() {
         if (QString(*event.NewValue).remove(u'.').trimmed().isEmpty())
             return;
         rtl::DateTime date = 0;
+        // An empty date (its separators alone, as an empty date field loads) is no date at all: nothing
+        // follows from it, and nothing is wrong with it.
+        if (QString(*event.NewValue).remove(u' ').remove(u'.').remove(u'/').isEmpty()) {
+            MyGlobal().DeclDate = 0;
+            return;
+        }
         if (!regimeBox54Date(event.NewValue->trimmed(), date)) {
             if (event.Action)
                 *event.Action = false;

@@ -250,4 +250,24 @@ TEST_F(RestructureTest, ProblemsAndUnexpectedErrors_EndWithTheRequestToRepeat) {
     }
 }
 
+TEST_F(RestructureTest, AMissingCatalogueIsToldOnceAndEndsTheCheck) {
+    makeCatalogue();
+    std::filesystem::remove(dir.file("DBF/DBNAMES.DBF"));
+    // Enough answers for a message a table, so that a run that repeats itself ends too.
+    StepQuestioner answers;
+    for (qsizetype n = 0; n <= RestructWorkTables().size(); ++n)
+        answers.answer(rtl::mrOk);
+    const Outcome out = run();
+    EXPECT_EQ(answers.texts(),
+              (QStringList{
+                  "Возникла ошибка при открытии таблицы DBNAMES.DBF. Дальнейшая реструктуризация невозможна.",
+                  "В процессе работы возникли непредвиденные ошибки. Процесс проверки рабочих таблиц следует "
+                  "повторить! (перед началом проверки ОБЯЗАТЕЛЬНО закройте ВСЕ открытые в программе "
+                  "документы!!!)"}));
+    // The first table's line tells where the check stopped; no other table was tried.
+    EXPECT_EQ(out.log.filter("проблемы с открытием таблиц DBNAMES.DBF"),
+              QStringList{"проблемы с открытием таблиц DBNAMES.DBF или ARCHIV.DBF  !!!"});
+    EXPECT_FALSE(out.restructured);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -127,8 +128,18 @@ QString TColumnInf::GetValueText() {
     if (!t || !t->active())
         return QString();
     ResolveKind();
-    if (Kind == 2)
-        return t->evalString(Expression);
+    if (Kind == 3)
+        return QString();
+    if (Kind == 2) {
+        try {
+            return t->evalString(Expression);
+        } catch (const std::exception& e) {
+            Kind = 3;
+            if (grid_)
+                grid_->ReportColumnError(QString::fromUtf8(e.what()));
+            return QString();
+        }
+    }
     const vcl::Field* f = GetField();
     if (!f)
         return QString();
@@ -298,6 +309,10 @@ void TApolloGrid::SetTable(vcl::TableDataset* table) {
         columns_.ColumnInfAt(i)->FieldIndex = -1;
     }
     emptyView();
+}
+
+void TApolloGrid::ReportColumnError(const QString& message) {
+    QTimer::singleShot(0, this, [message] { rtl::ask(rtl::DlgKind::Error, QString(), message, rtl::mbOK); });
 }
 
 bool TApolloGrid::tableActive() const {

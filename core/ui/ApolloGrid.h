@@ -43,7 +43,8 @@ class TColumnInf {
     QString ColumnName;
     // The field name or xBase expression shown (ColumnName when empty).
     QString Expression;
-    // 0 not yet resolved, 1 a field of the table, 2 an expression evaluated per record.
+    // 0 not yet resolved, 1 a field of the table, 2 an expression evaluated per record, 3 an expression the
+    // table could not evaluate (the column shows blank until the grid's table is set again).
     uint8_t Kind = 0;
     int FieldIndex = -1;
     uint16_t DisplayWidth = 0;
@@ -100,6 +101,9 @@ class TApolloGrid : public TDrawGrid {
 
     vcl::TableDataset* Table() const { return table_; }
     void SetTable(vcl::TableDataset* table);
+    // A column's expression failed: the user is told once, after the paint that met it, and the column
+    // shows blank from then on, so that a grid painted again after the message's OK does not say it again.
+    void ReportColumnError(const QString& message);
     // The readout goes to panel StatusBarPos; panels are the status bar's labels in the order added.
     QStatusBar* StatusBar() const { return statusBar_; }
     void SetStatusBar(QStatusBar* bar) { statusBar_ = bar; }

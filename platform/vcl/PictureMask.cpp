@@ -260,7 +260,7 @@ std::optional<double> PictureMask::number() const {
     return v;
 }
 
-bool PictureMask::setNumber(double value) {
+bool PictureMask::setNumber(double value, Align align) {
     clear();
     const int point = decimalPos();
     std::vector<int> whole, fraction;
@@ -278,8 +278,9 @@ bool PictureMask::setNumber(double value) {
         intPart.prepend(u'-');
     if (intPart.size() > qsizetype(whole.size()))
         return false;
+    const size_t first = align == Align::Left ? 0 : whole.size() - size_t(intPart.size());
     for (qsizetype k = 0; k < intPart.size(); ++k)
-        put(whole[whole.size() - size_t(intPart.size()) + size_t(k)], intPart[k]);
+        put(whole[first + size_t(k)], intPart[k]);
     for (qsizetype k = 0; k < fracPart.size(); ++k)
         put(fraction[size_t(k)], fracPart[k]);
     afterChange();

@@ -78,9 +78,11 @@ class PictureMask : public MaskEngine {
     // Numbers (integer and floating types; a string field reads its digits too). Empty reads as 0;
     // nullopt when the text is no number or lies outside the type's range.
     std::optional<double> number() const;
-    // Writes the number right-aligned before the decimal point, rounded to the places after it. False
-    // when it does not fit (the field is then left empty).
-    bool setNumber(double value);
+    // Writes the number right-aligned before the decimal point (or, for an editor that types into it,
+    // from the first place on, so that a digit typed at the caret has room), rounded to the places after
+    // it. False when it does not fit (the field is then left empty).
+    enum class Align { Right, Left };
+    bool setNumber(double value, Align align = Align::Right);
 
     // Dates as the program counts days (1 January of year 1 is day 1); 0 is no date. Empty reads as 0;
     // nullopt when the text is no date.

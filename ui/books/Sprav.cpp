@@ -269,6 +269,8 @@ void TfrmSprav::buildForm() {
     connect(acChangeFilter, &QAction::triggered, this, [this] { acChangeFilterExecute(); });
     connect(cbFilter, &QCheckBox::clicked, this, [this] { cbFilterClick(); });
     connect(btnFind, &QToolButton::clicked, this, [this] { FindNext(false); });
+    connect(edtFind, &QLineEdit::textEdited, this, [this](const QString& text) { FindTyped(text); });
+    connect(edtFind, &QLineEdit::returnPressed, this, [this] { FindNext(false); });
 }
 
 QString TfrmSprav::tableFileName() const {
@@ -1030,16 +1032,30 @@ void TfrmSprav::cbFilterClick(QCheckBox* sender) {
     grdBase->setFocus();
 }
 
+QString TfrmSprav::findColumnName() const {
+    TColumnInf* column = grdBase->Columns().Count() > 0
+                             ? grdBase->Columns().ColumnInfAt(std::max(0, grdBase->Col() - 1))
+                             : nullptr;
+    return column ? column->ColumnName : QString();
+}
+
+void TfrmSprav::FindTyped(const QString& text) {
+    if (text.isEmpty() || !szBase->active())
+        return;
+    // A text no record begins with leaves the book where it stands; the box keeps what was typed.
+    const uint32_t at = szBase->recNo();
+    if (!grdBase->FindText(text, true, findColumnName(), cbFindMode->currentIndex() == 1)) {
+        szBase->go(at);
+        QApplication::beep();
+    }
+}
+
 void TfrmSprav::FindNext(bool fromStart) {
     const QString text = edtFind->text();
     if (text.isEmpty() || !szBase->active())
         return;
     const bool all = cbFindMode->currentIndex() == 1;
-    TColumnInf* column = grdBase->Columns().Count() > 0
-                             ? grdBase->Columns().ColumnInfAt(std::max(0, grdBase->Col() - 1))
-                             : nullptr;
-    const QString columnName = column ? column->ColumnName : QString();
-    if (grdBase->FindText(text, fromStart, columnName, all))
+    if (grdBase->FindText(text, fromStart, findColumnName(), all))
         return;
     const int answer = MessageDlgTextFmt(u"Значение не найдено"_s, mtInformation,
                                          u"Вниз от текущей позиции не найдено выражение \""_s + text + u"\""_s,

@@ -171,6 +171,10 @@ class TfrmSprav : public QDialog {
     // Adds a slot (or finds one of an equal condition); its number.
     int AddFilterSlot(const QString& condition, bool active);
     void FindNext(bool fromStart);
+    // The user typing in the find box: the book moves to the first record whose value in the current
+    // column (all columns with "По всем") begins with the text, as the grid's own search by typing does;
+    // Enter in the box searches on from the current record (FindNext).
+    void FindTyped(const QString& text);
     bool IsRecordVisible(uint32_t recNo);
     // For descendants' import: every record of a file the user picks handed to copyRecord(source, book);
     // an error is shown and stops the copy (records copied before stay).
@@ -219,6 +223,8 @@ class TfrmSprav : public QDialog {
     void buildColumns();
     bool restorePosition();
     void refreshAround(uint32_t rec);
+    // The column the find box searches: the grid's current one.
+    QString findColumnName() const;
 
     bool choiceAllowed_ = true;
     bool editAllowed_ = false;

@@ -77,12 +77,16 @@ bool panelVisualEffects() {
            settings->SetGlobal->VisualEffects->Value;
 }
 
-// Clicks on a party panel run the window's panel handler.
+// Clicks on a party panel run the window's panel handler. A click on one of its boxes is the box's: the
+// release that the box passes on to its panel must not roll in the panel that the press rolled out.
 class TDclPanelClicks : public QObject {
   public:
     TDclPanelClicks(TFormDclView* form) : QObject(form), form_(form) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease) {
+            auto* panel = static_cast<QWidget*>(watched);
+            if (panel->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                return false;
             form_->RunHandler(u"pnlFirmaClick"_s, watched);
             return true;
         }

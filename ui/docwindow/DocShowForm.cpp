@@ -51,6 +51,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -584,6 +585,7 @@ void TDocShowForm::installComboHandlers() {
         const int tag = vcl::tag(combo);
         if (tag < 0)
             continue;
+        combo->installEventFilter(this);
         if (auto own = onEnter_.value(combo)) {
             auto* held = new TSaveEvents(combo);
             held->Event = std::move(own);
@@ -635,6 +637,13 @@ void TDocShowForm::colourBoundLabels(QWidget* check, bool active) {
 }
 
 bool TDocShowForm::eventFilter(QObject* watched, QEvent* event) {
+    // A combo box never turns over under the wheel, also while another window is active and the window's
+    // own message hook is off: the wheel scrolls the page (over the goods combo it would offer a new
+    // goods item).
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) {
+        wheelMessage(static_cast<QWidget*>(watched), static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (const auto handler = onEnter_.value(watched))
             handler(watched);

@@ -239,6 +239,8 @@ class TDocShowForm : public THelpBtnForm,
     // A value changed elsewhere while its editor is open: the editor is loaded again, then the box's
     // own handler runs.
     void BoxValueChanged(TExtLabelVar* label);
+    // The open picture editor shows its box's stored value again, as before any key (Esc).
+    void RestoreEditedBox();
     void CheckBoxClick(QObject* sender);
     // A switch's combo box (tag above 0) sets its option; a combo box with a change handler of its own
     // says so with the property "_OwnChange" and is left to it.
@@ -450,6 +452,9 @@ class TDocShowForm : public THelpBtnForm,
     void colourBoundLabels(QWidget* check, bool active);
     void captionCheckBox(QCheckBox* check);
     void closeEvent(QCloseEvent* event) override;
+    // Esc is a key of the boxes (it undoes an edit); the window closes only through its close commands,
+    // never as a dialog answered by Esc.
+    void reject() override;
     // The communications bar follows a window whose communications button is down.
     void moveEvent(QMoveEvent* event) override;
 
@@ -486,6 +491,7 @@ class TDocShowForm : public THelpBtnForm,
     bool managerHoldsDocument_ = false;
     bool closeAllowed_ = false;
     void loadEditor(TExtLabelVar* label);
+    void placeEditorCaret(TExtLabelVar* label);
     QPointer<QWidget> editedBox_;
     std::function<void(TExtLabelVar*)> savedValueHook_;
     std::function<void(TExtMemo*)> savedMemoHook_;

@@ -95,6 +95,11 @@ QString normalNumberText(const QString& text) {
     return t;
 }
 
+bool isNumberBox(const TExtLabelVar* label) {
+    const auto type = vcl::PictureType(label->qDataType());
+    return vcl::isIntegerType(type) || vcl::isFloatType(type);
+}
+
 QScrollArea* scrollBoxOf(QWidget* control) {
     for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(w))
@@ -251,12 +256,35 @@ int TDocShowForm::PageOfControl(QWidget* control) const {
 
 void TDocShowForm::loadEditor(TExtLabelVar* label) {
     const TEditorLoad load = EditorTextOfLabel(label->qDataType(), label->qPictureMask(), label->TextValue());
+    // A number stands from the editor's first place on, so that a digit typed at the caret has room; one
+    // the mask cannot hold goes in as it stands.
     if (load.WithoutLiterals)
         FEditor->setValueWithoutLiterals(load.Text);
+    else if (isNumberBox(label) && FEditor->mask() &&
+             FEditor->mask()->setNumber(load.Text.toDouble(), vcl::PictureMask::Align::Left))
+        FEditor->refresh();
     else if (label->qDataType() != pdtLogical)
         FEditor->setValue(load.Text);
     FEditor->setForceOvertype(load.Overtype);
     FEditor->setCursorPosition(0);
+}
+
+void TDocShowForm::placeEditorCaret(TExtLabelVar* label) {
+    // A number is typed anew: its text is selected, as the class library's edits select theirs on entry,
+    // so that the first key replaces it; once the caret is moved, keys insert where it stands.
+    if (isNumberBox(label))
+        FEditor->selectAll();
+    else
+        FEditor->setCursorPosition(0);
+}
+
+void TDocShowForm::RestoreEditedBox() {
+    auto* label = qobject_cast<TExtLabelVar*>(editedBox_.data());
+    if (!editorVisible() || !label)
+        return;
+    loadEditor(label);
+    FEditor->setModified(false);
+    placeEditorCaret(label);
 }
 
 void TDocShowForm::MyExtLabelClick(QObject* sender) {
@@ -303,7 +331,7 @@ void TDocShowForm::MyExtLabelClick(QObject* sender) {
     label->OnHaveChanged = [this](TExtLabelVar* l) { BoxValueChanged(l); };
     FEditor->show();
     FEditor->setFocus(Qt::MouseFocusReason);
-    FEditor->setCursorPosition(0);
+    placeEditorCaret(label);
     RetargetCalculators(FEditor);
     const bool picker = label->AddButton() != nullptr;
     if (auto* item = vcl::findComponentAs<QAction>(this, u"mnuClass"_s))
@@ -321,12 +349,8 @@ void TDocShowForm::MyExtLabelClick(QObject* sender) {
 }
 
 void TDocShowForm::BoxValueChanged(TExtLabelVar* label) {
-    if (editorVisible() && label == editedBox_) {
-        if (label->qDataType() == pdtInteger || label->qDataType() == pdtReal)
-            FEditor->setValue(EditorTextOfLabel(label->qDataType(), label->qPictureMask(), label->TextValue()).Text);
-        else
-            loadEditor(label);
-    }
+    if (editorVisible() && label == editedBox_)
+        loadEditor(label);
     if (savedValueHook_)
         savedValueHook_(label);
 }

@@ -207,8 +207,10 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
                     RestoreFocus(box);
                 return true;
             }
+            // The line edit's own undo knows nothing of the keys its mask took: the box's stored value
+            // comes back instead.
             if (active == FEditor && FEditor->isModified()) {
-                FEditor->undo();
+                RestoreEditedBox();
                 return true;
             }
             return true;
@@ -282,13 +284,19 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
     }
 }
 
+void TDocShowForm::reject() {}
+
 void TDocShowForm::EditorKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+    // A modifier pressed by itself is no typing yet: Shift before a capital letter must not open the editor.
+    const bool modifierAlone =
+        key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_AltGr;
     if (FDocKind == 0 && editedBox_ && editedBox_->objectName().compare(u"dbeFV31DESC"_s, Qt::CaseInsensitive) == 0 &&
-        key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_Alt) {
-        // The goods description has its own editor, which the declaration window opens on its box.
-        if (auto* open = findChild<QAction*>(u"mnuGoodDescr"_s))
-            open->trigger();
+        key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_Alt && !modifierAlone) {
+        // The goods description has its own editor, which the declaration's back-side command of the
+        // goods names opens on the current goods item.
         key = 0;
+        if (auto* open = findChild<QAction*>(u"mnuG31Good"_s))
+            open->trigger();
         return;
     }
     const QString box = editedBox_ ? editedBox_->objectName() : QString();

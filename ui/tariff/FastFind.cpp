@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -215,29 +216,32 @@ bool TfrmFastFind::openTable() {
         savedAfterOpen_ = table_->events().afterOpen;
         table_->events().afterOpen = [this](vcl::TableDataset& t) { applyOpenView(t); };
         tookOverAfterOpen_ = true;
-        grdFinder->Columns().Clear();
-        grdFinder->Columns().AddColumn(u"NAME"_s, u"Наименование"_s)->DisplayWidth = 60;
-        grdFinder->Columns().AddColumn(u"KOD"_s, u"Код"_s)->DisplayWidth = 10;
-        grdFinder->Columns().AddColumn(u"KOD_ADD"_s, u"Пр."_s)->DisplayWidth = 4;
     }
     if (!table_->active()) {
         OpenNsiTable(NsiClassifier, false);
         if (!table_->active())
             return false;
         // The reference tables are handed out on their own tag; this window reads them in file order.
-        applyOpenView(*table_);
-        hits_.assign(table_->recordCount(), false);
-        grdFinder->SetEnableMark(true);
-        grdFinder->SetTable(table_);
-        refreshGrid();
+        showTable();
     } else if (grdFinder->Table() != table_) {
-        applyOpenView(*table_);
-        hits_.assign(table_->recordCount(), false);
-        grdFinder->SetEnableMark(true);
-        grdFinder->SetTable(table_);
-        refreshGrid();
+        showTable();
     }
     return true;
+}
+
+void TfrmFastFind::showTable() {
+    applyOpenView(*table_);
+    hits_.assign(table_->recordCount(), false);
+    // An older classifier lacks the additional code: its column is left out, as its value is.
+    grdFinder->Columns().Clear();
+    const std::tuple<QString, QString, int> columns[] = {
+        {u"NAME"_s, u"Наименование"_s, 60}, {u"KOD"_s, u"Код"_s, 10}, {u"KOD_ADD"_s, u"Пр."_s, 4}};
+    for (const auto& [field, caption, width] : columns)
+        if (table_->findField(field))
+            grdFinder->Columns().AddColumn(field, caption)->DisplayWidth = uint16_t(width);
+    grdFinder->SetEnableMark(true);
+    grdFinder->SetTable(table_);
+    refreshGrid();
 }
 
 void TfrmFastFind::releaseTable() {

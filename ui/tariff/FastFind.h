@@ -107,6 +107,8 @@ class TfrmFastFind : public QDialog {
   private:
     void buildControls();
     bool openTable();
+    // The opened table in the grid: the window's view of it, its columns and no hits yet.
+    void showTable();
     void applyOpenView(vcl::TableDataset& table);
     void releaseTable();
     void setBusyButtons(bool enabled);

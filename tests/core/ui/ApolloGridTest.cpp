@@ -3,6 +3,7 @@
 #include "GridTestEvents.h"
 #include "ProgramLocaleScope.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/Dataset.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/win/TextCodec.h"
@@ -105,6 +106,24 @@ TEST(ApolloGrid, APrefixBoundDropsTrailingHighestBytes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TApolloGrid::PrefixUpperBound(c.prefix), c.bound) << c.prefix;
+}
+
+TEST_F(ApolloGridTest, AColumnThatCannotBeEvaluatedIsToldOnceAndShowsBlank) {
+    // A column of a field the table of an older shape lacks, painted again after each message, as when
+    // the user closes it with OK.
+    fill({u"A"_s, u"B"_s});
+    grid->Columns().AddColumn(u"KOD_ADD"_s, u"Пр."_s);
+    rtl::ScriptedQuestioner messages;
+    messages.answer(rtl::mrOk);
+    form.show();
+    for (int i = 0; i < 5; ++i) {
+        grid->repaint();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(messages.questions().size(), 1u);
+    EXPECT_EQ(messages.questions()[0].text, u"Ошибка в выражении \"KOD_ADD\" в позиции 1: неизвестное поле KOD_ADD"_s);
+    EXPECT_TRUE(grid->Columns().ColumnInfAt(3)->GetValueText().isEmpty());
+    EXPECT_EQ(grid->Columns().ColumnInfAt(0)->GetValueText().trimmed(), nameOf(grid->GetCurrentRecNo()).trimmed());
 }
 
 TEST_F(ApolloGridTest, APrefixScopeIsFoundByTwoSeeks) {

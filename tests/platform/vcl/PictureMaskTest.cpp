@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using vcl::PictureMask;
@@ -132,6 +134,17 @@ TEST(PictureMask, NumbersRightAlignedWithLocaleSeparators) {
             ASSERT_TRUE(m.number());
             EXPECT_NEAR(*m.number(), c.value, 0.006);
         }
+    }
+
+    // Left-aligned for typing: the digits from the first place, the number read back the same.
+    for (const auto& [mask, value, text] : {std::tuple{"99999.99", 12.5, "12   .50"}, std::tuple{"999", 7.0, "7  "},
+                                            std::tuple{"99999.99", -0.25, "-0   .25"}}) {
+        PictureMask left(QString::fromUtf8(mask), QString::fromUtf8(mask).contains(u'.') ? PictureType::Real
+                                                                                          : PictureType::Integer,
+                         1960, kProgram);
+        EXPECT_TRUE(left.setNumber(value, PictureMask::Align::Left));
+        EXPECT_EQ(left.text(), QString::fromUtf8(text));
+        EXPECT_EQ(left.number(), value);
     }
 
     const vcl::Separators comma{u',', u'.', u'.', u':'};

@@ -279,6 +279,41 @@ TEST_F(Book, SearchingOnAndItsQuestionWhenNothingFollows) {
     EXPECT_EQ(script.asked()[1].buttons, (QStringList{u"Искать с начала"_s, u"Закрыть"_s}));
 }
 
+TEST_F(Book, TypingInTheFindBoxMovesToTheFirstRecordBeginningSoAndEnterSearchesOn) {
+    book.KeyField = u"CODE"_s;
+    const auto typeInto = [](QWidget* w, const QString& text) {
+        for (const QChar c : text)
+            for (const QEvent::Type kind : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(kind, c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown), Qt::NoModifier,
+                              QString(c));
+                QApplication::sendEvent(w, &key);
+            }
+    };
+    onShow([&typeInto](TfrmSprav& b) {
+        b.edtFind->setFocus();
+        typeInto(b.edtFind, u"10004"_s);
+        EXPECT_EQ(b.szBase->recNo(), 4u);
+        // A text that no record begins with leaves the book where it was and the box as typed.
+        typeInto(b.edtFind, u"9"_s);
+        EXPECT_EQ(b.szBase->recNo(), 4u);
+        EXPECT_EQ(b.edtFind->text(), u"100049"_s);
+        // Enter searches on from the current record for the text anywhere, as "Искать далее" does.
+        b.edtFind->setText(u"000"_s);
+        b.grdBase->GotoRecord(1);
+        for (const QEvent::Type kind : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent enter(kind, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(b.edtFind, &enter);
+        }
+        EXPECT_EQ(b.szBase->recNo(), 2u);
+        EXPECT_TRUE(b.isVisible());
+        b.acChoiceExecute();
+    });
+    QString result;
+    book.Execute({}, u"Таможни"_s, u"USERCUST"_s, u"CODE"_s, 0, result);
+    EXPECT_EQ(result, u"10002000"_s);
+    EXPECT_EQ(script.asked().size(), 1u);
+}
+
 TEST_F(Book, FilterSlotsTheCheckBoxAndTheUserFilterRememberedAtClose) {
     book.KeyField = u"CODE"_s;
     ASSERT_TRUE(book.OpenBook(u"Т"_s, u"USERCUST"_s, u"CODE"_s, 0, false, true));

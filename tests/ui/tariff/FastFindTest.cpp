@@ -8,7 +8,9 @@
 #include "core/ui/ApolloGrid.h"
 #include "core/ui/Win95Gauge.h"
 #include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/ModalDialog.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "support/FormScript.h"
 #include "refdata/tariff/TariffTestSupport.h"
 
 #include <QCheckBox>
@@ -466,6 +468,26 @@ TEST_F(FastFindOldTableTest, SearchAndChoiceWithoutTheMissingFields) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.ChosenCode, u"010121000"_s);
     EXPECT_TRUE(w.ChosenAddCode.isEmpty());
+}
+
+TEST_F(FastFindOldTableTest, TheWindowShownAsTheUserMeetsItPaintsWithoutAMessage) {
+    // Shown from box 33 on a typed code, painted again after each message the user closes.
+    form_script::FormScript user;
+    int paints = 0;
+    user.act([&paints](QDialog& d) {
+        for (; paints < 5; ++paints) {
+            d.repaint();
+            QCoreApplication::processEvents();
+        }
+        d.reject();
+    });
+    TfrmFastFind w;
+    w.InitialText = u"0101"_s;
+    w.chkCode->setChecked(true);
+    vcl::execDialog(w, {u"TfrmFastFind"_s, w.windowTitle(), {}, {}, {}, {}});
+    EXPECT_EQ(paints, 5);
+    ASSERT_EQ(user.asked().size(), 1u) << user.texts().join(u"; "_s).toStdString();
+    EXPECT_EQ(user.asked()[0].sort, u"TfrmFastFind"_s);
 }
 
 }  // namespace

@@ -174,9 +174,6 @@ void TFormDclView::installRegimeHandlers() {
         TDclMainInternal* dcl = declaration_;
         if (!dcl || !event.NewValue)
             return;
-        // An empty date ("  .  .    ") is no date: it is taken, and there is no day to load rates for.
-        if (QString(*event.NewValue).remove(u'.').trimmed().isEmpty())
-            return;
         rtl::DateTime date = 0;
         // An empty date (its separators alone, as an empty date field loads) is no date at all: nothing
         // follows from it, and nothing is wrong with it.

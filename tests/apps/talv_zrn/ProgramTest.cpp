@@ -125,14 +125,16 @@ TEST(ProgramExit, YesToTheExitQuestionEndsTheRunOnEveryRoad) {
         EXPECT_FALSE(QFile::exists(folders.lockFile())) << what;
         EXPECT_EQ(testsupport::ProgramMainWindow(), nullptr) << what;
         EXPECT_TRUE(DocumentWindows().isEmpty()) << what;
-        if (c.declaration)
+        if (c.declaration) {
             EXPECT_TRUE(window.isNull()) << what;
+        }
         EXPECT_EQ(changed, c.modified) << what;
         const QStringList asked = user.texts();
         ASSERT_EQ(asked.size(), c.modified ? 3 : 2) << what << ": " << asked.join(u'|').toStdString();
         EXPECT_EQ(asked[1].toStdString(), kExitQuestion.toStdString()) << what;
-        if (c.modified)
+        if (c.modified) {
             EXPECT_TRUE(asked[2].contains(QStringLiteral("отмена записи документа в архив"))) << what;
+        }
     }
 }
 

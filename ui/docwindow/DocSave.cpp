@@ -1,7 +1,9 @@
 // Saving the window's document: into the kind's archive tables after the save question (its buttons by
 // the user's rights, the conditional number and the closing), under the document's number or a new one
-// from the archive counter with box 7 composed anew, with the full-text index kept in step; and into the
-// working tables of the work folder, which the autosave, the print and the copy commands rely on.
+// from the archive counter with box 7 composed anew, with the full-text index kept in step. The archive
+// tables take all of the document or none of it: a failure puts back the copies of their files taken
+// before the write, and the document its number and values. And into the working tables of the work
+// folder, which the autosave, the print and the copy commands rely on.
 #include "ui/docwindow/DocShowForm.h"
 
 #include "core/base/CommonRoutines.h"

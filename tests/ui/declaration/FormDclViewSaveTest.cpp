@@ -338,47 +338,55 @@ TEST_F(FormDclViewSaveTest, ASaveWritesEveryTableOfTheDeclaration) {
 TEST_F(FormDclViewSaveTest, AFaultAtAnyTableLeavesEveryTableAndTheDocumentAsTheyWere) {
     struct Case {
         Fault fault;
-        const char* what;
+        int table;
+        // The record is held in the working table the back side comes from, which the save opens
+        // after it wrote the document's own tables.
+        bool working = false;
     };
-    for (const Case& c : {Case{Fault::MissingTag, "missing tag"}, Case{Fault::LockedRecord, "locked record"},
-                          Case{Fault::WriteError, "write error"}}) {
-        for (int t : {1, 2, 3, 4, 5, 7}) {
-            SCOPED_TRACE(testing::Message() << c.what << " at table " << t);
-            makeTables(t, c.fault);
-            const QStringList before = archiveState();
-            typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
-            form_script::FormScript user;
-            rtl::ScriptedQuestioner busy;
-            std::optional<testsupport::RecordHolder> holder;
-            if (c.fault == Fault::LockedRecord) {
-                TArchSlot slot;
-                ArchiveSlots().GetSlot(t - 1, slot);
-                holder.emplace(dir.file(slot.ArchiveTable.toStdString()), 1);
-                ASSERT_TRUE(holder->held());
-                // The table layer asks before the question; the user stops waiting.
-                busy.answer(rtl::mrCancel);
-            } else {
-                user.press(u"Да"_s).press(u"Закрыть"_s);
-            }
-            pressSave();
-            holder.reset();
-            if (c.fault == Fault::LockedRecord) {
-                ASSERT_EQ(busy.questions().size(), 1u);
-                EXPECT_TRUE(busy.questions()[0].text.contains(u"занят другим пользователем"_s));
-                EXPECT_TRUE(user.asked().empty());
-            } else {
-                ASSERT_EQ(user.asked().size(), 2u);
-                EXPECT_TRUE(user.asked()[1].text.startsWith(u"Ошибка записи документа в архив."_s));
-            }
-            EXPECT_EQ(archiveState(), before);
-            // The window keeps the document as the user left it: no number, still modified.
-            EXPECT_TRUE(form->isVisible());
-            EXPECT_TRUE(form->windowTitle().endsWith(u"(новый документ)"_s))
-                << form->windowTitle().toStdString();
-            EXPECT_EQ(dcl->KeyValue()->GetAsInteger(), 0);
-            EXPECT_TRUE(dcl->Modified());
-            EXPECT_EQ(child<TExtLabelVar>(u"dbeFV30"_s)->TextValue(), u"СКЛАД"_s);
+    std::vector<Case> cases;
+    for (Fault fault : {Fault::MissingTag, Fault::LockedRecord, Fault::WriteError})
+        for (int t : {1, 2, 3, 4, 5, 7})
+            cases.push_back({fault, t});
+    cases.push_back({Fault::LockedRecord, 3, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.fault) << " at table " << c.table << (c.working ? " (working)" : ""));
+        makeTables(c.working ? 0 : c.table, c.fault);
+        const QStringList before = archiveState();
+        typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
+        form_script::FormScript user;
+        rtl::ScriptedQuestioner busy;
+        std::optional<testsupport::RecordHolder> holder;
+        // An archive table held elsewhere: the table layer asks before the question and the user stops
+        // waiting; otherwise the save is answered, fails and is told.
+        const bool heldArchive = c.fault == Fault::LockedRecord && !c.working;
+        if (c.fault == Fault::LockedRecord) {
+            TArchSlot slot;
+            ArchiveSlots().GetSlot(c.table - 1, slot);
+            holder.emplace(dir.file((c.working ? slot.WorkTable : slot.ArchiveTable).toStdString()), 1);
+            ASSERT_TRUE(holder->held());
+            // A held working table is asked about again when the failed save keeps the document there.
+            busy.answer(rtl::mrCancel).answer(rtl::mrCancel);
         }
+        if (!heldArchive)
+            user.press(u"Да"_s).press(u"Закрыть"_s);
+        pressSave();
+        holder.reset();
+        if (heldArchive) {
+            ASSERT_EQ(busy.questions().size(), 1u);
+            EXPECT_TRUE(busy.questions()[0].text.contains(u"занят другим пользователем"_s));
+            EXPECT_TRUE(user.asked().empty());
+        } else {
+            ASSERT_EQ(user.asked().size(), 2u);
+            EXPECT_TRUE(user.asked()[1].text.startsWith(u"Ошибка записи документа в архив."_s));
+        }
+        EXPECT_EQ(archiveState(), before);
+        // The window keeps the document as the user left it: no number, still modified.
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->windowTitle().endsWith(u"(новый документ)"_s)) << form->windowTitle().toStdString();
+        EXPECT_EQ(dcl->KeyValue()->GetAsInteger(), 0);
+        EXPECT_TRUE(dcl->Modified());
+        EXPECT_EQ(child<TExtLabelVar>(u"dbeFV30"_s)->TextValue(), u"СКЛАД"_s);
     }
 }
 

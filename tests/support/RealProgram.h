@@ -18,7 +18,6 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 

@@ -1,7 +1,9 @@
 // Saving the window's document: into the kind's archive tables after the save question (its buttons by
 // the user's rights, the conditional number and the closing), under the document's number or a new one
-// from the archive counter with box 7 composed anew, with the full-text index kept in step; and into the
-// working tables of the work folder, which the autosave, the print and the copy commands rely on.
+// from the archive counter with box 7 composed anew, with the full-text index kept in step. The archive
+// tables take all of the document or none of it: a failure puts back the copies of their files taken
+// before the write, and the document its number and values. And into the working tables of the work
+// folder, which the autosave, the print and the copy commands rely on.
 #include "ui/docwindow/DocShowForm.h"
 
 #include "core/base/CommonRoutines.h"
@@ -348,7 +350,10 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
         uint32_t headerRecNo = 0;
         const int written = StoreDocument(document, module, writeCode, &headerRecNo);
         const int backNumber = writeCode == 0 ? number : written;
-        if (TArchivModule* own = document->ArchivModule(); own && own->OpenAll()) {
+        if (TArchivModule* own = document->ArchivModule()) {
+            // The back side comes from the working tables: without them the document is not whole.
+            if (!own->OpenAll())
+                throw rtl::Exception(u"Рабочие таблицы документа недоступны: оборот документа не записан"_s);
             TModuleCloser closeOwn{own};
             // The working back rows take the archive number as they are merged.
             TArchiveSnapshot working;
@@ -363,7 +368,7 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
                     complete =
                         CopySeventhTableRows(own->Table(7), module.Table(7), document->Kind(), backNumber);
                 if (!complete)
-                    throw rtl::Exception(u"Запись оборота документа в архиве занята другим пользователем"_s);
+                    throw rtl::Exception(u"Запись оборота документа занята другим пользователем"_s);
                 closeOwn.Close();
             } catch (...) {
                 working.Restore();

@@ -1,3 +1,4 @@
+#include "ui/kit/Unwired.h"
 #include "ui/shell/SettingsForm.h"
 
 #include "core/base/ProgramPaths.h"
@@ -821,6 +822,8 @@ void TfrmSettings::wireRules() {
     connect(ControlAs<QPushButton>(u"btnRemoteSet"_s), &QPushButton::clicked, this, [] {
         if (ExecuteSetCommWindow)
             ExecuteSetCommWindow();
+        else
+            ReportUnwired(u"ExecuteSetCommWindow"_s, true);
     });
     connect(ControlAs<QComboBox>(u"setMenuSetup"_s), &QComboBox::currentIndexChanged, this,
             [this] { menuSetupChanged(); });

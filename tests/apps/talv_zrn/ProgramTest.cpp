@@ -1,6 +1,7 @@
 // The program run in this process as main runs it, on a prepared work folder: its main window comes up,
 // and its exit ends the run and gives up what the run held (the work folder's lock) on every road: the
-// menu, the window's close, with a cargo declaration window open or not, modified or not.
+// menu, the window's close, with a cargo declaration window open or not, modified or not, and with the
+// exit question's answer kept from the run before.
 #include "model/documents/DocumentFactory.h"
 #include "model/tree/Value.h"
 #include "support/FormScript.h"
@@ -38,6 +39,22 @@ TEST(ProgramExit, StartsOnAPreparedFolderAndEndsWithYesToTheExitQuestion) {
     EXPECT_EQ(testsupport::ProgramMainWindow(), nullptr);
     ASSERT_FALSE(user.asked().empty());
     EXPECT_EQ(user.asked().back().text.toStdString(), kExitQuestion.toStdString());
+}
+
+TEST(ProgramExit, AYesKeptWithoutAskingAgainEndsTheNextRunAtOnce) {
+    testsupport::ProgramFolders folders;
+    {
+        form_script::FormScript user;
+        user.letRun().step({{}, true, QStringLiteral("Да"), false, {}});
+        EXPECT_EQ(folders.run([](TMainFormTalvir& main) { main.Item(QStringLiteral("mnuExit"))->trigger(); }), 0);
+        ASSERT_EQ(user.asked().size(), 2u);
+        EXPECT_EQ(user.asked()[1].checkBoxText.toStdString(), "Больше не спрашивать");
+    }
+    form_script::FormScript user;
+    user.letRun();
+    EXPECT_EQ(folders.run([](TMainFormTalvir& main) { main.Item(QStringLiteral("mnuExit"))->trigger(); }), 0);
+    EXPECT_EQ(user.asked().size(), 1u);
+    EXPECT_FALSE(QFile::exists(folders.lockFile()));
 }
 
 // The cargo declaration window as a declaration taken from the archive opens: listed among the shown
@@ -108,14 +125,16 @@ TEST(ProgramExit, YesToTheExitQuestionEndsTheRunOnEveryRoad) {
         EXPECT_FALSE(QFile::exists(folders.lockFile())) << what;
         EXPECT_EQ(testsupport::ProgramMainWindow(), nullptr) << what;
         EXPECT_TRUE(DocumentWindows().isEmpty()) << what;
-        if (c.declaration)
+        if (c.declaration) {
             EXPECT_TRUE(window.isNull()) << what;
+        }
         EXPECT_EQ(changed, c.modified) << what;
         const QStringList asked = user.texts();
         ASSERT_EQ(asked.size(), c.modified ? 3 : 2) << what << ": " << asked.join(u'|').toStdString();
         EXPECT_EQ(asked[1].toStdString(), kExitQuestion.toStdString()) << what;
-        if (c.modified)
+        if (c.modified) {
             EXPECT_TRUE(asked[2].contains(QStringLiteral("отмена записи документа в архив"))) << what;
+        }
     }
 }
 

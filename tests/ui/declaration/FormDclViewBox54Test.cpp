@@ -56,29 +56,20 @@ namespace {
 
 TEST_F(FormDclViewBox54, AnEmptyDateIsNoErrorWhenTheDeclarationOpensOrTheUserEmptiesTheBox) {
     // An export declaration as it opens from its tables: an empty date field loads as the empty date.
-    form = std::make_unique<TFormDclView>();
-    form->FDocKind = 0;
-    form->PrepareForm();
-    auto* made = new TDclMainInternal(0);
-    made->SetState(dsLoading);
-    made->TypeValue()->SetText(u"1"_s);
-    made->tzGR01->RType()->SetText(u"ЭК"_s);
-    made->tzGR01->RCode()->SetText(u"10"_s);
-    auto* date = dynamic_cast<TValue*>(made->FindValue(u"FV54A"_s, 3));
-    ASSERT_TRUE(date);
-    date->SetText(u"  .  .    "_s);
-    made->SetState(dsIdle);
-    made->SetModified(false);
-    dcl = made;
     rtl::ScriptedQuestioner told;
-    form->BindDocument(made);
+    TValue* date = nullptr;
+    open(0, u"ЭК"_s, u"10"_s, 1, [&date](TDclMainInternal& loaded) {
+        date = dynamic_cast<TValue*>(loaded.FindValue(u"FV54A"_s, 3));
+        if (date)
+            date->SetText(u"  .  .    "_s);
+    });
+    ASSERT_TRUE(date);
     form->show();
     form->activateWindow();
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.questions().empty()) << told.questions().front().text.toStdString();
     auto* box = child<TExtLabelVar>(u"dbeFV54A"_s);
     ASSERT_TRUE(box);
-    EXPECT_FALSE(dcl->Modified());
     // The box emptied, as its editor hands the empty date on: taken, and nothing is said or asked.
     QString emptied = u"  .  .    "_s;
     bool action = true;

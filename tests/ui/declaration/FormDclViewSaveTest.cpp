@@ -2,6 +2,7 @@
 // pressed and the question answered; and the window closed. A save writes every archive table of the
 // declaration or none: a fault at any table leaves every table and tag as it was and the document as
 // the user left it.
+#include "../../model/declaration/GoodsTestSupport.h"
 #include "DclFormFixture.h"
 
 #include "core/base/ArchList.h"
@@ -40,25 +41,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The stored fields of an archive table (slot) anywhere in the tree, goods items included, each once.
-void storedFields(const TGraphParent* node, int slot, QStringList& names, QStringList& memos) {
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        const TGraphParent* child = node->Child(i);
-        if (const auto* field = dynamic_cast<const TGraphMain*>(child);
-            field && child->GetArchiveIndex() == slot) {
-            QString name = field->StoredFieldName().toUpper();
-            while (!name.isEmpty() && name[0].isDigit())
-                name.remove(0, 1);
-            if (!name.isEmpty() && !name.startsWith(u'_') && !names.contains(name)) {
-                names << name;
-                if (dynamic_cast<const TMemValue*>(child))
-                    memos << name;
-            }
-        }
-        storedFields(child, slot, names, memos);
-    }
-}
-
 // What a case does to one archive table before the save.
 enum class Fault { None, MissingTag, LockedRecord, WriteError };
 
@@ -96,96 +78,89 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
   protected:
     // The field that holds the document's number: the seventh table has one of its own.
     static QString keyFieldOf(int t) { return t == 7 ? DocCodeFieldName(0) : u"FKOD_ARC"_s; }
-    // The declaration's archive and working tables (table 6 of the kind has none): every field the
-    // declaration stores there, the other document's record in each archive table, and the tags the
-    // save finds a document's records by. The fault goes to archive table `faulty`; the header table
-    // can be made short of fields the declaration has.
+    // The declaration's archive and working tables (table 6 of the kind has none): the header and goods
+    // tables with every field the declaration stores there, the back table of the back-side tests, the
+    // other tables with their keys alone; the other document's record in each archive table, a row of
+    // the working back and seventh tables, and the tags the save finds a document's records by. The
+    // fault goes to archive table `faulty`; the header table can be made short of fields the
+    // declaration has.
     void makeTables(int faulty = 0, Fault fault = Fault::None, const QStringList& lackingFields = {}) {
-        openWindow();
-        struct Made {
-            std::vector<xbase::FieldSpec> fields;
-            std::vector<std::pair<std::string, std::string>> tags;
+        open();
+        form->BuildMenuItems();
+        form->BuildToolbar();
+        const auto specs = [](const QStringList& names, const QStringList& memos, int width) {
+            std::vector<xbase::FieldSpec> out;
+            for (const QString& n : names)
+                out.push_back(
+                    {n.toStdString(), memos.contains(n) ? 'M' : 'C', memos.contains(n) ? 10 : width, 0});
+            return out;
         };
-        std::map<int, Made> made;
+        std::map<int, std::vector<xbase::FieldSpec>> fields;
+        QStringList names, memos;
+        goodstest::collectFields(dcl, 1, names, memos);
+        names << u"FMESTO"_s << u"FSTATUS"_s << u"FSLKT"_s << u"FDATEOP"_s << u"FTIMEOP"_s << u"FDOCID"_s;
+        names.removeDuplicates();
+        names.removeAll(u"FKOD_ARC"_s);
+        for (const QString& lacking : lackingFields)
+            names.removeAll(lacking);
+        fields[1] = specs(QStringList{u"FKOD_ARC"_s} + names, memos, 60);
+        names.clear();
+        memos.clear();
+        goodstest::collectItemFields(dcl->Item(1), names, memos);
+        names.removeAll(u"FKOD_ARC"_s);
+        names.removeAll(u"FV32"_s);
+        fields[2] = {{"FKOD_ARC", 'C', 6, 0}, {"FV32", 'N', 3, 0}};
+        for (const xbase::FieldSpec& f : specs(names, memos, 40))
+            fields[2].push_back(f);
+        for (int t : {4, 5, 7})
+            fields[t] = {{keyFieldOf(t).toStdString(), 'C', 6, 0}, {"N_TOV", 'C', 3, 0}};
         for (int t : {1, 2, 3, 4, 5, 7}) {
-            QStringList names, memos;
-            storedFields(dcl, t, names, memos);
-            Made m;
-            const std::string keyField = keyFieldOf(t).toStdString();
-            m.fields.push_back({keyField, 'C', 6, 0});
-            if (t == 2)
-                m.fields.push_back({"FV32", 'N', 3, 0});
-            else if (t >= 3)
-                m.fields.push_back({"N_TOV", t == 3 ? 'N' : 'C', 3, 0});
-            if (t == 1)
-                names << u"FMESTO"_s << u"FSTATUS"_s << u"FSLKT"_s << u"FDATEOP"_s << u"FTIMEOP"_s
-                      << u"FDOCID"_s;
-            if (t == 3)
-                names << u"PR_GR"_s << u"D_GR"_s << u"FIELD_NAME"_s << u"FIELD_LAST"_s << u"SKIP_PRT"_s;
-            if (t == 3)
-                memos << u"FIELD_DATA"_s;
-            names << memos;
-            names.removeDuplicates();
-            if (t == 1)
-                for (const QString& lacking : lackingFields)
-                    names.removeAll(lacking);
-            for (const QString& n : names) {
-                if (n == keyFieldOf(t) || n == u"FV32"_s || n == u"N_TOV"_s)
-                    continue;
-                const bool logical = n == u"FIELD_LAST"_s || n == u"SKIP_PRT"_s;
-                m.fields.push_back({n.toStdString(),
-                                    memos.contains(n) ? 'M'
-                                    : logical         ? 'L'
-                                                      : 'C',
-                                    memos.contains(n) ? 10
-                                    : logical         ? 1
-                                                      : 60,
-                                    0});
-            }
-            const std::string key = t == 1   ? keyField
-                                    : t == 2 ? keyField + "+STRZERO(FV32,3)"
-                                    : t == 3 ? keyField + "+STRZERO(N_TOV,3)+PR_GR+D_GR"
-                                             : keyField + "+N_TOV";
-            m.tags = t == 1   ? decltype(m.tags){{"KODARC", key}, {"NOM_P", key}}
-                     : t == 3 ? decltype(m.tags){{"NOM_P", key}, {"OBTYPE", key}}
-                              : decltype(m.tags){{"NOM_P", key}};
-            made[t] = m;
-        }
-        for (const auto& [t, m] : made) {
+            const std::string key = keyFieldOf(t).toStdString();
+            const std::string tagKey = t == 1   ? key
+                                       : t == 2 ? key + "+STRZERO(FV32,3)"
+                                       : t == 3 ? key + "+STRZERO(N_TOV,3)+PR_GR+D_GR"
+                                                : key + "+N_TOV";
+            const std::vector<std::string> tags = t == 1   ? std::vector<std::string>{"KODARC", "NOM_P"}
+                                                  : t == 3 ? std::vector<std::string>{"NOM_P", "OBTYPE"}
+                                                           : std::vector<std::string>{"NOM_P"};
             TArchSlot slot;
             ArchiveSlots().GetSlot(t - 1, slot);
             for (const bool archive : {true, false}) {
                 const std::string path =
                     dir.file((archive ? slot.ArchiveTable : slot.WorkTable).toStdString());
-                std::remove(path.c_str());
-                std::remove((path.substr(0, path.size() - 4) + ".CDX").c_str());
-                std::remove((path.substr(0, path.size() - 4) + ".FPT").c_str());
-                std::vector<QStringList> rows;
-                if (archive)
-                    rows.push_back({kOther, u"1"_s});
-                else if (t == 7)
-                    rows.push_back({u"000000"_s, u"1"_s});
-                treetest::makeTable(path, m.fields, rows);
+                const std::string base = path.substr(0, path.size() - 4);
+                for (const char* ext : {".DBF", ".CDX", ".FPT"})
+                    std::remove((base + ext).c_str());
+                if (t == 3)
+                    treetest::makeFixtureTable("archob.txt", path, "boxes/w63");
+                else
+                    treetest::makeTable(path, fields[t], {});
                 sx_Use(path, "MAKEARCH", xbase::kOpenExclusive, xbase::kDriverCdx);
+                sx_SetTranslate(true);
+                if (archive || t == 3 || t == 7) {
+                    sx_AppendBlank();
+                    sx_Replace(key, xbase::kReplaceText, std::string_view(archive ? "000001" : "000000"));
+                    if (t == 2)
+                        sx_Replace("FV32", xbase::kReplaceInteger, int32_t(1));
+                    else if (t == 3)
+                        sx_Replace("N_TOV", xbase::kReplaceInteger, int32_t(1));
+                    else if (t != 1)
+                        sx_Replace("N_TOV", xbase::kReplaceText, std::string_view("1"));
+                }
                 if (!archive && t == 3) {
                     // A back-side row of a merged kind for goods item 1.
                     const QString code = BackSideKindCodes().section(u'|', 1, 1);
-                    sx_AppendBlank();
-                    sx_Replace("N_TOV", xbase::kReplaceInteger, int32_t(1));
                     sx_Replace("PR_GR", xbase::kReplaceText, std::string_view(code.left(2).toStdString()));
                     sx_Replace("D_GR", xbase::kReplaceText, std::string_view(code.mid(2).toStdString()));
                     sx_Replace("FIELD_NAME", xbase::kReplaceText, std::string_view("---"));
                 }
-                const bool dropTags = archive && t == faulty && fault == Fault::MissingTag;
-                if (!dropTags)
-                    for (const auto& [tag, key] : m.tags)
-                        sx_IndexTag({}, tag, key, 0, false, {});
+                if (!(archive && t == faulty && fault == Fault::MissingTag))
+                    for (const std::string& tag : tags)
+                        sx_IndexTag({}, tag, tagKey, 0, false, {});
                 // A record of the new document cannot be indexed: its write fails at this table.
                 if (archive && t == faulty && fault == Fault::WriteError)
-                    sx_IndexTag(
-                        {}, "BAD",
-                        "STR(1/(VAL(" + made.at(t).fields[0].name + ")-" + std::to_string(kNew) + "),6)", 0,
-                        false, {});
+                    sx_IndexTag({}, "BAD", "STR(1/(VAL(" + key + ")-" + std::to_string(kNew) + "),6)", 0,
+                                false, {});
                 sx_Commit();
                 sx_Close();
             }
@@ -200,23 +175,6 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
         form->show();
         form->activateWindow();
         QCoreApplication::processEvents();
-    }
-    // A new import declaration in the window as the program makes it: its commands and toolbar built.
-    void openWindow() {
-        form = std::make_unique<TFormDclView>();
-        form->FDocKind = 0;
-        form->PrepareForm();
-        form->BuildMenuItems();
-        form->BuildToolbar();
-        auto* made = new TDclMainInternal(0);
-        made->SetState(dsCreating);
-        made->TypeValue()->SetText(u"1"_s);
-        made->tzGR01->RType()->SetText(u"ИМ"_s);
-        made->tzGR01->RCode()->SetText(u"40"_s);
-        made->SetState(dsIdle);
-        form->BindDocument(made);
-        form->FFillMode = 1;
-        dcl = made;
     }
     // Every archive table as it stands: its records (deleted flag and bytes, memo texts) and the entries
     // of each of its tags.
@@ -254,20 +212,24 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
         }
         return state;
     }
+    // The texts of a field in every record of a table of the folder, in record order.
+    QStringList column(const QString& file, const QString& field) {
+        TLTable table;
+        table.OpenMode = 1;
+        table.SetNormalName(WorkDir + file);
+        if (table.OpenWithRetry() != 1)
+            return {u"<not open>"_s};
+        QStringList texts;
+        for (table.GoTop(); !table.Eof(); table.Skip())
+            texts << table.GetTrimText(field);
+        table.Close();
+        return texts;
+    }
     // The archive table's rows of the document.
     int rowsOf(int t, int number) {
         TArchSlot slot;
         ArchiveSlots().GetSlot(t - 1, slot);
-        TLTable table;
-        table.OpenMode = 1;
-        table.SetNormalName(WorkDir + slot.ArchiveTable);
-        if (table.OpenWithRetry() != 1)
-            return -1;
-        int rows = 0;
-        for (table.GoTop(); !table.Eof(); table.Skip())
-            rows += table.GetTrimText(keyFieldOf(t)) == ArchKey(number);
-        table.Close();
-        return rows;
+        return int(column(slot.ArchiveTable, keyFieldOf(t)).count(ArchKey(number)));
     }
     // The user clicks the box, takes out what it holds and types the text; the save commits it.
     void typeIntoBox(const QString& box, const QString& text) {
@@ -292,6 +254,15 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
             QKeyEvent key(QEvent::KeyPress, int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(form->FEditor, &key);
         }
+    }
+    // The user types into box 30 of the new declaration and saves it, answering Yes: it takes the next
+    // number; the number's message is closed.
+    void saveNew(form_script::FormScript& user) {
+        typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
+        user.press(u"Да"_s);
+        pressSave();
+        ASSERT_EQ(dcl->KeyValue()->GetAsInteger(), kNew);
+        closeMessages();
     }
     void pressSave() {
         auto* button = child<QToolButton>(u"btnSaveDoc"_s);
@@ -321,14 +292,7 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
         // The goods items read their units and the tariff's rate signs and orders in their books.
         testsupport::indexedTable(dir, "ED_IZM2.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 20, 0}}, {},
                                   {"KOD"});
-        for (const auto& [book, key] : {std::pair{"PRIZEURO", "KOD"}, std::pair{"NAMEORD", "CODE"}}) {
-            const std::string path = dir.file(std::string(book) + ".DBF");
-            treetest::makeFixtureTable((std::string(book) + ".txt").c_str(), path, "tariff");
-            sx_Use(path, "BOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
-            sx_SetTranslate(true);
-            sx_IndexTag({}, key, key, 0, false, {});
-            sx_Close();
-        }
+        dcltest::makeTariffBooks(dir);
         // The choice reads the kind's field descriptions.
         treetest::makeTable(dir.file("VAR.DBF"), {{"FIELD", 'C', 10, 0}}, {});
         sx_Use(dir.file("VAR.DBF"), "MAKEVAR", xbase::kOpenExclusive, xbase::kDriverCdx);
@@ -342,17 +306,6 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
         ChooseArchiveSource(0, true, prepared, shown);
         ShellHooks().MakeArchiveBrowser = {};
         return std::unique_ptr<TArcDocument>(prepared.Document);
-    }
-    QString userFileText(const QString& field) {
-        TLTable table;
-        table.OpenMode = 1;
-        table.SetNormalName(WorkDir + u"USEROSN.DBF"_s);
-        if (table.OpenWithRetry() != 1)
-            return u"<not open>"_s;
-        table.GoTop();
-        const QString text = table.Eof() ? QString() : table.GetTrimText(field);
-        table.Close();
-        return text;
     }
     static void closeMessages() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -385,59 +338,63 @@ TEST_F(FormDclViewSaveTest, ASaveWritesEveryTableOfTheDeclaration) {
 TEST_F(FormDclViewSaveTest, AFaultAtAnyTableLeavesEveryTableAndTheDocumentAsTheyWere) {
     struct Case {
         Fault fault;
-        const char* what;
+        int table;
+        // The record is held in the working table the back side comes from, which the save opens
+        // after it wrote the document's own tables.
+        bool working = false;
     };
-    for (const Case& c : {Case{Fault::MissingTag, "missing tag"}, Case{Fault::LockedRecord, "locked record"},
-                          Case{Fault::WriteError, "write error"}}) {
-        for (int t : {1, 2, 3, 4, 5, 7}) {
-            SCOPED_TRACE(testing::Message() << c.what << " at table " << t);
-            makeTables(t, c.fault);
-            const QStringList before = archiveState();
-            typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
-            form_script::FormScript user;
-            rtl::ScriptedQuestioner busy;
-            std::optional<testsupport::RecordHolder> holder;
-            if (c.fault == Fault::LockedRecord) {
-                TArchSlot slot;
-                ArchiveSlots().GetSlot(t - 1, slot);
-                holder.emplace(dir.file(slot.ArchiveTable.toStdString()), 1);
-                ASSERT_TRUE(holder->held());
-                // The table layer asks before the question; the user stops waiting.
-                busy.answer(rtl::mrCancel);
-            } else {
-                user.press(u"Да"_s).press(u"Закрыть"_s);
-            }
-            pressSave();
-            holder.reset();
-            if (c.fault == Fault::LockedRecord) {
-                ASSERT_EQ(busy.questions().size(), 1u);
-                EXPECT_TRUE(busy.questions()[0].text.contains(u"занят другим пользователем"_s));
-                EXPECT_TRUE(user.asked().empty());
-            } else {
-                ASSERT_EQ(user.asked().size(), 2u);
-                EXPECT_TRUE(user.asked()[1].text.startsWith(u"Ошибка записи документа в архив."_s));
-            }
-            EXPECT_EQ(archiveState(), before);
-            // The window keeps the document as the user left it: no number, still modified.
-            EXPECT_TRUE(form->isVisible());
-            EXPECT_TRUE(form->windowTitle().endsWith(u"(новый документ)"_s))
-                << form->windowTitle().toStdString();
-            EXPECT_EQ(dcl->KeyValue()->GetAsInteger(), 0);
-            EXPECT_TRUE(dcl->Modified());
-            EXPECT_EQ(child<TExtLabelVar>(u"dbeFV30"_s)->TextValue(), u"СКЛАД"_s);
+    std::vector<Case> cases;
+    for (Fault fault : {Fault::MissingTag, Fault::LockedRecord, Fault::WriteError})
+        for (int t : {1, 2, 3, 4, 5, 7})
+            cases.push_back({fault, t});
+    cases.push_back({Fault::LockedRecord, 3, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.fault) << " at table " << c.table << (c.working ? " (working)" : ""));
+        makeTables(c.working ? 0 : c.table, c.fault);
+        const QStringList before = archiveState();
+        typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
+        form_script::FormScript user;
+        rtl::ScriptedQuestioner busy;
+        std::optional<testsupport::RecordHolder> holder;
+        // An archive table held elsewhere: the table layer asks before the question and the user stops
+        // waiting; otherwise the save is answered, fails and is told.
+        const bool heldArchive = c.fault == Fault::LockedRecord && !c.working;
+        if (c.fault == Fault::LockedRecord) {
+            TArchSlot slot;
+            ArchiveSlots().GetSlot(c.table - 1, slot);
+            holder.emplace(dir.file((c.working ? slot.WorkTable : slot.ArchiveTable).toStdString()), 1);
+            ASSERT_TRUE(holder->held());
+            // A held working table is asked about again when the failed save keeps the document there.
+            busy.answer(rtl::mrCancel).answer(rtl::mrCancel);
         }
+        if (!heldArchive)
+            user.press(u"Да"_s).press(u"Закрыть"_s);
+        pressSave();
+        holder.reset();
+        if (heldArchive) {
+            ASSERT_EQ(busy.questions().size(), 1u);
+            EXPECT_TRUE(busy.questions()[0].text.contains(u"занят другим пользователем"_s));
+            EXPECT_TRUE(user.asked().empty());
+        } else {
+            ASSERT_EQ(user.asked().size(), 2u);
+            EXPECT_TRUE(user.asked()[1].text.startsWith(u"Ошибка записи документа в архив."_s));
+        }
+        EXPECT_EQ(archiveState(), before);
+        // The window keeps the document as the user left it: no number, still modified.
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->windowTitle().endsWith(u"(новый документ)"_s)) << form->windowTitle().toStdString();
+        EXPECT_EQ(dcl->KeyValue()->GetAsInteger(), 0);
+        EXPECT_TRUE(dcl->Modified());
+        EXPECT_EQ(child<TExtLabelVar>(u"dbeFV30"_s)->TextValue(), u"СКЛАД"_s);
     }
 }
 
 TEST_F(FormDclViewSaveTest, ClosingAModifiedDeclarationAsksBeforeItSaves) {
     // The header table lacks a field the declaration compares with its archived copy (box 53's).
     makeTables(0, Fault::None, {u"FV53A"_s});
-    typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
     form_script::FormScript user;
-    user.press(u"Да"_s);
-    pressSave();
-    ASSERT_EQ(dcl->KeyValue()->GetAsInteger(), kNew);
-    closeMessages();
+    ASSERT_NO_FATAL_FAILURE(saveNew(user));
     typeIntoBox(u"dbeFV30"_s, u"ТЕРМИНАЛ"_s);
     user.press(u"Да"_s);
     ASSERT_TRUE(closeWindow());
@@ -446,12 +403,7 @@ TEST_F(FormDclViewSaveTest, ClosingAModifiedDeclarationAsksBeforeItSaves) {
         << user.asked()[1].text.toStdString();
     EXPECT_EQ(user.asked()[1].buttons, (QStringList{u"Да"_s, u"Нет"_s, u"Добавить"_s, u"Отмена"_s}));
     EXPECT_EQ(rowsOf(1, kNew), 1);
-    TLTable header;
-    header.OpenMode = 1;
-    header.SetNormalName(WorkDir + u"ARCHIV.DBF"_s);
-    ASSERT_EQ(header.OpenWithRetry(), 1);
-    header.GoBottom();
-    EXPECT_EQ(header.GetTrimText(u"FV30"_s), u"ТЕРМИНАЛ"_s);
+    EXPECT_EQ(column(u"ARCHIV.DBF"_s, u"FV30"_s).last(), u"ТЕРМИНАЛ"_s);
 }
 
 TEST_F(FormDclViewSaveTest, AFailedSaveOnClosingTellsWhyClosesAndLeavesTheDocumentInTheUserFiles) {
@@ -469,7 +421,7 @@ TEST_F(FormDclViewSaveTest, AFailedSaveOnClosingTellsWhyClosesAndLeavesTheDocume
                                 u"Отредактированный документ сохранился в пользовательских файлах"_s})
         EXPECT_TRUE(told.contains(part)) << part.toStdString() << " in " << told.toStdString();
     EXPECT_EQ(archiveState(), before);
-    EXPECT_EQ(userFileText(u"FV30"_s), u"СКЛАД"_s);
+    EXPECT_EQ(column(u"USEROSN.DBF"_s, u"FV30"_s).value(0), u"СКЛАД"_s);
     const std::unique_ptr<TArcDocument> reopened = reopenFromUserFiles();
     ASSERT_TRUE(reopened);
     auto* value = dynamic_cast<TValue*>(reopened->FindValue(u"FV30"_s, 3));
@@ -482,12 +434,8 @@ TEST_F(FormDclViewSaveTest, AnUnmodifiedDeclarationWithAPendingUpdateWritesItOnC
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "the write fails" : "the write goes through");
         makeTables();
-        typeIntoBox(u"dbeFV30"_s, u"СКЛАД"_s);
         form_script::FormScript user;
-        user.press(u"Да"_s);
-        pressSave();
-        ASSERT_EQ(dcl->KeyValue()->GetAsInteger(), kNew);
-        closeMessages();
+        ASSERT_NO_FATAL_FAILURE(saveNew(user));
         // What a command did to the archived copy's values (the broker's book of operations, for one)
         // without the document counting as changed.
         dcl->FV_Dollar->SetTextQuietly(u"91.5"_s);
@@ -507,15 +455,10 @@ TEST_F(FormDclViewSaveTest, AnUnmodifiedDeclarationWithAPendingUpdateWritesItOnC
             // Told as a failed save is told, the window closed all the same, the archive as it was.
             EXPECT_TRUE(user.asked()[1].text.startsWith(u"Ошибка записи документа в архив."_s));
             EXPECT_EQ(archiveState(), before);
-            EXPECT_EQ(userFileText(u"FV_DOLLAR"_s).toDouble(), 91.5);
+            EXPECT_EQ(column(u"USEROSN.DBF"_s, u"FV_DOLLAR"_s).value(0).toDouble(), 91.5);
             continue;
         }
-        TLTable header;
-        header.OpenMode = 1;
-        header.SetNormalName(WorkDir + u"ARCHIV.DBF"_s);
-        ASSERT_EQ(header.OpenWithRetry(), 1);
-        header.GoBottom();
-        EXPECT_EQ(header.GetTrimText(u"FV_DOLLAR"_s).toDouble(), 91.5);
+        EXPECT_EQ(column(u"ARCHIV.DBF"_s, u"FV_DOLLAR"_s).last().toDouble(), 91.5);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "ShellTestSupport.h"
 
+#include "core/settings/SetCommStandIn.h"
 #include "core/settings/SetGroups.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/ui/AskOnce.h"
@@ -15,6 +16,7 @@
 #include "platform/vcl/StrHolder.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
+#include "ui/kit/Unwired.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QAbstractButton>
@@ -115,6 +117,20 @@ TEST_F(SettingsFormTest, PagesCarryTheirGroupCaptionsAndTheTwoPanelsHoldTheirCon
             EXPECT_TRUE(panel->isAncestorOf(form.Control(name))) << name.toStdString();
     }
     EXPECT_FALSE(form.findChild<QWidget*>(u"pnlSetVRTN"_s)->isAncestorOf(form.Control(u"setSharedDir"_s)));
+}
+
+TEST_F(SettingsFormTest, TheCommunicationsButtonOpensTheirSettingsOrSaysTheyAreMissing) {
+    TfrmSettings form;
+    int shown = 0;
+    ExecuteSetCommWindow = [&shown] { return ++shown > 0; };
+    form.ControlAs<QPushButton>(u"btnRemoteSet"_s)->click();
+    ExecuteSetCommWindow = nullptr;
+    EXPECT_EQ(shown, 1);
+    QStringList reported;
+    const TUnwiredReporter before = SetUnwiredReporter([&reported](const QString& what) { reported << what; });
+    form.ControlAs<QPushButton>(u"btnRemoteSet"_s)->click();
+    SetUnwiredReporter(before);
+    EXPECT_EQ(reported, QStringList{u"ExecuteSetCommWindow"_s});
 }
 
 TEST_F(SettingsFormTest, WriteStoresAndSavesTheControls) {

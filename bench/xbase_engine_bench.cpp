@@ -1,22 +1,30 @@
 // The engine's path through one FoxPro table beside in-memory baselines and SQLite, in one run, all through
 // the sx_ calls: 200,000 appends in exclusive mode of CODE C10, NAME C40, SUM N15.2, D D, OK L (NOTE M is
 // never written); the two tags CODE and UPPER(NAME)+DTOS(D) in the structural CDX; 100,000 seeks of codes
-// on CODE, in exclusive and in shared mode. Beside them: std::sort of the same (key, record) pairs of both
-// tags, the keys made before the timing; std::map lookups of the same codes in a map of all 200,000; and
+// on CODE, each reading the found record's NAME, and a browse of 10,000 records in CODE order reading each
+// NAME, both in exclusive and in shared mode. Beside them: std::sort of the same (key, record) pairs of both
+// tags, the keys made before the timing; a std::map of all 200,000 codes to their record numbers, in which
+// the same codes are found and the same 10,000 walked, the NAME of each read from the rows in memory; and
 // SQLite appending the same rows in one transaction through a prepared statement (synchronous off, since
 // the engine does not flush to the disk either; a page cache of 64 MiB, the engine's sort budget), building
 // its index on the codes, and finding the same codes through one prepared statement in one read
 // transaction (in autocommit each lookup takes and drops the file lock and reads the header again, as the
 // engine's shared seeks do).
 //
-// Each case runs five times; the summary at the end takes the fastest pass of each, gives each engine figure
-// as a ratio to its baseline and says which goals are met:
+// Each case runs five times, each engine pass on a table opened anew (nothing of the last pass is held);
+// the summary at the end takes the fastest pass of each, gives each engine figure as a ratio to its
+// baseline and says which goals are met:
 //  - the appends stay ahead of SQLite's (ratio below 1);
 //  - the two tags take no longer than the two in-memory sorts (ratio at most 1);
-//  - the 100,000 seeks take at most twice the std::map lookups in exclusive mode;
+//  - the 100,000 seeks take at most 1.3 times the std::map lookups in exclusive mode and at most twice
+//    them in shared mode;
 //  - in shared mode a seek re-reads only what another program may have changed: with nobody else writing
-//    that is the index's change counter, the table's header and the record, never a tree page, so a seek
-//    reads less than one 512-byte index page (bytes read as /proc/self/io counts them).
+//    that is the index's change counter and the record, never a tree page, so a seek reads less than one
+//    512-byte index page by read calls (as /proc/self/io counts them; on a local disk the counter and the
+//    record are read from a view of the files' pages, which it does not count: what it shows are the tree
+//    pages a pass reads once).
+// The browses' ratios are shown without a goal: a step in the map is a pointer move, a step in the engine
+// a record read.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -29,6 +37,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +50,7 @@ namespace {
 
 constexpr uint32_t kRows = 200000;
 constexpr uint32_t kSeeks = 100000;
+constexpr uint32_t kBrowsed = 10000;
 constexpr int kPasses = 5;
 
 using Pair = std::pair<std::string, uint32_t>;
@@ -49,6 +59,7 @@ struct Data {
     std::string folder;
     std::vector<std::string> codes;  // of record i + 1
     std::vector<std::string> names;
+    std::vector<std::string> nameFields;  // NAME as the record holds it, padded to its width
     std::vector<double> sums;
     std::vector<std::string> dates;  // "YYYYMMDD"
     std::vector<Pair> codeKeys;      // the keys of both tags, in record order
@@ -105,6 +116,8 @@ const Data& data() {
             }
             name += std::to_string(rng() % 1000);
             x.names.push_back(name);
+            x.nameFields.push_back(name);
+            x.nameFields.back().resize(40, ' ');
             x.sums.push_back(static_cast<double>(rng() % 10000000) / 100);
             x.dates.push_back(dtos(10957 + static_cast<int>(rng() % 10957)));
             x.codeKeys.emplace_back(x.codes.back(), i);
@@ -258,17 +271,32 @@ void BM_EngineTwoTags(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineTwoTags)->Apply(passes);
 
-void engineSeeks(benchmark::State& state, int openMode, const char* name) {
+// What a pass reads of each NAME it comes to, so that no read of a record can be left undone.
+size_t nameSum(std::string_view name) {
+    size_t sum = 0;
+    for (char ch : name)
+        sum += static_cast<unsigned char>(ch);
+    return sum;
+}
+
+void openGoods(int openMode) {
     ensureTags();
-    const Data& d = data();
     sx_Use(tablePath(), "GOODS", openMode, kDriverCdx);
     sx_SetOrder(sx_TagArea("CODE"));
-    size_t found = 0;
+}
+
+void engineSeeks(benchmark::State& state, int openMode, const char* name) {
+    const Data& d = data();
+    openGoods(openMode);
+    size_t found = 0, names = 0;
     double bytes = 0, calls = 0;
     for (auto _ : state) {
         const auto before = readCounts();
         for (const std::string& code : d.probes)
-            found += sx_Seek(code);
+            if (sx_Seek(code)) {
+                ++found;
+                names += nameSum(sx_GetString("NAME"));
+            }
         const auto after = readCounts();
         bytes += after.first - before.first;
         calls += after.second - before.second;
@@ -276,6 +304,7 @@ void engineSeeks(benchmark::State& state, int openMode, const char* name) {
     sx_Close();
     const double seeks = static_cast<double>(state.iterations()) * kSeeks;
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["name_sum"] = static_cast<double>(names) / static_cast<double>(state.iterations());
     state.counters["bytes_read_per_seek"] = bytes / seeks;
     state.counters["reads_per_seek"] = calls / seeks;
     bytesPerSeek()[name] = bytes / seeks;
@@ -291,6 +320,33 @@ void BM_EngineSeekShared(benchmark::State& state) {
     engineSeeks(state, kOpenShared, "shared");
 }
 BENCHMARK(BM_EngineSeekShared)->Apply(passes);
+
+// The first kBrowsed records in CODE order, as a browse window scrolls through them.
+void engineBrowse(benchmark::State& state, int openMode) {
+    openGoods(openMode);
+    size_t rows = 0, names = 0;
+    for (auto _ : state) {
+        sx_GoTop();
+        for (uint32_t i = 0; i < kBrowsed && !sx_Eof(); ++i, sx_Skip(1)) {
+            ++rows;
+            names += nameSum(sx_GetString("NAME"));
+        }
+    }
+    sx_Close();
+    state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
+    state.counters["name_sum"] = static_cast<double>(names) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kBrowsed);
+}
+
+void BM_EngineBrowseExclusive(benchmark::State& state) {
+    engineBrowse(state, kOpenExclusive);
+}
+BENCHMARK(BM_EngineBrowseExclusive)->Apply(passes);
+
+void BM_EngineBrowseShared(benchmark::State& state) {
+    engineBrowse(state, kOpenShared);
+}
+BENCHMARK(BM_EngineBrowseShared)->Apply(passes);
 
 // ---- in memory ----
 
@@ -309,19 +365,46 @@ void BM_TwoSorts(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoSorts)->Apply(passes);
 
+// All codes to their record numbers; a record's NAME is read from the rows in memory.
+std::map<std::string, uint32_t> codeMap() {
+    std::map<std::string, uint32_t> map;
+    for (const auto& [code, rec] : data().codeKeys)
+        map.emplace(code, rec);
+    return map;
+}
+
 void BM_MapLookups(benchmark::State& state) {
     const Data& d = data();
-    std::map<std::string, uint32_t> map;
-    for (const auto& [code, rec] : d.codeKeys)
-        map.emplace(code, rec);
-    size_t found = 0;
+    const std::map<std::string, uint32_t> map = codeMap();
+    size_t found = 0, names = 0;
     for (auto _ : state)
         for (const std::string& code : d.probes)
-            found += map.find(code) != map.end();
+            if (const auto it = map.find(code); it != map.end()) {
+                ++found;
+                names += nameSum(std::string(d.nameFields[it->second - 1]));
+            }
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["name_sum"] = static_cast<double>(names) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kSeeks);
 }
 BENCHMARK(BM_MapLookups)->Apply(passes);
+
+void BM_MapBrowse(benchmark::State& state) {
+    const Data& d = data();
+    const std::map<std::string, uint32_t> map = codeMap();
+    size_t rows = 0, names = 0;
+    for (auto _ : state) {
+        auto it = map.begin();
+        for (uint32_t i = 0; i < kBrowsed && it != map.end(); ++i, ++it) {
+            ++rows;
+            names += nameSum(std::string(d.nameFields[it->second - 1]));
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
+    state.counters["name_sum"] = static_cast<double>(names) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kBrowsed);
+}
+BENCHMARK(BM_MapBrowse)->Apply(passes);
 
 // ---- SQLite ----
 
@@ -437,8 +520,10 @@ void printSummary() {
     std::printf("\nengine / baseline\n");
     printRatio("appends / SQLite appends", "BM_EngineAppend", "BM_SqliteAppend", 1, true);
     printRatio("two tags / two std::sort", "BM_EngineTwoTags", "BM_TwoSorts", 1, false);
-    printRatio("seeks exclusive / std::map", "BM_EngineSeekExclusive", "BM_MapLookups", 2, false);
-    printRatio("seeks shared / std::map", "BM_EngineSeekShared", "BM_MapLookups", 0, false);
+    printRatio("seeks exclusive / std::map", "BM_EngineSeekExclusive", "BM_MapLookups", 1.3, false);
+    printRatio("seeks shared / std::map", "BM_EngineSeekShared", "BM_MapLookups", 2, false);
+    printRatio("browse exclusive / std::map", "BM_EngineBrowseExclusive", "BM_MapBrowse", 0, false);
+    printRatio("browse shared / std::map", "BM_EngineBrowseShared", "BM_MapBrowse", 0, false);
     const auto& b = bytesPerSeek();
     if (b.count("shared") && b.count("exclusive"))
         std::printf("%-28s %8.1f bytes read a seek (exclusive %.1f)   goal < 512: %s\n",

@@ -1,9 +1,11 @@
 // Stress run of several programs changing one shared table at once: child processes make random changes
 // to a copy of the klient table (appends, key fields, deletes) through the sx_ entry points, some under a
 // record lock they take, some under the lock a change takes by itself, some from two areas of one process.
-// After each round the parent checks every tag of the structural index: its tree is whole, and its entries
-// are exactly the keys of the table's records, in order. Not a timing: it counts the rounds that left a
-// damaged or a wrong tag, and fails when there was one.
+// Between their changes they seek the keys of random records in random orders and step on from there, as
+// pickers and browses do while others write: a record a seek finds must have the key sought. After each
+// round the parent checks every tag of the structural index: its tree is whole, and its entries are
+// exactly the keys of the table's records, in order. Not a timing: it counts the rounds that left a
+// damaged or a wrong tag or had a process fail, and fails when there was one.
 //
 //   bench_xbase_shared_stress [rounds=100] [processes=4] [changes=3000] [fixtures folder]
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,27 @@ void randomChange(std::mt19937& rng, bool lockFirst) {
     sx_Unlock(0);
 }
 
+// A seek of a random record's key in a random order of the selected area, and a few steps on.
+void randomLookup(std::mt19937& rng) {
+    int orders = 0;
+    while (!sx_TagName(orders + 1).empty())
+        ++orders;
+    if (orders == 0)
+        return;
+    sx_SetOrder(1 + static_cast<int>(rng() % static_cast<unsigned>(orders)));
+    sx_Go(1 + static_cast<uint32_t>(rng() % sx_RecCount()));
+    const std::string key = sx_KeyData();
+    if (key.empty())
+        return;
+    // Another user may change the record first; what a seek finds has the key all the same.
+    if (sx_Seek(key) && sx_KeyData() != key)
+        throw std::runtime_error("seek of \"" + key + "\" in order " + sx_TagName(sx_IndexOrd()) +
+                                 " found record " + std::to_string(sx_RecNo()) + " of key \"" + sx_KeyData() +
+                                 "\"");
+    for (int step = static_cast<int>(rng() % 4); step > 0 && !sx_Eof(); --step)
+        sx_Skip(1);
+}
+
 int child(const std::string& table, unsigned seed, int changes) {
     std::mt19937 rng(seed);
     const bool twoAreas = seed % 3 == 0;
@@ -101,6 +125,8 @@ int child(const std::string& table, unsigned seed, int changes) {
     sx_SetTranslate(true);
     for (int i = 0; i < changes; ++i) {
         sx_Select(rng() % 2 ? first : second);
+        if (rng() % 2)
+            randomLookup(rng);
         randomChange(rng, rng() % 4 != 0);
     }
     workAreas().closeAll();

@@ -1,10 +1,13 @@
 // The "Сервис" menu's goods assortment: the editor over the current goods item of the cargo declaration
 // open in its editor window, saved into the working back table when the editor was saved.
+#include "AssortmentCommand.h"
+
 #include "model/boxes/GoodData.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ModalDialog.h"
 #include "refdata/assortment/MyGlobal.h"
 #include "ui/assortment/GoodInf.h"
 #include "ui/docwindow/DocShowForm.h"
@@ -35,16 +38,15 @@ void editCurrentAssortment() {
     editor.UserDir = holder.WorkDir;
     editor.DocCode = docCode;
     editor.GoodsNum = goodsNum;
-    editor.exec();
+    vcl::execDialog(editor, {QStringLiteral("TfrmGoodInf"), editor.windowTitle(), {}, {}});
     if (editor.SaveDone)
         holder.SaveItems(docCode, goodsNum, editor.AssortmentChanged, editor.WidthsChanged);
 }
 
-const bool kAssortmentCommandRegistered = [] {
+}  // namespace
+
+void InstallAssortmentCommand() {
     // The holder is there from the start, so the main window hands its folders to it when it is made.
     ProgramMyGlobal();
     ShellHooks().Commands.insert(QStringLiteral("mnuAssortmentClick"), [](QObject*) { editCurrentAssortment(); });
-    return true;
-}();
-
-}  // namespace
+}

@@ -1,5 +1,7 @@
 // The "Сервис" menu's customs value split: the dialog over the cargo declaration, correction form or
 // value declaration open in its editor window.
+#include "CostSplitCommand.h"
+
 #include "model/customsvalue/DtsMainInternal.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/KtsMainInternal.h"
@@ -38,9 +40,8 @@ void splitOpenDeclaration() {
              rtl::mrOk);
 }
 
-const bool kCostSplitCommandRegistered = [] {
-    ShellHooks().Commands.insert(QStringLiteral("mnuCostSplitClick"), [](QObject*) { splitOpenDeclaration(); });
-    return true;
-}();
-
 }  // namespace
+
+void InstallCostSplitCommand() {
+    ShellHooks().Commands.insert(QStringLiteral("mnuCostSplitClick"), [](QObject*) { splitOpenDeclaration(); });
+}

@@ -1,107 +1,16 @@
-// talv_zrn: the customs declarant's workstation. The program body lives in core/startup; this file makes
-// the application object and the dialogs host and hands the body the windows of the layers above.
-#include "ProgramForms.h"
-#include "TestHook.h"
+// talv_zrn: the customs declarant's workstation. The program body lives in core/startup and its wiring in
+// Program.cpp; this file makes the application object and the dialogs host and starts the two.
+#include "Program.h"
+
 #include "core/base/ProgramPaths.h"
-#include "core/data/NsiTables.h"
-#include "core/settings/SetGroupsHooks.h"
-#include "core/startup/Startup.h"
-#include "core/startup/SuppliedRates.h"
-#include "model/accompanying/OpisDocTable.h"
-#include "model/accompanying/VehicleCard.h"
-#include "model/boxes/GoodsBuilder.h"
-#include "model/declaration/DeclarationVariants.h"
-#include "model/documents/ValKursRateStore.h"
-#include "model/payment/PlatMainInternal.h"
-#include "model/transit/TransitDocuments.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
-#include "refdata/assortment/MyGlobal.h"
-#include "ui/accompanying/frmNewSetOpis.h"
-#include "ui/books/BookServices.h"
-#include "ui/declaration/FormDclView.h"
-#include "ui/dialogs/GetMonths.h"
-#include "ui/dialogs/GetNumTov.h"
-#include "ui/docwindow/DocOpen.h"
-#include "ui/kit/frmPK888.h"
-#include "ui/rates/RollUp.h"
-#include "ui/rates/ValuteCalc.h"
-#include "ui/rates/frmGetVal.h"
-#include "ui/shell/MainFormTalvir.h"
-#include "ui/shell/MainFormTexts.h"
-#include "ui/shell/ShellHooks.h"
-#include "ui/transit/frmChangeNd.h"
-#include "ui/valuedocs/ValueDocView.h"
-
-namespace {
-
-// The currency book and the calculators of the main menu; a changed ruble setting recodes the book.
-void installRateCommands() {
-    const auto book = [](int mode) {
-        ShowCurrencyBook(mode, QString());
-        // The book table is opened again by its next user.
-        if (TSouz* table = NsiBases[1])
-            table->close();
-    };
-    ShellHooks().Commands.insert(QStringLiteral("mnuFillValuteClick"),
-                                 [book](QObject*) { book(TfrmGetVal::gvEdit); });
-    ShellHooks().Commands.insert(QStringLiteral("mnuRenewValClick"),
-                                 [book](QObject*) { book(TfrmGetVal::gvWait); });
-    ShellHooks().Commands.insert(QStringLiteral("mnuCalcClick"),
-                                 [](QObject*) { ShowCalculator(nullptr, true); });
-    ShellHooks().Commands.insert(QStringLiteral("mnuValCalcClick"),
-                                 [](QObject*) { ShowCurrencyCalculator(nullptr, false, true); });
-    RecodeRubleCodes = RecodeBookCurrencyCodes;
-    InstallCurrencyBookRatesLoader();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     vcl::Application app(argc, argv);
     vcl::DialogsHost dialogs;
-    InstallTestDialogs();
+    // The program folder is the one the program was started from.
     SetExeName(QCoreApplication::applicationFilePath());
-    RegisterTransitDocumentModels();
-    RegisterDeclarationVariantModels();
-    // Box 47's temporary import months are asked in their dialog.
-    InstallTemporaryMonthsDialog();
-    RegisterPaymentDocumentModels();
-    RegisterAccompanyingDocumentModels();
-    // The user tables update merges the supplied rates into the program's rate cache.
-    TValKursRateStore rateStore;
-    SetRateStore(&rateStore);
-    // The goods description builds its text in the builder window.
-    TGoodsBuilderWindow goodsBuilder;
-    SetGoodsDescriptionBuilder(&goodsBuilder);
-
-    installRateCommands();
-    // The main window opens documents in the document windows.
-    InstallDocumentWindowHooks(ShellHooks());
-    // The cargo declaration opens in its own editor window.
-    InstallDeclarationForms();
-    // So do the customs value declarations and the value correction form.
-    InstallValueDocForms();
-    // The assortment store asks for a goods number it cannot tell in the goods number input.
-    TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
-    // The reference books behind the reference-bound values, F8 and the main menu's books.
-    InstallBookServices();
-    AddBookCommands(ShellHooks().Commands, NsiEditBook);
-    // The settings window's inventory settings, and the declaration number dialog of the inventory table.
-    InstallOpisSettingsWindow();
-    OpisDeclNumberEditor() = EditDeclNumber;
-
-    TProgramForms forms;
-    forms.CreateForms = CreateProgramForms;
-    forms.CreateLongProcess = CreateLongProcess;
-    forms.InstallPrintProgram = [](QObject* mainForm) {
-        if (auto* main = qobject_cast<TMainFormTalvir*>(mainForm))
-            main->InstallPrintProgram();
-    };
-    const int code = RunApplication(app.arguments().mid(1), forms);
-    CloseCurrencyCalculator();
-    delete DeskCalculator();
-    SetGoodsDescriptionBuilder(nullptr);
-    SetRateStore(nullptr);
-    return code;
+    InstallProgram();
+    return RunProgram(app.arguments().mid(1));
 }

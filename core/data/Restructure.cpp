@@ -225,7 +225,7 @@ int TRestructWork::findInCatalog(const QString& name, bool rebuild) {
             emit MessageShown(message);
         emit MessageShown(QStringLiteral(
             "Возникла ошибка при открытии таблицы DBNAMES.DBF. Дальнейшая реструктуризация невозможна."));
-        return -1;
+        return kNoCatalog;
     }
     const QString key = name.toUpper();
     uint32_t asName = 0;
@@ -263,8 +263,13 @@ int TRestructWork::findInCatalog(const QString& name, bool rebuild) {
     }
     emit TableShown(name + QStringLiteral(".DBF"),
                     description + QStringLiteral(" (пользовательская таблица)"), true);
-    run(name, WorkFolder, lines, rebuild);
-    return run(name, WorkFolder + QStringLiteral("\\PRINTER"), lines, rebuild);
+    const int result = run(name, WorkFolder, lines, rebuild);
+    // The print folder holds its copy of a user table only once the print program has been given one:
+    // a copy that is not there has no structure to check.
+    const QString printFolder = WorkFolder + QStringLiteral("\\PRINTER");
+    if (!QFile::exists(realPath(withBackslash(printFolder) + name + QStringLiteral(".DBF"))))
+        return result;
+    return run(name, printFolder, lines, rebuild);
 }
 
 int TRestructWork::CheckWorkTable(const QString& name) {
@@ -288,6 +293,13 @@ void TRestructWork::checkAndRebuild() {
     int done = 0;
     for (const QString& name : tables) {
         const int code = CheckWorkTable(name);
+        if (code == kNoCatalog) {
+            // Said once: without the catalogue no further table can be checked.
+            emit LogLine(QStringLiteral("проблемы с открытием таблиц DBNAMES.DBF или ") + name +
+                         QStringLiteral(".DBF  !!!"));
+            error = true;
+            break;
+        }
         if (code == 0) {
             emit LogLine(QStringLiteral("таблица ") + name + QStringLiteral(".DBF -      ОК"));
         } else if (code == 1) {
@@ -315,10 +327,13 @@ void TRestructWork::checkAndRebuild() {
     emit LogLine(dashes);
     Restructured = false;
     for (const QString& name : toRebuild) {
-        if (RestructureWorkTable(name) == 0)
+        const int code = RestructureWorkTable(name);
+        if (code == 0)
             Restructured = true;
         else
             error = true;
+        if (code == kNoCatalog)
+            break;
     }
     emit LogLine(equals);
     emit TableShown(QString(), QString(), false);

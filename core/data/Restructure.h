@@ -41,9 +41,11 @@ class TRestructWork : public QObject {
     bool Restructured = false;
     bool CatalogTableRebuilt = false;
 
-    // 0 same structure, 1 differs, -1 an error was reported, -2 not in the catalogue.
+    // The catalogue itself could not be opened (and the user was told): no table can be checked.
+    static constexpr int kNoCatalog = -3;
+    // 0 same structure, 1 differs, -1 an error was reported, -2 not in the catalogue, kNoCatalog.
     int CheckWorkTable(const QString& name);
-    // 0 rebuilt, -1 an error was reported, -2 not in the catalogue.
+    // 0 rebuilt, -1 an error was reported, -2 not in the catalogue, kNoCatalog.
     int RestructureWorkTable(const QString& name);
     int CompareStructure(const QString& name, const QString& folder, const QStringList& lines);
     int RebuildTable(const QString& name, const QString& folder, const QStringList& lines);

@@ -307,6 +307,9 @@ bool TfrmCheckStructure::OpenCatalogs() {
         const QString fullName = catalogue->GetNormalName();
         const bool rebuild =
             ((flags_ & cfDataN) && (flags_ & cfCheck)) || !TableFileExists(CdxFileName(fullName));
+        // A catalogue that is not there cannot be opened at all, exclusively or not.
+        if (rebuild && !CdMode && !TableFileExists(fullName))
+            throw ECheckStrError(QStringLiteral("Ошибка открытия Файла ") + fullName);
         if (rebuild && !CdMode && !RebuildCatalogueIndex(*catalogue, indexCatalogue))
             throw ECheckStrError(QStringLiteral("Ошибка монопольного открытия Файла ") + fullName);
         if (OpenCatalogue(*catalogue) != orDone) {
@@ -587,6 +590,10 @@ void TfrmCheckStructure::registerPrintSettings(const QString& target) {
 
 bool TfrmCheckStructure::ReindexTableRole(int role) {
     if (!stepRuns(role))
+        return true;
+    // A copy that was never made (a backup, the user's copy in a work folder that has not held the
+    // document yet) has no index a bad end could have spoiled; failing on it would fail every start.
+    if (!TableFileExists(CatalogTablePath(*szBase, role)))
         return true;
     SetCurrentFile(QStringLiteral("Индексация :"));
     SetCurrentFileDesc(CatalogText(*szBase, QStringLiteral("DBDESC")));

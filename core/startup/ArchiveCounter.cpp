@@ -121,6 +121,10 @@ void SetArchiveTablesCheck(std::function<void()> check) {
     archiveTablesCheck() = std::move(check);
 }
 
+bool ArchiveTablesCheckInstalled() {
+    return bool(archiveTablesCheck());
+}
+
 void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const QString& supplyName) {
     TLTable counter;
     openCounter(counter, withDbfExtension(fileName), window);

@@ -13,6 +13,8 @@ class TUpdateProgress;
 // What creates the archive tables in ArchiveFolderPath: the structure check of the archive tables unless
 // another is installed (an empty one puts the check back).
 void SetArchiveTablesCheck(std::function<void()> check);
+// Whether one is installed (the program's wiring check reads it).
+bool ArchiveTablesCheckInstalled();
 
 // The counter check for the table fileName (its extension becomes ".DBF") with the supplied copy
 // supplyName (likewise) in the samples folder. Raises rtl::Exception when the table cannot be created,

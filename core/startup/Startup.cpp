@@ -85,7 +85,8 @@ void onSignal(int) {
 }
 
 void installTerminationSignals(QObject* parent) {
-    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    // Once a process: a second run in the same process (a test's) keeps the first one's notifier.
+    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
     QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
@@ -105,23 +106,32 @@ void installTerminationSignals(QObject* parent) {
         ::sigaction(s, &sa, nullptr);
 }
 
-// Ends the loop once the main form has really closed (a refused close leaves it shown).
+// Ends the loop once the main form has really closed. Its close may first ask questions in loops of their
+// own (the exit question, the documents' save questions), and it may be refused: only the form's own
+// answer to the close tells, so the watch hands the close to the form and reads that answer.
 class MainFormWatch : public QObject {
   public:
     explicit MainFormWatch(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form_ && event->type() == QEvent::Close) {
+        if (watched != form_ || event->type() != QEvent::Close || handing_)
+            return false;
+        handing_ = true;
+        static_cast<QObject*>(form_)->event(event);
+        handing_ = false;
+        // An accepted close hides the form as soon as this returns; the loop ends after that.
+        if (event->isAccepted()) {
             QTimer::singleShot(0, this, [this] {
                 if (!form_->isVisible())
                     QCoreApplication::exit(0);
             });
         }
-        return false;
+        return true;
     }
 
   private:
     QWidget* form_;
+    bool handing_ = false;
 };
 
 void copyKeepingDate(const QString& fromStored, const QString& toStored) {
@@ -391,6 +401,10 @@ bool InitApplication(const QStringList& arguments) {
 
 void ShutdownApplication() {
     ReleaseSessionLock();
+    // The remembered answers and window layouts belong to this run's folders.
+    SetHistoryIni(nullptr);
+    SetConfirmationsStore(nullptr);
+    regIni.reset();
     try {
         if (TSettings* s = Settings()) {
             const QString name = s->Profile->FileName();

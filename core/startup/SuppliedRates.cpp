@@ -136,6 +136,10 @@ void SetEditRatesCommand(std::function<void()> command) {
     editRatesCommand() = std::move(command);
 }
 
+bool EditRatesCommandInstalled() {
+    return bool(editRatesCommand());
+}
+
 void MergeSuppliedRates(TUpdateProgress* window) {
     TRateStore* store = installedStore;
     if (store && store->OpenTable()) {

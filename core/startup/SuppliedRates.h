@@ -33,6 +33,8 @@ void SetRateStore(TRateStore* store);
 TRateStore* RateStore();
 // The main window's command that edits the exchange rates.
 void SetEditRatesCommand(std::function<void()> command);
+// Whether one is installed (the program's wiring check reads it).
+bool EditRatesCommandInstalled();
 
 // Merges the supplied and the bank's rates newer than the latest dollar rate, then OfferRatesUpdate.
 // The window (may be none) hears how far the supplied table is done.

@@ -64,6 +64,10 @@ void SetUpdateProgressFactory(TUpdateProgressFactory factory) {
     installedFactory() = std::move(factory);
 }
 
+bool UpdateProgressFactoryInstalled() {
+    return bool(installedFactory());
+}
+
 std::unique_ptr<TUpdateProgress> NewUpdateProgress() {
     if (installedFactory())
         return installedFactory()();

@@ -54,4 +54,6 @@ class TUpdateProgress : public QObject {
 using TUpdateProgressFactory = std::function<std::unique_ptr<TUpdateProgress>()>;
 // Installs the maker; an empty one puts back the window that shows nothing.
 void SetUpdateProgressFactory(TUpdateProgressFactory factory);
+// Whether one is installed (the program's wiring check reads it).
+bool UpdateProgressFactoryInstalled();
 std::unique_ptr<TUpdateProgress> NewUpdateProgress();

@@ -13,6 +13,10 @@ void SetClassifierAnswerSource(const TClassifierAnswerSource* source) {
     classifierAnswerSource() = source;
 }
 
+const TClassifierAnswerSource* InstalledClassifierAnswerSource() {
+    return classifierAnswerSource();
+}
+
 TClassifierAnswer LastClassifierAnswer() {
     const TClassifierAnswerSource* source = classifierAnswerSource();
     return source ? source->LastClassifierAnswer() : TClassifierAnswer();

@@ -19,5 +19,7 @@ class TClassifierAnswerSource {
 
 // The source asked from now on; nullptr removes it.
 void SetClassifierAnswerSource(const TClassifierAnswerSource* source);
+// The one installed; nullptr when none.
+const TClassifierAnswerSource* InstalledClassifierAnswerSource();
 // The source's last answer; both empty without a source.
 TClassifierAnswer LastClassifierAnswer();

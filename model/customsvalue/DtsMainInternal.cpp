@@ -40,8 +40,7 @@ QStringList dtsFive(const QString& base) {
 
 // The document's factory makes both forms.
 const bool kDtsMakersRegistered = [] {
-    for (int kind : {21, 28})
-        SetDocumentKindMaker(kind, [kind] { return new TDtsMainInternal(uint8_t(kind)); });
+    RegisterValueDeclarationModels();
     return true;
 }();
 
@@ -798,4 +797,9 @@ TLineSumma* TDts1Addition::CostLine(int index) const {
         default:
             return nullptr;
     }
+}
+
+void RegisterValueDeclarationModels() {
+    for (int kind : {21, 28})
+        SetDocumentKindMaker(kind, [kind] { return new TDtsMainInternal(uint8_t(kind)); });
 }

@@ -170,3 +170,6 @@ class TDtsMainInternal : public TArcDocument, public TValueDeclSource {
 // The split of a value declaration: silently (calculated and written at once) or through the view's
 // dialog (written when it closes with OK). Whether results were written.
 bool RunDtsCostSplit(TDtsMainInternal& doc, TCostSplitView* view, const QString& caption, bool silent);
+
+// The value declarations' models (kinds 21 and 28) join the document factory.
+void RegisterValueDeclarationModels();

@@ -32,6 +32,10 @@ void SetScladCard(TScladCard* card) {
     scladCard() = card;
 }
 
+TScladCard* InstalledScladCard() {
+    return scladCard();
+}
+
 TSclad::TSclad(const QString& name, TGraphParent* parent, uint8_t mode, const QStringList& fieldNames)
     : TGraphParent(name, parent), Mode(mode) {
     const auto at = [&fieldNames](int i) { return fieldNames.value(i).left(11); };

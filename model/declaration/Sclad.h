@@ -39,6 +39,8 @@ class TScladCard {
 };
 // Installs the card (not owned); nullptr removes it.
 void SetScladCard(TScladCard* card);
+// The one installed; nullptr when none.
+TScladCard* InstalledScladCard();
 
 // The kind switch of the warehouse's document, which the part sets without telling anybody when cleared.
 class TScladKindSwitch : public TSwitchValue {

@@ -15,6 +15,10 @@ void SetTemporaryMonthsAsker(TTemporaryMonthsAsker asker) {
     installedMonthsAsker() = std::move(asker);
 }
 
+bool TemporaryMonthsAskerInstalled() {
+    return bool(installedMonthsAsker());
+}
+
 bool AskTemporaryMonths(int& months, const QString& fontName, const QString& question, bool hideSums, double sum) {
     const TTemporaryMonthsAsker& asker = installedMonthsAsker();
     if (!asker)

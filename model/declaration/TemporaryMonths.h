@@ -13,6 +13,8 @@ using TTemporaryMonthsAsker =
 
 // Installs the asker; an empty one removes it.
 void SetTemporaryMonthsAsker(TTemporaryMonthsAsker asker);
+// Whether one is installed (the program's wiring check reads it).
+bool TemporaryMonthsAskerInstalled();
 
 // The installed asker's answer; without one nothing is asked, the months stay and the answer is false.
 bool AskTemporaryMonths(int& months, const QString& fontName, const QString& question, bool hideSums, double sum);

@@ -226,17 +226,15 @@ void TArcAddition::SaveItemRecord(const TWorkAreaSet& areas, bool reuse, bool by
     TAreaSelection selection(area);
     struct Restore {
         TArcAddition* item;
-        int16_t area;
         uint8_t state;
-        ~Restore() {
-            sx_Select(area);
-            sx_Commit();
-            item->SetDocState(state);
-        }
-    } restore{this, area, state};
+        ~Restore() { item->SetDocState(state); }
+    } restore{this, state};
     if (!PrepareItemRecord(area, reuse, bySeek))
         throw ELockFailed();
     SaveItem(areas);
+    // Committed here, not on the way out: a record that cannot be written is an error the caller hears.
+    sx_Select(area);
+    sx_Commit();
 }
 
 bool TArcAddition::LoadFromRecord(const TWorkAreaSet& areas, int16_t descArea, int archNumber, int itemNumber,

@@ -211,6 +211,7 @@ class TArcDocument : public TArcDocSetOrOne {
 
   private:
     friend class TArcAddition;
+    friend class TDocumentState;
     void renumberItems();
     void stampModuleHeader();
     void convertHeader(const TConvertRequest& request);

@@ -61,6 +61,10 @@ void SetDocumentModelMaker(TDocumentModelMaker m) {
     maker() = std::move(m);
 }
 
+bool DocumentModelMakerInstalled() {
+    return bool(maker());
+}
+
 void SetDocumentKindMaker(int kind, std::function<TArcDocument*()> m) {
     if (m)
         kindMakers()[kind] = std::move(m);

@@ -20,6 +20,8 @@ TArcDocument* CreateDocumentModel(int kind, const QStringList& initialValues);
 using TDocumentModelMaker = std::function<TArcDocument*(int kind)>;
 // The maker the factory asks; empty removes it.
 void SetDocumentModelMaker(TDocumentModelMaker maker);
+// Whether one is installed (the program's wiring check reads it).
+bool DocumentModelMakerInstalled();
 // The maker of one kind's models, asked before the general maker; empty removes it. The layers above
 // the declaration register their kinds through it.
 void SetDocumentKindMaker(int kind, std::function<TArcDocument*()> maker);

@@ -49,3 +49,7 @@ bool LoadRatesForDate(rtl::DateTime date) {
 void SetRatesForDateLoader(std::function<bool(rtl::DateTime)> loader) {
     ratesForDateLoader() = std::move(loader);
 }
+
+bool RatesForDateLoaderInstalled() {
+    return bool(ratesForDateLoader());
+}

@@ -27,3 +27,5 @@ double RateOnDate(const QString& code, rtl::DateTime date);
 // book installs (conversions read the archive as they need it). True when no loader is installed.
 bool LoadRatesForDate(rtl::DateTime date);
 void SetRatesForDateLoader(std::function<bool(rtl::DateTime)> loader);
+// Whether one is installed (the program's wiring check reads it).
+bool RatesForDateLoaderInstalled();

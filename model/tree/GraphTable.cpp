@@ -77,6 +77,10 @@ void SetAssortmentLoadingNumber(TAssortmentLoadingNumber source) {
     assortmentLoadingNumber = std::move(source);
 }
 
+bool AssortmentLoadingNumberInstalled() {
+    return bool(assortmentLoadingNumber);
+}
+
 TGraphTable::TGraphTable(const QString& name, TGraphParent* parent, const QStringList& storedFieldNames)
     : TGraphMain(name, parent, firstName(storedFieldNames)) {}
 

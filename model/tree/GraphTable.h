@@ -128,3 +128,5 @@ class TGraphTable : public TGraphMain, public TRowHolder {
 // their ranges under; nullopt the rest of the time.
 using TAssortmentLoadingNumber = std::function<std::optional<int>()>;
 void SetAssortmentLoadingNumber(TAssortmentLoadingNumber source);
+// Whether one is installed (the program's wiring check reads it).
+bool AssortmentLoadingNumberInstalled();

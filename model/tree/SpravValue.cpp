@@ -94,6 +94,10 @@ void SetSpravBrowser(TSpravBrowser browser) {
     spravBrowser() = std::move(browser);
 }
 
+bool SpravBrowserInstalled() {
+    return bool(spravBrowser());
+}
+
 // --- TSpravValue -------------------------------------------------------------------------------------
 
 TSpravValue::TSpravValue(const QString& name, TGraphParent* parent, const QStringList& fieldNames,

@@ -71,6 +71,8 @@ struct TSpravChoice {
 using TSpravBrowser = std::function<TSpravChoice(const TSpravRequest&)>;
 // Installs the window; an empty one (the default) chooses nothing.
 void SetSpravBrowser(TSpravBrowser browser);
+// Whether one is installed (the program's wiring check reads it).
+bool SpravBrowserInstalled();
 
 // One half of a reference-bound pair: a value its pair may set without telling anybody.
 class TSpravPart : public TValue {

@@ -66,14 +66,16 @@ KeyType keyTypeOf(ValueType t) {
     }
 }
 
-// The shortest text that reads back as the number.
+// The shortest text that reads back as the number, in plain digits as Str() writes numbers (10, never
+// 1e+01); only a number that needs more decimals than a double carries is written with an exponent.
 std::string shortNumber(double v) {
-    char buf[64];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    char buf[400];
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
         if (std::strtod(buf, nullptr) == v)
-            break;
+            return buf;
     }
+    std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
 }
 

@@ -1,7 +1,9 @@
 // A scripted user for tests of the program's own forms: one step per dialog that runs through the dialogs
 // host. A step types into edits found by their names, sets the check box, and presses a button by its
-// caption, lets the dialog's own time run out, or works the form through a test's function. A dialog
-// that a step leaves open takes the next step; a dialog with no step left is closed and fails the test.
+// caption, lets the dialog's own time run out, lets a window that ends by itself run, or works the form
+// through a test's function. A dialog that a step leaves open takes the next step; a dialog with no step
+// left is closed and fails the test, and so does a script whose steps were not all used by the time it
+// goes: a test whose dialog never came has not tested what it meant to.
 #pragma once
 
 #include "platform/vcl/ModalDialog.h"
@@ -29,6 +31,7 @@ struct Step {
     QString button;
     bool autoClose = false;
     std::function<void(QDialog&)> act;  // instead of a button
+    bool runsItself = false;            // the window does its work and closes itself
 };
 
 class FormScript : public vcl::DialogDriver {
@@ -37,6 +40,8 @@ class FormScript : public vcl::DialogDriver {
     ~FormScript() override {
         if (vcl::dialogDriver() == this)
             vcl::setDialogDriver(previous_);
+        if (!steps_.empty())
+            ADD_FAILURE() << steps_.size() << " scripted step(s) not used: a dialog the test expected never came";
     }
     FormScript(const FormScript&) = delete;
     FormScript& operator=(const FormScript&) = delete;
@@ -56,6 +61,9 @@ class FormScript : public vcl::DialogDriver {
     }
     FormScript& letAutoClose() { return step({{}, {}, {}, true, {}}); }
     FormScript& act(std::function<void(QDialog&)> work) { return step({{}, {}, {}, false, std::move(work)}); }
+    // A window that works on its own and closes itself when done (the restructuring of the start-up); one
+    // still open after half a minute fails the test and is closed.
+    FormScript& letRun() { return step({{}, {}, {}, false, {}, true}); }
 
     const std::vector<vcl::DialogRecord>& asked() const { return asked_; }
     size_t pending() const { return steps_.size(); }
@@ -99,6 +107,13 @@ class FormScript : public vcl::DialogDriver {
             box->setChecked(*s.check);
         }
         QPointer<QDialog> guard(&dialog);
+        if (s.runsItself) {
+            QTimer::singleShot(30000, guard, [this, guard, what] {
+                if (guard && guard->isVisible())
+                    fail(*guard, QStringLiteral("Did not end by itself: ") + what);
+            });
+            return;
+        }
         if (s.act) {
             s.act(dialog);
         } else if (s.autoClose) {

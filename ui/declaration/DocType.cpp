@@ -5,6 +5,7 @@
 #include "core/data/EngineText.h"
 #include "core/text/PathText.h"
 #include "model/tree/SpravValue.h"
+#include "platform/vcl/ModalDialog.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
 #include "platform/xbase/SxIndex.h"
@@ -238,7 +239,7 @@ bool ChooseRegimeFromBook(const QString& modesFile, int helpContext, QString& mo
     TfrmDocType dialog;
     dialog.TableName = modesFile.section(u'\\', -1).section(u'/', -1);
     dialog.SetHelpContext(helpContext);
-    if (dialog.exec() != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) != QDialog::Accepted)
         return false;
     modeNumber = dialog.ChosenInfo.left(2);
     caption = dialog.ChosenName;

@@ -1,6 +1,7 @@
 #include "ui/declaration/FormDclView.h"
 #include "ui/declaration/DclBoxCommands.h"
 #include "ui/declaration/DclFillMode.h"
+#include "ui/declaration/DclHandlers.h"
 #include "ui/declaration/DclParties.h"
 #include "ui/declaration/FormDclViewRates.h"
 #include "ui/declaration/Ranges.h"
@@ -104,6 +105,7 @@ TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclVie
     ClientImportOn = [] { return (ModeFlags & mfStalvek) != 0; };
     installBackRowHooks();
     installRegimeHandlers();
+    installLifeHandlers();
     InstallPartyHandlers(*this);
     InstallPartyPanels(*this);
     InstallBoxCommandHandlers(*this);
@@ -154,8 +156,7 @@ void TFormDclView::installBackRowHooks() {
 }
 
 void TFormDclView::RunHandler(const QString& name, const TDclEvent& event) {
-    if (const auto it = Handlers.constFind(name); it != Handlers.constEnd() && *it)
-        (*it)(event);
+    RunDclHandler(Handlers, name, event);
 }
 
 void TFormDclView::RunHandler(const QString& name, QObject* sender) {

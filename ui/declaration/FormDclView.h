@@ -162,6 +162,8 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     void buildLayout();
     void installBackRowHooks();
     void installRegimeHandlers();
+    // The "=" menu's opening and the check panel's popup items.
+    void installLifeHandlers();
     int chooseOwnFillMode(int kind);
     void buildMenus();
     void buildErrorsPanel();

@@ -25,6 +25,7 @@
 #include "ui/books/Sprav.h"
 #include "ui/docwindow/DocManager.h"
 #include "ui/docwindow/DocPickers.h"
+#include "ui/kit/Unwired.h"
 
 #include <QAbstractButton>
 #include <QSignalBlocker>
@@ -118,7 +119,11 @@ TBrokOpFormMaker& BrokOpFormMaker() {
 }
 
 std::unique_ptr<TfrmBrokOp> GetBrokOpForm(QWidget* owner) {
-    return BrokOpFormMaker() ? BrokOpFormMaker()(owner) : nullptr;
+    if (!BrokOpFormMaker()) {
+        ReportUnwired(u"BrokOpFormMaker"_s, true);
+        return nullptr;
+    }
+    return BrokOpFormMaker()(owner);
 }
 
 QString Box28Total(const QString& a, const QString& b, const QString& c) {

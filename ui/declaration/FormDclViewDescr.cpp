@@ -182,6 +182,8 @@ void InstallDescriptionCommands(TFormDclView& form) {
                              [memo, popup](const QPoint& at) { popup->popup(memo->mapToGlobal(at)); });
         }
     }
+    // A change of the description asks nothing of the window.
+    form.Handlers[u"dbeFV31DESCHaveChanged"_s] = [](const TDclEvent&) {};
     form.Handlers[u"mnuDescFromTnvedClick"_s] = [f](const TDclEvent&) {
         TAdditionList* goods = f->CurrentGoods();
         if (!goods)

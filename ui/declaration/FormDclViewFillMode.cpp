@@ -3,6 +3,7 @@
 // and the deal nature they imply), and the declaration takes the mode. Also the box 24 and box 20
 // commands, which depend on the mode.
 #include "ui/declaration/DclFillMode.h"
+#include "platform/vcl/ModalDialog.h"
 #include "ui/declaration/FormDclView.h"
 
 #include "model/boxes/Country.h"
@@ -282,7 +283,7 @@ void ChooseFillModeGtd(TFormDclView& form, QObject*) {
     dialog.TableName = u"CUSTREJ.DBF"_s;
     dialog.SetHelpContext(12);
     form.ImportBeforeFillMode = dcl->IsImport();
-    if (dialog.exec() != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) != QDialog::Accepted)
         return;
     ApplyFillModeGtd(form, {dialog.ChosenInfo, dialog.ChosenImex, dialog.ChosenRej1, dialog.ChosenRej2,
                             dialog.ChosenRej3, dialog.ChosenG13});

@@ -569,6 +569,8 @@ void InstallGoodsHandlers(TFormDclView& form) {
         *e.Action = InsertGoodsItemAt(*f, parts.value(0).toInt(), parts.value(1) == u"1"_s);
     };
     form.Handlers[u"mnuGoodGotoClick"_s] = [f](const TDclEvent&) { f->GoToGoods(0); };
+    // "Дублировать" has no effect: a duplication of the current item is not specified.
+    form.Handlers[u"mnuGoodDoubleClick"_s] = [](const TDclEvent&) {};
     form.Handlers[u"mnuGoodInsNewClick"_s] = [f](const TDclEvent&) {
         QComboBox* combo = goodsComboOf(*f);
         if (!combo || comboFull(*f)) {

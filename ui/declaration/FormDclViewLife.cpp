@@ -70,6 +70,13 @@ void TFormDclView::mnuSysClick() {
     setActionShown(u"N13"_s, Settings() && Settings()->SetBrocker->BROCKER_USE->Value);
 }
 
+void TFormDclView::installLifeHandlers() {
+    Handlers[u"mnuSysClick"_s] = [this](const TDclEvent&) { mnuSysClick(); };
+    // The errors grid's popup: the panel's hidden buttons' commands.
+    Handlers[u"btnVernoClick"_s] = [this](const TDclEvent&) { btnVernoClick(); };
+    Handlers[u"btnGoToClick"_s] = [this](const TDclEvent&) { btnGoToClick(); };
+}
+
 void TFormDclView::FormShow() {
     TMyGlobalValues& store = MyGlobal();
     store.DeclarationShown = true;

@@ -3,6 +3,7 @@
 // 54, the identifiers kept in step between the blocks, and the head-organisation sub-panels that slide
 // in from the right of their block.
 #include "ui/declaration/DclParties.h"
+#include "platform/vcl/ModalDialog.h"
 #include "ui/declaration/FormDclView.h"
 
 #include "core/settings/SetGroupsDecl.h"
@@ -396,7 +397,8 @@ void InstallPartyHandlers(TFormDclView& form) {
         dialog.MaskEdit2->setText(partyText(bank->Name));
         dialog.MaskEdit3->setText(partyText(bank->Adress));
         const auto& run = DclPartyBooks().Bank28;
-        if ((run ? run(dialog) : dialog.exec()) != rtl::mrOk)
+        const int answer = run ? run(dialog) : vcl::execDialog(dialog, {u"TGr28Form"_s, dialog.windowTitle(), {}, {}});
+        if (answer != rtl::mrOk)
             return;
         bank->ClearFields();
         partySet(bank->KUB, QString());

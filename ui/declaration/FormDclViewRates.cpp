@@ -44,6 +44,7 @@
 #include <QCursor>
 #include <QDate>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -878,6 +879,15 @@ void InstallRatesHandlers(TFormDclView& form) {
     h[u"dbeFV41AHaveChanged"_s] = [f](const TDclEvent& e) { ratesBox41Changed(*f, e); };
     h[u"abtnGR41Click"_s] = [f](const TDclEvent& e) { ratesUnitClick(*f, e.Sender); };
     h[u"abtnGRBClick"_s] = [f](const TDclEvent& e) { ratesBoxBClick(*f, e.Sender); };
+    // "Рассчитать графу" of the box B popup: box B in the mode it has (the item's tag 0).
+    h[u"mnuPopupGraphBClick"_s] = [f](const TDclEvent& e) { ratesBoxBClick(*f, e.Sender); };
+    // "&B." drops the box B popup down under itself.
+    h[u"btnGraphBClick"_s] = [f](const TDclEvent& e) {
+        auto* button = qobject_cast<QWidget*>(e.Sender);
+        auto* popup = f->findChild<QMenu*>(u"mnuGraphB"_s);
+        if (button && popup)
+            popup->popup(button->mapToGlobal(QPoint(0, button->height())));
+    };
     h[u"dbeFV36AHaveChanged"_s] = [f](const TDclEvent&) { ratesFeesChanged(*f); };
     h[u"abtnPrefClick"_s] = [f](const TDclEvent& e) { ratesPrefClick(*f, e.Sender); };
     h[u"dbeFV34HaveChanged"_s] = [f](const TDclEvent&) { ratesBox34Changed(*f); };

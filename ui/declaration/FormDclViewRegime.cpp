@@ -29,6 +29,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/ModalDialog.h"
 #include "ui/shell/DocumentOpening.h"
 #include "ui/declaration/DocType.h"
 #include "ui/shell/MainFormTalvir.h"
@@ -174,6 +175,12 @@ void TFormDclView::installRegimeHandlers() {
         if (!dcl || !event.NewValue)
             return;
         rtl::DateTime date = 0;
+        // An empty date (its separators alone, as an empty date field loads) is no date at all: nothing
+        // follows from it, and nothing is wrong with it.
+        if (QString(*event.NewValue).remove(u' ').remove(u'.').remove(u'/').isEmpty()) {
+            MyGlobal().DeclDate = 0;
+            return;
+        }
         if (!regimeBox54Date(event.NewValue->trimmed(), date)) {
             if (event.Action)
                 *event.Action = false;
@@ -275,7 +282,7 @@ int TFormDclView::chooseOwnFillMode(int kind) {
     dialog.TableName = u"STFREJ.DBF"_s;
     dialog.SetHelpContext(12);
     int mode = 0;
-    if (dialog.exec() == QDialog::Accepted) {
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) == QDialog::Accepted) {
         mode = dialog.ChosenInfo.left(2).trimmed().toInt();
         dcl->TypeValue()->SetText(QString::number(mode));
         const QString regime = mode == 1 ? u"40"_s : mode == 2 ? u"10"_s : QString();

@@ -12,6 +12,7 @@
 #include "platform/vcl/ModalDialog.h"
 #include "ui/dialogs/PictureFields.h"
 #include "ui/kit/RecordPicker.h"
+#include "ui/kit/Unwired.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -93,6 +95,10 @@ TSouz* goodOpenTable(int index) {
 
 void SetCommodityCodeChooser(TCommodityCodeChooser chooser) {
     commodityChooser() = std::move(chooser);
+}
+
+bool CommodityCodeChooserInstalled() {
+    return bool(commodityChooser());
 }
 
 TfrmGood::TfrmGood(QWidget* parent) : TGetForm(parent) {
@@ -322,10 +328,16 @@ bool TfrmGood::findCommodity(const QString& code, const QString& codeAdd) {
 
 void TfrmGood::ChooseCode() {
     StoreRecord();
-    QString code = Record.Code;
-    QString codeAdd = Record.CodeAdd;
-    if (commodityChooser() && commodityChooser()(Record.ClassifierFlag == 0, this, code, codeAdd))
-        TakeCode(code, codeAdd);
+    if (!commodityChooser()) {
+        ReportUnwired(u"SetCommodityCodeChooser"_s, true);
+        return;
+    }
+    QPointer<TfrmGood> self(this);
+    commodityChooser()(Record.ClassifierFlag == 0, this, Record.Code, Record.CodeAdd,
+                       [self](const QString& code, const QString& codeAdd) {
+                           if (self)
+                               self->TakeCode(code, codeAdd);
+                       });
 }
 
 void TfrmGood::TakeCode(const QString& code, const QString& codeAdd) {

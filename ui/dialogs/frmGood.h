@@ -42,11 +42,15 @@ struct TGoodRecord {
     uint8_t ClassifierFlag = 0;
 };
 
-// The commodity classifier: given the flag, the owner window, the code and the additional code, true
-// when a code was chosen (it is then in code and codeAdd). The main window installs it.
-using TCommodityCodeChooser =
-    std::function<bool(bool classifierFlag, QWidget* owner, QString& code, QString& codeAdd)>;
+// The commodity-code choice of the main window (the outside classifier, or the built-in search): started
+// with the flag, the owner window, the code and the additional code; taken runs with the chosen pair once
+// a code was chosen, at once or when the classifier answers. The program installs the main window's.
+using TCommodityCodeTaken = std::function<void(const QString& code, const QString& codeAdd)>;
+using TCommodityCodeChooser = std::function<void(bool classifierFlag, QWidget* owner, const QString& code,
+                                                 const QString& codeAdd, TCommodityCodeTaken taken)>;
 void SetCommodityCodeChooser(TCommodityCodeChooser chooser);
+// Whether one is installed (the program's wiring check reads it).
+bool CommodityCodeChooserInstalled();
 
 class TfrmGood : public TGetForm {
     Q_OBJECT

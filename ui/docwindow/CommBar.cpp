@@ -26,3 +26,7 @@ void SetCommBarMaker(std::function<std::unique_ptr<TCommBar>()> maker) {
     h.bar.reset();
     h.maker = std::move(maker);
 }
+
+bool CommBarMakerInstalled() {
+    return bool(commBarHolder().maker);
+}

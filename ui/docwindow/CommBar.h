@@ -22,3 +22,5 @@ class TCommBar {
 TCommBar* GetPnlComm();
 // Installs the maker (an empty one removes it); a bar made before is freed.
 void SetCommBarMaker(std::function<std::unique_ptr<TCommBar>()> maker);
+// Whether one is installed (the program's wiring check reads it).
+bool CommBarMakerInstalled();

@@ -17,6 +17,7 @@
 #include "ui/books/Pickers.h"
 #include "ui/docwindow/CommBar.h"
 #include "ui/docwindow/ElectronicCopy.h"
+#include "ui/kit/Unwired.h"
 #include "ui/payment/frmPltLink.h"
 #include "ui/rates/RollUp.h"
 #include "ui/rates/ValuteCalc.h"
@@ -171,6 +172,10 @@ void TDocShowForm::CommandClick(int tag) {
             if (TCommBar* bar = GetPnlComm()) {
                 bar->SetOwnerForm(this);
                 bar->SetShown(FCommButton->isChecked());
+            } else if (FCommButton->isChecked()) {
+                // Without the bar the button does not stay down.
+                FCommButton->setChecked(false);
+                ReportUnwired(u"SetCommBarMaker"_s, true);
             }
             break;
         }
@@ -208,6 +213,10 @@ void TDocShowForm::ElectronicCopyCommand(int tag) {
     QList<TConvertEntry> list{{FDocKind, slot.ExtCode, slot.Title,
                                doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0}};
     const TElectronicCopyBridge& bridge = ElectronicCopyBridge();
+    if (!bridge.MakeElectronicCopy || (FDocKind == 0 && !bridge.ChooseLinkedDocuments)) {
+        ReportUnwired(u"ElectronicCopyBridge()"_s, true);
+        return;
+    }
     const bool checkOnly = tag == 15 || tag == 16 || tag == 18;
     if (FDocKind == 0) {
         // The choice lists the linked documents of the kinds the VEZ AR copy takes.
@@ -223,12 +232,11 @@ void TDocShowForm::ElectronicCopyCommand(int tag) {
         } restore{kinds, saved};
         if (kinds)
             kinds->Value = u"VEZ AR"_s;
-        if (!bridge.ChooseLinkedDocuments || !bridge.ChooseLinkedDocuments(this, checkOnly, list))
+        if (!bridge.ChooseLinkedDocuments(this, checkOnly, list))
             return;
     }
     CloseBoxNote();
-    if (bridge.MakeElectronicCopy)
-        bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16, tag == 16 || tag == 18);
+    bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16, tag == 16 || tag == 18);
 }
 
 void TDocShowForm::AddLinkedPayment(int kind, int record) {

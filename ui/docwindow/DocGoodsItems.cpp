@@ -2,6 +2,7 @@
 // the limit of 100, going to an item by number or by choice, and taking an item over from a document of
 // the archive.
 #include "ui/docwindow/DocGoodsItems.h"
+#include "ui/kit/Unwired.h"
 
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
@@ -29,8 +30,12 @@ constexpr int kGoodsComboMaxEntries = 101;
 
 // The archive browser over the current kind; the chosen document's goods item is loaded into the item.
 bool loadItemFromArchiveBrowser(QWidget* owner, int currentKind, int sourceKind, TArcAddition* item, int fillMode) {
-    if (!item || !ShellHooks().MakeArchiveBrowser)
+    if (!item)
         return false;
+    if (!ShellHooks().MakeArchiveBrowser) {
+        ReportUnwired(u"ShellHooks().MakeArchiveBrowser"_s, true);
+        return false;
+    }
     std::unique_ptr<TArchiveBrowser> browser = ShellHooks().MakeArchiveBrowser(owner, currentKind);
     if (!browser)
         return false;

@@ -16,14 +16,19 @@
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/vcl/Application.h"
+#include "ui/docwindow/CommBar.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/docwindow/DocShowForm.h"
+#include "ui/kit/Unwired.h"
 #include "ui/shell/DocumentOpening.h"
+#include "ui/shell/MainFormTalvir.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QToolButton>
 
 #include <typeinfo>
 
@@ -300,6 +305,34 @@ std::vector<const TBackDataItem*> filledVehicleRows(TArcDocument* declaration, i
 
 }  // namespace
 
+void MainCommButtonClick() {
+    TMainFormTalvir* main = ProgramMainWindow();
+    if (!main || main->CommBarBusy)
+        return;
+    main->CommBarBusy = true;
+    struct Free {
+        TMainFormTalvir* main;
+        ~Free() { main->CommBarBusy = false; }
+    } free{main};
+    QToolButton* button = main->CommButton();
+    // The button took its new state from the click itself (or from the caller, which released it).
+    const bool down = button->isChecked();
+    TCommBar* bar = GetPnlComm();
+    if (!bar) {
+        if (down) {
+            button->setChecked(false);
+            ReportUnwired(u"SetCommBarMaker"_s, true);
+        }
+        return;
+    }
+    bar->SetOwnerForm(main);
+    bar->SetShown(down);
+    if (down) {
+        bar->AlignToOwner();
+        main->BroadcastToDocForms(1, nullptr, QString());
+    }
+}
+
 void InstallDocumentWindowHooks(TShellHooks& hooks) {
     InstallDocumentFactories();
     // Vehicle cards are made from the vehicle rows of the declaration's goods items.
@@ -317,4 +350,21 @@ void InstallDocumentWindowHooks(TShellHooks& hooks) {
         return OpenDocumentWindow(request, source);
     };
     hooks.FindDocumentWindow = [](int kind) -> QWidget* { return FindDocumentWindow(kind); };
+    // The service check of the editor windows (Shift+Alt+F12, "Формы"): each made and prepared by the
+    // window factory as for a document, then freed; its class name is the factory's.
+    hooks.CheckDocumentForm = [](int kind, int variant) {
+        const std::unique_ptr<TDocShowForm> form(CreateDocumentForm(kind, variant));
+        vcl::processMessages();
+        return form->objectName();
+    };
+    // The main window's communications button shows the bar under the main window while it is down.
+    hooks.Commands.insert(u"spCommClick"_s, [](QObject*) { MainCommButtonClick(); });
+    // The run's end closes the windows one by one, each with its own close protocol (its save question
+    // included), which may refuse. An entry whose window is gone already only holds the end up: it goes.
+    hooks.CloseDocumentWindow = [](int kind) {
+        if (TDocShowForm* window = FindDocumentWindow(kind))
+            window->close();
+        else
+            ReleaseShownDocument(kind);
+    };
 }

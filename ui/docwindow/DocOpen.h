@@ -33,5 +33,11 @@ struct TVehicleRows {
 };
 TVehicleRows& VehicleRows();
 
-// Puts the window's opening and lookup into the main window's hooks.
+// The main window's communications button (spComm): the bar is attached to the main window and shown
+// while the button is down, and the editor windows are told (event 1) when it goes down. Without the
+// communications bar the button does not stay down and the missing bar is reported.
+void MainCommButtonClick();
+
+// Puts the window's opening, lookup and closing, and the main window's communications button, into the
+// main window's hooks.
 void InstallDocumentWindowHooks(TShellHooks& hooks);

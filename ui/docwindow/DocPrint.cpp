@@ -2,6 +2,7 @@
 // folder, the print bridge asked to print, and the sheets it printed marked printed in the working tables,
 // the archive and the document in memory.
 #include "ui/docwindow/DocPrint.h"
+#include "ui/kit/Unwired.h"
 
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
@@ -117,7 +118,11 @@ int TDocShowForm::PrintDocument(int mode) {
     TArchSlot slot;
     ArchiveSlots().GetSlot(FDocKind, slot);
     const TPrintBridge& bridge = PrintBridge();
-    const int result = bridge.PrintDocument ? bridge.PrintDocument(slot.ExtCode, 0, mode, FFillMode) : 0;
+    if (!bridge.PrintDocument) {
+        ReportUnwired(u"PrintBridge().PrintDocument"_s, true);
+        return 0;
+    }
+    const int result = bridge.PrintDocument(slot.ExtCode, 0, mode, FFillMode);
     TArcDocument* doc = CurrentDocument();
     if (!doc || !bridge.PrintData)
         return result;

@@ -1,7 +1,9 @@
 // Saving the window's document: into the kind's archive tables after the save question (its buttons by
 // the user's rights, the conditional number and the closing), under the document's number or a new one
-// from the archive counter with box 7 composed anew, with the full-text index kept in step; and into the
-// working tables of the work folder, which the autosave, the print and the copy commands rely on.
+// from the archive counter with box 7 composed anew, with the full-text index kept in step. The archive
+// tables take all of the document or none of it: a failure puts back the copies of their files taken
+// before the write, and the document its number and values. And into the working tables of the work
+// folder, which the autosave, the print and the copy commands rely on.
 #include "ui/docwindow/DocShowForm.h"
 
 #include "core/base/CommonRoutines.h"
@@ -18,6 +20,8 @@
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/documents/ArchivModule.h"
+#include "model/documents/ArchiveSnapshot.h"
+#include "model/documents/DocumentState.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -33,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,6 +97,55 @@ void showResultMessage(const QString& title, const QStringList& lines, uint32_t 
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, message, &QWidget::close);
     timer->start(closeAfterMs);
+}
+
+// The full-text index takes the document's main record and its own goods, once every table is written.
+void updateSearchIndex(TArcDocument& document, TArchivModule& module, uint32_t headerRecNo) {
+    TLTable* main = module.Table(1);
+    if (!main || !main->GetActive() || headerRecNo == 0)
+        return;
+    UpdateFtsRecord(headerRecNo, *main);
+    TLTable* goods = module.Table(2);
+    if (!DocKindHasGoods(document.Kind()) || !goods || !goods->GetActive())
+        return;
+    // The goods of this document alone: its number padded in code, never pasted into an expression.
+    const QString key = ArchKey(document.KeyValue()->GetAsInteger());
+    if (!goods->SetScope(key, key + u"999"_s))
+        return;
+    for (goods->GoTop(); !goods->Eof(); goods->Skip())
+        UpdateFtsRecord(goods->RecNo(), *goods);
+    goods->SetScope(QString(), QString());
+}
+
+// The tables of a module closed on every way out. On the way of a write that went through, Close()
+// closes them, where an error of the last writes still counts; on the others the error leaving is the
+// one the user hears of.
+struct TModuleCloser {
+    TArchivModule* module;
+    void Close() { std::exchange(module, nullptr)->CloseAll(); }
+    ~TModuleCloser() {
+        try {
+            if (module)
+                module->CloseAll();
+        } catch (...) {
+        }
+    }
+};
+
+// Nothing is written without a copy to go back to.
+void takeSnapshot(TArchiveSnapshot& snapshot, const TArchivModule& module) {
+    if (!snapshot.Take(module))
+        throw rtl::Exception(u"Не удалось сохранить копию файла "_s + snapshot.Failure() +
+                             u" перед записью документа в архив"_s);
+}
+
+// After a failed write: the archive files and the document as they were, the values shown again.
+// False when a file could not be put back.
+bool rollBack(TDocShowForm& form, TArchiveSnapshot& archived, TDocumentState& before) {
+    const bool restored = archived.Restore();
+    for (TValue* value : before.Restore())
+        form.RebindNode(value);
+    return restored;
 }
 
 }  // namespace
@@ -166,7 +221,8 @@ TValue* DocumentNumberValue(TArcDocument* document) {
     return headerValue(document, kind == 21 || kind == 28 ? u"FSREG_NOM"_s : u"FV7"_s);
 }
 
-int TDocShowForm::StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode) {
+int TDocShowForm::StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode,
+                                uint32_t* headerRecNo) {
     // Deleted records are reused by the model's write.
     const DeletedVisible deletedVisible;
     const int kind = document->Kind();
@@ -209,26 +265,22 @@ int TDocShowForm::StoreDocument(TArcDocument* document, TArchivModule& module, i
     const int recNo = document->SaveDocument(module.GetWorkAreas(), number);
     if (recNo < 0)
         throw rtl::Exception(u"Документ не записан в архив"_s);
-    if (TLTable* main = module.Table(1); main && main->GetActive()) {
-        UpdateFtsRecord(uint32_t(recNo), *main);
-        TLTable* goods = module.Table(2);
-        if (DocKindHasGoods(uint8_t(kind)) && goods && goods->GetActive()) {
-            // The goods of this document alone: its number padded in code, never pasted into an expression.
-            const QString key = ArchKey(document->KeyValue()->GetAsInteger());
-            goods->SetScope(key, key + u"999"_s);
-            for (goods->GoTop(); !goods->Eof(); goods->Skip())
-                UpdateFtsRecord(goods->RecNo(), *goods);
-            goods->SetScope(QString(), QString());
-        }
-    }
+    if (headerRecNo)
+        *headerRecNo = uint32_t(recNo);
     return document->KeyValue()->GetAsInteger();
 }
 
 int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast,
                                   bool& closing) {
     // The model compares itself with its archived copy through tables of its own: asked before this
-    // save holds the archive tables exclusively.
-    const bool differs = document->DiffersFromArchive();
+    // save holds the archive tables exclusively. A copy it cannot compare (an archive table short of a
+    // field it reads) counts as changed: the document is stamped with the time of the save, and the
+    // question and the write go on, the write telling what is wrong with the tables.
+    bool differs = true;
+    try {
+        differs = document->DiffersFromArchive();
+    } catch (const std::exception&) {
+    }
     TArchivModule module;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Cursor {
@@ -238,10 +290,7 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
     module.SetArchive(ArchiveFolderPath, document->Kind(), anArchive);
     if (!module.OpenAll())
         return kCancelled;
-    struct Close {
-        TArchivModule& module;
-        ~Close() { module.CloseAll(); }
-    } close{module};
+    TModuleCloser closeArchive{&module};
     const int number = document->KeyValue()->GetAsInteger();
     bool found = false;
     if (TLTable* main = module.Table(1); main && number > 0)
@@ -291,33 +340,56 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
     struct Finish {
         ~Finish() { LongProcess().Finish(); }
     } finish;
-    if (differs)
-        document->SetModified(true);
-    const int written = StoreDocument(document, module, writeCode);
-    const int backNumber = writeCode == 0 ? number : written;
-    if (TArchivModule* own = document->ArchivModule(); own && own->OpenAll()) {
-        struct CloseOwn {
-            TArchivModule* module;
-            ~CloseOwn() { module->CloseAll(); }
-        } closeOwn{own};
-        LongProcess().SetHint(u"Записывается оборот"_s);
-        bool complete = true;
-        if (DocKindHasBackSide(document->Kind()))
-            complete = MergeBackSideRows(own->Table(3), module.Table(3), document->Kind(), backNumber,
-                                         document->ItemCount());
-        if (DocKindHasLastTable(document->Kind()))
-            complete = CopySeventhTableRows(own->Table(7), module.Table(7), document->Kind(), backNumber) && complete;
-        // A merge stopped at a busy record leaves the archived back side short: the user hears of it
-        // and the document stays modified for another save.
-        if (!complete) {
-            backSideIncomplete_ = true;
-            rtl::ask(rtl::DlgKind::Warning, QString(),
-                     u"Оборот документа записан в архив не полностью: запись занята другим пользователем. "
-                     u"Сохраните документ еще раз."_s,
-                     rtl::mbOK);
+    // A save writes all of the document's tables or none: what it wrote before a failure goes back.
+    TArchiveSnapshot archived;
+    takeSnapshot(archived, module);
+    TDocumentState before(*document);
+    try {
+        if (differs)
+            document->SetModified(true);
+        uint32_t headerRecNo = 0;
+        const int written = StoreDocument(document, module, writeCode, &headerRecNo);
+        const int backNumber = writeCode == 0 ? number : written;
+        if (TArchivModule* own = document->ArchivModule()) {
+            // The back side comes from the working tables: without them the document is not whole.
+            if (!own->OpenAll())
+                throw rtl::Exception(u"Рабочие таблицы документа недоступны: оборот документа не записан"_s);
+            TModuleCloser closeOwn{own};
+            // The working back rows take the archive number as they are merged.
+            TArchiveSnapshot working;
+            takeSnapshot(working, *own);
+            try {
+                LongProcess().SetHint(u"Записывается оборот"_s);
+                bool complete = true;
+                if (DocKindHasBackSide(document->Kind()))
+                    complete = MergeBackSideRows(own->Table(3), module.Table(3), document->Kind(), backNumber,
+                                                 document->ItemCount());
+                if (complete && DocKindHasLastTable(document->Kind()))
+                    complete =
+                        CopySeventhTableRows(own->Table(7), module.Table(7), document->Kind(), backNumber);
+                if (!complete)
+                    throw rtl::Exception(u"Запись оборота документа занята другим пользователем"_s);
+                closeOwn.Close();
+            } catch (...) {
+                working.Restore();
+                throw;
+            }
         }
+        updateSearchIndex(*document, module, headerRecNo);
+        closeArchive.Close();
+        return backNumber;
+    } catch (const std::exception& e) {
+        if (rollBack(*this, archived, before))
+            throw;
+        // The tables could not all be put back: the user must hear which one is left half-written.
+        const QString message = dynamic_cast<const rtl::Exception*>(&e)
+                                    ? static_cast<const rtl::Exception&>(e).message()
+                                    : QString::fromUtf8(e.what());
+        throw rtl::Exception(message + u"\rНе восстановлен файл архива "_s + archived.Failure());
+    } catch (...) {
+        rollBack(*this, archived, before);
+        throw;
     }
-    return backNumber;
 }
 
 int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, bool force, bool& closing,
@@ -328,7 +400,6 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
     if (answer == kUnchangedConditional && !ask)
         return kCancelled;
     int result = kNotWritten;
-    backSideIncomplete_ = false;
     bool writtenBefore = false;
     int rememberedNumber = 0;
     try {
@@ -346,8 +417,7 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
                 if (one > 0) {
                     result = one;
                     summary << rtl::format(ResourceText(one == before ? 10008 : 10009), {i, one});
-                    if (!backSideIncomplete_)
-                        doc->SetModified(false);
+                    doc->SetModified(false);
                 }
                 if (answer == rtl::mrCancel || answer == mrmNoToAll)
                     break;
@@ -365,13 +435,7 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
             result = saveOneDocument(doc, ask, force, answer, false, closing);
         }
     } catch (const std::exception& e) {
-        const QString message = dynamic_cast<const rtl::Exception*>(&e)
-                                    ? static_cast<const rtl::Exception&>(e).message()
-                                    : QString::fromUtf8(e.what());
-        // The message tells that the document stays in the user files: make it so first.
-        const bool kept = SaveToWorkTables();
-        MessageDlgResArgs(nullptr, 10035, 10036, 10038, mtWarning, {message}, {bkClose}, 0, 0, {});
-        if (!kept)
+        if (!TellArchiveWriteFailed(e))
             result = kCancelled;
         vcl::processMessages();
         return result;
@@ -384,6 +448,16 @@ int TDocShowForm::SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, b
                           result == rememberedNumber ? 5000 : 0);
     vcl::processMessages();
     return result;
+}
+
+bool TDocShowForm::TellArchiveWriteFailed(const std::exception& e) {
+    const QString message = dynamic_cast<const rtl::Exception*>(&e)
+                                ? static_cast<const rtl::Exception&>(e).message()
+                                : QString::fromUtf8(e.what());
+    // The message tells that the document stays in the user files: make it so first.
+    const bool kept = SaveToWorkTables();
+    MessageDlgResArgs(nullptr, 10035, 10036, 10038, mtWarning, {message}, {bkClose}, 0, 0, {});
+    return kept;
 }
 
 bool TDocShowForm::SaveToWorkTables() {

@@ -9,6 +9,7 @@
 #include "core/data/RecordFields.h"
 #include "model/boxes/BackSideKinds.h"
 #include "model/documents/ArcDocument.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 
@@ -29,6 +30,15 @@ void deleteRest(TLTable& table, const std::function<bool(TLTable&)>& drop) {
             table.Delete();
             table.Commit();
         }
+}
+
+// Every walk below stays within the document's rows: without its index the scope would take in every
+// other document's rows, which the merge would overwrite and delete.
+void scopeToDocument(TLTable& table, const QString& key, const QString& tag) {
+    if (tag.isEmpty() || !table.SetScope(key, key))
+        throw rtl::Exception(u"Нет индекса "_s + (tag.isEmpty() ? u"NOM_P"_s : tag) +
+                             u" для отбора записей документа в таблице "_s + table.GetNormalName());
+    table.GoTop();
 }
 
 }  // namespace
@@ -52,8 +62,7 @@ bool MergeBackSideRows(TLTable* working, TLTable* archive, int kind, int number,
         number = working->GetTrimText(keyField).toInt();
     const QString key = ArchKey(number);
     archive->SetOrder(archive->TagArea(u"NOM_P"_s));
-    archive->SetScope(key, key);
-    archive->GoTop();
+    scopeToDocument(*archive, key, u"NOM_P"_s);
     for (; !working->Eof(); working->Skip()) {
         if (working->GetInteger(u"N_TOV"_s) > goodsCount)
             continue;
@@ -95,8 +104,7 @@ bool CopySeventhTableRows(TLTable* working, TLTable* archive, int kind, int numb
         ~RestoreScope() { table->SetScope(QString(), QString()); }
     } restore{archive};
     const DeletedVisible visible;
-    archive->SetScope(key, key);
-    archive->GoTop();
+    scopeToDocument(*archive, key, archive->TagName(archive->IndexOrd()));
     for (; !working->Eof(); working->Skip()) {
         std::unique_ptr<TRecordFieldList> fields;
         ReadRecordFields(nullptr, working->WorkArea(), fields);

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -255,8 +256,9 @@ class TDocShowForm : public THelpBtnForm,
     int SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, bool force, bool& closing,
                       bool& pendingUpdate);
     // Writes one document under its number (code 0) or a new one (-1) with box 7 composed anew; its
-    // archive number after the write.
-    int StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode);
+    // archive number after the write, and the record number of its main record when asked for.
+    int StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode,
+                      uint32_t* headerRecNo = nullptr);
     // The save question's answer (a modal result or one of the program's own).
     virtual int AskSaveQuestion(int number, bool closing, bool notLast, bool conditional);
     // Prints the document (working tables first, the sheets printed marked); the print bridge's result,
@@ -297,8 +299,6 @@ class TDocShowForm : public THelpBtnForm,
     void ChangeGoodsOrder();
     // The text the next opening of the back-side editor starts its row with (an overflowing box).
     std::optional<QString> FBackSideText;
-    // The last save stopped its back-side merge at a busy record.
-    bool BackSideIncomplete() const { return backSideIncomplete_; }
     // The window shows a conditional number ("Усл") as it was when shown.
     bool HasUnchangedConditionalNumber() const;
     // The Save command; false after an invalid box or a cancelled save.
@@ -484,7 +484,9 @@ class TDocShowForm : public THelpBtnForm,
     QWidget* boxOfEditor(QWidget* editor) const;
     void makeEditors();
     int saveOneDocument(TArcDocument* document, bool ask, bool force, int& answer, bool notLast, bool& closing);
-    bool backSideIncomplete_ = false;
+    // A write into the archive failed: the document goes into the user files and the user hears why
+    // and where it is. False when the user files could not be written either.
+    bool TellArchiveWriteFailed(const std::exception& e);
     // The document manager took the closed declaration over as its source.
     bool managerHoldsDocument_ = false;
     bool closeAllowed_ = false;

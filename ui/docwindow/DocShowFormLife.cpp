@@ -231,7 +231,7 @@ bool TDocShowForm::SaveCommand(bool ask, bool force) {
     } restore{this};
     bool closing = false;
     result = SaveDocuments(document_, 1, ask, force, closing, FArchiveUpdatePending);
-    if (result > 0 && !BackSideIncomplete())
+    if (result > 0)
         if (TArcDocument* doc = dynamic_cast<TArcDocument*>(document_))
             doc->SetModified(false);
     // An unchanged conditional number is not written, yet print and copy go on with it.
@@ -316,7 +316,13 @@ bool TDocShowForm::FormClose() {
         // The archived copy's registration values are written again when a command asked for it.
         if (FArchiveUpdatePending && current) {
             bool modified = current->Modified();
-            WriteDocumentToArchive(nullptr, nullptr, *current, modified);
+            // The window closes all the same, as after a failed save: the values it could not write
+            // are in the user files.
+            try {
+                WriteDocumentToArchive(nullptr, nullptr, *current, modified);
+            } catch (const std::exception& e) {
+                TellArchiveWriteFailed(e);
+            }
             FArchiveUpdatePending = false;
         }
         FAutoSaveTimer->stop();

@@ -93,6 +93,10 @@ void SetSelectConstantHook(TSelectConstantHook hook) {
     selectConstantHook() = std::move(hook);
 }
 
+bool SelectConstantHookInstalled() {
+    return bool(selectConstantHook());
+}
+
 TGetForm::TGetForm(QWidget* parent) : THelpBtnForm(parent) {}
 
 TGetForm::~TGetForm() {

@@ -52,6 +52,8 @@ class TComboEdit : public QLineEdit {
 // itself at start. Unset: F8 does nothing but is still taken.
 using TSelectConstantHook = std::function<bool(QWidget* control)>;
 void SetSelectConstantHook(TSelectConstantHook hook);
+// Whether one is installed (the program's wiring check reads it).
+bool SelectConstantHookInstalled();
 
 class TGetForm : public THelpBtnForm {
     Q_OBJECT

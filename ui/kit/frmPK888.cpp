@@ -3,6 +3,7 @@
 #include "core/ui/LimitMemo.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/vcl/ModalDialog.h"
 #include "ui/kit/FormStorage.h"
 
 #include <QComboBox>
@@ -217,7 +218,7 @@ bool TGoodsBuilderWindow::ComposeDescription(const QStringList& lines, const std
             return false;
         }
     window.UpdateText();
-    if (window.exec() != QDialog::Accepted)
+    if (vcl::execDialog(window, {QStringLiteral("TfrmPK888"), window.windowTitle(), {}, {}}) != QDialog::Accepted)
         return false;
     composed = window.memMaket->Lines();
     return true;

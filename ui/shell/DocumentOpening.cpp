@@ -1,4 +1,5 @@
 #include "ui/shell/DocumentOpening.h"
+#include "ui/kit/Unwired.h"
 
 #include "core/base/ArchList.h"
 #include "core/base/CommonErrors.h"
@@ -433,8 +434,10 @@ void OpenDocumentFromArchive(int docType, TOpenMode mode, int variant) {
 
 void ChooseArchiveSource(int docType, bool fromArchive, TPreparedSource& prepared, TShowDocument& shown) {
     prepared = TPreparedSource();
-    if (!ShellHooks().MakeArchiveBrowser)
+    if (!ShellHooks().MakeArchiveBrowser) {
+        ReportUnwired(QStringLiteral("ShellHooks().MakeArchiveBrowser"), true);
         return;
+    }
     std::unique_ptr<TArchiveBrowser> browser = ShellHooks().MakeArchiveBrowser(mainWindowOfShell(), docType);
     if (!browser)
         return;

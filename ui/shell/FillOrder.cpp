@@ -1,5 +1,6 @@
 #include "ui/shell/FillOrder.h"
 
+#include "platform/vcl/ModalDialog.h"
 #include "ui/kit/FormStorage.h"
 
 #include "core/base/ArchList.h"
@@ -106,6 +107,10 @@ bool RecreateUserTable(int kind, QString* error) {
 
 void SetRegimeChooser(TRegimeChooser chooser) {
     installedRegimeChooser() = std::move(chooser);
+}
+
+bool RegimeChooserInstalled() {
+    return bool(installedRegimeChooser());
 }
 
 TfrmGraphMan::TfrmGraphMan(int kind, QWidget* parent) : THelpBtnForm(parent), kind_(kind) {
@@ -403,5 +408,5 @@ void ShowFillOrder(int kind, QWidget* parent) {
     window.LoadFillOrderTable();
     // Where it was last closed; never closed yet, it opens centred over its owner.
     TFormStorage(QStringLiteral("TfrmGraphMan")).RestorePlacement(&window);
-    window.exec();
+    vcl::execDialog(window, {QStringLiteral("TfrmGraphMan"), window.windowTitle(), {}, {}});
 }

@@ -38,6 +38,8 @@ bool RecreateUserTable(int kind, QString* error = nullptr);
 using TRegimeChooser =
     std::function<bool(const QString& modesFile, int helpContext, QString& modeNumber, QString& caption)>;
 void SetRegimeChooser(TRegimeChooser chooser);
+// Whether one is installed (the program's wiring check reads it).
+bool RegimeChooserInstalled();
 
 class TfrmGraphMan : public THelpBtnForm {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "core/ui/MessageDialogEx.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/TextCodec.h"
+#include "ui/kit/Unwired.h"
 #include "ui/shell/SettingsForm.h"
 #include "ui/shell/ShellHooks.h"
 
@@ -110,7 +111,11 @@ void TMainFormTalvir::mnuRenewClick(bool silent) {
         ~EnableBack() { w->setEnabled(true); }
     } back{this};
     // The update window writes the update program's task for this product and starts it.
-    if (!ShellHooks().StartAutoUpdate || !ShellHooks().StartAutoUpdate(this, QStringLiteral("TVR"), silent))
+    if (!ShellHooks().StartAutoUpdate) {
+        ReportUnwired(QStringLiteral("ShellHooks().StartAutoUpdate"), !silent);
+        return;
+    }
+    if (!ShellHooks().StartAutoUpdate(this, QStringLiteral("TVR"), silent))
         return;
     AskBeforeExit = false;
     QTimer::singleShot(0, this, [this] { close(); });

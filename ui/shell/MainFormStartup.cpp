@@ -135,8 +135,10 @@ bool TMainFormTalvir::CheckDataOnStart() {
         try {
             succeeded = RunCheckStructure(mode, QString(), mode & 0x40 ? MsgHolder().join(u'\r') : QString());
         } catch (const ECheckStrError& e) {
-            // The check's own errors name what is wrong; the program may go on.
+            // The check's own errors name what is wrong; the program goes on unless its code says not.
             ShowCheckError(e.message());
+            if (e.ErrorCode != 0)
+                return false;
             maintained = false;
         } catch (const std::exception& e) {
             ShowCheckError(QString::fromUtf8(e.what()));
@@ -167,6 +169,8 @@ bool TMainFormTalvir::CheckDataOnStart() {
             LoadRatesForDate(latest);
     } catch (const ECheckStrError& e) {
         ShowCheckError(e.message());
+        if (e.ErrorCode != 0)
+            return false;
     } catch (const std::exception& e) {
         ShowCheckError(QString::fromUtf8(e.what()));
         return false;

@@ -26,6 +26,7 @@
 #include "platform/win/IniFile.h"
 #include "refdata/tariff/TariffDate.h"
 #include "ui/kit/AboutBox.h"
+#include "ui/kit/Unwired.h"
 #include "ui/kit/VerInf.h"
 #include "ui/shell/ClassifierLink.h"
 #include "ui/shell/DocumentDispatch.h"
@@ -35,6 +36,7 @@
 #include "ui/shell/SettingsForm.h"
 #include "ui/shell/SetupMenu.h"
 #include "ui/shell/ShellHooks.h"
+#include "ui/shell/ToolbarSetup.h"
 #include "ui/shell/UserTablesCopy.h"
 
 #include <QApplication>
@@ -357,6 +359,8 @@ void TMainFormTalvir::buildToolbar() {
 
     toolbar_ = new QWidget(pnlButtons_);
     toolbar_->setObjectName(QStringLiteral("Toolbar"));
+    // A double click on the toolbar opens its customisation.
+    toolbar_->installEventFilter(this);
     auto* bar = new QHBoxLayout(toolbar_);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(4);
@@ -456,7 +460,11 @@ void TMainFormTalvir::runHandler(const QString& handler, QObject* sender) {
         command(sender);
         return;
     }
-    runOwnCommand(handler, sender);
+    if (const auto own = ownCommands().constFind(handler); own != ownCommands().constEnd()) {
+        (*own)(*this, sender);
+        return;
+    }
+    ReportUnwired(handler, true);
 }
 
 int TMainFormTalvir::FixedHeight() const {
@@ -473,6 +481,14 @@ void TMainFormTalvir::renewHeightLimits() {
 void TMainFormTalvir::resizeEvent(QResizeEvent* event) {
     THelpBtnForm::resizeEvent(event);
     renewHeightLimits();
+}
+
+bool TMainFormTalvir::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toolbar_ && event->type() == QEvent::MouseButtonDblClick) {
+        runHandler(QStringLiteral("CustomizeBtnClick"), toolbar_);
+        return true;
+    }
+    return THelpBtnForm::eventFilter(watched, event);
 }
 
 void TMainFormTalvir::reject() {
@@ -500,8 +516,11 @@ bool TMainFormTalvir::CopyUserTablesToPrinter(bool force) {
 }
 
 bool TMainFormTalvir::LockArchive() {
-    if (!ShellHooks().MakeArchiveLock)
+    if (!ShellHooks().MakeArchiveLock) {
+        // The network lock's window is the archive's; without it the command goes on unlocked.
+        ReportUnwired(QStringLiteral("ShellHooks().MakeArchiveLock"), true);
         return true;
+    }
     lock_ = ShellHooks().MakeArchiveLock(this);
     if (!lock_)
         return true;
@@ -747,6 +766,8 @@ void TMainFormTalvir::FormShow() {
         return;  // the failed start-up closed the window
     TraceStartup(QStringLiteral("=M2.7="));
 
+    // The toolbar shows the buttons the user chose last time.
+    RestoreToolbarLayout(toolbar_, WorkDir + QStringLiteral("TALVIR.INI"));
     // The strip spans the screen's width at its top.
     if (QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();

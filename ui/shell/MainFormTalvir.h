@@ -111,6 +111,16 @@ class TMainFormTalvir : public THelpBtnForm {
     void mnuRenewClick(bool silent);
     void ShowAutoUpdateReport();
 
+    // Whether a handler name reaches a command: the document dispatcher, the program's command table
+    // or the window's own commands. A name that reaches none is reported when it runs.
+    bool HandlesCommand(const QString& handler) const;
+    // The question of Shift+Ctrl+F12: the application's components and forms, the live box trees,
+    // archive modules and shown documents.
+    QString ServiceCountersText() const;
+    // The toolbar's customisation window ("Панель инструментов", a double click on the toolbar): the
+    // buttons it shows, kept in the settings file.
+    void CustomizeToolbar();
+
     // The user-menu set-up window for a layout, with the window's outside programs.
     void RunMenuSetup(int layout);
     // The link to the commodity classifier, for the document windows' code requests.
@@ -145,18 +155,25 @@ class TMainFormTalvir : public THelpBtnForm {
     void keyPressEvent(QKeyEvent* event) override;
     // Esc must not end the run past the close question.
     void reject() override;
+    // The toolbar's double click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildMenus();
     void buildToolbar();
     void runHandler(const QString& handler, QObject* sender);
-    // The commands the window runs itself; false for a handler that is none of them.
-    bool runOwnCommand(const QString& handler, QObject* sender);
+    // The commands the window runs itself, by handler name.
+    using TOwnCommand = std::function<void(TMainFormTalvir& window, QObject* sender)>;
+    static const QHash<QString, TOwnCommand>& ownCommands();
+    void runIndex(bool references);
+    void runRestructuring();
     // Re-indexing without interaction: the reference bases, then the archive bases.
     void runTest(bool archives, bool references);
     void setVrtn(QAction* item);
     // Shift+Alt+F12: every kind's model or editor window made and freed.
     void selfTest();
+    // Shift+Ctrl+F12: the live object counters, which may be cleared, then the client mode switches.
+    void serviceCounters();
     void warnAboutProgramVersions();
     void initPrintLibrary();
     void processSwitch(const QString& argument);

@@ -1,3 +1,4 @@
+#include "ui/kit/Unwired.h"
 #include "ui/shell/SettingsForm.h"
 
 #include "core/base/ProgramPaths.h"
@@ -41,6 +42,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,10 +141,15 @@ bool sfRunFolderStep(const QString& folder, const std::function<bool()>& step) {
 }
 
 
-enum class SfKind { Check, Combo, Version, Dir, File, Font, Picture, Number, Date, RadioGroup, Radios, To54, Button, Label };
+enum class SfKind {
+    Check, Combo, Version, Dir, File, Font, Picture, Number, Date, RadioGroup, Radios, To54, Button, Label,
+    Panel,     // the controls up to the next PanelEnd sit on a panel of this name
+    PanelEnd,
+};
 
 // One control of a page: its kind, name, caption (for a labelled control the label above it), items
-// ("|"-separated; for picture fields the picture) and the description list shown for it.
+// ("|"-separated; for picture fields the picture) and the description list shown for it. A label stands
+// alone (a group's caption); a panel holds the controls listed up to its end.
 struct SfControlSpec {
     int page;
     SfKind kind;
@@ -161,9 +168,11 @@ const QStringList& sfPageTitles() {
 
 // clang-format off
 const SfControlSpec sfControls[] = {
+    {0, SfKind::Panel, u"pnlSetMenu", u"", u"", 0},
     {0, SfKind::Combo, u"setMenuSetup", u"", u"", 74},
     {0, SfKind::Button, u"btnSetupMenu", u"Настроить", u"", 75},
     {0, SfKind::Check, u"setQZV", u" Кнопки в стиле программы-декларанта", u"", 76},
+    {0, SfKind::PanelEnd, u"", u"", u"", 0},
     {0, SfKind::Check, u"setAutoSave", u" Сохранять файлы", u"", 45},
     {0, SfKind::Combo, u"setAutoSaveTime", u"", u"каждые 3 мин.|каждые 6 мин.|каждые 10 мин.|каждые 20 мин.|каждые 30 мин.|каждые 40 мин.|каждые 50 мин.|каждые 60 мин.", 46},
     {0, SfKind::Dir, u"setArchDir", u"Каталог, содержащий архивы документов", u"", 48},
@@ -171,15 +180,19 @@ const SfControlSpec sfControls[] = {
     {0, SfKind::Font, u"setFixedFont", u"Моноширинный шрифт", u"", 49},
     {0, SfKind::Check, u"setUseUK", u" Используется удаленный контроль", u"", 65},
     {0, SfKind::Button, u"btnRemoteSet", u"Настроить коммуникации", u"", 66},
+    {0, SfKind::Panel, u"pnlSetVRTN", u"", u"", 0},
     {0, SfKind::Check, u"setUseVRTN", u" Используется ПП \"Веритон\"", u"", 87},
     {0, SfKind::File, u"setVRTNPath", u"Путь и имя файла ПП \"Веритон\"", u"", 88},
+    {0, SfKind::PanelEnd, u"", u"", u"", 0},
     {0, SfKind::Dir, u"setSharedDir", u"Каталог общих файлов", u"", 20},
     {0, SfKind::Check, u"ClrConfirmations", u" Очистить признаки диалогов \"Больше не спрашивать\"", u"", 0},
 
+    {1, SfKind::Label, u"", u"Особенности заполнения 47 графы", u"", 0},
     {1, SfKind::Check, u"setInclUN", u" Всегда не включать УН - пошлину в основу начисления НДС", u"", 9},
     {1, SfKind::Check, u"setFillNDS", u" Заполнять 47 графу - НДС при освобождениях", u"", 10},
     {1, SfKind::Check, u"setUN47on52", u" Производить условное начисление в 47 графе при 52 режиме", u"", 13},
     {1, SfKind::Check, u"setUN47on74", u" Производить условное начисление в 47 графе при 74 режиме", u"", 13},
+    {1, SfKind::Label, u"", u"Особенности заполнения графы В", u"", 0},
     {1, SfKind::Check, u"setSubGarant", u" Cуммы гарантий вычитаются из суммы платежа", u"", 16},
     {1, SfKind::Combo, u"setStavType", u"Вид ставки в 47-й графе", u"Развернутый <тыс.руб за л 100% спирта>|Обычный <Т.Р/Л 100%>|Сжатый <Т.РУБ>", 69},
     {1, SfKind::Combo, u"setUNinB", u"Заполнять в графе В при УН:", u"ОО русской раскладки клавиатуры|OO латинской раскладки клавиатуры|00 два нуля|не заполнять", 69},
@@ -189,20 +202,25 @@ const SfControlSpec sfControls[] = {
     {1, SfKind::Check, u"setFillTaxUNExp", u" Заполнять в 47 гр. УН пошлину при вывозе в пределах тамож. союза", u"", 57},
     {1, SfKind::Check, u"setTime31", u" Расчет 31 режима с учетом времени ввоза/вывоза", u"", 12},
 
+    {2, SfKind::Label, u"", u"Особенности заполнения", u"", 0},
     {2, SfKind::Check, u"setAmountKurs", u"Курс валюты в 23 гр.- за 100 ит.лир", u"", 23},
     {2, SfKind::Check, u"setFillSmGraph", u"Заполнять в формате \"СМ.ГРАФУ\"", u"", 24},
     {2, SfKind::Check, u"setAutoFill", u"Авт-кий перенос 35->38 и 42->45 граф", u"", 25},
     {2, SfKind::Combo, u"setFill16as", u"Если в 34 графе везде \"000\"", u"НЕИЗВЕСТНА|НЕИЗВЕСТНЫЕ", 26},
+    {2, SfKind::Label, u"", u"в 16 гр.", u"", 0},
     {2, SfKind::Check, u"setCopyNTransTo53", u"№№ транспортных ср-в в 53-й графе", u"", 40},
+    {2, SfKind::Label, u"", u"Особенности доступа в графы", u"", 0},
     {2, SfKind::Combo, u"setFill6", u"Заполнение графы 6", u"учет количества мест|учет контейн. перевозок|заполняется пользов-м", 21},
     {2, SfKind::Check, u"setOpenC", u"Графа С открыта", u"", 18},
     {2, SfKind::Check, u"setOpen43", u"Заполнять графу 43", u"", 19},
     {2, SfKind::Check, u"setOpenND", u"Графа 7 открыта", u"", 3},
+    {2, SfKind::Label, u"", u" Особенности нумерации листов документов ", u"", 0},
     {2, SfKind::Version, u"setFirstListDts", u"        Номер первого добавочного листа ДТС ", u"0|1|2", 89},
     {2, SfKind::Check, u"setFirstListInG3", u"Учитывать основной лист в гр. 3/1 ГТД, КТС", u"", 86},
     {2, SfKind::Check, u"setFill3", u"Заполнять гр.3 ГТД, КТС если один товар", u"", 22},
+    {2, SfKind::Label, u"", u" Коды валют ", u"", 0},
     {2, SfKind::Check, u"setPK1021", u"Код валюты DEM - 276", u"", 92},
-    {2, SfKind::Combo, u"setRubCodeKind", u"", u"Везде 810|Везде 643|Везде 643 кроме Гр. В|643 только в гр. 22 и 44|По письму Поволжского ТУ № 07-12/4161 от 05.04.01.", 1},
+    {2, SfKind::Combo, u"setRubCodeKind", u"Способ кодировки рубля", u"Везде 810|Везде 643|Везде 643 кроме Гр. В|643 только в гр. 22 и 44|По письму Поволжского ТУ № 07-12/4161 от 05.04.01.", 1},
     {2, SfKind::Check, u"setRoundMicro", u"Округлять значения < 0.5 до единицы", u"", 51},
     {2, SfKind::Check, u"setGTDMemoLimit", u"Ограничение размеров МЕМО-полей", u"", 53},
     {2, SfKind::Number, u"setMrot", u" Минимальный оклад на данный момент ", u"#######,##", 5},
@@ -236,8 +254,11 @@ const SfControlSpec sfControls[] = {
     {4, SfKind::Version, u"setVerVyvoz", u"...АРМа \"Вывоз по ГТД\"", u"2.0 от 31.10.2002|2.0 от 02.12.2002|2.0 от 04.03.2003|2.1 от 28.04.2003|3.0 от 06.01.2004|3.2 от 11.10.2004", 52},
     {4, SfKind::Check, u"setRecast32_Exe", u"Использовать 32-разрядный конвертер", u"", 0},
 
+    {5, SfKind::Label, u"", u" ГТД ", u"", 0},
     {5, SfKind::Check, u"setPrnt40DUDate8", u" Печать даты в номере ДУ (гр.40) в 8 символов", u"", 55},
+    {5, SfKind::Label, u"", u"Графа 47", u"", 0},
     {5, SfKind::Check, u"setPrintNms47", u" Печатать наименования валют в графе 47", u"", 36},
+    {5, SfKind::Label, u"", u" ДКД, КТС ", u"", 0},
     {5, SfKind::Check, u"setPrintZeros", u" Cтавить нули при печати ДТС", u"", 37},
     {5, SfKind::Check, u"setPrintSumma", u" Печатать сумму на дополнительных листах ГТД с учетом УН", u"", 38},
     {5, SfKind::Check, u"setPrintG", u" В Графе Г на доп.листах ДТС-1 - сумма по 3 - м товарам", u"", 39},
@@ -248,9 +269,11 @@ const SfControlSpec sfControls[] = {
     {5, SfKind::Check, u"setPrintTotal", u" Печатать сумму платежей под графой 47 ГТД", u"", 80},
     {5, SfKind::Check, u"setPrint44SubZero", u" Печатать \"0\" для нулевых подстрок графы 44", u"", 83},
     {5, SfKind::Picture, u"setPrint44Delim", u"Разделитель: ", u"X", 30},
+    {5, SfKind::Label, u"", u" Опись документов ", u"", 0},
     {5, SfKind::Check, u"setOpisPackMode", u" Упаковывать при печати одинаковые документы в одну строку", u"", 56},
     {5, SfKind::Check, u"setPrtOpisRazd", u" Печатать заголовки разделов описи даже при отсутствии документов", u"", 56},
     {5, SfKind::RadioGroup, u"setOpisCodeMode", u" Способ печати кода документа ", u"Не печатать графу|Печатать пустую графу|Печатать \"информативные\" коды|Печатать все коды", 62},
+    {5, SfKind::Label, u"", u"Графа 44", u"", 0},
     {5, SfKind::Check, u"setCompactG44", u"Сжатие лиц. стороны гр. 44", u"", 15},
     {5, SfKind::Check, u"setPt44FldsFromBack", u"Использовать настройку печати полей оборота при переносе на ЛС", u"", 64},
     {5, SfKind::Radios, u"setSummToLic44", u"Переносить сумму контракта на лицевую сторону 44 графы в виде: ", u"На сумму <nnn> USD|<nnn> USD|Не переносить", 11},
@@ -350,8 +373,21 @@ void TfrmSettings::buildPages() {
         if (auto* scroll = qobject_cast<QScrollArea*>(notebook_->widget(index)))
             scroll->verticalScrollBar()->setValue(0);
     });
+    QVBoxLayout* panel = nullptr;
     for (const SfControlSpec& spec : sfControls) {
-        QVBoxLayout* page = pages[static_cast<size_t>(spec.page)];
+        if (spec.kind == SfKind::PanelEnd) {
+            panel = nullptr;
+            continue;
+        }
+        QVBoxLayout* pageLayout = pages[static_cast<size_t>(spec.page)];
+        if (spec.kind == SfKind::Panel) {
+            auto* frame = vcl::create<QFrame>(this, pageLayout->parentWidget(), QString::fromUtf16(spec.name));
+            panel = new QVBoxLayout(frame);
+            panel->setContentsMargins(0, 0, 0, 0);
+            pageLayout->addWidget(frame);
+            continue;
+        }
+        QVBoxLayout* page = panel ? panel : pageLayout;
         QWidget* box = page->parentWidget();
         const QString name = QString::fromUtf16(spec.name);
         const QString caption = QString::fromUtf16(spec.caption);
@@ -363,6 +399,8 @@ void TfrmSettings::buildPages() {
         QWidget* made = nullptr;
         switch (spec.kind) {
         case SfKind::Label:
+        case SfKind::Panel:
+        case SfKind::PanelEnd:
             continue;
         case SfKind::Check:
             made = vcl::create<TExtCheckBox>(this, box, name);
@@ -784,6 +822,8 @@ void TfrmSettings::wireRules() {
     connect(ControlAs<QPushButton>(u"btnRemoteSet"_s), &QPushButton::clicked, this, [] {
         if (ExecuteSetCommWindow)
             ExecuteSetCommWindow();
+        else
+            ReportUnwired(u"ExecuteSetCommWindow"_s, true);
     });
     connect(ControlAs<QComboBox>(u"setMenuSetup"_s), &QComboBox::currentIndexChanged, this,
             [this] { menuSetupChanged(); });
@@ -847,6 +887,10 @@ TOpisSettingsWindow& opisSettingsWindow() {
 
 void SetOpisSettingsWindow(TOpisSettingsWindow window) {
     opisSettingsWindow() = std::move(window);
+}
+
+bool OpisSettingsWindowInstalled() {
+    return bool(opisSettingsWindow());
 }
 
 bool EditOpisSettings() {
@@ -1221,5 +1265,5 @@ void ExecuteSettingsWindow(TMainFormTalvir* mainWindow, int page, const QString&
     form.FocusControl = control;
     form.SinglePage = singlePage;
     form.MainWindow = mainWindow;
-    form.exec();
+    vcl::execDialog(form, {QStringLiteral("TfrmSettings"), form.windowTitle(), {}, {}});
 }

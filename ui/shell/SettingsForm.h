@@ -132,6 +132,8 @@ class TfrmSettings : public TGetForm {
 class TSetOpis;
 using TOpisSettingsWindow = std::function<bool(TSetOpis& group)>;
 void SetOpisSettingsWindow(TOpisSettingsWindow window);
+// Whether one is installed (the program's wiring check reads it).
+bool OpisSettingsWindowInstalled();
 bool EditOpisSettings();
 
 // The declaration number mask's value in the other picture: "123/456789" into the long one

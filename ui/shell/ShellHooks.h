@@ -1,8 +1,10 @@
 // What the main window hands on to the windows and commands that are made elsewhere: opening and
 // creating documents, the start-up data check, the settings window, the user's menu layouts, the
 // editor windows' closing, the network archive lock, the request queue and the menu commands. Each is a
-// hook that its own layer sets when the program starts; a hook that is not set means the service is not
-// part of this program (yet), and the window goes on as if it had nothing to do.
+// hook that its own layer sets when the program starts (the program's InstallProgram). A hook that is not
+// set means the service is not part of this program (yet): a command that needs it reports the hole
+// (ReportUnwired); where the start or the end of the run asks it, its unset state has the meaning given
+// beside it.
 #pragma once
 
 #include <QHash>
@@ -71,7 +73,8 @@ struct TShellHooks {
     // The service check of an editor window: made for the kind and variant, its box controls checked,
     // freed; answers the window's class name. Errors pass on.
     std::function<QString(int kind, int variant)> CheckDocumentForm;
-    // The archive browser "Выбор из архива документов" over the archive of a document type.
+    // The archive browser "Выбор из архива документов" over the archive of a document type. Unset: the
+    // commands that choose from the archive report it.
     std::function<std::unique_ptr<TArchiveBrowser>(QWidget* owner, int docType)> MakeArchiveBrowser;
     // The start-up data check of the first showing; false ends the program. Unset: nothing to check.
     std::function<bool()> StartupDataCheck;
@@ -85,14 +88,18 @@ struct TShellHooks {
     // The auto-update report of the command-line switch R; unset: the main window shows it itself.
     std::function<void()> ShowUpdateReport;
     // The auto-update window: writes the update program's task for the product and starts it, shown
-    // unless silent (then for the time from now to 23:59). True when the update program started.
+    // unless silent (then for the time from now to 23:59). True when the update program started. Unset:
+    // the update is reported and the program runs on.
     std::function<bool(QWidget* owner, const QString& product, bool silent)> StartAutoUpdate;
-    // A remote-check session is running (the communication status window is on show).
+    // A remote-check session is running (the communication status window is on show). Unset: no session
+    // can run, so none is running at the end.
     std::function<bool()> CommSessionRunning;
     std::function<void()> StopCommSession;
-    // The network archive lock window, owned by the main window.
+    // The network archive lock window, owned by the main window. Unset: a document command in network
+    // mode reports it and goes on without the lock.
     std::function<std::unique_ptr<TArchiveLockWindow>(QWidget* owner)> MakeArchiveLock;
-    // The request queue: loaded (the number of waiting requests), cleared, saved.
+    // The request queue: loaded (the number of waiting requests), cleared, saved. Unset: no request can
+    // wait, so the start offers none and the end saves none; clearing it on the user's word reports it.
     std::function<int()> LoadRequestQueue;
     std::function<void()> ClearRequestQueue;
     std::function<void()> SaveRequestQueue;

@@ -86,7 +86,7 @@ TDtsView::TDtsView(int kind, QWidget* parent)
     // A key typed into the box editor over a yes/no or method box marks it.
     if (FEditor)
         FEditor->installEventFilter(this);
-    handlerNames_.append({u"FormShow"_s, u"FormKeyPress"_s});
+    handlerNames_.append(u"FormShow"_s);
 }
 
 // --- The slots of the base window ----------------------------------------------------------------------
@@ -683,6 +683,7 @@ void TDtsView::recalcSection(int section, QObject* sender) {
                 break;
             }
         item->tzGRB->RecalcTotal();
+        item->tzGRB->tzGR17Sum_B->BindControls(this);
         item->tzGRB->TotalRub->BindControls(this);
     } else {
         item->tzGRV->RecalcTotal();

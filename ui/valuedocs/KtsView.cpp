@@ -88,7 +88,7 @@ TfrmKTSView::TfrmKTSView(QWidget* parent) : TValueDocView(u"TfrmKTSView"_s, pare
     // Creating the window: no new total is being typed.
     newTotalMark_ = false;
     savedEditorExit_ = nullptr;
-    handlerNames_.append({u"FormCreate"_s, u"FormShow"_s, u"NewTotalEditorExit"_s, u"GR47HaveChanged"_s});
+    handlerNames_.append({u"FormShow"_s, u"NewTotalEditorExit"_s, u"GR47HaveChanged"_s});
 }
 
 TKtsAdditionList* TfrmKTSView::Goods(int n) const {
@@ -1063,6 +1063,8 @@ void TfrmKTSView::installHandlers() {
         if (kts_ && kts_->tzGR06 && (!e.OldValue || !e.NewValue || e.OldValue->trimmed() != e.NewValue->trimmed()))
             kts_->tzGR06->BindControls(this);
     };
+    // The rates date's button does nothing: the date is typed.
+    Handlers[u"abtnDateClick"_s] = [](const TDclEvent&) {};
     Handlers[u"abtnValuta22Click"_s] = [this](const TDclEvent&) {
         if (!kts_ || !kts_->tzGR22a)
             return;

@@ -9,10 +9,13 @@
 #include "core/ui/AskOnce.h"
 #include "core/ui/LTimer.h"
 #include "core/ui/Status.h"
+#include "ui/declaration/DclHandlers.h"
+#include "ui/kit/Unwired.h"
 #include "core/ui/ValueDialogs.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ModalDialog.h"
 #include "platform/vcl/StrHolder.h"
 #include "ui/books/PersonCards.h"
 #include "ui/books/Pickers.h"
@@ -65,7 +68,7 @@ bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& ch
     dialog.setWindowTitle(u"Выбор таможенного режима"_s);
     dialog.TableName = book;
     dialog.SetHelpContext(helpContext);
-    if (dialog.exec() != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) != QDialog::Accepted)
         return false;
     chosen.Code = dialog.ChosenName;
     chosen.Info = dialog.ChosenInfo;
@@ -78,8 +81,10 @@ bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& ch
 }
 
 TArcDocument* ChooseArchivedDeclaration(QWidget* owner) {
-    if (!ShellHooks().MakeArchiveBrowser)
+    if (!ShellHooks().MakeArchiveBrowser) {
+        ReportUnwired(u"ShellHooks().MakeArchiveBrowser"_s, true);
         return nullptr;
+    }
     std::unique_ptr<TArchiveBrowser> browser = ShellHooks().MakeArchiveBrowser(owner, 0);
     if (!browser)
         return nullptr;
@@ -98,8 +103,7 @@ TArcDocument* ChooseArchivedDeclaration(QWidget* owner) {
 TValueDocView::TValueDocView(const QString& className, QWidget* parent) : TDocShowForm(parent, className) {}
 
 void TValueDocView::RunHandler(const QString& name, const TDclEvent& event) {
-    if (const auto it = Handlers.constFind(name); it != Handlers.constEnd() && *it)
-        (*it)(event);
+    RunDclHandler(Handlers, name, event);
 }
 
 void TValueDocView::RunHandler(const QString& name, QObject* sender) {

@@ -167,5 +167,6 @@ class TGoodsComboHold {
     QPointer<QWidget> combo_;
 };
 
-// The windows join the window factory under their class names.
+// The windows join the window factory under their class names; a correction form's back side learns the
+// corrected declaration's goods number of its item.
 void InstallValueDocForms();

@@ -2,8 +2,39 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace xbase {
+
+namespace {
+
+// The area of the cache that ended last.
+std::mutex spareLock;
+std::unique_ptr<char[]> spareArea;
+
+std::unique_ptr<char[]> takeArea() {
+    {
+        std::lock_guard<std::mutex> hold(spareLock);
+        if (spareArea)
+            return std::move(spareArea);
+    }
+    return std::unique_ptr<char[]>(new char[RecordCache::kBudgetBytes]);
+}
+
+}  // namespace
+
+RecordCache::~RecordCache() {
+    releaseArea();
+}
+
+void RecordCache::releaseArea() {
+    if (!area_)
+        return;
+    std::lock_guard<std::mutex> hold(spareLock);
+    if (!spareArea)
+        spareArea = std::move(area_);
+    area_.reset();
+}
 
 void RecordCache::setRecordLength(size_t length) {
     length_ = std::max<size_t>(length, 1);
@@ -12,7 +43,7 @@ void RecordCache::setRecordLength(size_t length) {
     slots_ = static_cast<uint32_t>(std::max<size_t>(1, kBudgetBytes / stride_));
     block_.clear();
     count_.clear();
-    area_.reset();
+    releaseArea();
 }
 
 char* RecordCache::find(uint32_t recNo) const {
@@ -39,7 +70,7 @@ char* RecordCache::store(uint32_t first, uint32_t count) {
     if (block_.empty()) {
         block_.assign(slots_, 0);
         count_.assign(slots_, 0);
-        area_.reset(new char[size_t(slots_) * stride_]);
+        area_ = takeArea();
     }
     const uint32_t block = (first - 1) / perBlock_;
     const uint32_t slot = block % slots_;

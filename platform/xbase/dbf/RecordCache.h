@@ -2,7 +2,9 @@
 // neighbouring records, so a seek that lands on a record read before costs no system call. The blocks
 // live in slots of one area of a fixed size, a block in the slot its number gives, so finding one is an
 // index and a compare, and a block read later takes the slot of an older one: the memory held does not
-// grow with the table.
+// grow with the table. The area of a cache that ends is kept for the next one (one area at most): its
+// pages are the process's already, where fresh ones cost the system a fault and a zeroed page each on
+// first touch, more than the reads that fill them.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,11 @@ class RecordCache {
   public:
     static constexpr size_t kBlockBytes = 16384;
     static constexpr size_t kBudgetBytes = 32u * 1024 * 1024;
+
+    RecordCache() = default;
+    ~RecordCache();
+    RecordCache(const RecordCache&) = delete;
+    RecordCache& operator=(const RecordCache&) = delete;
 
     void setRecordLength(size_t length);
     // Copies record recNo into dst when a block holds it.
@@ -32,13 +39,14 @@ class RecordCache {
   private:
     // Where record recNo's bytes are held, or nullptr.
     char* find(uint32_t recNo) const;
+    void releaseArea();
 
     size_t length_ = 1;
     uint32_t perBlock_ = 1;
     size_t stride_ = 1;  // bytes of a slot: a block's records
     uint32_t slots_ = 1;
-    // By slot: the block number held plus one (0: none) and its records read. The area itself is taken
-    // with the first block stored, and its pages only as blocks fill them.
+    // By slot: the block number held plus one (0: none) and its records read. The area (kBudgetBytes)
+    // is taken with the first block stored, and its pages only as blocks fill them.
     std::vector<uint32_t> block_, count_;
     std::unique_ptr<char[]> area_;
 };

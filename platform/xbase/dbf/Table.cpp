@@ -89,6 +89,8 @@ void Table::openFiles(const std::string& path, OpenMode mode, TableKind kind) {
     record_ = blank_;
     original_ = blank_;
     cache_.setRecordLength(layout_.recordLength);
+    if (mode_ != OpenMode::Exclusive)
+        view_.attach(file_.fd());
     openMemo();
     goTo(1);
 }
@@ -147,6 +149,7 @@ void Table::close() {
         }
     }
     observers_.clear();
+    view_.detach();
     file_.close();  // closing lets go of the share mode and every lock
     memo_.reset();
     locks_.clear();
@@ -300,7 +303,12 @@ void Table::load(uint32_t recNo, char* dst, ReadMode mode) {
     if (mode == ReadMode::Cached && recNo >= windowFirst_ && recNo < windowFirst_ + windowCount_) {
         std::memcpy(dst, window_.data() + size_t(recNo - windowFirst_) * len, len);
     } else if (mode != ReadMode::Cached || mode_ != OpenMode::Exclusive || !loadFromCache(recNo, dst)) {
-        if (readFile(file_, layout_.headerLength + uint64_t(recNo - 1) * len, dst, len) < len)
+        const uint64_t offset = layout_.headerLength + uint64_t(recNo - 1) * len;
+        // Through the view, bytes past the end of a file another program cut short read as zeros, so a
+        // record whose last byte is not zero lies whole in the file; one whose last byte is zero (as
+        // binary fields may have it) is read from the file, which says whether it is all there.
+        const bool viewed = view_.read(offset, dst, len) && dst[len - 1] != 0;
+        if (!viewed && readFile(file_, offset, dst, len) < len)
             fail(kErrCorrupt, "запись " + std::to_string(recNo) + " за концом файла");
         decryptInPlace(recNo, dst);
         updateWindow(recNo, dst);

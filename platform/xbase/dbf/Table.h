@@ -2,7 +2,9 @@
 // password. The current record is a buffer: field changes go into it and reach the file when the record
 // is left, committed or unlocked, in one write. Reads go through a read-ahead window, so a scan costs a
 // system call per window, not per record; random reads cost one read each, except in exclusive mode,
-// where the blocks of records read at random are kept (nobody else can change them).
+// where the blocks of records read at random are kept (nobody else can change them). In shared and
+// read-only use a record read afresh on a local disk is copied from a view of the file's pages, which
+// are the file as it is now, without a system call.
 //
 // In shared mode every change needs the record (or file) lock: a change without one takes the lock
 // itself and reads the record again from the file before changing it, so two users never overwrite each
@@ -16,6 +18,7 @@
 
 #include "platform/win/FileLock.h"
 #include "platform/xbase/dbf/DbfFormat.h"
+#include "platform/xbase/dbf/FileView.h"
 #include "platform/xbase/dbf/LockScheme.h"
 #include "platform/xbase/dbf/RecordCache.h"
 
@@ -206,6 +209,7 @@ class Table {
     uint32_t lastRead_ = 0;
     std::vector<char> scratch_;
     RecordCache cache_;  // exclusive mode: records read at random
+    FileView view_;      // shared and read-only modes: the file's pages, for records read afresh
 
     std::vector<uint32_t> locks_;
     bool fileLocked_ = false;

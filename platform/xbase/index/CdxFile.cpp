@@ -185,19 +185,12 @@ void CdxFile::readFileHeader() {
 
 std::string CdxFile::readChangeToken() {
     char token[8] = {};
-    readSome(4, token, sizeof token);
+    readToken(4, token, sizeof token);
     return std::string(token, sizeof token);
 }
 
 void CdxFile::forgetNodes() {
     nodes_.clear();
-    memo_.fill({});
-}
-
-void CdxFile::forgetNode(uint32_t page) {
-    nodes_.erase(page);
-    if (NodeMemo& m = memo_[page / kCdxPageSize % memo_.size()]; m.page == page)
-        m = {};
 }
 
 void CdxFile::dropCaches() {
@@ -238,11 +231,11 @@ void CdxFile::writeChanges() {
     std::map<uint32_t, std::string> pages;
     unsigned char page[kCdxPageSize];
     for (uint32_t off : dirty_) {
-        auto it = nodes_.find(off);
-        if (it == nodes_.end())
+        const CdxNode* n = nodes_.find(off);
+        if (!n)
             continue;
         try {
-            encodeCdxNode(it->second, page);
+            encodeCdxNode(*n, page);
         } catch (const CdxPageError& e) {
             fail(IndexError::Kind::Usage, {},
                  "страница " + std::to_string(off) + ": " + e.detail + ", изменение не записано");
@@ -280,22 +273,13 @@ void CdxFile::checkPageOffset(uint32_t page, const CdxTag& tag) const {
 }
 
 const CdxNode& CdxFile::node(uint32_t page, const CdxTag& tag) {
-    NodeMemo& memo = memo_[page / kCdxPageSize % memo_.size()];
-    if (memo.page == page && memo.node)
-        return *memo.node;
-    auto it = nodes_.find(page);
-    if (it != nodes_.end()) {
-        memo = {page, &it->second};
-        return it->second;
-    }
+    if (const CdxNode* held = nodes_.find(page))
+        return *held;
     checkPageOffset(page, tag);
     unsigned char buf[kCdxPageSize];
     readExact(page, buf, sizeof buf, tag.def_.name);
     try {
-        CdxNode n = decodeCdxNode(buf, tag.format_.length, tag.fill());
-        const CdxNode& held = nodes_.emplace(page, std::move(n)).first->second;
-        memo = {page, &held};
-        return held;
+        return nodes_.put(page, decodeCdxNode(buf, tag.format_.length, tag.fill()));
     } catch (const CdxPageError& e) {
         damaged(tag.def_.name, "страница " + std::to_string(page) + ": " + e.detail);
     }
@@ -304,7 +288,7 @@ const CdxNode& CdxFile::node(uint32_t page, const CdxTag& tag) {
 CdxNode& CdxFile::changeNode(uint32_t page, const CdxTag& tag) {
     node(page, tag);
     dirty_.insert(page);
-    return nodes_.find(page)->second;
+    return *nodes_.find(page);
 }
 
 uint32_t CdxFile::allocatePage(const CdxTag& tag) {
@@ -335,13 +319,13 @@ uint32_t CdxFile::allocatePage(const CdxTag& tag) {
 
 uint32_t CdxFile::addNode(CdxNode&& n, const CdxTag& tag) {
     const uint32_t page = allocatePage(tag);
-    nodes_[page] = std::move(n);
+    nodes_.put(page, std::move(n));
     dirty_.insert(page);
     return page;
 }
 
 void CdxFile::freePage(uint32_t page) {
-    forgetNode(page);
+    nodes_.erase(page);
     dirty_.erase(page);
     // A built page still waiting to be written is written all the same: the free-list page goes over it.
     freed_[page] = freeHead_;

@@ -10,13 +10,12 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <array>
 #include <vector>
 
 #include "platform/xbase/index/CdxNode.h"
 #include "platform/xbase/index/IndexFile.h"
 #include "platform/xbase/index/IndexTag.h"
+#include "platform/xbase/index/PageCache.h"
 
 namespace xbase {
 
@@ -137,16 +136,8 @@ class CdxFile final : public IndexFile {
     bool layoutKnown_ = false;  // free list and end of file as last read, valid while nobody else writes
     uint64_t endOfFile_ = 0;
 
-    std::unordered_map<uint32_t, CdxNode> nodes_;
-    // The nodes met last, by page: a seek goes down the same upper pages each time, and a look here
-    // spares it a search of the map at every level. The map's nodes stay where they are until erased.
-    struct NodeMemo {
-        uint32_t page = 0;  // 0 is the file header, never a node
-        const CdxNode* node = nullptr;
-    };
-    std::array<NodeMemo, 256> memo_{};
+    PageCache<CdxNode, kCdxPageSize> nodes_;
     void forgetNodes();
-    void forgetNode(uint32_t page);
     std::set<uint32_t> dirty_;
     std::map<uint32_t, uint32_t> freed_;  // page -> next free page, to be written
     std::set<CdxTag*> dirtyHeaders_;

@@ -59,35 +59,37 @@ CdxTag::Spot CdxTag::locate(const EntryTest& test, std::vector<Step>* path) {
 }
 
 std::optional<KeyEntry> CdxTag::firstWhere(const EntryTest& test) {
-    IndexFile::ReadScope scope(file_);
-    Spot spot = locate(test);
-    for (int hops = 0;; ++hops) {
-        const CdxNode& n = file_.node(spot.leaf, *this);
-        if (spot.index < n.size())
-            return entryAt(n, spot.index);
-        if (n.right == kCdxNone)
-            return std::nullopt;
-        if (hops > kMaxDepth)
-            file_.damaged(def_.name, "ключи листа не совпадают с ключом родителя");
-        spot.leaf = n.right;
-        spot.index = firstPassing(file_.node(spot.leaf, *this), test);
-    }
+    return file_.walk([&]() -> std::optional<KeyEntry> {
+        Spot spot = locate(test);
+        for (int hops = 0;; ++hops) {
+            const CdxNode& n = file_.node(spot.leaf, *this);
+            if (spot.index < n.size())
+                return entryAt(n, spot.index);
+            if (n.right == kCdxNone)
+                return std::nullopt;
+            if (hops > kMaxDepth)
+                file_.damaged(def_.name, "ключи листа не совпадают с ключом родителя");
+            spot.leaf = n.right;
+            spot.index = firstPassing(file_.node(spot.leaf, *this), test);
+        }
+    });
 }
 
 std::optional<KeyEntry> CdxTag::lastWhereNot(const EntryTest& test) {
-    IndexFile::ReadScope scope(file_);
-    Spot spot = locate(test);
-    for (int hops = 0;; ++hops) {
-        const CdxNode& n = file_.node(spot.leaf, *this);
-        if (spot.index > 0)
-            return entryAt(n, spot.index - 1);
-        if (n.left == kCdxNone)
-            return std::nullopt;
-        if (hops > kMaxDepth)
-            file_.damaged(def_.name, "пустые листья в цепочке");
-        spot.leaf = n.left;
-        spot.index = file_.node(spot.leaf, *this).size();
-    }
+    return file_.walk([&]() -> std::optional<KeyEntry> {
+        Spot spot = locate(test);
+        for (int hops = 0;; ++hops) {
+            const CdxNode& n = file_.node(spot.leaf, *this);
+            if (spot.index > 0)
+                return entryAt(n, spot.index - 1);
+            if (n.left == kCdxNone)
+                return std::nullopt;
+            if (hops > kMaxDepth)
+                file_.damaged(def_.name, "пустые листья в цепочке");
+            spot.leaf = n.left;
+            spot.index = file_.node(spot.leaf, *this).size();
+        }
+    });
 }
 
 bool CdxTag::insertEntry(std::string_view key, uint32_t rec) {

@@ -43,9 +43,12 @@ IndexFile::IndexFile(std::string path, IndexOpenMode mode, uint64_t lockOffset, 
         errno = err;
         fail(IndexError::Kind::Io, {}, "не удаётся открыть файл: " + errnoText());
     }
+    if (sharedUse())
+        view_.attach(fd_);
 }
 
 IndexFile::~IndexFile() {
+    view_.detach();
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -54,7 +57,9 @@ void IndexFile::fail(IndexError::Kind kind, const std::string& tag, const std::s
     throw IndexError(kind, name_, tag, detail);
 }
 
-size_t IndexFile::readSome(uint64_t offset, void* buffer, size_t n) const {
+size_t IndexFile::readSome(uint64_t offset, void* buffer, size_t n) {
+    if (unlocked_)
+        lockForReading();
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < n) {
@@ -71,7 +76,13 @@ size_t IndexFile::readSome(uint64_t offset, void* buffer, size_t n) const {
     return done;
 }
 
-void IndexFile::readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag) const {
+size_t IndexFile::readToken(uint64_t offset, void* buffer, size_t n) {
+    if (view_.read(offset, buffer, n))
+        return n;
+    return readSome(offset, buffer, n);
+}
+
+void IndexFile::readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag) {
     if (readSome(offset, buffer, n) != n)
         damaged(tag, "ссылка на страницу " + std::to_string(offset) + " за концом файла");
 }
@@ -149,7 +160,16 @@ void IndexFile::checkToken() {
     }
 }
 
-void IndexFile::enter(bool write) {
+void IndexFile::lockForReading() {
+    unlocked_ = false;
+    lockIndex(false);
+    locked_ = true;
+    if (readChangeToken() != token_)
+        throw StaleWalk{};
+}
+
+void IndexFile::enter(Entry entry) {
+    const bool write = entry == Entry::Write;
     if (write && mode_ == IndexOpenMode::ReadOnly)
         fail(IndexError::Kind::Usage, {}, "файл открыт только для чтения");
     if (depth_ > 0) {
@@ -158,21 +178,30 @@ void IndexFile::enter(bool write) {
         ++depth_;
         return;
     }
-    if (sharedUse())
-        lockIndex(write);
     depth_ = 1;
     writing_ = write;
     failed_ = false;
     try {
-        if (sharedUse())
-            checkToken();
+        if (sharedUse()) {
+            // Unchanged since it was seen last, the token lets a walk go on without the lock.
+            if (entry == Entry::Walk && haveToken_ && readChangeToken() == token_) {
+                unlocked_ = true;
+            } else {
+                lockIndex(write);
+                locked_ = true;
+                checkToken();
+            }
+        }
         scopeStarted();
         if (write)
             beginChanges();
     } catch (...) {
         depth_ = 0;
-        if (sharedUse())
+        writing_ = false;
+        unlocked_ = false;
+        if (locked_)
             unlockIndex();
+        locked_ = false;
         throw;
     }
 }
@@ -182,6 +211,13 @@ void IndexFile::leave(bool commit) {
         failed_ = true;
     if (--depth_ > 0)
         return;
+    const auto release = [this] {
+        writing_ = false;
+        unlocked_ = false;
+        if (locked_)
+            unlockIndex();
+        locked_ = false;
+    };
     try {
         if (writing_) {
             if (failed_) {
@@ -198,25 +234,28 @@ void IndexFile::leave(bool commit) {
         discardChanges();
         dropCaches();
         haveToken_ = false;
-        writing_ = false;
-        if (sharedUse())
-            unlockIndex();
+        release();
         throw;
     }
-    writing_ = false;
-    if (sharedUse())
-        unlockIndex();
+    release();
+}
+
+IndexFile::UnlockedWalk::UnlockedWalk(IndexFile& file) : file_(file) {
+    file_.enter(Entry::Walk);
+}
+IndexFile::UnlockedWalk::~UnlockedWalk() {
+    file_.leave(true);
 }
 
 IndexFile::ReadScope::ReadScope(IndexFile& file) : file_(file) {
-    file_.enter(false);
+    file_.enter(Entry::Read);
 }
 IndexFile::ReadScope::~ReadScope() {
     file_.leave(true);
 }
 
 IndexFile::WriteScope::WriteScope(IndexFile& file) : file_(file) {
-    file_.enter(true);
+    file_.enter(Entry::Write);
 }
 
 IndexFile::WriteScope::~WriteScope() {

@@ -2,7 +2,8 @@
 // of the open, and the index lock. In shared mode every call runs inside a scope that holds the index lock
 // (shared for reads, exclusive for writes) and compares the file's change token with the one seen last,
 // so pages cached from before another process wrote are dropped. A write scope writes what the call
-// changed only when it commits; an exception leaves the file as it was and the caches empty.
+// changed only when it commits; an exception leaves the file as it was and the caches empty. A walk of the
+// tree (a seek, a step) needs the lock only when it reads the file: see walk().
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "platform/xbase/dbf/FileView.h"
 #include "platform/xbase/index/IndexError.h"
 
 namespace xbase {
@@ -53,14 +55,36 @@ class IndexFile {
         bool done_ = false;
     };
 
+    // Runs a call that only reads the tree. In shared use it first reads the change token without the
+    // lock (see readToken): when it is the one seen last, the pages held are the file's as it is now (a writer moves the
+    // token once its pages are written), so the call uses them without the lock, and takes the lock only
+    // when it must read a page, checking the token again under it. A token that moved in between means
+    // the pages used so far may be from before another user's change: the call runs again from the
+    // start, under the lock. Inside another scope it is part of that one.
+    template <class F>
+    auto walk(F&& f) -> decltype(f()) {
+        if (depth_ == 0) {
+            try {
+                UnlockedWalk scope(*this);
+                return f();
+            } catch (const StaleWalk&) {
+            }
+        }
+        ReadScope scope(*this);
+        return f();
+    }
+
   protected:
     // create: make the file (or empty an existing one). lockOffset: the byte of the index lock.
     IndexFile(std::string path, IndexOpenMode mode, uint64_t lockOffset, bool create);
 
     // Reads n bytes; a file that ends before them is damaged.
-    void readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag) const;
+    void readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag);
     // Reads what there is (for headers of files being checked); returns the count read.
-    size_t readSome(uint64_t offset, void* buffer, size_t n) const;
+    size_t readSome(uint64_t offset, void* buffer, size_t n);
+    // Reads the change token's bytes, in shared use on a local disk from a view of the file, which a walk
+    // looks at without a system call.
+    size_t readToken(uint64_t offset, void* buffer, size_t n);
     void writeAll(uint64_t offset, const void* buffer, size_t n);
     // Pages by offset; adjacent ones go out in one write.
     void writePages(const std::map<uint32_t, std::string>& pages);
@@ -89,19 +113,38 @@ class IndexFile {
     virtual void discardChanges() = 0;
 
   private:
-    void enter(bool write);
+    // Thrown out of a walk begun without the lock when the token moved before a page had to be read.
+    struct StaleWalk {};
+    class UnlockedWalk {
+      public:
+        explicit UnlockedWalk(IndexFile& file);
+        ~UnlockedWalk();
+        UnlockedWalk(const UnlockedWalk&) = delete;
+        UnlockedWalk& operator=(const UnlockedWalk&) = delete;
+
+      private:
+        IndexFile& file_;
+    };
+
+    enum class Entry { Read, Walk, Write };
+    void enter(Entry entry);
     void leave(bool commit);
     void lockIndex(bool exclusive);
     void unlockIndex();
     void checkToken();
+    // A walk begun without the lock is about to read the file: the lock first, and the token unchanged.
+    void lockForReading();
 
     std::string path_;
     std::string name_;
     IndexOpenMode mode_;
     uint64_t lockOffset_;
     int fd_ = -1;
+    FileView view_;
     int depth_ = 0;
     bool writing_ = false;
+    bool locked_ = false;    // the outermost scope holds the index lock
+    bool unlocked_ = false;  // a walk that has not read the file and holds no lock
     bool failed_ = false;
     bool haveToken_ = false;
     std::string token_;

@@ -17,11 +17,6 @@ int compareBytes(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-// The key's first prefix.size() bytes against the prefix.
-int comparePrefix(std::string_view key, std::string_view prefix) {
-    return compareBytes(key.substr(0, prefix.size()), prefix);
-}
-
 }  // namespace
 
 int compareEntries(std::string_view keyA, uint32_t recA, std::string_view keyB, uint32_t recB) {
@@ -39,20 +34,6 @@ bool KeyRange::aboveHigh(std::string_view key) const {
 }
 bool KeyRange::contains(std::string_view key) const {
     return !belowLow(key) && !aboveHigh(key);
-}
-
-int IndexTag::compareToProbe(std::string_view key, uint32_t rec, const Probe& probe) {
-    const int c = comparePrefix(key, probe.key);
-    if (c != 0)
-        return c;
-    if (probe.side != 0)
-        return probe.side < 0 ? 1 : -1;
-    return rec < probe.rec ? -1 : (rec > probe.rec ? 1 : 0);
-}
-
-bool IndexTag::EntryTest::operator()(std::string_view key, uint32_t rec) const {
-    const int c = compareToProbe(key, rec, probe);
-    return above ? (c > 0 || (orEqual && c == 0)) : (c < 0 || (orEqual && c == 0));
 }
 
 std::optional<KeyEntry> IndexTag::lowestAbove(const Probe& probe, bool inclusive) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,16 @@ size_t firstPassing(const Node& n, const Test& test) {
 
 // Order of entries: key bytes unsigned, then record number.
 int compareEntries(std::string_view keyA, uint32_t recA, std::string_view keyB, uint32_t recB);
+
+// The key's first prefix.size() bytes against the prefix (a key shorter than it is below it): below,
+// equal to or above 0. Inline, since a seek makes it at every step of its binary searches.
+inline int comparePrefix(std::string_view key, std::string_view prefix) {
+    const size_t n = key.size() < prefix.size() ? key.size() : prefix.size();
+    const int c = n ? std::memcmp(key.data(), prefix.data(), n) : 0;
+    if (c != 0)
+        return c;
+    return key.size() < prefix.size() ? -1 : 0;
+}
 
 struct TagDefinition {
     std::string name;
@@ -134,7 +145,10 @@ class IndexTag {
         Probe probe;
         bool above = true;
         bool orEqual = false;
-        bool operator()(std::string_view key, uint32_t rec) const;
+        bool operator()(std::string_view key, uint32_t rec) const {
+            const int c = compareToProbe(key, rec, probe);
+            return above ? (c > 0 || (orEqual && c == 0)) : (c < 0 || (orEqual && c == 0));
+        }
     };
 
     // The tree's own insert and delete of one entry, inside the caller's write scope.
@@ -147,7 +161,14 @@ class IndexTag {
     virtual std::optional<KeyEntry> firstWhere(const EntryTest& test) = 0;
     virtual std::optional<KeyEntry> lastWhereNot(const EntryTest& test) = 0;
 
-    static int compareToProbe(std::string_view key, uint32_t rec, const Probe& probe);
+    static int compareToProbe(std::string_view key, uint32_t rec, const Probe& probe) {
+        const int c = comparePrefix(key, probe.key);
+        if (c != 0)
+            return c;
+        if (probe.side != 0)
+            return probe.side < 0 ? 1 : -1;
+        return rec < probe.rec ? -1 : (rec > probe.rec ? 1 : 0);
+    }
 
   private:
     // In value order: the lowest entry at or above the probe, the highest at or below it.

@@ -142,7 +142,7 @@ void NtxIndex::writeHeader(unsigned char* h) const {
 
 std::string NtxIndex::readChangeToken() {
     char token[12] = {};
-    readSome(0, token, sizeof token);
+    readToken(0, token, sizeof token);
     return std::string(token, sizeof token);
 }
 
@@ -191,10 +191,10 @@ void NtxIndex::writeChanges() {
     const bool changed = headerDirty_ || !dirty_.empty() || !freed_.empty() || !built_.empty();
     unsigned char page[kNtxPageSize];
     for (uint32_t off : dirty_) {
-        auto it = nodes_.find(off);
-        if (it == nodes_.end())
+        const NtxNode* n = nodes_.find(off);
+        if (!n)
             continue;
-        encode(it->second, page);
+        encode(*n, page);
         built_[off].assign(reinterpret_cast<const char*>(page), kNtxPageSize);
     }
     for (const auto& [off, next] : freed_) {
@@ -273,20 +273,19 @@ void NtxIndex::encode(const NtxNode& n, unsigned char* p) const {
 }
 
 const NtxNode& NtxIndex::node(uint32_t page) {
-    auto it = nodes_.find(page);
-    if (it != nodes_.end())
-        return it->second;
+    if (const NtxNode* held = nodes_.find(page))
+        return *held;
     if (page < kNtxPageSize || page % kNtxPageSize != 0)
         damaged(def_.name, "неверная ссылка на страницу " + std::to_string(page));
     unsigned char buf[kNtxPageSize];
     readExact(page, buf, sizeof buf, def_.name);
-    return nodes_.emplace(page, decode(buf, page)).first->second;
+    return nodes_.put(page, decode(buf, page));
 }
 
 NtxNode& NtxIndex::changeNode(uint32_t page) {
     node(page);
     dirty_.insert(page);
-    return nodes_.find(page)->second;
+    return *nodes_.find(page);
 }
 
 uint32_t NtxIndex::allocatePage() {
@@ -320,7 +319,7 @@ uint32_t NtxIndex::allocatePage() {
 
 uint32_t NtxIndex::addNode(NtxNode&& n) {
     const uint32_t page = allocatePage();
-    nodes_[page] = std::move(n);
+    nodes_.put(page, std::move(n));
     dirty_.insert(page);
     return page;
 }
@@ -352,36 +351,29 @@ size_t NtxIndex::firstNotBelow(const NtxNode& n, std::string_view key, uint32_t 
     return lo;
 }
 
+std::optional<KeyEntry> NtxIndex::descend(const EntryTest& test, bool passing) {
+    return walk([&] {
+        std::optional<KeyEntry> best;
+        uint32_t page = root_;
+        for (int depth = 0; page != 0; ++depth) {
+            if (depth > kMaxDepth)
+                damaged(def_.name, "дерево зациклено");
+            const NtxNode& n = node(page);
+            const size_t i = firstPassing(n, test);
+            if (passing ? i < n.size() : i > 0)
+                best = entryAt(n, passing ? i : i - 1);
+            page = n.children[i];
+        }
+        return best;
+    });
+}
+
 std::optional<KeyEntry> NtxIndex::firstWhere(const EntryTest& test) {
-    ReadScope scope(*this);
-    std::optional<KeyEntry> best;
-    uint32_t page = root_;
-    for (int depth = 0; page != 0; ++depth) {
-        if (depth > kMaxDepth)
-            damaged(def_.name, "дерево зациклено");
-        const NtxNode& n = node(page);
-        const size_t i = firstPassing(n, test);
-        if (i < n.size())
-            best = entryAt(n, i);
-        page = n.children[i];
-    }
-    return best;
+    return descend(test, true);
 }
 
 std::optional<KeyEntry> NtxIndex::lastWhereNot(const EntryTest& test) {
-    ReadScope scope(*this);
-    std::optional<KeyEntry> best;
-    uint32_t page = root_;
-    for (int depth = 0; page != 0; ++depth) {
-        if (depth > kMaxDepth)
-            damaged(def_.name, "дерево зациклено");
-        const NtxNode& n = node(page);
-        const size_t i = firstPassing(n, test);
-        if (i > 0)
-            best = entryAt(n, i - 1);
-        page = n.children[i];
-    }
-    return best;
+    return descend(test, false);
 }
 
 bool NtxIndex::insertEntry(std::string_view key, uint32_t rec) {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/xbase/index/IndexFile.h"
 #include "platform/xbase/index/IndexTag.h"
+#include "platform/xbase/index/PageCache.h"
 
 namespace xbase {
 
@@ -68,6 +68,9 @@ class NtxIndex final : public IndexFile, public IndexTag {
         size_t index;
     };
     NtxIndex(const std::string& path, IndexOpenMode mode, bool create);
+    // From the root down: the first entry in file order that passes the test (passing), or the last one
+    // that does not; interior entries are entries too, so it may lie on any level.
+    std::optional<KeyEntry> descend(const EntryTest& test, bool passing);
 
     std::string readChangeToken() override;
     void dropCaches() override;
@@ -110,7 +113,7 @@ class NtxIndex final : public IndexFile, public IndexTag {
     bool layoutKnown_ = false;
     uint64_t endOfFile_ = 0;
 
-    std::unordered_map<uint32_t, NtxNode> nodes_;
+    PageCache<NtxNode, kNtxPageSize> nodes_;
     std::set<uint32_t> dirty_;
     std::map<uint32_t, uint32_t> freed_;  // page -> next free page
     std::map<uint32_t, std::string> built_;

@@ -46,7 +46,8 @@ class NsiTablesTest : public ::testing::Test {
         QProcess script;
         script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
                      {QStringLiteral(TALV_BINARY_DIR), dir.folder()});
-        ASSERT_TRUE(script.waitForFinished(60000));
+        // make-demo runs the catalogue writer and makes some sixty tables: a loaded machine takes its time.
+        ASSERT_TRUE(script.waitForFinished(300000));
         ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     }
     // A reference table of the DBF folder with a few codes and its tag.

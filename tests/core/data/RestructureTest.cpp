@@ -170,6 +170,22 @@ TEST_F(RestructureTest, TableWithOtherFields_IsRebuiltByNameWithItsMemoAndWithou
         EXPECT_FALSE(std::filesystem::exists(dir.file(std::string("ARCH/") + left))) << left;
 }
 
+TEST_F(RestructureTest, UserTableIsCheckedInThePrintFolderOnlyWhereItHasACopyThere) {
+    const std::string description = line("NAME", 'C', 10) + "\r\n" + line("QTY", 'N', 5);
+    makeCatalogue({{"ARCHIV", "USEROSN", "Декларации", "A", description}}, "USEROSN");
+    makeTable(dir.file("ARCH/ARCHIV.DBF"), {{"NAME", 'C', 10}, {"QTY", 'N', 5}});
+    makeTable(dir.file("USEROSN.DBF"), {{"NAME", 'C', 10}, {"QTY", 'N', 5}});
+    // No copy in the print folder: nothing there to check, nothing to report.
+    Outcome out = run();
+    EXPECT_TRUE(questioner.questions().empty()) << questioner.texts().join(u'|').toStdString();
+    EXPECT_TRUE(out.log.contains("таблица USEROSN.DBF -      ОК"));
+    // A copy there of another structure decides the outcome.
+    std::filesystem::create_directories(dir.file("PRINTER"));
+    makeTable(dir.file("PRINTER/USEROSN.DBF"), {{"NAME", 'C', 8}});
+    out = run();
+    EXPECT_TRUE(out.log.contains("таблица USEROSN.DBF -   требуется реструктуризация"));
+}
+
 TEST_F(RestructureTest, OldFileThatCannotGoAside_IsReportedOnTheWindowThreadAndKeptAsItWas) {
     makeCatalogue({{"ARCHIV", "", "Декларации", "A", line("NAME", 'C', 10)}});
     makeTable(dir.file("ARCH/ARCHIV.DBF"), {{"NAME", 'C', 10}, {"QTY", 'N', 5}}, {{"pear", "12"}});
@@ -232,6 +248,26 @@ TEST_F(RestructureTest, ProblemsAndUnexpectedErrors_EndWithTheRequestToRepeat) {
         }
         EXPECT_FALSE(out.restructured);
     }
+}
+
+TEST_F(RestructureTest, AMissingCatalogueIsToldOnceAndEndsTheCheck) {
+    makeCatalogue();
+    std::filesystem::remove(dir.file("DBF/DBNAMES.DBF"));
+    // Enough answers for a message a table, so that a run that repeats itself ends too.
+    StepQuestioner answers;
+    for (qsizetype n = 0; n <= RestructWorkTables().size(); ++n)
+        answers.answer(rtl::mrOk);
+    const Outcome out = run();
+    EXPECT_EQ(answers.texts(),
+              (QStringList{
+                  "Возникла ошибка при открытии таблицы DBNAMES.DBF. Дальнейшая реструктуризация невозможна.",
+                  "В процессе работы возникли непредвиденные ошибки. Процесс проверки рабочих таблиц следует "
+                  "повторить! (перед началом проверки ОБЯЗАТЕЛЬНО закройте ВСЕ открытые в программе "
+                  "документы!!!)"}));
+    // The first table's line tells where the check stopped; no other table was tried.
+    EXPECT_EQ(out.log.filter("проблемы с открытием таблиц DBNAMES.DBF"),
+              QStringList{"проблемы с открытием таблиц DBNAMES.DBF или ARCHIV.DBF  !!!"});
+    EXPECT_FALSE(out.restructured);
 }
 
 }  // namespace

@@ -312,6 +312,13 @@ TEST_F(SxIndex, KeyData_GivesTheKeyOfTheCurrentRecordInTheOrder) {
     sx_SetOrder(sx_TagArea("SUMMA"));
     sx_GoTop();
     EXPECT_EQ(sx_KeyData(), "-4999.04");
+    // Whole numbers in plain digits, as a seek takes them back.
+    sx_SetOrder(sx_TagArea("CNT"));
+    sx_Go(1);
+    sx_Replace("CNT", kReplaceLong, int64_t{900});
+    sx_Commit();
+    EXPECT_EQ(sx_KeyData(), "900");
+    EXPECT_TRUE(sx_Seek(sx_KeyData()));
     sx_SetOrder(sx_TagArea("DATAKOD"));
     sx_Go(1);
     EXPECT_EQ(sx_KeyData(), "20171114000000    ");

@@ -1,6 +1,6 @@
 // Two work areas of one process on one table file (an archive table and its browser, a lookup inside a
-// save): each sees what the other wrote at its next read or seek, as it sees another program's, and the
-// record locks of one hold against the other.
+// save): each sees what the other wrote at its next read or seek, as it sees another program's (which is
+// tried too), and the record locks of one hold against the other.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
+#include "platform/xbase/index/IndexTestSupport.h"
 #include "support/TempDir.h"
 
 namespace xbase {
@@ -108,6 +109,45 @@ TEST_P(SxTwoAreas, AppendsChangesAndDeletesOfOneArea_AreSeenByTheOtherAtItsNextR
     inWriter([] { sx_GoTop(); });
     sx_Go(3);
     EXPECT_EQ(sx_GetTrimString("NAME"), "pending");
+}
+
+TEST_P(SxTwoAreas, WhatAnotherProcessCommitsBetweenTwoSeeks_IsSeenAtTheSecond) {
+    // The other program opens the table itself and changes it through its own area.
+    const auto inOtherProcess = [&](const std::function<void()>& change) {
+        return test::inChildren(1, [&](int) {
+            sx_Use(table_, "OTHER", kOpenShared, kDriverCdx);
+            sx_SetOrder(sx_TagArea("CODE"));
+            change();
+            sx_Commit();
+            sx_Close();
+            return 0;
+        });
+    };
+    EXPECT_TRUE(sx_Seek("B"));
+    EXPECT_EQ(sx_GetTrimString("NAME"), "name B");
+
+    // No key changes, so the index is as it was: the record is read anew all the same.
+    ASSERT_TRUE(inOtherProcess([] {
+        sx_Seek("B");
+        sx_Replace("NAME", kReplaceText, std::string_view("renamed"));
+    }));
+    EXPECT_TRUE(sx_Seek("B"));
+    EXPECT_EQ(sx_GetTrimString("NAME"), "renamed");
+
+    ASSERT_TRUE(inOtherProcess([] {
+        sx_Seek("D");
+        sx_Replace("CODE", kReplaceText, std::string_view("E"));
+        sx_AppendBlank();
+        sx_Replace("CODE", kReplaceText, std::string_view("C"));
+        sx_Replace("NAME", kReplaceText, std::string_view("appended"));
+    }));
+    EXPECT_FALSE(sx_Seek("D"));
+    EXPECT_TRUE(sx_Seek("E"));
+    EXPECT_EQ(sx_RecNo(), 2u);
+    EXPECT_TRUE(sx_Seek("C"));
+    EXPECT_EQ(sx_RecNo(), 3u);
+    EXPECT_EQ(sx_GetTrimString("NAME"), "appended");
+    EXPECT_EQ(codesInOrder(), (std::vector<std::string>{"B", "C", "E"}));
 }
 
 TEST_P(SxTwoAreas, RecordAndFileLocksOfOneArea_HoldAgainstTheOther) {

@@ -118,9 +118,8 @@ TEST_F(BackSideSaveTest, Box18CopiedToBox21WithTheVehicleKindsOfBoxes25And26) {
     w.SetMode(0);
     form_script::FormScript script;
     script.press(u"Да"_s);
-    for (int i = 0; i < 4; ++i)
-        script.press(u"Да"_s);
     SaveBackSide(w, back);
+    EXPECT_EQ(texts(script), QStringList{u"Копировать данные в оборот 21-й графы?"_s});
     EXPECT_EQ(w.KindsToSave, (QList<int>{0, 1, 17, 18}));
     EXPECT_TRUE(doc.Modified());
     // Boxes 21 and 18: the vehicle kinds of the rows, each once.
@@ -171,9 +170,10 @@ TEST_F(BackSideSaveTest, CompactBox44IsBuiltFromTheSavedRows) {
     TFrmBackGtd& w = open(doc, 7, {});
     addRow({u"G4401=2"_s, u"G4402=0"_s, u"G444=CMR"_s, u"G442=N1"_s, u"SKIP_PRT=T"_s});
     form_script::FormScript script;
-    for (int i = 0; i < 3; ++i)
-        script.press(u"Да"_s);
+    script.press(u"Да"_s);
     SaveBackSide(w, back);
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_TRUE(texts(script)[0].startsWith(u"Формировать лицевую и оборотную стороны ?"_s));
     EXPECT_FALSE(item->Docs44()->FullMemo->GetText().contains(u"СТАРЫЙ"_s));
     EXPECT_TRUE(item->Docs44()->FullMemo->GetText().contains(u"N1"_s));
     EXPECT_EQ(item->Back44()->RowCount(), 1);
@@ -233,8 +233,9 @@ TEST_F(BackSideSaveTest, AnErrorMidwayPutsTheStoredRowsBack) {
     FailingProgress progress(w.Temp()->fieldCount() + 3);
     SetLongProcess(&progress);
     form_script::FormScript script;
-    script.press(u"OK"_s).press(u"OK"_s).press(u"OK"_s);
+    script.press(u"OK"_s);
     EXPECT_EQ(SaveBackSide(w, back), 0);
+    EXPECT_EQ(script.asked().size(), 1u);
     EXPECT_TRUE(texts(script).back().contains(u"не сохранены"_s));
     EXPECT_TRUE(texts(script).back().contains(u"disk full"_s));
     EXPECT_TRUE(doc.Modified());

@@ -2,6 +2,7 @@
 // bases and an empty working back table, the window's currencies left without rates.
 #pragma once
 
+#include "../../model/boxes/BackRowsTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
@@ -10,8 +11,8 @@
 #include "model/declaration/DclMainInternal.h"
 #include "model/documents/ValKurs.h"
 #include "model/tree/Value.h"
+#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
-#include "../../model/boxes/BackRowsTestSupport.h"
 #include "support/CurrencyBooks.h"
 #include "support/IndexedTable.h"
 #include "support/ProgramWorkFolder.h"
@@ -21,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dcltest {
@@ -40,6 +43,18 @@ class DclWorkFolder {
   private:
     testsupport::ProgramWorkFolder folder_;
 };
+
+// The tariff's rate-sign and order books of tests/fixtures/tariff (PRIZEURO.DBF, NAMEORD.DBF) in the folder.
+inline void makeTariffBooks(const treetest::TempDir& dir) {
+    for (const auto& [book, key] : {std::pair{"PRIZEURO", "KOD"}, std::pair{"NAMEORD", "CODE"}}) {
+        const std::string path = dir.file(std::string(book) + ".DBF");
+        treetest::makeFixtureTable((std::string(book) + ".txt").c_str(), path, "tariff");
+        sx_Use(path, "RATESBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_IndexTag({}, key, key, 0, false, {});
+        sx_Close();
+    }
+}
 
 class DclFormFixture : public ::testing::Test {
   protected:
@@ -62,9 +77,11 @@ class DclFormFixture : public ::testing::Test {
         form.reset();
         folder_.reset();
     }
-    // A declaration of the kind, direction and regime bound to a fresh window (which owns it).
-    void open(int kind = 0, const QString& direction = QStringLiteral("ИМ"), const QString& regime = QStringLiteral("40"),
-              int fillMode = 1) {
+    // A declaration of the kind, direction and regime bound to a fresh window (which owns it); `loaded`
+    // sets what else the declaration holds before the window shows it, as a load from its tables does.
+    void open(int kind = 0, const QString& direction = QStringLiteral("ИМ"),
+              const QString& regime = QStringLiteral("40"), int fillMode = 1,
+              const std::function<void(TDclMainInternal&)>& loaded = {}) {
         form = std::make_unique<TFormDclView>();
         form->FDocKind = kind;
         form->PrepareForm();
@@ -73,6 +90,8 @@ class DclFormFixture : public ::testing::Test {
         made->TypeValue()->SetText(QString::number(fillMode));
         made->tzGR01->RType()->SetText(direction);
         made->tzGR01->RCode()->SetText(regime);
+        if (loaded)
+            loaded(*made);
         made->SetState(dsIdle);
         form->BindDocument(made);
         form->FFillMode = fillMode;

@@ -77,15 +77,7 @@ class DclRatesFixture : public ::testing::Test {
         // The country, unit and classifier books the boxes look their codes up in.
         indexedTable("OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 20, 0}},
                      {{u"156"_s, u"КИТАЙ"_s}, {u"276"_s, u"ГЕРМАНИЯ"_s}, {u"980"_s, u"УКРАИНА"_s}}, {"KOD", "NAME"});
-        // The rate-sign and order books of the tariff.
-        for (const auto& [book, key] : {std::pair{"PRIZEURO", "KOD"}, std::pair{"NAMEORD", "CODE"}}) {
-            const std::string path = dir.file(std::string(book) + ".DBF");
-            treetest::makeFixtureTable((std::string(book) + ".txt").c_str(), path, "tariff");
-            sx_Use(path, "RATESBOOK", xbase::kOpenExclusive, xbase::kDriverCdx);
-            sx_SetTranslate(true);
-            sx_IndexTag({}, key, key, 0, false, {});
-            sx_Close();
-        }
+        dcltest::makeTariffBooks(dir);
         indexedTable("ED_IZM2.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 20, 0}}, {});
         indexedTable("NEW.DBF", {{"KOD", 'C', 10, 0}, {"NAME", 'C', 60, 0}}, {});
         ValKurs().ClearCache();

@@ -208,11 +208,10 @@ TEST_F(FormDclViewPanels, HeadOrganisationButtonsBoldWhileNamed) {
 TEST_F(FormDclViewPanels, HeadPanelSlidesInAndGivesTheFocusBack) {
     auto* button = child<QAbstractButton>(u"sbtnFV2HD_1"_s);
     QWidget* sub = form->findChild<QWidget*>(u"pnlFV2HD_1"_s);
-    // With no control remembered the focus goes on to the next box, whose page may tell of the
-    // assortment tables this folder lacks.
+    // With no control remembered the focus goes on to the next box, whose page tells of the assortment
+    // table this folder lacks.
     form_script::FormScript messages;
-    for (int i = 0; i < 4; ++i)
-        messages.act([](QDialog& d) { d.reject(); });
+    messages.act([](QDialog& d) { d.reject(); });
     ASSERT_NE(sub, nullptr);
     button->click();  // down
     EXPECT_TRUE(button->isChecked());
@@ -228,6 +227,8 @@ TEST_F(FormDclViewPanels, HeadPanelSlidesInAndGivesTheFocusBack) {
     PartyBoxChange(*form, child(u"dbeFV2HD_3"_s), child(u"dbeFV8C"_s));
     EXPECT_FALSE(button->isChecked());
     EXPECT_FALSE(vcl::ownVisible(sub));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(u"USERBACK"_s)) << messages.texts()[0].toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include <QAction>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,6 +71,32 @@ TEST_F(FormDclViewRatesTest, BoxBNamesTheFirstUncalculatedItemAndKeepsItsMode) {
     EXPECT_TRUE(rub->isChecked());
     EXPECT_FALSE(form->findChild<QAction*>(u"mnuGrBVal"_s)->isChecked());
     EXPECT_FALSE(form->FBusy);
+}
+
+TEST_F(FormDclViewRatesTest, TheBoxBButtonDropsItsPopupWhoseFirstItemCalculatesInTheModeItHas) {
+    open(2);
+    counted(true);
+    goods(2)->Counted()->SetAsBoolean(false);
+    {
+        TDocStateScope binding(*dcl, dsBinding, dsIdle);
+        dcl->tzGRB->TypePlat()->SetText(u"M"_s);
+    }
+    auto* button = form->findChild<QAbstractButton*>(u"btnGraphB"_s);
+    auto* popup = form->findChild<QMenu*>(u"mnuGraphB"_s);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(popup, nullptr);
+    form->show();
+    button->click();
+    EXPECT_TRUE(popup->isVisible());
+    popup->hide();
+    rtl::ScriptedQuestioner user;
+    user.answer(rtl::mrOk);
+    form->findChild<QAction*>(u"mnuPopupGraphB"_s)->trigger();
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].text, u"Не рассчитана 47-я графа для товара № 2"_s);
+    EXPECT_EQ(dcl->tzGRB->TypePlat()->GetText(), u"M"_s);
+    EXPECT_TRUE(form->findChild<QAction*>(u"mnuGrBRubVal"_s)->isChecked());
+    form->hide();
 }
 
 TEST_F(FormDclViewRatesTest, CodeHighlightFollowsItsLength) {

@@ -44,6 +44,7 @@
 #include "core/data/Souz.h"
 #include "support/RatesTable.h"
 #include "support/TreeTestSupport.h"
+#include "ui/declaration/DclHandlers.h"
 #include "ui/declaration/DocType.h"
 #include "ui/declaration/Ranges.h"
 #include "ui/docwindow/DocKindForms.h"
@@ -114,11 +115,14 @@ class FormDclViewTest : public ::testing::Test {
         auto* menu = form->findChild<QMenu*>(name);
         return menu ? menu->menuAction() : nullptr;
     }
-    // Every handler records its name when it runs.
+    // Every handler records its name when it runs in place of what it does; each name must have one that
+    // the window's own install code registered.
     QStringList recordHandlers() {
         QStringList* log = &calls;
-        for (const QString& name : form->HandlerNames())
+        for (const QString& name : form->HandlerNames()) {
+            EXPECT_TRUE(HasDclHandler(form->Handlers, name)) << name.toStdString() << " reaches no handler";
             form->Handlers[name] = [log, name](const TDclEvent&) { log->append(name); };
+        }
         return form->HandlerNames();
     }
 
@@ -458,10 +462,9 @@ TEST_F(FormDclViewTest, BrokerBookItemFollowsTheSettingAtEachOpeningOfTheMenu) {
     Settings()->SetBrocker->BROCKER_USE->Value = false;
     form->mnuSysClick();
     EXPECT_FALSE(item(u"N13"_s)->isVisible());
+    // Opening the "=" menu shows the item again once the setting is back on.
     Settings()->SetBrocker->BROCKER_USE->Value = true;
     QMetaObject::invokeMethod(form->findChild<QMenu*>(u"mnuSys"_s), "aboutToShow");
-    EXPECT_FALSE(item(u"N13"_s)->isVisible()) << "the menu's slot is the window's to fill";
-    form->mnuSysClick();
     EXPECT_TRUE(item(u"N13"_s)->isVisible());
 }
 
@@ -539,10 +542,18 @@ TEST_F(FormDclViewTest, TheCheckedCorrectionGoesThroughTheDocumentAndMarksTheRow
         form->szErrors->post();
         rtl::ScriptedQuestioner answers;
         answers.answer(rtl::mrOk);
-        form->btnVernoClick();
+        // While the list shows, the panel's buttons are hidden: the grid's popup item corrects.
+        ASSERT_TRUE(form->btnVerno->isHidden());
+        form->mnuVerno->trigger();
         EXPECT_EQ(form->szErrors->FieldAsBool(u"KB"_s), c.marked) << QString::fromUtf16(c.field).toStdString();
         EXPECT_EQ(answers.questions().size(), c.questions);
         EXPECT_EQ(dcl->tzGR13->GetText(), QString::fromUtf16(c.box13));
+        // The popup's other item goes to the box the row names.
+        if (c.marked) {
+            form->mnuGoTo->trigger();
+            QWidget* at = form->CurrentControl();
+            EXPECT_EQ(at ? at->objectName().toStdString() : std::string(), "dbeFV13");
+        }
         form->ShowCheckErrors(false);
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
     }

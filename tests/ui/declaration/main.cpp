@@ -1,6 +1,6 @@
 #include "platform/vcl/Application.h"
-#include "support/OffscreenTestMain.h"
+#include "support/UiTestMain.h"
 
 int main(int argc, char** argv) {
-    return offscreen_tests::run<vcl::Application>(argc, argv);
+    return ui_tests::run<vcl::Application>(argc, argv);
 }

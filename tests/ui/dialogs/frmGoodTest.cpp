@@ -190,6 +190,11 @@ TEST_F(FrmGoodTest, LeavingTheCountryTheGrossWeightAndThePhysicalUnit) {
 }
 
 TEST_F(FrmGoodTest, MovingToAnotherFieldRunsTheLeftFieldsRuleOnce) {
+    // The classifier is asked once, for the ten-digit code the dialog opened with, and chooses nothing.
+    QStringList asked;
+    SetCommodityCodeChooser([&asked](bool, QWidget*, const QString& code, const QString&, TCommodityCodeTaken) {
+        asked << code;
+    });
     rtl::ScriptedQuestioner questions;
     questions.answer(rtl::mrNo);
     form_script::FormScript user;
@@ -209,15 +214,14 @@ TEST_F(FrmGoodTest, MovingToAnotherFieldRunsTheLeftFieldsRuleOnce) {
     TGoodRecord r = sample();
     TfrmGood form;
     EXPECT_FALSE(form.Execute(r));
+    EXPECT_EQ(asked, QStringList{u"8471300000"_s});
 }
 
 TEST_F(FrmGoodTest, TypedCodeIsLookedUpOrGoesToTheClassifier) {
     QStringList asked;
-    SetCommodityCodeChooser([&asked](bool flag, QWidget*, QString& code, QString& codeAdd) {
+    SetCommodityCodeChooser([&asked](bool flag, QWidget*, const QString& code, const QString&, TCommodityCodeTaken taken) {
         asked << code + u'|' + (flag ? u"1"_s : u"0"_s);
-        code = u"847130300"_s;
-        codeAdd.clear();
-        return true;
+        taken(u"847130300"_s, QString());
     });
     rtl::ScriptedQuestioner questions;
     questions.answer(rtl::mrIgnore).answer(rtl::mrYes);

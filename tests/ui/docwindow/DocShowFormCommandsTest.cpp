@@ -7,9 +7,11 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "support/PaymentLinkTables.h"
 #include "ui/docwindow/CommBar.h"
 #include "ui/docwindow/ElectronicCopy.h"
 #include "ui/docwindow/SheetPrintOptions.h"
+#include "ui/payment/frmPltLink.h"
 
 #include <QApplication>
 #include <QFile>
@@ -368,11 +370,33 @@ TEST_F(DocCommandsTest, TheElectronicCopyStoresBox7AndAsksTheLinkedDocumentsOfAD
 }
 
 TEST_F(DocCommandsTest, ALinkedPaymentIsTakenOnlyForAPaymentOrderInAWindowWithItsLinksWindow) {
-    CommandForm form(0);
-    form.AddLinkedPayment(98, 5);  // no links window: nothing
-    CommandForm control(91);
-    control.AddLinkedPayment(98, 5);
-    EXPECT_TRUE(form.FPaymentLinks.isNull());
+    // Payment order 1 pays the box B row of the window's document in full.
+    paymenttest::makeOrders(folders.dir, {{1, "1", "20240201", 100, "643", 100}});
+    paymenttest::makeLinks(folders.dir);
+    TGraphParent root(u"root"_s, nullptr);
+    TGraphBItem* boxB = paymenttest::payLine(&root, "10", 100, "643");
+    const struct {
+        int window, kind;
+        bool linked;
+    } cases[] = {{0, 98, true}, {0, 91, false}, {91, 98, false}};
+    for (const auto& c : cases) {
+        CommandForm form(c.window);
+        TSourceData source;
+        source.ByKinds = true;
+        source.DocKind = uint8_t(c.window);
+        source.LinkTablePath = folders.dir.qfile("USERGPL.DBF");
+        source.DocKey = 5;
+        source.BoxBRows = {boxB};
+        form.FPaymentLinks = new TfrmPltLink(source, &form);
+        form.FPaymentLinks->Prepare();
+        form.AddLinkedPayment(c.kind, 1);
+        EXPECT_EQ(form.FPaymentLinks->LinksChanged(), c.linked) << c.window << " " << c.kind;
+        delete form.FPaymentLinks.data();
+    }
+    // Without its links window a window takes nothing and makes none.
+    CommandForm bare(0);
+    bare.AddLinkedPayment(98, 1);
+    EXPECT_TRUE(bare.FPaymentLinks.isNull());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "support/OffscreenTestMain.h"
+#include "support/UiTestMain.h"
 
 int main(int argc, char** argv) {
-    return offscreen_tests::run(argc, argv);
+    return ui_tests::run(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "support/FormScript.h"
 #include "ui/rates/ValuteCalc.h"
 
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +56,9 @@ TEST(DeskCalculator, TapeLinesAndTheCurrentValue) {
     EXPECT_EQ(calc.windowTitle(), u"Калькулятор"_s);
     EXPECT_EQ(calc.HelpContext(), 123);
     EXPECT_EQ(calc.Tape(), QStringList{line(u"0"_s)});
-    const QFont font = calc.LBDisplay->font();
-    EXPECT_TRUE(QFontInfo(font).fixedPitch());
+    // The tape asks for the system's fixed-pitch font; which face the machine gives for it is the
+    // machine's business.
+    EXPECT_EQ(calc.LBDisplay->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 }
 
 TEST(DeskCalculator, OperationsOnTheTape) {

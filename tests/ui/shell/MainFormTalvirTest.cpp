@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QImage>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -344,14 +345,33 @@ TEST_F(MainForm, HelpMenuShowsTheAboutBoxAndTheVersionHistory) {
     EXPECT_TRUE(form.isEnabled()) << "the main window takes input again once the box is closed";
 }
 
-TEST_F(MainForm, Screenshot) {
+TEST_F(MainForm, TheStripShowsTheMenuAndUnderItTheToolbarWithItsButtonsDrawn) {
     TMainFormTalvir form;
     form.resize(1024, form.FixedHeight());
     form.FormShow();
     form.resize(1024, form.FixedHeight());
+    const QImage shot = form.grab().toImage();
+    // The menu on top, the button panel right under it, nothing else in the strip's height.
+    const QRect menu = form.CurrentMenu()->geometry();
+    const QRect buttons = form.ButtonsPanel()->geometry();
+    EXPECT_TRUE(form.CurrentMenu()->isVisibleTo(&form));
+    EXPECT_GT(menu.height(), 0);
+    EXPECT_GE(buttons.top(), menu.bottom());
+    EXPECT_EQ(form.height(), form.FixedHeight());
+    EXPECT_LE(buttons.bottom(), form.height());
+    // The exit button is drawn where it stands: its picture is not the bare panel.
+    QToolButton* exit = form.Button(QStringLiteral("ExitBtn"));
+    ASSERT_TRUE(exit->isVisibleTo(&form));
+    const QRect at(exit->mapTo(&form, QPoint(0, 0)), exit->size());
+    const QImage picture = shot.copy(at);
+    bool drawn = false;
+    for (int y = 0; y < picture.height() && !drawn; ++y)
+        for (int x = 0; x < picture.width() && !drawn; ++x)
+            drawn = picture.pixel(x, y) != picture.pixel(0, 0);
+    EXPECT_TRUE(drawn);
     const QString folder = QStringLiteral(TALV_BINARY_DIR "/tests/ui/shell");
     QDir().mkpath(folder);
-    EXPECT_TRUE(form.grab().save(folder + "/MainFormTalvir.png"));
+    EXPECT_TRUE(shot.save(folder + "/MainFormTalvir.png"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ShellTestSupport.h"
 
+#include "core/settings/SetCommStandIn.h"
 #include "core/settings/SetGroups.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/ui/AskOnce.h"
@@ -15,12 +16,14 @@
 #include "platform/vcl/StrHolder.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
+#include "ui/kit/Unwired.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QAbstractButton>
 #include <QTextEdit>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -74,6 +77,60 @@ TEST_F(SettingsFormTest, ControlsShowTheSettingsWhenTheWindowIsShown) {
     rtl::ScriptedQuestioner answers;
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(answers.questions().empty());
+}
+
+TEST_F(SettingsFormTest, PagesCarryTheirGroupCaptionsAndTheTwoPanelsHoldTheirControls) {
+    TfrmSettings form;
+    auto* notebook = form.findChild<QTabWidget*>(u"setNotebook"_s);
+    ASSERT_NE(notebook, nullptr);
+    const auto labelsOf = [&](int page) {
+        QStringList texts;
+        for (const QLabel* label : notebook->widget(page)->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    const struct {
+        int page;
+        QStringList labels;
+    } cases[] = {
+        {1, {u"Особенности заполнения 47 графы"_s, u"Особенности заполнения графы В"_s, u"Вид ставки в 47-й графе"_s,
+             u"Заполнять в графе В при УН:"_s}},
+        {2, {u"Особенности доступа в графы"_s, u"Особенности заполнения"_s, u"Заполнение графы 6"_s, u"в 16 гр."_s,
+             u"Если в 34 графе везде \"000\""_s, u" Особенности нумерации листов документов "_s,
+             u"        Номер первого добавочного листа ДТС "_s, u"Способ кодировки рубля"_s, u" Коды валют "_s}},
+        {5, {u"Ставки налогов в ГТД в 31 режиме"_s, u" ГТД "_s, u" Опись документов "_s, u"Графа 44"_s, u"Графа 47"_s,
+             u" ДКД, КТС "_s}},
+    };
+    for (const auto& c : cases)
+        for (const QString& label : c.labels)
+            EXPECT_TRUE(labelsOf(c.page).contains(label)) << c.page << " " << label.toStdString();
+    const struct {
+        const char16_t* panel;
+        QStringList controls;
+    } panels[] = {{u"pnlSetMenu", {u"setMenuSetup"_s, u"btnSetupMenu"_s, u"setQZV"_s}},
+                  {u"pnlSetVRTN", {u"setUseVRTN"_s, u"setVRTNPath"_s}}};
+    for (const auto& p : panels) {
+        auto* panel = qobject_cast<QWidget*>(vcl::findComponent(&form, QString::fromUtf16(p.panel)));
+        ASSERT_NE(panel, nullptr) << QString::fromUtf16(p.panel).toStdString();
+        EXPECT_TRUE(notebook->widget(0)->isAncestorOf(panel));
+        for (const QString& name : p.controls)
+            EXPECT_TRUE(panel->isAncestorOf(form.Control(name))) << name.toStdString();
+    }
+    EXPECT_FALSE(form.findChild<QWidget*>(u"pnlSetVRTN"_s)->isAncestorOf(form.Control(u"setSharedDir"_s)));
+}
+
+TEST_F(SettingsFormTest, TheCommunicationsButtonOpensTheirSettingsOrSaysTheyAreMissing) {
+    TfrmSettings form;
+    int shown = 0;
+    ExecuteSetCommWindow = [&shown] { return ++shown > 0; };
+    form.ControlAs<QPushButton>(u"btnRemoteSet"_s)->click();
+    ExecuteSetCommWindow = nullptr;
+    EXPECT_EQ(shown, 1);
+    QStringList reported;
+    const TUnwiredReporter before = SetUnwiredReporter([&reported](const QString& what) { reported << what; });
+    form.ControlAs<QPushButton>(u"btnRemoteSet"_s)->click();
+    SetUnwiredReporter(before);
+    EXPECT_EQ(reported, QStringList{u"ExecuteSetCommWindow"_s});
 }
 
 TEST_F(SettingsFormTest, WriteStoresAndSavesTheControls) {

@@ -1,19 +1,26 @@
 #include "ui/shell/MainFormTalvir.h"
 
 #include "ShellTestSupport.h"
+#include "core/data/Catalogues.h"
 #include "core/settings/SetGroupsDecl.h"
+#include "core/startup/SessionLock.h"
+#include "core/startup/Startup.h"
+#include "model/documents/ValKursRateStore.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
-#include "model/documents/ValKursRateStore.h"
 #include "support/CatalogueTables.h"
+#include "support/DbfTables.h"
 #include "support/RatesTable.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -194,6 +201,21 @@ TEST_F(StartupCheck, ThePrintProgramIsUnpackedIntoItsFolders) {
 
 namespace {
 
+TEST_F(StartupCheck, AMaintenanceErrorEndsTheStartOnlyWhenItsCodeSaysSo) {
+    sameVersions();
+    for (const int code : {0, 1}) {
+        ShellHooks().Commands.insert(QStringLiteral("mnuRestructClick"), [code](QObject*) {
+            throw ECheckStrError(QStringLiteral("Файл USEROSN.DBF имеет неверную структуру."), code);
+        });
+        TMainFormTalvir form;
+        rtl::ScriptedQuestioner answers;
+        answers.answer(rtl::mrOk);
+        EXPECT_EQ(form.CheckDataOnStart(), code == 0) << code;
+        ASSERT_EQ(answers.questions().size(), 1u) << code;
+        EXPECT_TRUE(answers.questions()[0].text.contains(QStringLiteral("Файл USEROSN.DBF имеет неверную структуру.")));
+    }
+}
+
 TEST_F(StartupCheck, AMaintenanceCutShortByItsErrorWritesNoVersionKey) {
     // A new program version over a work folder without its table catalogue: the check stops with its
     // error, the program goes on, and the check runs again at the next start.
@@ -205,7 +227,10 @@ TEST_F(StartupCheck, AMaintenanceCutShortByItsErrorWritesNoVersionKey) {
     const bool goesOn = form.CheckDataOnStart();
     ASSERT_EQ(answers.questions().size(), 1u);
     EXPECT_TRUE(answers.questions()[0].text.startsWith(QStringLiteral("Система не выполнила проверку баз данных.")));
-    EXPECT_TRUE(answers.questions()[0].text.contains(QStringLiteral("DBNAMES.DBF")));
+    // The catalogue is not there: it cannot be opened at all, which is what the user is told.
+    EXPECT_TRUE(answers.questions()[0].text.contains(QStringLiteral("Ошибка открытия Файла ") + DbfDir +
+                                                     QStringLiteral("DBNAMES.DBF")))
+        << answers.questions()[0].text.toStdString();
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_TRUE(goesOn);
     EXPECT_TRUE(win::IniFile(ProgramDir + "VERSION.INI").readString("Version", "VersionNumber", {}).isEmpty());
@@ -227,6 +252,77 @@ TEST_F(StartupCheck, APrintFormsSetUpWithoutThePrintLibraryIsAnError) {
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Ошибка загрузки ДЛЛ настройки печати"));
     EXPECT_EQ(PrintDocSetupQuery(), QStringLiteral("DATAPATH=") + WorkDir + QStringLiteral(";QUERY='RECNO()==1';"));
+}
+
+}  // namespace
+
+namespace {
+
+// A run of the program in the work folder that took the folder's lock and was killed (kill -9): a
+// process of its own, so that its lock goes with it as a killed program's does, and its file stays.
+void crashedRun(const QString& lockFile) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char taken = 'L';
+        try {
+            TakeSessionLock(lockFile);
+        } catch (...) {
+            taken = 'E';
+        }
+        (void)!::write(ready[1], &taken, 1);
+        for (;;)
+            ::pause();
+    }
+    char taken = 0;
+    (void)!::read(ready[0], &taken, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(taken, 'L');
+    ASSERT_TRUE(QFile::exists(lockFile));
+}
+
+bool indexOnlyOn() {
+    const QString v =
+        win::IniFile(ProgramDir + "VERSION.INI").readString("Main", "IndexOnly", {}).trimmed().toUpper();
+    return v == "1" || v == "TRUE" || v == "YES";
+}
+
+TEST_F(StartupCheck, AfterACrashTheNextStartReindexesToItsEndAndTurnsTheRequestOff) {
+    sameVersions();
+    win::IniFile(ProgramDir + "VERSION.INI").writeString("Main", "IndexOnly", "False");
+    // An archive table with a user copy and a backup in the catalogue; this work folder has never held
+    // either copy.
+    QDir(path("")).mkpath("ARCHIV");
+    Settings()->SetGlobal->ArchDir->Value = ProgramDir + "ARCHIV\\";
+    cataloguetest::Entry goods("GOODS", "A", {}, cataloguetest::line("NAME", 'C', 10));
+    goods.userfile = "USERGDS";
+    goods.backfile = "BACKGDS";
+    cataloguetest::makeCatalogue(path("DBF/DBNAMES.DBF").toStdString(), {goods});
+    cataloguetest::makeIndexes(path("DBF/INDEXES.DBF").toStdString(), {{"GOODS", "NAME", "NAME"}});
+    testsupport::makeDbfTable(path("ARCHIV/GOODS.DBF").toStdString(), {{"NAME", 'C', 10}}, {{"ЧАЙ"}});
+
+    crashedRun(SessionLockFileName());
+    vcl::ScriptedDialogs dialogs;
+    dialogs.press(QStringLiteral("OK"));
+    ASSERT_TRUE(CreateSessionLock());
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked()[0].text.startsWith(QStringLiteral("Сеанс некорректно завершен")));
+    EXPECT_TRUE(indexOnlyOn());
+
+    TMainFormTalvir form;
+    rtl::ScriptedQuestioner told;  // nothing may be told
+    EXPECT_TRUE(form.CheckDataOnStart());
+    for (const auto& q : told.questions())
+        ADD_FAILURE() << q.text.toStdString();
+    EXPECT_FALSE(indexOnlyOn());
+    // The check went on to its later steps, and the table has its index again.
+    EXPECT_EQ(calls, QStringList{QStringLiteral("restruct")});
+    EXPECT_TRUE(QFile::exists(path("ARCHIV/GOODS.CDX")));
+    ReleaseSessionLock();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "support/FormScript.h"
 #include "support/TreeTestSupport.h"
 #include "ui/books/OrgBooks.h"
+#include "ui/declaration/DclHandlers.h"
 #include "ui/books/Pickers.h"
 #include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocFormStandIn.h"
@@ -78,10 +79,14 @@ class DtsViewTest : public valuedocstest::WindowTest {
     T* child(const QString& name) const {
         return form->findChild<T*>(name);
     }
+    // Every handler records its name when it runs in place of what it does; each name must have one that
+    // the window's own install code registered.
     QStringList recordHandlers() {
         QStringList* log = &calls;
-        for (const QString& name : form->HandlerNames())
+        for (const QString& name : form->HandlerNames()) {
+            EXPECT_TRUE(HasDclHandler(form->Handlers, name)) << name.toStdString() << " reaches no handler";
             form->Handlers[name] = [log, name](const TDclEvent&) { log->append(name); };
+        }
         return form->HandlerNames();
     }
     // A new goods item through the combo's last entry.
@@ -533,6 +538,19 @@ TEST_F(DtsViewTest, Box23FollowsTheSectionsAndAZeroContractRateIsNamed) {
     ASSERT_EQ(answers.questions().size(), 1u);
     EXPECT_EQ(answers.questions()[0].text, u"Курс валюты контракта = 0"_s);
     EXPECT_TRUE(item->tzGR23->SummaRub()->GetText().trimmed().isEmpty());
+}
+
+TEST_F(DtsViewTest, ASectionBEditShowsTheNewBox17Total) {
+    open(21);
+    TDts1Addition* item = goods(1);
+    item->tzGRA->tzGR11a->Valuta()->Kurs()->SetAsFloat(70);
+    item->tzGRB->tzGR17a_B()->SummaRub()->SetAsFloat(1.005);
+    item->tzGRB->tzGR17b_B()->SummaRub()->SetAsFloat(1.005);
+    form->RunHandler(u"dbeFS13AHaveChanged"_s, child(u"dbeFS17A"_s));
+    auto* shown = child<TExtLabelVar>(u"dbeFS17Sum"_s);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(item->tzGRB->tzGR17Sum_B->GetAsFloat(), 2.02);
+    EXPECT_DOUBLE_EQ(shown->TextValue().trimmed().toDouble(), 2.02) << shown->TextValue().toStdString();
 }
 
 TEST_F(DtsViewTest, AZeroBox42RateSkipsTheItemAndNamesIt) {

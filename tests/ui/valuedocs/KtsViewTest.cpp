@@ -33,10 +33,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "../../model/boxes/BackRowsTestSupport.h"
 #include "support/FormScript.h"
 #include "support/TreeTestSupport.h"
 #include "ValueDocsFixture.h"
 #include "../../model/boxes/PaymentBookSupport.h"
+#include "ui/backside/FrmBackGtd.h"
+#include "ui/declaration/DclHandlers.h"
 #include "ui/declaration/DocType.h"
 #include "ui/docwindow/DocFormStandIn.h"
 #include "ui/docwindow/DocKindForms.h"
@@ -99,11 +102,29 @@ class KtsViewTest : public valuedocstest::WindowTest {
     TKtsMainInternal* kts = nullptr;
 };
 
+TEST_F(KtsViewTest, TheBackSideOfAGoodsItemNamesTheCorrectedDeclarationsItem) {
+    InstallValueDocForms();
+    backrows::makeBackTable(dir.file("USERKTD.DBF"), {});
+    open();
+    goods(1)->GtdNumTov->SetText(u"7"_s);
+    form_script::FormScript user;
+    int corrected = 0;
+    user.act([&corrected](QDialog& editor) {
+        corrected = static_cast<TFrmBackGtd&>(editor).CorrectedGoodsNumber;
+        editor.reject();
+    });
+    form->findChild<QAction*>(u"mnuBackInfo"_s)->trigger();
+    EXPECT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(corrected, 7);
+}
+
 TEST_F(KtsViewTest, ControlsAndEventsReachTheirHandlers) {
     open();
     QStringList calls;
-    for (const QString& name : form->HandlerNames())
+    for (const QString& name : form->HandlerNames()) {
+        EXPECT_TRUE(HasDclHandler(form->Handlers, name)) << name.toStdString() << " reaches no handler";
         form->Handlers[name] = [&calls, name](const TDclEvent&) { calls.append(name); };
+    }
     const struct {
         const char16_t *control, *handler;
     } clicks[] = {

@@ -174,6 +174,37 @@ TEST(TableIntegrity, OverlongAndBadFieldNamesAreRefusedAtCreation) {
     EXPECT_EQ(Table::open(path, OpenMode::ReadOnly, TableKind::Fox)->field(0).name, "ABCDEFGHIJ");
 }
 
+TEST(TableIntegrity, TableCutShortByAnotherProgramWhileOpen_GivesClearErrorsForTheRecordsItLost) {
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::ReadOnly}) {
+        dbftest::TempDir dir;
+        const std::string path = dir.file("CUT.DBF");
+        Table::create(path, {{"N", 'N', 10, 0}, {"PAD", 'C', 89, 0}}, TableKind::Fox);
+        {
+            auto t = Table::open(path, OpenMode::Exclusive, TableKind::Fox);
+            for (uint32_t i = 1; i <= 200; ++i) {  // some pages of the file
+                t->appendBlank();
+                t->setFieldData(0, padded(std::to_string(i), 10));
+            }
+        }
+        auto t = Table::open(path, mode, TableKind::Fox);
+        for (uint32_t r = 1; r <= 200; ++r)
+            t->goTo(r, ReadMode::Fresh);
+        std::filesystem::resize_file(path, t->headerLength() + 3 * t->recordLength() + 10);
+        // Record 4 is cut in two, record 5 still shares a page with the records left, record 150 does not.
+        for (uint32_t r : {4u, 5u, 150u}) {
+            try {
+                t->goTo(r, ReadMode::Fresh);
+                ADD_FAILURE() << "record " << r << " read";
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.code(), kErrCorrupt) << r;
+                EXPECT_NE(std::string(e.what()).find("CUT"), std::string::npos) << e.what();
+            }
+        }
+        t->goTo(3, ReadMode::Fresh);
+        EXPECT_EQ(t->fieldData(0), padded("3", 10));
+    }
+}
+
 TEST(TableIntegrity, ProcessKilledWhileAppendingLeavesEveryCompletedRecord) {
     for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
         dbftest::TempDir dir;

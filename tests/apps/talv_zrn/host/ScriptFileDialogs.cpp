@@ -1,5 +1,4 @@
-// TEST HOOK: see TestHook.h.
-#include "TestHook.h"
+#include "ScriptFileDialogs.h"
 
 #include "platform/vcl/ScriptedDialogs.h"
 #include "ui/shell/ShellHooks.h"
@@ -79,7 +78,7 @@ class RecordingDialogs : public vcl::DialogDriver {
 
 }  // namespace
 
-void InstallTestDialogs() {
+void InstallScriptFileDialogs() {
     // Start-up tests of a bare program folder, which has no tables to check, leave the first showing's
     // data check out.
     if (qEnvironmentVariableIsSet("TALV_TEST_NO_DATA_CHECK"))

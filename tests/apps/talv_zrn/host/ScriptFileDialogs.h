@@ -1,8 +1,8 @@
-// TEST HOOK, for the program's own tests only. When the environment names a script in
-// TALV_TEST_DIALOGS, the program's dialogs are answered by the scripted user from that file instead of a
-// person, and every dialog shown is written, as it comes, to the same name with ".asked" added. Without
-// the variable nothing changes. TALV_TEST_NO_DATA_CHECK set leaves out the data check of the main
-// window's first showing (tests of the start-up itself run in a program folder without tables).
+// The scripted program's dialogs: when the environment names a script in TALV_TEST_DIALOGS, the
+// program's dialogs are answered by the scripted user from that file instead of a person, and every
+// dialog shown is written, as it comes, to the same name with ".asked" added. TALV_TEST_NO_DATA_CHECK set
+// leaves out the data check of the main window's first showing (tests of the start-up itself run in a
+// program folder without tables). Only the test build of the program (tests/apps/talv_zrn/host) has this.
 //
 // Script: one step a line, applied to the dialogs in the order they come:
 //   press <caption>            press the button with that caption ("&" marks ignored)
@@ -14,4 +14,4 @@
 // "FAIL<TAB>reason" and is closed.
 #pragma once
 
-void InstallTestDialogs();
+void InstallScriptFileDialogs();

@@ -1,6 +1,7 @@
-// The program started as a user starts it: a copy of the built binary in a program folder of its own
-// (beside its own marker and VERSION.INI, so that tests run side by side), headless, its dialogs answered
-// by the scripted user of the program's test hook, and ended by the system's terminating signal.
+// The program started as a user starts it, as a process of its own: a copy of the program's test build in
+// a program folder of its own (beside its own marker and VERSION.INI, so that tests run side by side),
+// headless, its dialogs answered by the scripted user of a script file, and ended by the system's
+// terminating signal.
 #include "platform/win/FileLock.h"
 #include "support/ExternalDocumentsTable.h"
 
@@ -60,7 +61,7 @@ QString unescaped(const QString& s) {
     return out;
 }
 
-// A dialog as the program's test hook wrote it down.
+// A dialog as the test build wrote it down.
 struct Asked {
     QString sort, title, text, buttons;
 };
@@ -71,7 +72,7 @@ class Program : public ::testing::Test {
         ASSERT_TRUE(root.isValid());
         QDir r(root.path());
         ASSERT_TRUE(r.mkpath("prog") && r.mkpath("work") && r.mkpath("config"));
-        const QString binary = QStringLiteral(TALV_BINARY_DIR "/apps/talv_zrn/talv_zrn");
+        const QString binary = QStringLiteral(TALV_BINARY_DIR "/tests/apps/talv_zrn/talv_zrn_scripted");
         exe = prog("talv_zrn");
         if (::link(binary.toLocal8Bit().constData(), exe.toLocal8Bit().constData()) != 0) {
             ASSERT_TRUE(QFile::copy(binary, exe)) << "built program missing: " << binary.toStdString();

@@ -1,0 +1,211 @@
+#include "Catalogue.h"
+
+#include "FieldRules.h"
+#include "ModelFields.h"
+
+#include "core/base/ArchList.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/Souz.h"
+#include "ui/shell/DocumentOpening.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr QChar kDbfFolderMark = u'\x01';
+constexpr QChar kSharedFolderMark = u'\x02';
+
+QString yes(bool on) {
+    return on ? u"T"_s : u"F"_s;
+}
+
+}  // namespace
+
+QString BoxNumber(const QString& field) {
+    static const QRegularExpression numbered(u"^(?:FV|FS|G)0*([1-9][0-9]?)"_s);
+    static const QRegularExpression lettered(u"^FV([ABCD])(?:[0-9_]|$)"_s);
+    if (const auto m = lettered.match(field); m.hasMatch())
+        return m.captured(1);
+    if (const auto m = numbered.match(field); m.hasMatch())
+        return m.captured(1);
+    return QString();
+}
+
+namespace {
+
+TTableField fieldOf(const TModelField& f, const TFieldRules& rules) {
+    const TFieldShape s = rules.Shape(f.Field, f.NodeName, f.ClassName);
+    return {f.Field, s.Type, s.Width, s.Decimals};
+}
+
+// The field list of one kind: its fields as the description table lists them, service fields left out
+// (they have no description, so they load whatever the mode).
+TTableSpec descriptionTable(const QString& file, const QString& folder,
+                            const std::vector<TModelField>& fields, const TFieldRules& rules) {
+    TTableSpec t;
+    t.File = file;
+    t.Folder = folder;
+    t.Tags = {{u"FIELD"_s, u"FIELD"_s}, {u"VISNUM"_s, u"VISNUM"_s}, {u"VISNUMUNI"_s, u"VISNUM"_s}};
+    t.Fields = {{u"FIELD"_s, u'C', 10},  {u"VISNAME"_s, u'C', 60}, {u"TYPE"_s, u'C', 1},
+                {u"WIDTH"_s, u'N', 3},   {u"DEC"_s, u'N', 2},      {u"PICTURE"_s, u'C', 20},
+                {u"MNUCNTX"_s, u'N', 4}, {u"VISNUM"_s, u'C', 3},   {u"NO_TRIM"_s, u'L', 1}};
+    for (int mode = 1; mode <= kFillModes; ++mode) {
+        const QString n = QString::number(mode);
+        t.Fields.push_back({u"MOD_"_s + n, u'N', 4});
+        t.Fields.push_back({u"LOG_"_s + n, u'N', 2});
+        t.Fields.push_back({u"HLP_"_s + n, u'N', 5});
+        t.Fields.push_back({u"COPY_"_s + n, u'N', 1});
+    }
+    QSet<QString> listed;
+    int order = 0;
+    for (const TModelField& f : fields) {
+        if (rules.IsService(f.Field) || listed.contains(f.Field))
+            continue;
+        listed.insert(f.Field);
+        const TFieldShape s = rules.Shape(f.Field, f.NodeName, f.ClassName);
+        const QString box = BoxNumber(f.Field);
+        QString caption = s.Caption;
+        if (caption.isEmpty())
+            caption = box.isEmpty() ? f.Field : u"Графа "_s + box;
+        QStringList row = {f.Field,
+                           caption.left(60),
+                           QString(s.Type),
+                           QString::number(s.Width),
+                           QString::number(s.Decimals),
+                           QString(),
+                           u"0"_s,
+                           box.rightJustified(3, u' '),
+                           u"F"_s};
+        // Tab follows the tree's order, which is the order of the boxes on the form; every field is
+        // editable and copied into an empty value of a document made on the basis of another.
+        ++order;
+        for (int mode = 1; mode <= kFillModes; ++mode)
+            row << QString::number(order) << u"2"_s << u"0"_s << u"1"_s;
+        t.Rows.push_back(row);
+    }
+    return t;
+}
+
+// Archive table tags: the document's records by archive number, goods by their number, back-side rows
+// by goods item, box and letter.
+std::vector<TTableTag> archiveTags(int tableIndex, const std::vector<TTableField>& fields) {
+    const auto has = [&](const QString& name) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const TTableField& f) { return f.Name == name; });
+    };
+    if (tableIndex == 0)
+        return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}};
+    if (tableIndex == 1 && has(u"FV32"_s))
+        return {{u"NOM_P"_s, u"FKOD_ARC+STRZERO(FV32,3)"_s}};
+    if (has(u"FIELD_NAME"_s) && has(u"N_TOV"_s) && has(u"PR_GR"_s) && has(u"D_GR"_s))
+        return {{u"NOM_P"_s, u"FKOD_ARC"_s}, {u"OBTYPE"_s, u"FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
+    return {{u"NOM_P"_s, u"FKOD_ARC"_s}};
+}
+
+void addIndexRows(TCatalogue& c, const QString& table, const std::vector<TTableTag>& tags) {
+    for (const TTableTag& tag : tags)
+        c.Indexes.Rows.push_back({table, tag.Name, tag.Key, QString(), u"F"_s, u"T"_s});
+}
+
+void addNameRow(TCatalogue& c, const QString& file, const QString& desc, const QString& place,
+                const QString& subdir, const QString& userFile, bool userOnly, const QString& backFile,
+                bool createNull, const std::vector<TTableField>& fields, bool ntx) {
+    const QString base = file.section(u'.', 0, 0), ext = file.section(u'.', 1);
+    const int ord = int(c.Names.Rows.size()) + 1;
+    c.Names.Rows.push_back({QString::number(ord), base, ext, desc.left(60), QString(), place, subdir,
+                            userFile, yes(userOnly), backFile, yes(createNull), u"T"_s, StructureText(fields),
+                            QString(), ntx ? u"NTX"_s : QString(), QString(), QString()});
+}
+
+}  // namespace
+
+TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRules& rules) {
+    TCatalogue c;
+    c.Names = ParseTableLine(
+        u"DBNAMES.DBF DBF DBNAME|DBDESC|TNVED|DBEXT|DBNAMES|PLACE "
+        "STRZERO(ORD,3,0)+DBNAME|DBDESC|TNVED|DBEXT|DBNAME|PLACE "
+        "ORD:N:3,DBNAME:C:8,DBEXT:C:3,DBDESC:C:60,TNVED:C:10,PLACE:C:1,SUBDIR:C:40,USERFILE:C:8,USERONLY:L:1,"
+        "BACKFILE:C:8,CREATENULL:L:1,TRANSLATE:L:1,STRUCT:M:10,PROG:C:1,DRIVER:C:3,DEFAULT:C:8,CMP_TAG:C:10"_s);
+    c.Indexes = ParseTableLine(
+        u"INDEXES.DBF DBF DBNAME DBNAME "
+        "DBNAME:C:8,TAGNAME:C:10,INDEXP:C:200,INDFOR:C:100,INDUNIQUE:L:1,TRANSLATE:L:1"_s);
+
+    // The reference tables of the demo's list, where the program looks for them.
+    for (const TTableSpec& t : listed) {
+        const QString base = t.File.section(u'.', 0, 0);
+        if (t.Folder == QLatin1String("DBF"))
+            addNameRow(c, t.File, base, u"N"_s, QString(), QString(), false, QString(), false, t.Fields,
+                       t.Ntx);
+        else if (t.Folder == QLatin1String("."))
+            addNameRow(c, t.File, base, u"U"_s, QString(), QString(), true, QString(), false, t.Fields,
+                       t.Ntx);
+        else if (t.Folder == QLatin1String("ARCHIV"))
+            addNameRow(c, t.File, base, u"A"_s, u"%A%"_s, QString(), false, QString(), false, t.Fields,
+                       t.Ntx);
+        else
+            continue;
+        addIndexRows(c, base, t.Tags);
+    }
+
+    // The field lists and archive tables of the modelled kinds. An archive table that several kinds
+    // share holds the fields of each.
+    DbfDir = QString(kDbfFolderMark);
+    SharedFolderPath = QString(kSharedFolderMark);
+    struct Archive {
+        TArchSlot slot;
+        int index = 0;
+        std::vector<TTableField> fields;
+        QSet<QString> names;
+    };
+    std::vector<Archive> archives;
+    for (int kind : ModelledKinds()) {
+        const std::vector<TModelField> fields = ModelFields(kind);
+        TSouz desc;
+        BindFieldDescTable(desc, kind);
+        const QString path = desc.GetNormalName();
+        if (!path.isEmpty()) {
+            const bool shared = path.startsWith(kSharedFolderMark);
+            TTableSpec t = descriptionTable(path.mid(1), shared ? u"."_s : u"DBF"_s, fields, rules);
+            const QString base = t.File.section(u'.', 0, 0);
+            addNameRow(c, t.File, u"Описание полей "_s + base, shared ? u"C"_s : u"N"_s, QString(),
+                       shared ? base : QString(), shared, QString(), false, t.Fields, false);
+            addIndexRows(c, base, t.Tags);
+            c.Tables.push_back(std::move(t));
+        }
+        for (int index = 0; index < 7; ++index) {
+            TArchSlot slot;
+            if (!ArchiveSlots().GetSlot(kind + index, slot) || slot.ArchiveTable.isEmpty())
+                continue;
+            auto it = std::find_if(archives.begin(), archives.end(), [&](const Archive& a) {
+                return a.slot.ArchiveTable == slot.ArchiveTable;
+            });
+            if (it == archives.end()) {
+                archives.push_back({slot, index, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
+                it = archives.end() - 1;
+            }
+            for (const TModelField& f : fields)
+                if (f.TableIndex == index && !it->names.contains(f.Field)) {
+                    it->names.insert(f.Field);
+                    it->fields.push_back(fieldOf(f, rules));
+                }
+        }
+    }
+    for (Archive& a : archives) {
+        const QString base = a.slot.ArchiveTable.section(u'.', 0, 0);
+        if (const std::vector<TTableField>* fixed = rules.FixedStructure(a.slot.ArchiveTable))
+            a.fields = *fixed;
+        const QString user = a.slot.WorkTable.section(u'.', 0, 0);
+        addNameRow(c, a.slot.ArchiveTable, a.slot.Title, u"A"_s, u"%A%"_s, user, false, a.slot.BackupName,
+                   true, a.fields, false);
+        const std::vector<TTableTag> tags = archiveTags(a.index, a.fields);
+        for (const QString& name : {base, user, a.slot.BackupName})
+            if (!name.isEmpty())
+                addIndexRows(c, name, tags);
+    }
+    return c;
+}

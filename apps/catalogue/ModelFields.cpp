@@ -1,0 +1,87 @@
+#include "ModelFields.h"
+
+#include "model/accompanying/VehicleCard.h"
+#include "model/customsvalue/DtsMainInternal.h"
+#include "model/declaration/DeclarationVariants.h"
+#include "model/documents/ArcDocument.h"
+#include "model/documents/DocumentFactory.h"
+#include "model/payment/PlatMainInternal.h"
+#include "model/transit/TransitDocuments.h"
+#include "model/tree/ArchiveField.h"
+#include "model/tree/GraphMain.h"
+#include "model/tree/GraphTable.h"
+#include "model/tree/RowObject.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+// The class name as the source spells it; classes of an unnamed namespace keep only their own name.
+QString classOf(const TGraphParent& node) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+    QString text = QString::fromLatin1(status == 0 && name ? name : typeid(node).name());
+    std::free(name);
+    return text.mid(text.lastIndexOf(u':') + 1);
+}
+
+void collect(TGraphParent* node, std::vector<TModelField>& out, QSet<QString>& seen) {
+    if (auto* field = dynamic_cast<TGraphMain*>(node)) {
+        const QString name = StripFieldDigits(field->StoredFieldName()).toUpper();
+        const int index = node->GetArchiveIndex();
+        // A name no table field can have is in no table: the model reads its default.
+        static const QRegularExpression storable(QStringLiteral("^[A-Z][A-Z0-9_]{0,9}$"));
+        if (storable.match(name).hasMatch() && index >= 1 && index <= 7 &&
+            !seen.contains(name + u'/' + QString::number(index))) {
+            seen.insert(name + u'/' + QString::number(index));
+            out.push_back({name, index - 1, node->Name(), classOf(*node)});
+        }
+    }
+    if (auto* table = dynamic_cast<TGraphTable*>(node))
+        if (TRowObject* blank = table->Row(table->RowCount() + 1))
+            collect(blank, out, seen);
+    for (int i = 0; i < node->ChildCount(); ++i)
+        collect(node->Child(i), out, seen);
+}
+
+}  // namespace
+
+std::vector<TModelField> ModelFields(int kind) {
+    std::unique_ptr<TArcDocument> document;
+    try {
+        document.reset(CreateDocumentModel(kind));
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::vector<TModelField> fields;
+    QSet<QString> seen;
+    collect(document.get(), fields, seen);
+    return fields;
+}
+
+std::vector<int> ModelledKinds() {
+    std::vector<int> kinds;
+    for (int kind = 0; kind <= 210; kind += 7) {
+        try {
+            std::unique_ptr<TArcDocument> document(CreateDocumentModel(kind));
+            kinds.push_back(kind);
+        } catch (const std::exception&) {
+        }
+    }
+    return kinds;
+}
+
+void RegisterDocumentModels() {
+    RegisterTransitDocumentModels();
+    RegisterDeclarationVariantModels();
+    RegisterValueDeclarationModels();
+    RegisterPaymentDocumentModels();
+    RegisterAccompanyingDocumentModels();
+}

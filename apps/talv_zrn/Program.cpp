@@ -1,0 +1,156 @@
+#include "Program.h"
+
+#include "AssortmentCommand.h"
+#include "CostSplitCommand.h"
+#include "ProgramForms.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/MyGlobalValues.h"
+#include "core/data/NsiTables.h"
+#include "core/settings/SetGroupsHooks.h"
+#include "core/startup/Startup.h"
+#include "core/startup/SuppliedRates.h"
+#include "model/accompanying/OpisDocTable.h"
+#include "model/accompanying/VehicleCard.h"
+#include "model/boxes/GoodsBuilder.h"
+#include "model/declaration/DeclarationVariants.h"
+#include "model/declaration/NationalCurrency.h"
+#include "model/documents/ValKursRateStore.h"
+#include "model/payment/PlatMainInternal.h"
+#include "model/transit/TransitDocuments.h"
+#include "model/tree/GraphTable.h"
+#include "model/tree/Value.h"
+#include "refdata/assortment/MyGlobal.h"
+#include "ui/accompanying/frmNewSetOpis.h"
+#include "ui/books/BookServices.h"
+#include "ui/declaration/FormDclView.h"
+#include "ui/dialogs/GetMonths.h"
+#include "ui/dialogs/GetNumTov.h"
+#include "ui/dialogs/frmGood.h"
+#include "ui/docwindow/DocShowForm.h"
+#include "ui/docwindow/DocOpen.h"
+#include "ui/kit/frmPK888.h"
+#include "ui/rates/RollUp.h"
+#include "ui/rates/ValuteCalc.h"
+#include "ui/rates/frmGetVal.h"
+#include "ui/shell/ClassifierLink.h"
+#include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/MainFormTexts.h"
+#include "ui/shell/ShellHooks.h"
+#include "ui/transit/frmChangeNd.h"
+#include "ui/valuedocs/ValueDocView.h"
+
+namespace {
+
+// The currency book and the calculators of the main menu; a changed ruble setting recodes the book.
+void installRateCommands() {
+    const auto book = [](int mode) {
+        ShowCurrencyBook(mode, QString());
+        // The book table is opened again by its next user.
+        if (TSouz* table = NsiBases[1])
+            table->close();
+    };
+    ShellHooks().Commands.insert(QStringLiteral("mnuFillValuteClick"),
+                                 [book](QObject*) { book(TfrmGetVal::gvEdit); });
+    ShellHooks().Commands.insert(QStringLiteral("mnuRenewValClick"),
+                                 [book](QObject*) { book(TfrmGetVal::gvWait); });
+    ShellHooks().Commands.insert(QStringLiteral("mnuCalcClick"),
+                                 [](QObject*) { ShowCalculator(nullptr, true); });
+    ShellHooks().Commands.insert(QStringLiteral("mnuValCalcClick"),
+                                 [](QObject*) { ShowCurrencyCalculator(nullptr, false, true); });
+    RecodeRubleCodes = RecodeBookCurrencyCodes;
+    InstallCurrencyBookRatesLoader();
+}
+
+// The objects behind the model's hooks live as long as the process: the hooks hold them unowned.
+TValKursRateStore& rateStore() {
+    static TValKursRateStore store;
+    return store;
+}
+
+TGoodsBuilderWindow& goodsBuilder() {
+    static TGoodsBuilderWindow builder;
+    return builder;
+}
+
+// The goods dialog's commodity code comes from the main window's classifier link.
+void installCommodityCodeChooser() {
+    SetCommodityCodeChooser([](bool, QWidget*, const QString& code, const QString& codeAdd, TCommodityCodeTaken taken) {
+        TMainFormTalvir* main = ProgramMainWindow();
+        if (!main || !main->Classifier())
+            return;
+        // The choice writes into values; these two live until it has answered.
+        auto codeValue = std::make_shared<TValue>(QStringLiteral("Code"), nullptr, QStringList{});
+        auto addValue = std::make_shared<TValue>(QStringLiteral("CodeAdd"), nullptr, QStringList{});
+        codeValue->SetText(code);
+        addValue->SetText(codeAdd);
+        main->Classifier()->SelectCommodityCodeFor(
+            codeValue.get(), [codeValue, addValue, taken] { taken(codeValue->GetText(), addValue->GetText()); },
+            addValue.get());
+    });
+}
+
+// While the goods-assortment store collects a document's rows, the tables of the document read them
+// under the store's archive number.
+void installAssortmentLoadingNumber() {
+    SetAssortmentLoadingNumber([]() -> std::optional<int> {
+        const TMyGlobalValues& store = MyGlobal();
+        if (!store.Collecting)
+            return std::nullopt;
+        bool ok = false;
+        const int number = store.ArchiveCode.trimmed().toInt(&ok);
+        return ok ? std::optional<int>(number) : std::nullopt;
+    });
+}
+
+}  // namespace
+
+void InstallProgram() {
+    RegisterTransitDocumentModels();
+    RegisterDeclarationVariantModels();
+    // Box 47's temporary import months are asked in their dialog.
+    InstallTemporaryMonthsDialog();
+    RegisterPaymentDocumentModels();
+    RegisterAccompanyingDocumentModels();
+    // The user tables update merges the supplied rates into the program's rate cache.
+    SetRateStore(&rateStore());
+    // The goods description builds its text in the builder window.
+    SetGoodsDescriptionBuilder(&goodsBuilder());
+
+    installRateCommands();
+    // The main window opens documents in the document windows.
+    InstallDocumentWindowHooks(ShellHooks());
+    // The cargo declaration opens in its own editor window.
+    InstallDeclarationForms();
+    // So do the customs value declarations and the value correction form.
+    InstallValueDocForms();
+    // The assortment store asks for a goods number it cannot tell in the goods number input.
+    TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
+    // The reference books behind the reference-bound values, F8 and the main menu's books.
+    InstallBookServices();
+    AddBookCommands(ShellHooks().Commands, NsiEditBook);
+    // The settings window's inventory settings, and the declaration number dialog of the inventory table.
+    InstallOpisSettingsWindow();
+    OpisDeclNumberEditor() = EditDeclNumber;
+    // The "Сервис" menu's commands over the declaration open in its window.
+    InstallAssortmentCommand();
+    InstallCostSplitCommand();
+    // A goods item's price takes the national currency in a cargo declaration.
+    InstallNationalCurrencyHooks();
+    installCommodityCodeChooser();
+    installAssortmentLoadingNumber();
+}
+
+int RunProgram(const QStringList& arguments) {
+    TProgramForms forms;
+    forms.CreateForms = CreateProgramForms;
+    forms.CreateLongProcess = CreateLongProcess;
+    forms.InstallPrintProgram = [](QObject* mainForm) {
+        if (auto* main = qobject_cast<TMainFormTalvir*>(mainForm))
+            main->InstallPrintProgram();
+    };
+    const int code = RunApplication(arguments, forms);
+    // The calculators outlive the main window; they go with the run.
+    CloseCurrencyCalculator();
+    delete DeskCalculator();
+    return code;
+}

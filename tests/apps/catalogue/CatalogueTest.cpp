@@ -1,0 +1,212 @@
+#include "Catalogue.h"
+#include "FieldRules.h"
+#include "ModelFields.h"
+
+#include "core/base/ArchList.h"
+#include "core/data/Restructure.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kRules = QStringLiteral(TALV_SOURCE_DIR "/data/demo/catalogue/FIELDS.txt");
+const QString kTables = QStringLiteral(TALV_SOURCE_DIR "/data/demo/tables/TABLES.txt");
+
+std::vector<TTableSpec> demoTables() {
+    QFile f(kTables);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<TTableSpec> tables;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(u'#'))
+            tables.push_back(ParseTableLine(line));
+    return tables;
+}
+
+// The demo's catalogue, made once for the tests that read it.
+class DemoCatalogue : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        RegisterDocumentModels();
+        rules_ = new TFieldRules;
+        rules_->Load(kRules);
+        catalogue_ = new TCatalogue(MakeCatalogue(demoTables(), *rules_));
+    }
+    static void TearDownTestSuite() {
+        delete catalogue_;
+        delete rules_;
+    }
+    // The catalogue's STRUCT of a table, read line by line as the restructuring reads it.
+    static std::vector<TDescribedField> structureOf(const QString& file) {
+        const int nameColumn = 1, structColumn = 12;
+        std::vector<TDescribedField> fields;
+        for (const QStringList& row : catalogue_->Names.Rows) {
+            if (row[nameColumn] != file.section(u'.', 0, 0))
+                continue;
+            for (const QString& line : row[structColumn].split(u"\r\n"_s, Qt::SkipEmptyParts))
+                fields.push_back(DescribedField(line));
+        }
+        return fields;
+    }
+    static TFieldRules* rules_;
+    static TCatalogue* catalogue_;
+};
+TFieldRules* DemoCatalogue::rules_ = nullptr;
+TCatalogue* DemoCatalogue::catalogue_ = nullptr;
+
+}  // namespace
+
+TEST_F(DemoCatalogue, EveryFieldOfEveryModelledKindIsInItsFieldListAndItsArchiveTable) {
+    const std::vector<int> kinds = ModelledKinds();
+    for (int kind : {0, 14, 21, 28, 112})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+    for (int kind : kinds) {
+        const std::vector<TModelField> fields = ModelFields(kind);
+        ASSERT_FALSE(fields.empty()) << kind;
+        for (int index = 0; index < 7; ++index) {
+            TArchSlot slot;
+            if (!ArchiveSlots().GetSlot(kind + index, slot) || slot.ArchiveTable.isEmpty() ||
+                rules_->FixedStructure(slot.ArchiveTable))
+                continue;
+            QSet<QString> stored;
+            for (const TDescribedField& f : structureOf(slot.ArchiveTable))
+                stored.insert(f.Name);
+            ASSERT_TRUE(stored.contains(u"FKOD_ARC"_s)) << qPrintable(slot.ArchiveTable);
+            for (const TModelField& f : fields) {
+                if (f.TableIndex != index)
+                    continue;
+                EXPECT_TRUE(stored.contains(f.Field))
+                    << kind << " " << qPrintable(f.Field) << " " << qPrintable(slot.ArchiveTable);
+            }
+        }
+    }
+    // The cargo declaration's field list names each of its fields once, the service fields not at all.
+    const auto var = std::find_if(catalogue_->Tables.begin(), catalogue_->Tables.end(),
+                                  [](const TTableSpec& t) { return t.File == u"VAR.DBF"_s; });
+    ASSERT_NE(var, catalogue_->Tables.end());
+    QSet<QString> listed;
+    for (const QStringList& row : var->Rows) {
+        EXPECT_FALSE(listed.contains(row[0])) << qPrintable(row[0]);
+        listed.insert(row[0]);
+    }
+    for (const TModelField& f : ModelFields(0))
+        EXPECT_EQ(listed.contains(f.Field), !rules_->IsService(f.Field)) << qPrintable(f.Field);
+    for (const char* box : {"FV12", "FV22B", "FV33", "FV35", "FV38", "FV42", "FV45", "FV2C", "FV8C", "FV14C"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(box))) << box;
+}
+
+TEST_F(DemoCatalogue, EveryStructureIsOneTheEngineCanMake) {
+    static const QRegularExpression name(u"^[A-Z][A-Z0-9_]{0,9}$"_s);
+    ASSERT_FALSE(catalogue_->Names.Rows.empty());
+    for (const QStringList& row : catalogue_->Names.Rows) {
+        const std::vector<TDescribedField> fields = structureOf(row[1] + u'.' + row[2]);
+        ASSERT_FALSE(fields.empty()) << qPrintable(row[1]);
+        QSet<QString> names;
+        int recordLength = 1;
+        for (const TDescribedField& f : fields) {
+            EXPECT_TRUE(name.match(f.Name).hasMatch()) << qPrintable(row[1]) << " " << qPrintable(f.Name);
+            EXPECT_FALSE(names.contains(f.Name)) << qPrintable(row[1]) << " " << qPrintable(f.Name);
+            EXPECT_TRUE(QStringLiteral("CDLMN").contains(f.Type))
+                << qPrintable(row[1]) << " " << qPrintable(f.Name);
+            EXPECT_GT(f.Width, 0) << qPrintable(row[1]) << " " << qPrintable(f.Name);
+            names.insert(f.Name);
+            recordLength += f.Width;
+        }
+        EXPECT_LT(recordLength, 65536) << qPrintable(row[1]);
+    }
+}
+
+TEST_F(DemoCatalogue, ArchiveTablesAreMadeEmptyAndIndexedUnderEveryNameTheyGoBy) {
+    // ORD, DBNAME, DBEXT, DBDESC, TNVED, PLACE, SUBDIR, USERFILE, USERONLY, BACKFILE, CREATENULL ...
+    const auto row = std::find_if(catalogue_->Names.Rows.begin(), catalogue_->Names.Rows.end(),
+                                  [](const QStringList& r) { return r[1] == u"ARCH_TOV"_s; });
+    ASSERT_NE(row, catalogue_->Names.Rows.end());
+    EXPECT_EQ((*row)[5], u"A"_s);
+    EXPECT_EQ((*row)[7], u"USERTOV"_s);
+    EXPECT_EQ((*row)[9], u"BACKTOV"_s);
+    EXPECT_EQ((*row)[10], u"T"_s);
+    QSet<QString> indexed;
+    for (const QStringList& tag : catalogue_->Indexes.Rows)
+        if (tag[1] == u"NOM_P"_s)
+            indexed.insert(tag[0] + u'=' + tag[2]);
+    for (const char* name : {"ARCH_TOV", "USERTOV", "BACKTOV"})
+        EXPECT_TRUE(indexed.contains(QString::fromLatin1(name) + u"=FKOD_ARC+STRZERO(FV32,3)"_s)) << name;
+}
+
+TEST(FieldRules, AFieldRuleBeatsTheClassWhichBeatsTheNodeWhichBeatsTheDefault) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("RULES.TXT");
+    std::ofstream(path) << "# rules\n"
+                           "default C 30 0\n"
+                           "class TBooleanValue L 1 0\n"
+                           "node DateFrom D 8 0 Дата документа\n"
+                           "field FV12 N 17 2 Общая таможенная стоимость\n"
+                           "service FKOD_ARC\n";
+    TFieldRules rules;
+    rules.Load(QString::fromStdString(path));
+    struct Case {
+        const char* field;
+        const char* node;
+        const char* cls;
+        QChar type;
+        int width;
+        const char16_t* caption;
+    } cases[] = {
+        {"FV12", "DateFrom", "TBooleanValue", u'N', 17, u"Общая таможенная стоимость"},
+        {"FV2HD_0", "DateFrom", "TBooleanValue", u'L', 1, u""},
+        {"G028D", "DateFrom", "TValue", u'D', 8, u"Дата документа"},
+        {"FV7", "tzGR07", "TNdValue", u'C', 30, u""},
+    };
+    for (const Case& c : cases) {
+        const TFieldShape s = rules.Shape(QString::fromLatin1(c.field), QString::fromLatin1(c.node),
+                                          QString::fromLatin1(c.cls));
+        EXPECT_EQ(s.Type, c.type) << c.field;
+        EXPECT_EQ(s.Width, c.width) << c.field;
+        EXPECT_EQ(s.Caption, QString::fromUtf16(c.caption)) << c.field;
+    }
+    EXPECT_TRUE(rules.IsService(u"FKOD_ARC"_s));
+    EXPECT_FALSE(rules.IsService(u"FV12"_s));
+}
+
+TEST(FieldRules, ALineThatIsNoRuleIsNamedByItsNumber) {
+    const char* lines[] = {"field FV12 X 17 2", "field FV12 N 0 0", "node Date D", "colour FV1 C 2 0",
+                           "fixed ARCH_OB.DBF FKOD_ARC"};
+    for (const char* line : lines) {
+        testsupport::TempDir dir;
+        const std::string path = dir.file("RULES.TXT");
+        std::ofstream(path) << "default C 30 0\n" << line << "\n";
+        TFieldRules rules;
+        try {
+            rules.Load(QString::fromStdString(path));
+            ADD_FAILURE() << line;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CatalogueBoxes, BoxNumbersOfTheFieldNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"FV2A", "2"},  {"G02OGRN", "2"},  {"FV12KV", "12"}, {"FV47A1", "47"}, {"FVB1", "B"},
+        {"FVA1A", "A"}, {"FS17SUM", "17"}, {"FKOD_ARC", ""}, {"RST", ""},      {"FV44DESC", "44"}};
+    for (const auto& [field, box] : cases)
+        EXPECT_EQ(BoxNumber(QString::fromLatin1(field)), QString::fromLatin1(box)) << field;
+}
+
+TEST(CatalogueStructure, LinesHoldTheFixedColumnsTheProgramReads) {
+    const QString text = StructureText({{u"NAME"_s, u'C', 10, 0}, {u"FV12"_s, u'N', 17, 2}});
+    EXPECT_EQ(text, u"NAME       C 010 00\r\nFV12       N 017 02\r\n"_s);
+    const TDescribedField f = DescribedField(text.split(u"\r\n"_s)[1]);
+    EXPECT_EQ(f.Name, u"FV12"_s);
+    EXPECT_EQ(f.Type, u"N"_s);
+    EXPECT_EQ(f.Width, 17);
+    EXPECT_EQ(f.Decimals, 2);
+}

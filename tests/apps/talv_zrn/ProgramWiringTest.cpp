@@ -58,7 +58,7 @@ namespace {
 
 // What waits for an issue: the hooks it installs and the handlers it registers.
 struct Waiting {
-    int issue;  // 0: no issue filed yet
+    int issue;
     const char* standsFor;
     QStringList names;
 };
@@ -82,12 +82,12 @@ const std::vector<Waiting>& waitingForIssues() {
           "ItemCheckLSClick", "mnuRqQueueClick"}},
         {158, "the FTP fetcher of the currency files", {"mnuSetINETClick"}},
         {159, "the communications bar", {"SetCommBarMaker"}},
-        {0, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
-        {0, "the archive import \"Конвертация файлов\"",
+        {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
+        {124, "the archive import \"Конвертация файлов\"",
          {"mnuImportTalvirClick", "mnuImportDizOvClick", "mnuImportDostClick", "mnuImportZUVMTDClick"}},
-        {0, "the network archive lock's window", {"ShellHooks().MakeArchiveLock"}},
-        {0, "the auto-update window", {"ShellHooks().StartAutoUpdate"}},
-        {0, "the broker's book of operations", {"BrokOpFormMaker()"}},
+        {115, "the network archive lock's window", {"ShellHooks().MakeArchiveLock"}},
+        {159, "the auto-update window", {"ShellHooks().StartAutoUpdate"}},
+        {122, "the broker's book of operations", {"BrokOpFormMaker()"}},
     };
     return table;
 }

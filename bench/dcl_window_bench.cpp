@@ -50,16 +50,32 @@ class TBenchAnswers : public rtl::Questioner {
     rtl::Questioner* previous_;
 };
 
+// A work folder with the books and settings the window reads, and today's rates, for one benchmark.
+class TBenchWorkFolder {
+  public:
+    TBenchWorkFolder() {
+        WorkDir = StoredFolder(dir_.path());
+        DbfDir = WorkDir;
+        SharedFolderPath = WorkDir;
+        CreateNsiBases(&owner_);
+        CreateSettings();
+        makeBenchCurrencies(dir_.path());
+        ValKurs().RateDate = rtl::currentDate();
+    }
+    ~TBenchWorkFolder() {
+        DestroySettings();
+        CloseNsiTables();
+    }
+    TBenchWorkFolder(const TBenchWorkFolder&) = delete;
+    TBenchWorkFolder& operator=(const TBenchWorkFolder&) = delete;
+
+  private:
+    QTemporaryDir dir_;
+    QObject owner_;
+};
+
 void BM_DeclarationWindowThrough100GoodsItems(benchmark::State& state) {
-    QTemporaryDir dir;
-    WorkDir = StoredFolder(dir.path());
-    DbfDir = WorkDir;
-    SharedFolderPath = WorkDir;
-    QObject owner;
-    CreateNsiBases(&owner);
-    CreateSettings();
-    makeBenchCurrencies(dir.path());
-    ValKurs().RateDate = rtl::currentDate();
+    TBenchWorkFolder folder;
     TBenchAnswers answers;
     for (auto _ : state) {
         // The declaration's goods items are made outside the measure: that is the model's work.
@@ -80,23 +96,13 @@ void BM_DeclarationWindowThrough100GoodsItems(benchmark::State& state) {
         benchmark::DoNotOptimize(form.get());
     }
     state.SetItemsProcessed(state.iterations() * kGoods);
-    DestroySettings();
-    CloseNsiTables();
 }
 BENCHMARK(BM_DeclarationWindowThrough100GoodsItems)->Unit(benchmark::kMillisecond);
 
 // The window made, a declaration bound, shown at 1280x800 and each of its three pages painted, as the
 // user first sees them: the pages' box frames, their titles and the captions of their boxes.
 void BM_DeclarationWindowShownAndEachPagePainted(benchmark::State& state) {
-    QTemporaryDir dir;
-    WorkDir = StoredFolder(dir.path());
-    DbfDir = WorkDir;
-    SharedFolderPath = WorkDir;
-    QObject owner;
-    CreateNsiBases(&owner);
-    CreateSettings();
-    makeBenchCurrencies(dir.path());
-    ValKurs().RateDate = rtl::currentDate();
+    TBenchWorkFolder folder;
     TBenchAnswers answers;
     for (auto _ : state) {
         auto* dcl = new TDclMainInternal(0);
@@ -112,8 +118,6 @@ void BM_DeclarationWindowShownAndEachPagePainted(benchmark::State& state) {
             benchmark::DoNotOptimize(form->FNotebook->widget(page)->grab());
         form->FClosing = true;
     }
-    DestroySettings();
-    CloseNsiTables();
 }
 BENCHMARK(BM_DeclarationWindowShownAndEachPagePainted)->Unit(benchmark::kMillisecond);
 

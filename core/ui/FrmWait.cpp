@@ -1,22 +1,11 @@
 #include "core/ui/FrmWait.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-
-namespace {
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& place, const QString& name = QString()) {
-    auto* l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setGeometry(place);
-    return l;
-}
-
-}  // namespace
 
 TFrmWait::TFrmWait(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -27,15 +16,21 @@ TFrmWait::TFrmWait(QWidget* parent)
     yellow.setColor(QPalette::Window, Qt::yellow);
     setPalette(yellow);
     setAutoFillBackground(true);
-    label(this, QStringLiteral("Архив занят другим пользователем или приложением."), QRect(10, 10, 310, 16));
-    label(this, QStringLiteral("Архив занят пользователем : "), QRect(10, 32, 170, 16));
-    LUser = label(this, QString(), QRect(180, 32, 140, 16), QStringLiteral("LUser"));
-    label(this, QStringLiteral("Заявка находится в очереди..."), QRect(10, 54, 310, 16));
-    label(this, QStringLiteral("Попытка записи через : "), QRect(10, 76, 170, 16));
-    LTime = label(this, QString(), QRect(180, 76, 140, 16), QStringLiteral("LTime"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Архив занят другим пользователем или приложением."), this), 0,
+                    0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Архив занят пользователем : "), this), 1, 0);
+    LUser = new QLabel(this);
+    LUser->setObjectName(QStringLiteral("LUser"));
+    grid->addWidget(LUser, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Заявка находится в очереди..."), this), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Попытка записи через : "), this), 3, 0);
+    LTime = new QLabel(this);
+    LTime->setObjectName(QStringLiteral("LTime"));
+    grid->addWidget(LTime, 3, 1);
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(120, 108, 90, 28);
+    grid->addWidget(btnCancel, 4, 0, 1, 2, Qt::AlignHCenter);
     connect(btnCancel, &QPushButton::clicked, this, &TFrmWait::reject);
     MyTimer = new QTimer(this);
     MyTimer->setObjectName(QStringLiteral("MyTimer"));

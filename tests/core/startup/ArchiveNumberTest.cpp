@@ -27,7 +27,8 @@ const std::vector<Field> kNumberFields = {{"NAME", 'C', 10}, {"NUMBER", 'C', 10}
 // while it shows, given the number of that look, and answers true when the user is done with it.
 class WaitingUser {
   public:
-    explicit WaitingUser(std::function<bool(TLongProcessForm& window, int look)> step) : step_(std::move(step)) {
+    explicit WaitingUser(std::function<bool(TLongProcessForm& window, int look)> step)
+        : step_(std::move(step)) {
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
         timer_.start();
@@ -65,7 +66,8 @@ bool pressCancel(TLongProcessForm& window) {
 class SharedWindow {
   public:
     SharedWindow() : previous_(SetLongProcess(&window_)) {
-        window_.StartStepped(QStringLiteral("Подождите ..."), QStringLiteral("Документ записывается в архив ..."), 1);
+        window_.StartStepped(QStringLiteral("Подождите ..."),
+                             QStringLiteral("Документ записывается в архив ..."), 1);
     }
     ~SharedWindow() { SetLongProcess(previous_); }
     TLongProcessForm window_;
@@ -123,8 +125,9 @@ TEST_F(ArchiveNumber, TheSecondStationWaitsForTheCounterAndDrawsTheNextNumber) {
 TEST_F(ArchiveNumber, OnlyTheOpenedCounterOrCancelEndsTheWait) {
     struct Case {
         const char* name;
-        bool held;     // else the file is missing
-        bool cancels;  // else the table comes free (the holder lets go, or the file is made) on the fifth look
+        bool held;  // else the file is missing
+        bool
+            cancels;  // else the table comes free (the holder lets go, or the file is made) on the fifth look
         int number;
         const char* after;
     };

@@ -108,8 +108,9 @@ TEST_F(MarkerFile, TheWindowCountsDownAndClosesByItselfOrOnCancel) {
     QStringList texts;
     for (const QLabel* l : window.findChildren<QLabel*>())
         texts << l->text();
-    EXPECT_EQ(texts, (QStringList{"Архив занят другим пользователем или приложением.", "Архив занят пользователем : ",
-                                  "", "Заявка находится в очереди...", "Попытка записи через : ", ""}));
+    EXPECT_EQ(texts, (QStringList{"Архив занят другим пользователем или приложением.",
+                                  "Архив занят пользователем : ", "", "Заявка находится в очереди...",
+                                  "Попытка записи через : ", ""}));
     EXPECT_EQ(window.LUser->text(), "");
     EXPECT_EQ(window.btnCancel->text(), "Отмена");
     EXPECT_EQ(window.MyTimer->interval(), 1000);

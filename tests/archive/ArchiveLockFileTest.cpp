@@ -3,9 +3,8 @@
 // that ask at the same moment.
 #include "archive/ArchiveLockFile.h"
 
-#include "core/base/ProgramPaths.h"
+#include "LockFolderTest.h"
 #include "platform/rtl/Exceptions.h"
-#include "support/TempDir.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,23 +25,11 @@ const QByteArray kStation = QByteArray::fromHex("d1f2e0edf6e8ff2d31");
 const TLockHolder kOwn{QStringLiteral("Петров"), QStringLiteral("Станция-1"), 0};
 const QString kUnit = QLatin1String(" c") + QStringLiteral("екунд");  // with a Latin "c"
 
-class LockFile : public ::testing::Test {
+class LockFile : public LockFolderTest {
   protected:
-    QString path() const { return QString::fromStdString(dir_.file("lock.clt")); }
-    // The lock file as the archive folder's stored path names it.
-    QString stored() const { return StoredFolder(QString::fromStdString(dir_.path())) + "lock.clt"; }
-    void put(const QByteArray& bytes) const {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+    static QByteArray ownText(int seconds) {
+        return kPetrov + "\r\n" + kStation + "\r\n" + QByteArray::number(seconds) + "\r\n";
     }
-    QByteArray content() const {
-        QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
-    static QByteArray ownText(int seconds) { return kPetrov + "\r\n" + kStation + "\r\n" + QByteArray::number(seconds) + "\r\n"; }
-
-    testsupport::TempDir dir_;
 };
 
 TEST_F(LockFile, ReadingTakesTheLinesBeforeAnError) {
@@ -58,7 +45,10 @@ TEST_F(LockFile, ReadingTakesTheLinesBeforeAnError) {
         {"empty", "", "Файл пустой", {"-", "-", -1}},
         {"one line", "ivanov\r\n", "Файл не полный", {"ivanov", "-", -1}},
         {"two lines", "ivanov\r\nPC1\r\n", "Файл не полный", {"ivanov", "PC1", -1}},
-        {"seconds no number", "ivanov\r\nPC1\r\nx\r\n", "'x' is not a valid integer value", {"ivanov", "PC1", -1}},
+        {"seconds no number",
+         "ivanov\r\nPC1\r\nx\r\n",
+         "'x' is not a valid integer value",
+         {"ivanov", "PC1", -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +104,9 @@ struct Tick {
 
 TEST_F(LockFile, ThePollTakesAStillLockOnlyOnItsThirdTickElseOnlyAGoneOne) {
     const QByteArray two = "ivanov\r\nPC1\r\n";
-    const auto at = [](int s) { return std::optional<QByteArray>("ivanov\r\nPC1\r\n" + QByteArray::number(s) + "\r\n"); };
+    const auto at = [](int s) {
+        return std::optional<QByteArray>("ivanov\r\nPC1\r\n" + QByteArray::number(s) + "\r\n");
+    };
     struct Case {
         const char* name;
         std::vector<Tick> ticks;
@@ -122,7 +114,12 @@ TEST_F(LockFile, ThePollTakesAStillLockOnlyOnItsThirdTickElseOnlyAGoneOne) {
     const Case cases[] = {
         {"standing still", {{at(5), false}, {at(5), false}, {at(5), true}}},
         {"beating, then standing still from the third tick",
-         {{at(6), false}, {at(7), false}, {at(8), false}, {at(8), false}, {at(8), false}, {std::nullopt, true}}},
+         {{at(6), false},
+          {at(7), false},
+          {at(8), false},
+          {at(8), false},
+          {at(8), false},
+          {std::nullopt, true}}},
         {"changing only between the second and third tick",
          {{at(5), false}, {at(5), false}, {at(6), false}, {at(6), false}, {std::nullopt, true}}},
         {"two lines", {{two, false}, {two, false}, {two, false}, {two, false}, {std::nullopt, true}}},

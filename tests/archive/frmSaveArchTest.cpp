@@ -2,10 +2,9 @@
 // poll, the heartbeat, the release, giving up, and the hook the program installs.
 #include "archive/frmSaveArch.h"
 
-#include "core/base/ProgramPaths.h"
-#include "support/TempDir.h"
+#include "LockFolderTest.h"
 
-#include <QFile>
+#include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -19,33 +18,15 @@ namespace {
 
 const TLockHolder kThisStation{QStringLiteral("petrov"), QStringLiteral("PC2"), 0};
 
-class SaveArch : public ::testing::Test {
+class SaveArch : public LockFolderTest {
   protected:
-    SaveArch() : savedArchive_(ArchiveFolderPath) { ArchiveFolderPath = StoredFolder(QString::fromStdString(dir_.path())); }
-    ~SaveArch() override {
-        ShellHooks().MakeArchiveLock = {};
-        ArchiveFolderPath = savedArchive_;
-    }
-    QString path() const { return QString::fromStdString(dir_.file("lock.clt")); }
-    QString stored() const { return ArchiveFolderPath + "lock.clt"; }
-    void put(const QByteArray& bytes) const {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    QByteArray content() const {
-        QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    ~SaveArch() override { ShellHooks().MakeArchiveLock = {}; }
     static QStringList texts(const QWidget& w) {
         QStringList out;
         for (const QLabel* l : w.findChildren<QLabel*>())
             out << l->text();
         return out;
     }
-
-    testsupport::TempDir dir_;
-    QString savedArchive_;
 };
 
 TEST_F(SaveArch, AHeldLockIsShownPolledAndTakenWhenItStoodStillOnTheThirdPoll) {
@@ -56,8 +37,8 @@ TEST_F(SaveArch, AHeldLockIsShownPolledAndTakenWhenItStoodStillOnTheThirdPoll) {
     for (const QGroupBox* g : form.findChildren<QGroupBox*>())
         groups << g->title();
     EXPECT_EQ(groups, (QStringList{" Сообщение ", " Источник блокировки "}));
-    for (const char* text : {"Подождите, пожалуйста... Архив деклараций занят! ", "Имя пользователя:",
-                             "Имя компьютера:", "Время блокировки:"})
+    for (const char* text : {"Подождите, пожалуйста... Архив деклараций занят! ",
+                             "Имя пользователя:", "Имя компьютера:", "Время блокировки:"})
         EXPECT_TRUE(texts(form).contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(form.findChild<QLabel*>("lblUser")->text(), "");
     EXPECT_EQ(form.findChild<QLabel*>("lblComputer")->text(), "");

@@ -85,7 +85,6 @@ const std::vector<Waiting>& waitingForIssues() {
         {0, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
         {0, "the archive import \"Конвертация файлов\"",
          {"mnuImportTalvirClick", "mnuImportDizOvClick", "mnuImportDostClick", "mnuImportZUVMTDClick"}},
-        {0, "the network archive lock's window", {"ShellHooks().MakeArchiveLock"}},
         {0, "the auto-update window", {"ShellHooks().StartAutoUpdate"}},
         {0, "the broker's book of operations", {"BrokOpFormMaker()"}},
     };

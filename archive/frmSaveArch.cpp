@@ -41,7 +41,8 @@ TfrmSaveArch::TfrmSaveArch(QWidget* owner, const QString& storedFileName, const 
     auto* message = new QGroupBox(QStringLiteral(" Сообщение "), this);
     message->setObjectName(QStringLiteral("gbMessage"));
     message->setGeometry(8, 4, 314, 48);
-    label(message, QStringLiteral("Подождите, пожалуйста... Архив деклараций занят! "), QRect(10, 20, 296, 18));
+    label(message, QStringLiteral("Подождите, пожалуйста... Архив деклараций занят! "),
+          QRect(10, 20, 296, 18));
     auto* source = new QGroupBox(QStringLiteral(" Источник блокировки "), this);
     source->setObjectName(QStringLiteral("gbSource"));
     source->setGeometry(8, 58, 314, 100);

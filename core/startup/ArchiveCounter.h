@@ -1,7 +1,8 @@
 // The archive counter table LOCKS.DBF in the archive folder: its first record's second field holds the
 // highest archive number issued so far. The user tables update makes sure the table exists (offering to
 // create the archive or to choose another archive folder when it is missing) and fills a blank counter
-// with the highest number found in the kinds' archive tables.
+// with the highest number found in the kinds' archive tables. Every archive number is drawn from it, by
+// one station at a time: the table is opened exclusively for each number.
 #pragma once
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "AssortmentCommand.h"
 #include "CostSplitCommand.h"
 #include "ProgramForms.h"
+#include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
@@ -138,6 +139,8 @@ void InstallProgram() {
     InstallNationalCurrencyHooks();
     installCommodityCodeChooser();
     installAssortmentLoadingNumber();
+    // With the network archive on, document commands and saves take the archive's lock file.
+    InstallArchiveLockWindow();
 }
 
 int RunProgram(const QStringList& arguments) {

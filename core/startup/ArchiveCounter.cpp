@@ -2,12 +2,15 @@
 
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
+#include "core/base/LongProcess.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
 #include "core/data/RecordFields.h"
 #include "core/data/frmCheckStructure.h"
 #include "core/settings/Settings.h"
 #include "core/startup/UpdateProgress.h"
+#include "core/text/PathText.h"
+#include "core/ui/LongProcessForm.h"
 #include "core/ui/ProgressKey.h"
 #include "core/ui/frmErrorMessage.h"
 #include "core/ui/frmGetP.h"
@@ -16,7 +19,9 @@
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -27,6 +32,9 @@ std::function<void()>& archiveTablesCheck() {
     static std::function<void()> check;
     return check;
 }
+
+// The pause between two attempts at a busy counter table.
+constexpr int kRetryPauseMs = 200;
 
 // Archive tables and their backups checked, created where missing, and re-indexed.
 constexpr unsigned kArchiveTablesCheck = cfDataA | cfBackups | cfReindex | cfCheck;
@@ -167,25 +175,54 @@ int MaxArchiveNumber(TUpdateProgress* window) {
     return largest;
 }
 
-int NextArchiveNumber(int recordNo) {
-    for (;;) {
-        TLTable counter;
-        counter.OpenMode = 2;
-        counter.SetNormalName(ArchiveFolderPath + QStringLiteral("LOCKS.DBF"));
-        QString message;
-        if (counter.TryOpen(message) == orDone) {
-            if (counter.RecCount() < uint32_t(std::max(recordNo, 1)))
-                throw rtl::Exception(cannotOpenText(QStringLiteral("LOCKS.DBF")));
-            counter.Go(uint32_t(std::max(recordNo, 1)));
-            const QString field = counter.FieldName(2);
-            const int next = counter.GetTrimText(field).trimmed().toInt() + 1;
-            counter.Replace(field, xbase::kReplaceText, QString::number(next));
-            counter.Commit();
-            return next;
+int OpenWaitingForLock(TLTable& table) {
+    QString message;
+    int result = table.TryOpen(message);
+    if (result == orDone)
+        return result;
+    // The shared window gives way to the waiting one and comes back as it was, on every way out.
+    struct SharedWindow {
+        TLongProcess& window = LongProcess();
+        const bool shown = window.IsVisible();
+        SharedWindow() {
+            if (shown)
+                window.SetVisible(false);
         }
-        // Another workstation holds the counter while it numbers a document: wait for it or stop.
-        if (rtl::ask(rtl::DlgKind::Warning, QString(), QStringLiteral("Файл архива занят другим пользователем."),
-                     rtl::mbRetry | rtl::mbCancel) != rtl::mrRetry)
-            return -1;
-    }
+        ~SharedWindow() {
+            if (shown)
+                window.SetVisible(true);
+        }
+    } shared;
+    TLongProcessForm wait;
+    wait.Start(QStringLiteral("Ждите..."), QStringLiteral("Файл архива занят другим пользователем."), 0);
+    do {
+        // A pause with the events running: Cancel is seen at once, and the file is not hammered.
+        QEventLoop pause;
+        QTimer::singleShot(kRetryPauseMs, &pause, &QEventLoop::quit);
+        pause.exec();
+        result = table.TryOpen(message);
+    } while (result != orDone && !wait.Cancelled());
+    wait.Finish();
+    return result;
+}
+
+int NextArchiveNumber(int recordNo, const QString& folder) {
+    const QString fileName =
+        (folder.isEmpty() ? ArchiveFolderPath : AddBackslash(folder)) + QStringLiteral("LOCKS.DBF");
+    // Closed by its destructor on every way out, so no station is kept from the counter by an error here.
+    TLTable counter;
+    counter.OpenMode = 2;
+    counter.SetNormalName(fileName);
+    if (OpenWaitingForLock(counter) != orDone)
+        return -1;
+    const QString field = counter.FieldName(2);
+    if (recordNo < 1 || uint32_t(recordNo) > counter.RecCount() || field.isEmpty())
+        throw rtl::Exception(rtl::format(QStringLiteral("В файле %s нет счетчика архивных номеров %d."),
+                                         {fileName, recordNo}));
+    counter.Go(uint32_t(recordNo));
+    const int next = counter.GetTrimText(field).trimmed().toInt() + 1;
+    counter.Replace(field, xbase::kReplaceText, QString::number(next));
+    counter.Commit();
+    counter.Close();
+    return next;
 }

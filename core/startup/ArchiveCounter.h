@@ -1,7 +1,8 @@
 // The archive counter table LOCKS.DBF in the archive folder: its first record's second field holds the
 // highest archive number issued so far. The user tables update makes sure the table exists (offering to
 // create the archive or to choose another archive folder when it is missing) and fills a blank counter
-// with the highest number found in the kinds' archive tables.
+// with the highest number found in the kinds' archive tables. Every archive number is drawn from it, by
+// one station at a time: the table is opened exclusively for each number.
 #pragma once
 
 #include <QString>
@@ -25,7 +26,15 @@ void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const
 // "KODARC" order; 0 when none. Raises rtl::Exception when a table does not open.
 int MaxArchiveNumber(TUpdateProgress* window);
 
-// The next archive number: LOCKS.DBF opened exclusively, the counter of the record (1 for documents)
-// raised by one and written back. While another user holds the table the user is asked to wait; -1
-// when the user stopped waiting.
-int NextArchiveNumber(int recordNo);
+class TLTable;
+
+// One attempt to open the table (as set up: name, mode); while it does not open, for whatever reason, the
+// shared long-process window gives way to a window "Ждите..." with Cancel, and the attempts go on with a
+// short pause between them, the window's events running, until the table opens or the user cancels.
+// Answers the last result of TLTable::TryOpen: 1 (orDone) when the table is open.
+int OpenWaitingForLock(TLTable& table);
+
+// The next archive number: LOCKS.DBF of the folder (none given: the archive folder) opened exclusively
+// (OpenWaitingForLock), the counter in the second field of the record (1 for documents) raised by one and
+// written back, the table closed again, also when an error passes on. -1 when the user stopped waiting.
+int NextArchiveNumber(int recordNo, const QString& folder = QString());

@@ -15,10 +15,12 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -239,4 +241,21 @@ void DebugTrace(const QString& text) {
     QByteArray line = text.left(254).toUtf8() + "\n\r";
     fwrite(line.constData(), 1, size_t(line.size()), stderr);
     fflush(stderr);
+}
+
+QString LoginUserName() {
+    // The account of the process, not $USER, which anyone may set.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+        return {};
+    return QString::fromLocal8Bit(found->pw_name);
+}
+
+QString LocalComputerName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return QString::fromLocal8Bit(name);
 }

@@ -69,3 +69,8 @@ void GetAlignedChildrenExtent(const QWidget* panel, int& width, int& height);
 
 // The text (at most 254 characters) with a line feed and a carriage return, to the debugging output.
 void DebugTrace(const QString& text);
+
+// The login name of the process's user and the name of this computer, as the Windows user-name and
+// computer-name calls gave them; empty when they cannot be read.
+QString LoginUserName();
+QString LocalComputerName();

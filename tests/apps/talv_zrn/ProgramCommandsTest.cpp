@@ -1,6 +1,7 @@
 // The main window's controls that other layers wire, pressed in the running program: the toolbar's
-// customisation, the service keys, the communications button, and the goods dialog's code button that
-// goes through the main window's classifier link.
+// customisation, the service keys, the communications button, the goods dialog's code button that
+// goes through the main window's classifier link, and a document command under the network archive's lock.
+#include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
 #include "model/tree/SpravValue.h"
 #include "platform/win/IniFile.h"
@@ -13,7 +14,10 @@
 #include "ui/shell/ClassifierLink.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -225,6 +229,53 @@ TEST(ProgramCommands, TheGoodsDialogsCodeButtonTakesTheCodeTheClassifierLinkChos
     TClassifierLink::SetFastFind({});
     EXPECT_EQ(searched.size(), 1);
     EXPECT_EQ(shown.trimmed().toStdString(), "8471300000");
+}
+
+TEST(ProgramCommands, UnderTheNetworkArchiveANewDeclarationWaitsForTheHeldLockUntilTheUserGivesUp) {
+    testsupport::ProgramFolders folders;
+    win::IniFile(folders.work(QStringLiteral("TALVIR.INI")))
+        .writeString(QStringLiteral("GtdGlobals"), QStringLiteral("UseNetWork"), QStringLiteral("True"));
+    // Another station writes into the shared archive.
+    const QByteArray held = "ivanov\r\nPC1\r\n5\r\n";
+    QFile lockFile(folders.program(QStringLiteral("ARCHIV/lock.clt")));
+    ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+    lockFile.write(held);
+    lockFile.close();
+    form_script::FormScript user;
+    user.letRun().press(QStringLiteral("OK")).press(QStringLiteral("Да"));
+    QString title, holder;
+    bool freed = false;
+    bool opened = true;
+    folders.run([&](TMainFormTalvir& main) {
+        QPointer<TfrmSaveArch> seen;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<TfrmSaveArch*>(w);
+                if (!window || !window->isVisible() || seen)
+                    continue;
+                seen = window;
+                title = window->windowTitle();
+                holder = window->lblUser->text() + u'/' + window->lblComputer->text();
+                QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+            }
+        });
+        look.start();
+        main.Item(QStringLiteral("mnuDeclNew"))->trigger();
+        look.stop();
+        freed = !title.isEmpty() && seen.isNull();
+        opened = ShellHooks().FindDocumentWindow(0) != nullptr;
+        quit(main);
+    });
+    EXPECT_EQ(title.toStdString(), "Внимание");
+    EXPECT_EQ(holder.toStdString(), "ivanov/PC1");
+    EXPECT_TRUE(freed);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(user.asked().size(), 3u);
+    EXPECT_EQ(user.asked()[1].text.toStdString(), "Попробуйте открыть архив деклараций позже!");
+    ASSERT_TRUE(lockFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lockFile.readAll(), held);
 }
 
 }  // namespace

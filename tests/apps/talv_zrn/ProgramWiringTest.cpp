@@ -85,7 +85,6 @@ const std::vector<Waiting>& waitingForIssues() {
         {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
         {124, "the archive import \"Конвертация файлов\"",
          {"mnuImportTalvirClick", "mnuImportDizOvClick", "mnuImportDostClick", "mnuImportZUVMTDClick"}},
-        {115, "the network archive lock's window", {"ShellHooks().MakeArchiveLock"}},
         {159, "the auto-update window", {"ShellHooks().StartAutoUpdate"}},
         {122, "the broker's book of operations", {"BrokOpFormMaker()"}},
     };

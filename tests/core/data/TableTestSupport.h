@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Questions.h"
 #include "support/DbfTables.h"
+#include "support/ProcessHolder.h"
 #include "support/TempDir.h"
 
 #include <QString>
@@ -35,23 +36,8 @@ inline void makeTable(const std::string& path, const std::vector<Field>& fields,
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 
-// A second process. It runs `hold` (which opens a table in its own work areas and takes what it holds),
-// tells the parent it holds, and lets go when released or when the parent goes away.
-class Holder {
-  public:
-    explicit Holder(const std::function<void()>& hold);
-    ~Holder();
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    // Lets go and waits until the process has ended; answers its exit status (0: it held as asked).
-    int release();
-
-  private:
-    int pid_ = -1;
-    int toChild_ = -1;
-    int fromChild_ = -1;
-    int status_ = -1;
-};
+// A second process that holds a file or a record.
+using Holder = testsupport::ProcessHolder;
 
 // The user at the screen: each question is recorded and answered in turn; an answer may first run a
 // step (such as releasing a holder), as a user who waits before pressing OK.

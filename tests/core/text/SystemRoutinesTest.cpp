@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QThread>
 #include <QWidget>
 
@@ -232,4 +233,16 @@ TEST(SystemRoutines, DebugTraceCutsAndEndsTheLine) {
         got.append(buffer, n);
     close(pipeFds[0]);
     EXPECT_EQ(got, QString(254, u'я').toUtf8() + "\n\r");
+}
+
+TEST(SystemRoutines, UserAndComputerNamesAreTheSystemsOwn) {
+    const auto output = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished();
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(LoginUserName(), output(QStringLiteral("id"), {QStringLiteral("-un")}));
+    EXPECT_EQ(LocalComputerName(), output(QStringLiteral("uname"), {QStringLiteral("-n")}));
+    EXPECT_FALSE(LocalComputerName().isEmpty());
 }

@@ -10,7 +10,6 @@
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,7 +41,7 @@ bool IsPassport117Text(const QString& text) {
 
 TPasspNumber::TPasspNumber(const QString& name, TGraphParent* parent, const QString& prefix,
                            const QString& dateField, const QString& endField, const QString& closePrefix)
-    : TGraphParent(name, parent) {
+    : TPassportBlock(name, parent) {
     Name_1 = new TValue(u"Name_1"_s, this, {prefix + u"_1"_s});
     Name_2 = new TValue(u"Name_2"_s, this, {prefix + u"_2"_s});
     Name_3 = new TValue(u"Name_3"_s, this, {prefix + u"_3"_s});
@@ -64,82 +63,18 @@ TPasspNumber::TPasspNumber(const QString& name, TGraphParent* parent, const QStr
     numberText_ = new TValue(u"NumberText"_s, this, {prefix});
 }
 
-namespace {
-
-std::vector<TValue*> plainMembers(const TPasspNumber& n) {
-    return {n.Name_1, n.Name_2, n.Name_3, n.DateFrom, n.DateTo, n.Nam117_1, n.Nam117_2, n.Nam117_3};
-}
-
-std::vector<TValue*> laterMembers(const TPasspNumber& n) {
-    return {n.Nam117_5, n.PereNo, n.PereDate, n.CloseDate, n.CloseOsn};
-}
-
-}  // namespace
-
-void TPasspNumber::Assign(TGraphParent* source) {
-    auto* other = dynamic_cast<TPasspNumber*>(source);
-    if (!other || other == this)
-        return;
-    const auto assign = [](const std::vector<TValue*>& mine, const std::vector<TValue*>& theirs) {
-        for (size_t i = 0; i < mine.size(); ++i)
-            mine[i]->Assign(theirs[i]);
-    };
-    assign(plainMembers(*this), plainMembers(*other));
-    Nam117_4->Assign(other->Nam117_4);
-    assign(laterMembers(*this), laterMembers(*other));
-}
-
-void TPasspNumber::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
-    LoadValues(workArea, descWorkArea, mode);
-}
-
-void TPasspNumber::SaveToArchive(int16_t workArea) {
-    SaveValues(workArea);
-}
-
-void TPasspNumber::Clear() {
-    ClearValues();
-}
-
-TGraphMain* TPasspNumber::FindValue(const QString& key, int kind) {
-    for (TValue* value : plainMembers(*this))
-        if (TGraphMain* found = value->FindValue(key, kind))
-            return found;
-    if (TGraphMain* found = Nam117_4->FindValue(key, kind))
-        return found;
-    for (TValue* value : laterMembers(*this))
-        if (TGraphMain* found = value->FindValue(key, kind))
-            return found;
-    return nullptr;
-}
-
-void TPasspNumber::LoadValues(int16_t workArea, int16_t descWorkArea, int mode) {
-    for (TValue* value : plainMembers(*this))
-        value->LoadFromArchive(workArea, descWorkArea, mode);
-    Nam117_4->LoadValues(workArea, descWorkArea, mode);
-    for (TValue* value : laterMembers(*this))
-        value->LoadFromArchive(workArea, descWorkArea, mode);
+std::vector<TGraphParent*> TPasspNumber::Members() const {
+    return {Name_1,   Name_2,   Name_3,   DateFrom, DateTo, Nam117_1, Nam117_2, Nam117_3, Nam117_4,
+            Nam117_5, PereNo,   PereDate, CloseDate, CloseOsn};
 }
 
 void TPasspNumber::SaveValues(int16_t workArea) {
-    for (TValue* value : plainMembers(*this))
-        value->SaveToArchive(workArea);
-    Nam117_4->SaveValues(workArea);
-    for (TValue* value : laterMembers(*this))
-        value->SaveToArchive(workArea);
+    TPassportBlock::SaveValues(workArea);
     // A 117-I number always has its fifth part: a blank one is "0".
     const int sheet = SheetCode();
     if (has117Parts() && (sheet < 1 || sheet > 3) && IsBlank(Nam117_5->GetText()))
         WriteArchiveField(workArea, Nam117_5->StoredFieldName(), u"0"_s, false);
     NumberValue()->SaveToArchive(workArea);
-}
-
-void TPasspNumber::ClearValues() {
-    for (TValue* value : plainMembers(*this))
-        value->Clear();
-    Nam117_4->ClearValues();
-    for (TValue* value : laterMembers(*this))
-        value->Clear();
 }
 
 int TPasspNumber::SheetCode() const {

@@ -5,7 +5,7 @@
 // prefix ("P0", "PB_P0", "PO_P0"); the whole number text is stored in the prefix's own field.
 #pragma once
 
-#include "model/tree/GraphParent.h"
+#include "model/passport/PassportParts.h"
 
 #include <QString>
 
@@ -15,24 +15,14 @@ class TValue;
 // Whether a number line has the layout of a 117-I number: slashes at 9, 14, 19 and 21.
 bool IsPassport117Text(const QString& text);
 
-class TPasspNumber : public TGraphParent {
+class TPasspNumber : public TPassportBlock {
   public:
     // An empty end field or closing prefix leaves those values unbound.
     TPasspNumber(const QString& name, TGraphParent* parent, const QString& prefix, const QString& dateField,
                  const QString& endField, const QString& closePrefix);
 
-    // Member by member from another number.
-    void Assign(TGraphParent* source) override;
-    // The walks of the tree take the number's own operations.
-    void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
-    void SaveToArchive(int16_t workArea) override;
-    void Clear() override;
-    TGraphMain* FindValue(const QString& key, int kind) override;
-
-    void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
     // Every value in member order, a blank part 5 as "0" where the 117-I number needs it, then the text.
-    void SaveValues(int16_t workArea);
-    void ClearValues();
+    void SaveValues(int16_t workArea) override;
 
     // The number as a line: the older form unless the passport's sheet code is 9 (or there is none).
     QString GetNumberText() const;
@@ -62,6 +52,9 @@ class TPasspNumber : public TGraphParent {
     TValue* PereDate;
     TValue* CloseDate;
     TValue* CloseOsn;
+
+  protected:
+    std::vector<TGraphParent*> Members() const override;
 
   private:
     // Whether parts 1 to 4 of the 117-I number hold anything.

@@ -208,8 +208,8 @@ void TPassportInternal::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, 
         value->SetText(stored.GetText());
     }
     TArcDocument::LoadHeader(areas, descArea, mode);
-    if (IsBlank(Exporter->Adress->GetText()))
-        ComposeAddress = true;
+    // An address the passport was stored with stays as it is: the parts compose only an empty one.
+    ComposeAddress = IsBlank(Exporter->Adress->GetText());
     if (ComposeAddress)
         ComposeExporterAddress();
 }

@@ -31,7 +31,8 @@ class TPassportInternal : public TArcDocument {
     // address (while idle); then the base.
     void ChildChanged(TGraphParent* changed) override;
     // Place, OKP code, sheet code and every member (the permits from table 3), three permission values from
-    // their older fields when empty, then the base's date, time and status; an empty address is composed.
+    // their older fields when empty, then the base's date, time and status; an empty address is composed
+    // from its parts.
     void LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) override;
     // The importer of an import or barter passport, else the exporter.
     TGraphParent* OwnFirm() override;
@@ -112,7 +113,7 @@ class TPassportInternal : public TArcDocument {
     TPermitsTable* Permits;
 
     // While set, a change of an address part composes the resident's address; typing the address itself
-    // clears it. Set at creation and by a load that finds the address empty.
+    // clears it. Set at creation; a load sets it when the address is empty and clears it otherwise.
     bool ComposeAddress = true;
 
   private:

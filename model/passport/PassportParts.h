@@ -17,7 +17,8 @@ class TUslov;
 class TValue;
 class TValute;
 
-// What both blocks share: the walks of the tree over the block's own member list.
+// What the blocks of a passport share: their operations and the walks of the tree over the block's own
+// member list, member by member.
 class TPassportBlock : public TGraphParent {
   public:
     using TGraphParent::TGraphParent;
@@ -29,7 +30,7 @@ class TPassportBlock : public TGraphParent {
     TGraphMain* FindValue(const QString& key, int kind) override;
 
     void LoadValues(int16_t workArea, int16_t descWorkArea, int mode);
-    void SaveValues(int16_t workArea);
+    virtual void SaveValues(int16_t workArea);
     void ClearValues();
 
   protected:

@@ -6,12 +6,9 @@
 #pragma once
 
 #include "model/boxes/BackTable.h"
+#include "platform/vcl/ComboEdit.h"
 
 #include <QPointer>
-
-namespace vcl {
-class ComboEdit;
-}
 
 class TPermitRow : public TBackDataItem {
   public:

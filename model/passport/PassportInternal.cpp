@@ -193,6 +193,10 @@ int TPassportInternal::LoadDocument(TArchivModule* module, int16_t descArea, boo
 }
 
 void TPassportInternal::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) {
+    // Without its table (a window reading its new passport again) the passport keeps what it holds: an
+    // organisation block would drop its INN and the permits their rows.
+    if (areas[0] == 0)
+        return;
     const TDocStateScope loading(*this, dsLoading, state_);
     for (TValue* value : {PlaceValue(), okpValue_, TypeValue()})
         value->LoadFromArchive(areas[0], descArea, mode);

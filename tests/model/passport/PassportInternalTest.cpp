@@ -3,6 +3,7 @@
 #include "model/passport/PassportInternal.h"
 
 #include "PassportArchive.h"
+#include "model/boxes/Country.h"
 #include "model/boxes/Uslov.h"
 #include "model/declaration/Bank.h"
 #include "model/declaration/DclTypeDocument.h"
@@ -152,6 +153,18 @@ TEST(PassportInternal, ThePermissionFromItsOlderFieldsAndAStoredZeroSheet) {
     EXPECT_EQ(passport.P_Ot->GetText(), u"60"_s);
     // An empty address: the parts compose it.
     EXPECT_TRUE(passport.ComposeAddress);
+}
+
+TEST(PassportInternal, ReadAgainWithoutItsTablesItKeepsWhatItHolds) {
+    passporttest::Archive archive;
+    TPassportInternal passport;
+    passport.TypeValue()->SetText(u"2"_s);
+    passport.Exporter->Inn->SetText(u"7701234567"_s);
+    passport.Exporter->Country->Code()->SetTextDirect(u"643"_s);
+    passport.Permits->Row(1)->SetCellText(0, u"Р-15"_s);
+    EXPECT_EQ(passport.LoadDocument(nullptr, 0, false), 2);
+    EXPECT_EQ(passport.Exporter->Inn->GetText(), u"7701234567"_s);
+    EXPECT_EQ(passport.Permits->RowCount(), 1);
 }
 
 TEST(PassportInternal, SearchInMemberOrderDirectionAndResident) {

@@ -30,6 +30,7 @@
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/kit/frmPK888.h"
+#include "ui/passport/PassportForms.h"
 #include "ui/rates/RollUp.h"
 #include "ui/rates/ValuteCalc.h"
 #include "ui/rates/frmGetVal.h"
@@ -125,6 +126,8 @@ void InstallProgram() {
     InstallDeclarationForms();
     // So do the customs value declarations and the value correction form.
     InstallValueDocForms();
+    // The deal passports in theirs.
+    InstallPassportForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

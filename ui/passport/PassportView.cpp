@@ -203,38 +203,44 @@ void TfrmPassport::RefreshView() {
         const bool importer = sheet == 2;
         p->Exporter->Inn->SetState(importer ? fsHidden : fsEditable);
         p->Importer->Inn->SetState(importer ? fsEditable : fsHidden);
-        setGroupTitle(u"dbeNUMPRED"_s, sheet == 1   ? u"Разрешение на отсрочку"_s
-                                       : sheet == 2 ? u"Разрешение на предварительную оплату"_s
-                                                    : u"Разрешение МВЭС России"_s);
-        const bool barter = sheet == 3;
-        auto* arrow = findChild<QWidget*>(u"abtnP0_1"_s);
-        if (arrow)
-            arrow->setVisible(!barter);
-        for (const QString& box : {u"dbeP0_1"_s, u"dbeP2"_s})
-            if (auto* control = findChild<TExtValueControl*>(box))
-                control->SetAddButton(barter ? nullptr : arrow);
-        const SheetCaptions& captions = barter ? kBarterCaptions : kBankCaptions;
-        setGroupTitle(u"dbeP5"_s, QString::fromUtf16(captions.exporter));
-        setGroupTitle(u"dbeP8"_s, QString::fromUtf16(captions.importer));
-        setGroupTitle(u"dbeP0_1"_s, QString::fromUtf16(captions.bank));
-        setGroupTitle(u"dbeP2"_s, QString::fromUtf16(captions.bankDetails));
-        setGroupTitle(u"dbeP02"_s, QString::fromUtf16(captions.signingBank));
-        setGroupTitle(u"dbeP21"_s, u"От Банка"_s);
-        for (const QString& name : {u"lblP5F"_s, u"abtnCountryExp"_s, u"lblP_33"_s})
-            showControl(name, !barter);
-        for (const QString& name : {u"lblValPasName"_s, u"abtnPB_IMEX"_s, u"abtnPB_P0_1"_s, u"lblSepPB_P0_2"_s,
-                                    u"lblSepPB_P0_3"_s})
-            showControl(name, barter);
-        showControl(u"lblPB_P01"_s, false);
-        // The barter page is no page of a bank passport: it is left when shown and cannot be turned to.
-        if (barterPage_) {
-            barterPage_->setEnabled(barter);
-            barterPage_->setProperty("PageHidden", !barter);
-            auto* pages = qobject_cast<QStackedWidget*>(FNotebook);
-            if (!barter && pages && pages->currentWidget() == barterPage_)
-                pages->setCurrentIndex(0);
-        }
     }
-    RebindNode(p->Exporter);
-    RebindNode(p->Importer);
+    {
+        const TDocStateScope binding(*p, dsBinding, p->GetState());
+        RebindNode(p->Exporter);
+        RebindNode(p->Importer);
+    }
+    if (sheet < 1 || sheet > 3)
+        return;
+    // After the blocks: their binding shows the labels that go with their boxes.
+    setGroupTitle(u"dbeNUMPRED"_s, sheet == 1   ? u"Разрешение на отсрочку"_s
+                                   : sheet == 2 ? u"Разрешение на предварительную оплату"_s
+                                                : u"Разрешение МВЭС России"_s);
+    const bool barter = sheet == 3;
+    auto* arrow = findChild<QWidget*>(u"abtnP0_1"_s);
+    if (arrow)
+        arrow->setVisible(!barter);
+    for (const QString& box : {u"dbeP0_1"_s, u"dbeP2"_s})
+        if (auto* control = findChild<TExtValueControl*>(box))
+            control->SetAddButton(barter ? nullptr : arrow);
+    const SheetCaptions& captions = barter ? kBarterCaptions : kBankCaptions;
+    setGroupTitle(u"dbeP5"_s, QString::fromUtf16(captions.exporter));
+    setGroupTitle(u"dbeP8"_s, QString::fromUtf16(captions.importer));
+    setGroupTitle(u"dbeP0_1"_s, QString::fromUtf16(captions.bank));
+    setGroupTitle(u"dbeP2"_s, QString::fromUtf16(captions.bankDetails));
+    setGroupTitle(u"dbeP02"_s, QString::fromUtf16(captions.signingBank));
+    setGroupTitle(u"dbeP21"_s, u"От Банка"_s);
+    for (const QString& name : {u"lblCountryExp"_s, u"abtnCountryExp"_s, u"lblP_33"_s})
+        showControl(name, !barter);
+    for (const QString& name :
+         {u"lblValPasName"_s, u"abtnPB_IMEX"_s, u"abtnPB_P0_1"_s, u"lblSepPB_P0_2"_s, u"lblSepPB_P0_3"_s})
+        showControl(name, barter);
+    showControl(u"lblPB_P01"_s, false);
+    // The barter page is no page of a bank passport: it is left when shown and cannot be turned to.
+    if (barterPage_) {
+        barterPage_->setEnabled(barter);
+        barterPage_->setProperty("PageHidden", !barter);
+        auto* pages = qobject_cast<QStackedWidget*>(FNotebook);
+        if (!barter && pages && pages->currentWidget() == barterPage_)
+            pages->setCurrentIndex(0);
+    }
 }

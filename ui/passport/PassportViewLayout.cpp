@@ -19,7 +19,7 @@ const TBoxRow kPassportRequisites[] = {
     {u"Экспортер",
      u"dbeP5*40+!Have=dbeP5HaveChanged~Экспортер - Название организации|abtnEXP>abtnEXPClick~Экспортер|"
      u"dbeP4~Экспортер - Код ОКПО|dbeP6*40+~Экспортер - Адрес|lab:lblP7'Счет:|dbeP7|lab:lblP4INN'ИНН|dbeP4INN|"
-     u"lab:lblP5F'Страна|dbeP5F~Экспортер - Страна|abtnCountryExp>abtnCountryExpClick~Экспортер - Страна|"
+     u"lab:lblCountryExp'Страна|dbeP5F~Экспортер - Страна|abtnCountryExp>abtnCountryExpClick~Экспортер - Страна|"
      u"dbeP5KA~Экспортер - Категория|abtnKategorExp>abtnKategorExpClick|dbeP5KB~Экспортер - Код СОАТО|"
      u"abtnSOATOExp>abtnSOATOExpClick|lab:lblP4_OGRN'ОГРН|dbeP4_OGRN|lab:lblP4DREG'Дата регистрации|dbeP4DREG"},
     {u"Импортер",

@@ -82,8 +82,9 @@ void TPassportWindow::installCommonHandlers() {
             ChooseCurrency(*this, passport_->Contract->Summa->Valuta());
     };
     // A new name for either party: the party that is not the resident takes the resident's taxpayer number.
+    // The boxes are also told of names shown again: only a change of the idle passport counts.
     Handlers[u"dbeP5HaveChanged"_s] = [this](const TDclEvent&) {
-        if (!passport_)
+        if (!passport_ || !passport_->IsIdle())
             return;
         TFirmLabel* from = passport_->IsImport() ? passport_->Importer : passport_->Exporter;
         TFirmLabel* to = from == passport_->Importer ? passport_->Exporter : passport_->Importer;

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
@@ -60,7 +61,12 @@ class WindowTest : public valuedocstest::WindowTest {
         ASSERT_TRUE(control) << box.toStdString();
         form->FocusBox(control);
         QApplication::processEvents();
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        // Key events that carry their character: the test library's own knows no Cyrillic keys.
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown),
+                          Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &key);
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
     }

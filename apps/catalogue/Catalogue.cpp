@@ -92,12 +92,18 @@ TTableSpec descriptionTable(const QString& file, const QString& folder,
 }
 
 // Archive table tags: the document's records by archive number, goods by their number, back-side rows
-// by goods item, box and letter.
-std::vector<TTableTag> archiveTags(int tableIndex, const std::vector<TTableField>& fields) {
+// by goods item, box and letter. The deal passport is kept by its own number field, FNOM_P, and is
+// looked for by its passport number.
+std::vector<TTableTag> archiveTags(int kind, int tableIndex, const std::vector<TTableField>& fields) {
     const auto has = [&](const QString& name) {
         return std::any_of(fields.begin(), fields.end(),
                            [&](const TTableField& f) { return f.Name == name; });
     };
+    if (kind == 84 && tableIndex == 0)
+        return {{u"NOM_P"_s, u"FNOM_P"_s}, {u"KODARC"_s, u"FKOD_ARC"_s}, {u"APASNO"_s, u"P0"_s},
+                {u"NPASNO"_s, u"P0"_s}};
+    if (kind == 84 && tableIndex == 2)
+        return {{u"NOM_P"_s, u"FNOM_P"_s}, {u"OBTYPE"_s, u"FNOM_P+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
     if (tableIndex == 0)
         return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}};
     if (tableIndex == 1 && has(u"FV32"_s))
@@ -158,6 +164,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
     SharedFolderPath = QString(kSharedFolderMark);
     struct Archive {
         TArchSlot slot;
+        int kind = 0;
         int index = 0;
         std::vector<TTableField> fields;
         QSet<QString> names;
@@ -185,7 +192,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
                 return a.slot.ArchiveTable == slot.ArchiveTable;
             });
             if (it == archives.end()) {
-                archives.push_back({slot, index, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
+                archives.push_back({slot, kind, index, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
                 it = archives.end() - 1;
             }
             for (const TModelField& f : fields)
@@ -202,7 +209,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
         const QString user = a.slot.WorkTable.section(u'.', 0, 0);
         addNameRow(c, a.slot.ArchiveTable, a.slot.Title, u"A"_s, u"%A%"_s, user, false, a.slot.BackupName,
                    true, a.fields, false);
-        const std::vector<TTableTag> tags = archiveTags(a.index, a.fields);
+        const std::vector<TTableTag> tags = archiveTags(a.kind, a.index, a.fields);
         for (const QString& name : {base, user, a.slot.BackupName})
             if (!name.isEmpty())
                 addIndexRows(c, name, tags);

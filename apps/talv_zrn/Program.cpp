@@ -16,6 +16,7 @@
 #include "model/declaration/DeclarationVariants.h"
 #include "model/declaration/NationalCurrency.h"
 #include "model/documents/ValKursRateStore.h"
+#include "model/passport/PassportInternal.h"
 #include "model/payment/PlatMainInternal.h"
 #include "model/transit/TransitDocuments.h"
 #include "model/tree/GraphTable.h"
@@ -30,6 +31,7 @@
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/kit/frmPK888.h"
+#include "ui/passport/PassportForms.h"
 #include "ui/rates/RollUp.h"
 #include "ui/rates/ValuteCalc.h"
 #include "ui/rates/frmGetVal.h"
@@ -112,6 +114,7 @@ void InstallProgram() {
     InstallTemporaryMonthsDialog();
     RegisterPaymentDocumentModels();
     RegisterAccompanyingDocumentModels();
+    RegisterPassportDocumentModels();
     // The user tables update merges the supplied rates into the program's rate cache.
     SetRateStore(&rateStore());
     // The goods description builds its text in the builder window.
@@ -124,6 +127,8 @@ void InstallProgram() {
     InstallDeclarationForms();
     // So do the customs value declarations and the value correction form.
     InstallValueDocForms();
+    // The deal passports in theirs.
+    InstallPassportForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

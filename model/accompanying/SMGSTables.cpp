@@ -316,7 +316,8 @@ QWidget* TTransStations::GetCellEditor(int column, int row) {
         return TGraphTable::GetCellEditor();
     TRowObject* line = Row(row);
     openedText_ = line ? line->GetCellText(column) : QString();
-    return editor_.Open(column, row, GetColumnMask(column), openedText_);
+    // The editor's mask is an edit mask: any characters up to the column's width.
+    return editor_.Open(column, row, QString(GetColumnMaxLength(column), u'c') + u";1; "_s, openedText_);
 }
 
 void TTransStations::CellButtonClick(int column) {

@@ -116,11 +116,12 @@ inline QStringList rowTexts(TGraphTable& table) {
     return rows;
 }
 
-// Fills the rows of a table cell by cell, as the user types them.
+// Fills the rows of a table cell by cell, as the user types them; an empty text is a cell passed over.
 inline void typeRows(TGraphTable& table, const std::vector<QStringList>& rows) {
     for (size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < int(rows[r].size()); ++c)
-            table.Row(int(r) + 1)->SetCellText(c, rows[r][c]);
+            if (!rows[r][c].isEmpty())
+                table.Row(int(r) + 1)->SetCellText(c, rows[r][c]);
 }
 
 }  // namespace waybilltest

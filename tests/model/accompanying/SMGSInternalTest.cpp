@@ -6,7 +6,6 @@
 
 #include "../declaration/GoodsTestSupport.h"
 #include "core/base/CommonErrors.h"
-#include "model/accompanying/RailwayBooks.h"
 #include "model/boxes/Country.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/tree/MemoValue.h"

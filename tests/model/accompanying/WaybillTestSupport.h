@@ -7,6 +7,7 @@
 #include "../boxes/RefBoxTestSupport.h"
 #include "../transit/RegisterArchiveSupport.h"
 #include "model/accompanying/BackRasdel.h"
+#include "model/accompanying/RailwayBooks.h"
 #include "model/accompanying/SMGSInternal.h"
 #include "model/accompanying/SMGSTables.h"
 #include "core/data/EngineText.h"

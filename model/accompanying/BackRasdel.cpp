@@ -45,6 +45,8 @@ class StateScope {
 TBackRasdel::TBackRasdel(uint8_t number, TGraphParent* parent)
     : TGraphParent(u"BackSections[%1]"_s.arg(number), 7, parent), number_(number) {
     State = rsBuilding;
+    Part = new TValue(u"Part"_s, this, {u"PART"_s});
+    Part->SetTextQuietly(QString::number(number));
     StFrom = value(u"StFrom"_s, u"StFrom"_s);
     StTo = value(u"StTo"_s, u"StTo"_s);
     for (int box = 0; box < 4; ++box)
@@ -212,7 +214,7 @@ void TBackRasdel::SaveToArchive(int16_t workArea) {
             sx_Delete();
     } else {
         WriteArchiveField(workArea, u"FNOM_P"_s, ArchKey(number), false);
-        WriteArchiveField(workArea, u"PART"_s, QString::number(number_), false);
+        Part->SaveToArchive(workArea);
         for (TGraphParent* node : values_) {
             if (auto* ref = dynamic_cast<TSpravValue*>(node))
                 ref->SaveValues(workArea);

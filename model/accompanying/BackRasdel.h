@@ -53,6 +53,8 @@ class TBackRasdel : public TGraphParent {
     std::vector<TValue*> UnusedValues() const;
 
     uint8_t State = rsIdle;
+    // The section's number as its record keeps it (PART); no value of the section's own.
+    TValue* Part;
     // The section the waybill's window shows.
     bool Shown = false;
 

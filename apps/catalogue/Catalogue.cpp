@@ -4,6 +4,7 @@
 #include "ModelFields.h"
 
 #include "core/base/ArchList.h"
+#include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "ui/shell/DocumentOpening.h"
@@ -91,20 +92,27 @@ TTableSpec descriptionTable(const QString& file, const QString& folder,
     return t;
 }
 
-// Archive table tags: the document's records by archive number, goods by their number, back-side rows
-// by goods item, box and letter.
-std::vector<TTableTag> archiveTags(int tableIndex, const std::vector<TTableField>& fields) {
+// Archive table tags over the kind's archive-number field: the document's records by archive number (the
+// header's first tag, which the archive module orders by; KODARC keeps FKOD_ARC, the number of the
+// declaration a document belongs to), goods by their number, back-side rows by goods item, box and letter,
+// the waybill's back-side sections by their part.
+std::vector<TTableTag> archiveTags(const QString& key, int tableIndex, const std::vector<TTableField>& fields) {
     const auto has = [&](const QString& name) {
         return std::any_of(fields.begin(), fields.end(),
                            [&](const TTableField& f) { return f.Name == name; });
     };
-    if (tableIndex == 0)
-        return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}};
+    if (tableIndex == 0) {
+        if (key == u"FKOD_ARC"_s)
+            return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}};
+        return {{u"NOM_P"_s, key}, {u"KODARC"_s, u"FKOD_ARC"_s}};
+    }
     if (tableIndex == 1 && has(u"FV32"_s))
-        return {{u"NOM_P"_s, u"FKOD_ARC+STRZERO(FV32,3)"_s}};
+        return {{u"NOM_P"_s, key + u"+STRZERO(FV32,3)"_s}};
     if (has(u"FIELD_NAME"_s) && has(u"N_TOV"_s) && has(u"PR_GR"_s) && has(u"D_GR"_s))
-        return {{u"NOM_P"_s, u"FKOD_ARC"_s}, {u"OBTYPE"_s, u"FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
-    return {{u"NOM_P"_s, u"FKOD_ARC"_s}};
+        return {{u"NOM_P"_s, key}, {u"OBTYPE"_s, key + u"+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
+    if (has(u"PART"_s))
+        return {{u"NOM_P"_s, key + u"+PART"_s}};
+    return {{u"NOM_P"_s, key}};
 }
 
 void addIndexRows(TCatalogue& c, const QString& table, const std::vector<TTableTag>& tags) {
@@ -159,6 +167,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
     struct Archive {
         TArchSlot slot;
         int index = 0;
+        QString key;
         std::vector<TTableField> fields;
         QSet<QString> names;
     };
@@ -185,8 +194,15 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
                 return a.slot.ArchiveTable == slot.ArchiveTable;
             });
             if (it == archives.end()) {
-                archives.push_back({slot, index, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
+                // Every table of a kind carries the kind's archive number, which its rows are found by.
+                const QString key = DocKeyFieldName(uint8_t(kind)).isEmpty() ? u"FKOD_ARC"_s
+                                                                               : DocKeyFieldName(uint8_t(kind));
+                archives.push_back({slot, index, key, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
                 it = archives.end() - 1;
+                if (!it->names.contains(key)) {
+                    it->names.insert(key);
+                    it->fields.push_back({key, u'C', 6});
+                }
             }
             for (const TModelField& f : fields)
                 if (f.TableIndex == index && !it->names.contains(f.Field)) {
@@ -202,7 +218,10 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
         const QString user = a.slot.WorkTable.section(u'.', 0, 0);
         addNameRow(c, a.slot.ArchiveTable, a.slot.Title, u"A"_s, u"%A%"_s, user, false, a.slot.BackupName,
                    true, a.fields, false);
-        const std::vector<TTableTag> tags = archiveTags(a.index, a.fields);
+        // A fixed structure without the kind's number keeps the tags it had.
+        const bool keyed = std::any_of(a.fields.begin(), a.fields.end(),
+                                       [&](const TTableField& f) { return f.Name == a.key; });
+        const std::vector<TTableTag> tags = archiveTags(keyed ? a.key : u"FKOD_ARC"_s, a.index, a.fields);
         for (const QString& name : {base, user, a.slot.BackupName})
             if (!name.isEmpty())
                 addIndexRows(c, name, tags);

@@ -67,7 +67,7 @@ class TBackRasdel : public TGraphParent {
     TSpravValue* Gr65_2;
     TValue* Gr66;
     TValue* Gr67;
-    std::array<TValue*, 4> Gr74to77{};                       // the charges 74 to 77
+    std::array<TValue*, 4> Gr74to77{};                        // the charges 74 to 77
     std::array<std::array<TValue*, 3>, 4> Gr74to77Columns{};  // their three columns
     TValue* Gr78;
     std::array<TValue*, 3> Gr79to81{};

@@ -132,7 +132,7 @@ TSMGSInternal::TSMGSInternal() : TArcDocument(175, u"TSMGSInternal"_s) {
 
 TBackRasdel* TSMGSInternal::Section(int number) const {
     return number >= kFirstSection && number <= kLastSection ? sections_[size_t(number - kFirstSection)]
-                                                              : nullptr;
+                                                             : nullptr;
 }
 
 bool TSMGSInternal::SetCurrentSection(int number) {

@@ -106,8 +106,8 @@ void TSMGSRow::SetCellText(int column, const QString& text) {
     const TSMGSCell kind = cells_[size_t(column)].kind;
     if (kind != TSMGSCell::Text && !cellNumberText(kind, text, stored))
         return;
-    const bool same = kind == TSMGSCell::Text ? stored == cell->GetText()
-                                              : stored.toDouble() == cell->GetAsFloat();
+    const bool same =
+        kind == TSMGSCell::Text ? stored == cell->GetText() : stored.toDouble() == cell->GetAsFloat();
     if (same)
         return;
     cell->SetText(stored);
@@ -147,7 +147,7 @@ bool TSMGSRow::IsEmptyRow() const {
             continue;
         const TValue* cell = Cell(c);
         if (cells_[size_t(c)].kind == TSMGSCell::Text ? !cell->GetText().trimmed().isEmpty()
-                                                       : cell->GetAsFloat() != 0)
+                                                      : cell->GetAsFloat() != 0)
             return false;
     }
     return true;
@@ -286,8 +286,8 @@ TTransStations::TTransStations(const QString& name, int archiveIndex, TGraphPare
                   {u"Название|дороги"_s, 25, 0, xMask(25), false},
                   {u"Код|станции"_s, 10, 0, xMask(10), false},
                   {u"Название|станции"_s, 20, 0, xMask(20), false}}),
-      picker_(std::make_unique<TSpravValue>(u"StationPicker"_s, nullptr, QStringList{u"KOD"_s, u"NAME"_s}, true,
-                                            false)) {
+      picker_(std::make_unique<TSpravValue>(u"StationPicker"_s, nullptr, QStringList{u"KOD"_s, u"NAME"_s},
+                                            true, false)) {
     editor_.AfterExit = [this](int column, int row) {
         TRowObject* line = Row(row);
         if (line && line->GetCellText(column) != openedText_)
@@ -405,7 +405,8 @@ void TSMGSGoods::ChildChanged(TGraphParent* changed) {
 }
 
 TDocums::TDocums(const QString& name, int archiveIndex, TGraphParent* parent)
-    : TSMGSTable(name, archiveIndex, parent, u"DOCUMS"_s, {{u"Прилагаемый документ"_s, 64, 0, xMask(64), false}}) {}
+    : TSMGSTable(name, archiveIndex, parent, u"DOCUMS"_s,
+                 {{u"Прилагаемый документ"_s, 64, 0, xMask(64), false}}) {}
 
 TRowObject* TDocums::CreateRow() {
     return new TSMGSOneDocum(this);

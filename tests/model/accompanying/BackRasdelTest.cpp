@@ -70,7 +70,8 @@ TEST_F(BackRasdelTest, EachSectionDisablesTheValuesItDoesNotUse) {
                     EXPECT_EQ(v->GetState(), unused ? fsReadOnly : fsEditable) << qPrintable(v->Name());
                 }
             for (int i = 0; i < 5; ++i) {
-                const bool unused = std::find(expected.begin(), expected.end(), s->SBSumms[size_t(i)]) != expected.end();
+                const bool unused =
+                    std::find(expected.begin(), expected.end(), s->SBSumms[size_t(i)]) != expected.end();
                 EXPECT_EQ(s->SBCodes[size_t(i)]->GetState(), unused ? fsReadOnly : fsEditable) << i;
                 EXPECT_EQ(s->SBSumms[size_t(i)]->GetState(), unused ? fsReadOnly : fsEditable) << i;
             }

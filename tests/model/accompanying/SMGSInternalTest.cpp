@@ -26,7 +26,9 @@ void fillHeader(TGraphParent* node, std::vector<std::pair<TValue*, QString>>& fi
     for (int i = 0; i < node->ChildCount(); ++i) {
         TGraphParent* child = node->Child(i);
         if (dynamic_cast<TGraphTable*>(child) || dynamic_cast<TBackRasdel*>(child) ||
-            dynamic_cast<TCountry*>(child) || dynamic_cast<TSwitchValue*>(child) || dynamic_cast<TBooleanValue*>(child) || (node->Parent() == nullptr && child->Name().startsWith(u"tz"_s)))
+            dynamic_cast<TCountry*>(child) || dynamic_cast<TSwitchValue*>(child) ||
+            dynamic_cast<TBooleanValue*>(child) ||
+            (node->Parent() == nullptr && child->Name().startsWith(u"tz"_s)))
             continue;
         if (auto* value = dynamic_cast<TValue*>(child);
             value && !value->StoredFieldName().isEmpty() && !value->StoredFieldName().startsWith(u'_')) {
@@ -43,7 +45,8 @@ class SMGSInternalTest : public WaybillTest {};
 TEST_F(SMGSInternalTest, AFilledWaybillSavesAndLoadsBackEqual) {
     makeArchive();
     TSMGSInternal waybill;
-    typeRows(*waybill.Wagons, {{u"ВГН1"_s, u"60"_s, u"4"_s, u"21.5"_s, u"0"_s}, {u"ВГН2"_s, {}, {}, {}, u"30"_s}});
+    typeRows(*waybill.Wagons,
+             {{u"ВГН1"_s, u"60"_s, u"4"_s, u"21.5"_s, u"0"_s}, {u"ВГН2"_s, {}, {}, {}, u"30"_s}});
     typeRows(*waybill.TransStations, {{{}, u"99"_s, u"Дорога"_s, u"9001"_s, u"Станция"_s},
                                       {{}, u"98"_s, u"Другая"_s, u"9002"_s, u"Вторая"_s}});
     typeRows(*waybill.Goods, {{u"М1"_s, u"ящик"_s, u"станки"_s, u"20"_s, u"100 кг"_s, u"110"_s},
@@ -86,7 +89,8 @@ TEST_F(SMGSInternalTest, AFilledWaybillSavesAndLoadsBackEqual) {
     EXPECT_TRUE(back->IsImportWaybill());
     EXPECT_EQ(back->Gr21->GetText(), u"2"_s);
     EXPECT_EQ(back->Gr22->GetText(), u"1"_s);
-    TGraphTable* const loaded[] = {back->Wagons, back->TransStations, back->Goods, back->GrDOCUMS, back->GrPLOMBS};
+    TGraphTable* const loaded[] = {back->Wagons, back->TransStations, back->Goods, back->GrDOCUMS,
+                                   back->GrPLOMBS};
     for (size_t t = 0; t < rows.size(); ++t)
         EXPECT_EQ(rowTexts(*loaded[t]), rows[t]) << t;
     EXPECT_EQ(back->Section(54)->StFrom->GetText(), u"Брест"_s);
@@ -187,8 +191,9 @@ TEST_F(SMGSInternalTest, ChangeRulesWhileIdle) {
         waybill.SetState(dsIdle);
         const bool filled = c.idle && !c.filledBefore;
         EXPECT_EQ(target->Code()->GetText(), filled ? u"100001"_s : c.filledBefore ? u"200002"_s : QString());
-        EXPECT_EQ(target->NameValue()->GetText(),
-                  filled ? u"Брест"_s : c.filledBefore ? u"Бусловская"_s : QString());
+        EXPECT_EQ(target->NameValue()->GetText(), filled           ? u"Брест"_s
+                                                  : c.filledBefore ? u"Бусловская"_s
+                                                                   : QString());
         EXPECT_EQ(waybill.Gr25_Station->ExtraFilter, c.idle ? u"ROAD==\"12\""_s : QString());
         EXPECT_EQ(waybill.Gr08_Station->ExtraFilter, c.idle ? u"ROAD==\"20\""_s : QString());
         EXPECT_EQ(waybill.Gr25_Station->FilterCaption, kRoadFilterCaption);
@@ -213,11 +218,12 @@ TEST_F(SMGSInternalTest, TheTotalsOfBoxes86To89AreActionsOverTheSixSections) {
         QString text;
         TValue* words;
         QString wordsText;
-    } cases[] = {{waybill.G86, waybill.G86, u"6"_s, nullptr, {}},
-                 {waybill.Gr87_1, waybill.Gr87_1, u"16.3"_s, waybill.Gr87_2, u"шестнадцать"_s},
-                 {waybill.Gr88, waybill.Gr88, u"0"_s, nullptr, {}},
-                 {waybill.Gr89_2, waybill.Gr89_2, u""_s, nullptr, {}},
-                 {waybill.Gr89_1, waybill.Gr89_1, u"1630"_s, waybill.Gr89_2, u"одна тысяча шестьсот тридцать"_s}};
+    } cases[] = {
+        {waybill.G86, waybill.G86, u"6"_s, nullptr, {}},
+        {waybill.Gr87_1, waybill.Gr87_1, u"16.3"_s, waybill.Gr87_2, u"шестнадцать"_s},
+        {waybill.Gr88, waybill.Gr88, u"0"_s, nullptr, {}},
+        {waybill.Gr89_2, waybill.Gr89_2, u""_s, nullptr, {}},
+        {waybill.Gr89_1, waybill.Gr89_1, u"1630"_s, waybill.Gr89_2, u"одна тысяча шестьсот тридцать"_s}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action->Name().toStdString());
         waybill.SetModified(false);
@@ -252,7 +258,8 @@ TEST_F(SMGSInternalTest, ASectionHeldByAnotherProgramLeavesTheSaveIncompleteAndT
     EXPECT_EQ(waybill.SaveDocument(areas(), 123), -1);
     ASSERT_EQ(user.questions().size(), 2u);
     EXPECT_EQ(user.questions()[0].text, u"Архив уже редактируется ..."_s);
-    EXPECT_EQ(user.questions()[1].text, u"Документ сохранён не полностью: запись архива занята другим пользователем."_s);
+    EXPECT_EQ(user.questions()[1].text,
+              u"Документ сохранён не полностью: запись архива занята другим пользователем."_s);
     EXPECT_TRUE(waybill.Modified());
     EXPECT_FALSE(waybill.SaveComplete());
     EXPECT_EQ(stored(7, "STFROM"), (QStringList{u"Орша"_s, u"Минск"_s, QString()}));

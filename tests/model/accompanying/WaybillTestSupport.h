@@ -6,13 +6,13 @@
 
 #include "../boxes/RefBoxTestSupport.h"
 #include "../transit/RegisterArchiveSupport.h"
+#include "core/data/EngineText.h"
 #include "model/accompanying/BackRasdel.h"
 #include "model/accompanying/RailwayBooks.h"
 #include "model/accompanying/SMGSInternal.h"
 #include "model/accompanying/SMGSTables.h"
-#include "core/data/EngineText.h"
-#include "platform/xbase/DeletedScope.h"
 #include "model/tree/SpravValue.h"
+#include "platform/xbase/DeletedScope.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ class WaybillTest : public refboxtest::RefBoxTest {
         makeReference("OKSMT", {{"KOD", "KOD"}, {"NAME", "NAME"}});
         makeBook("ROADS.DBF", {{"KOD", 'C', 2, 0}, {"NAME", 'C', 40, 0}},
                  {{u"12"_s, u"Белорусская"_s}, {u"20"_s, u"Октябрьская"_s}});
-        makeBook("STATIONS.DBF", {{"KOD", 'C', 6, 0}, {"NAME", 'C', 40, 0}, {"ROAD", 'C', 2, 0}, {"KODT", 'C', 8, 0}},
+        makeBook("STATIONS.DBF",
+                 {{"KOD", 'C', 6, 0}, {"NAME", 'C', 40, 0}, {"ROAD", 'C', 2, 0}, {"KODT", 'C', 8, 0}},
                  {{u"100001"_s, u"Брест"_s, u"12"_s, u"10201000"_s},
                   {u"200002"_s, u"Бусловская"_s, u"20"_s, u"10206000"_s},
                   {u"100003"_s, u"Минск"_s, u"12"_s, u"10201000"_s}});
@@ -42,7 +43,8 @@ class WaybillTest : public refboxtest::RefBoxTest {
     }
 
     // A book with tags on its code and name.
-    void makeBook(const char* file, const std::vector<xbase::FieldSpec>& fields, const std::vector<QStringList>& rows) {
+    void makeBook(const char* file, const std::vector<xbase::FieldSpec>& fields,
+                  const std::vector<QStringList>& rows) {
         const std::string path = dir.file(file);
         treetest::makeTable(path, fields, rows);
         const int before = sx_WorkArea({});
@@ -57,8 +59,8 @@ class WaybillTest : public refboxtest::RefBoxTest {
     void makeArchive() {
         TSMGSInternal model;
         // The tables make their blank rows, whose cells name the row tables' fields.
-        for (TGraphTable* table : std::initializer_list<TGraphTable*>{model.Wagons, model.TransStations, model.Goods,
-                                                                      model.GrDOCUMS, model.GrPLOMBS})
+        for (TGraphTable* table : std::initializer_list<TGraphTable*>{
+                 model.Wagons, model.TransStations, model.Goods, model.GrDOCUMS, model.GrPLOMBS})
             table->RowCount();
         for (int t = 1; t <= 7; ++t) {
             std::vector<xbase::FieldSpec> fields{{"FNOM_P", 'C', 6, 0}};
@@ -77,7 +79,9 @@ class WaybillTest : public refboxtest::RefBoxTest {
             sx_SetOrder(sx_TagArea("NOM_P"));
         }
     }
-    std::string tablePath(int t) const { return dir.file(ArchiveSlotName(175 + t - 1).toStdString().c_str()); }
+    std::string tablePath(int t) const {
+        return dir.file(ArchiveSlotName(175 + t - 1).toStdString().c_str());
+    }
     TWorkAreaSet areas() const { return module.GetWorkAreas(); }
 
     // The texts of a field over the table's records in record order, deleted ones marked "*".

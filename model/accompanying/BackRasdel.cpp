@@ -163,17 +163,20 @@ void TBackRasdel::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mo
     const StateScope loading(State, rsBusy);
     const auto* document = dynamic_cast<const TArcDocument*>(GetDocument());
     const int number = document ? document->KeyValue()->GetAsInteger() : 0;
+    // Without a table or a number nothing is read and the values stay (area 0 reads the field
+    // descriptions only); a waybill's table without the section's record empties it.
     bool found = false;
+    bool missing = false;
     if (workArea != 0 && number != 0) {
         sx_Select(workArea);
         // An emptied section keeps its record marked deleted, with the values it had.
         found = sx_Seek(ToEngineText(Key(number))) && !sx_Deleted();
+        missing = !found;
     }
     const int16_t area = found ? workArea : int16_t(0);
     for (TGraphParent* node : values_) {
         auto* ref = dynamic_cast<TSpravValue*>(node);
-        if (!found) {
-            // Area 0 gives the field descriptions only; the values of another waybill must not stay.
+        if (missing) {
             if (ref)
                 ref->ClearValues();
             else

@@ -29,8 +29,9 @@ class TBackRasdel : public TGraphParent {
     void Assign(TGraphParent* source) override;
     // Only while the section is the one shown: the six sections share one set of controls.
     void BindControls(QObject* form) override;
-    // The section's record of the waybill sought in the table's current index; without one (or without
-    // an archive number) the section is empty. The values the section does not use are disabled.
+    // The section's record of the waybill sought in the table's current index; without one the section is
+    // empty, without a table or an archive number it is not read. The values the section does not use
+    // are disabled.
     void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
     // Rewrites, recalls, appends or marks deleted the section's record; nothing without an archive
     // number. A busy record the user gives up on leaves the section unwritten (SaveComplete false).

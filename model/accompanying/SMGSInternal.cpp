@@ -183,8 +183,12 @@ void TSMGSInternal::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int 
             value->LoadFromArchive(areas[0], descArea, mode);
     for (TGraphParent* node : header_) {
         if (auto* table = dynamic_cast<TGraphTable*>(node)) {
-            table->ClearRows();
-            table->LoadFromArchive(AreaOf(table, areas), descArea, mode);
+            // Without its table the rows stay: the window loads the waybill again with no tables open to
+            // read the field descriptions of another mode.
+            const int16_t area = AreaOf(table, areas);
+            if (area != 0)
+                table->ClearRows();
+            table->LoadFromArchive(area, descArea, mode);
         } else if (auto* ref = dynamic_cast<TSpravValue*>(node)) {
             ref->LoadValues(areas[0], descArea, mode);
         } else {

@@ -41,7 +41,7 @@ TEST_F(BackRasdelTest, TheSectionsRecordIsWrittenDeletedAndTakenAgain) {
     loose->SaveToArchive(areas()[6]);
     EXPECT_EQ(stored(7, "STFROM"), QStringList{QString()});
     loose->LoadFromArchive(areas()[6], 0, 2);
-    EXPECT_TRUE(loose->IsEmpty());
+    EXPECT_EQ(loose->StFrom->GetText(), u"Орша"_s);
 }
 
 TEST_F(BackRasdelTest, EachSectionDisablesTheValuesItDoesNotUse) {

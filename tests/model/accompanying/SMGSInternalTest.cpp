@@ -114,9 +114,16 @@ TEST_F(SMGSInternalTest, AFilledWaybillSavesAndLoadsBackEqual) {
 
 TEST_F(SMGSInternalTest, TheDirectionGivesTheModeTheTypeCodeAndTheResidentParty) {
     TSMGSInternal waybill;
-    // Never set: an export, loaded with mode 2.
+    typeRows(*waybill.Wagons, {{u"ВГН1"_s}});
+    waybill.Section(58)->StTo->SetText(u"Москва"_s);
+    waybill.Doc_N->SetText(u"0501"_s);
+    // Never set: an export, loaded with mode 2. Loaded without tables, as the window loads it again for
+    // another mode's field descriptions, it keeps what it holds.
     EXPECT_EQ(waybill.LoadDocument(nullptr, 0, false), 2);
     EXPECT_EQ(waybill.TypeValue()->GetText(), u"2"_s);
+    EXPECT_EQ(rowTexts(*waybill.Wagons), QStringList{u"ВГН1||||"_s});
+    EXPECT_EQ(waybill.Section(58)->StTo->GetText(), u"Москва"_s);
+    EXPECT_EQ(waybill.Doc_N->GetText(), u"0501"_s);
     EXPECT_EQ(waybill.OwnFirm(), waybill.SendFirm);
     EXPECT_EQ(waybill.DocNumberValue(), waybill.Doc_N);
     EXPECT_EQ(waybill.CurrentSection(), 54);

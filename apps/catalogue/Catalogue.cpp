@@ -4,6 +4,7 @@
 #include "ModelFields.h"
 
 #include "core/base/ArchList.h"
+#include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "ui/shell/DocumentOpening.h"
@@ -91,26 +92,32 @@ TTableSpec descriptionTable(const QString& file, const QString& folder,
     return t;
 }
 
-// Archive table tags: the document's records by archive number, goods by their number, back-side rows
-// by goods item, box and letter. The deal passport is kept by its own number field, FNOM_P, and is
-// looked for by its passport number.
-std::vector<TTableTag> archiveTags(int kind, int tableIndex, const std::vector<TTableField>& fields) {
+// Archive table tags over the kind's archive-number field: the document's records by archive number (the
+// header's first tag, which the archive module orders by; KODARC keeps FKOD_ARC, the number of the
+// declaration a document belongs to), goods by their number, back-side rows by goods item, box and letter,
+// the waybill's back-side sections by their part. The deal passport is also looked for by its passport
+// number.
+std::vector<TTableTag> archiveTags(int kind, const QString& key, int tableIndex,
+                                   const std::vector<TTableField>& fields) {
     const auto has = [&](const QString& name) {
         return std::any_of(fields.begin(), fields.end(),
                            [&](const TTableField& f) { return f.Name == name; });
     };
-    if (kind == 84 && tableIndex == 0)
-        return {{u"NOM_P"_s, u"FNOM_P"_s}, {u"KODARC"_s, u"FKOD_ARC"_s}, {u"APASNO"_s, u"P0"_s},
-                {u"NPASNO"_s, u"P0"_s}};
-    if (kind == 84 && tableIndex == 2)
-        return {{u"NOM_P"_s, u"FNOM_P"_s}, {u"OBTYPE"_s, u"FNOM_P+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
-    if (tableIndex == 0)
-        return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}};
+    if (tableIndex == 0) {
+        if (key == u"FKOD_ARC"_s)
+            return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}};
+        std::vector<TTableTag> tags{{u"NOM_P"_s, key}, {u"KODARC"_s, u"FKOD_ARC"_s}};
+        if (kind == 84)
+            tags.insert(tags.end(), {{u"APASNO"_s, u"P0"_s}, {u"NPASNO"_s, u"P0"_s}});
+        return tags;
+    }
     if (tableIndex == 1 && has(u"FV32"_s))
-        return {{u"NOM_P"_s, u"FKOD_ARC+STRZERO(FV32,3)"_s}};
+        return {{u"NOM_P"_s, key + u"+STRZERO(FV32,3)"_s}};
     if (has(u"FIELD_NAME"_s) && has(u"N_TOV"_s) && has(u"PR_GR"_s) && has(u"D_GR"_s))
-        return {{u"NOM_P"_s, u"FKOD_ARC"_s}, {u"OBTYPE"_s, u"FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
-    return {{u"NOM_P"_s, u"FKOD_ARC"_s}};
+        return {{u"NOM_P"_s, key}, {u"OBTYPE"_s, key + u"+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
+    if (has(u"PART"_s))
+        return {{u"NOM_P"_s, key + u"+PART"_s}};
+    return {{u"NOM_P"_s, key}};
 }
 
 void addIndexRows(TCatalogue& c, const QString& table, const std::vector<TTableTag>& tags) {
@@ -166,6 +173,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
         TArchSlot slot;
         int kind = 0;
         int index = 0;
+        QString key;
         std::vector<TTableField> fields;
         QSet<QString> names;
     };
@@ -192,8 +200,15 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
                 return a.slot.ArchiveTable == slot.ArchiveTable;
             });
             if (it == archives.end()) {
-                archives.push_back({slot, kind, index, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
+                // Every table of a kind carries the kind's archive number, which its rows are found by.
+                const QString key = DocKeyFieldName(uint8_t(kind)).isEmpty() ? u"FKOD_ARC"_s
+                                                                               : DocKeyFieldName(uint8_t(kind));
+                archives.push_back({slot, kind, index, key, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
                 it = archives.end() - 1;
+                if (!it->names.contains(key)) {
+                    it->names.insert(key);
+                    it->fields.push_back({key, u'C', 6});
+                }
             }
             for (const TModelField& f : fields)
                 if (f.TableIndex == index && !it->names.contains(f.Field)) {
@@ -209,7 +224,10 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
         const QString user = a.slot.WorkTable.section(u'.', 0, 0);
         addNameRow(c, a.slot.ArchiveTable, a.slot.Title, u"A"_s, u"%A%"_s, user, false, a.slot.BackupName,
                    true, a.fields, false);
-        const std::vector<TTableTag> tags = archiveTags(a.kind, a.index, a.fields);
+        // A fixed structure without the kind's number keeps the tags it had.
+        const bool keyed = std::any_of(a.fields.begin(), a.fields.end(),
+                                       [&](const TTableField& f) { return f.Name == a.key; });
+        const std::vector<TTableTag> tags = archiveTags(a.kind, keyed ? a.key : u"FKOD_ARC"_s, a.index, a.fields);
         for (const QString& name : {base, user, a.slot.BackupName})
             if (!name.isEmpty())
                 addIndexRows(c, name, tags);

@@ -7,10 +7,10 @@
 #include "model/documents/ArcDocument.h"
 
 #include <QPointer>
+#include <QTableWidget>
 
 #include <vector>
 
-class QTableWidget;
 class TCountry;
 class TEdIzm;
 class TFirmLabel;

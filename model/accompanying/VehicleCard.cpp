@@ -1,6 +1,7 @@
 #include "model/accompanying/VehicleCard.h"
 
 #include "model/accompanying/OpisInternal.h"
+#include "model/accompanying/SMGSInternal.h"
 #include "model/accompanying/TransportDocs.h"
 
 #include "model/boxes/BackTable.h"
@@ -319,4 +320,5 @@ void RegisterAccompanyingDocumentModels() {
     SetDocumentKindMaker(133, [] { return new TTSDInternal(); });
     SetDocumentKindMaker(147, [] { return new TSFInternal(); });
     RegisterInventoryDocumentModel();
+    RegisterRailwayWaybillModel();
 }

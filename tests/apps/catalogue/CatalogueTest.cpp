@@ -141,6 +141,35 @@ TEST_F(DemoCatalogue, ArchiveTablesAreMadeEmptyAndIndexedUnderEveryNameTheyGoBy)
         EXPECT_TRUE(indexed.contains(QString::fromLatin1(name) + u"=FKOD_ARC+STRZERO(FV32,3)"_s)) << name;
 }
 
+TEST_F(DemoCatalogue, TheTablesOfAKindNumberedByFNOM_PAreIndexedByIt) {
+    // The header's first tag is the one the archive module orders by, the one a save seeks the number in.
+    struct Case {
+        const char* table;
+        QStringList tags;  // TAGNAME=INDEXP in catalogue order
+        const char* field;  // a field the table must hold
+    } cases[] = {
+        {"ARCH_SMG", {u"NOM_P=FNOM_P"_s, u"KODARC=FKOD_ARC"_s}, "DOC_N"},
+        {"ARCH_SVA", {u"NOM_P=FNOM_P"_s}, "WAGONWEGHT"},
+        {"ARCH_SPL", {u"NOM_P=FNOM_P"_s}, "NOMER"},
+        {"ARCH_SBD", {u"NOM_P=FNOM_P+PART"_s}, "PART"},
+        {"ARCH_CMR", {u"NOM_P=FNOM_P"_s, u"KODARC=FKOD_ARC"_s}, "FNOM_P"},
+        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s}, "FKOD_ARC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        QStringList tags;
+        for (const QStringList& tag : catalogue_->Indexes.Rows)
+            if (tag[0] == QString::fromLatin1(c.table))
+                tags << tag[1] + u'=' + tag[2];
+        EXPECT_EQ(tags, c.tags);
+        QSet<QString> stored;
+        for (const TDescribedField& f : structureOf(QString::fromLatin1(c.table)))
+            stored.insert(f.Name);
+        EXPECT_TRUE(stored.contains(QString::fromLatin1(c.field)));
+        EXPECT_TRUE(stored.contains(u"FNOM_P"_s) || QString::fromLatin1(c.table) == u"ARCHIV"_s);
+    }
+}
+
 TEST(FieldRules, AFieldRuleBeatsTheClassWhichBeatsTheNodeWhichBeatsTheDefault) {
     testsupport::TempDir dir;
     const std::string path = dir.file("RULES.TXT");

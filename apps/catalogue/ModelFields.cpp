@@ -5,6 +5,7 @@
 #include "model/declaration/DeclarationVariants.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/DocumentFactory.h"
+#include "model/inspection/AktDosm.h"
 #include "model/payment/PlatMainInternal.h"
 #include "model/transit/TransitDocuments.h"
 #include "model/tree/ArchiveField.h"
@@ -84,4 +85,5 @@ void RegisterDocumentModels() {
     RegisterValueDeclarationModels();
     RegisterPaymentDocumentModels();
     RegisterAccompanyingDocumentModels();
+    RegisterInspectionDocumentModels();
 }

@@ -15,6 +15,7 @@
 #include "model/declaration/DeclarationVariants.h"
 #include "model/declaration/NationalCurrency.h"
 #include "model/documents/ValKursRateStore.h"
+#include "model/inspection/AktDosm.h"
 #include "model/payment/PlatMainInternal.h"
 #include "model/transit/TransitDocuments.h"
 #include "model/tree/GraphTable.h"
@@ -111,6 +112,7 @@ void InstallProgram() {
     InstallTemporaryMonthsDialog();
     RegisterPaymentDocumentModels();
     RegisterAccompanyingDocumentModels();
+    RegisterInspectionDocumentModels();
     // The user tables update merges the supplied rates into the program's rate cache.
     SetRateStore(&rateStore());
     // The goods description builds its text in the builder window.

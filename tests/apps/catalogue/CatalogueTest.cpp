@@ -66,7 +66,7 @@ TCatalogue* DemoCatalogue::catalogue_ = nullptr;
 
 TEST_F(DemoCatalogue, EveryFieldOfEveryModelledKindIsInItsFieldListAndItsArchiveTable) {
     const std::vector<int> kinds = ModelledKinds();
-    for (int kind : {0, 14, 21, 28, 112})
+    for (int kind : {0, 14, 21, 28, 112, 189})
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
     for (int kind : kinds) {
         const std::vector<TModelField> fields = ModelFields(kind);

@@ -4,6 +4,7 @@
 #include "ModelFields.h"
 
 #include "core/base/ArchList.h"
+#include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "ui/shell/DocumentOpening.h"
@@ -91,20 +92,33 @@ TTableSpec descriptionTable(const QString& file, const QString& folder,
     return t;
 }
 
-// Archive table tags: the document's records by archive number, goods by their number, back-side rows
-// by goods item, box and letter.
-std::vector<TTableTag> archiveTags(int tableIndex, const std::vector<TTableField>& fields) {
+// The field of a kind's own archive number, which every table of the kind keys its records on.
+QString archiveKeyField(int kind) {
+    const QString key = DocKeyFieldName(uint8_t(kind));
+    return key.isEmpty() ? u"FKOD_ARC"_s : key;
+}
+
+// Archive table tags: the document's records by its archive number (NOM_P) and by the archive number
+// of the declaration it belongs to (KODARC), goods by their number, back-side rows by goods item, box and
+// letter. The first tag is the order the archive opens a table in: a kind numbered in a field of its
+// own is sought by that number.
+std::vector<TTableTag> archiveTags(int tableIndex, const std::vector<TTableField>& fields,
+                                   const QString& kindKey) {
     const auto has = [&](const QString& name) {
         return std::any_of(fields.begin(), fields.end(),
                            [&](const TTableField& f) { return f.Name == name; });
     };
+    // A table of a structure of its own that lacks the kind's field keeps the declaration's number.
+    const QString key = has(kindKey) ? kindKey : u"FKOD_ARC"_s;
+    if (tableIndex == 0 && key == u"FKOD_ARC"_s)
+        return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, key}};
     if (tableIndex == 0)
-        return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}};
+        return {{u"NOM_P"_s, key}, {u"KODARC"_s, u"FKOD_ARC"_s}};
     if (tableIndex == 1 && has(u"FV32"_s))
-        return {{u"NOM_P"_s, u"FKOD_ARC+STRZERO(FV32,3)"_s}};
+        return {{u"NOM_P"_s, key + u"+STRZERO(FV32,3)"_s}};
     if (has(u"FIELD_NAME"_s) && has(u"N_TOV"_s) && has(u"PR_GR"_s) && has(u"D_GR"_s))
-        return {{u"NOM_P"_s, u"FKOD_ARC"_s}, {u"OBTYPE"_s, u"FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
-    return {{u"NOM_P"_s, u"FKOD_ARC"_s}};
+        return {{u"NOM_P"_s, key}, {u"OBTYPE"_s, key + u"+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
+    return {{u"NOM_P"_s, key}};
 }
 
 void addIndexRows(TCatalogue& c, const QString& table, const std::vector<TTableTag>& tags) {
@@ -161,6 +175,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
         int index = 0;
         std::vector<TTableField> fields;
         QSet<QString> names;
+        QString key;
     };
     std::vector<Archive> archives;
     for (int kind : ModelledKinds()) {
@@ -185,8 +200,14 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
                 return a.slot.ArchiveTable == slot.ArchiveTable;
             });
             if (it == archives.end()) {
-                archives.push_back({slot, index, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
+                archives.push_back(
+                    {slot, index, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}, archiveKeyField(kind)});
                 it = archives.end() - 1;
+                // The rows of every table carry the document's own number, as its header does.
+                if (const QString key = it->key; !it->names.contains(key)) {
+                    it->names.insert(key);
+                    it->fields.push_back(fieldOf({key, index, QString(), QString()}, rules));
+                }
             }
             for (const TModelField& f : fields)
                 if (f.TableIndex == index && !it->names.contains(f.Field)) {
@@ -202,7 +223,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
         const QString user = a.slot.WorkTable.section(u'.', 0, 0);
         addNameRow(c, a.slot.ArchiveTable, a.slot.Title, u"A"_s, u"%A%"_s, user, false, a.slot.BackupName,
                    true, a.fields, false);
-        const std::vector<TTableTag> tags = archiveTags(a.index, a.fields);
+        const std::vector<TTableTag> tags = archiveTags(a.index, a.fields, a.key);
         for (const QString& name : {base, user, a.slot.BackupName})
             if (!name.isEmpty())
                 addIndexRows(c, name, tags);

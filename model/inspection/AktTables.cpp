@@ -316,7 +316,7 @@ void TAktDocs::CellButtonClick(int column) {
     const bool modified = editor->IsModified();
     sprav_->TableFile = u"T_DOC.DBF"_s;
     sprav_->WindowTitle = u"Справочник видов документов"_s;
-    sprav_->NameField = u"KR_NAIM"_s;
+    sprav_->NameField = u"NAIM"_s;
     sprav_->ClearFields();
     sprav_->ExtraFilter.clear();
     sprav_->Code()->SetTextDirect(line->GetCellText(0));

@@ -130,6 +130,11 @@ TAktDosm::TAktDosm(int kind) : TArcDocument(uint8_t(kind), u"TAktDosm"_s) {
         firmFields(u"G084C"_s, u"CITYRECV"_s, u"ADDRRECV"_s, u"G17B"_s, u"G081"_s, u"G17A"_s), 2);
     Obesps = new TObesps(u"Obesps"_s, 5, this, u"OBESPS"_s);
     Docs = new TAktDocs(u"Docs"_s, 4, this, u"DOCS"_s);
+    // Dates edit as dates in the window until the field list describes them.
+    for (TValue* date : {DDATE, DMODIFY, DBEGIN, DEND, GETSMP_AD, NTP_PROTD}) {
+        date->Description().FieldType = u'D';
+        date->Description().FieldWidth = 8;
+    }
 }
 
 std::vector<TGraphParent*> TAktDosm::headerParts() const {
@@ -148,17 +153,24 @@ std::vector<TGraphParent*> TAktDosm::headerParts() const {
 
 void TAktDosm::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) {
     const TDocStateScope loading(*this, dsLoading, state_);
+    const QString receiverInn = Receiver->Inn->GetText();
     for (TGraphParent* part : headerParts())
         part->LoadFromArchive(areas[0], descArea, mode);
     // The block drops the INN of a party whose country is foreign; the receiver's country item holds the
     // country of destination, which says nothing about the receiver, so its INN is kept.
-    Receiver->Inn->LoadFromArchive(areas[0], descArea, mode);
+    if (areas[0] != 0)
+        Receiver->Inn->LoadFromArchive(areas[0], descArea, mode);
+    else
+        Receiver->Inn->SetText(receiverInn);
     if (isBlankDate(DDATE->GetText()))
         DDATE->SetText(AktToday());
-    Obesps->ClearRows();
-    Obesps->LoadFromArchive(areas[4], descArea, mode);
-    Docs->ClearRows();
-    Docs->LoadFromArchive(areas[3], descArea, mode);
+    // Without its table a table keeps its rows (a reload of a new act, a build from a declaration).
+    for (const auto& [table, area] : {std::pair<TGraphTable*, int16_t>{Obesps, areas[4]}, {Docs, areas[3]}}) {
+        if (area == 0)
+            continue;
+        table->ClearRows();
+        table->LoadFromArchive(area, descArea, mode);
+    }
     TArcDocument::LoadHeader(areas, descArea, mode);
 }
 
@@ -274,6 +286,7 @@ void TAktDosm::ConvertFromKind0(const TConvertRequest& request) {
     tzGR37->Assign(decl->tzGR37);
     SKL_NLIC->SetText(textOf(decl->tzGR30->LicNum));
     G05->SetText(textOf(decl->tzGR06));
+    TypeValue()->SetText(u"1"_s);
 
     int position = 1;
     insertDocumentRow(*Docs, position++, u"01"_s, u"Грузовая таможенная декларация"_s, textOf(decl->tzGR07));

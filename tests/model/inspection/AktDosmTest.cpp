@@ -471,8 +471,13 @@ TEST_F(AktDosmTest, BuiltFromACargoDeclaration) {
         EXPECT_EQ(act.tzGR37->SubSection(1)->GetText(), u"40"_s);
         EXPECT_EQ(act.SKL_NLIC->GetText(), u"10130/111"_s);
         EXPECT_EQ(act.G05->GetText(), u"12"_s);
+        EXPECT_EQ(act.TypeValue()->GetText(), u"1"_s);
         TAktDocs& docs = *act.Docs;
         EXPECT_EQ(column(docs, 0), QStringList(c.codes) << QString());
+        // Read again while its tables are closed, as the window does before showing it: nothing is lost.
+        act.LoadDocument(nullptr, 0, false);
+        EXPECT_EQ(column(docs, 0), QStringList(c.codes) << QString());
+        EXPECT_EQ(act.G082->GetText().trimmed(), u"Получатель"_s);
         EXPECT_EQ(docs.Row(1)->GetCellText(1), u"Грузовая таможенная декларация"_s);
         EXPECT_EQ(docs.Row(1)->GetCellText(2), u"10130010/150324/0001234"_s);
         EXPECT_EQ(docs.Row(1)->GetCellText(3), today());

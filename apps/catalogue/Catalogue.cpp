@@ -207,7 +207,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
                 it = archives.end() - 1;
                 if (!it->names.contains(key)) {
                     it->names.insert(key);
-                    it->fields.push_back({key, u'C', 6});
+                    it->fields.push_back(fieldOf({key, index, QString(), QString()}, rules));
                 }
             }
             for (const TModelField& f : fields)

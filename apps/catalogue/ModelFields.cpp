@@ -5,6 +5,7 @@
 #include "model/declaration/DeclarationVariants.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/DocumentFactory.h"
+#include "model/inspection/AktDosm.h"
 #include "model/passport/PassportInternal.h"
 #include "model/payment/PlatMainInternal.h"
 #include "model/transit/TransitDocuments.h"
@@ -85,5 +86,6 @@ void RegisterDocumentModels() {
     RegisterValueDeclarationModels();
     RegisterPaymentDocumentModels();
     RegisterAccompanyingDocumentModels();
+    RegisterInspectionDocumentModels();
     RegisterPassportDocumentModels();
 }

@@ -16,6 +16,7 @@
 #include "model/declaration/DeclarationVariants.h"
 #include "model/declaration/NationalCurrency.h"
 #include "model/documents/ValKursRateStore.h"
+#include "model/inspection/AktDosm.h"
 #include "model/passport/PassportInternal.h"
 #include "model/payment/PlatMainInternal.h"
 #include "model/transit/TransitDocuments.h"
@@ -114,6 +115,7 @@ void InstallProgram() {
     InstallTemporaryMonthsDialog();
     RegisterPaymentDocumentModels();
     RegisterAccompanyingDocumentModels();
+    RegisterInspectionDocumentModels();
     RegisterPassportDocumentModels();
     // The user tables update merges the supplied rates into the program's rate cache.
     SetRateStore(&rateStore());

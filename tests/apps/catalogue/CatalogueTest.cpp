@@ -66,7 +66,7 @@ TCatalogue* DemoCatalogue::catalogue_ = nullptr;
 
 TEST_F(DemoCatalogue, EveryFieldOfEveryModelledKindIsInItsFieldListAndItsArchiveTable) {
     const std::vector<int> kinds = ModelledKinds();
-    for (int kind : {0, 14, 21, 28, 112})
+    for (int kind : {0, 14, 21, 28, 112, 189})
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
     for (int kind : kinds) {
         const std::vector<TModelField> fields = ModelFields(kind);
@@ -238,4 +238,37 @@ TEST(CatalogueStructure, LinesHoldTheFixedColumnsTheProgramReads) {
     EXPECT_EQ(f.Type, u"N"_s);
     EXPECT_EQ(f.Width, 17);
     EXPECT_EQ(f.Decimals, 2);
+}
+
+TEST_F(DemoCatalogue, TablesOfAKindNumberedInAFieldOfItsOwnAreKeyedOnIt) {
+    // Each table's tags in their order, as "TAG=KEY".
+    const auto tagsOf = [](const QString& table) {
+        QStringList tags;
+        for (const QStringList& tag : catalogue_->Indexes.Rows)
+            if (tag[0] == table)
+                tags << tag[1] + u'=' + tag[2];
+        return tags;
+    };
+    const struct {
+        const char* table;
+        QStringList tags;
+    } cases[] = {
+        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s}},
+        {"ARCH_TOV", {u"NOM_P=FKOD_ARC+STRZERO(FV32,3)"_s}},
+        // The archive opens a table in its first order: the inspection act is sought by its own number.
+        {"TDARHACT", {u"NOM_P=FNOM_P"_s, u"KODARC=FKOD_ARC"_s}},
+        {"TDARHDC", {u"NOM_P=FNOM_P"_s}},
+        {"TDARHTS", {u"NOM_P=FNOM_P"_s}},
+        {"ARCH_K_T", {u"NOM_P=NUM_KTS+STRZERO(FV32,3)"_s}},
+        // A back side of the fixed structure has no field of the kind's own.
+        {"ARCH_DO1", {u"NOM_P=FKOD_ARC"_s, u"OBTYPE=FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tagsOf(QString::fromLatin1(c.table)), c.tags) << c.table;
+    for (const char* table : {"TDARHACT", "TDARHDC", "TDARHTS", "ARCH_K_T"}) {
+        QStringList names;
+        for (const TDescribedField& f : structureOf(QString::fromLatin1(table) + u".DBF"_s))
+            names << f.Name;
+        EXPECT_TRUE(names.contains(u"FNOM_P"_s) || names.contains(u"NUM_KTS"_s)) << table;
+    }
 }

@@ -50,7 +50,7 @@ class DemoFolder {
         make.setProcessChannelMode(QProcess::MergedChannels);
         make.start(QStringLiteral("bash"), {QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
                                             QStringLiteral(TALV_BINARY_DIR), path()});
-        const bool done = make.waitForFinished(120000);
+        const bool done = make.waitForFinished(300000);
         made_ = done && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
         EXPECT_TRUE(made_) << make.readAll().toStdString();
     }

@@ -91,9 +91,9 @@ QString TPermitsTable::GetColumnTitle(int column) const {
     return validColumn(column) ? kTitles[size_t(column)] : QString();
 }
 
+// The length of the column's mask: the cell editor takes no more than its mask holds. The grid sizes its
+// columns by their titles.
 int TPermitsTable::GetColumnMaxLength(int column) const {
-    if (column == 0)
-        return 50;
     return validColumn(column) ? int(GetColumnMask(column).size()) : 0;
 }
 

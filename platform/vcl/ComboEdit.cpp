@@ -46,6 +46,12 @@ bool ComboEdit::IsModified() const {
 bool ComboEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edit_)
         return QFrame::eventFilter(watched, event);
+    // F4 belongs to the line even where its window has a command on F4 (the editor windows' picker).
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
         if (OnButton)
             OnButton();

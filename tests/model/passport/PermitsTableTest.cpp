@@ -22,7 +22,7 @@ TEST(PermitsTable, Columns) {
         int width;
         Qt::Alignment alignment;
     } columns[] = {
-        {"Номер", 0, nullptr, 50, Qt::AlignLeft},
+        {"Номер", 0, nullptr, 255, Qt::AlignLeft},
         {"Дата", 14, "99.99.9999", 10, Qt::AlignLeft},
         {"Сумма", 11, "9999999999999.99", 16, Qt::AlignRight},
         {"Срок окончания действия разрешения", 14, "99.99.9999", 10, Qt::AlignLeft},

@@ -249,12 +249,7 @@ TEST_F(PassportViewTest, TheCountryBookTakesTheButtonsHintAsItsCaption) {
 }
 
 TEST_F(PassportViewTest, TheBankDialogByButton) {
-    treetest::makeTable(dir.file("SHET_ORG.DBF"),
-                        {{"SHET", 'C', 20, 0}, {"INN", 'C', 12, 0}, {"OKPOB", 'C', 10, 0}, {"ADRB", 'C', 70, 0},
-                         {"BANK", 'C', 80, 0}, {"PRIZR", 'C', 1, 0}},
-                        {});
-    treetest::makeTable(dir.file("USERBANK.DBF"), {{"NAME", 'C', 41, 0}, {"OKPO", 'C', 10, 0}, {"ADDRESS", 'C', 70, 0}},
-                        {});
+    makeBankBooks();
     const struct {
         int sheet;
         int tag;

@@ -70,6 +70,15 @@ class WindowTest : public valuedocstest::WindowTest {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
     }
+    // The accounts and the banks the bank dialog opens, without records.
+    void makeBankBooks() {
+        treetest::makeTable(dir.file("SHET_ORG.DBF"),
+                            {{"SHET", 'C', 20, 0}, {"INN", 'C', 12, 0}, {"OKPOB", 'C', 10, 0}, {"ADRB", 'C', 70, 0},
+                             {"BANK", 'C', 80, 0}, {"PRIZR", 'C', 1, 0}},
+                            {});
+        treetest::makeTable(dir.file("USERBANK.DBF"),
+                            {{"NAME", 'C', 41, 0}, {"OKPO", 'C', 10, 0}, {"ADDRESS", 'C', 70, 0}}, {});
+    }
     QString shown(const QString& box) const {
         auto* label = child<TExtLabelVar>(box);
         return label ? label->TextValue().trimmed() : QStringLiteral("(no box)");

@@ -149,7 +149,8 @@ void TSMGSForm::dbeIMPORTClick(QObject* sender) {
     if (!smgs_)
         return;
     if (idle())
-        smgs_->Import->SetAsBoolean(sender && sender->objectName().compare(u"dbeIMPORT"_s, Qt::CaseInsensitive) == 0);
+        smgs_->Import->SetAsBoolean(sender &&
+                                    sender->objectName().compare(u"dbeIMPORT"_s, Qt::CaseInsensitive) == 0);
     const int code = smgs_->TypeCodeOf(0);
     smgs_->TypeValue()->SetText(QString::number(code));
     SetFillMode(code);
@@ -251,10 +252,12 @@ void TSMGSForm::Panel14Resize() {
                                  widget(u"LG15"_s), widget(u"dbeG15"_s), widget(u"abtnG15"_s)};
     if (std::find(std::begin(controls), std::end(controls), nullptr) != std::end(controls))
         return;
-    const TPanel14Places placed = Panel14Layout(
-        panel->contentsRect().width(), {controls[0]->geometry(), controls[1]->geometry(), controls[2]->geometry(),
-                                        controls[3]->geometry(), controls[4]->geometry(), controls[5]->geometry()});
-    const QRect rects[] = {placed.Label14, placed.Box14, placed.Button14, placed.Label15, placed.Box15, placed.Button15};
+    const TPanel14Places placed =
+        Panel14Layout(panel->contentsRect().width(),
+                      {controls[0]->geometry(), controls[1]->geometry(), controls[2]->geometry(),
+                       controls[3]->geometry(), controls[4]->geometry(), controls[5]->geometry()});
+    const QRect rects[] = {placed.Label14, placed.Box14, placed.Button14,
+                           placed.Label15, placed.Box15, placed.Button15};
     for (int i = 0; i < 6; ++i)
         controls[i]->setGeometry(rects[i]);
 }

@@ -23,7 +23,8 @@ namespace {
 const TBoxRow kSmgsPage1[] = {
     {u"25 Отправка №",
      u"dbeDOC_N|dbeG25_1|abtnG25_1#251>abtnG25_1Click~Классификатор железных дорог|dbeG25_2|"
-     u"abtnG25_2#252>abtnG25_1Click~Классификатор железнодорожных станций|radio:dbeIMPORT>dbeIMPORTClick'Импорт|"
+     u"abtnG25_2#252>abtnG25_1Click~Классификатор железнодорожных "
+     u"станций|radio:dbeIMPORT>dbeIMPORTClick'Импорт|"
      u"radio:dbe_IMPORT>dbeIMPORTClick'Экспорт"},
     {u"2 Договор №", u"dbeG2"},
     {u"3 Станция отправления", u"dbeG3|dbeG3_1|abtnG3#31>abtnG25_1Click~Классификатор железных дорог"},
@@ -35,7 +36,8 @@ const TBoxRow kSmgsPage1[] = {
      u"lab:LG1_2A'Страна|dbeG1_2A|abtnG1_2A>abtnG1_2AClick~Классификатор стран|lab:lbG1_INN'ИНН|dbeG1_3"},
     {u"5 Получатель",
      u"lab:LG5_1'Название|dbeG5_1|abtnG5_1>abtnG1Click~Классификатор организаций|lab:LG5_2C'Адрес|dbeG5_2C|"
-     u"lab:LG5_2A'Страна|dbeG5_2A|abtnG5_2A~Классификатор стран|lab:lbG5_INN'ИНН|dbeG5_3!Have=dbeG5_3HaveChanged"},
+     u"lab:LG5_2A'Страна|dbeG5_2A|abtnG5_2A~Классификатор "
+     u"стран|lab:lbG5_INN'ИНН|dbeG5_3!Have=dbeG5_3HaveChanged"},
     {u"6 Отметки, необязательные для железной дороги", u"memo:dbeG6"},
     {u"7 Пограничные станции перехода", u"grid:dbeG07TABLE"},
     {u"8 Дорога и станция назначения",
@@ -46,13 +48,15 @@ const TBoxRow kSmgsPage1[] = {
 const TBoxRow kSmgsPage2[] = {
     {u"9 - 13, 32 Груз", u"grid:dbeGOODS"},
     {u"14, 15",
-     u"pnl:Panel14|lab:LG14'14 Итого мест прописью|dbeG14|abtnG14>abtnG14Click~Гр. 14 - Расчитать автоматически|"
+     u"pnl:Panel14|lab:LG14'14 Итого мест прописью|dbeG14|abtnG14>abtnG14Click~Гр. 14 - Расчитать "
+     u"автоматически|"
      u"lab:LG15'15 Итого вес прописью|dbeG15|abtnG15>abtnG15Click~Гр. 15 - Расчитать автоматически"},
 };
 
 const TBoxRow kSmgsPage3[] = {
     {u"17. Обменные поддоны", u"dbeG17_1|lab:LG17_2'Количество|dbeG17_2"},
-    {u"Контейнер / Перевозочные средства", u"lab:LG18'18. Вид / Категория|dbeG18|lab:LG19'19. Владелец и №|dbeG19"},
+    {u"Контейнер / Перевозочные средства",
+     u"lab:LG18'18. Вид / Категория|dbeG18|lab:LG19'19. Владелец и №|dbeG19"},
     {u"20", u"memo:dbeG20"},
     {u"23. Документы, приложенные отправителем", u"dbeG23|grid:dbeDOCUMS"},
     {u"24. Объявленная ценность груза", u"dbeG24"},
@@ -65,7 +69,8 @@ const TBoxRow kSmgsPage3[] = {
     {u"21. Род отправки",
      u"radio:dbeG21#0>dbeG21Click'повагонная|radio:dbe_1G21#1>dbeG21Click'мелкая|"
      u"radio:dbe_2G21#2>dbeG21Click'крупнотоннажного контейнера"},
-    {u"22. Погружено", u"radio:dbeG22#0>dbeG21Click'отправителем|radio:dbe_1G22#1>dbeG21Click'железной дорогой"},
+    {u"22. Погружено",
+     u"radio:dbeG22#0>dbeG21Click'отправителем|radio:dbe_1G22#1>dbeG21Click'железной дорогой"},
 };
 
 const TBoxRow kSmgsPage4[] = {
@@ -74,18 +79,22 @@ const TBoxRow kSmgsPage4[] = {
      u"lab:LG60'60. № позиции|lab:LG62'62. Ставка|lab:LG68'68. Расчеты с отправителем|"
      u"lab:LG69'69. Расчеты с получателем|lab:LG70'70. Сумма в|dbeG70|lab:LG71'71. Сумма в|dbeG71|"
      u"lab:LG72'72. Сумма в|dbeG72|lab:LG73'73. Сумма в|dbeG73"},
-    {u" 90. Курс пересчета", u"lab:LG90_1' дороги отправления|dbeG90_1|lab:LG90_2' дороги назначения|dbeG90_2"},
+    {u" 90. Курс пересчета",
+     u"lab:LG90_1' дороги отправления|dbeG90_1|lab:LG90_2' дороги назначения|dbeG90_2"},
     {u"91. Отметки о расчетах платежей", u"memo:dbeG91"},
     {u"86 - 89, 92",
-     u"lab:LG86'86.|dbeG86|lab:LG87'87. Всего взыскать с отправителя (прописью)|dbeG87_1|dbeG87_2|lab:LG88'88.|"
+     u"lab:LG86'86.|dbeG86|lab:LG87'87. Всего взыскать с отправителя "
+     u"(прописью)|dbeG87_1|dbeG87_2|lab:LG88'88.|"
      u"dbeG88|lab:LG89'89. Всего взыскать с получателя (прописью)|dbeG89_1|dbeG89_2|"
      u"lab:LG92'92. Дополнительно взыскать с отправителя за|dbeG92_1|dbeG92_2"},
     {u"Раздел ",
      u"sbtn54#54>sbtn54Click'54|sbtn55#55>sbtn54Click'55|sbtn56#56>sbtn54Click'56|sbtn57#57>sbtn54Click'57|"
      u"sbtn58#58>sbtn54Click'58|sbtn59#59>sbtn54Click'59|"
      u"lab:LStFrom'Провозная плата от|dbeSTFROM|lab:LStTo'до|dbeSTTO|"
-     u"dbeG60_1|dbeG60_2|dbeG60_3|dbeG61_1|dbeG61_2|dbeG61_3|dbeG62_1|dbeG62_2|dbeG62_3|dbeG63_1|dbeG63_2|dbeG63_3|"
-     u"lab:LG64'64.|dbeG64_1|dbeG64_2|lab:LG65'65.|dbeG65_1|dbeG65_2|lab:LG66'66.км|dbeG66|lab:LG67'67.Тариф|dbeG67|"
+     u"dbeG60_1|dbeG60_2|dbeG60_3|dbeG61_1|dbeG61_2|dbeG61_3|dbeG62_1|dbeG62_2|dbeG62_3|dbeG63_1|dbeG63_2|"
+     u"dbeG63_3|"
+     u"lab:LG64'64.|dbeG64_1|dbeG64_2|lab:LG65'65.|dbeG65_1|dbeG65_2|lab:LG66'66.км|dbeG66|lab:LG67'67.Тариф|"
+     u"dbeG67|"
      u"lab:LG74'74.|dbeG74|dbeG74_1|dbeG74_2|dbeG74_3|lab:LG75'75.|dbeG75|dbeG75_1|dbeG75_2|dbeG75_3|"
      u"lab:LG76'76.|dbeG76|dbeG76_1|dbeG76_2|dbeG76_3|lab:LG77'77.|dbeG77|dbeG77_1|dbeG77_2|dbeG77_3|"
      u"lab:LG78'78.|dbeG78|lab:LG79'79.|dbeG79|lab:LG80'80.|dbeG80|lab:LG81'81.|dbeG81|"
@@ -102,9 +111,12 @@ const TBoxPageRows kSmgsPages[] = {
 };
 
 const TBoxMenuRow kSmgsMenu[] = {
-    {u"mnuSys{", u"=", 0, nullptr},          {u"}", nullptr, 0, nullptr},
-    {u"mnuGraph{", u"Графа", 0, nullptr},    {u"}", nullptr, 0, nullptr},
-    {u"mnuDebug0{", u"Отладка", 0, nullptr}, {u"mnuDebug", u"Отладка", 0, u"mnuDebugClick"},
+    {u"mnuSys{", u"=", 0, nullptr},
+    {u"}", nullptr, 0, nullptr},
+    {u"mnuGraph{", u"Графа", 0, nullptr},
+    {u"}", nullptr, 0, nullptr},
+    {u"mnuDebug0{", u"Отладка", 0, nullptr},
+    {u"mnuDebug", u"Отладка", 0, u"mnuDebugClick"},
     {u"}", nullptr, 0, nullptr},
 };
 

@@ -23,6 +23,7 @@
 #include "model/tree/GraphTable.h"
 #include "model/tree/Value.h"
 #include "refdata/assortment/MyGlobal.h"
+#include "ui/accompanying/AccompanyingForms.h"
 #include "ui/accompanying/frmNewSetOpis.h"
 #include "ui/books/BookServices.h"
 #include "ui/declaration/FormDclView.h"
@@ -131,6 +132,8 @@ void InstallProgram() {
     InstallValueDocForms();
     // The deal passports in theirs.
     InstallPassportForms();
+    // And the accompanying documents that have a window of their own.
+    InstallAccompanyingForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

@@ -234,6 +234,10 @@ TGraphMain* TSMGSInternal::FindHeaderValue(const QString& key, int keyKind) {
     return section ? section->FindValue(key, keyKind) : nullptr;
 }
 
+TGraphMain* TSMGSInternal::FindValue(const QString& key, int kind) {
+    return FindHeaderValue(key, kind);
+}
+
 void TSMGSInternal::SaveHeader(const TWorkAreaSet& given) {
     const TWorkAreaSet areas = bodyAreas_ ? *bodyAreas_ : given;
     if (areas[0] == 0)

@@ -48,6 +48,8 @@ class TSMGSInternal : public TArcDocument {
     int SaveDocument(const TWorkAreaSet& areas, int archNumber) override;
     // The base values, the header values in order, then the current section.
     TGraphMain* FindHeaderValue(const QString& key, int keyKind) override;
+    // As the header search: a box of the back side stands for the section shown, never for another.
+    TGraphMain* FindValue(const QString& key, int kind) override;
     // Nothing without a header work area. The header values, every table and section, then the date,
     // time, status and kind. A busy record given up on leaves that table or section unwritten, the
     // others written, and raises ELockFailed: the save then counts as incomplete.

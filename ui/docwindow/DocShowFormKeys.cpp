@@ -145,7 +145,8 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
         }
         return true;
     }
-    if ((target == FEditor || target == FMemoEditor) && key != Qt::Key_Tab) {
+    // A key event of text alone (a grid hands its first character on so) is typing for the editor.
+    if ((target == FEditor || target == FMemoEditor) && key != Qt::Key_Tab && key != 0) {
         int edited = key;
         EditorKeyDown(target, edited, shift);
         if (edited == 0)

@@ -298,6 +298,9 @@ TEST_F(SMGSInternalTest, TheShownSectionIsTheOneBoundAndSearched) {
     waybill.BindControls(&form);
     EXPECT_EQ(box->text(), u"56 км"_s);
     EXPECT_EQ(waybill.FindHeaderValue(u"G66"_s, 3), waybill.Section(56)->Gr66);
+    // The window finds the value of a box through the document: the shown section's.
+    EXPECT_EQ(waybill.FindValue(u"G66"_s, 3), waybill.Section(56)->Gr66);
+    EXPECT_EQ(waybill.FindValue(u"DOC_N"_s, 3), waybill.Doc_N);
 }
 
 }  // namespace

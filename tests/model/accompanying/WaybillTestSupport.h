@@ -57,10 +57,17 @@ class WaybillTest : public refboxtest::RefBoxTest {
 
     // The seven tables of kind 175 with the model's fields, the module opened on them.
     void makeArchive() {
+        module.SetArchive(WorkDir, 175, anArchive);
+        makeWaybillTables(module);
+        ASSERT_TRUE(module.OpenAll());
+        indexWaybillTables(module);
+    }
+    // The tables of the module's names with the fields the model keeps in each.
+    static void makeWaybillTables(const TArchivModule& tables) {
         TSMGSInternal model;
         // The tables make their blank rows, whose cells name the row tables' fields.
-        for (TGraphTable* table : std::initializer_list<TGraphTable*>{
-                 model.Wagons, model.TransStations, model.Goods, model.GrDOCUMS, model.GrPLOMBS})
+        for (TGraphTable* table : std::initializer_list<TGraphTable*>{model.Wagons, model.TransStations, model.Goods,
+                                                                      model.GrDOCUMS, model.GrPLOMBS})
             table->RowCount();
         for (int t = 1; t <= 7; ++t) {
             std::vector<xbase::FieldSpec> fields{{"FNOM_P", 'C', 6, 0}};
@@ -69,12 +76,13 @@ class WaybillTest : public refboxtest::RefBoxTest {
             if (t == 7)
                 fields.push_back({"PART", 'C', 2, 0});
             registertest::storedFields(&model, t, fields);
-            xbase::Table::create(tablePath(t), fields, xbase::TableKind::Fox);
+            xbase::Table::create(tables.Table(t)->GetNormalName().toStdString(), fields, xbase::TableKind::Fox);
         }
-        module.SetArchive(WorkDir, 175, anArchive);
-        ASSERT_TRUE(module.OpenAll());
+    }
+    // Tag NOM_P on the archive number (with the section in table 7), the current order of each table.
+    static void indexWaybillTables(const TArchivModule& tables) {
         for (int t = 1; t <= 7; ++t) {
-            sx_Select(module.Table(t)->WorkArea());
+            sx_Select(tables.Table(t)->WorkArea());
             sx_IndexTag({}, "NOM_P", t == 7 ? "FNOM_P+PART" : "FNOM_P", 0, false, {});
             sx_SetOrder(sx_TagArea("NOM_P"));
         }

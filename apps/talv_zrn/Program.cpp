@@ -29,6 +29,7 @@
 #include "ui/dialogs/frmGood.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/DocOpen.h"
+#include "ui/inspection/Aktdsmvw.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/rates/RollUp.h"
 #include "ui/rates/ValuteCalc.h"
@@ -125,6 +126,8 @@ void InstallProgram() {
     InstallDeclarationForms();
     // So do the customs value declarations and the value correction form.
     InstallValueDocForms();
+    // So does the inspection act.
+    InstallInspectionForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

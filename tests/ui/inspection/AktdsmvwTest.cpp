@@ -4,6 +4,7 @@
 #include "ui/inspection/Aktdsmvw.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <tuple>
 #include "../../model/transit/RegisterArchiveSupport.h"
@@ -32,6 +33,9 @@
 #include "ui/books/BookServices.h"
 #include "ui/declaration/DocType.h"
 #include "ui/docwindow/DocKindForms.h"
+#include "ui/docwindow/DocOpen.h"
+#include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/ShellHooks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -544,6 +548,29 @@ TEST_F(AktWindow, TheDocumentsKindIsPickedWithF4AndTheColumnsFollowTheirOrder) {
     doubleClick(grid, 1, 1);
     EXPECT_TRUE(form->FEditor->isVisible());
     EXPECT_EQ(form->FEditor->parentWidget(), grid);
+}
+
+TEST_F(AktWindow, TheMainWindowsNewActOpensTheWindow) {
+    // The act's field list, which the window opens first.
+    book("VARAKT.DBF", {{"FIELD", 'C', 10, 0}, {"VISNUM", 'C', 6, 0}, {"MOD_1", 'N', 4, 0}},
+         {{u"NACT"_s, u"1"_s, u"1"_s}}, {{"FIELD", "FIELD"}});
+    const TShellHooks saved = ShellHooks();
+    InstallDocumentWindowHooks(ShellHooks());
+    RegisterInspectionDocumentModels();
+    {
+        TMainFormTalvir main;
+        main.OnGTDClick(main.Item(u"mnuAktNew"_s));
+        QPointer<TDocShowForm> window = FindDocumentWindow(189);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(qobject_cast<TfrmAktDosm*>(window));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(dynamic_cast<TAktDosm*>(window->CurrentDocument()));
+        EXPECT_EQ(window->FFillMode, 1);
+        EXPECT_EQ(window->CurrentDocument()->GetState(), dsIdle);
+        window->FClosing = true;
+        delete window.data();
+    }
+    ShellHooks() = saved;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "ui/dialogs/frmGood.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/DocOpen.h"
+#include "ui/inspection/Aktdsmvw.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/passport/PassportForms.h"
 #include "ui/rates/RollUp.h"
@@ -134,6 +135,8 @@ void InstallProgram() {
     InstallPassportForms();
     // And the accompanying documents that have a window of their own.
     InstallAccompanyingForms();
+    // And the inspection act.
+    InstallInspectionForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

@@ -56,8 +56,11 @@ void drawFrame(QPainter& p, const QRect& rect, const QColor& topLeft, const QCol
     }
 }
 
+// The key as the keyboard gives it: a key code of 0 is no key at all to the window's own key handling,
+// which would swallow the character.
 void typeInto(QWidget* control, QChar character) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+    const int key = character.unicode() < 128 ? character.toUpper().unicode() : int(Qt::Key_unknown);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
     QApplication::sendEvent(control, &press);
 }
 

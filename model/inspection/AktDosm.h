@@ -40,6 +40,8 @@ class TAktDosm : public TArcDocument {
     // The header values, then the members in an order that finds the organisation blocks before the
     // copies of their codes.
     TGraphMain* FindHeaderValue(const QString& key, int keyKind) override;
+    // Every look-up by name takes the header's order, so the window's boxes reach the blocks.
+    TGraphMain* FindValue(const QString& key, int kind) override { return FindHeaderValue(key, kind); }
     // The act, its rows and its checksum; nothing without work area 1.
     void SaveHeader(const TWorkAreaSet& areas) override;
     // Always 1.

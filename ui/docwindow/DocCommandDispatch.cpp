@@ -13,6 +13,7 @@
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ComboEdit.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "ui/books/Pickers.h"
 #include "ui/docwindow/CommBar.h"
@@ -148,6 +149,10 @@ void TDocShowForm::CommandClick(int tag) {
             if (editor) {
                 int key = Qt::Key_Down;
                 EditorKeyDown(editor, key, Qt::AltModifier);
+            } else if (auto* own = active ? qobject_cast<vcl::ComboEdit*>(active->parentWidget()) : nullptr;
+                       own && own->OnButton) {
+                // A table's own cell editor: its key (F4) is this command's, so the command presses its button.
+                own->OnButton();
             } else if (QComboBox* combo = ComboOfControl(active); combo && combo->isEditable()) {
                 combo->showPopup();
             }

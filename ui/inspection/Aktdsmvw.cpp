@@ -109,13 +109,17 @@ void TfrmAktDosm::installHandlers() {
 
 void TfrmAktDosm::Loaded() {
     TValueDocView::Loaded();
-    if (dmDrawGridEvents)
-        for (TDrawGrid* grid : findChildren<TDrawGrid*>())
-            SetupGridColumns(grid, nullptr);
+    for (TDrawGrid* grid : findChildren<TDrawGrid*>())
+        attachGrid(grid);
 }
 
 void TfrmAktDosm::SetupGridColumns(TDrawGrid* grid, TGraphTable* table) {
+    // The base gives the grid the shared handlers again: the window's editor hook goes back on top.
     TValueDocView::SetupGridColumns(grid, table);
+    attachGrid(grid);
+}
+
+void TfrmAktDosm::attachGrid(TDrawGrid* grid) {
     if (!grid || !dmDrawGridEvents)
         return;
     if (!grid->OnDrawCell)

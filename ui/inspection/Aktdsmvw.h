@@ -61,6 +61,8 @@ class TfrmAktDosm : public TValueDocView {
   private:
     void buildLayout();
     void installHandlers();
+    // The shared grid handlers, the window's cell editor hook over them.
+    void attachGrid(TDrawGrid* grid);
     // The direction label shows the act's direction.
     void showDirection();
     // The places and description boxes by the weighing method the act holds.

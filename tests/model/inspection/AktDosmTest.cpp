@@ -323,8 +323,10 @@ TEST_F(AktDosmTest, HeaderLookUpFindsTheBlocksBeforeTheCopies) {
         {"CRC", act.CRC},
         {"NOSUCH", nullptr},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(act.FindHeaderValue(QString::fromLatin1(c.key), 3), c.found) << c.key;
+        EXPECT_EQ(act.FindValue(QString::fromLatin1(c.key), 3), c.found) << c.key;
+    }
 }
 
 TEST_F(AktDosmTest, SwitchesCheckTheirRadioButtons) {

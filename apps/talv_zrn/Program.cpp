@@ -20,6 +20,7 @@
 #include "model/tree/GraphTable.h"
 #include "model/tree/Value.h"
 #include "refdata/assortment/MyGlobal.h"
+#include "ui/accompanying/AccompanyingForms.h"
 #include "ui/accompanying/frmNewSetOpis.h"
 #include "ui/books/BookServices.h"
 #include "ui/declaration/FormDclView.h"
@@ -29,6 +30,7 @@
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/kit/frmPK888.h"
+#include "ui/payment/PaymentForms.h"
 #include "ui/rates/RollUp.h"
 #include "ui/rates/ValuteCalc.h"
 #include "ui/rates/frmGetVal.h"
@@ -123,6 +125,9 @@ void InstallProgram() {
     InstallDeclarationForms();
     // So do the customs value declarations and the value correction form.
     InstallValueDocForms();
+    // The payment order, the control document and the vehicle card open in theirs.
+    InstallPaymentForms();
+    InstallAccompanyingForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

@@ -18,6 +18,7 @@
 #include "support/FormScript.h"
 #include "ui/accompanying/AccompanyingForms.h"
 #include "ui/books/BookServices.h"
+#include "ui/declaration/DclHandlers.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/payment/DocWindowFixture.h"
 #include "ui/shell/MainFormTalvir.h"
@@ -90,6 +91,13 @@ class KaTRViewTest : public windowtest::DocWindowTest<TfrmKaTRView, TKaTRInterna
   private:
     TShellHooks saved_;
 };
+
+TEST_F(KaTRViewTest, EveryControlReachesAHandler) {
+    open(42, card(1));
+    EXPECT_FALSE(form->HandlerNames().isEmpty());
+    for (const QString& name : form->HandlerNames())
+        EXPECT_TRUE(HasDclHandler(form->Handlers, name)) << name.toStdString();
+}
 
 TEST_F(KaTRViewTest, ASingleCardHidesTheSpinnerAndASetOfOneShowsItDisabled) {
     open(42, card(1));

@@ -8,6 +8,7 @@
 #include "model/transit/TransitDocuments.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/Component.h"
+#include "ui/declaration/DclHandlers.h"
 #include "ui/dialogs/frmPltLink.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/payment/PaymentForms.h"
@@ -51,6 +52,17 @@ class PaymentFormsTest : public windowtest::DocWindowTest<TfrmPlatView, TPlatMai
   private:
     TShellHooks saved_;
 };
+
+TEST_F(PaymentFormsTest, EveryControlOfTheWindowsReachesAHandler) {
+    for (int kind : {98, 91}) {
+        const std::unique_ptr<TDocShowForm> made(CreateDocumentForm(kind, 0));
+        auto* window = dynamic_cast<TValueDocView*>(made.get());
+        ASSERT_NE(window, nullptr) << kind;
+        EXPECT_FALSE(window->HandlerNames().isEmpty());
+        for (const QString& name : window->HandlerNames())
+            EXPECT_TRUE(HasDclHandler(window->Handlers, name)) << kind << " " << name.toStdString();
+    }
+}
 
 TEST_F(PaymentFormsTest, TheMainWindowsNewItemsOpenTheirWindows) {
     TMainFormTalvir main;

@@ -35,6 +35,7 @@
 #include "ui/inspection/Aktdsmvw.h"
 #include "ui/kit/frmPK888.h"
 #include "ui/passport/PassportForms.h"
+#include "ui/payment/PaymentForms.h"
 #include "ui/rates/RollUp.h"
 #include "ui/rates/ValuteCalc.h"
 #include "ui/rates/frmGetVal.h"
@@ -133,7 +134,8 @@ void InstallProgram() {
     InstallValueDocForms();
     // The deal passports in theirs.
     InstallPassportForms();
-    // And the accompanying documents that have a window of their own.
+    // The payment order, the control document, the vehicle card and the railway waybill in theirs.
+    InstallPaymentForms();
     InstallAccompanyingForms();
     // And the inspection act.
     InstallInspectionForms();

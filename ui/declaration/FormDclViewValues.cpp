@@ -42,7 +42,7 @@
 #include "ui/declaration/FormDclViewRates.h"
 #include "ui/dialogs/frmRaschet.h"
 #include "ui/docwindow/DocPickers.h"
-#include "ui/payment/frmPltLink.h"
+#include "ui/dialogs/frmPltLink.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -19,7 +19,7 @@
 #include "ui/docwindow/CommBar.h"
 #include "ui/docwindow/ElectronicCopy.h"
 #include "ui/kit/Unwired.h"
-#include "ui/payment/frmPltLink.h"
+#include "ui/dialogs/frmPltLink.h"
 #include "ui/rates/RollUp.h"
 #include "ui/rates/ValuteCalc.h"
 #include "ui/shell/MainFormTalvir.h"

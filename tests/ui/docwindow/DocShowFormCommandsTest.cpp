@@ -11,7 +11,7 @@
 #include "ui/docwindow/CommBar.h"
 #include "ui/docwindow/ElectronicCopy.h"
 #include "ui/docwindow/SheetPrintOptions.h"
-#include "ui/payment/frmPltLink.h"
+#include "ui/dialogs/frmPltLink.h"
 
 #include <QApplication>
 #include <QFile>

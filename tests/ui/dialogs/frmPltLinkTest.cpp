@@ -1,6 +1,6 @@
 // The payment order links window: the sums grid, closing by document kind, the archive choice with the
 // payer and filter, a new payment order's initial values and unlinking from the link grid's keys.
-#include "ui/payment/frmPltLink.h"
+#include "ui/dialogs/frmPltLink.h"
 
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"

@@ -1,9 +1,10 @@
-#include "ui/payment/frmPltLink.h"
+#include "ui/dialogs/frmPltLink.h"
 
 #include "core/data/Souz.h"
 #include "core/ui/ChoiceDialog.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ModalDialog.h"
 #include "ui/dialogs/GetSumm.h"
 #include "ui/kit/FormStorage.h"
 #include "ui/shell/DocumentOpening.h"
@@ -161,7 +162,7 @@ int TfrmPltLink::Execute() {
     Prepare();
     const TFormStorage storage(u"TfrmPltLink"_s);
     storage.RestorePlacement(this);
-    const int result = exec();
+    const int result = vcl::execDialog(*this, {objectName(), windowTitle(), {}, {}, {}, {}});
     storage.SavePlacement(this);
     return result;
 }

@@ -224,6 +224,19 @@ TEST_F(AktWindow, BoxesCarryTheirMasksAndTheNumberTakesTyping) {
     for (const QString& date :
          {u"dbeDATE"_s, u"dbeDMODIFY"_s, u"dbeDBEGIN"_s, u"dbeDEND"_s, u"dbeGETSMP_AD"_s, u"dbeNTP_PROTD"_s})
         EXPECT_EQ(child<TExtLabelVar>(date)->qDataType(), pdtDate) << date.toStdString();
+    // The pickers of the boxes, the boxes that run them by themselves, the memos' limits.
+    for (const auto& [box, button] : {std::pair{"dbeFV37A", "abtnGR37a"}, std::pair{"dbeFV37C", "abtnGR37c"},
+                                      std::pair{"dbeG021", "abtnGR02"}, std::pair{"dbeG081", "abtnGR01"},
+                                      std::pair{"dbeG17B", "abtnG17B"}, std::pair{"dbeSKL_NLIC", "abtnSKL"}})
+        EXPECT_EQ(child<TExtLabelVar>(QString::fromLatin1(box))->AddButton(),
+                  child(QString::fromLatin1(button)))
+            << box;
+    EXPECT_TRUE(child(u"dbeNACT"_s)->property("RunClass").toBool());
+    EXPECT_FALSE(child(u"dbeOBESP_TYPE"_s)->property("RunClass").toBool());
+    for (TExtMemo* memo : form->findChildren<TExtMemo*>()) {
+        EXPECT_EQ(memo->property("MaxLines").toInt(), 3) << memo->objectName().toStdString();
+        EXPECT_EQ(memo->property("MaxLineSize").toInt(), 100) << memo->objectName().toStdString();
+    }
     clickBox(u"dbeNACT"_s);
     type(u"10130010150324000001"_s);
     press(Qt::Key_Tab);
@@ -418,6 +431,12 @@ TEST_F(AktWindow, ThePartyButtonsOpenTheBookOfTheDirectionAndShowThePartyEvenOnC
     EXPECT_EQ(akt->G082->GetText().trimmed(), u"ООО \"Ромашка\""_s);
     EXPECT_EQ(akt->G083->GetText().trimmed(), u"Москва,"_s);
     EXPECT_EQ(child<TExtLabelVar>(u"dbeG081"_s)->TextValue().trimmed(), u"7701234567"_s);
+    // The country of destination from the country book, titled with the button's hint.
+    onShow([](TfrmSprav& b) { choose(b, 2); });
+    click(u"abtnG17B"_s);
+    EXPECT_EQ(script.asked().back().title, u"Классификатор стран"_s);
+    EXPECT_EQ(akt->Receiver->Country->Code()->GetText(), u"156"_s);
+    EXPECT_EQ(child<TExtLabelVar>(u"dbeG17B"_s)->TextValue().trimmed(), u"КИТАЙ"_s);
 }
 
 TEST_F(AktWindow, AnInnTypedIntoTheReceiversBoxIsStoredAndChangesTheChecksum) {

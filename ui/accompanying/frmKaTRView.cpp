@@ -76,9 +76,9 @@ void TfrmKaTRView::RefreshView() {
 }
 
 void TfrmKaTRView::ChooseFillMode(QObject*) {
-    const int answer = ChoiceDialog(true, u"Заполняется карточка:"_s, QString(), holderLines(u"StrHolder"_s), false,
-                                    FFillMode);
-    if (answer >= 1 && answer <= holderLines(u"StrHolder"_s).size())
+    const QStringList types = holderLines(u"StrHolder"_s);
+    const int answer = ChoiceDialog(true, u"Заполняется карточка:"_s, QString(), types, false, FFillMode);
+    if (answer >= 1 && answer <= types.size())
         SetFillMode(answer);
 }
 

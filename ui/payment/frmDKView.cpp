@@ -14,26 +14,25 @@
 
 #include <QComboBox>
 
-#include <algorithm>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The module's tables open for a stretch of work: those it opened are closed again on every way out.
+// The module's tables open for a stretch of work: those that were closed are closed again on every way out.
 class TModuleTablesOpen {
   public:
-    explicit TModuleTablesOpen(TArchivModule* module) : module_(module) {
-        for (int t = 1; module_ && t <= 7; ++t)
-            if (TLTable* table = module_->Table(t); table && !table->GetActive())
-                opened_.push_back(table);
-        if (module_ && !opened_.empty() && !module_->OpenAll())
-            opened_.erase(std::remove_if(opened_.begin(), opened_.end(), [](TLTable* t) { return !t->GetActive(); }),
-                          opened_.end());
+    explicit TModuleTablesOpen(TArchivModule* module) {
+        for (int t = 1; module && t <= 7; ++t)
+            if (TLTable* table = module->Table(t); table && !table->GetActive())
+                closed_.push_back(table);
+        // Tables that would not open give no work areas: the item then takes its defaults.
+        if (!closed_.empty())
+            module->OpenAll();
     }
     ~TModuleTablesOpen() {
-        for (TLTable* table : opened_)
+        for (TLTable* table : closed_)
             if (table->GetActive())
                 table->Close();
     }
@@ -41,8 +40,7 @@ class TModuleTablesOpen {
     TModuleTablesOpen& operator=(const TModuleTablesOpen&) = delete;
 
   private:
-    TArchivModule* module_;
-    std::vector<TLTable*> opened_;
+    std::vector<TLTable*> closed_;
 };
 
 }  // namespace

@@ -263,6 +263,9 @@ int TDocShowForm::StoreDocument(TArcDocument* document, TArchivModule& module, i
         RebindNode(numberValue);
     }
     const int recNo = document->SaveDocument(module.GetWorkAreas(), number);
+    // The model asked the user, who gave the store up: nothing was written, and nothing went wrong.
+    if (recNo == kCancelled)
+        return kCancelled;
     if (recNo < 0)
         throw rtl::Exception(u"Документ не записан в архив"_s);
     if (headerRecNo)
@@ -349,6 +352,12 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
             document->SetModified(true);
         uint32_t headerRecNo = 0;
         const int written = StoreDocument(document, module, writeCode, &headerRecNo);
+        if (written == kCancelled) {
+            // The document is again what the user left, numbers and marks included.
+            for (TValue* value : before.Restore())
+                RebindNode(value);
+            return kCancelled;
+        }
         const int backNumber = writeCode == 0 ? number : written;
         if (TArchivModule* own = document->ArchivModule()) {
             // The back side comes from the working tables: without them the document is not whole.

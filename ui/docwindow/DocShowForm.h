@@ -256,7 +256,8 @@ class TDocShowForm : public THelpBtnForm,
     int SaveDocuments(TArcDocSetOrOne* document, int mode, bool ask, bool force, bool& closing,
                       bool& pendingUpdate);
     // Writes one document under its number (code 0) or a new one (-1) with box 7 composed anew; its
-    // archive number after the write, and the record number of its main record when asked for.
+    // archive number after the write, and the record number of its main record when asked for; -1000
+    // when the model's own question made the user give the store up.
     int StoreDocument(TArcDocument* document, TArchivModule& module, int writeCode,
                       uint32_t* headerRecNo = nullptr);
     // The save question's answer (a modal result or one of the program's own).

@@ -48,7 +48,7 @@ TfrmPassport::TfrmPassport(QWidget* parent) : TPassportWindow(u"TfrmPassport"_s,
 }
 
 void TfrmPassport::Loaded() {
-    if (auto* pages = qobject_cast<QStackedWidget*>(findChild<QStackedWidget*>(u"OvcNotebook"_s)))
+    if (auto* pages = findChild<QStackedWidget*>(u"OvcNotebook"_s))
         barterPage_ = pages->widget(kBarterPage);
     TPassportWindow::Loaded();
 }
@@ -63,14 +63,18 @@ void TfrmPassport::installHandlers() {
     // The foreign party is the exporter of an import passport and the importer of the others; it is
     // looked for among the partners of the resident.
     Handlers[u"abtnEXPClick"_s] = [this](const TDclEvent&) {
-        if (TPassportInternal* p = Passport())
-            p->IsImport() ? ChooseForeignFirm(*this, p->Exporter, p->Importer->Inn->GetText())
-                          : ChooseDomesticFirm(*this, p->Exporter);
+        TPassportInternal* p = Passport();
+        if (p && p->IsImport())
+            ChooseForeignFirm(*this, p->Exporter, p->Importer->Inn->GetText());
+        else if (p)
+            ChooseDomesticFirm(*this, p->Exporter);
     };
     Handlers[u"abtnIMPClick"_s] = [this](const TDclEvent&) {
-        if (TPassportInternal* p = Passport())
-            p->IsImport() ? ChooseDomesticFirm(*this, p->Importer)
-                          : ChooseForeignFirm(*this, p->Importer, p->Exporter->Inn->GetText());
+        TPassportInternal* p = Passport();
+        if (p && p->IsImport())
+            ChooseDomesticFirm(*this, p->Importer);
+        else if (p)
+            ChooseForeignFirm(*this, p->Importer, p->Exporter->Inn->GetText());
     };
     const auto onBlock = [this](void (*pick)(TDocShowForm&, TValue*), TValue* TFirmLabel::*item, bool exporter) {
         return [this, pick, item, exporter](const TDclEvent&) {

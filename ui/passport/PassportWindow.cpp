@@ -30,10 +30,6 @@ void TPassportWindow::BindDocument(TArcDocSetOrOne* document) {
         passport_->SetModified(false);
 }
 
-TValue* TPassportWindow::field(const QString& name) const {
-    return passport_ ? dynamic_cast<TValue*>(passport_->FindHeaderValue(name, 5)) : nullptr;
-}
-
 TFirmLabel* TPassportWindow::ResidentBlock() const {
     if (!passport_)
         return nullptr;

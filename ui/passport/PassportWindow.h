@@ -45,8 +45,6 @@ class TPassportWindow : public TValueDocView {
     void rememberDirection();
     // The handlers of the boxes both forms have.
     void installCommonHandlers();
-    // The value of a field of the passport's header; nullptr when none.
-    TValue* field(const QString& name) const;
 
   private:
     TPassportInternal* passport_ = nullptr;

@@ -577,6 +577,28 @@ class UnarchivableDoc : public TestDoc {
     }
 };
 
+// A document whose store asks the user, who gives it up.
+class CancellingDoc : public TestDoc {
+  public:
+    CancellingDoc() : TestDoc(7) {}
+    int SaveDocument(const TWorkAreaSet& areas, int archNumber) override {
+        return AutoSaveMode == 1 ? TestDoc::SaveDocument(areas, archNumber) : -1000;
+    }
+};
+
+TEST_F(DocSaveTest, AStoreTheUserGivesUpInTheModelWritesNothingAndSaysNothing) {
+    OwnWindow own(0, new CancellingDoc);
+    own.doc->sender->SetText(u"ОТПРАВИТЕЛЬ"_s);
+    form_script::FormScript answers;
+    answers.press(u"Да"_s);
+    EXPECT_EQ(own.save(true), -1000);
+    EXPECT_EQ(answers.asked().size(), 1u);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(column("ARCH_DKD.DBF", "FNOM_P").isEmpty());
+    EXPECT_TRUE(own.doc->Modified());
+    EXPECT_EQ(own.doc->KeyValue()->GetText(), QString());
+}
+
 // A window whose working tables are written, or not.
 class WorkingCopyWindow : public TestForm {
   public:

@@ -21,7 +21,6 @@
 #include "ui/books/Gr28Form.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -31,30 +30,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class Pass117ViewTest : public passportwindow::WindowTest {
-  protected:
-    // The button of the dialog with the caption pressed (none: the dialog closed); the captions offered and
-    // the one preselected.
-    void answer(form_script::FormScript& user, const QString& button) {
-        user.act([this, button](QDialog& d) {
-            offered.clear();
-            for (auto* b : d.findChildren<QPushButton*>()) {
-                offered << b->text();
-                if (b->isDefault())
-                    preselected = b->text();
-            }
-            for (auto* b : d.findChildren<QPushButton*>())
-                if (b->text() == button)
-                    return b->click();
-            d.reject();
-        });
-    }
-    QStringList offered;
-    QString preselected;
-};
+class Pass117ViewTest : public passportwindow::WindowTest {};
 
 TEST_F(Pass117ViewTest, ANewPassportIsOfSheetNineWithoutAQuestion) {
+    // A passport stored without its sheet is of the form of the window it is read into.
+    EXPECT_EQ(open(0, 0).TypeCodeOf(0), 1);
     TPassportInternal& p = open(1, 0);
+    EXPECT_EQ(p.TypeCodeOf(0), 9);
     form->ChooseFillMode(nullptr);
     EXPECT_EQ(p.SheetCode(), 9);
     EXPECT_EQ(form->FFillMode, 9);
@@ -66,7 +48,7 @@ TEST_F(Pass117ViewTest, TheContractTypeArrowOffersTheTypesOfI117PS4) {
                         {{u"1"_s, u"Экспорт товаров"_s}, {u"2"_s, u"Импорт товаров"_s}});
     TPassportInternal& p = open(1, 9);
     form_script::FormScript user;
-    answer(user, u"&2 - Импорт товаров"_s);
+    answerChoice(user, u"&2 - Импорт товаров"_s);
     click(u"abtnP0_4A"_s);
     ASSERT_EQ(user.asked().size(), 1u);
     EXPECT_EQ(user.asked()[0].text, u"Укажите тип паспорта сделки:"_s);
@@ -84,12 +66,7 @@ TEST_F(Pass117ViewTest, TheDateArrowsOpenTheCalendar) {
         auto* value = dynamic_cast<TValue*>(p.FindHeaderValue(field, 5));
         value->Description().FieldType = u'D';
         form_script::FormScript user;
-        user.act([](QDialog& d) {
-            d.findChild<QCalendarWidget*>()->setSelectedDate(QDate(2024, 3, 5));
-            for (auto* b : d.findChildren<QPushButton*>())
-                if (b->text() == u"OK"_s)
-                    return b->click();
-        });
+        pickDate(user, QDate(2024, 3, 5));
         click(u"abtn"_s + field);
         EXPECT_EQ(value->GetText(), u"05.03.2024"_s);
         EXPECT_EQ(shown(u"dbe"_s + field), u"05.03.2024"_s);
@@ -143,7 +120,7 @@ TEST_F(Pass117ViewTest, TheOldPassportsDirection) {
         p.POld_ValPasImEx->SetText(QString::fromUtf8(c.stored));
         p.Header->Nam117_4->Code()->SetTextDirect(QString::fromUtf8(c.type));
         form_script::FormScript user;
-        answer(user, u"- Экспорт -"_s);
+        answerChoice(user, u"- Экспорт -"_s);
         click(u"abtnPO_IMEX"_s);
         EXPECT_EQ(offered, (QStringList{u"- Экспорт -"_s, u"- Импорт -"_s, u"- Бартер -"_s}));
         EXPECT_EQ(preselected, QString::fromUtf16(c.preselected));
@@ -201,12 +178,7 @@ TEST_F(Pass117ViewTest, ThePermitsGridEditsThroughTheGridsHandlers) {
     EXPECT_FALSE(date->isHidden());
     // F4 opens the date window.
     form_script::FormScript user;
-    user.act([](QDialog& d) {
-        d.findChild<QCalendarWidget*>()->setSelectedDate(QDate(2024, 3, 5));
-        for (auto* b : d.findChildren<QPushButton*>())
-            if (b->text() == u"OK"_s)
-                return b->click();
-    });
+    pickDate(user, QDate(2024, 3, 5));
     date->Edit()->setFocus();
     QTest::keyClick(date->Edit(), Qt::Key_F4);
     EXPECT_EQ(date->Text(), u"05.03.2024"_s);

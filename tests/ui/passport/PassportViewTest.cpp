@@ -30,21 +30,10 @@ namespace {
 
 class PassportViewTest : public passportwindow::WindowTest {
   protected:
-    // The type dialog answered with the button; the buttons it offered and the one it preselected.
+    // The type dialog answered with the button by the type button.
     void chooseType(const QString& button) {
         form_script::FormScript user;
-        user.act([this, button](QDialog& d) {
-            offered.clear();
-            for (auto* b : d.findChildren<QPushButton*>()) {
-                offered << b->text();
-                if (b->isDefault())
-                    preselected = b->text();
-            }
-            for (auto* b : d.findChildren<QPushButton*>())
-                if (b->text() == button)
-                    return b->click();
-            d.reject();
-        });
+        answerChoice(user, button);
         click(u"abtnGR01"_s);
         ASSERT_EQ(user.asked().size(), 1u);
         EXPECT_EQ(user.asked()[0].title, u"Тип паспорта сделки"_s);
@@ -56,9 +45,6 @@ class PassportViewTest : public passportwindow::WindowTest {
         return {};
     }
     bool showsControl(const QString& name) const { return !child(name)->isHidden(); }
-
-    QStringList offered;
-    QString preselected;
 };
 
 TEST_F(PassportViewTest, TheTypeIsChosenFromThreeButtonsInARow) {
@@ -306,18 +292,7 @@ TEST_F(PassportViewTest, TheReferencedPassportsDirectionIsExportOrImport) {
         TPassportInternal& p = open(0, 3);
         p.PB_ValPasImEx->SetText(QString::fromUtf8(c.stored));
         form_script::FormScript user;
-        user.act([&](QDialog& d) {
-            for (auto* b : d.findChildren<QPushButton*>()) {
-                offered << b->text();
-                if (b->isDefault())
-                    preselected = b->text();
-            }
-            for (auto* b : d.findChildren<QPushButton*>())
-                if (c.pressed && b->text() == QString::fromUtf16(c.pressed))
-                    return b->click();
-            d.reject();
-        });
-        offered.clear();
+        answerChoice(user, c.pressed ? QString::fromUtf16(c.pressed) : QString());
         click(u"abtnPB_IMEX"_s);
         EXPECT_EQ(offered, (QStringList{u"- Экспорт -"_s, u"- Импорт -"_s}));
         EXPECT_EQ(preselected, QString::fromUtf16(c.preselected));

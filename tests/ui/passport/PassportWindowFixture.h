@@ -10,11 +10,14 @@
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/passport/PassportForms.h"
 #include "ui/passport/PassportWindow.h"
+#include "support/FormScript.h"
 #include "ui/valuedocs/ValueDocsFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -84,8 +87,36 @@ class WindowTest : public valuedocstest::WindowTest {
         return label ? label->TextValue().trimmed() : QStringLiteral("(no box)");
     }
 
+    // The next choice dialog answered with the button of the caption (none there: closed); the captions it
+    // offered and the one it preselected go into offered and preselected.
+    void answerChoice(form_script::FormScript& user, const QString& button) {
+        user.act([this, button](QDialog& d) {
+            offered.clear();
+            for (auto* b : d.findChildren<QPushButton*>()) {
+                offered << b->text();
+                if (b->isDefault())
+                    preselected = b->text();
+            }
+            for (auto* b : d.findChildren<QPushButton*>())
+                if (b->text() == button)
+                    return b->click();
+            d.reject();
+        });
+    }
+    // The next date window answered with the date.
+    static void pickDate(form_script::FormScript& user, const QDate& date) {
+        user.act([date](QDialog& d) {
+            d.findChild<QCalendarWidget*>()->setSelectedDate(date);
+            for (auto* b : d.findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("OK"))
+                    return b->click();
+        });
+    }
+
     std::unique_ptr<TPassportWindow> form;
     TPassportInternal* passport = nullptr;
+    QStringList offered;
+    QString preselected;
 
   private:
     std::unique_ptr<TdmDrawGridEvents> grids_;

@@ -562,11 +562,12 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
                 return;
             if (needed) {
                 line->Vid()->SetText(ownCode(*rate, defaultCode));
+                // Box 12 holds the total in its own currency (the national one unless it names another):
+                // converting it from the invoice currency would count the exchange rate twice.
                 const TDeclaration* decl = DeclarationOf(this);
-                const TDeclaration* d = Declaration();
                 const double value = decl ? decl->TotalCustomsValue() : 0;
                 const double base = RoundBoxBAmount(
-                    ConvertCurrencyAmount(d ? orNationalBox(d->InvoiceCurrency()) : nullptr, nullptr, value));
+                    ConvertCurrencyAmount(decl ? orNationalBox(decl->MainCurrency()) : nullptr, nullptr, value));
                 line->Base()->SetAsFloat(base);
                 line->Base()->BaseValute()->Code()->SetText(u"000"_s);
                 TSelected selected;

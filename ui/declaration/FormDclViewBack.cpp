@@ -66,18 +66,25 @@ bool carItemShown(const TFormDclView& form) {
     return car && car->isVisible();
 }
 
-// The back table opened for a command (with the open protocol's retries) and put back as it was.
+// The back table opened for a command (with the open protocol's retries) and put back as it was. Shared,
+// it lets others read the same file while the command holds it: the goods description window counts
+// the item's assortment from the file itself.
 struct TBackTableUse {
     TLTable* table = nullptr;
     bool opened = false;
     explicit TBackTableUse(TLTable* t) : table(t) {}
-    bool open() {
+    bool open(bool shared = false) {
         if (!table)
             return false;
         if (table->GetActive())
             return true;
         table->NeedTranslate = false;
-        if (table->OpenWithRetry() != orDone)
+        const uint16_t mode = table->OpenMode;
+        if (shared)
+            table->OpenMode = 0;
+        const int outcome = table->OpenWithRetry();
+        table->OpenMode = mode;
+        if (outcome != orDone)
             return false;
         opened = true;
         return true;
@@ -211,7 +218,7 @@ void goodsDescriptionRoad(TFormDclView& form) {
         form.RestoreFocus(focused);
     };
     try {
-        const bool tableOpen = back.open();
+        const bool tableOpen = back.open(true);
         dialog.BackTable = tableOpen ? back.table : nullptr;
         if (form.FBackSideText) {
             dialog.SetDescription(*form.FBackSideText, true);

@@ -6,6 +6,8 @@
 // box typed is in the archive tables.
 #include "core/data/LTable.h"
 #include "core/ui/ExtLabelVar.h"
+#include "core/ui/ExtMemo.h"
+#include "core/ui/LimitMemo.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/Component.h"
@@ -14,7 +16,10 @@
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "ui/declaration/FormDclView.h"
+#include "ui/books/Sprav.h"
+#include "ui/declaration/GoodDescr.h"
 #include "ui/shell/ShellHooks.h"
+#include "ui/tariff/FastFind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,9 +29,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -130,22 +137,56 @@ std::function<void(QDialog&)> chooseRegime(const QString& group, const QString& 
     };
 }
 
-// A box as a user fills it: a click on it opens its editor, the text is typed, Enter takes it.
-void typeInto(TDocShowForm& form, const QString& field, const QString& text) {
-    auto* box = form.findChild<TExtLabelVar*>(QStringLiteral("dbe") + field);
-    ASSERT_NE(box, nullptr) << field.toStdString();
-    // The offscreen platform gives the activation back to no window when a modal one closes; a window
-    // manager gives it to the window under it.
+// The offscreen platform gives the activation back to no window when a modal one closes; a window
+// manager gives it to the window under it, as this does.
+void activate(TDocShowForm& form) {
     if (!form.window()->isActiveWindow()) {
         form.window()->activateWindow();
         QApplication::setActiveWindow(form.window());
     }
+}
+
+// Text typed key by key; a letter QTest has no key code for (Cyrillic) comes as the text of a key press,
+// as a keyboard layout gives it.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A box as a user fills it: a click on it opens its editor (the memo editor for a memo box), the text is
+// typed, Enter takes it (Tab leaves a memo, where Enter starts a new line).
+void typeInto(TDocShowForm& form, const QString& field, const QString& text) {
+    auto* box = form.findChild<QWidget*>(QStringLiteral("dbe") + field);
+    ASSERT_NE(box, nullptr) << field.toStdString();
+    const bool memo = qobject_cast<TExtMemo*>(box) != nullptr;
+    activate(form);
     QTest::mouseClick(box, Qt::LeftButton);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr) << field.toStdString();
-    ASSERT_EQ(editor, static_cast<QWidget*>(form.FEditor)) << field.toStdString();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(editor, memo ? static_cast<QWidget*>(form.FMemoEditor) : static_cast<QWidget*>(form.FEditor))
+        << field.toStdString();
+    typeText(editor, text);
+    QTest::keyClick(editor, memo ? Qt::Key_Tab : Qt::Key_Return);
+}
+
+// Box 31 as a user fills it: the first key typed into the box opens the goods description window, the
+// customs name is typed there and OK takes it.
+void describeGoods(TDocShowForm& form, form_script::FormScript& user, const QString& text) {
+    user.act([text](QDialog& d) {
+        auto* description = qobject_cast<TfrmGoodDescr*>(&d);
+        ASSERT_NE(description, nullptr) << d.windowTitle().toStdString();
+        typeText(description->ediFace, text);
+        QTest::mouseClick(description->BitBtn1, Qt::LeftButton);
+    });
+    auto* box = form.findChild<QWidget*>(QStringLiteral("dbeFV31DESC"));
+    ASSERT_NE(box, nullptr);
+    activate(form);
+    QTest::mouseClick(box, Qt::LeftButton);
+    typeText(QApplication::focusWidget(), text.left(1));
 }
 
 // A page of the declaration window opened by a click on its tab, as a user opens it.
@@ -174,6 +215,30 @@ std::function<void(QDialog&)> chooseCurrency(const QString& code) {
     };
 }
 
+// A reference book as a user chooses in it: the beginning of the row's text typed into the find box,
+// which moves to the first row whose current column begins with it, then "Выбрать" on its bar.
+std::function<void(QDialog&)> chooseInBook(const QString& typed) {
+    return [typed](QDialog& d) {
+        auto* book = qobject_cast<TfrmSprav*>(&d);
+        ASSERT_NE(book, nullptr) << d.windowTitle().toStdString();
+        typeText(book->edtFind, typed);
+        QTest::mouseClick(book->tbChoice->widgetForAction(book->acChoice), Qt::LeftButton);
+    };
+}
+
+// The classifier search window: the code typed into its search box, then "Выбор".
+std::function<void(QDialog&)> chooseInClassifier(const QString& code) {
+    return [code](QDialog& d) {
+        auto* search = qobject_cast<TfrmFastFind*>(&d);
+        ASSERT_NE(search, nullptr) << d.windowTitle().toStdString();
+        // A code is looked for with "Код" ticked; the search keeps to the longest prefix there is.
+        if (!search->chkCode->isChecked())
+            QTest::mouseClick(search->chkCode, Qt::LeftButton);
+        typeText(search->SearchCB->lineEdit(), code);
+        QTest::mouseClick(search->btnGoTo, Qt::LeftButton);
+    };
+}
+
 // A box's picker button pressed.
 void pressPicker(TDocShowForm& form, const QString& button) {
     auto* picker = form.findChild<QWidget*>(button);
@@ -195,6 +260,12 @@ void pressCommand(TDocShowForm& form, int tag) {
 QString shownText(TDocShowForm& form, const QString& field) {
     auto* box = form.findChild<TExtLabelVar*>(QStringLiteral("dbe") + field);
     return box ? box->TextValue().trimmed() : QStringLiteral("<none>");
+}
+
+// The lines a memo box shows, joined by line breaks.
+QString memoText(TDocShowForm& form, const QString& field) {
+    auto* memo = form.findChild<TExtMemo*>(QStringLiteral("dbe") + field);
+    return memo ? memo->Lines().join(u'\n').trimmed() : QStringLiteral("<none>");
 }
 
 QString valueText(TDocShowForm& form, const QString& field) {
@@ -248,14 +319,34 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     form_script::FormScript user;
     user.letRun().act(
         chooseRegime(QStringLiteral("ИМПОРТ"), QStringLiteral("Выпуск для внутреннего потребления")));
+    // The boxes filled, as shown and as stored: typed ones with what was typed, the others (typed empty)
+    // picked from the books below. A field narrower than the text shown keeps its first characters.
     struct Box {
         const char* field;
         const char* typed;
-        const char* stored;
+        const char* shown;
+        const char* stored = nullptr;
+        std::string kept() const { return stored ? stored : shown; }
     };
-    const Box header[] = {{"FV11", "276", "276"}, {"FV22B", "12500.50", "12500.50"}};
-    const Box goods[] = {
-        {"FV35", "1250.5", "1250.500"}, {"FV38", "1200", "1200.000"}, {"FV42", "12500.50", "12500.50"}};
+    const Box header[] = {{"FV8C", "", "Общество с ограниченной ответственностью \"Восток-Импорт\""},
+                          {"FV8L", "", "7701234560"},
+                          {"FV2C", "", "Hanse Handelsgesellschaft mbH"},
+                          {"FV14C", "", "Общество с ограниченной ответственностью \"Брокер-Сервис\""},
+                          {"FV14M", "", "7711223342"},
+                          {"FV15A", "", "276"},
+                          {"FV15", "", "Германия"},
+                          {"FV17A", "", "643"},
+                          {"FV17", "", "Российская Федерация", "Российская Федера"},
+                          {"FV11", "276", "276"},
+                          {"FV22B", "12500.50", "12500.50"},
+                          {"FV22A", "", "840"},
+                          // The rate of box 22's currency on the rate date: the demo's US dollar.
+                          {"FV23", "", "74.3200"}};
+    const Box goods[] = {{"FV33", "", "950300210"},
+                         {"FV34", "", "156"},
+                         {"FV35", "1250.5", "1250.500"},
+                         {"FV38", "1200", "1200.000"},
+                         {"FV42", "12500.50", "12500.50"}};
     QHash<QString, QString> shown;
     const int code = demo.run([&](TMainFormTalvir& main) {
         QAction* create =
@@ -266,18 +357,41 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(valueText(*form, QStringLiteral("FV1A")), QStringLiteral("ИМ"));
         EXPECT_EQ(valueText(*form, QStringLiteral("FV1B")), QStringLiteral("40"));
+        // Boxes 8, 2 and 14 from the organisation books: the importer from the domestic book, its foreign
+        // partner from the partners the book lists for it, the declarant from the base of declarants.
+        user.act(chooseInBook(QStringLiteral("ООО \"ВОСТОК")));
+        pressPicker(*form, QStringLiteral("abtnGR08"));
+        user.act(chooseInBook(QStringLiteral("Hanse")));
+        pressPicker(*form, QStringLiteral("abtnGR02"));
+        user.press(QStringLiteral("База декларантов (организаций)"))
+            .act(chooseInBook(QStringLiteral("ООО \"БРОКЕР")));
+        pressPicker(*form, QStringLiteral("abtnGR14"));
+        // Boxes 15 and 17: the countries of dispatch and destination from the country book.
+        user.act(chooseInBook(QStringLiteral("Герм")));
+        pressPicker(*form, QStringLiteral("abtnFV15A"));
+        user.act(chooseInBook(QStringLiteral("Росс")));
+        pressPicker(*form, QStringLiteral("abtnFV17A"));
         for (const Box& b : header)
-            typeInto(*form, QString::fromLatin1(b.field), QString::fromLatin1(b.typed));
+            if (*b.typed)
+                typeInto(*form, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));
         // Box 22's currency is chosen from the currency book.
         user.act(chooseCurrency(QStringLiteral("840")));
         pressPicker(*form, QStringLiteral("abtnCountry22"));
-        EXPECT_EQ(shownText(*form, QStringLiteral("FV22A")), QStringLiteral("840"));
         openPage(*form, QStringLiteral("Товар (гр 31-49)"));
+        describeGoods(*form, user, QStringLiteral("Куклы пластмассовые"));
+        // Box 33 through the classifier search, box 34 from the country book.
+        // The code brings the choice of its rates, which the user confirms.
+        user.act(chooseInClassifier(QStringLiteral("950300210"))).press(QStringLiteral("OK"));
+        pressPicker(*form, QStringLiteral("abtnTNVED"));
+        user.act(chooseInBook(QStringLiteral("Кит")));
+        pressPicker(*form, QStringLiteral("abtnFV34"));
         for (const Box& b : goods)
-            typeInto(*form, QString::fromLatin1(b.field), QString::fromLatin1(b.typed));
+            if (*b.typed)
+                typeInto(*form, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));
         for (const auto& boxes : {std::span<const Box>(header), std::span<const Box>(goods)})
             for (const Box& b : boxes)
-                shown.insert(QString::fromLatin1(b.field), shownText(*form, QString::fromLatin1(b.field)));
+                shown.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
+        shown.insert(QStringLiteral("FV31DESC"), memoText(*form, QStringLiteral("FV31DESC")));
         // "Записать документ в архив?": Yes gives it its archive number.
         user.press(QStringLiteral("Да"));
         pressCommand(*form, 5);
@@ -289,7 +403,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     EXPECT_EQ(user.pending(), 0u);
     for (const auto& boxes : {std::span<const Box>(header), std::span<const Box>(goods)})
         for (const Box& b : boxes)
-            EXPECT_EQ(shown.value(QString::fromLatin1(b.field)).toStdString(), b.stored) << "shown " << b.field;
+            EXPECT_EQ(shown.value(QString::fromUtf8(b.field)).toStdString(), b.shown) << "shown " << b.field;
+    EXPECT_EQ(shown.value(QStringLiteral("FV31DESC")), QStringLiteral("Куклы пластмассовые"));
 
     int count = 0;
     const QHash<QString, QString> record =
@@ -297,13 +412,13 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     EXPECT_EQ(count, 1);
     EXPECT_EQ(record.value(QStringLiteral("FV1A")), QStringLiteral("ИМ"));
     EXPECT_EQ(record.value(QStringLiteral("FV1B")), QStringLiteral("40"));
-    EXPECT_EQ(record.value(QStringLiteral("FV22A")), QStringLiteral("840"));
     for (const Box& b : header)
-        EXPECT_EQ(record.value(QString::fromLatin1(b.field)).toStdString(), b.stored) << b.field;
+        EXPECT_EQ(record.value(QString::fromUtf8(b.field)).toStdString(), b.kept()) << b.field;
     const QHash<QString, QString> item = archivedRecord(demo.path(QStringLiteral("ARCHIV/ARCH_TOV.DBF")));
     EXPECT_EQ(item.value(QStringLiteral("FKOD_ARC")), record.value(QStringLiteral("FKOD_ARC")));
     for (const Box& b : goods)
-        EXPECT_EQ(item.value(QString::fromLatin1(b.field)).toStdString(), b.stored) << b.field;
+        EXPECT_EQ(item.value(QString::fromUtf8(b.field)).toStdString(), b.kept()) << b.field;
+    EXPECT_EQ(item.value(QStringLiteral("FV31DESC")), QStringLiteral("Куклы пластмассовые"));
 }
 
 }  // namespace

@@ -305,6 +305,22 @@ TEST_F(GoodsPaymentsTest, Calculate_ThirdPartFillsTheSecondLine) {
     EXPECT_EQ(add->Way()->GetText().trimmed(), u"БН"_s);
 }
 
+// Box 12 is a national-currency total: an invoice in another currency leaves the control's base as it is.
+TEST_F(GoodsPaymentsTest, Calculate_RegistrationControlTakesBox12InTheNationalCurrencyWhateverTheInvoice) {
+    TAdditionList* item = makeItem();
+    TValute invoice(u"Invoice"_s, nullptr, {}, 0);  // box 22 of the declaration, US dollars at 74.32
+    invoice.Code()->SetText(u"840"_s);
+    invoice.Kurs()->SetAsFloat(74.32);
+    invoice.Coeff()->SetAsFloat(1);
+    doc->Invoice = &invoice;
+    doc->TotalValue = 929037.16;
+    chooseRate(*item, 11, makeRate(0.1));
+    item->CalculatePayments(nullptr, nullptr, nullptr);
+    doc->Invoice = nullptr;
+    EXPECT_DOUBLE_EQ(item->ItemPayment(11)->Base()->GetAsFloat(), 929037.16);
+    EXPECT_EQ(line(item, 11), u"57:929.04:БН"_s);
+}
+
 TEST_F(GoodsPaymentsTest, Calculate_RegistrationControlNeverOnTheSecondItem) {
     doc->prepare(2);
     TAdditionList* second = doc->item(2);

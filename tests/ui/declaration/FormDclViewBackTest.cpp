@@ -13,6 +13,7 @@
 #include "ui/declaration/GoodDescr.h"
 #include "core/ui/ExtMemo.h"
 #include "platform/win/IniFile.h"
+#include "support/FormScript.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -196,6 +197,29 @@ TEST_F(FormDclViewBackTest, AnAllBlankDescriptionIsStoredEmptyAndTakesTheReferen
     OnBackClick(*form, action(u"mnuG31Good"_s));
     OnBackClick(*form, action(u"mnuG31Good"_s));
     EXPECT_EQ(item(1)->Description()->GoodDesc()->Lines(), (QStringList{u"ТОВАР"_s, u"СМ. НА ОБОРОТЕ"_s}));
+}
+
+// The road holds the back table while the window shows; the window's own count of the item's
+// assortment reads the same file beside it.
+TEST_F(FormDclViewBackTest, TheDescriptionWindowCountsTheStoredAssortmentWhileTheRoadHoldsTheBackTable) {
+    backRows({{1, "31", "3", u"---"_s, u"NAME;Кукла\r\n"_s}});
+    sx_Use(backPath(), "ASSORTMENT", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_Go(1);
+    sx_Replace("FSTATUS", xbase::kReplaceText, std::string_view("DESC"));
+    sx_Commit();
+    sx_Close();
+    openGoods();
+    DclGoodsDescriptionDialog() = [](TfrmGoodDescr& d) { return d.Run(); };
+    form_script::FormScript user;
+    QString shownCount;
+    user.act([&shownCount](QDialog& d) {
+        shownCount = static_cast<TfrmGoodDescr&>(d).LNum->text();
+        d.done(3);
+    });
+    OnBackClick(*form, action(u"mnuG31Good"_s));
+    EXPECT_EQ(shownCount, u"Наименований : 1"_s);
+    ASSERT_EQ(user.asked().size(), 1u) << user.texts().join(u" / "_s).toStdString();
+    EXPECT_EQ(user.asked()[0].sort, u"frmGoodDescr"_s);
 }
 
 TEST_F(FormDclViewBackTest, TheOverflowTextIsTakenOnceAndCancelWritesNothing) {

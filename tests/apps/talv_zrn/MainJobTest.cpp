@@ -1,9 +1,8 @@
 // The main job as a declarant does it, through the real program on the demo work folder that make-demo
 // builds (the folder `make run` starts on): the program starts with no box but its own questions, a cargo
 // declaration is made from the main menu in the regime ИМ 40, its boxes are filled by typing into them and
-// through their pickers, on the pages a user opens, it
-// is saved into the archive ("Записать документ в архив?" answered Yes) and the window is closed; every
-// box typed is in the archive tables.
+// through their pickers, on the pages a user opens, it is saved into the archive ("Записать документ в
+// архив?" answered Yes) and the window is closed; every box filled is in the archive tables.
 #include "core/data/LTable.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"

@@ -207,7 +207,12 @@ void TSMGSInternal::LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int 
 
 int TSMGSInternal::LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) {
     TWorkAreaSet areas{};
-    return LoadDocumentHeader(*this, module, descArea, prepareCopy, areas);
+    const int mode = LoadDocumentHeader(*this, module, descArea, prepareCopy, areas);
+    // The values were read in the mode of the direction held before; the type code is that of the
+    // direction read, as every change of the direction makes it, so that record and window agree on it.
+    const TDocStateScope loading(*this, dsLoading, state_);
+    TypeValue()->SetText(QString::number(TypeCodeOf(0)));
+    return mode;
 }
 
 int TSMGSInternal::SaveDocument(const TWorkAreaSet& areas, int archNumber) {

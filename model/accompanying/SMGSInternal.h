@@ -41,7 +41,8 @@ class TSMGSInternal : public TArcDocument {
     // The receiver on import, the sender on export.
     TGraphParent* OwnFirm() override;
     TValue* DocNumberValue() override;
-    // The mode comes from the direction held before the header is read; it goes into FSLKT.
+    // The mode comes from the direction held before the header is read (2 for a waybill never given one);
+    // FSLKT then takes the type code of the direction read.
     int LoadDocument(TArchivModule* module, int16_t descArea, bool prepareCopy) override;
     // The base writes the header record; the tables and sections are left to SaveHeader, so that each is
     // written, and each busy record asked about, once.

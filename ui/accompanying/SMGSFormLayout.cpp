@@ -151,18 +151,7 @@ void TSMGSForm::buildLayout() {
     builder.BuildPages(notebook, kSmgsPages, std::size(kSmgsPages));
     builder.BuildMenus(kSmgsMenu, std::size(kSmgsMenu), menuBar);
     handlerNames_.append(builder.HandlerNames());
-    for (int i = 0; i < notebook->count(); ++i)
-        tabs->addTab(notebook->widget(i)->property("PageTitle").toString());
-    QObject::connect(tabs, &QTabBar::currentChanged, this, [this, tabs, notebook](int index) {
-        if (index != notebook->currentIndex() && !TurnNotebookPage(index)) {
-            const QSignalBlocker quiet(tabs);
-            tabs->setCurrentIndex(notebook->currentIndex());
-        }
-    });
-    QObject::connect(notebook, &QStackedWidget::currentChanged, tabs, [tabs](int index) {
-        const QSignalBlocker quiet(tabs);
-        tabs->setCurrentIndex(index);
-    });
+    LinkPageTabs(this, tabs, notebook);
 
     // One picker button serves the station's name and its code in box 3; in box 8 the buttons stand
     // after the boxes they serve.

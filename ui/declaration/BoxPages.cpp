@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -444,4 +445,19 @@ void TBoxPageBuilder::BuildMenus(const TBoxMenuRow* rows, size_t count, QMenuBar
             QObject::connect(a, &QAction::triggered, form, [runSender, a, handler] { runSender(handler, a); });
         }
     }
+}
+
+void LinkPageTabs(TDocShowForm* form, QTabBar* tabs, QStackedWidget* notebook) {
+    for (int i = 0; i < notebook->count(); ++i)
+        tabs->addTab(notebook->widget(i)->property("PageTitle").toString());
+    QObject::connect(tabs, &QTabBar::currentChanged, form, [form, tabs, notebook](int index) {
+        if (index != notebook->currentIndex() && !form->TurnNotebookPage(index)) {
+            const QSignalBlocker quiet(tabs);
+            tabs->setCurrentIndex(notebook->currentIndex());
+        }
+    });
+    QObject::connect(notebook, &QStackedWidget::currentChanged, tabs, [tabs](int index) {
+        const QSignalBlocker quiet(tabs);
+        tabs->setCurrentIndex(index);
+    });
 }

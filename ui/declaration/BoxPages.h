@@ -21,6 +21,7 @@
 
 class QGridLayout;
 class QMenuBar;
+class QTabBar;
 class QObject;
 class QVBoxLayout;
 class QWidget;
@@ -103,3 +104,7 @@ class TBoxPageBuilder {
     QStringList names_;
     QObject* ownFilter_ = nullptr;
 };
+
+// Tabs naming a notebook's pages (the "PageTitle" of each): a click on a tab turns the page as Ctrl+Tab
+// does, the window's page events deciding, and the tabs follow every turn of the page.
+void LinkPageTabs(TDocShowForm* form, QTabBar* tabs, QStackedWidget* notebook);

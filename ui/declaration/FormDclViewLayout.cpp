@@ -358,18 +358,7 @@ void TFormDclView::buildLayout() {
     builder.ClickFilter = this;
     builder.BuildPages(notebook, pages, std::size(pages));
     handlerNames_.append(builder.HandlerNames());
-    for (int i = 0; i < notebook->count(); ++i)
-        tabs->addTab(notebook->widget(i)->property("PageTitle").toString());
-    QObject::connect(tabs, &QTabBar::currentChanged, this, [this, tabs, notebook](int index) {
-        if (index != notebook->currentIndex() && !TurnNotebookPage(index)) {
-            const QSignalBlocker quiet(tabs);
-            tabs->setCurrentIndex(notebook->currentIndex());
-        }
-    });
-    QObject::connect(notebook, &QStackedWidget::currentChanged, tabs, [tabs](int index) {
-        const QSignalBlocker quiet(tabs);
-        tabs->setCurrentIndex(index);
-    });
+    LinkPageTabs(this, tabs, notebook);
 
     buildErrorsPanel();
     layout->addWidget(spltErrors);

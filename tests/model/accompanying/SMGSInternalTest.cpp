@@ -87,6 +87,8 @@ TEST_F(SMGSInternalTest, AFilledWaybillSavesAndLoadsBackEqual) {
         EXPECT_EQ(loaded->GetText().trimmed(), text) << qPrintable(value->StoredFieldName());
     }
     EXPECT_TRUE(back->IsImportWaybill());
+    // Read in the mode of a waybill without a direction, it takes the import's type code.
+    EXPECT_EQ(back->TypeValue()->GetText(), u"1"_s);
     EXPECT_EQ(back->Gr21->GetText(), u"2"_s);
     EXPECT_EQ(back->Gr22->GetText(), u"1"_s);
     TGraphTable* const loaded[] = {back->Wagons, back->TransStations, back->Goods, back->GrDOCUMS,

@@ -16,6 +16,7 @@
 #include "platform/vcl/MaskedEdit.h"
 #include "support/CurrencyBooks.h"
 #include "support/FormScript.h"
+#include "support/WindowKeys.h"
 #include "ui/accompanying/AccompanyingForms.h"
 #include "ui/accompanying/SMGSForm.h"
 #include "ui/books/OrgBooks.h"
@@ -28,13 +29,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 
 #include <memory>
 
 namespace {
 
 using namespace waybilltest;
+using window_keys::press;
+using window_keys::type;
 
 class SMGSFormTest : public WaybillTest {
   protected:
@@ -109,32 +111,12 @@ class SMGSFormTest : public WaybillTest {
         b->click();
         settle();
     }
-    static void settle() {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    // A box entered as the user clicks it, text typed into whatever has the focus, a key pressed.
+    static void settle() { window_keys::settle(); }
+    // A box entered as the user clicks it.
     void clickBox(const QString& name) {
         QWidget* box = child(name);
         ASSERT_NE(box, nullptr) << name.toStdString();
         form->FocusBox(box);
-        settle();
-    }
-    static void type(const QString& text) {
-        for (const QChar c : text) {
-            const int key = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
-            for (const QEvent::Type kind : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                QKeyEvent event(kind, key, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(QApplication::focusWidget(), &event);
-            }
-        }
-        settle();
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        for (const QEvent::Type kind : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(kind, key, modifiers);
-            QApplication::sendEvent(QApplication::focusWidget(), &event);
-        }
         settle();
     }
     QString shown(const QString& box) const { return child<TExtLabelVar>(box)->TextValue().trimmed(); }

@@ -11,6 +11,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "support/FormScript.h"
+#include "support/WindowKeys.h"
 #include "ui/shell/DocumentOpening.h"
 
 #include <QApplication>
@@ -68,10 +69,7 @@ class DclWindowFixture : public goodstest::GoodsFormFixture {
         ASSERT_TRUE(form->isActiveWindow());
     }
     // Lets the window lay itself out and handle what was posted.
-    static void settle() {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
+    static void settle() { window_keys::settle(); }
     // A click on the box as the user clicks it, the page of the box shown first.
     void clickBox(const QString& name) {
         QWidget* box = child(name);
@@ -81,16 +79,7 @@ class DclWindowFixture : public goodstest::GoodsFormFixture {
     }
     // Keys typed into whatever has the focus, one key press and release each, through the application
     // as the keyboard's come.
-    static void type(const QString& text) {
-        for (const QChar c : text) {
-            const int key = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
-            for (const QEvent::Type kind : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                QKeyEvent event(kind, key, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(QApplication::focusWidget(), &event);
-            }
-        }
-        settle();
-    }
+    static void type(const QString& text) { window_keys::type(text); }
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         settle();

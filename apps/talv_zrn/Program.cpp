@@ -37,6 +37,7 @@
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/transit/frmChangeNd.h"
+#include "ui/transit/TransitForms.h"
 #include "ui/valuedocs/ValueDocView.h"
 
 namespace {
@@ -123,6 +124,8 @@ void InstallProgram() {
     InstallDeclarationForms();
     // So do the customs value declarations and the value correction form.
     InstallValueDocForms();
+    // The transit declaration and the customs post's registers open in theirs.
+    InstallTransitForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,20 @@ class WindowFixture : public ::testing::Test, protected books_test::BookScript {
         testsupport::makeCurrencyBooks(dir, {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
                                              {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
                                              {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
+        // The currency book as the rate book shows it for a choice.
+        testsupport::indexedTable(dir, "USERVAL.DBF",
+                                  {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}, {"IN_LIST", 'L', 1, 0},
+                                   {"KOM_RAT", 'N', 16, 9}, {"KOEF", 'N', 6, 0}, {"PRINT", 'L', 1, 0},
+                                   {"KURS_PREV", 'N', 16, 9}},
+                                  {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s, u"T"_s, u"70"_s, u"1"_s, u"T"_s, u"70"_s},
+                                   {u"978"_s, u"ЕВРО"_s, u"EUR"_s, u"T"_s, u"100"_s, u"1"_s, u"T"_s, u"100"_s},
+                                   {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s, u"T"_s, u"1"_s, u"1"_s, u"T"_s, u"1"_s}},
+                                  {"KOD", "KRNAIM", "BUK"});
+        // Rated today, so that the rate book has no newer rates to offer for keeping.
+        const std::string today = QDate::currentDate().toString(u"yyyyMMdd"_s).toStdString();
+        ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, today.c_str()}, {"978", 1, 100.0, today.c_str()}});
+        ValKurs().ClearCache();
+        ValKurs().RateDate = rtl::currentDate();
         testsupport::indexedTable(dir, "OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 40, 0}},
                                   {{u"643"_s, u"РОССИЯ"_s}, {u"276"_s, u"ГЕРМАНИЯ"_s}}, {"KOD", "NAME"});
         testsupport::indexedTable(dir, "USERCUST.DBF",

@@ -21,7 +21,8 @@ namespace {
 // their buttons, its OKPO and INN.
 QStringList domesticOnlyControls(QChar box) {
     QStringList names;
-    for (const char16_t* part : {u"dbeFV%1KA", u"dbeFV%1KB", u"abtnKategor%1", u"abtnSOATO%1", u"dbeFV%1A", u"dbeFV%1L"})
+    for (const char16_t* part :
+         {u"dbeFV%1KA", u"dbeFV%1KB", u"abtnKategor%1", u"abtnSOATO%1", u"dbeFV%1A", u"dbeFV%1L"})
         names << QString::fromUtf16(part).arg(box);
     return names;
 }
@@ -89,7 +90,8 @@ void TfrmDkdView::ChooseFillMode(QObject*) {
     const bool wasImport = isImport();
     const bool wasExport = isExport();
     const QStringList lines = holderLines(u"StrHldType"_s);
-    const int choice = ChoiceDialogFromStrings(false, u"Выберите вид ТД:"_s, QString(), lines, 0, int(lines.size()) - 1);
+    const int choice =
+        ChoiceDialogFromStrings(false, u"Выберите вид ТД:"_s, QString(), lines, 0, int(lines.size()) - 1);
     if (choice < 1 || choice > lines.size())
         return;
     const QString line = lines.at(choice - 1);

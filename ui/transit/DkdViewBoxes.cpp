@@ -245,8 +245,10 @@ void TfrmDkdView::warehouseA() {
     book.Caption = u"Склады СВХ"_s;
     if (book.Execute() != rtl::mrOk)
         return;
-    const std::pair<const char16_t*, QString> fields[] = {{u"FVA1A", book.Name},    {u"FVA1B", book.Address},
-                                                          {u"FVA1C", book.Licence}, {u"FVA1D", book.Date},
+    const std::pair<const char16_t*, QString> fields[] = {{u"FVA1A", book.Name},
+                                                          {u"FVA1B", book.Address},
+                                                          {u"FVA1C", book.Licence},
+                                                          {u"FVA1D", book.Date},
                                                           {u"FVA1F", book.Custom}};
     for (const auto& [name, text] : fields)
         if (TValue* value = headerField(QString::fromUtf16(name)))
@@ -271,8 +273,8 @@ void TfrmDkdView::customsA() {
         copy = (place->GetText().trimmed().isEmpty() && address->GetText().trimmed().isEmpty()) ||
                AskOnce(u"TD_grA_CustToSclad"_s,
                        u"Копировать наименование и адрес таможни\r\nв наименование и адрес места доставки?"_s,
-                       mdtConfirmation, rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) ==
-                   rtl::mrYes;
+                       mdtConfirmation, rtl::mbYes | rtl::mbNo, {}, {}, false,
+                       u"Больше не спрашивать"_s) == rtl::mrYes;
     if (copy) {
         place->SetText(name);
         address->SetText(officeAddress);
@@ -314,9 +316,10 @@ void TfrmDkdView::grossWeightChanged(const TDclEvent& event) {
     const double net = TextToFloatDef(item->Net()->GetText(), 0);
     if (TextToFloatDef(gross, 0) == net)
         return;
-    if (net != 0 && AskOnce(u"AutoFill"_s, u"Переносить вес БРУТТО в 38-ю графу\rнесмотря на то, что она заполнена?"_s,
-                            mdtConfirmation, rtl::mbYes | rtl::mbNo, {}, u"Графа 38 не пуста"_s, false,
-                            u"Больше не спрашивать"_s) != rtl::mrYes)
+    if (net != 0 &&
+        AskOnce(u"AutoFill"_s, u"Переносить вес БРУТТО в 38-ю графу\rнесмотря на то, что она заполнена?"_s,
+                mdtConfirmation, rtl::mbYes | rtl::mbNo, {}, u"Графа 38 не пуста"_s, false,
+                u"Больше не спрашивать"_s) != rtl::mrYes)
         return;
     item->Net()->SetText(gross);
     rebind(item->Net());
@@ -327,8 +330,8 @@ void TfrmDkdView::invoiceValueChanged(const TDclEvent& event) {
     if (!item || !dkd_->IsIdle() || !event.NewValue || sameTrimmed(event) || !autoFillOn())
         return;
     TLineSumma* value = item->CustomsPrice()->Current();
-    value->SummaVal()->SetAsFloat(
-        ConvertCurrencyAmount(item->Price42Val(), value->Valuta(), TextToFloatDef(event.NewValue->trimmed(), 0)));
+    value->SummaVal()->SetAsFloat(ConvertCurrencyAmount(item->Price42Val(), value->Valuta(),
+                                                        TextToFloatDef(event.NewValue->trimmed(), 0)));
     rebind(item->CustomsPrice());
     rebind(dkd_->tzGR22b);
 }
@@ -414,7 +417,8 @@ void TfrmDkdView::installBoxHandlers() {
     Handlers[u"abtnSTATIONOFFClick"_s] = [this](const TDclEvent& e) {
         if (!dkd_)
             return;
-        TSpravValue* station = vcl::tag(e.Sender) == 2 ? dkd_->DKDCommon->RailWaySt : dkd_->DKDCommon->StationOff;
+        TSpravValue* station =
+            vcl::tag(e.Sender) == 2 ? dkd_->DKDCommon->RailWaySt : dkd_->DKDCommon->StationOff;
         if (station->Choose())
             rebind(station);
     };

@@ -82,10 +82,11 @@ void TfrmDkdView::offerContainers(TDkdAdditionList* previous, TDkdAdditionList* 
     TGoodsDescription* from = previous->Description();
     TGoodsDescription* to = added->Description();
     // Only numbers that would otherwise be typed again are offered.
-    if (from->ContNumbers()->GetText().trimmed().isEmpty() || !to->ContNumbers()->GetText().trimmed().isEmpty())
+    if (from->ContNumbers()->GetText().trimmed().isEmpty() ||
+        !to->ContNumbers()->GetText().trimmed().isEmpty())
         return;
-    if (AskOnce(u"DoubleContainers"_s, u"Дублировать номера контейнеров?"_s, mdtConfirmation, rtl::mbYes | rtl::mbNo, {},
-                {}, false, u"Больше не спрашивать"_s) != rtl::mrYes)
+    if (AskOnce(u"DoubleContainers"_s, u"Дублировать номера контейнеров?"_s, mdtConfirmation,
+                rtl::mbYes | rtl::mbNo, {}, {}, false, u"Больше не спрашивать"_s) != rtl::mrYes)
         return;
     to->Containers()->SetText(from->Containers()->GetText());
     to->ContNumbers()->SetText(from->ContNumbers()->GetText());
@@ -94,8 +95,9 @@ void TfrmDkdView::offerContainers(TDkdAdditionList* previous, TDkdAdditionList* 
 void TfrmDkdView::DeleteGoods(int number) {
     if (!dkd_ || FAutoSaving || number < 1 || number > dkd_->ItemCount())
         return;
-    if (AskOnce(u"DeleteGoodNumber"_s, u"Удалить из ДКД товар № "_s + QString::number(number), mdtConfirmation,
-                rtl::mbOK | rtl::mbCancel, {}, {}, false, u"Больше не спрашивать"_s) != rtl::mrOk ||
+    if (AskOnce(u"DeleteGoodNumber"_s, u"Удалить из ДКД товар № "_s + QString::number(number),
+                mdtConfirmation, rtl::mbOK | rtl::mbCancel, {}, {}, false,
+                u"Больше не спрашивать"_s) != rtl::mrOk ||
         FAutoSaving)
         return;
     TGoodsCommandHold busy(*this, false);
@@ -112,7 +114,8 @@ bool TfrmDkdView::InsertGoodsItem(int position, bool) {
     if (!dkd_ || FAutoSaving)
         return false;
     if (AskOnceEx(u"InsertGoodNumber"_s, u"Вы действительно желаете вставить товар"_s, mdtConfirmation,
-                  rtl::mbOK | rtl::mbCancel, {}, {}, false, u"Больше не спрашивать"_s, {rtl::mrCancel}) != rtl::mrOk ||
+                  rtl::mbOK | rtl::mbCancel, {}, {}, false, u"Больше не спрашивать"_s,
+                  {rtl::mrCancel}) != rtl::mrOk ||
         FAutoSaving)
         return false;
     TGoodsCommandHold busy(*this, true);

@@ -11,8 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const TBoxRow kDkdGeneral[] = {
-    {u"Графа 1",
-     u"dbeFV1A*3|dbeFV1B*4|dbeFV1C*4|abtnGR01>abtnGR01Click~Графа 1 - Вид декларации"},
+    {u"Графа 1", u"dbeFV1A*3|dbeFV1B*4|dbeFV1C*4|abtnGR01>abtnGR01Click~Графа 1 - Вид декларации"},
     {u"Графа 3", u"dbeFV3A*3|dbeFV3B*3"},
     {u"Графа 4", u"dbeFV4*4|dbeSPECIF_GDS*10"},
     {u"Графа 5", u"dbeFV5*4"},
@@ -48,8 +47,7 @@ const TBoxRow kDkdGeneral[] = {
      u"dbeFV14A*10|dbeFV14C+|dbeFV14E+|dbeFV14F*20|abtnFV14F>abtnFV14FClick~Графа 14 - Страна|dbeFV14G*15|"
      u"dbeFV14I*15|dbeFV14M*12|dbeFV14N*3|dbeFV14KA*2|dbeFV14KB*11|dbeFV14KPP*9|dbeG14OGRN*15|dbeG14ITN*12|"
      u"dbeG14TYPE*2|abtnGR14>abtnGR14Click~Графа 14 - Перевозчик"},
-    {u"Графа 18",
-     u"dbeFV18*3|dbeFV18A+|dbeFV18B*3|dbeFV18C*20|abtnCountry18>abtnCountry18Click"},
+    {u"Графа 18", u"dbeFV18*3|dbeFV18A+|dbeFV18B*3|dbeFV18C*20|abtnCountry18>abtnCountry18Click"},
     {u"Графа 21",
      u"dbeFV21*3|dbeFV21A+|dbeFV21B*3|dbeFV21C*20|abtnCountry21>abtnCountry21Click|"
      u"abtnTransp25>abtnTransp25Click~Графа 25 - Вид транспорта на границе"},
@@ -82,7 +80,8 @@ const TBoxRow kDkdGoods[] = {
 };
 
 const TBoxRow kDkdBoxes50[] = {
-    {u"Графа 55 - Место проведения операции", u"dbeFV55A+|dbeFV55B*8'Код таможни|dbeFV55C+|abtnGR55>abtnGR55Click"},
+    {u"Графа 55 - Место проведения операции",
+     u"dbeFV55A+|dbeFV55B*8'Код таможни|dbeFV55C+|abtnGR55>abtnGR55Click"},
     {u"Графа 52", u"dbeFV52A*2|abtn52>abtn52Click~Графа 52 - Гарантия|dbeFV52B+|dbeFV52C+"},
     {u"Графа 53", u"dbeFV53A*8|dbeFV53B+|abtnGR53>abtnGR53Click"},
     {u"Графа 54",
@@ -143,21 +142,23 @@ const TBoxMenuRow kDkdMenu[] = {
 }  // namespace
 
 const QStringList TfrmDkdView::kKindLines = {
-    u"ЭК - Вывоз товаров из РФ по ВТТ"_s, u"ИМ - Ввоз товаров в РФ по ВТТ"_s, u"ТР - Транзит товаров по МТТ"_s,
-    u"ПР - Прочие виды доставки по ВТТ"_s};
+    u"ЭК - Вывоз товаров из РФ по ВТТ"_s, u"ИМ - Ввоз товаров в РФ по ВТТ"_s,
+    u"ТР - Транзит товаров по МТТ"_s, u"ПР - Прочие виды доставки по ВТТ"_s};
 
 void TfrmDkdView::buildLayout() {
     buildWindow(kDkdPages, std::size(kDkdPages), kDkdMenu, std::size(kDkdMenu));
     if (auto* back = findChild<QMenu*>(u"mnuBack"_s))
         back->menuAction()->setVisible(false);
-    addHolder(u"StrHolder"_s,
-              {u"У Вас не выбран код ТН ВЭД."_s,
-               u"Все операции по расчету граф, выбору вариантов ставок возможны только после указания Вами кода "
-               u"товара по ТН ВЭД,"_s,
-               u"Вы можете указать код товара, набрав его в графе 33, или воспользоваться классификатором, "
-               u"вызывающимся быстрой клавишей в гр. 33."_s,
-               u"Выбор страны назначения:"_s, u"Выбор страны отправления:"_s,
-               u"Выбранное поле в данном режиме не редактируется."_s, u"Вы действительно хотите его редактировать?"_s,
-               u"Указаный Вами код товара не найден в справочнике."_s, u"Выбрать товар по справочнику?"_s});
+    addHolder(
+        u"StrHolder"_s,
+        {u"У Вас не выбран код ТН ВЭД."_s,
+         u"Все операции по расчету граф, выбору вариантов ставок возможны только после указания Вами кода "
+         u"товара по ТН ВЭД,"_s,
+         u"Вы можете указать код товара, набрав его в графе 33, или воспользоваться классификатором, "
+         u"вызывающимся быстрой клавишей в гр. 33."_s,
+         u"Выбор страны назначения:"_s, u"Выбор страны отправления:"_s,
+         u"Выбранное поле в данном режиме не редактируется."_s,
+         u"Вы действительно хотите его редактировать?"_s,
+         u"Указаный Вами код товара не найден в справочнике."_s, u"Выбрать товар по справочнику?"_s});
     addHolder(u"StrHldType"_s, kKindLines);
 }

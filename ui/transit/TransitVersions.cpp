@@ -38,7 +38,9 @@ bool CaseFieldsLocked(double version) {
 
 QString ReferenceNumberMask() {
     const TSettings* settings = Settings();
-    const double checkProgram =
-        settings && settings->SetGlobal && settings->SetGlobal->VerDizOv ? settings->SetGlobal->VerDizOv->GetAsFloat() : 0;
-    return checkProgram >= double(rtl::encodeDate(2010, 6, 23)) ? u"999/999999/999999"_s : u"99999999/999999/9999999"_s;
+    const double checkProgram = settings && settings->SetGlobal && settings->SetGlobal->VerDizOv
+                                    ? settings->SetGlobal->VerDizOv->GetAsFloat()
+                                    : 0;
+    return checkProgram >= double(rtl::encodeDate(2010, 6, 23)) ? u"999/999999/999999"_s
+                                                                : u"99999999/999999/9999999"_s;
 }

@@ -2,9 +2,9 @@
 // reaches them in the running program: the menu item of a new document, its kind or direction chosen, the
 // kind's own window open on it.
 #include "core/base/ArchList.h"
+#include "model/tree/Value.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
-#include "model/tree/Value.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/transit/DkdView.h"
@@ -27,12 +27,19 @@ void describeKind(const testsupport::ProgramFolders& folders, int kind, const QS
     }
     const QString path = folders.program(QStringLiteral("DBF/") + table);
     testsupport::makeDbfTable(path.toStdString(),
-                              {{"FIELD", 'C', 10}, {"VISNUM", 'C', 6}, {"VISNAME", 'C', 60}, {"TYPE", 'C', 1},
-                               {"WIDTH", 'N', 3}, {"DEC", 'N', 2}, {"LOG_1", 'N', 2}, {"MOD_1", 'N', 4}},
+                              {{"FIELD", 'C', 10},
+                               {"VISNUM", 'C', 6},
+                               {"VISNAME", 'C', 60},
+                               {"TYPE", 'C', 1},
+                               {"WIDTH", 'N', 3},
+                               {"DEC", 'N', 2},
+                               {"LOG_1", 'N', 2},
+                               {"MOD_1", 'N', 4}},
                               {{"FV4", "4", "Отгрузочные спецификации", "C", "10", "0", "2", "3"}});
     // The goods items look their units of measure up.
     const QString units = folders.program(QStringLiteral("DBF/ED_IZM2.DBF"));
-    testsupport::makeDbfTable(units.toStdString(), {{"KOD", 'C', 3}, {"SOKR_NAME", 'C', 20}, {"NAME", 'C', 60}},
+    testsupport::makeDbfTable(units.toStdString(),
+                              {{"KOD", 'C', 3}, {"SOKR_NAME", 'C', 20}, {"NAME", 'C', 60}},
                               {{"166", "КГ", "КИЛОГРАММ"}});
     const int area = sx_WorkArea({});
     for (const auto& [file, tag] : {std::pair{path, "FIELD"}, std::pair{units, "KOD"}}) {

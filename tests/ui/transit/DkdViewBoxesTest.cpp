@@ -4,7 +4,7 @@
 // box 47 command, and the codes, weights and values carried over as they are typed.
 #include "ui/transit/DkdView.h"
 
-#include "TransitWindowFixture.h"
+#include "DkdFixture.h"
 #include "model/boxes/BackTransport.h"
 #include "model/boxes/Country.h"
 #include "model/boxes/GoodData.h"
@@ -23,24 +23,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class DkdBoxesTest : public transittest::WindowFixture<TfrmDkdView, TDkdMainInternal> {
+class DkdBoxesTest : public transittest::DkdFixture {
   protected:
-    void openAs(const QString& direction, const std::function<void(TDkdMainInternal&)>& more = {}) {
-        open(7, [&](TDkdMainInternal& d) {
-            d.tzGR01->RType()->SetText(direction);
-            d.DKDCommon->DocBook->DocType->SetText(direction);
-            d.TypeValue()->SetText(QString::number(d.TypeCodeOf(0)));
-            if (more)
-                more(d);
-        });
-    }
     // The books of the whole blocks answer "domestic BOX" or "foreign BOX INN" and choose nothing.
     QStringList recordBooks() {
         QStringList* log = &books;
         DclPartyBooks().DomesticFirm = [log](TDocShowForm&, TFirmLabel* block) {
-            log->append(u"domestic "_s + static_cast<TGraphParent*>(block)->Name()); return false; };
+            log->append(u"domestic "_s + static_cast<TGraphParent*>(block)->Name());
+            return false;
+        };
         DclPartyBooks().ForeignFirm = [log](TDocShowForm&, TFirmLabel* block, const QString& inn) {
-            log->append(u"foreign "_s + static_cast<TGraphParent*>(block)->Name() + u' ' + inn); return false; };
+            log->append(u"foreign "_s + static_cast<TGraphParent*>(block)->Name() + u' ' + inn);
+            return false;
+        };
         return books;
     }
     // The text of the box as the box's typed-text event gives it: whether it was taken, and the text.
@@ -72,12 +67,14 @@ TEST_F(DkdBoxesTest, TheDomesticPartysBoxShowsItsCodesAndTakesItsCategory) {
             ASSERT_NE(v, nullptr);
             EXPECT_EQ(v->GetState(), fsReadOnly) << direction.toStdString();
         }
-        for (const char16_t* part : {u"dbeFV%1KA", u"dbeFV%1KB", u"abtnKategor%1", u"abtnSOATO%1", u"dbeFV%1A", u"dbeFV%1L"})
+        for (const char16_t* part :
+             {u"dbeFV%1KA", u"dbeFV%1KB", u"abtnKategor%1", u"abtnSOATO%1", u"dbeFV%1A", u"dbeFV%1L"})
             for (const QChar box : {u'2', u'8'}) {
                 const QString name = QString::fromUtf16(part).arg(box);
                 QWidget* control = child(name);
                 ASSERT_NE(control, nullptr) << name.toStdString();
-                EXPECT_EQ(!control->isHidden(), (box == u'8') == import) << direction.toStdString() << " " << name.toStdString();
+                EXPECT_EQ(!control->isHidden(), (box == u'8') == import)
+                    << direction.toStdString() << " " << name.toStdString();
             }
     }
 }
@@ -121,8 +118,9 @@ TEST_F(DkdBoxesTest, TheBooksOfBoxes2And8FollowTheKindAndTheCountry) {
         else if (c.answer)
             script.act([](QDialog& d) { d.reject(); });
         press(QString::fromUtf16(c.button));
-        const std::string at = QString::fromUtf16(c.kind).toStdString() + " " + QString::fromUtf16(c.regime).toStdString() +
-                               " " + QString::fromUtf16(c.button).toStdString();
+        const std::string at = QString::fromUtf16(c.kind).toStdString() + " " +
+                               QString::fromUtf16(c.regime).toStdString() + " " +
+                               QString::fromUtf16(c.button).toStdString();
         EXPECT_EQ(books, c.book ? QStringList{QString::fromUtf16(c.book)} : QStringList()) << at;
         EXPECT_EQ(script.pending(), 0u) << at;
     }
@@ -145,8 +143,10 @@ TEST_F(DkdBoxesTest, TheForeignPartysInnFollowsTheDomesticOnesAfterAnOkpoChange)
             d.tzGR08->Inn->SetText(u"7702000002"_s);
         });
         typeInto(QString::fromUtf16(c.typed), u"12345678"_s);
-        EXPECT_EQ(doc->tzGR02->Inn->GetText(), QString::fromUtf16(c.inn2)) << QString::fromUtf16(c.typed).toStdString();
-        EXPECT_EQ(doc->tzGR08->Inn->GetText(), QString::fromUtf16(c.inn8)) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(doc->tzGR02->Inn->GetText(), QString::fromUtf16(c.inn2))
+            << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(doc->tzGR08->Inn->GetText(), QString::fromUtf16(c.inn8))
+            << QString::fromUtf16(c.typed).toStdString();
     }
 }
 
@@ -225,7 +225,8 @@ TEST_F(DkdBoxesTest, Boxes15And17AskBeforeADisabledCountryAndMayClearIt) {
         EXPECT_EQ(script.pending(), 0u) << at;
         if (c.answer) {
             const vcl::DialogRecord& asked = script.asked().at(before);
-            EXPECT_TRUE(asked.text.startsWith(box15 ? u"Выбор страны отправления:"_s : u"Выбор страны назначения:"_s))
+            EXPECT_TRUE(
+                asked.text.startsWith(box15 ? u"Выбор страны отправления:"_s : u"Выбор страны назначения:"_s))
                 << at << " " << asked.text.toStdString();
             EXPECT_TRUE(asked.text.contains(u"Выбранное поле в данном режиме не редактируется."_s)) << at;
             EXPECT_EQ(buttons.contains(u"Очистить"_s), *c.code != 0) << at;
@@ -282,11 +283,16 @@ TEST_F(DkdBoxesTest, Box19SaysWhetherTheGoodsGoInContainers) {
 
 TEST_F(DkdBoxesTest, BoxATakesTheWarehouseOfAnImportAndTheOfficeOfDestination) {
     testsupport::indexedTable(dir, "SKL_LCN.DBF",
-                              {{"SK_NAME", 'C', 30, 0}, {"SK_ADR", 'C', 40, 0}, {"SK_DOCNO", 'C', 15, 0},
-                               {"SK_LCN", 'C', 15, 0}, {"SK_TYPE", 'C', 3, 0}, {"SK_CUST", 'C', 8, 0},
-                               {"SK_TYPENUM", 'C', 1, 0}, {"INN_SUBJ", 'C', 12, 0}},
-                              {{u"СВХ ЛЕСНОЙ"_s, u"МОСКВА, ЛЕСНАЯ 1"_s, u"1"_s, u"10001/123"_s, u"1"_s, u"10001000"_s,
-                                u"1"_s, QString()}},
+                              {{"SK_NAME", 'C', 30, 0},
+                               {"SK_ADR", 'C', 40, 0},
+                               {"SK_DOCNO", 'C', 15, 0},
+                               {"SK_LCN", 'C', 15, 0},
+                               {"SK_TYPE", 'C', 3, 0},
+                               {"SK_CUST", 'C', 8, 0},
+                               {"SK_TYPENUM", 'C', 1, 0},
+                               {"INN_SUBJ", 'C', 12, 0}},
+                              {{u"СВХ ЛЕСНОЙ"_s, u"МОСКВА, ЛЕСНАЯ 1"_s, u"1"_s, u"10001/123"_s, u"1"_s,
+                                u"10001000"_s, u"1"_s, QString()}},
                               {"SK_LCN"});
     // The table catalogue that an editable book reads.
     treetest::makeTable(dir.file("DBNAMES.DBF"), {{"DBNAME", 'C', 10, 0}, {"DEFAULT", 'C', 12, 0}}, {});
@@ -406,7 +412,8 @@ TEST_F(DkdBoxesTest, TheGrossWeightGoesIntoTheNetWeight) {
             script.press(QString::fromUtf16(c.answer));
         const size_t before = script.asked().size();
         typeInto(u"dbeFV35"_s, QString::fromUtf16(c.gross));
-        EXPECT_EQ(goods()->Net()->GetText().trimmed(), QString::fromUtf16(c.netAfter)) << QString::fromUtf16(c.net).toStdString();
+        EXPECT_EQ(goods()->Net()->GetText().trimmed(), QString::fromUtf16(c.netAfter))
+            << QString::fromUtf16(c.net).toStdString();
         EXPECT_EQ(script.asked().size(), before + (c.answer ? 1 : 0));
         if (c.answer)
             EXPECT_EQ(script.asked().back().title, u"Графа 38 не пуста"_s);

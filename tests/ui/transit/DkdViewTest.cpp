@@ -3,7 +3,7 @@
 // programs, the parties and their books, and the box commands, each worked by the scripted user.
 #include "ui/transit/DkdView.h"
 
-#include "TransitWindowFixture.h"
+#include "DkdFixture.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/boxes/BackTransport.h"
 #include "model/boxes/Country.h"
@@ -25,18 +25,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class DkdViewTest : public transittest::WindowFixture<TfrmDkdView, TDkdMainInternal> {
+class DkdViewTest : public transittest::DkdFixture {
   protected:
-    // A declaration of the kind's direction ("ЭК", "ИМ", "ТР" or "ПР"), its sheet set by it.
-    void openAs(const QString& direction, const std::function<void(TDkdMainInternal&)>& more = {}) {
-        open(7, [&](TDkdMainInternal& d) {
-            d.tzGR01->RType()->SetText(direction);
-            d.DKDCommon->DocBook->DocType->SetText(direction);
-            d.TypeValue()->SetText(QString::number(d.TypeCodeOf(0)));
-            if (more)
-                more(d);
-        });
-    }
     // The box 1 button, the kind line chosen ("" cancels).
     void chooseKind(const QString& line) {
         if (line.isEmpty())
@@ -63,30 +53,47 @@ TEST_F(DkdViewTest, EveryBoxControlStandsOnItsPage) {
         int page;
         const char16_t* names;
     } pages[] = {
-        {0, u"dbeFV1A dbeFV1B dbeFV1C dbeFV3A dbeFV3B dbeFV4 dbeSPECIF_GDS dbeFV5 dbeFV6 dbeDTC_VOLUME dbeFV7 dbeFV12 "
-            u"dbeFV15 dbeFV15A dbeFV17A dbeFV17 dbeFV22A dbeFV22B dbeFV23 dbeFV25 dbeFVNBLANK dbeFVA1A dbeFVA1B "
-            u"dbeFVA1C dbeFVA1D dbeFVA1E dbeFVA1F dbeFV2A dbeFV2C dbeFV2E dbeFV2F dbeFV2G dbeFV2I dbeFV2L dbeFV2KA "
-            u"dbeFV2KB dbeFV2KPP dbeG02OGRN dbeG02ITN dbeFV8A dbeFV8C dbeFV8E dbeFV8F dbeFV8G dbeFV8I dbeFV8L "
-            u"dbeFV8KA dbeFV8KB dbeFV8KPP dbeFV8UK_N dbeFV8UK_D dbeFV8_KST dbeFV8_NST dbeG08OGRN dbeG08ITN dbeFV14A "
-            u"dbeFV14C dbeFV14E dbeFV14F dbeFV14G dbeFV14I dbeFV14M dbeFV14N dbeFV14KA dbeFV14KB dbeFV14KPP "
-            u"dbeG14OGRN dbeG14ITN dbeG14TYPE dbeFV18 dbeFV18A dbeFV18B dbeFV18C dbeFV21 dbeFV21A dbeFV21B dbeFV21C "
-            u"dbeFV19 abtnGR01 abtnCountry2 abtnCountry8 abtnCountry15 abtnCountry15a abtnCountry17 abtnCountry17a "
-            u"abtnCountry18 abtnCountry21 abtnFV14F abtnFV19 abtnCountry22 abtnTransp25 abtnGR02 abtnGR08 abtnGR14 "
-            u"abtnKategor2 abtnKategor8 abtnSOATO2 abtnSOATO8 abtnFV8_KST abtnFV8UK_D abtnGRA abtnFVA1F"},
-        {1, u"dbeFV32 dbeFV31A dbeFV31B dbeFV31F dbeFV31G dbeFV31O dbeFV31K dbeFV31L dbeFV31DESC dbeFV33 dbeFV33A "
-            u"dbeFV34 dbeFV35 dbeFV35A dbeFV38 dbeFV40 dbeFV40A dbeFV405 dbeFV41A dbeFV42 dbeFV42A dbeFV45 dbeFV46 "
-            u"dbeVALTOV dbeFV441A dbeFV441B dbeFV442A dbeFV442REGNU dbeFV443A dbeFV443B dbeFV444A dbeFV444B "
-            u"dbeFV445A dbeFV446A dbeFV447A dbeD_TOVAR dbeDELIV_PPP dbeDRIVS44 dbeFV47 abtnFV34 abtnD_TOVAR "
-            u"abtnFV33 abtnFV33A abtnGR41 abtnFV40A abtnVALTOV"},
-        {2, u"dbeFV55A dbeFV55B dbeFV55C dbeFV52A dbeFV52B dbeFV52C dbeFV53A dbeFV53B dbeFV54A dbeFV54B dbeFV54C "
-            u"dbeFV54D dbeFV54E dbeFV54F dbeFV543 dbeFV54PHONE dbeDESIGN_PPP dbeDRV_VIN dbeFVDA dbeFVDB dbeFVDC "
-            u"dbeFVDD dbeFV50A dbeFV50B dbeFV50C dbeFV50D dbeFV50E dbeFV50_INN dbeG50ITN dbeG50OGRN dbeFVCA abtn52 "
-            u"abtnGR53 abtnGR55 abtnGR54Dat abtnFV50A"},
-        {3, u"dbeNUM_LNP_O dbeCODELNP_O dbeDATA_IN dbeDATA_OUT dbeNBDELIVERY dbeNCDELIVERY dbeDCDELIVERY dbeDAT_PD "
-            u"dbeCASENUMBER dbeCASEDATE dbePAY_DATE dbeN_DOK_OUT dbeN_DOK_IN dbeD_IN_OKDT dbeGTK_FNAME dbePIGEONFILE "
-            u"dbeD_STAT dbeGOFILENAME dbePRIM dbeMODIFIED_D dbeDAT_PODTV dbeN_GTD dbeSTRANSSIB dbeMPS_DATE dbeMPS_FILE "
-            u"dbeSMELLED dbeSMELLEDATE dbeSTATIONOFF dbeN_STATIONO dbeRAILWAYST dbeN_RAILWAYS dbeFOREIGN_PL "
-            u"abtnSMELLEDATE abtnSTATIONOFF abtnRAILWAYST"},
+        {0,
+         u"dbeFV1A dbeFV1B dbeFV1C dbeFV3A dbeFV3B dbeFV4 dbeSPECIF_GDS dbeFV5 dbeFV6 dbeDTC_VOLUME dbeFV7 "
+         u"dbeFV12 "
+         u"dbeFV15 dbeFV15A dbeFV17A dbeFV17 dbeFV22A dbeFV22B dbeFV23 dbeFV25 dbeFVNBLANK dbeFVA1A dbeFVA1B "
+         u"dbeFVA1C dbeFVA1D dbeFVA1E dbeFVA1F dbeFV2A dbeFV2C dbeFV2E dbeFV2F dbeFV2G dbeFV2I dbeFV2L "
+         u"dbeFV2KA "
+         u"dbeFV2KB dbeFV2KPP dbeG02OGRN dbeG02ITN dbeFV8A dbeFV8C dbeFV8E dbeFV8F dbeFV8G dbeFV8I dbeFV8L "
+         u"dbeFV8KA dbeFV8KB dbeFV8KPP dbeFV8UK_N dbeFV8UK_D dbeFV8_KST dbeFV8_NST dbeG08OGRN dbeG08ITN "
+         u"dbeFV14A "
+         u"dbeFV14C dbeFV14E dbeFV14F dbeFV14G dbeFV14I dbeFV14M dbeFV14N dbeFV14KA dbeFV14KB dbeFV14KPP "
+         u"dbeG14OGRN dbeG14ITN dbeG14TYPE dbeFV18 dbeFV18A dbeFV18B dbeFV18C dbeFV21 dbeFV21A dbeFV21B "
+         u"dbeFV21C "
+         u"dbeFV19 abtnGR01 abtnCountry2 abtnCountry8 abtnCountry15 abtnCountry15a abtnCountry17 "
+         u"abtnCountry17a "
+         u"abtnCountry18 abtnCountry21 abtnFV14F abtnFV19 abtnCountry22 abtnTransp25 abtnGR02 abtnGR08 "
+         u"abtnGR14 "
+         u"abtnKategor2 abtnKategor8 abtnSOATO2 abtnSOATO8 abtnFV8_KST abtnFV8UK_D abtnGRA abtnFVA1F"},
+        {1,
+         u"dbeFV32 dbeFV31A dbeFV31B dbeFV31F dbeFV31G dbeFV31O dbeFV31K dbeFV31L dbeFV31DESC dbeFV33 "
+         u"dbeFV33A "
+         u"dbeFV34 dbeFV35 dbeFV35A dbeFV38 dbeFV40 dbeFV40A dbeFV405 dbeFV41A dbeFV42 dbeFV42A dbeFV45 "
+         u"dbeFV46 "
+         u"dbeVALTOV dbeFV441A dbeFV441B dbeFV442A dbeFV442REGNU dbeFV443A dbeFV443B dbeFV444A dbeFV444B "
+         u"dbeFV445A dbeFV446A dbeFV447A dbeD_TOVAR dbeDELIV_PPP dbeDRIVS44 dbeFV47 abtnFV34 abtnD_TOVAR "
+         u"abtnFV33 abtnFV33A abtnGR41 abtnFV40A abtnVALTOV"},
+        {2,
+         u"dbeFV55A dbeFV55B dbeFV55C dbeFV52A dbeFV52B dbeFV52C dbeFV53A dbeFV53B dbeFV54A dbeFV54B "
+         u"dbeFV54C "
+         u"dbeFV54D dbeFV54E dbeFV54F dbeFV543 dbeFV54PHONE dbeDESIGN_PPP dbeDRV_VIN dbeFVDA dbeFVDB dbeFVDC "
+         u"dbeFVDD dbeFV50A dbeFV50B dbeFV50C dbeFV50D dbeFV50E dbeFV50_INN dbeG50ITN dbeG50OGRN dbeFVCA "
+         u"abtn52 "
+         u"abtnGR53 abtnGR55 abtnGR54Dat abtnFV50A"},
+        {3,
+         u"dbeNUM_LNP_O dbeCODELNP_O dbeDATA_IN dbeDATA_OUT dbeNBDELIVERY dbeNCDELIVERY dbeDCDELIVERY "
+         u"dbeDAT_PD "
+         u"dbeCASENUMBER dbeCASEDATE dbePAY_DATE dbeN_DOK_OUT dbeN_DOK_IN dbeD_IN_OKDT dbeGTK_FNAME "
+         u"dbePIGEONFILE "
+         u"dbeD_STAT dbeGOFILENAME dbePRIM dbeMODIFIED_D dbeDAT_PODTV dbeN_GTD dbeSTRANSSIB dbeMPS_DATE "
+         u"dbeMPS_FILE "
+         u"dbeSMELLED dbeSMELLEDATE dbeSTATIONOFF dbeN_STATIONO dbeRAILWAYST dbeN_RAILWAYS dbeFOREIGN_PL "
+         u"abtnSMELLEDATE abtnSTATIONOFF abtnRAILWAYST"},
     };
     EXPECT_EQ(form->windowTitle(), u"Редактирование ДКД"_s);
     for (const auto& page : pages)
@@ -96,9 +103,11 @@ TEST_F(DkdViewTest, EveryBoxControlStandsOnItsPage) {
             EXPECT_EQ(form->PageOfControl(control), page.page) << name.toStdString();
         }
     EXPECT_EQ(form->FGoodsCombo, child<QComboBox>(u"dbeFV32"_s));
-    for (const char16_t* item : {u"mnu47Calc", u"mnuGoodGoto", u"mnuGoodDelCurrent", u"mnuGoodDelNumber",
-                                 u"mnuGoodInsNew", u"mnuGoodInsBefore", u"mnuGoodInsNumber", u"mnuGoodInsOther"})
-        EXPECT_NE(form->findChild<QAction*>(QString::fromUtf16(item)), nullptr) << QString::fromUtf16(item).toStdString();
+    for (const char16_t* item :
+         {u"mnu47Calc", u"mnuGoodGoto", u"mnuGoodDelCurrent", u"mnuGoodDelNumber", u"mnuGoodInsNew",
+          u"mnuGoodInsBefore", u"mnuGoodInsNumber", u"mnuGoodInsOther"})
+        EXPECT_NE(form->findChild<QAction*>(QString::fromUtf16(item)), nullptr)
+            << QString::fromUtf16(item).toStdString();
     auto* back = child<QMenu>(u"mnuBack"_s);
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(back->menuAction()->isVisible());
@@ -133,7 +142,8 @@ TEST_F(DkdViewTest, TurningTheDirectionExchangesBoxes2And8EachKeepingItsInn) {
         const char16_t* from;
         int line;  // of the kind chosen, -1 cancelled
         bool exchanged;
-    } cases[] = {{u"ЭК", 1, true}, {u"ИМ", 0, true}, {u"ЭК", 2, false}, {u"ИМ", 3, false}, {u"ЭК", -1, false}};
+    } cases[] = {
+        {u"ЭК", 1, true}, {u"ИМ", 0, true}, {u"ЭК", 2, false}, {u"ИМ", 3, false}, {u"ЭК", -1, false}};
     for (const auto& c : cases) {
         openAs(QString::fromUtf16(c.from), [](TDkdMainInternal& d) {
             fillParty(d.tzGR02, u"ОТПРАВИТЕЛЬ"_s, u"7701000001"_s);
@@ -212,7 +222,8 @@ TEST_F(DkdViewTest, TheDeliveryProgramsVersionSwitchesTheCertificateDateAndTheCa
         for (const QString& name : {u"CASENUMBER"_s, u"CASEDATE"_s, u"FINED"_s, u"PAY_DATE"_s}) {
             auto* value = dynamic_cast<TValue*>(doc->FindHeaderValue(name, 5));
             ASSERT_NE(value, nullptr) << name.toStdString();
-            EXPECT_EQ(value->GetState(), c.casesEditable ? fsEditable : fsReadOnly) << at << " " << name.toStdString();
+            EXPECT_EQ(value->GetState(), c.casesEditable ? fsEditable : fsReadOnly)
+                << at << " " << name.toStdString();
             for (int n = 1; n <= doc->ItemCount(); ++n)
                 if (auto* inItem = dynamic_cast<TValue*>(doc->Item(n)->FindValue(name, 5)))
                     EXPECT_EQ(inItem->GetState(), value->GetState()) << at << " item " << n;

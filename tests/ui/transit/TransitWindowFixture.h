@@ -10,6 +10,8 @@
 #include "core/ui/ExtLabelVar.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"
+#include "platform/vcl/DialogsHost.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "support/CurrencyBooks.h"
 #include "support/IndexedTable.h"
 #include "support/ProgramWorkFolder.h"
@@ -18,8 +20,6 @@
 #include "ui/declaration/DclParties.h"
 #include "ui/docwindow/DocGoodsItems.h"
 #include "ui/docwindow/DocManager.h"
-#include "platform/vcl/DialogsHost.h"
-#include "platform/vcl/MaskedEdit.h"
 #include "ui/valuedocs/ValueDocView.h"
 
 #include <QAbstractButton>
@@ -52,17 +52,24 @@ class WindowFixture : public ::testing::Test, protected books_test::BookScript {
                                              {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
                                              {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s}});
         // The currency book as the rate book shows it for a choice.
-        testsupport::indexedTable(dir, "USERVAL.DBF",
-                                  {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}, {"IN_LIST", 'L', 1, 0},
-                                   {"KOM_RAT", 'N', 16, 9}, {"KOEF", 'N', 6, 0}, {"PRINT", 'L', 1, 0},
-                                   {"KURS_PREV", 'N', 16, 9}},
-                                  {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s, u"T"_s, u"70"_s, u"1"_s, u"T"_s, u"70"_s},
-                                   {u"978"_s, u"ЕВРО"_s, u"EUR"_s, u"T"_s, u"100"_s, u"1"_s, u"T"_s, u"100"_s},
-                                   {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s, u"T"_s, u"1"_s, u"1"_s, u"T"_s, u"1"_s}},
-                                  {"KOD", "KRNAIM", "BUK"});
+        testsupport::indexedTable(
+            dir, "USERVAL.DBF",
+            {{"KOD", 'C', 3, 0},
+             {"KRNAIM", 'C', 20, 0},
+             {"BUK", 'C', 3, 0},
+             {"IN_LIST", 'L', 1, 0},
+             {"KOM_RAT", 'N', 16, 9},
+             {"KOEF", 'N', 6, 0},
+             {"PRINT", 'L', 1, 0},
+             {"KURS_PREV", 'N', 16, 9}},
+            {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s, u"T"_s, u"70"_s, u"1"_s, u"T"_s, u"70"_s},
+             {u"978"_s, u"ЕВРО"_s, u"EUR"_s, u"T"_s, u"100"_s, u"1"_s, u"T"_s, u"100"_s},
+             {u"000"_s, u"РУБЛЬ"_s, u"RUB"_s, u"T"_s, u"1"_s, u"1"_s, u"T"_s, u"1"_s}},
+            {"KOD", "KRNAIM", "BUK"});
         // Rated today, so that the rate book has no newer rates to offer for keeping.
         const std::string today = QDate::currentDate().toString(u"yyyyMMdd"_s).toStdString();
-        ratestest::makeRatesTable(dir.path() + "/", {{"840", 1, 70.0, today.c_str()}, {"978", 1, 100.0, today.c_str()}});
+        ratestest::makeRatesTable(dir.path() + "/",
+                                  {{"840", 1, 70.0, today.c_str()}, {"978", 1, 100.0, today.c_str()}});
         ValKurs().ClearCache();
         ValKurs().RateDate = rtl::currentDate();
         testsupport::indexedTable(dir, "OKSMT.DBF", {{"KOD", 'C', 3, 0}, {"NAME", 'C', 40, 0}},

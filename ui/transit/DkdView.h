@@ -65,8 +65,6 @@ class TfrmDkdView : public TValueDocView {
 
     void chooseBox2();
     void chooseBox8();
-    bool domesticFirm(TFirmLabel* block);
-    bool foreignFirm(TFirmLabel* block, TFirmLabel* partner);
     void guardedCountry(TCountry* country, int titleLine, const QString& caption);
     void box18Into21();
     void containerFlag();

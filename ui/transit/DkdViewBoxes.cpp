@@ -35,6 +35,8 @@
 #include "ui/books/Pickers.h"
 #include "ui/declaration/DclParties.h"
 #include "ui/docwindow/DocPickers.h"
+#include "ui/transit/ButtonHint.h"
+#include "ui/transit/TransitParties.h"
 
 #include <QAction>
 #include <QWidget>
@@ -42,11 +44,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString hintOf(QObject* sender) {
-    auto* w = qobject_cast<QWidget*>(sender);
-    return w ? w->toolTip() : QString();
-}
 
 bool autoFillOn() {
     const TSettings* settings = Settings();
@@ -73,17 +70,6 @@ void TfrmDkdView::installHandlers() {
 
 // --- Parties -----------------------------------------------------------------------------------------------
 
-bool TfrmDkdView::domesticFirm(TFirmLabel* block) {
-    const auto& hook = DclPartyBooks().DomesticFirm;
-    return hook ? hook(*this, block) : ChooseDomesticFirm(*this, block);
-}
-
-bool TfrmDkdView::foreignFirm(TFirmLabel* block, TFirmLabel* partner) {
-    const QString inn = partner && partner->Inn ? partner->Inn->GetText() : QString();
-    const auto& hook = DclPartyBooks().ForeignFirm;
-    return hook ? hook(*this, block, inn) : ChooseForeignFirm(*this, block, inn);
-}
-
 void TfrmDkdView::chooseBox2() {
     TFirmLabel* box2 = dkd_->tzGR02;
     bool domestic = isExport();
@@ -99,9 +85,9 @@ void TfrmDkdView::chooseBox2() {
         }
     }
     if (domestic)
-        domesticFirm(box2);
+        ChooseDomesticParty(*this, box2);
     else
-        foreignFirm(box2, dkd_->tzGR08);
+        ChooseForeignParty(*this, box2, dkd_->tzGR08);
 }
 
 void TfrmDkdView::chooseBox8() {
@@ -114,9 +100,9 @@ void TfrmDkdView::chooseBox8() {
             domestic = true;
     }
     if (domestic)
-        domesticFirm(dkd_->tzGR08);
+        ChooseDomesticParty(*this, dkd_->tzGR08);
     else
-        foreignFirm(dkd_->tzGR08, dkd_->tzGR02);
+        ChooseForeignParty(*this, dkd_->tzGR08, dkd_->tzGR02);
 }
 
 void TfrmDkdView::installPartyHandlers() {
@@ -144,7 +130,7 @@ void TfrmDkdView::installPartyHandlers() {
     };
     Handlers[u"abtnFV14FClick"_s] = [this](const TDclEvent& e) {
         if (dkd_)
-            ChooseCountry(*this, dkd_->tzGR14->Country, hintOf(e.Sender), QString());
+            ChooseCountry(*this, dkd_->tzGR14->Country, ButtonHint(e.Sender), QString());
     };
     const auto category = [this](TFirmLabel* TDkdMainInternal::*box, bool okato) {
         return [this, box, okato](const TDclEvent&) {
@@ -356,7 +342,7 @@ void TfrmDkdView::installBoxHandlers() {
     Handlers[u"abtnFV34Click"_s] = [this](const TDclEvent& e) {
         if (TValue* value = ControlValue(*this, e.Sender, 5, 5))
             if (auto* country = value->FindOwner<TCountry>())
-                ChooseCountry(*this, country, hintOf(e.Sender), QString());
+                ChooseCountry(*this, country, ButtonHint(e.Sender), QString());
     };
     Handlers[u"abtnFV19Click"_s] = [this](const TDclEvent&) {
         if (dkd_)
@@ -368,10 +354,10 @@ void TfrmDkdView::installBoxHandlers() {
     };
     Handlers[u"abtnTransp25Click"_s] = [this](const TDclEvent& e) {
         if (dkd_)
-            PickTransportKind(*this, hintOf(e.Sender), dkd_->tzGR21->CodeVid->Code());
+            PickTransportKind(*this, ButtonHint(e.Sender), dkd_->tzGR21->CodeVid->Code());
     };
     Handlers[u"abtnFV8_KSTClick"_s] = [this](const TDclEvent& e) {
-        PickRailwayStation(*this, hintOf(e.Sender), field(u"FV8_KST"_s), field(u"FV8_NST"_s));
+        PickRailwayStation(*this, ButtonHint(e.Sender), field(u"FV8_KST"_s), field(u"FV8_NST"_s));
     };
     Handlers[u"abtnDateClick"_s] = [this](const TDclEvent& e) { ::PickDate(*this, e.Sender, true); };
     Handlers[u"abtnGRAClick"_s] = [this](const TDclEvent&) {
@@ -384,7 +370,7 @@ void TfrmDkdView::installBoxHandlers() {
     };
     Handlers[u"abtn52Click"_s] = [this](const TDclEvent& e) {
         if (dkd_)
-            PickGuaranteeKind(*this, hintOf(e.Sender), dkd_->tzGR52->Available);
+            PickGuaranteeKind(*this, ButtonHint(e.Sender), dkd_->tzGR52->Available);
     };
     Handlers[u"abtnGR53Click"_s] = [this](const TDclEvent&) {
         if (dkd_)
@@ -404,7 +390,7 @@ void TfrmDkdView::installBoxHandlers() {
     };
     Handlers[u"abtnGR41Click"_s] = [this](const TDclEvent& e) {
         if (TDkdAdditionList* item = Goods(dkd_ ? dkd_->CurrentItemIndex() : 0))
-            PickUnitOfMeasure(*this, hintOf(e.Sender), item->Description()->AddEdIzm());
+            PickUnitOfMeasure(*this, ButtonHint(e.Sender), item->Description()->AddEdIzm());
     };
     Handlers[u"abtnFV40AClick"_s] = [this](const TDclEvent&) {
         if (TDkdAdditionList* item = Goods(dkd_ ? dkd_->CurrentItemIndex() : 0))

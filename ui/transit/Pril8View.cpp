@@ -22,34 +22,76 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const TBoxRow kPril8General[] = {
-    {u"Декларация",
-     u"dbeG07|dbeN_BLANKGTD|" REG_DATE_BOX(u"G542") u"|dbePRIM+|check:dbeGTD_CUSTOM' Оригинал ГТД в таможне"},
-    {u"ОТПРАВИТЕЛЬ",
-     u"lab:pnlSender#1>abtnGR02Click'ОТПРАВИТЕЛЬ|dbeOTPRAV+|dbeG023+|dbeINN_SENDER|dbeOKPO_SNDR|dbeKPP|dbeSNDR_UK_N|"
-     u"dbeSNDR_UK_D|dbeG024A|abtnG024A>abtnG024AClick|dbeG024B|abtnG024B>abtnG024BClick|dbeSND_OGRN|"
-     u"abtnGR02#1>abtnGR02Click~Отправитель"},
-    {u"ПОЛУЧАТЕЛЬ",
-     u"lab:pnlReceiver#2>abtnGR02Click'ПОЛУЧАТЕЛЬ|dbeG082+|dbeG083+|dbeG17C|dbeG17CN|"
-     u"abtnG17C>abtnG17CClick~Страна получателя|dbeG17A|dbeG17AN|abtnG17A>abtnG17CClick~Страна назначения|"
-     u"abtnGR08#2>abtnGR02Click~Получатель"},
-    {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
-     u"dbeKODT_OTPR!Have=dbeKODT_OTPRHaveChanged|abtnKODT_OTPR>abtnCustomClick|dbeTAM_NAIM+|" REG_DATE_BOX(u"DATA_OUT")
-     u"|dbeN_SHT|dbeNUM_LNP_O|dbeCODELNP_O|abtnCODELNP_O>abtnCustomClick|" REG_DATE_BOX(u"D_UVEDOML")
-     u"|dbeCUSTOMPOST!Have=dbeKODT_OTPRHaveChanged|abtnCUSTOMPOST>abtnCustomClick|dbeFTELEXTOTO|"
-     REG_DATE_BOX(u"DTELEXTOTO") u"|dbeG26|abtnG26#0>abtnG26Click~Вид транспортных средств"},
-    {u"ТОВАРЫ:", u"dbeG05|dbeG05_FULL|dbeG05_OUT|dbeG06|dbeG222|dbeG222_OUT"},
+const TBoxRow kPril8General[] =
+    {
+        {u"Декларация", u"dbeG07|dbeN_BLANKGTD|" REG_DATE_BOX(
+                            u"G542") u"|dbePRIM+|check:dbeGTD_CUSTOM' Оригинал ГТД в таможне"},
+        {u"ОТПРАВИТЕЛЬ",
+         u"lab:pnlSender#1>abtnGR02Click'ОТПРАВИТЕЛЬ|dbeOTPRAV+|dbeG023+|dbeINN_SENDER|dbeOKPO_SNDR|dbeKPP|"
+         u"dbeSNDR_UK_N|"
+         u"dbeSNDR_UK_D|dbeG024A|abtnG024A>abtnG024AClick|dbeG024B|abtnG024B>abtnG024BClick|dbeSND_OGRN|"
+         u"abtnGR02#1>abtnGR02Click~Отправитель"},
+        {u"ПОЛУЧАТЕЛЬ",
+         u"lab:pnlReceiver#2>abtnGR02Click'ПОЛУЧАТЕЛЬ|dbeG082+|dbeG083+|dbeG17C|dbeG17CN|"
+         u"abtnG17C>abtnG17CClick~Страна получателя|dbeG17A|dbeG17AN|abtnG17A>abtnG17CClick~Страна "
+         u"назначения|"
+         u"abtnGR08#2>abtnGR02Click~Получатель"},
+        {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
+         u"dbeKODT_OTPR!Have=dbeKODT_OTPRHaveChanged|abtnKODT_OTPR>abtnCustomClick|dbeTAM_NAIM+"
+         u"|" REG_DATE_BOX(u"DATA_"
+                           u"OU"
+                           u"T") u"|dbeN_SHT|dbeNUM_LNP_O|dbeCODELNP_O|abtnCODELNP_O>"
+                                 u"abtnCustomClick|" REG_DATE_BOX(u"D_"
+                                                                  u"UVEDOM"
+                                                                  u"L") u"|dbeCUSTOMPOST!Have=dbeKODT_"
+                                                                        u"OTPRHaveChanged|abtnCUSTOMPOST>"
+                                                                        u"abtnCustomClick|"
+                                                                        u"dbeFTELEXTOTO|" REG_DATE_BOX(
+                                                                            u"DTELEXTOT"
+                                                                            u"O") u"|dbeG26|abtnG26#0>"
+                                                                                  u"abtnG26Click~Вид "
+                                                                                  u"транспортных средств"},
+        {u"ТОВАРЫ:", u"dbeG05|dbeG05_FULL|dbeG05_OUT|dbeG06|dbeG222|dbeG222_OUT"},
 };
 
 const TBoxRow kPril8Cargo[] = {
     {u"ТОВАР",
-     u"combo:dbeG32!Change=dbeG32Change~Номер товара|dbeKOD_TOV|abtnTnvedCode>abtnTnvedCodeClick|dbeTOVAR+|dbeG37|"
-     u"dbeBRUTTO|dbeNETTO|dbeG32_DKDMDP|dbeMDP_LIST_N|dbePRIM_T+|" REG_DATE_BOX(u"DTELEXTOTT") u"|dbeFTELEXTOTT|"
-     u"dbeG53T|abtnTypeDoc>abtnTypeDocClick|dbeG07_NMDP|dbeCUSTOM_OUT!Have=dbeKODT_OTPRHaveChanged|"
-     u"abtnCUSTOM_OUT>abtnCustomClick|" REG_DATE_BOX(u"DATA_OUTT") u"|dbeN_LNP_OUT|dbeN_TR|dbeSHIPNAME+|dbeG35_GTD|"
-     REG_DATE_BOX(u"D_LOADREQ") u"|dbeN_LOADREQ|dbeN_CONT+|dbeG45|dbeVIDTRANS|abtnVIDTRANS#1>abtnG26Click|dbe_VIDTRANS+|"
-     u"dbeG315|dbeG317C|abtnG317C>abtnG317CClick~Ввод кода ДЕИ|dbe_G317C|dbeG442|" REG_DATE_BOX(u"G442D")
-     u"|dbeCUSTOM_LNP|abtnCUSTOM_LNP>abtnCustomClick|dbeN_RETURN|" REG_DATE_BOX(u"D_RETURN")},
+     u"combo:dbeG32!Change=dbeG32Change~Номер "
+     u"товара|dbeKOD_TOV|abtnTnvedCode>abtnTnvedCodeClick|dbeTOVAR+|dbeG37|"
+     u"dbeBRUTTO|dbeNETTO|dbeG32_DKDMDP|dbeMDP_LIST_N|dbePRIM_T+|" REG_DATE_BOX(
+         u"DTELEXTOTT") u"|dbeFTELEXTOTT|"
+                        u"dbeG53T|abtnTypeDoc>abtnTypeDocClick|dbeG07_NMDP|dbeCUSTOM_OUT!Have=dbeKODT_"
+                        u"OTPRHaveChanged|"
+                        u"abtnCUSTOM_OUT>abtnCustomClick|" REG_DATE_BOX(u"DATA_"
+                                                                        u"OUT"
+                                                                        u"T") u"|dbeN_LNP_OUT|dbeN_TR|"
+                                                                              u"dbeSHIPNAME+|dbeG35_"
+                                                                              u"GTD|" REG_DATE_BOX(
+                                                                                  u"D_"
+                                                                                  u"LOADRE"
+                                                                                  u"Q") u"|dbeN_LOADREQ|dbeN_"
+                                                                                        u"CONT+|dbeG45|"
+                                                                                        u"dbeVIDTRANS|"
+                                                                                        u"abtnVIDTRANS#1>"
+                                                                                        u"abtnG26Click|dbe_"
+                                                                                        u"VIDTRANS+|"
+                                                                                        u"dbeG315|dbeG317C|"
+                                                                                        u"abtnG317C>"
+                                                                                        u"abtnG317CClick~"
+                                                                                        u"Ввод кода "
+                                                                                        u"ДЕИ|dbe_G317C|"
+                                                                                        u"dbeG442"
+                                                                                        u"|" REG_DATE_BOX(
+                                                                                            u"G442"
+                                                                                            u"D") u"|dbeCUSTO"
+                                                                                                  u"M_LNP|"
+                                                                                                  u"abtnCUSTO"
+                                                                                                  u"M_LNP>"
+                                                                                                  u"abtnCusto"
+                                                                                                  u"mClick|"
+                                                                                                  u"dbeN_"
+                                                                                                  u"RETURN"
+                                                                                                  u"|" REG_DATE_BOX(u"D_RETURN")},
 };
 
 const TBoxRow kPril8Documents[] = {
@@ -102,7 +144,8 @@ void TfrmPril8::GoodsAppended(TPrilAddition* item) {
     if (!exported)
         return;
     const double version = DeliveryProgramVersion();
-    exported->ContNumbers->SetState(version > 0 && VersionHundredfold(version) < 381 ? fsReadOnly : fsEditable);
+    exported->ContNumbers->SetState(version > 0 && VersionHundredfold(version) < 381 ? fsReadOnly
+                                                                                     : fsEditable);
 }
 
 void TfrmPril8::customsButton(QObject* sender) {
@@ -149,7 +192,9 @@ void TfrmPril8::installHandlers() {
         else if (vcl::tag(e.Sender) == 2)
             ChooseForeignParty(*this, reg_->Receiver, reg_->GetSender());
     };
-    Handlers[u"abtnG024AClick"_s] = [this](const TDclEvent&) { PickEnterpriseCategory(*this, field(u"G024A"_s)); };
+    Handlers[u"abtnG024AClick"_s] = [this](const TDclEvent&) {
+        PickEnterpriseCategory(*this, field(u"G024A"_s));
+    };
     Handlers[u"abtnG024BClick"_s] = [this](const TDclEvent&) { PickOkatoCode(*this, field(u"G024B"_s)); };
     Handlers[u"abtnG26Click"_s] = [this](const TDclEvent& e) {
         if (!reg_)

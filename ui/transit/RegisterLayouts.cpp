@@ -8,59 +8,108 @@ namespace {
 
 const TBoxRow kPril6General[] = {
     {u"ДКД",
-     u"dbeG011|abtnType>abtnTypeClick~Направление перемещения|dbeG07|dbeFVNBLANK|dbeFV3B|" REG_DATE_BOX(u"MODIFIED_D") u"|"
-     u"dbeSTATIONOFF|abtnSTATIONOFF>abtnSTATIONOFFClick~Станция отправления|dbeRAILWAYST|"
-     u"abtnRAILWAYST>abtnSTATIONOFFClick~Станция назначения"},
+     u"dbeG011|abtnType>abtnTypeClick~Направление перемещения|dbeG07|dbeFVNBLANK|dbeFV3B|" REG_DATE_BOX(
+         u"MODIFIED_D") u"|"
+                        u"dbeSTATIONOFF|abtnSTATIONOFF>abtnSTATIONOFFClick~Станция отправления|dbeRAILWAYST|"
+                        u"abtnRAILWAYST>abtnSTATIONOFFClick~Станция назначения"},
     {u"ОТПРАВИТЕЛЬ",
-     u"dbeG022+|dbeG023+|dbeG15C|abtnSendCountry>abtnSendCountryClick|dbeOKPO_SNDR|dbeINN_SENDER|dbeSND_OGRN|dbeSND_ITN|"
+     u"dbeG022+|dbeG023+|dbeG15C|abtnSendCountry>abtnSendCountryClick|dbeOKPO_SNDR|dbeINN_SENDER|dbeSND_OGRN|"
+     u"dbeSND_ITN|"
      u"abtnGR02#1>abtnGR0208Click~Отправитель"},
     {u"ПЕРЕВОЗЧИК",
-     u"dbeG501+|dbeG502+|dbeCNTRYDRIVE|abtnCountryDrive>abtnCountryDriveClick|dbeCNTDRIVERN|dbeINN_DRIVER|dbeDRV_OGRN|"
+     u"dbeG501+|dbeG502+|dbeCNTRYDRIVE|abtnCountryDrive>abtnCountryDriveClick|dbeCNTDRIVERN|dbeINN_DRIVER|"
+     u"dbeDRV_OGRN|"
      u"dbeDRV_ITN|dbeDRV_TYPE|abtnMover>abtnMoverClick~База перевозчиков|dbeDRV_FIO+|dbeDRV_PASS|"
-     u"abtnDRV_PASS>abtnDRV_PASSClick|dbeDRV_PASSS|dbeDRV_PASSN|" REG_DATE_BOX(u"DRV_PASSF") u"|dbeA_NLIC0|"
-     REG_DATE_BOX(u"A_DLIC0")},
+     u"abtnDRV_PASS>abtnDRV_PASSClick|dbeDRV_PASSS|dbeDRV_PASSN|" REG_DATE_BOX(
+         u"DRV_PASSF") u"|dbeA_NLIC0|" REG_DATE_BOX(u"A_DLIC0")},
     {u"ПОЛУЧАТЕЛЬ",
-     u"dbeG082+|dbeG083+|dbeG17C|abtnRecCountry>abtnRecCountryClick|dbeOKPO_RCVR|dbeINN_RECVER|dbeKPP_RECVER|dbeKTG_RCVR|"
+     u"dbeG082+|dbeG083+|dbeG17C|abtnRecCountry>abtnRecCountryClick|dbeOKPO_RCVR|dbeINN_RECVER|dbeKPP_RECVER|"
+     u"dbeKTG_RCVR|"
      u"abtnKTG_RCVR>abtnKTG_RCVRClick|dbeSOAT_RCVR|abtnSOAT_RCVR>abtnSOAT_RCVRClick|dbeRCV_OGRN|dbeRCV_ITN|"
      u"check:dbeHDR_RCVR_0'Филиал|abtnGR08#2>abtnGR0208Click~Получатель"},
 };
 
-const TBoxRow kPril6Customs[] = {
-    {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
-     u"dbeKODT_OTPR!Have=dbeKODT_OTPRHaveChanged|abtnCustSend#1>abtnCustSendClick|dbeTAM_OTPR+|dbeNUM_PLOM|"
-     u"lab:LDreamG531'Код там.предписания|dbeDREAM_G531!Have=dbeKODT_OTPRHaveChanged|abtnCustPredp#2>abtnCustSendClick|"
-     REG_DATE_BOX(u"G542") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=dbeKODT_OTPRHaveChanged|dbeCUST_REG_N|dbeTOREG_TIME|"
-     u"check:dbeFOREIGN_PL' Пломбы иностранные"},
-    {u"ОКДТ",
-     u"dbeGA3!Have=dbeKODT_OTPRHaveChanged|abtnPost#3>abtnCustSendClick|dbeGA1+|" REG_DATE_BOX(u"DATA_DOSTP") u"|"
-     u"dbeNUM_LNP_P|" REG_DATE_BOX(u"D_IN_OKDT") u"|dbeNCDELIVERY|dbeNBDELIVERY|dbeDCDELIVERY|" REG_DATE_BOX(u"REG_DATE")
-     u"|dbeSNIFFED|" REG_DATE_BOX(u"SNIFFEDATE") u"|dbeSMELLED|" REG_DATE_BOX(u"SMELLEDATE") u"|"
-     REG_DATE_BOX(u"TO_DAT_PD")},
-    {u"ДОЛЖНОСТНЫЕ ЛИЦА", u"dbeFIO_DL+|dbeFIO_INSP+|dbeNPERMITION|" REG_DATE_BOX(u"DPERMITION")},
-    {u"ТРАНСПОРТ",
-     u"dbeG26|abtnTransport>abtnTransportClick~Вид транспорта|dbeG013|abtnDostVid>abtnDostVidClick|dbeG05|dbeG222|"
-     u"dbeG221|abtnG221>abtnG221Click|dbeG221_DELIV|abtnG221_DELIV>abtnG221Click|dbeG52CODE|"
-     u"abtnG52CODE>abtnG52CODEClick~Вид гарантии|dbeG447C|" REG_DATE_BOX(u"G52DATE") u"|dbeSTRANSSIB|dbeMPS_FILE|"
-     REG_DATE_BOX(u"MPS_DATE") u"|dbeG181_211+|dbeGB181211A+|dbeGB181211B+|dbeDRV_VIN|dbeFV442REGNU|dbeTC_VOLUME|"
-     u"dbeSPECIF_GDS|dbeDESIGN_PPP"},
+const TBoxRow
+    kPril6Customs
+        [] =
+            {
+                {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
+                 u"dbeKODT_OTPR!Have=dbeKODT_OTPRHaveChanged|abtnCustSend#1>abtnCustSendClick|dbeTAM_OTPR+|"
+                 u"dbeNUM_PLOM|"
+                 u"lab:LDreamG531'Код "
+                 u"там.предписания|dbeDREAM_G531!Have=dbeKODT_OTPRHaveChanged|abtnCustPredp#2>"
+                 u"abtnCustSendClick|" REG_DATE_BOX(u"G54"
+                                                    u"2") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=dbeKODT_"
+                                                          u"OTPRHaveChanged|dbeCUST_REG_N|dbeTOREG_TIME|"
+                                                          u"check:dbeFOREIGN_PL' Пломбы иностранные"},
+                {u"ОКДТ",
+                 u"dbeGA3!Have=dbeKODT_OTPRHaveChanged|abtnPost#3>abtnCustSendClick|dbeGA1+|" REG_DATE_BOX(
+                     u"DATA_DOSTP") u"|"
+                                    u"dbeNUM_LNP_P|" REG_DATE_BOX(u"D_IN_"
+                                                                  u"OKD"
+                                                                  u"T") u"|dbeNCDELIVERY|dbeNBDELIVERY|"
+                                                                        u"dbeDCDELIVERY|" REG_DATE_BOX(u"REG_"
+                                                                                                       u"DAT"
+                                                                                                       u"E") u"|dbeSNIFFED|" REG_DATE_BOX(
+                                                                            u"SNIFFEDAT"
+                                                                            u"E") u"|dbeSMELLED"
+                                                                                  u"|" REG_DATE_BOX(u"SMELLED"
+                                                                                                    u"AT"
+                                                                                                    u"E") u"|" REG_DATE_BOX(u"TO_DAT_PD")},
+                {u"ДОЛЖНОСТНЫЕ ЛИЦА", u"dbeFIO_DL+|dbeFIO_INSP+|dbeNPERMITION|" REG_DATE_BOX(u"DPERMITION")},
+                {u"ТРАНСПОРТ",
+                 u"dbeG26|abtnTransport>abtnTransportClick~Вид "
+                 u"транспорта|dbeG013|abtnDostVid>abtnDostVidClick|dbeG05|dbeG222|"
+                 u"dbeG221|abtnG221>abtnG221Click|dbeG221_DELIV|abtnG221_DELIV>abtnG221Click|dbeG52CODE|"
+                 u"abtnG52CODE>abtnG52CODEClick~Вид гарантии|dbeG447C|" REG_DATE_BOX(
+                     u"G52DATE") u"|dbeSTRANSSIB|dbeMPS_FILE|" REG_DATE_BOX(u"MPS_"
+                                                                            u"DAT"
+                                                                            u"E") u"|dbeG181_211+|"
+                                                                                  u"dbeGB181211A+|"
+                                                                                  u"dbeGB181211B+|dbeDRV_VIN|"
+                                                                                  u"dbeFV442REGNU|dbeTC_"
+                                                                                  u"VOLUME|"
+                                                                                  u"dbeSPECIF_GDS|dbeDESIGN_"
+                                                                                  u"PPP"},
 };
 
 const TBoxRow kPril6Cargo[] = {
     {u"ТОВАР",
-     u"combo:dbeG32!Change=dbeG32Change~Номер товара|dbeG33|abtnTnvedCodeWait>abtnTnvedCodeWaitClick|dbeG312+|dbeG315|"
-     u"dbeG317C|abtnEdIzm>abtnEdIzmClick~Дополнительная единица|dbeVES_T|dbeNETTO|dbeG31G|dbeG318|dbeG42|dbeG33_DELIV|"
-     u"abtnTnvedCodeDelive>abtnTnvedCodeDeliveClick|dbeG312_DELIV+|dbeVES_TP|dbeG42_DELIV|dbeN_TD|dbeN_TR|dbeN_GTD|"
-     u"dbeN_KU|" REG_DATE_BOX(u"DATA_DOST") u"|" REG_DATE_BOX(u"D_TOVAR") u"|dbeTA_DOC|abtnTA_DOC>abtnTA_DOCClick|dbeG34|"
-     u"abtnG34>abtnG34Click~Страна происхождения|dbeA_NLIC|dbeA_DLIC|dbeREG_TIME|dbeG40T_T|abtnG40T_T>abtnG40T_TClick|"
-     u"dbeG40_T|dbeG405_T|dbePIGEONFILE|dbeGTK_FNAME|dbeFTELEXTOTO|" REG_DATE_BOX(u"DTELEXTOTO") u"|"
-     REG_DATE_BOX(u"D_POST") u"|" REG_DATE_BOX(u"D_STAT") u"|dbePRIM_T+|" REG_DATE_BOX(u"DATE_549")
-     u"|dbe1NUM_LNP_P|dbeKODT_PD|dbePRESCRIBEF|dbeDELIV_PPP"},
+     u"combo:dbeG32!Change=dbeG32Change~Номер "
+     u"товара|dbeG33|abtnTnvedCodeWait>abtnTnvedCodeWaitClick|dbeG312+|dbeG315|"
+     u"dbeG317C|abtnEdIzm>abtnEdIzmClick~Дополнительная "
+     u"единица|dbeVES_T|dbeNETTO|dbeG31G|dbeG318|dbeG42|dbeG33_DELIV|"
+     u"abtnTnvedCodeDelive>abtnTnvedCodeDeliveClick|dbeG312_DELIV+|dbeVES_TP|dbeG42_DELIV|dbeN_TD|dbeN_TR|"
+     u"dbeN_GTD|"
+     u"dbeN_KU|" REG_DATE_BOX(u"DATA_DOST") u"|" REG_DATE_BOX(
+         u"D_TOVAR") u"|dbeTA_DOC|abtnTA_DOC>abtnTA_DOCClick|dbeG34|"
+                     u"abtnG34>abtnG34Click~Страна "
+                     u"происхождения|dbeA_NLIC|dbeA_DLIC|dbeREG_TIME|dbeG40T_T|abtnG40T_T>abtnG40T_TClick|"
+                     u"dbeG40_T|dbeG405_T|dbePIGEONFILE|dbeGTK_FNAME|dbeFTELEXTOTO|" REG_DATE_BOX(u"DTELEXTOT"
+                                                                                                  u"O") u"|" REG_DATE_BOX(
+                         u"D_POST") u"|" REG_DATE_BOX(u"D_STAT") u"|dbePRIM_T+|" REG_DATE_BOX(u"DATE_"
+                                                                                              u"54"
+                                                                                              u"9") u"|dbe1NU"
+                                                                                                    u"M_LNP_"
+                                                                                                    u"P|"
+                                                                                                    u"dbeKODT"
+                                                                                                    u"_PD|"
+                                                                                                    u"dbePRES"
+                                                                                                    u"CRIBEF|"
+                                                                                                    u"dbeDELI"
+                                                                                                    u"V_PPP"},
 };
 
 const TBoxRow kPril6ByCustoms[] = {
     {u"Заполняется таможней",
-     u"dbeN_TELEKS|" REG_DATE_BOX(u"D_TELEKS") u"|" REG_DATE_BOX(u"D_4EKZ") u"|dbeN_UVED_P|dbeFINED|dbePRIM+|dbeCASENUMBER|"
-     REG_DATE_BOX(u"CASEDATE") u"|dbeGOFILENAME|" REG_DATE_BOX(u"PAY_DATE")},
+     u"dbeN_TELEKS|" REG_DATE_BOX(u"D_TELEKS") u"|" REG_DATE_BOX(u"D_"
+                                                                 u"4EK"
+                                                                 u"Z") u"|dbeN_UVED_P|dbeFINED|dbePRIM+|"
+                                                                       u"dbeCASENUMBER|" REG_DATE_BOX(
+                                                                           u"CASEDAT"
+                                                                           u"E") u"|dbeGOFILENAME"
+                                                                                 u"|" REG_DATE_BOX(u"PAY_"
+                                                                                                   u"DATE")},
 };
 
 const TBoxPageRows kPril6Pages[] = {
@@ -72,22 +121,33 @@ const TBoxPageRows kPril6Pages[] = {
 
 const TBoxRow kTirGeneral[] = {
     {u"КНИЖКА МДП",
-     u"dbeG011|abtnType>abtnTypeClick~Направление перемещения|dbeN_MDP|dbeMDPLETTERS|dbeW_LIST_NO|dbeHOLDERIDN|dbeFV3B|"
-     REG_DATE_BOX(u"G542") u"|dbeREG_TIME|dbeG05|dbeG222|dbePRIM+|dbeA_NLIC|" REG_DATE_BOX(u"A_DLIC")
-     u"|dbeTC_VOLUME|dbeSPECIF_GDS|dbeDESIGN_PPP"},
+     u"dbeG011|abtnType>abtnTypeClick~Направление "
+     u"перемещения|dbeN_MDP|dbeMDPLETTERS|dbeW_LIST_NO|dbeHOLDERIDN|dbeFV3B|" REG_DATE_BOX(
+         u"G542") u"|dbeREG_TIME|dbeG05|dbeG222|dbePRIM+|dbeA_NLIC|" REG_DATE_BOX(u"A_"
+                                                                                  u"DLI"
+                                                                                  u"C") u"|dbeTC_VOLUME|"
+                                                                                        u"dbeSPECIF_GDS|"
+                                                                                        u"dbeDESIGN_PPP"},
     {u"ОТПРАВИТЕЛЬ",
-     u"dbeG022+|dbeG023+|dbeG15C|abtnSenderCountry>abtnSenderCountryClick|dbeG15CN|dbeINN_SENDER|dbeKPP_SNDR|dbeSND_OGRN|"
+     u"dbeG022+|dbeG023+|dbeG15C|abtnSenderCountry>abtnSenderCountryClick|dbeG15CN|dbeINN_SENDER|dbeKPP_SNDR|"
+     u"dbeSND_OGRN|"
      u"dbeSND_ITN|abtnGR02#1>abtnGR02Click~Отправитель"},
     {u"ПЕРЕВОЗЧИК",
-     u"dbeG501+|dbeG502+|dbeCNTRYDRIVE|abtnCountryDrive>abtnCountryDriveClick|dbeCNTDRIVERN|dbeINN_DRIVER|dbeKPP_DRIVER|"
-     u"dbeTLFDRIVER|dbeDRV_OGRN|dbeDRV_ITN|dbeDRV_TYPE|abtnMover>abtnMoverClick~База перевозчиков|dbeDRV_FIO+|dbeDRV_PASS|"
+     u"dbeG501+|dbeG502+|dbeCNTRYDRIVE|abtnCountryDrive>abtnCountryDriveClick|dbeCNTDRIVERN|dbeINN_DRIVER|"
+     u"dbeKPP_DRIVER|"
+     u"dbeTLFDRIVER|dbeDRV_OGRN|dbeDRV_ITN|dbeDRV_TYPE|abtnMover>abtnMoverClick~База "
+     u"перевозчиков|dbeDRV_FIO+|dbeDRV_PASS|"
      u"abtnDRV_PASS>abtnDRV_PASSClick|dbeDRV_PASSN|" REG_DATE_BOX(u"DRV_PASSF")},
     {u"ПОЛУЧАТЕЛИ",
-     u"dbeG082+|abtnG082#2>abtnGR02Click~Получатель|dbeG083+|dbeG17C|abtnTargetCountry>abtnTargetCountryClick|dbeG17CN|"
-     u"dbeINN_RECVER|dbeKPP_RECVER|dbeUK_RCVER_N|" REG_DATE_BOX(u"UK_RCVER_D") u"|dbeRCV_OGRN|dbeRCV_ITN|"
-     u"abtnGR08#2>abtnGR02Click~Получатель|dbeG082S+|abtnG082S#3>abtnGR02Click~Второй получатель|dbeG083S+|dbeINN_R2|"
-     u"dbeKPP_R2|dbeRC2_OGRN|dbeRC2_ITN|dbeG082T+|abtnG082T#4>abtnGR02Click~Третий получатель|dbeG083T+|dbeINN_R3|"
-     u"dbeKPP_R3|dbeRC3_OGRN|dbeRC3_ITN"},
+     u"dbeG082+|abtnG082#2>abtnGR02Click~Получатель|dbeG083+|dbeG17C|abtnTargetCountry>"
+     u"abtnTargetCountryClick|dbeG17CN|"
+     u"dbeINN_RECVER|dbeKPP_RECVER|dbeUK_RCVER_N|" REG_DATE_BOX(
+         u"UK_RCVER_D") u"|dbeRCV_OGRN|dbeRCV_ITN|"
+                        u"abtnGR08#2>abtnGR02Click~Получатель|dbeG082S+|abtnG082S#3>abtnGR02Click~Второй "
+                        u"получатель|dbeG083S+|dbeINN_R2|"
+                        u"dbeKPP_R2|dbeRC2_OGRN|dbeRC2_ITN|dbeG082T+|abtnG082T#4>abtnGR02Click~Третий "
+                        u"получатель|dbeG083T+|dbeINN_R3|"
+                        u"dbeKPP_R3|dbeRC3_OGRN|dbeRC3_ITN"},
     {u"Места выгрузки товаров (гр.12)",
      u"dbeFV12_|dbeFV12_1|dbeFV12_2|dbeFV12_3|dbeFV12_4|dbeFV12_5|dbeFV12_6"},
 };
@@ -95,37 +155,55 @@ const TBoxRow kTirGeneral[] = {
 const TBoxRow kTirCustoms[] = {
     {u"ТАМОЖНЯ ОФОРМЛЕНИЯ",
      u"dbeKODT_OTPR!Have=dbeG531HaveChanged|abtnKODT_OTPR>abtnCUSTOMClick|dbeTAM_NAIM+|"
-     u"dbeCUSTOMPOST!Have=dbeG531HaveChanged|abtnCUSTOMPOST>abtnCUSTOMClick|" REG_DATE_BOX(u"RELEASED") u"|"
-     REG_DATE_BOX(u"VALID_DATE") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=dbeG531HaveChanged|abtnCODELNP_O>abtnCUSTOMClick|"
-     u"dbeNUM_PLOM|dbeG504|" REG_DATE_BOX(u"DATA_OUT") u"|" REG_DATE_BOX(u"DAT_PD")
-     u"|check:dbeFOREIGN_PL' Пломбы иностранные"},
+     u"dbeCUSTOMPOST!Have=dbeG531HaveChanged|abtnCUSTOMPOST>abtnCUSTOMClick|" REG_DATE_BOX(
+         u"RELEASED") u"|" REG_DATE_BOX(u"VALID_"
+                                        u"DAT"
+                                        u"E") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=dbeG531HaveChanged|"
+                                              u"abtnCODELNP_O>abtnCUSTOMClick|"
+                                              u"dbeNUM_PLOM|dbeG504|" REG_DATE_BOX(u"DATA_"
+                                                                                   u"OUT") u"|" REG_DATE_BOX(
+                                                  u"DAT_PD") u"|check:dbeFOREIGN_PL' Пломбы иностранные"},
     {u"ТАМОЖНИ   НАЗНАЧЕНИЯ",
-     u"dbeG531!Have=dbeG531HaveChanged|abtnG531>abtnCUSTOMClick|dbeG53+|dbeG531_2|abtnG531_2|dbeG53_2+|dbeG531_3|"
+     u"dbeG531!Have=dbeG531HaveChanged|abtnG531>abtnCUSTOMClick|dbeG53+|dbeG531_2|abtnG531_2|dbeG53_2+|"
+     u"dbeG531_3|"
      u"abtnG531_3|dbeG53_3+"},
     {u"ОКДТ",
-     u"dbeGA3!Have=dbeG531HaveChanged|abtnGA3>abtnCUSTOMClick|dbeGA1+|dbeNUM_LNP_P|" REG_DATE_BOX(u"DATA_IN")
-     u"|dbeNBDELIVERY|dbeNCDELIVERY|dbeDCDELIVERY|dbeSMELLED|" REG_DATE_BOX(u"SMELLEDATE")},
+     u"dbeGA3!Have=dbeG531HaveChanged|abtnGA3>abtnCUSTOMClick|dbeGA1+|dbeNUM_LNP_P|" REG_DATE_BOX(
+         u"DATA_IN") u"|dbeNBDELIVERY|dbeNCDELIVERY|dbeDCDELIVERY|dbeSMELLED|" REG_DATE_BOX(u"SMELLEDATE")},
     {u"ТРАНСПОРТНЫЕ СРЕДСТВА И ТРАНСПОРТНЫЕ ДОКУМЕНТЫ",
-     u"dbeG26|abtnTransport>abtnTransportClick~Вид транспорта|dbeN_TR|dbeVIN|dbeN_TRAILER|dbeN_TRAILER2|dbeN_TD|dbeG3161"},
+     u"dbeG26|abtnTransport>abtnTransportClick~Вид "
+     u"транспорта|dbeN_TR|dbeVIN|dbeN_TRAILER|dbeN_TRAILER2|dbeN_TD|dbeG3161"},
     {u"МЕРЫ ОБЕСПЕЧЕНИЯ",
-     u"dbeG52CODE|abtnG52CODE>abtnG52CODEClick~Выбор кода меры обеспечения|dbeG447C|" REG_DATE_BOX(u"G52DATE")},
+     u"dbeG52CODE|abtnG52CODE>abtnG52CODEClick~Выбор кода меры обеспечения|dbeG447C|" REG_DATE_BOX(
+         u"G52DATE")},
 };
 
 const TBoxRow kTirCargo[] = {
     {u"Груз",
-     u"combo:dbeG32!Change=dbeG32Change~Номер товара|dbeG33|abtnTnvedCodeWait>abtnTnvedCodeWaitClick|dbeG312+|dbeVES_T|"
-     u"dbeN_DOK_DSTT|dbeG315|dbeG317C|abtnEdIzm>abtnEdIzmClick~Дополнительная единица|" REG_DATE_BOX(u"DATA_DOST")
-     u"|dbeG33_DELIV|abtnTnvedCodeDeliv>abtnTnvedCodeDelivClick|dbeG42|dbeG42_DELIV|dbeW_LIST_NOT|dbeVES_TP|dbeG221|"
-     u"abtnG221>abtnG221Click|dbeG221_DELIV|abtnG221_DELIV>abtnG221Click|" REG_DATE_BOX(u"D_TOVAR")
-     u"|dbeG442REGNU|dbeG34|abtnG34>abtnG34Click~Страна происхождения|dbeN_SCHET|dbeG31G|dbeN_RECEIVER|dbeN_TTH|"
-     u"dbeG40T_T|abtnG40T_T>abtnG40T_TClick|dbeG40_T|dbeG405_T|dbeG318|dbeDELIV_PPP"},
+     u"combo:dbeG32!Change=dbeG32Change~Номер "
+     u"товара|dbeG33|abtnTnvedCodeWait>abtnTnvedCodeWaitClick|dbeG312+|dbeVES_T|"
+     u"dbeN_DOK_DSTT|dbeG315|dbeG317C|abtnEdIzm>abtnEdIzmClick~Дополнительная единица|" REG_DATE_BOX(
+         u"DATA_DOST") u"|dbeG33_DELIV|abtnTnvedCodeDeliv>abtnTnvedCodeDelivClick|dbeG42|dbeG42_DELIV|dbeW_"
+                       u"LIST_NOT|dbeVES_TP|dbeG221|"
+                       u"abtnG221>abtnG221Click|dbeG221_DELIV|abtnG221_DELIV>abtnG221Click|" REG_DATE_BOX(
+                           u"D_TOVAR") u"|dbeG442REGNU|dbeG34|abtnG34>abtnG34Click~Страна "
+                                       u"происхождения|dbeN_SCHET|dbeG31G|dbeN_RECEIVER|dbeN_TTH|"
+                                       u"dbeG40T_T|abtnG40T_T>abtnG40T_TClick|dbeG40_T|dbeG405_T|dbeG318|"
+                                       u"dbeDELIV_PPP"},
 };
 
 const TBoxRow kTirOther[] = {
     {u"Прочее",
-     REG_DATE_BOX(u"D_STAT") u"|dbeCUST_REG_N|dbeN_DOK_OUT|dbeN_DOK_IN|dbeCASENUMBER|" REG_DATE_BOX(u"CASEDATE") u"|"
-     REG_DATE_BOX(u"PAY_DATE") u"|dbeG40|dbeG40T|" REG_DATE_BOX(u"DATA_DOSTP") u"|" REG_DATE_BOX(u"D_IN_OKDT")
-     u"|dbeGTK_FNAME|dbePIGEONFILE|dbeN_DOK_DOST|" REG_DATE_BOX(u"DAT_PODTV")},
+     REG_DATE_BOX(u"D_STAT") u"|dbeCUST_REG_N|dbeN_DOK_OUT|dbeN_DOK_IN|dbeCASENUMBER|" REG_DATE_BOX(u"CASEDAT"
+                                                                                                    u"E") u"|" REG_DATE_BOX(
+         u"PAY_DATE") u"|dbeG40|dbeG40T|" REG_DATE_BOX(u"DATA_DOSTP") u"|" REG_DATE_BOX(u"D_IN_"
+                                                                                        u"OKD"
+                                                                                        u"T") u"|dbeGTK_"
+                                                                                              u"FNAME|"
+                                                                                              u"dbePIGEONFILE"
+                                                                                              u"|dbeN_DOK_"
+                                                                                              u"DOST"
+                                                                                              u"|" REG_DATE_BOX(u"DAT_PODTV")},
 };
 
 const TBoxPageRows kTirPages[] = {
@@ -137,58 +215,186 @@ const TBoxPageRows kTirPages[] = {
 
 const TBoxRow kTir6General[] = {
     {u"КНИЖКА МДП",
-     u"dbeG011|abtnType>abtnTypeClick~Направление перемещения|dbeN_MDP|dbeMDPLETTERS|dbeG_LIST_NO|dbeHOLDERIDN|dbeFV3B|"
-     REG_DATE_BOX(u"G542") u"|dbeG05|dbeG222|dbePRIM+|dbeTC_VOLUME|dbeSPECIF_GDS"},
+     u"dbeG011|abtnType>abtnTypeClick~Направление "
+     u"перемещения|dbeN_MDP|dbeMDPLETTERS|dbeG_LIST_NO|dbeHOLDERIDN|dbeFV3B|" REG_DATE_BOX(
+         u"G542") u"|dbeG05|dbeG222|dbePRIM+|dbeTC_VOLUME|dbeSPECIF_GDS"},
     {u"ОТПРАВИТЕЛЬ",
      u"dbeG022+|dbeG023+|dbeG15C|abtnSendCountry>abtnSendCountryClick|dbeSND_OGRN|dbeSND_ITN|"
      u"abtnGR02#1>abtnGR02Click~Отправитель"},
     {u"ПОЛУЧАТЕЛЬ",
      u"dbeG082+|dbeG083+|dbeG17C|abtnRecCountry>abtnRecCountryClick|dbeINN_RECVER|dbeKPP_RECVER|dbeKTG_RCVR|"
      u"abtnKTG_RCVR>abtnKTG_RCVRClick|dbeSOAT_RCVR|abtnSOAT_RCVR>abtnSOAT_RCVRClick|dbeRCV_OGRN|dbeRCV_ITN|"
-     u"check:dbeHDR_RCVR_0'Филиал|abtnGR08#2>abtnGR02Click~Получатель|dbeG082S+|dbeG083S+|dbeG082T+|dbeG083T+"},
+     u"check:dbeHDR_RCVR_0'Филиал|abtnGR08#2>abtnGR02Click~Получатель|dbeG082S+|dbeG083S+|dbeG082T+|"
+     u"dbeG083T+"},
     {u"ПЕРЕВОЗЧИК",
-     u"dbeG501+|dbeG502+|dbeCNTRYDRIVE|abtnCountryDrive>abtnCountryDriveClick|dbeINN_DRIVER|dbeDRV_OGRN|dbeDRV_ITN|"
-     u"dbeDRV_TYPE|abtnMover>abtnMoverClick~База перевозчиков|dbeDRV_FIO+|dbeDRV_PASS|abtnDRV_PASS>abtnDRV_PASSClick|"
+     u"dbeG501+|dbeG502+|dbeCNTRYDRIVE|abtnCountryDrive>abtnCountryDriveClick|dbeINN_DRIVER|dbeDRV_OGRN|"
+     u"dbeDRV_ITN|"
+     u"dbeDRV_TYPE|abtnMover>abtnMoverClick~База "
+     u"перевозчиков|dbeDRV_FIO+|dbeDRV_PASS|abtnDRV_PASS>abtnDRV_PASSClick|"
      u"dbeDRV_PASSN|" REG_DATE_BOX(u"DRV_PASSF") u"|dbeDRV_VIN"},
 };
 
-const TBoxRow kTir6Customs[] = {
-    {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
-     u"dbeKODT_OTPR!Have=CustomHaveChanged|abtnKODT_OTPR>abtnCUSTOMSClick|dbeTAM_OTPR+|"
-     u"dbeDREAM_G531!Have=CustomHaveChanged|abtnDREAM_G531>abtnCUSTOMSClick|" REG_DATE_BOX(u"G504") u"|"
-     REG_DATE_BOX(u"RELEASED") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=CustomHaveChanged|abtnCODELNP_O>abtnCUSTOMSClick|"
-     u"dbeNUM_PLOM|dbeFIO_INSP+|dbeOGOVORKA01+|abtnOgovorka1|dbeOGOVORKA02+|abtnOgovorka2|dbeOGOVORKA03+|abtnOgovorka3|"
-     u"dbeN_UVED_P|dbeN_TELEKS|" REG_DATE_BOX(u"D_TELEKS") u"|" REG_DATE_BOX(u"D_KEKZ")
-     u"|dbeCUST_REG_N|dbeTO_CUSTREG|dbeTOREG_TIME|dbeDESIGN_PPP|check:dbeFOREIGN_PL' Пломбы иностранные"},
-    {u"ТАМОЖНЯ НАЗНАЧЕНИЯ",
-     u"dbeGA3!Have=CustomHaveChanged|abtnGA3>abtnCUSTOMSClick|dbeGA1+|dbeN_CUST_BOR|"
-     u"arrow:antnPPNumber>antnPPNumberClick~Номер П/П таможни назначения|dbeNUM_LNP_P|dbeUNLOADSIGN|"
-     u"abtnSign>abtnSignClick~Режим разгрузки|dbeNCDELIVERY|dbeNBDELIVERY|dbeDCDELIVERY|" REG_DATE_BOX(u"D_IN_OKDT") u"|"
-     REG_DATE_BOX(u"REG_DATE") u"|dbeSNIFFED|" REG_DATE_BOX(u"SNIFFEDATE") u"|dbeSMELLED|" REG_DATE_BOX(u"SMELLEDATE")
-     u"|" REG_DATE_BOX(u"TO_DAT_PD") u"|dbeG531_2|abtnG531_2|dbeG53_2+|dbeG531_3|abtnG531_3|dbeG53_3+"},
-    {u"МЕРЫ ОБЕСПЕЧЕНИЯ",
-     u"dbeG52CODE|abtnG52CODE>abtnG52CODEClick~Выбор кода меры обеспечения|dbeG447C|" REG_DATE_BOX(u"G52DATE")},
+const TBoxRow
+    kTir6Customs[] =
+        {
+            {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
+             u"dbeKODT_OTPR!Have=CustomHaveChanged|abtnKODT_OTPR>abtnCUSTOMSClick|dbeTAM_OTPR+|"
+             u"dbeDREAM_G531!Have=CustomHaveChanged|abtnDREAM_G531>abtnCUSTOMSClick|" REG_DATE_BOX(
+                 u"G504") u"|" REG_DATE_BOX(u"RELEASE"
+                                            u"D") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=CustomHaveChanged|"
+                                                  u"abtnCODELNP_O>abtnCUSTOMSClick|"
+                                                  u"dbeNUM_PLOM|dbeFIO_INSP+|dbeOGOVORKA01+|abtnOgovorka1|"
+                                                  u"dbeOGOVORKA02+|abtnOgovorka2|dbeOGOVORKA03+|"
+                                                  u"abtnOgovorka3|"
+                                                  u"dbeN_UVED_P|dbeN_TELEKS|" REG_DATE_BOX(
+                                                      u"D_TELEKS") u"|" REG_DATE_BOX(u"D_"
+                                                                                     u"KEK"
+                                                                                     u"Z") u"|dbeCUST_REG_N|"
+                                                                                           u"dbeTO_CUSTREG|"
+                                                                                           u"dbeTOREG_TIME|"
+                                                                                           u"dbeDESIGN_PPP|"
+                                                                                           u"check:"
+                                                                                           u"dbeFOREIGN_PL' "
+                                                                                           u"Пломбы "
+                                                                                           u"иностранные"},
+            {u"ТАМОЖНЯ НАЗНАЧЕНИЯ",
+             u"dbeGA3!Have=CustomHaveChanged|abtnGA3>abtnCUSTOMSClick|dbeGA1+|dbeN_CUST_BOR|"
+             u"arrow:antnPPNumber>antnPPNumberClick~Номер П/П таможни назначения|dbeNUM_LNP_P|dbeUNLOADSIGN|"
+             u"abtnSign>abtnSignClick~Режим "
+             u"разгрузки|dbeNCDELIVERY|dbeNBDELIVERY|dbeDCDELIVERY|" REG_DATE_BOX(u"D_IN_"
+                                                                                  u"OKDT") u"|" REG_DATE_BOX(u"REG_DATE") u"|dbeSNIFFED|" REG_DATE_BOX(
+                 u"SNIFFEDATE") u"|dbeSMELLED|" REG_DATE_BOX(u"SMELLEDATE") u"|" REG_DATE_BOX(u"TO_DAT_"
+                                                                                              u"P"
+                                                                                              u"D") u"|dbeG53"
+                                                                                                    u"1_2|"
+                                                                                                    u"abtnG53"
+                                                                                                    u"1_2|"
+                                                                                                    u"dbeG53_"
+                                                                                                    u"2+|"
+                                                                                                    u"dbeG531"
+                                                                                                    u"_3|"
+                                                                                                    u"abtnG53"
+                                                                                                    u"1_3|"
+                                                                                                    u"dbeG53_"
+                                                                                                    u"3+"},
+            {u"МЕРЫ ОБЕСПЕЧЕНИЯ",
+             u"dbeG52CODE|abtnG52CODE>abtnG52CODEClick~Выбор кода меры обеспечения|dbeG447C|" REG_DATE_BOX(
+                 u"G52DATE")},
 };
 
 const TBoxRow kTir6Cargo[] = {
     {u"ТОВАР",
-     u"combo:dbeG32!Change=dbeG32Change~Номер товара|dbeG33|abtnTnvedCodeWait>abtnTnvedCodeWaitClick|dbeG312+|dbeG315|"
-     u"dbeG317C|abtnEdIzm>abtnEdIzmClick~Дополнительная единица|dbeVES_T|" REG_DATE_BOX(u"DTELEXTOTO") u"|dbeFTELEXTOTO|"
-     REG_DATE_BOX(u"D_POST") u"|" REG_DATE_BOX(u"D_STAT") u"|" REG_DATE_BOX(u"DATA_DOST") u"|" REG_DATE_BOX(u"D_TOVAR")
-     u"|dbeN_KU|dbeVES_TP|dbeG33_DELIV|abtnTnvedCodeDelive>abtnTnvedCodeDeliveClick|dbeG312_DELIV+|dbeG42|"
-     u"dbeG42_DELIV|dbeN_GTD|dbeGTK_FNAME|dbePRIM_T+|dbeG_LIST_NOT|dbeREG_TIME|dbePIGEONFILE|dbeG221|"
-     u"abtnG221>abtnValutaClick|dbeG221_DELIV|abtnG221_DELIV>abtnValutaClick|" REG_DATE_BOX(u"DATE_549")
-     u"|dbeTA_DOC|abtnTA_DOC>abtnTA_DOCClick|dbe1NUM_LNP_P|dbeKODT_PD|dbeG34|abtnG34>abtnG34Click~Страна происхождения|"
-     u"dbeA_NLIC|" REG_DATE_BOX(u"A_DLIC") u"|dbePRESCRIBEF|dbeN_RECEIVER|dbeN_TTH|dbeG40T_T|abtnG40T_T>abtnG40T_TClick|"
-     u"dbeG40_T|dbeG405_T|dbeG31G|dbeG318|dbeRN_TTH|dbeDELIV_PPP"},
+     u"combo:dbeG32!Change=dbeG32Change~Номер "
+     u"товара|dbeG33|abtnTnvedCodeWait>abtnTnvedCodeWaitClick|dbeG312+|dbeG315|"
+     u"dbeG317C|abtnEdIzm>abtnEdIzmClick~Дополнительная единица|dbeVES_T|" REG_DATE_BOX(u"DTELEXTOT"
+                                                                                        u"O") u"|dbeFTELEXTOT"
+                                                                                              u"O"
+                                                                                              u"|" REG_DATE_BOX(u"D_POST") u"|" REG_DATE_BOX(u"D_STAT") u"|" REG_DATE_BOX(u"DATA_DOST") u"|" REG_DATE_BOX(
+                                                                                                  u"D_"
+                                                                                                  u"TOVA"
+                                                                                                  u"R") u"|db"
+                                                                                                        u"eN_"
+                                                                                                        u"KU|"
+                                                                                                        u"dbe"
+                                                                                                        u"VES"
+                                                                                                        u"_TP"
+                                                                                                        u"|db"
+                                                                                                        u"eG3"
+                                                                                                        u"3_"
+                                                                                                        u"DEL"
+                                                                                                        u"IV|"
+                                                                                                        u"abt"
+                                                                                                        u"nTn"
+                                                                                                        u"ved"
+                                                                                                        u"Cod"
+                                                                                                        u"eDe"
+                                                                                                        u"liv"
+                                                                                                        u"e>"
+                                                                                                        u"abt"
+                                                                                                        u"nTn"
+                                                                                                        u"ved"
+                                                                                                        u"Cod"
+                                                                                                        u"eDe"
+                                                                                                        u"liv"
+                                                                                                        u"eCl"
+                                                                                                        u"ick"
+                                                                                                        u"|db"
+                                                                                                        u"eG3"
+                                                                                                        u"12_"
+                                                                                                        u"DEL"
+                                                                                                        u"IV+"
+                                                                                                        u"|db"
+                                                                                                        u"eG4"
+                                                                                                        u"2|"
+                                                                                                        u"dbe"
+                                                                                                        u"G42"
+                                                                                                        u"_DE"
+                                                                                                        u"LIV"
+                                                                                                        u"|db"
+                                                                                                        u"eN_"
+                                                                                                        u"GTD"
+                                                                                                        u"|db"
+                                                                                                        u"eGT"
+                                                                                                        u"K_"
+                                                                                                        u"FNA"
+                                                                                                        u"ME|"
+                                                                                                        u"dbe"
+                                                                                                        u"PRI"
+                                                                                                        u"M_"
+                                                                                                        u"T+|"
+                                                                                                        u"dbe"
+                                                                                                        u"G_"
+                                                                                                        u"LIS"
+                                                                                                        u"T_"
+                                                                                                        u"NOT"
+                                                                                                        u"|db"
+                                                                                                        u"eRE"
+                                                                                                        u"G_"
+                                                                                                        u"TIM"
+                                                                                                        u"E|"
+                                                                                                        u"dbe"
+                                                                                                        u"PIG"
+                                                                                                        u"EON"
+                                                                                                        u"FIL"
+                                                                                                        u"E|"
+                                                                                                        u"dbe"
+                                                                                                        u"G22"
+                                                                                                        u"1|"
+                                                                                                        u"abt"
+                                                                                                        u"nG2"
+                                                                                                        u"21>"
+                                                                                                        u"abt"
+                                                                                                        u"nVa"
+                                                                                                        u"lut"
+                                                                                                        u"aCl"
+                                                                                                        u"ick"
+                                                                                                        u"|db"
+                                                                                                        u"eG2"
+                                                                                                        u"21_"
+                                                                                                        u"DEL"
+                                                                                                        u"IV|"
+                                                                                                        u"abt"
+                                                                                                        u"nG2"
+                                                                                                        u"21_"
+                                                                                                        u"DEL"
+                                                                                                        u"IV>"
+                                                                                                        u"abt"
+                                                                                                        u"nVa"
+                                                                                                        u"lut"
+                                                                                                        u"aCl"
+                                                                                                        u"ick"
+                                                                                                        u"|" REG_DATE_BOX(
+                                                                                                            u"DATE_549") u"|dbeTA_DOC|abtnTA_DOC>abtnTA_DOCClick|dbe1NUM_LNP_P|dbeKODT_PD|dbeG34|abtnG34>abtnG34Click~Страна происхождения|"
+                                                                                                                         u"dbeA_NLIC|" REG_DATE_BOX(
+                                                                                                                             u"A_DLIC") u"|dbePRESCRIBEF|dbeN_RECEIVER|dbeN_TTH|dbeG40T_T|abtnG40T_T>abtnG40T_TClick|"
+                                                                                                                                        u"dbeG40_T|dbeG405_T|dbeG31G|dbeG318|dbeRN_TTH|dbeDELIV_PPP"},
 };
 
 const TBoxRow kTir6Other[] = {
     {u"ТРАНСПОРТНЫЕ СРЕДСТВА И ТРАНСПОРТНЫЕ ДОКУМЕНТЫ",
      u"dbeG26|abtnTransport>abtnTransportClick~Вид транспорта|dbeN_TR|dbeN_TRAILER|dbeN_TRAILER2|dbeN_TD"},
-    {u"ПРОЧЕЕ",
-     u"dbeFINED|dbeFIO_DL+|dbeCASENUMBER|" REG_DATE_BOX(u"CASEDATE") u"|" REG_DATE_BOX(u"PAY_DATE")
-     u"|dbeNPERMITION|" REG_DATE_BOX(u"DPERMITION")},
+    {u"ПРОЧЕЕ", u"dbeFINED|dbeFIO_DL+|dbeCASENUMBER|" REG_DATE_BOX(u"CASEDATE") u"|" REG_DATE_BOX(
+                    u"PAY_DATE") u"|dbeNPERMITION|" REG_DATE_BOX(u"DPERMITION")},
 };
 
 const TBoxPageRows kTir6Pages[] = {
@@ -231,7 +437,8 @@ TRegisterDesign registerDesign(const char16_t* className, const char16_t* captio
 }  // namespace
 
 TRegisterDesign Pril6Design() {
-    TRegisterDesign d = registerDesign(u"TfrmPril6", u"PRIL6 - Учет поступлений по ВТТ", kPril6Pages, std::size(kPril6Pages));
+    TRegisterDesign d =
+        registerDesign(u"TfrmPril6", u"PRIL6 - Учет поступлений по ВТТ", kPril6Pages, std::size(kPril6Pages));
     d.DirectionButtons = kFourDirections;
     d.SheetRule = TRegisterDesign::Sheet::OfDirection;
     d.CancelEndsDirection = false;
@@ -246,8 +453,8 @@ TRegisterDesign Pril6Design() {
 }
 
 TRegisterDesign TirViewDesign() {
-    TRegisterDesign d = registerDesign(u"TfrmTIRView", u"TIR-ы - Таможня оформления - оформление МДП", kTirPages,
-                                       std::size(kTirPages));
+    TRegisterDesign d = registerDesign(u"TfrmTIRView", u"TIR-ы - Таможня оформления - оформление МДП",
+                                       kTirPages, std::size(kTirPages));
     d.DirectionButtons = {u"- ИМ -"_s, u"- ЭК -"_s, u"- ТР -"_s, u"Прочие"_s};
     d.SheetRule = TRegisterDesign::Sheet::OfChoice;
     d.CurrencyPicker = TRegisterDesign::Currency::OfButton;
@@ -273,7 +480,8 @@ TRegisterDesign Tir6Design() {
     d.CarrierFill = TCarrierFill::Carnet;
     d.VersionStates = true;
     d.PreviousDocumentStates = true;
-    d.InertButtons = {u"abtnG531_2"_s, u"abtnG531_3"_s, u"abtnOgovorka1"_s, u"abtnOgovorka2"_s, u"abtnOgovorka3"_s};
+    d.InertButtons = {u"abtnG531_2"_s, u"abtnG531_3"_s, u"abtnOgovorka1"_s, u"abtnOgovorka2"_s,
+                      u"abtnOgovorka3"_s};
     return d;
 }
 

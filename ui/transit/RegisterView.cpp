@@ -131,7 +131,8 @@ void TRegisterView::applyVersionStates() {
     const bool itemDocuments = VersionHundredfold(version) >= 390;
     for (const QString& name : {u"G40"_s, u"G40T"_s})
         setFieldState(name, itemDocuments ? fsReadOnly : fsEditable);
-    for (const QString& name : {u"G40_T"_s, u"G40T_T"_s, u"G082S"_s, u"G083S"_s, u"G082T"_s, u"G083T"_s, u"N_TTH"_s})
+    for (const QString& name :
+         {u"G40_T"_s, u"G40T_T"_s, u"G082S"_s, u"G083S"_s, u"G082T"_s, u"G083T"_s, u"N_TTH"_s})
         setFieldState(name, itemDocuments ? fsEditable : fsReadOnly);
 }
 
@@ -155,7 +156,8 @@ void TRegisterView::GoodsChanged() {
             if (TArcAddition* item = reg_->Item(n)) {
                 TArchivModule* module = DocArchivModule();
                 reg_->LoadNewItem(item, module ? module->GetWorkAreas() : TWorkAreaSet{},
-                                  FFieldDescTable ? int16_t(FFieldDescTable->workArea()) : int16_t(0), FFillMode);
+                                  FFieldDescTable ? int16_t(FFieldDescTable->workArea()) : int16_t(0),
+                                  FFillMode);
             }
             appended = Goods(n);
         }
@@ -178,8 +180,9 @@ void TRegisterView::DeleteGoodsByNumber() {
                     int(QString::number(count).size()), number) ||
         FAutoSaving)
         return;
-    if (AskOnce(u"DeleteGoodNumber"_s, u"Удалить из декларации товар № "_s + QString::number(number), mdtConfirmation,
-                rtl::mbOK | rtl::mbCancel, {}, {}, false, u"Больше не спрашивать"_s) != rtl::mrOk ||
+    if (AskOnce(u"DeleteGoodNumber"_s, u"Удалить из декларации товар № "_s + QString::number(number),
+                mdtConfirmation, rtl::mbOK | rtl::mbCancel, {}, {}, false,
+                u"Больше не спрашивать"_s) != rtl::mrOk ||
         FAutoSaving)
         return;
     TGoodsCommandHold busy(*this, false);
@@ -257,7 +260,8 @@ void TRegisterView::chooseParty(int tag, QObject*) {
             if (FFillMode == 1 || FFillMode == 2) {
                 domestic = (FFillMode == 1) == (block == sender);
             } else {
-                const int answer = ChoiceDialog(false, u"Выберите фирму:"_s, QString(), {u"Российская"_s, u"Иностранная"_s});
+                const int answer =
+                    ChoiceDialog(false, u"Выберите фирму:"_s, QString(), {u"Российская"_s, u"Иностранная"_s});
                 if (answer < 1)
                     return;
                 domestic = answer == 1;
@@ -297,12 +301,13 @@ void TRegisterView::installCommonHandlers() {
     Handlers[u"abtnDateClick"_s] = [this](const TDclEvent& e) { ::PickDate(*this, e.Sender, true); };
     // A customs code typed: its office's name and address are shown as the code gave them.
     const auto customsRedraw = [this](const TDclEvent& e) {
-        if (TCustom* office = customsOf(e.Sender, 3)) {
+        if (TCustom* office = customsOf(e.Sender, 4)) {
             rebind(office->NameValue());
             rebind(office->Adress());
         }
     };
-    for (const QString& name : {u"dbeKODT_OTPRHaveChanged"_s, u"dbeG531HaveChanged"_s, u"CustomHaveChanged"_s})
+    for (const QString& name :
+         {u"dbeKODT_OTPRHaveChanged"_s, u"dbeG531HaveChanged"_s, u"CustomHaveChanged"_s})
         Handlers[name] = customsRedraw;
     // A country of a goods item or of the header named after the button, titled with its hint.
     const auto countryOfButton = [this](const TDclEvent& e) {
@@ -322,7 +327,8 @@ void TRegisterView::installDesignHandlers() {
     };
     Handlers[u"abtnSendCountryClick"_s] = sender;
     Handlers[u"abtnSenderCountryClick"_s] = sender;
-    const QString targetCaption = design_.ClassName == u"TfrmTIR6" ? u"Страна наначения"_s : u"Страна назначения"_s;
+    const QString targetCaption =
+        design_.ClassName == u"TfrmTIR6" ? u"Страна наначения"_s : u"Страна назначения"_s;
     const auto target = [this, targetCaption](const TDclEvent&) {
         if (reg_)
             ChooseCountry(*this, reg_->Receiver->Country, targetCaption, QString());
@@ -403,7 +409,8 @@ void TRegisterView::installDesignHandlers() {
             return;
         }
         const QStringList lines = holderLines(u"StrHolder"_s);
-        const int answer = ChoiceDialogFromStrings(false, ButtonHint(e.Sender), QString(), lines, 0, int(lines.size()) - 1);
+        const int answer =
+            ChoiceDialogFromStrings(false, ButtonHint(e.Sender), QString(), lines, 0, int(lines.size()) - 1);
         if (answer < 1)
             return;
         code->SetText(lines.at(answer - 1).left(2));
@@ -412,7 +419,8 @@ void TRegisterView::installDesignHandlers() {
     Handlers[u"abtnDostVidClick"_s] = [this](const TDclEvent&) {
         if (!reg_)
             return;
-        const int answer = ChoiceDialog(false, QString(), u"Выберите вид доставки"_s, {u"- ДТ1 -"_s, u"- ДТ2 -"_s});
+        const int answer =
+            ChoiceDialog(false, QString(), u"Выберите вид доставки"_s, {u"- ДТ1 -"_s, u"- ДТ2 -"_s});
         if (answer < 1)
             return;
         reg_->GetCargo()->VidDost->SetText(QString::number(answer));
@@ -432,8 +440,9 @@ void TRegisterView::installDesignHandlers() {
         if (!reg_)
             return;
         TValue* sign = reg_->GetOkdt()->UnloadSign;
-        if (const int answer = ChoiceDialog(false, u"Режим разгрузки"_s, QString(),
-                                            {u" \"F\" - полная "_s, u" \"P\" - частичная "_s, u" \"N\" - нет "_s});
+        if (const int answer =
+                ChoiceDialog(false, u"Режим разгрузки"_s, QString(),
+                             {u" \"F\" - полная "_s, u" \"P\" - частичная "_s, u" \"N\" - нет "_s});
             answer >= 1)
             sign->SetText(u"FPN"_s.mid(answer - 1, 1));
         rebind(sign);

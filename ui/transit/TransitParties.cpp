@@ -62,9 +62,10 @@ bool chooseForeignCarrier(TDocShowForm& form, TFirmLabel* block, TCarrierFill fi
     TGr08Form book(&form);
     // The code goes into the filter as a literal, whatever the user typed into the box.
     const TDclCarrierFilter filter = CarrierFilterFor(code, name);
-    book.Book()->SetFilterCaption(code.isEmpty() ? u"показывать только перевозчиков"_s
-                                                 : u"только перевозчики, "_s +
-                                                       (name.isEmpty() ? u"страна код \""_s + code + u'"' : name));
+    book.Book()->SetFilterCaption(code.isEmpty()
+                                      ? u"показывать только перевозчиков"_s
+                                      : u"только перевозчики, "_s +
+                                            (name.isEmpty() ? u"страна код \""_s + code + u'"' : name));
     book.Book()->SetFilter(filter.Condition);
     book.Book()->cbFilter->setChecked(true);
     const auto& hook = DclPartyBooks().ForeignFirms;
@@ -104,8 +105,9 @@ bool ChooseCarrier(TDocShowForm& form, TFirmLabel* block, TCarrierFill fill) {
     const QString code = block->Country ? block->Country->Code()->GetText().trimmed() : QString();
     bool domestic = code == u"643";
     if (code.isEmpty()) {
-        const int answer = ChoiceDialog(false, u"Сведения о перевозчике."_s, u"Графа 14"_s,
-                                        {u"База российских перевозчиков"_s, u"База иностранных перевозчиков"_s});
+        const int answer =
+            ChoiceDialog(false, u"Сведения о перевозчике."_s, u"Графа 14"_s,
+                         {u"База российских перевозчиков"_s, u"База иностранных перевозчиков"_s});
         if (answer < 1)
             return false;
         domestic = answer == 1;

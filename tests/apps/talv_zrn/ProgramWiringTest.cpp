@@ -277,7 +277,7 @@ TEST(ProgramWiring, EveryHookIsSetOrWaitsAndEveryHandlerNameReachesAHandler) {
             checkHandlers(QStringLiteral("TFormDclView"), form->HandlerNames(),
                           [form](const QString& name) { return HasDclHandler(form->Handlers, name); }, unsetWaiting);
         }
-        for (int kind : {7, 14, 21, 28}) {
+        for (int kind : {7, 14, 21, 28, 49, 56, 63, 70}) {
             const std::unique_ptr<TDocShowForm> made(CreateDocumentForm(kind, 0));
             auto* form = dynamic_cast<TValueDocView*>(made.get());
             ASSERT_NE(form, nullptr) << kind;

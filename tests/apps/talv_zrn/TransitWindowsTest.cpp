@@ -62,12 +62,20 @@ TEST(TransitWindows, TheMainWindowsNewDocumentOpensTheKindsWindowOnTheChoice) {
         const char* direction;
     } cases[] = {
         {"mnuDKDNew", 7, "VARDKD.DBF", "TfrmDkdView", TfrmDkdView::kKindLines.at(1), 2, "FV1A", "ИМ"},
+        {"mnuTIRTransitNew", 56, "VARTIR.DBF", "TfrmTIRView", QStringLiteral("- ИМ -"), 2, "G011", "ИМ"},
+        {"mnuPril6New", 63, "VARPRIL6.DBF", "TfrmPril6", QStringLiteral("- ЭК - Экспорт -"), 1, "G011", "ЭК"},
+        {"mnuTIR6New", 49, "VARTIR6.DBF", "TfrmTIR6", QStringLiteral("- ТР - Транзит -"), 3, "G011", "ТР"},
+        // The export register asks nothing: the export format of the settings gives its sheet.
+        {"mnuPril8New", 70, "VARPRIL8.DBF", "TfrmPril8", QString(), 4, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         testsupport::ProgramFolders folders;
         describeKind(folders, c.kind, QString::fromLatin1(c.fieldList));
         form_script::FormScript user;
-        user.letRun().press(c.choice).press(QStringLiteral("Да"));
+        user.letRun();
+        if (!c.choice.isEmpty())
+            user.press(c.choice);
+        user.press(QStringLiteral("Да"));
         QString className;
         QString direction;
         int sheet = 0;
@@ -78,16 +86,17 @@ TEST(TransitWindows, TheMainWindowsNewDocumentOpensTheKindsWindowOnTheChoice) {
                 className = window->objectName();
                 sheet = window->FFillMode;
                 shown = window->isVisible();
-                if (auto* value = dynamic_cast<TValue*>(
-                        window->CurrentDocument()->FindHeaderValue(QString::fromLatin1(c.directionField), 5)))
-                    direction = value->GetText();
+                if (c.directionField)
+                    if (auto* value = dynamic_cast<TValue*>(window->CurrentDocument()->FindHeaderValue(
+                            QString::fromLatin1(c.directionField), 5)))
+                        direction = value->GetText();
             }
             main.Item(QStringLiteral("mnuExit"))->trigger();
         });
         EXPECT_EQ(className.toStdString(), c.className) << c.item;
         EXPECT_EQ(sheet, c.sheet) << c.item;
         EXPECT_TRUE(shown) << c.item;
-        EXPECT_EQ(direction.toStdString(), c.direction) << c.item;
+        EXPECT_EQ(direction.toStdString(), c.direction ? c.direction : "") << c.item;
         EXPECT_TRUE(DocumentWindows().isEmpty()) << c.item;
     }
 }

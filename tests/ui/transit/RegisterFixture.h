@@ -109,6 +109,7 @@ class RegisterFixture : public WindowFixture<Window, Doc> {
             book.Result.Inn = u"7701000001"_s;
             book.Result.Nomr3 = u"12345678"_s;
             book.Result.Kpp = u"770101001"_s;
+            book.Result.Through = u"ЧЕРЕЗ ЭКСПЕДИТОРА"_s;
             return int(rtl::mrOk);
         };
         DclPartyBooks().ForeignFirms = [&filter, &caption](TGr08Form& book) {

@@ -276,6 +276,7 @@ TEST_F(Pril6Test, TheCarrierComesFromTheBookOfItsCountry) {
     EXPECT_EQ(carrier->Name->GetText(), u"ПЕРЕВОЗЧИК РФ"_s);
     EXPECT_EQ(carrier->Okpo->GetText(), u"12345678"_s);
     EXPECT_EQ(carrier->KPP->GetText(), u"770101001"_s);
+    EXPECT_EQ(carrier->Through->GetText(), u"ЧЕРЕЗ ЭКСПЕДИТОРА"_s);
     EXPECT_EQ(carrier->Country->Code()->GetText(), u"643"_s);
     EXPECT_TRUE(script.asked().empty());
 
@@ -296,6 +297,7 @@ TEST_F(TirTest, ACarnetsDomesticCarrierIsRussianWithoutOkpo) {
     chooseCarrier(56, u"643"_s, QString(), QString(), filter, caption);
     EXPECT_EQ(doc->Transfer->Country->NameValue()->GetText(), u"РОССИЯ"_s);
     EXPECT_TRUE(doc->Transfer->Okpo->GetText().isEmpty());
+    EXPECT_TRUE(doc->Transfer->Through->GetText().isEmpty());
     chooseCarrier(56, u"276"_s, u"ГЕРМАНИЯ"_s, QString(), filter, caption);
     EXPECT_EQ(caption, u"только перевозчики, ГЕРМАНИЯ"_s);
     EXPECT_EQ(doc->Transfer->Okpo->GetText(), u"DE123"_s);
@@ -360,24 +362,27 @@ TEST_F(Tir6Test, ATypedCustomsCodeShowsItsOffice) {
 // --- Choices -----------------------------------------------------------------------------------------------
 
 TEST_F(Tir6Test, TheCarnetsSmallChoices) {
+    const QStringList& guarantees = TRegisterView::kGuaranteeCodes;
     const struct {
         const char16_t* button;
-        const char16_t* answer;
+        QString answer;
         const char16_t* field;
         const char16_t* stored;
-    } cases[] = {
-        {u"abtnG52CODE", u"05 - предоставляется договор поручительства с иными лицами", u"G52CODE", u"05"},
-        {u"antnPPNumber", u"- 3 -", u"N_CUST_BOR", u"3"},
-        {u"abtnSign", u" \"P\" - частичная ", u"UNLOADSIGN", u"P"}};
+    } cases[] = {{u"abtnG52CODE", guarantees.at(0), u"G52CODE", u"00"},
+                 {u"abtnG52CODE", guarantees.at(1), u"G52CODE", u"05"},
+                 {u"abtnG52CODE", guarantees.at(2), u"G52CODE", u"07"},
+                 {u"antnPPNumber", u"- 3 -"_s, u"N_CUST_BOR", u"3"},
+                 {u"abtnSign", u" \"P\" - частичная "_s, u"UNLOADSIGN", u"P"}};
     for (const auto& c : cases) {
         openAs(49, u"ИМ"_s);
-        script.press(QString::fromUtf16(c.answer));
+        script.press(c.answer);
         press(QString::fromUtf16(c.button));
         EXPECT_EQ(dynamic_cast<TValue*>(doc->FindHeaderValue(QString::fromUtf16(c.field), 5))->GetText(),
                   QString::fromUtf16(c.stored));
     }
-    EXPECT_EQ(script.asked()[1].title, u"Номер П/П таможни назначения"_s);
-    EXPECT_EQ(script.asked()[2].title, u"Режим разгрузки"_s);
+    EXPECT_EQ(script.asked()[0].title, u"Выбор кода меры обеспечения"_s);
+    EXPECT_EQ(script.asked()[3].title, u"Номер П/П таможни назначения"_s);
+    EXPECT_EQ(script.asked()[4].title, u"Режим разгрузки"_s);
 }
 
 TEST_F(Pril6Test, TheDeliveryKindIsOneOrTwo) {

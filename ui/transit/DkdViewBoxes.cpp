@@ -35,8 +35,8 @@
 #include "ui/books/Pickers.h"
 #include "ui/declaration/DclParties.h"
 #include "ui/docwindow/DocPickers.h"
-#include "ui/transit/ButtonHint.h"
 #include "ui/transit/TransitParties.h"
+#include "ui/transit/TransitPickers.h"
 
 #include <QAction>
 #include <QWidget>
@@ -248,11 +248,8 @@ void TfrmDkdView::customsA() {
     TValue* address = headerField(u"FVA1B"_s);
     if (!office || !place || !address)
         return;
-    TGr29Form book(this);
-    QString code = office->GetText();
-    QString name;
-    QString officeAddress;
-    if (book.Execute(code, name, officeAddress) != 1)
+    const std::optional<TChosenOffice> chosen = ChooseCustomsOffice(this, office->GetText());
+    if (!chosen)
         return;
     bool copy = true;
     if (isImport() || (isTransitRegime() && FFillMode == 4))
@@ -262,23 +259,20 @@ void TfrmDkdView::customsA() {
                        mdtConfirmation, rtl::mbYes | rtl::mbNo, {}, {}, false,
                        u"Больше не спрашивать"_s) == rtl::mrYes;
     if (copy) {
-        place->SetText(name);
-        address->SetText(officeAddress);
+        place->SetText(chosen->Name);
+        address->SetText(chosen->Address);
     }
-    office->SetText(code);
+    office->SetText(chosen->Code);
     rebind(dkd_->tzGRA);
 }
 
 void TfrmDkdView::customsOf(TCustom* office, TGraphParent* box) {
-    TGr29Form book(this);
-    QString code = office->Code()->GetText();
-    QString name;
-    QString address;
-    if (book.Execute(code, name, address) != 1)
+    const std::optional<TChosenOffice> chosen = ChooseCustomsOffice(this, office->Code()->GetText());
+    if (!chosen)
         return;
-    office->NameValue()->SetText(name);
-    office->Code()->SetText(code);
-    office->Adress()->SetText(address);
+    office->NameValue()->SetText(chosen->Name);
+    office->Code()->SetText(chosen->Code);
+    office->Adress()->SetText(chosen->Address);
     rebind(box);
 }
 

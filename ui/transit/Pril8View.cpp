@@ -10,10 +10,9 @@
 #include "model/transit/Pril8Internal.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
-#include "ui/books/Pickers.h"
 #include "ui/docwindow/DocPickers.h"
-#include "ui/transit/ButtonHint.h"
 #include "ui/transit/TransitParties.h"
+#include "ui/transit/TransitPickers.h"
 #include "ui/transit/TransitVersions.h"
 
 #include <QComboBox>
@@ -22,36 +21,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const TBoxRow kPril8General[] =
-    {
-        {u"Декларация", u"dbeG07|dbeN_BLANKGTD|" REG_DATE_BOX(
-                            u"G542") u"|dbePRIM+|check:dbeGTD_CUSTOM' Оригинал ГТД в таможне"},
-        {u"ОТПРАВИТЕЛЬ",
-         u"lab:pnlSender#1>abtnGR02Click'ОТПРАВИТЕЛЬ|dbeOTPRAV+|dbeG023+|dbeINN_SENDER|dbeOKPO_SNDR|dbeKPP|"
-         u"dbeSNDR_UK_N|"
-         u"dbeSNDR_UK_D|dbeG024A|abtnG024A>abtnG024AClick|dbeG024B|abtnG024B>abtnG024BClick|dbeSND_OGRN|"
-         u"abtnGR02#1>abtnGR02Click~Отправитель"},
-        {u"ПОЛУЧАТЕЛЬ",
-         u"lab:pnlReceiver#2>abtnGR02Click'ПОЛУЧАТЕЛЬ|dbeG082+|dbeG083+|dbeG17C|dbeG17CN|"
-         u"abtnG17C>abtnG17CClick~Страна получателя|dbeG17A|dbeG17AN|abtnG17A>abtnG17CClick~Страна "
-         u"назначения|"
-         u"abtnGR08#2>abtnGR02Click~Получатель"},
-        {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
-         u"dbeKODT_OTPR!Have=dbeKODT_OTPRHaveChanged|abtnKODT_OTPR>abtnCustomClick|dbeTAM_NAIM+"
-         u"|" REG_DATE_BOX(u"DATA_"
-                           u"OU"
-                           u"T") u"|dbeN_SHT|dbeNUM_LNP_O|dbeCODELNP_O|abtnCODELNP_O>"
-                                 u"abtnCustomClick|" REG_DATE_BOX(u"D_"
-                                                                  u"UVEDOM"
-                                                                  u"L") u"|dbeCUSTOMPOST!Have=dbeKODT_"
-                                                                        u"OTPRHaveChanged|abtnCUSTOMPOST>"
-                                                                        u"abtnCustomClick|"
-                                                                        u"dbeFTELEXTOTO|" REG_DATE_BOX(
-                                                                            u"DTELEXTOT"
-                                                                            u"O") u"|dbeG26|abtnG26#0>"
-                                                                                  u"abtnG26Click~Вид "
-                                                                                  u"транспортных средств"},
-        {u"ТОВАРЫ:", u"dbeG05|dbeG05_FULL|dbeG05_OUT|dbeG06|dbeG222|dbeG222_OUT"},
+const TBoxRow kPril8General[] = {
+    {u"Декларация",
+     u"dbeG07|dbeN_BLANKGTD|" REG_DATE_BOX(u"G542") u"|dbePRIM+|check:dbeGTD_CUSTOM' Оригинал ГТД в таможне"},
+    {u"ОТПРАВИТЕЛЬ",
+     u"lab:pnlSender#1>abtnGR02Click'ОТПРАВИТЕЛЬ|dbeOTPRAV+|dbeG023+|dbeINN_SENDER|dbeOKPO_SNDR|dbeKPP|"
+     u"dbeSNDR_UK_N|"
+     u"dbeSNDR_UK_D|dbeG024A|abtnG024A>abtnG024AClick|dbeG024B|abtnG024B>abtnG024BClick|dbeSND_OGRN|"
+     u"abtnGR02#1>abtnGR02Click~Отправитель"},
+    {u"ПОЛУЧАТЕЛЬ",
+     u"lab:pnlReceiver#2>abtnGR02Click'ПОЛУЧАТЕЛЬ|dbeG082+|dbeG083+|dbeG17C|dbeG17CN|"
+     u"abtnG17C>abtnG17CClick~Страна получателя|dbeG17A|dbeG17AN|abtnG17A>abtnG17CClick~Страна "
+     u"назначения|"
+     u"abtnGR08#2>abtnGR02Click~Получатель"},
+    {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
+     u"dbeKODT_OTPR!Have=dbeKODT_OTPRHaveChanged|abtnKODT_OTPR>abtnCustomClick|dbeTAM_NAIM+"
+     u"|" REG_DATE_BOX(u"DATA_"
+                       u"OU"
+                       u"T") u"|dbeN_SHT|dbeNUM_LNP_O|dbeCODELNP_O|abtnCODELNP_O>"
+                             u"abtnCustomClick|" REG_DATE_BOX(
+                                 u"D_"
+                                 u"UVEDOM"
+                                 u"L") u"|dbeCUSTOMPOST!Have=dbeKODT_"
+                                       u"OTPRHaveChanged|abtnCUSTOMPOST>"
+                                       u"abtnCustomClick|"
+                                       u"dbeFTELEXTOTO|" REG_DATE_BOX(u"DTELEXTOT"
+                                                                      u"O") u"|dbeG26|abtnG26#0>"
+                                                                            u"abtnG26Click~Вид "
+                                                                            u"транспортных средств"},
+    {u"ТОВАРЫ:", u"dbeG05|dbeG05_FULL|dbeG05_OUT|dbeG06|dbeG222|dbeG222_OUT"},
 };
 
 const TBoxRow kPril8Cargo[] = {
@@ -62,36 +60,36 @@ const TBoxRow kPril8Cargo[] = {
          u"DTELEXTOTT") u"|dbeFTELEXTOTT|"
                         u"dbeG53T|abtnTypeDoc>abtnTypeDocClick|dbeG07_NMDP|dbeCUSTOM_OUT!Have=dbeKODT_"
                         u"OTPRHaveChanged|"
-                        u"abtnCUSTOM_OUT>abtnCustomClick|" REG_DATE_BOX(u"DATA_"
-                                                                        u"OUT"
-                                                                        u"T") u"|dbeN_LNP_OUT|dbeN_TR|"
-                                                                              u"dbeSHIPNAME+|dbeG35_"
-                                                                              u"GTD|" REG_DATE_BOX(
-                                                                                  u"D_"
-                                                                                  u"LOADRE"
-                                                                                  u"Q") u"|dbeN_LOADREQ|dbeN_"
-                                                                                        u"CONT+|dbeG45|"
-                                                                                        u"dbeVIDTRANS|"
-                                                                                        u"abtnVIDTRANS#1>"
-                                                                                        u"abtnG26Click|dbe_"
-                                                                                        u"VIDTRANS+|"
-                                                                                        u"dbeG315|dbeG317C|"
-                                                                                        u"abtnG317C>"
-                                                                                        u"abtnG317CClick~"
-                                                                                        u"Ввод кода "
-                                                                                        u"ДЕИ|dbe_G317C|"
-                                                                                        u"dbeG442"
-                                                                                        u"|" REG_DATE_BOX(
-                                                                                            u"G442"
-                                                                                            u"D") u"|dbeCUSTO"
-                                                                                                  u"M_LNP|"
-                                                                                                  u"abtnCUSTO"
-                                                                                                  u"M_LNP>"
-                                                                                                  u"abtnCusto"
-                                                                                                  u"mClick|"
-                                                                                                  u"dbeN_"
-                                                                                                  u"RETURN"
-                                                                                                  u"|" REG_DATE_BOX(u"D_RETURN")},
+                        u"abtnCUSTOM_OUT>abtnCustomClick|" REG_DATE_BOX(
+                            u"DATA_"
+                            u"OUT"
+                            u"T") u"|dbeN_LNP_OUT|dbeN_TR|"
+                                  u"dbeSHIPNAME+|dbeG35_"
+                                  u"GTD|" REG_DATE_BOX(
+                                      u"D_"
+                                      u"LOADRE"
+                                      u"Q") u"|dbeN_LOADREQ|dbeN_"
+                                            u"CONT+|dbeG45|"
+                                            u"dbeVIDTRANS|"
+                                            u"abtnVIDTRANS#1>"
+                                            u"abtnG26Click|dbe_"
+                                            u"VIDTRANS+|"
+                                            u"dbeG315|dbeG317C|"
+                                            u"abtnG317C>"
+                                            u"abtnG317CClick~"
+                                            u"Ввод кода "
+                                            u"ДЕИ|dbe_G317C|"
+                                            u"dbeG442"
+                                            u"|" REG_DATE_BOX(u"G442"
+                                                              u"D") u"|dbeCUSTO"
+                                                                    u"M_LNP|"
+                                                                    u"abtnCUSTO"
+                                                                    u"M_LNP>"
+                                                                    u"abtnCusto"
+                                                                    u"mClick|"
+                                                                    u"dbeN_"
+                                                                    u"RETURN"
+                                                                    u"|" REG_DATE_BOX(u"D_RETURN")},
 };
 
 const TBoxRow kPril8Documents[] = {
@@ -153,20 +151,17 @@ void TfrmPril8::customsButton(QObject* sender) {
     if (!value || value->GetState() == fsHidden || value->GetState() == fsNotApplicable)
         return;
     TCustom* office = value->FindOwner<TCustom>();
-    TGr29Form book(this);
-    QString code = value->GetText();
-    QString name;
-    QString address;
-    if (book.Execute(code, name, address) != 1)
+    const std::optional<TChosenOffice> chosen = ChooseCustomsOffice(this, value->GetText());
+    if (!chosen)
         return;
     TValue* offered = value;
     if (office) {
-        office->Code()->SetText(code);
-        office->NameValue()->SetText(name);
+        office->Code()->SetText(chosen->Code);
+        office->NameValue()->SetText(chosen->Name);
         rebind(office);
         offered = office->Code();
     } else {
-        value->SetText(code);
+        value->SetText(chosen->Code);
         rebind(value);
     }
     CopyValueToAllGoods(offered);

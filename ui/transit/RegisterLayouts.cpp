@@ -29,48 +29,47 @@ const TBoxRow kPril6General[] = {
      u"check:dbeHDR_RCVR_0'Филиал|abtnGR08#2>abtnGR0208Click~Получатель"},
 };
 
-const TBoxRow
-    kPril6Customs
-        [] =
-            {
-                {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
-                 u"dbeKODT_OTPR!Have=dbeKODT_OTPRHaveChanged|abtnCustSend#1>abtnCustSendClick|dbeTAM_OTPR+|"
-                 u"dbeNUM_PLOM|"
-                 u"lab:LDreamG531'Код "
-                 u"там.предписания|dbeDREAM_G531!Have=dbeKODT_OTPRHaveChanged|abtnCustPredp#2>"
-                 u"abtnCustSendClick|" REG_DATE_BOX(u"G54"
-                                                    u"2") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=dbeKODT_"
-                                                          u"OTPRHaveChanged|dbeCUST_REG_N|dbeTOREG_TIME|"
-                                                          u"check:dbeFOREIGN_PL' Пломбы иностранные"},
-                {u"ОКДТ",
-                 u"dbeGA3!Have=dbeKODT_OTPRHaveChanged|abtnPost#3>abtnCustSendClick|dbeGA1+|" REG_DATE_BOX(
-                     u"DATA_DOSTP") u"|"
-                                    u"dbeNUM_LNP_P|" REG_DATE_BOX(u"D_IN_"
-                                                                  u"OKD"
-                                                                  u"T") u"|dbeNCDELIVERY|dbeNBDELIVERY|"
-                                                                        u"dbeDCDELIVERY|" REG_DATE_BOX(u"REG_"
-                                                                                                       u"DAT"
-                                                                                                       u"E") u"|dbeSNIFFED|" REG_DATE_BOX(
-                                                                            u"SNIFFEDAT"
-                                                                            u"E") u"|dbeSMELLED"
-                                                                                  u"|" REG_DATE_BOX(u"SMELLED"
-                                                                                                    u"AT"
-                                                                                                    u"E") u"|" REG_DATE_BOX(u"TO_DAT_PD")},
-                {u"ДОЛЖНОСТНЫЕ ЛИЦА", u"dbeFIO_DL+|dbeFIO_INSP+|dbeNPERMITION|" REG_DATE_BOX(u"DPERMITION")},
-                {u"ТРАНСПОРТ",
-                 u"dbeG26|abtnTransport>abtnTransportClick~Вид "
-                 u"транспорта|dbeG013|abtnDostVid>abtnDostVidClick|dbeG05|dbeG222|"
-                 u"dbeG221|abtnG221>abtnG221Click|dbeG221_DELIV|abtnG221_DELIV>abtnG221Click|dbeG52CODE|"
-                 u"abtnG52CODE>abtnG52CODEClick~Вид гарантии|dbeG447C|" REG_DATE_BOX(
-                     u"G52DATE") u"|dbeSTRANSSIB|dbeMPS_FILE|" REG_DATE_BOX(u"MPS_"
-                                                                            u"DAT"
-                                                                            u"E") u"|dbeG181_211+|"
-                                                                                  u"dbeGB181211A+|"
-                                                                                  u"dbeGB181211B+|dbeDRV_VIN|"
-                                                                                  u"dbeFV442REGNU|dbeTC_"
-                                                                                  u"VOLUME|"
-                                                                                  u"dbeSPECIF_GDS|dbeDESIGN_"
-                                                                                  u"PPP"},
+const TBoxRow kPril6Customs[] = {
+    {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
+     u"dbeKODT_OTPR!Have=dbeKODT_OTPRHaveChanged|abtnCustSend#1>abtnCustSendClick|dbeTAM_OTPR+|"
+     u"dbeNUM_PLOM|"
+     u"lab:LDreamG531'Код "
+     u"там.предписания|dbeDREAM_G531!Have=dbeKODT_OTPRHaveChanged|abtnCustPredp#2>"
+     u"abtnCustSendClick|" REG_DATE_BOX(u"G54"
+                                        u"2") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=dbeKODT_"
+                                              u"OTPRHaveChanged|dbeCUST_REG_N|dbeTOREG_TIME|"
+                                              u"check:dbeFOREIGN_PL' Пломбы иностранные"},
+    {u"ОКДТ",
+     u"dbeGA3!Have=dbeKODT_OTPRHaveChanged|abtnPost#3>abtnCustSendClick|dbeGA1+|" REG_DATE_BOX(
+         u"DATA_DOSTP") u"|"
+                        u"dbeNUM_LNP_P|" REG_DATE_BOX(
+                            u"D_IN_"
+                            u"OKD"
+                            u"T") u"|dbeNCDELIVERY|dbeNBDELIVERY|"
+                                  u"dbeDCDELIVERY|" REG_DATE_BOX(
+                                      u"REG_"
+                                      u"DAT"
+                                      u"E") u"|dbeSNIFFED|" REG_DATE_BOX(u"SNIFFEDAT"
+                                                                         u"E") u"|dbeSMELLED"
+                                                                               u"|" REG_DATE_BOX(
+                                                                                   u"SMELLED"
+                                                                                   u"AT"
+                                                                                   u"E") u"|" REG_DATE_BOX(u"TO_DAT_PD")},
+    {u"ДОЛЖНОСТНЫЕ ЛИЦА", u"dbeFIO_DL+|dbeFIO_INSP+|dbeNPERMITION|" REG_DATE_BOX(u"DPERMITION")},
+    {u"ТРАНСПОРТ",
+     u"dbeG26|abtnTransport>abtnTransportClick~Вид "
+     u"транспорта|dbeG013|abtnDostVid>abtnDostVidClick|dbeG05|dbeG222|"
+     u"dbeG221|abtnG221>abtnG221Click|dbeG221_DELIV|abtnG221_DELIV>abtnG221Click|dbeG52CODE|"
+     u"abtnG52CODE>abtnG52CODEClick~Вид гарантии|dbeG447C|" REG_DATE_BOX(
+         u"G52DATE") u"|dbeSTRANSSIB|dbeMPS_FILE|" REG_DATE_BOX(u"MPS_"
+                                                                u"DAT"
+                                                                u"E") u"|dbeG181_211+|"
+                                                                      u"dbeGB181211A+|"
+                                                                      u"dbeGB181211B+|dbeDRV_VIN|"
+                                                                      u"dbeFV442REGNU|dbeTC_"
+                                                                      u"VOLUME|"
+                                                                      u"dbeSPECIF_GDS|dbeDESIGN_"
+                                                                      u"PPP"},
 };
 
 const TBoxRow kPril6Cargo[] = {
@@ -85,31 +84,33 @@ const TBoxRow kPril6Cargo[] = {
          u"D_TOVAR") u"|dbeTA_DOC|abtnTA_DOC>abtnTA_DOCClick|dbeG34|"
                      u"abtnG34>abtnG34Click~Страна "
                      u"происхождения|dbeA_NLIC|dbeA_DLIC|dbeREG_TIME|dbeG40T_T|abtnG40T_T>abtnG40T_TClick|"
-                     u"dbeG40_T|dbeG405_T|dbePIGEONFILE|dbeGTK_FNAME|dbeFTELEXTOTO|" REG_DATE_BOX(u"DTELEXTOT"
-                                                                                                  u"O") u"|" REG_DATE_BOX(
-                         u"D_POST") u"|" REG_DATE_BOX(u"D_STAT") u"|dbePRIM_T+|" REG_DATE_BOX(u"DATE_"
-                                                                                              u"54"
-                                                                                              u"9") u"|dbe1NU"
-                                                                                                    u"M_LNP_"
-                                                                                                    u"P|"
-                                                                                                    u"dbeKODT"
-                                                                                                    u"_PD|"
-                                                                                                    u"dbePRES"
-                                                                                                    u"CRIBEF|"
-                                                                                                    u"dbeDELI"
-                                                                                                    u"V_PPP"},
+                     u"dbeG40_T|dbeG405_T|dbePIGEONFILE|dbeGTK_FNAME|dbeFTELEXTOTO|" REG_DATE_BOX(
+                         u"DTELEXTOT"
+                         u"O") u"|" REG_DATE_BOX(u"D_POST") u"|" REG_DATE_BOX(u"D_"
+                                                                              u"STA"
+                                                                              u"T") u"|dbePRIM_T+"
+                                                                                    u"|" REG_DATE_BOX(u"DATE_"
+                                                                                                      u"54"
+                                                                                                      u"9") u"|dbe1NU"
+                                                                                                            u"M_LNP_"
+                                                                                                            u"P|"
+                                                                                                            u"dbeKODT"
+                                                                                                            u"_PD|"
+                                                                                                            u"dbePRES"
+                                                                                                            u"CRIBEF|"
+                                                                                                            u"dbeDELI"
+                                                                                                            u"V_PPP"},
 };
 
 const TBoxRow kPril6ByCustoms[] = {
-    {u"Заполняется таможней",
-     u"dbeN_TELEKS|" REG_DATE_BOX(u"D_TELEKS") u"|" REG_DATE_BOX(u"D_"
-                                                                 u"4EK"
-                                                                 u"Z") u"|dbeN_UVED_P|dbeFINED|dbePRIM+|"
-                                                                       u"dbeCASENUMBER|" REG_DATE_BOX(
-                                                                           u"CASEDAT"
-                                                                           u"E") u"|dbeGOFILENAME"
-                                                                                 u"|" REG_DATE_BOX(u"PAY_"
-                                                                                                   u"DATE")},
+    {u"Заполняется таможней", u"dbeN_TELEKS|" REG_DATE_BOX(u"D_TELEKS") u"|" REG_DATE_BOX(
+                                  u"D_"
+                                  u"4EK"
+                                  u"Z") u"|dbeN_UVED_P|dbeFINED|dbePRIM+|"
+                                        u"dbeCASENUMBER|" REG_DATE_BOX(u"CASEDAT"
+                                                                       u"E") u"|dbeGOFILENAME"
+                                                                             u"|" REG_DATE_BOX(u"PAY_"
+                                                                                               u"DATE")},
 };
 
 const TBoxPageRows kPril6Pages[] = {
@@ -160,9 +161,12 @@ const TBoxRow kTirCustoms[] = {
                                         u"DAT"
                                         u"E") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=dbeG531HaveChanged|"
                                               u"abtnCODELNP_O>abtnCUSTOMClick|"
-                                              u"dbeNUM_PLOM|dbeG504|" REG_DATE_BOX(u"DATA_"
-                                                                                   u"OUT") u"|" REG_DATE_BOX(
-                                                  u"DAT_PD") u"|check:dbeFOREIGN_PL' Пломбы иностранные"},
+                                              u"dbeNUM_PLOM|dbeG504|" REG_DATE_BOX(
+                                                  u"DATA_"
+                                                  u"OUT") u"|" REG_DATE_BOX(u"DAT_"
+                                                                            u"P"
+                                                                            u"D") u"|check:dbeFOREIGN_PL' "
+                                                                                  u"Пломбы иностранные"},
     {u"ТАМОЖНИ   НАЗНАЧЕНИЯ",
      u"dbeG531!Have=dbeG531HaveChanged|abtnG531>abtnCUSTOMClick|dbeG53+|dbeG531_2|abtnG531_2|dbeG53_2+|"
      u"dbeG531_3|"
@@ -194,16 +198,18 @@ const TBoxRow kTirCargo[] = {
 
 const TBoxRow kTirOther[] = {
     {u"Прочее",
-     REG_DATE_BOX(u"D_STAT") u"|dbeCUST_REG_N|dbeN_DOK_OUT|dbeN_DOK_IN|dbeCASENUMBER|" REG_DATE_BOX(u"CASEDAT"
-                                                                                                    u"E") u"|" REG_DATE_BOX(
-         u"PAY_DATE") u"|dbeG40|dbeG40T|" REG_DATE_BOX(u"DATA_DOSTP") u"|" REG_DATE_BOX(u"D_IN_"
-                                                                                        u"OKD"
-                                                                                        u"T") u"|dbeGTK_"
-                                                                                              u"FNAME|"
-                                                                                              u"dbePIGEONFILE"
-                                                                                              u"|dbeN_DOK_"
-                                                                                              u"DOST"
-                                                                                              u"|" REG_DATE_BOX(u"DAT_PODTV")},
+     REG_DATE_BOX(u"D_STAT") u"|dbeCUST_REG_N|dbeN_DOK_OUT|dbeN_DOK_IN|dbeCASENUMBER|" REG_DATE_BOX(
+         u"CASEDAT"
+         u"E") u"|" REG_DATE_BOX(u"PAY_DATE") u"|dbeG40|dbeG40T|" REG_DATE_BOX(u"DATA_"
+                                                                               u"DOSTP") u"|" REG_DATE_BOX(u"D_IN_"
+                                                                                                           u"OKD"
+                                                                                                           u"T") u"|dbeGTK_"
+                                                                                                                 u"FNAME|"
+                                                                                                                 u"dbePIGEONFILE"
+                                                                                                                 u"|dbeN_DOK_"
+                                                                                                                 u"DOST"
+                                                                                                                 u"|" REG_DATE_BOX(
+                                                                                                                     u"DAT_PODTV")},
 };
 
 const TBoxPageRows kTirPages[] = {
@@ -234,160 +240,173 @@ const TBoxRow kTir6General[] = {
      u"dbeDRV_PASSN|" REG_DATE_BOX(u"DRV_PASSF") u"|dbeDRV_VIN"},
 };
 
-const TBoxRow
-    kTir6Customs[] =
-        {
-            {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
-             u"dbeKODT_OTPR!Have=CustomHaveChanged|abtnKODT_OTPR>abtnCUSTOMSClick|dbeTAM_OTPR+|"
-             u"dbeDREAM_G531!Have=CustomHaveChanged|abtnDREAM_G531>abtnCUSTOMSClick|" REG_DATE_BOX(
-                 u"G504") u"|" REG_DATE_BOX(u"RELEASE"
-                                            u"D") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=CustomHaveChanged|"
-                                                  u"abtnCODELNP_O>abtnCUSTOMSClick|"
-                                                  u"dbeNUM_PLOM|dbeFIO_INSP+|dbeOGOVORKA01+|abtnOgovorka1|"
-                                                  u"dbeOGOVORKA02+|abtnOgovorka2|dbeOGOVORKA03+|"
-                                                  u"abtnOgovorka3|"
-                                                  u"dbeN_UVED_P|dbeN_TELEKS|" REG_DATE_BOX(
-                                                      u"D_TELEKS") u"|" REG_DATE_BOX(u"D_"
-                                                                                     u"KEK"
-                                                                                     u"Z") u"|dbeCUST_REG_N|"
-                                                                                           u"dbeTO_CUSTREG|"
-                                                                                           u"dbeTOREG_TIME|"
-                                                                                           u"dbeDESIGN_PPP|"
-                                                                                           u"check:"
-                                                                                           u"dbeFOREIGN_PL' "
-                                                                                           u"Пломбы "
-                                                                                           u"иностранные"},
-            {u"ТАМОЖНЯ НАЗНАЧЕНИЯ",
-             u"dbeGA3!Have=CustomHaveChanged|abtnGA3>abtnCUSTOMSClick|dbeGA1+|dbeN_CUST_BOR|"
-             u"arrow:antnPPNumber>antnPPNumberClick~Номер П/П таможни назначения|dbeNUM_LNP_P|dbeUNLOADSIGN|"
-             u"abtnSign>abtnSignClick~Режим "
-             u"разгрузки|dbeNCDELIVERY|dbeNBDELIVERY|dbeDCDELIVERY|" REG_DATE_BOX(u"D_IN_"
-                                                                                  u"OKDT") u"|" REG_DATE_BOX(u"REG_DATE") u"|dbeSNIFFED|" REG_DATE_BOX(
-                 u"SNIFFEDATE") u"|dbeSMELLED|" REG_DATE_BOX(u"SMELLEDATE") u"|" REG_DATE_BOX(u"TO_DAT_"
-                                                                                              u"P"
-                                                                                              u"D") u"|dbeG53"
-                                                                                                    u"1_2|"
-                                                                                                    u"abtnG53"
-                                                                                                    u"1_2|"
-                                                                                                    u"dbeG53_"
-                                                                                                    u"2+|"
-                                                                                                    u"dbeG531"
-                                                                                                    u"_3|"
-                                                                                                    u"abtnG53"
-                                                                                                    u"1_3|"
-                                                                                                    u"dbeG53_"
-                                                                                                    u"3+"},
-            {u"МЕРЫ ОБЕСПЕЧЕНИЯ",
-             u"dbeG52CODE|abtnG52CODE>abtnG52CODEClick~Выбор кода меры обеспечения|dbeG447C|" REG_DATE_BOX(
-                 u"G52DATE")},
+const TBoxRow kTir6Customs[] = {
+    {u"ТАМОЖНЯ ОТПРАВЛЕНИЯ",
+     u"dbeKODT_OTPR!Have=CustomHaveChanged|abtnKODT_OTPR>abtnCUSTOMSClick|dbeTAM_OTPR+|"
+     u"dbeDREAM_G531!Have=CustomHaveChanged|abtnDREAM_G531>abtnCUSTOMSClick|" REG_DATE_BOX(
+         u"G504") u"|" REG_DATE_BOX(u"RELEASE"
+                                    u"D") u"|dbeNUM_LNP_O|dbeCODELNP_O!Have=CustomHaveChanged|"
+                                          u"abtnCODELNP_O>abtnCUSTOMSClick|"
+                                          u"dbeNUM_PLOM|dbeFIO_INSP+|dbeOGOVORKA01+|abtnOgovorka1|"
+                                          u"dbeOGOVORKA02+|abtnOgovorka2|dbeOGOVORKA03+|"
+                                          u"abtnOgovorka3|"
+                                          u"dbeN_UVED_P|dbeN_TELEKS|" REG_DATE_BOX(
+                                              u"D_TELEKS") u"|" REG_DATE_BOX(u"D_"
+                                                                             u"KEK"
+                                                                             u"Z") u"|dbeCUST_REG_N|"
+                                                                                   u"dbeTO_CUSTREG|"
+                                                                                   u"dbeTOREG_TIME|"
+                                                                                   u"dbeDESIGN_PPP|"
+                                                                                   u"check:"
+                                                                                   u"dbeFOREIGN_PL' "
+                                                                                   u"Пломбы "
+                                                                                   u"иностранные"},
+    {u"ТАМОЖНЯ НАЗНАЧЕНИЯ",
+     u"dbeGA3!Have=CustomHaveChanged|abtnGA3>abtnCUSTOMSClick|dbeGA1+|dbeN_CUST_BOR|"
+     u"arrow:antnPPNumber>antnPPNumberClick~Номер П/П таможни назначения|dbeNUM_LNP_P|dbeUNLOADSIGN|"
+     u"abtnSign>abtnSignClick~Режим "
+     u"разгрузки|dbeNCDELIVERY|dbeNBDELIVERY|dbeDCDELIVERY|" REG_DATE_BOX(
+         u"D_IN_"
+         u"OKDT") u"|" REG_DATE_BOX(u"REG_DATE") u"|dbeSNIFFED|" REG_DATE_BOX(u"SNIFFEDAT"
+                                                                              u"E") u"|dbeSMELLED"
+                                                                                    u"|" REG_DATE_BOX(u"SMELL"
+                                                                                                      u"EDAT"
+                                                                                                      u"E") u"|" REG_DATE_BOX(u"TO_DAT_"
+                                                                                                                              u"P"
+                                                                                                                              u"D") u"|dbeG53"
+                                                                                                                                    u"1_2|"
+                                                                                                                                    u"abtnG53"
+                                                                                                                                    u"1_2|"
+                                                                                                                                    u"dbeG53_"
+                                                                                                                                    u"2+|"
+                                                                                                                                    u"dbeG531"
+                                                                                                                                    u"_3|"
+                                                                                                                                    u"abtnG53"
+                                                                                                                                    u"1_3|"
+                                                                                                                                    u"dbeG53_"
+                                                                                                                                    u"3+"},
+    {u"МЕРЫ ОБЕСПЕЧЕНИЯ",
+     u"dbeG52CODE|abtnG52CODE>abtnG52CODEClick~Выбор кода меры обеспечения|dbeG447C|" REG_DATE_BOX(
+         u"G52DATE")},
 };
 
 const TBoxRow kTir6Cargo[] = {
     {u"ТОВАР",
      u"combo:dbeG32!Change=dbeG32Change~Номер "
      u"товара|dbeG33|abtnTnvedCodeWait>abtnTnvedCodeWaitClick|dbeG312+|dbeG315|"
-     u"dbeG317C|abtnEdIzm>abtnEdIzmClick~Дополнительная единица|dbeVES_T|" REG_DATE_BOX(u"DTELEXTOT"
-                                                                                        u"O") u"|dbeFTELEXTOT"
-                                                                                              u"O"
-                                                                                              u"|" REG_DATE_BOX(u"D_POST") u"|" REG_DATE_BOX(u"D_STAT") u"|" REG_DATE_BOX(u"DATA_DOST") u"|" REG_DATE_BOX(
-                                                                                                  u"D_"
-                                                                                                  u"TOVA"
-                                                                                                  u"R") u"|db"
-                                                                                                        u"eN_"
-                                                                                                        u"KU|"
-                                                                                                        u"dbe"
-                                                                                                        u"VES"
-                                                                                                        u"_TP"
-                                                                                                        u"|db"
-                                                                                                        u"eG3"
-                                                                                                        u"3_"
-                                                                                                        u"DEL"
-                                                                                                        u"IV|"
-                                                                                                        u"abt"
-                                                                                                        u"nTn"
-                                                                                                        u"ved"
-                                                                                                        u"Cod"
-                                                                                                        u"eDe"
-                                                                                                        u"liv"
-                                                                                                        u"e>"
-                                                                                                        u"abt"
-                                                                                                        u"nTn"
-                                                                                                        u"ved"
-                                                                                                        u"Cod"
-                                                                                                        u"eDe"
-                                                                                                        u"liv"
-                                                                                                        u"eCl"
-                                                                                                        u"ick"
-                                                                                                        u"|db"
-                                                                                                        u"eG3"
-                                                                                                        u"12_"
-                                                                                                        u"DEL"
-                                                                                                        u"IV+"
-                                                                                                        u"|db"
-                                                                                                        u"eG4"
-                                                                                                        u"2|"
-                                                                                                        u"dbe"
-                                                                                                        u"G42"
-                                                                                                        u"_DE"
-                                                                                                        u"LIV"
-                                                                                                        u"|db"
-                                                                                                        u"eN_"
-                                                                                                        u"GTD"
-                                                                                                        u"|db"
-                                                                                                        u"eGT"
-                                                                                                        u"K_"
-                                                                                                        u"FNA"
-                                                                                                        u"ME|"
-                                                                                                        u"dbe"
-                                                                                                        u"PRI"
-                                                                                                        u"M_"
-                                                                                                        u"T+|"
-                                                                                                        u"dbe"
-                                                                                                        u"G_"
-                                                                                                        u"LIS"
-                                                                                                        u"T_"
-                                                                                                        u"NOT"
-                                                                                                        u"|db"
-                                                                                                        u"eRE"
-                                                                                                        u"G_"
-                                                                                                        u"TIM"
-                                                                                                        u"E|"
-                                                                                                        u"dbe"
-                                                                                                        u"PIG"
-                                                                                                        u"EON"
-                                                                                                        u"FIL"
-                                                                                                        u"E|"
-                                                                                                        u"dbe"
-                                                                                                        u"G22"
-                                                                                                        u"1|"
-                                                                                                        u"abt"
-                                                                                                        u"nG2"
-                                                                                                        u"21>"
-                                                                                                        u"abt"
-                                                                                                        u"nVa"
-                                                                                                        u"lut"
-                                                                                                        u"aCl"
-                                                                                                        u"ick"
-                                                                                                        u"|db"
-                                                                                                        u"eG2"
-                                                                                                        u"21_"
-                                                                                                        u"DEL"
-                                                                                                        u"IV|"
-                                                                                                        u"abt"
-                                                                                                        u"nG2"
-                                                                                                        u"21_"
-                                                                                                        u"DEL"
-                                                                                                        u"IV>"
-                                                                                                        u"abt"
-                                                                                                        u"nVa"
-                                                                                                        u"lut"
-                                                                                                        u"aCl"
-                                                                                                        u"ick"
-                                                                                                        u"|" REG_DATE_BOX(
-                                                                                                            u"DATE_549") u"|dbeTA_DOC|abtnTA_DOC>abtnTA_DOCClick|dbe1NUM_LNP_P|dbeKODT_PD|dbeG34|abtnG34>abtnG34Click~Страна происхождения|"
-                                                                                                                         u"dbeA_NLIC|" REG_DATE_BOX(
-                                                                                                                             u"A_DLIC") u"|dbePRESCRIBEF|dbeN_RECEIVER|dbeN_TTH|dbeG40T_T|abtnG40T_T>abtnG40T_TClick|"
-                                                                                                                                        u"dbeG40_T|dbeG405_T|dbeG31G|dbeG318|dbeRN_TTH|dbeDELIV_PPP"},
+     u"dbeG317C|abtnEdIzm>abtnEdIzmClick~Дополнительная единица|dbeVES_T|" REG_DATE_BOX(
+         u"DTELEXTOT"
+         u"O") u"|dbeFTELEXTOT"
+               u"O"
+               u"|" REG_DATE_BOX(u"D_POST") u"|" REG_DATE_BOX(u"D_STAT") u"|" REG_DATE_BOX(
+                   u"DATA_DOST") u"|" REG_DATE_BOX(u"D_"
+                                                   u"TOVA"
+                                                   u"R") u"|db"
+                                                         u"eN_"
+                                                         u"KU|"
+                                                         u"dbe"
+                                                         u"VES"
+                                                         u"_TP"
+                                                         u"|db"
+                                                         u"eG3"
+                                                         u"3_"
+                                                         u"DEL"
+                                                         u"IV|"
+                                                         u"abt"
+                                                         u"nTn"
+                                                         u"ved"
+                                                         u"Cod"
+                                                         u"eDe"
+                                                         u"liv"
+                                                         u"e>"
+                                                         u"abt"
+                                                         u"nTn"
+                                                         u"ved"
+                                                         u"Cod"
+                                                         u"eDe"
+                                                         u"liv"
+                                                         u"eCl"
+                                                         u"ick"
+                                                         u"|db"
+                                                         u"eG3"
+                                                         u"12_"
+                                                         u"DEL"
+                                                         u"IV+"
+                                                         u"|db"
+                                                         u"eG4"
+                                                         u"2|"
+                                                         u"dbe"
+                                                         u"G42"
+                                                         u"_DE"
+                                                         u"LIV"
+                                                         u"|db"
+                                                         u"eN_"
+                                                         u"GTD"
+                                                         u"|db"
+                                                         u"eGT"
+                                                         u"K_"
+                                                         u"FNA"
+                                                         u"ME|"
+                                                         u"dbe"
+                                                         u"PRI"
+                                                         u"M_"
+                                                         u"T+|"
+                                                         u"dbe"
+                                                         u"G_"
+                                                         u"LIS"
+                                                         u"T_"
+                                                         u"NOT"
+                                                         u"|db"
+                                                         u"eRE"
+                                                         u"G_"
+                                                         u"TIM"
+                                                         u"E|"
+                                                         u"dbe"
+                                                         u"PIG"
+                                                         u"EON"
+                                                         u"FIL"
+                                                         u"E|"
+                                                         u"dbe"
+                                                         u"G22"
+                                                         u"1|"
+                                                         u"abt"
+                                                         u"nG2"
+                                                         u"21>"
+                                                         u"abt"
+                                                         u"nVa"
+                                                         u"lut"
+                                                         u"aCl"
+                                                         u"ick"
+                                                         u"|db"
+                                                         u"eG2"
+                                                         u"21_"
+                                                         u"DEL"
+                                                         u"IV|"
+                                                         u"abt"
+                                                         u"nG2"
+                                                         u"21_"
+                                                         u"DEL"
+                                                         u"IV>"
+                                                         u"abt"
+                                                         u"nVa"
+                                                         u"lut"
+                                                         u"aCl"
+                                                         u"ick"
+                                                         u"|" REG_DATE_BOX(
+                                                             u"DATE_549") u"|dbeTA_DOC|abtnTA_DOC>abtnTA_"
+                                                                          u"DOCClick|dbe1NUM_LNP_P|dbeKODT_"
+                                                                          u"PD|dbeG34|abtnG34>abtnG34Click~"
+                                                                          u"Страна происхождения|"
+                                                                          u"dbeA_NLIC|" REG_DATE_BOX(
+                                                                              u"A_"
+                                                                              u"DLI"
+                                                                              u"C") u"|dbePRESCRIBEF|dbeN_"
+                                                                                    u"RECEIVER|dbeN_TTH|"
+                                                                                    u"dbeG40T_T|abtnG40T_T>"
+                                                                                    u"abtnG40T_TClick|"
+                                                                                    u"dbeG40_T|dbeG405_T|"
+                                                                                    u"dbeG31G|dbeG318|dbeRN_"
+                                                                                    u"TTH|dbeDELIV_PPP"},
 };
 
 const TBoxRow kTir6Other[] = {

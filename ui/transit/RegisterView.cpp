@@ -21,7 +21,7 @@
 #include "platform/vcl/Component.h"
 #include "ui/books/Pickers.h"
 #include "ui/docwindow/DocPickers.h"
-#include "ui/transit/ButtonHint.h"
+#include "ui/transit/TransitPickers.h"
 #include "ui/transit/TransitVersions.h"
 
 #include <QAbstractButton>
@@ -209,14 +209,11 @@ TCustom* TRegisterView::customsOf(QObject* control, int from) const {
 bool TRegisterView::pickCustoms(TCustom* office) {
     if (!office)
         return false;
-    TGr29Form book(this);
-    QString code = office->Code()->GetText();
-    QString name;
-    QString address;
-    if (book.Execute(code, name, address) != 1)
+    const std::optional<TChosenOffice> chosen = ChooseCustomsOffice(this, office->Code()->GetText());
+    if (!chosen)
         return false;
-    office->Code()->SetText(code);
-    office->NameValue()->SetText(name);
+    office->Code()->SetText(chosen->Code);
+    office->NameValue()->SetText(chosen->Name);
     rebind(office);
     return true;
 }

@@ -60,12 +60,13 @@ bool chooseForeignCarrier(TDocShowForm& form, TFirmLabel* block, TCarrierFill fi
     const QString code = block->Country ? block->Country->Code()->GetText().trimmed() : QString();
     const QString name = block->Country ? block->Country->NameValue()->GetText().trimmed() : QString();
     TGr08Form book(&form);
-    // The code goes into the filter as a literal, whatever the user typed into the box.
+    // The code goes into the filter as a literal, whatever the user typed into the box; a code that is no
+    // country's filters by none, and the caption says so.
     const TDclCarrierFilter filter = CarrierFilterFor(code, name);
-    book.Book()->SetFilterCaption(code.isEmpty()
-                                      ? u"показывать только перевозчиков"_s
-                                      : u"только перевозчики, "_s +
-                                            (name.isEmpty() ? u"страна код \""_s + code + u'"' : name));
+    const bool byCountry = filter.Condition != u"IsMover";
+    book.Book()->SetFilterCaption(!byCountry ? u"показывать только перевозчиков"_s
+                                             : u"только перевозчики, "_s +
+                                                   (name.isEmpty() ? u"страна код \""_s + code + u'"' : name));
     book.Book()->SetFilter(filter.Condition);
     book.Book()->cbFilter->setChecked(true);
     const auto& hook = DclPartyBooks().ForeignFirms;

@@ -415,8 +415,9 @@ TEST_F(DkdBoxesTest, TheGrossWeightGoesIntoTheNetWeight) {
         EXPECT_EQ(goods()->Net()->GetText().trimmed(), QString::fromUtf16(c.netAfter))
             << QString::fromUtf16(c.net).toStdString();
         EXPECT_EQ(script.asked().size(), before + (c.answer ? 1 : 0));
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(script.asked().back().title, u"Графа 38 не пуста"_s);
+        }
     }
 }
 

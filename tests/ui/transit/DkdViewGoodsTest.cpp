@@ -13,9 +13,6 @@
 #include "model/transit/DkdMainInternal.h"
 #include "platform/rtl/Exceptions.h"
 
-#include <QPushButton>
-#include <QSpinBox>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -38,15 +35,6 @@ class GoodsFixture : public transittest::WindowFixture<TfrmDkdView, Doc> {
                 d.Item(i)->SetNumber(i);
             d.SetCurrentItem(1);
             d.tzGR05->SetText(QString::number(n));
-        });
-    }
-    // The next number input is answered with n.
-    void answerNumber(int n) {
-        this->script.act([n](QDialog& d) {
-            d.findChild<QSpinBox*>()->setValue(n);
-            for (QPushButton* b : d.findChildren<QPushButton*>())
-                if (b->text() == u"OK")
-                    b->click();
         });
     }
     TDkdAdditionList* goods(int n) const { return this->form->Goods(n); }

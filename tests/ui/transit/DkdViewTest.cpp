@@ -225,8 +225,9 @@ TEST_F(DkdViewTest, TheDeliveryProgramsVersionSwitchesTheCertificateDateAndTheCa
             EXPECT_EQ(value->GetState(), c.casesEditable ? fsEditable : fsReadOnly)
                 << at << " " << name.toStdString();
             for (int n = 1; n <= doc->ItemCount(); ++n)
-                if (auto* inItem = dynamic_cast<TValue*>(doc->Item(n)->FindValue(name, 5)))
+                if (auto* inItem = dynamic_cast<TValue*>(doc->Item(n)->FindValue(name, 5))) {
                     EXPECT_EQ(inItem->GetState(), value->GetState()) << at << " item " << n;
+                }
         }
     }
 }

@@ -77,8 +77,9 @@ TEST_F(Pril8Test, ACustomsButtonFillsItsOfficeUnaskedAndOffersItToEveryItem) {
         press(QString::fromUtf16(c.button));
         const std::string at = fieldName.toStdString();
         EXPECT_EQ(value->GetText(), c.bookOpens ? u"10216000"_s : QString()) << at;
-        if (auto* inSecond = dynamic_cast<TValue*>(goods(2)->FindValue(fieldName, 5)))
+        if (auto* inSecond = dynamic_cast<TValue*>(goods(2)->FindValue(fieldName, 5))) {
             EXPECT_EQ(inSecond->GetText(), value->GetText()) << at;
+        }
     }
     EXPECT_EQ(goods(1)->Custom_Out->NameValue()->GetText(), QString());
     EXPECT_EQ(script.pending(), 0u);

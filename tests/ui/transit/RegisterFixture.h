@@ -14,8 +14,6 @@
 #include "ui/transit/RegisterView.h"
 
 #include <QCheckBox>
-#include <QPushButton>
-#include <QSpinBox>
 
 namespace transittest {
 
@@ -38,15 +36,6 @@ class RegisterFixture : public WindowFixture<Window, Doc> {
             d.SetCurrentItem(d.ItemCount() + 1);
         d.SetCurrentItem(1);
     }
-    // The next number input answered with n.
-    void answerNumber(int n) {
-        this->script.act([n](QDialog& d) {
-            d.findChild<QSpinBox*>()->setValue(n);
-            for (QPushButton* b : d.findChildren<QPushButton*>())
-                if (b->text() == u"OK")
-                    b->click();
-        });
-    }
     // The books of whole blocks answer "domestic BLOCK" or "foreign BLOCK INN" and choose nothing.
     void recordBooks() {
         QStringList* log = &books;
@@ -66,6 +55,21 @@ class RegisterFixture : public WindowFixture<Window, Doc> {
         else
             this->script.press(button);
         this->press(u"abtnType"_s);
+    }
+    // The party button pressed in a register of the direction whose sender and receiver have INNs; the
+    // book it opened ("domestic BLOCK" or "foreign BLOCK PARTNER-INN"); answer goes to a firm question.
+    QStringList partyBook(int kind, const QString& direction, const QString& button,
+                          const QString& answer = {}) {
+        openAs(kind, direction, [](Doc& d) {
+            d.GetSender()->Inn->SetText(u"7701000001"_s);
+            d.Receiver->Inn->SetText(u"7702000002"_s);
+        });
+        recordBooks();
+        books.clear();
+        if (!answer.isEmpty())
+            this->script.press(answer);
+        this->press(button);
+        return books;
     }
     // The delivery record's and the case fields' states at three versions of the delivery-control program.
     void expectVersionStates(int kind) {

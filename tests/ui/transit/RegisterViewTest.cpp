@@ -191,28 +191,21 @@ TEST_F(Pril6Test, TheArrivalRegistersPartiesFollowTheSheet) {
         const char16_t* button;
         const char16_t* answer;  // of "Выберите фирму:"
         const char16_t* book;
-    } cases[] = {{u"ЭК", u"abtnGR02", nullptr, u"domestic Sender"},
-                 {u"ЭК", u"abtnGR08", nullptr, u"foreign Receiver 7701000001"},
-                 {u"ИМ", u"abtnGR02", nullptr, u"foreign Sender 7702000002"},
-                 {u"ИМ", u"abtnGR08", nullptr, u"domestic Receiver"},
+    } cases[] = {{u"ЭК", u"abtnGR02", u"", u"domestic Sender"},
+                 {u"ЭК", u"abtnGR08", u"", u"foreign Receiver 7701000001"},
+                 {u"ИМ", u"abtnGR02", u"", u"foreign Sender 7702000002"},
+                 {u"ИМ", u"abtnGR08", u"", u"domestic Receiver"},
                  {u"ТР", u"abtnGR08", u"Иностранная", u"foreign Receiver 7701000001"},
                  {u"ПР", u"abtnGR02", u"Российская", u"domestic Sender"}};
-    for (const auto& c : cases) {
-        openAs(63, QString::fromUtf16(c.direction), [](TPril6Internal& d) {
-            d.GetSender()->Inn->SetText(u"7701000001"_s);
-            d.Receiver->Inn->SetText(u"7702000002"_s);
-        });
-        recordBooks();
-        books.clear();
-        if (c.answer)
-            script.press(QString::fromUtf16(c.answer));
-        press(QString::fromUtf16(c.button));
-        EXPECT_EQ(books, QStringList{QString::fromUtf16(c.book)})
+    for (const auto& c : cases)
+        EXPECT_EQ(partyBook(63, QString::fromUtf16(c.direction), QString::fromUtf16(c.button),
+                            QString::fromUtf16(c.answer)),
+                  QStringList{QString::fromUtf16(c.book)})
             << QString::fromUtf16(c.direction).toStdString();
-    }
     EXPECT_EQ(script.asked().front().title, u"Выберите фирму:"_s);
 }
 
+// The carnets' party buttons: the one window by their tags, the other by the direction.
 TEST_F(TirTest, TheCarnetsPartyButtonsGoByTheirTags) {
     const struct {
         const char16_t* direction;
@@ -224,17 +217,10 @@ TEST_F(TirTest, TheCarnetsPartyButtonsGoByTheirTags) {
                  {u"ИМ", u"abtnG082S", u"domestic Recver2"},
                  {u"ЭК", u"abtnG082T", u"foreign Recver3 7701000001"},
                  {u"ЭК", u"abtnG082", u"foreign Receiver 7701000001"}};
-    for (const auto& c : cases) {
-        openAs(56, QString::fromUtf16(c.direction), [](TTirInternal& d) {
-            d.GetSender()->Inn->SetText(u"7701000001"_s);
-            d.Receiver->Inn->SetText(u"7702000002"_s);
-        });
-        recordBooks();
-        books.clear();
-        press(QString::fromUtf16(c.button));
-        EXPECT_EQ(books, QStringList{QString::fromUtf16(c.book)})
+    for (const auto& c : cases)
+        EXPECT_EQ(partyBook(56, QString::fromUtf16(c.direction), QString::fromUtf16(c.button)),
+                  QStringList{QString::fromUtf16(c.book)})
             << QString::fromUtf16(c.button).toStdString();
-    }
     QObject other;
     vcl::setTag(&other, 5);
     try {
@@ -254,17 +240,10 @@ TEST_F(Tir6Test, TheArrivalCarnetsPartiesFollowTheDirection) {
                  {u"ИМ", u"abtnGR02", u"foreign Sender 7702000002"},
                  {u"ИМ", u"abtnGR08", u"domestic Receiver"},
                  {u"ТР", u"abtnGR08", u"foreign Receiver 7701000001"}};
-    for (const auto& c : cases) {
-        openAs(49, QString::fromUtf16(c.direction), [](TTir6Internal& d) {
-            d.GetSender()->Inn->SetText(u"7701000001"_s);
-            d.Receiver->Inn->SetText(u"7702000002"_s);
-        });
-        recordBooks();
-        books.clear();
-        press(QString::fromUtf16(c.button));
-        EXPECT_EQ(books, QStringList{QString::fromUtf16(c.book)})
+    for (const auto& c : cases)
+        EXPECT_EQ(partyBook(49, QString::fromUtf16(c.direction), QString::fromUtf16(c.button)),
+                  QStringList{QString::fromUtf16(c.book)})
             << QString::fromUtf16(c.button).toStdString();
-    }
 }
 
 // --- Carrier -----------------------------------------------------------------------------------------------
@@ -284,6 +263,11 @@ TEST_F(Pril6Test, TheCarrierComesFromTheBookOfItsCountry) {
     EXPECT_EQ(filter, u"IsMover .and. COD_CNTRY==\"276\""_s);
     EXPECT_EQ(caption, u"только перевозчики, страна код \"276\""_s);
     EXPECT_EQ(doc->Transfer->Name->GetText(), u"CARRIER GMBH"_s);
+
+    // A code typed with a quote in it goes into no filter: the book shows the carriers of every country.
+    chooseCarrier(63, u"2\" .or. .T. .or. \""_s, QString(), QString(), filter, caption);
+    EXPECT_EQ(filter, u"IsMover"_s);
+    EXPECT_EQ(caption, u"показывать только перевозчиков"_s);
 
     chooseCarrier(63, QString(), QString(), u"База иностранных перевозчиков"_s, filter, caption);
     EXPECT_EQ(filter, u"IsMover"_s);
@@ -342,10 +326,11 @@ TEST_F(TirTest, ACarnetsCustomsButtonAsksBeforeADisabledOffice) {
         press(u"abtnGA3"_s);
         EXPECT_EQ(doc->GetOkdt()->PostDost->Code()->GetText(), c.bookOpens ? u"10001000"_s : QString())
             << int(c.state);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(
                 script.asked().at(before).text,
                 u"Это поле в данном режиме не редактируется.\rВы действительно хотите его заполнить?"_s);
+        }
     }
 }
 

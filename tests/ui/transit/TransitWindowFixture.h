@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,15 @@ class WindowFixture : public ::testing::Test, protected books_test::BookScript {
         QComboBox* combo = form->FGoodsCombo;
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(index);
+    }
+    // The next number input answered with n.
+    void answerNumber(int n) {
+        this->script.act([n](QDialog& d) {
+            d.findChild<QSpinBox*>()->setValue(n);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == u"OK")
+                    b->click();
+        });
     }
     QStringList comboEntries() const {
         QStringList entries;

@@ -44,6 +44,7 @@
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/transit/frmChangeNd.h"
+#include "ui/transit/TransitForms.h"
 #include "ui/valuedocs/ValueDocView.h"
 
 namespace {
@@ -137,8 +138,10 @@ void InstallProgram() {
     // The payment order, the control document, the vehicle card and the railway waybill in theirs.
     InstallPaymentForms();
     InstallAccompanyingForms();
-    // And the inspection act.
+    // The inspection act.
     InstallInspectionForms();
+    // The transit declaration and the customs post's registers open in theirs.
+    InstallTransitForms();
     // The assortment store asks for a goods number it cannot tell in the goods number input.
     TMyGlobal::AskGoodsNumber() = AskGoodsNumberInDialog;
     // The reference books behind the reference-bound values, F8 and the main menu's books.

@@ -21,6 +21,8 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -127,7 +129,7 @@ void TDocShowForm::GoodsComboChange() {
             FGoodsComboOnChange(combo);
         return;
     }
-    if (combo->count() > 0 && combo->currentIndex() == combo->count() - 1) {
+    if (combo->count() > 0 && combo->currentIndex() == combo->count() - 1 && !FAppendsGoodsUnasked) {
         bool refused = false;
         if (combo->count() <= kGoodsComboMaxEntries - 1) {
             // Up to 99 items the new one may come, when the form allows it and the user agrees.
@@ -152,6 +154,26 @@ void TDocShowForm::GoodsComboChange() {
     if (FGoodsComboOnChange)
         FGoodsComboOnChange(combo);
     RefreshView();
+}
+
+void TDocShowForm::AddGoodsComboEntry(int number) {
+    if (!FGoodsCombo)
+        return;
+    const QSignalBlocker block(FGoodsCombo);
+    const int at = std::max(0, FGoodsCombo->count() - 1);
+    FGoodsCombo->insertItem(at, u"  - "_s + QString::number(number) + u" -"_s);
+    FGoodsCombo->setCurrentIndex(at);
+}
+
+int TDocShowForm::DropGoodsComboEntry(int deleted, int count) {
+    const int shown = std::clamp(deleted, 1, std::max(count, 1));
+    if (!FGoodsCombo)
+        return shown;
+    const QSignalBlocker block(FGoodsCombo);
+    if (FGoodsCombo->count() > 2)
+        FGoodsCombo->removeItem(FGoodsCombo->count() - 2);
+    FGoodsCombo->setCurrentIndex(shown - 1);
+    return shown;
 }
 
 void TDocShowForm::GoToGoods(int n) {

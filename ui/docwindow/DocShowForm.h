@@ -430,6 +430,15 @@ class TDocShowForm : public THelpBtnForm,
 
     // Goods items: the combo (nullptr: FGoodsCombo) lists them; n 0 lets the user choose.
     void FillGoodsCombo(QComboBox* combo);
+    // Set by a window whose goods combo appends on "Новый" without asking: the base's question and its
+    // limit of 100 items are left to the window's own change handler.
+    bool FAppendsGoodsUnasked = false;
+    // Item `number` appended: its entry "  - N -" put before "Новый" and selected.
+    void AddGoodsComboEntry(int number);
+    // Item `deleted` deleted from a document now holding `count` items: the entry before "Новый" goes
+    // unless it is the only one; the number shown afterwards (the deleted one, or the last when it lay
+    // past the end) is selected and answered.
+    int DropGoodsComboEntry(int deleted, int count);
     void GoToGoods(int n);
     void AddGoodsFromArchive(int sourceKind);
 

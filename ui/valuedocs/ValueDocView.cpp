@@ -211,7 +211,8 @@ bool TValueDocView::choosePerson(TDCLEditForm& book, TDeclarantPerson& person) {
     return result == rtl::mrOk;
 }
 
-void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag, TValue* additional) {
+void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag, TValue* additional,
+                                   int firstLine) {
     const TArcDocument* doc = CurrentDocument();
     if (!doc || doc->GetState() != dsIdle || !event.NewValue)
         return;
@@ -231,7 +232,7 @@ void TValueDocView::checkGoodsCode(const TDclEvent& event, TValue* code, bool ex
         if (found)
             return;
         const QStringList lines = holderLines(u"StrHolder"_s);
-        const int answer = rtl::ask(rtl::DlgKind::Warning, QString(), lines.value(0) + u"\r"_s + lines.value(1),
+        const int answer = rtl::ask(rtl::DlgKind::Warning, QString(), lines.value(firstLine) + u"\r"_s + lines.value(firstLine + 1),
                                     rtl::mbYes | rtl::mbNo | rtl::mbIgnore);
         if (answer == rtl::mrNo) {
             if (event.Action)

@@ -89,8 +89,9 @@ class TValueDocView : public TDocShowForm {
     QAction* action(const QString& name) const;
     // A goods code typed into its box (the change event): a code of 9 characters missing from the
     // classifier asks whether to pick one (Yes), refuse it (No) or keep it (Ignore); any other length is
-    // picked. The questions are the first two lines of "StrHolder".
-    void checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag, TValue* additional = nullptr);
+    // picked. The question is two lines of "StrHolder" from firstLine.
+    void checkGoodsCode(const TDclEvent& event, TValue* code, bool exportFlag, TValue* additional = nullptr,
+                        int firstLine = 0);
     // The commodity code choice for the value (with the item's additional code when given), the autosave
     // held meanwhile; the value's text after it.
     QString pickCommodityCode(TValue* code, bool exportFlag, TValue* additional = nullptr);

@@ -1,8 +1,9 @@
 // The program's wiring as the running program has it: every hook of the program's hook holders is set,
 // or its unset state is what its layer says it does, or it waits for the issue that builds it; every
-// handler name the main window's menus and toolbar, the cargo declaration window and the value
-// declaration windows emit reaches a handler that their own install code registered, or waits for an
-// issue. The table of what waits is the one below: an issue that builds its part takes its lines out.
+// handler name the main window's menus and toolbar, the cargo declaration window, the value
+// declaration windows and the transit windows emit reaches a handler that their own install code
+// registered, or waits for an issue. The table of what waits is the one below: an issue that builds
+// its part takes its lines out.
 #include "core/base/LongProcess.h"
 #include "core/settings/SetCommStandIn.h"
 #include "core/settings/SetGroupsHooks.h"
@@ -275,7 +276,7 @@ TEST(ProgramWiring, EveryHookIsSetOrWaitsAndEveryHandlerNameReachesAHandler) {
             checkHandlers(QStringLiteral("TFormDclView"), form->HandlerNames(),
                           [form](const QString& name) { return HasDclHandler(form->Handlers, name); }, unsetWaiting);
         }
-        for (int kind : {14, 21, 28}) {
+        for (int kind : {7, 14, 21, 28, 49, 56, 63, 70}) {
             const std::unique_ptr<TDocShowForm> made(CreateDocumentForm(kind, 0));
             auto* form = dynamic_cast<TValueDocView*>(made.get());
             ASSERT_NE(form, nullptr) << kind;

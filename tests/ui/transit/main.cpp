@@ -1,5 +1,6 @@
+#include "platform/vcl/Application.h"
 #include "support/UiTestMain.h"
 
 int main(int argc, char** argv) {
-    return ui_tests::run(argc, argv);
+    return ui_tests::run<vcl::Application>(argc, argv);
 }

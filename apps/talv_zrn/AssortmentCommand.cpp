@@ -38,7 +38,7 @@ void editCurrentAssortment() {
     editor.UserDir = holder.WorkDir;
     editor.DocCode = docCode;
     editor.GoodsNum = goodsNum;
-    vcl::execDialog(editor, {QStringLiteral("TfrmGoodInf"), editor.windowTitle(), {}, {}});
+    vcl::execDialog(editor, {QStringLiteral("TfrmGoodInf"), editor.windowTitle(), {}, {}, {}, {}});
     if (editor.SaveDone)
         holder.SaveItems(docCode, goodsNum, editor.AssortmentChanged, editor.WidthsChanged);
 }

@@ -239,7 +239,7 @@ bool ChooseRegimeFromBook(const QString& modesFile, int helpContext, QString& mo
     TfrmDocType dialog;
     dialog.TableName = modesFile.section(u'\\', -1).section(u'/', -1);
     dialog.SetHelpContext(helpContext);
-    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}, {}, {}}) != QDialog::Accepted)
         return false;
     modeNumber = dialog.ChosenInfo.left(2);
     caption = dialog.ChosenName;

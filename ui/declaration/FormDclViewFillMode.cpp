@@ -283,7 +283,7 @@ void ChooseFillModeGtd(TFormDclView& form, QObject*) {
     dialog.TableName = u"CUSTREJ.DBF"_s;
     dialog.SetHelpContext(12);
     form.ImportBeforeFillMode = dcl->IsImport();
-    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}, {}, {}}) != QDialog::Accepted)
         return;
     ApplyFillModeGtd(form, {dialog.ChosenInfo, dialog.ChosenImex, dialog.ChosenRej1, dialog.ChosenRej2,
                             dialog.ChosenRej3, dialog.ChosenG13});

@@ -397,7 +397,7 @@ void InstallPartyHandlers(TFormDclView& form) {
         dialog.MaskEdit2->setText(partyText(bank->Name));
         dialog.MaskEdit3->setText(partyText(bank->Adress));
         const auto& run = DclPartyBooks().Bank28;
-        const int answer = run ? run(dialog) : vcl::execDialog(dialog, {u"TGr28Form"_s, dialog.windowTitle(), {}, {}});
+        const int answer = run ? run(dialog) : vcl::execDialog(dialog, {u"TGr28Form"_s, dialog.windowTitle(), {}, {}, {}, {}});
         if (answer != rtl::mrOk)
             return;
         bank->ClearFields();

@@ -282,7 +282,7 @@ int TFormDclView::chooseOwnFillMode(int kind) {
     dialog.TableName = u"STFREJ.DBF"_s;
     dialog.SetHelpContext(12);
     int mode = 0;
-    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) == QDialog::Accepted) {
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}, {}, {}}) == QDialog::Accepted) {
         mode = dialog.ChosenInfo.left(2).trimmed().toInt();
         dcl->TypeValue()->SetText(QString::number(mode));
         const QString regime = mode == 1 ? u"40"_s : mode == 2 ? u"10"_s : QString();

@@ -218,7 +218,7 @@ bool TGoodsBuilderWindow::ComposeDescription(const QStringList& lines, const std
             return false;
         }
     window.UpdateText();
-    if (vcl::execDialog(window, {QStringLiteral("TfrmPK888"), window.windowTitle(), {}, {}}) != QDialog::Accepted)
+    if (vcl::execDialog(window, {QStringLiteral("TfrmPK888"), window.windowTitle(), {}, {}, {}, {}}) != QDialog::Accepted)
         return false;
     composed = window.memMaket->Lines();
     return true;

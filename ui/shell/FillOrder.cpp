@@ -408,5 +408,5 @@ void ShowFillOrder(int kind, QWidget* parent) {
     window.LoadFillOrderTable();
     // Where it was last closed; never closed yet, it opens centred over its owner.
     TFormStorage(QStringLiteral("TfrmGraphMan")).RestorePlacement(&window);
-    vcl::execDialog(window, {QStringLiteral("TfrmGraphMan"), window.windowTitle(), {}, {}});
+    vcl::execDialog(window, {QStringLiteral("TfrmGraphMan"), window.windowTitle(), {}, {}, {}, {}});
 }

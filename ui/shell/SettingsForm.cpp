@@ -1265,5 +1265,5 @@ void ExecuteSettingsWindow(TMainFormTalvir* mainWindow, int page, const QString&
     form.FocusControl = control;
     form.SinglePage = singlePage;
     form.MainWindow = mainWindow;
-    vcl::execDialog(form, {QStringLiteral("TfrmSettings"), form.windowTitle(), {}, {}});
+    vcl::execDialog(form, {QStringLiteral("TfrmSettings"), form.windowTitle(), {}, {}, {}, {}});
 }

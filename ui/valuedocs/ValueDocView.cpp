@@ -68,7 +68,7 @@ bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& ch
     dialog.setWindowTitle(u"Выбор таможенного режима"_s);
     dialog.TableName = book;
     dialog.SetHelpContext(helpContext);
-    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}}) != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {u"TfrmDocType"_s, dialog.windowTitle(), {}, {}, {}, {}}) != QDialog::Accepted)
         return false;
     chosen.Code = dialog.ChosenName;
     chosen.Info = dialog.ChosenInfo;

@@ -148,9 +148,11 @@ TEST_F(FormDclViewLayout, EveryBoxIsFramedWithItsNumberAndEachControlCaptionedFr
         ++captioned;
     }
     EXPECT_GT(captioned, 200);
-    for (auto* frame : form->findChildren<TBoxFrame*>())
-        if (frame->FrameMode() == TBoxFrame::Mode::Box)
+    for (auto* frame : form->findChildren<TBoxFrame*>()) {
+        if (frame->FrameMode() == TBoxFrame::Mode::Box) {
             EXPECT_FALSE(frame->Number().isEmpty());
+        }
+    }
 }
 
 }  // namespace

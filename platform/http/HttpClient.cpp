@@ -4,8 +4,10 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <exception>
 #include <new>
+#include <type_traits>
 
 namespace http {
 
@@ -13,6 +15,7 @@ namespace {
 
 // Verification results of OpenSSL, as libcurl hands them on.
 constexpr long kVerifyOk = 0;
+constexpr long kUnspecified = 1;
 constexpr long kUnableToGetIssuerCert = 2;
 constexpr long kCertNotYetValid = 9;
 constexpr long kCertHasExpired = 10;
@@ -45,8 +48,6 @@ Failure certificateFailure(long verifyResult) {
         case kCertNotYetValid:
         case kCertHasExpired:
             return Failure::CertificateDates;
-        // libcurl checks the host name itself once the chain is verified.
-        case kVerifyOk:
         case kHostnameMismatch:
             return Failure::NameMismatch;
         default:
@@ -54,7 +55,14 @@ Failure certificateFailure(long verifyResult) {
     }
 }
 
-Failure failureOf(CURLcode code, long verifyResult) {
+// libcurl checks the host name itself once the chain is verified, and says so only in its message.
+Failure verificationFailure(long verifyResult, const char* message) {
+    if ((verifyResult == kVerifyOk || verifyResult == kUnspecified) && std::strstr(message, "host name"))
+        return Failure::NameMismatch;
+    return certificateFailure(verifyResult);
+}
+
+Failure failureOf(CURLcode code, long verifyResult, const char* message) {
     switch (code) {
         case CURLE_OK:
             return Failure::None;
@@ -78,7 +86,7 @@ Failure failureOf(CURLcode code, long verifyResult) {
         case CURLE_HTTP2:
             return Failure::InvalidResponse;
         case CURLE_PEER_FAILED_VERIFICATION:
-            return certificateFailure(verifyResult);
+            return verificationFailure(verifyResult, message);
         case CURLE_SSL_CONNECT_ERROR:
             // A chain the handshake refused is still a certificate failure.
             return verifyResult != kVerifyOk ? certificateFailure(verifyResult) : Failure::SecureChannel;
@@ -155,6 +163,21 @@ size_t Client::receive(char* data, size_t size, size_t count, void* client) {
     return bytes;
 }
 
+static_assert(std::is_same_v<curl_off_t, int64_t>, "libcurl's progress callback takes int64_t here");
+
+int Client::progress(void* client, int64_t, int64_t downloaded, int64_t, int64_t uploaded) {
+    auto* self = static_cast<Client*>(client);
+    const int64_t now = downloaded + uploaded;
+    if (now != self->transferred_) {
+        self->transferred_ = now;
+        self->silentSince_.start();
+    } else if (self->silentSince_.hasExpired(qint64(self->timeouts_.receiveSeconds) * 1000)) {
+        self->silenceExpired_ = true;
+        return 1;
+    }
+    return 0;
+}
+
 Response Client::perform(const Request& request, const BodySink& sink) {
     CURL* c = handle(curl_);
     // A reset forgets the options of the last request but keeps the connection it left open.
@@ -170,9 +193,10 @@ Response Client::perform(const Request& request, const BodySink& sink) {
     if (timeouts_.totalSeconds > 0)
         curl_easy_setopt(c, CURLOPT_TIMEOUT, long(timeouts_.totalSeconds));
     if (timeouts_.receiveSeconds > 0) {
-        // Less than a byte a second for that long is a server that has stopped answering.
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(timeouts_.receiveSeconds));
+        // libcurl's own low-speed limit averages over several seconds; silence is watched here instead.
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Client::progress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
     }
     if (request.maxBodyBytes >= 0)
         curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
@@ -218,10 +242,16 @@ Response Client::perform(const Request& request, const BodySink& sink) {
     sink_ = &sink;
     body_ = &response.body;
     sinkError_ = nullptr;
+    silentSince_.start();
+    transferred_ = -1;
+    silenceExpired_ = false;
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Client::receive);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
     const CURLcode result = curl_easy_perform(c);
     curl_slist_free_all(headers);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     sink_ = nullptr;
     body_ = nullptr;
     if (sinkError_)
@@ -230,7 +260,7 @@ Response Client::perform(const Request& request, const BodySink& sink) {
     long verifyResult = kVerifyOk;
     curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
-    response.failure = failureOf(result, verifyResult);
+    response.failure = silenceExpired_ ? Failure::TimedOut : failureOf(result, verifyResult, message);
     if (response.failure != Failure::None)
         response.body.clear();
     return response;

@@ -7,10 +7,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 namespace http {
@@ -80,6 +82,7 @@ class Client {
 
   private:
     static size_t receive(char* data, size_t size, size_t count, void* client);
+    static int progress(void* client, int64_t, int64_t downloaded, int64_t, int64_t uploaded);
 
     void* curl_ = nullptr;
     QByteArray userAgent_;
@@ -92,6 +95,9 @@ class Client {
     const BodySink* sink_ = nullptr;
     QByteArray* body_ = nullptr;
     std::exception_ptr sinkError_;
+    QElapsedTimer silentSince_;
+    int64_t transferred_ = -1;
+    bool silenceExpired_ = false;
 };
 
 // libcurl's own default bundle of the system's certificates.

@@ -6,6 +6,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -140,6 +141,8 @@ HttpTestServer::HttpTestServer() {
 }
 
 HttpTestServer::HttpTestServer(const TlsFiles& tls) {
+    // OpenSSL writes its alerts with write(), so a client that has gone would end the test program.
+    ::signal(SIGPIPE, SIG_IGN);
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     if (!ctx || SSL_CTX_use_certificate_chain_file(ctx, tls.certificateChain.c_str()) != 1 ||
         SSL_CTX_use_PrivateKey_file(ctx, tls.key.c_str(), SSL_FILETYPE_PEM) != 1)

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string show(const std::optional<QStringList>& symbols) {
+std::string showSymbols(const std::optional<QStringList>& symbols) {
     return symbols ? symbols->join(u' ').prepend(u'[').append(u']').toStdString() : std::string("none");
 }
 
@@ -48,7 +48,7 @@ TEST(Grammatic, GivesTheSymbolsThatMayFollowAHistory) {
     };
     const TGrammatic grammar;
     for (const Case& c : cases)
-        EXPECT_EQ(show(grammar.getNextSymbol(QString::fromLatin1(c.history))), c.next) << c.history;
+        EXPECT_EQ(showSymbols(grammar.getNextSymbol(QString::fromLatin1(c.history))), c.next) << c.history;
 }
 
 TEST(Grammatic, AFailureInsideIsWrappedWithTheModuleName) {

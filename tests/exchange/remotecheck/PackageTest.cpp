@@ -1,3 +1,4 @@
+#include "TestText.h"
 #include "exchange/remotecheck/HtmlBody.h"
 #include "exchange/remotecheck/Package.h"
 #include "exchange/remotecheck/RemoteCheckError.h"
@@ -14,10 +15,6 @@ QByteArray wire(const char* name, const QByteArray& value) {
 
 QByteArray head(const char* command = "CHECKING") {
     return QByteArray("S-42\r\nOK \r\n") + command + "\r\n";
-}
-
-std::string show(const QString& s) {
-    return s.toStdString();
 }
 
 QString rule() {

@@ -211,3 +211,9 @@ QString THTTPConnector::ServerAddress() const {
     return QStringLiteral("https://") + host_ + u':' + QString::number(effectivePort(true)) +
            objectPath(objectName_);
 }
+
+std::optional<http::ServerCertificate> THTTPConnector::FetchCertificate() const {
+    return http::FetchServerCertificate(
+        host_, effectivePort(true), useProxy_ ? proxyHost_ : QString(), proxyPort_,
+        limits_.Timeouts.connectSeconds > 0 ? limits_.Timeouts.connectSeconds : 60);
+}

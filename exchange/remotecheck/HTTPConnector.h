@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/http/HttpClient.h"
+#include "platform/http/ServerCertificate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -52,6 +53,9 @@ class THTTPConnector {
     bool CertificateMissing() const { return certificateMissing_; }
     // "https://host:port/object" of the last request opened.
     QString ServerAddress() const;
+
+    // The certificate the server presents, by a handshake that sends nothing.
+    std::optional<http::ServerCertificate> FetchCertificate() const;
 
     bool InternetOpen() const { return client_ != nullptr; }
     bool Connected() const { return connected_; }

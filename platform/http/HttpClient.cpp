@@ -25,14 +25,6 @@ constexpr long kUnableToGetIssuerCertLocally = 20;
 constexpr long kUnableToVerifyLeafSignature = 21;
 constexpr long kHostnameMismatch = 62;
 
-void initCurl() {
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
-}
-
 CURL* handle(void* curl) {
     return static_cast<CURL*>(curl);
 }
@@ -105,8 +97,16 @@ Failure failureOf(CURLcode code, long verifyResult, const char* message) {
 
 }  // namespace
 
+void ensureCurl() {
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
 QString systemCertificateBundle() {
-    initCurl();
+    ensureCurl();
     CURL* c = curl_easy_init();
     char* path = nullptr;
     if (c)
@@ -118,7 +118,7 @@ QString systemCertificateBundle() {
 }
 
 Client::Client() {
-    initCurl();
+    ensureCurl();
     curl_ = curl_easy_init();
     if (!curl_)
         throw std::bad_alloc();

@@ -100,6 +100,9 @@ class Client {
     bool silenceExpired_ = false;
 };
 
+// libcurl's process-wide set-up, made once before the first handle.
+void ensureCurl();
+
 // libcurl's own default bundle of the system's certificates.
 QString systemCertificateBundle();
 

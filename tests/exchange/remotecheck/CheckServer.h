@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct Reply {
     QByteArray raw;  // not empty: sent as it is instead
 };
 
+// An answer with the word, its parameters and the server's session.
+inline Reply word(const QString& w, QList<QPair<QString, QByteArray>> params = {},
+                  const QString& session = QStringLiteral("SRV-1")) {
+    return {w, std::move(params), session, QStringLiteral("OK"), {}};
+}
+
 struct Received {
     QString session;
     QString command;
@@ -41,10 +48,13 @@ struct Received {
 
 class CheckServer {
   public:
-    CheckServer() {
-        http_.answer([this](const testsupport::HttpRequest& request) { return reply(request); });
+    CheckServer() : http_(std::make_unique<testsupport::HttpTestServer>()) { listen(); }
+    explicit CheckServer(const testsupport::TlsFiles& tls)
+        : http_(std::make_unique<testsupport::HttpTestServer>(tls)) {
+        listen();
     }
-    int port() const { return http_.port(); }
+    ~CheckServer() { http_.reset(); }
+    int port() const { return http_->port(); }
 
     CheckServer& on(const QString& clientWord, Reply reply) {
         std::lock_guard lock(mutex_);
@@ -74,6 +84,9 @@ class CheckServer {
     }
 
   private:
+    void listen() {
+        http_->answer([this](const testsupport::HttpRequest& request) { return reply(request); });
+    }
     testsupport::HttpAnswer reply(const testsupport::HttpRequest& request) {
         const QByteArray body = QByteArray::fromStdString(request.body);
         const TServerPackage packet(body);
@@ -95,7 +108,7 @@ class CheckServer {
     mutable std::mutex mutex_;
     QMap<QString, std::deque<Reply>> script_;
     std::vector<Received> received_;
-    testsupport::HttpTestServer http_;
+    std::unique_ptr<testsupport::HttpTestServer> http_;
 };
 
 }  // namespace rctest

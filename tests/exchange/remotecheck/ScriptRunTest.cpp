@@ -22,11 +22,6 @@ const QString kMismatch = QStringLiteral(
     "обмена данными.");
 const QByteArray kZip("PK\x03\x04\0\0\r\n\x1a\r\n", 12);
 
-Reply word(const QString& w, QList<QPair<QString, QByteArray>> params = {},
-           const QString& session = QStringLiteral("SRV-1")) {
-    return {w, std::move(params), session, QStringLiteral("OK"), {}};
-}
-
 class ScriptRun : public ::testing::Test {
   protected:
     ScriptRun() {

@@ -58,8 +58,6 @@ class THTTPConnector {
     std::optional<http::ServerCertificate> FetchCertificate() const;
 
     bool InternetOpen() const { return client_ != nullptr; }
-    bool Connected() const { return connected_; }
-    bool RequestOpen() const { return requestOpen_; }
 
   private:
     int effectivePort(bool secure) const;

@@ -10,6 +10,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+
+namespace http {
+class Client;
+}
 
 // Limits of one request: the whole request's time and the size of the body taken.
 struct TLoaderLimits {
@@ -41,10 +46,9 @@ class TLoaderPage {
     const QString& ErrorText() const { return errorText_; }
 
   private:
-    static size_t receive(char* data, size_t size, size_t count, void* page);
     [[noreturn]] void fail(const QString& text);
 
-    void* curl_ = nullptr;
+    std::unique_ptr<http::Client> client_;
     QString proxyHost_;
     int proxyPort_ = 0;
     TLoaderLimits limits_;

@@ -1,6 +1,6 @@
 #include "refdata/rates/DBFWorker.h"
 
-#include "HttpTestServer.h"
+#include "support/HttpTestServer.h"
 #include "LoaderFixture.h"
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
@@ -14,6 +14,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ratestest;
+using testsupport::ClosedPort;
+using testsupport::HttpTestServer;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "refdata/rates/RateDownload.h"
 
-#include "HttpTestServer.h"
+#include "support/HttpTestServer.h"
 #include "LoaderFixture.h"
 #include "model/documents/ValKurs.h"
 #include "platform/win/IniFile.h"
@@ -13,6 +13,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ratestest;
+using testsupport::ClosedPort;
+using testsupport::HttpTestServer;
 
 namespace {
 

@@ -38,6 +38,7 @@ std::filesystem::path& folder() {
 
 // The tables in the folder, each row filled, once.
 int64_t makeArchive() {
+    ArchiveSlots().ClearSlots();
     ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
     int64_t bytes = 0;
     for (const BenchTable& t : kTables) {

@@ -6,14 +6,22 @@ function(talv_target_name out dir)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# talv_library(DEPS <targets...>)  -- called from the folder's own CMakeLists.txt
+# talv_library([SHARED] DEPS <targets...>)  -- called from the folder's own CMakeLists.txt. SHARED builds a
+# shared library, for state that must be one per process although the program and the packages it loads
+# each link the folder (a static library would give every package a copy of its own). A shared folder
+# links only shared libraries (Qt) or other shared folders.
 function(talv_library)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "SHARED" "" "DEPS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   talv_target_name(target ${rel})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  if(srcs)
+  if(srcs AND A_SHARED)
+    # Its own flags (position-independent code) do not match the shared precompiled headers.
+    add_library(${target} SHARED ${srcs} ${hdrs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${A_DEPS})
+  elseif(srcs)
     add_library(${target} STATIC ${srcs} ${hdrs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${A_DEPS})

@@ -7,7 +7,7 @@
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
-#include "ui/shell/DocumentOpening.h"
+#include "model/documents/ArchiveSlotBinding.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -39,15 +39,15 @@ QString BoxNumber(const QString& field) {
 
 namespace {
 
-TTableField fieldOf(const TModelField& f, const TFieldRules& rules) {
-    const TFieldShape s = rules.Shape(f.Field, f.NodeName, f.ClassName);
+TTableField fieldOf(const TModelField& f, const TFieldRules& rules, int kind) {
+    const TFieldShape s = rules.Shape(f.Field, f.NodeName, f.ClassName, kind);
     return {f.Field, s.Type, s.Width, s.Decimals};
 }
 
 // The field list of one kind: its fields as the description table lists them, service fields left out
 // (they have no description, so they load whatever the mode).
 TTableSpec descriptionTable(const QString& file, const QString& folder,
-                            const std::vector<TModelField>& fields, const TFieldRules& rules) {
+                            const std::vector<TModelField>& fields, const TFieldRules& rules, int kind) {
     TTableSpec t;
     t.File = file;
     t.Folder = folder;
@@ -68,7 +68,7 @@ TTableSpec descriptionTable(const QString& file, const QString& folder,
         if (rules.IsService(f.Field) || listed.contains(f.Field))
             continue;
         listed.insert(f.Field);
-        const TFieldShape s = rules.Shape(f.Field, f.NodeName, f.ClassName);
+        const TFieldShape s = rules.Shape(f.Field, f.NodeName, f.ClassName, kind);
         const QString box = BoxNumber(f.Field);
         QString caption = s.Caption;
         if (caption.isEmpty())
@@ -94,9 +94,9 @@ TTableSpec descriptionTable(const QString& file, const QString& folder,
 
 // Archive table tags over the kind's archive-number field: the document's records by archive number (the
 // header's first tag, which the archive module orders by; KODARC keeps FKOD_ARC, the number of the
-// declaration a document belongs to), goods by their number, back-side rows by goods item, box and letter,
-// the waybill's back-side sections by their part. The deal passport is also looked for by its passport
-// number.
+// declaration a document belongs to), goods by their number (the bill of lading's in NUMTOV), back-side rows
+// by goods item, box and letter, the waybill's back-side sections by their part. The deal passport is also
+// looked for by its passport number.
 std::vector<TTableTag> archiveTags(int kind, const QString& key, int tableIndex,
                                    const std::vector<TTableField>& fields) {
     const auto has = [&](const QString& name) {
@@ -113,6 +113,14 @@ std::vector<TTableTag> archiveTags(int kind, const QString& key, int tableIndex,
     }
     if (tableIndex == 1 && has(u"FV32"_s))
         return {{u"NOM_P"_s, key + u"+STRZERO(FV32,3)"_s}};
+    // The bill of lading numbers its goods by the grid's column.
+    if (tableIndex == 1 && kind == 203 && has(u"NUMTOV"_s))
+        return {{u"NOM_P"_s, key + u"+STRZERO(NUMTOV,3)"_s}};
+    // The payment links of kinds 0, 91 and 182 share one table, each kind's documents by its own field.
+    if (has(u"F000"_s) && has(u"F016"_s) && has(u"F027"_s))
+        return {{u"F000"_s, u"STRZERO(F000,6,0)"_s},
+                {u"F016"_s, u"STRZERO(F016,6,0)"_s},
+                {u"F027"_s, u"STRZERO(F027,6,0)"_s}};
     if (has(u"FIELD_NAME"_s) && has(u"N_TOV"_s) && has(u"PR_GR"_s) && has(u"D_GR"_s))
         return {{u"NOM_P"_s, key}, {u"OBTYPE"_s, key + u"+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
     if (has(u"PART"_s))
@@ -185,7 +193,7 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
         const QString path = desc.GetNormalName();
         if (!path.isEmpty()) {
             const bool shared = path.startsWith(kSharedFolderMark);
-            TTableSpec t = descriptionTable(path.mid(1), shared ? u"."_s : u"DBF"_s, fields, rules);
+            TTableSpec t = descriptionTable(path.mid(1), shared ? u"."_s : u"DBF"_s, fields, rules, kind);
             const QString base = t.File.section(u'.', 0, 0);
             addNameRow(c, t.File, u"Описание полей "_s + base, shared ? u"C"_s : u"N"_s, QString(),
                        shared ? base : QString(), shared, QString(), false, t.Fields, false);
@@ -207,13 +215,13 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
                 it = archives.end() - 1;
                 if (!it->names.contains(key)) {
                     it->names.insert(key);
-                    it->fields.push_back(fieldOf({key, index, QString(), QString()}, rules));
+                    it->fields.push_back(fieldOf({key, index, QString(), QString()}, rules, kind));
                 }
             }
             for (const TModelField& f : fields)
                 if (f.TableIndex == index && !it->names.contains(f.Field)) {
                     it->names.insert(f.Field);
-                    it->fields.push_back(fieldOf(f, rules));
+                    it->fields.push_back(fieldOf(f, rules, kind));
                 }
         }
     }

@@ -31,6 +31,16 @@ void TFieldRules::Load(const QString& path) {
                 service_.insert(w.toUpper());
             continue;
         }
+        if (kind == QLatin1String("bynode")) {
+            for (const QString& w : words) {
+                bool ok = false;
+                const int documentKind = w.toInt(&ok);
+                if (!ok)
+                    fail(path, n + 1, QStringLiteral("no document kind: ") + w);
+                nodeKinds_.insert(documentKind);
+            }
+            continue;
+        }
         if (kind == QLatin1String("fixed")) {
             if (words.size() != 2)
                 fail(path, n + 1, QStringLiteral("tables and their fields are wanted"));
@@ -72,9 +82,10 @@ void TFieldRules::Load(const QString& path) {
     }
 }
 
-TFieldShape TFieldRules::Shape(const QString& field, const QString& nodeName,
-                               const QString& className) const {
-    if (auto it = fields_.find(field); it != fields_.end())
+TFieldShape TFieldRules::Shape(const QString& field, const QString& nodeName, const QString& className,
+                               int documentKind) const {
+    const bool byField = !nodeKinds_.contains(documentKind) || service_.contains(field.toUpper());
+    if (auto it = fields_.find(field); byField && it != fields_.end())
         return *it;
     TFieldShape shape = default_;
     if (auto it = classes_.find(className); it != classes_.end())

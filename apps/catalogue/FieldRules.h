@@ -8,6 +8,8 @@
 //   service FKOD_ARC FSTATUS ...         fields of the archive tables that have no field description
 //   fixed ARCH_OB.DBF,ARCH_K_D.DBF FKOD_ARC:C:6,...   archive tables of a structure of their own (the
 //                                        back side's rows of a field name and its text)
+//   bynode 126 133                       kinds whose fields carry the names of the declaration's boxes for
+//                                        values of their own: only the service fields go by their field rule
 // The caption is the rest of the line and may be left out. Lines starting with "#" are comments.
 #pragma once
 
@@ -31,7 +33,9 @@ class TFieldRules {
     // Raises std::runtime_error naming the line of a rule that cannot be read.
     void Load(const QString& path);
 
-    TFieldShape Shape(const QString& field, const QString& nodeName, const QString& className) const;
+    // The shape of a field of the document kind (-1: of no kind in particular).
+    TFieldShape Shape(const QString& field, const QString& nodeName, const QString& className,
+                      int documentKind = -1) const;
     bool IsService(const QString& field) const { return service_.contains(field); }
     // The structure of a table that has one of its own; nullptr for the others.
     const std::vector<TTableField>* FixedStructure(const QString& table) const;
@@ -39,6 +43,7 @@ class TFieldRules {
   private:
     QHash<QString, TFieldShape> fields_, nodes_, classes_;
     QSet<QString> service_;
+    QSet<int> nodeKinds_;
     QHash<QString, std::vector<TTableField>> fixed_;
     TFieldShape default_;
 };

@@ -3,6 +3,7 @@
 #include "model/accompanying/VehicleCard.h"
 #include "model/customsvalue/DtsMainInternal.h"
 #include "model/declaration/DeclarationVariants.h"
+#include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/DocumentFactory.h"
 #include "model/inspection/AktDosm.h"
@@ -65,6 +66,11 @@ std::vector<TModelField> ModelFields(int kind) {
     std::vector<TModelField> fields;
     QSet<QString> seen;
     collect(document.get(), fields, seen);
+    // A kind whose new document holds no goods item yet (the bill of lading) shows its item's fields
+    // through one made for the look.
+    if (document->ItemCount() == 0)
+        if (const std::unique_ptr<TArcAddition> item{document->CreateItem()})
+            collect(item.get(), fields, seen);
     return fields;
 }
 

@@ -10,6 +10,8 @@
 #include "core/settings/SetGroupsHooks.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
+#include "exchange/print/PrintWiring.h"
+#include "exchange/print/RControl.h"
 #include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/VehicleCard.h"
 #include "model/boxes/GoodsBuilder.h"
@@ -159,11 +161,20 @@ void InstallProgram() {
     installAssortmentLoadingNumber();
     // With the network archive on, document commands and saves take the archive's lock file.
     InstallArchiveLockWindow();
+    // Every print goes through the print dispatcher: the windows' print and the main window's print
+    // commands.
+    InstallPrintBridge();
 }
 
 int RunProgram(const QStringList& arguments) {
     TProgramForms forms;
-    forms.CreateForms = CreateProgramForms;
+    forms.CreateForms = [] {
+        std::vector<std::unique_ptr<QObject>> made = CreateProgramForms();
+        // The print dispatcher lives for the run: made right after the main window, it goes just before
+        // it, so that the old print module is told of the end while the program's windows are there.
+        made.insert(made.begin() + 1, MakePrintDispatcher(made.front().get()));
+        return made;
+    };
     forms.CreateLongProcess = CreateLongProcess;
     forms.InstallPrintProgram = [](QObject* mainForm) {
         if (auto* main = qobject_cast<TMainFormTalvir*>(mainForm))

@@ -1,25 +1,38 @@
 #include "core/base/ArchList.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatText.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString ArchiveSlotFileName(const TArchSlot& slot, int nameKind) {
+    switch (nameKind) {
+        case anArchive:
+            return slot.ArchiveTable.trimmed();
+        case anBackup:
+            return slot.BackupName.trimmed().isEmpty() ? QString() : slot.BackupName.trimmed() + u".DBF"_s;
+        case anWorking:
+            return slot.WorkTable.trimmed();
+    }
+    throw rtl::Exception(u"Неизвестный вид имён таблиц архива: %1"_s.arg(nameKind));
+}
 
 void TArchList::LoadSlots(const QStringList& lines) {
-    std::vector<TArchSlot> loaded;
+    constexpr int nameWidth = 12;
+    constexpr int titleWidth = 40;
     for (const QString& line : lines) {
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("//")))
+        if (line.trimmed().isEmpty() || line.startsWith(u"//"_s))
             continue;
+        // The title is the rest of the line, ";" and leading blanks included.
         const QStringList f = line.split(u';');
         TArchSlot slot;
-        slot.ArchiveTable = f.value(0).trimmed();
-        slot.WorkTable = f.value(1).trimmed();
-        slot.BackupName = f.value(2).trimmed();
-        bool ok = false;
-        slot.ExtCode = f.value(3).trimmed().toInt(&ok);
-        if (!ok)
-            throw rtl::Exception(QStringLiteral("Ошибка в списке архивов: \"%1\"").arg(line));
-        slot.Title = f.mid(4).join(u';').trimmed();
-        loaded.push_back(std::move(slot));
+        slot.ArchiveTable = f.value(0).trimmed().left(nameWidth);
+        slot.WorkTable = f.value(1).trimmed().left(nameWidth);
+        slot.BackupName = f.value(2).trimmed().left(nameWidth);
+        slot.ExtCode = rtl::strToInt(f.value(3).trimmed());
+        slot.Title = f.mid(4).join(u';').left(titleWidth);
+        slots_.push_back(std::move(slot));
     }
-    slots_ = std::move(loaded);
 }
 
 bool TArchList::GetSlot(int index, TArchSlot& slot) const {

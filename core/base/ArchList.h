@@ -2,7 +2,9 @@
 // all. Each slot names the kind's archive table, the working table an open document is edited in and
 // the backup name, and carries the kind's external code (used by print and conversion tasks) and a
 // title. An empty table name means the slot has no table. The list is read from lines of five fields
-// separated by ";"; lines starting "//" name a group and, like empty lines, are no slots.
+// separated by ";"; lines starting "//" name a group and, like empty lines, are no slots. Each slot's
+// file lies in a folder by the name kind: the archive table and the backup in the archive folder, the
+// working table in the work folder.
 #pragma once
 
 #include <QString>
@@ -13,16 +15,25 @@
 struct TArchSlot {
     QString ArchiveTable;  // the file in the archive folder
     QString WorkTable;     // the file in the work folder
-    QString BackupName;
+    QString BackupName;    // a file name without ".DBF" (kinds 175 and 189 give it with one)
     int ExtCode = 0;
-    QString Title;
+    QString Title;  // the caption of the kind's table, as lists of documents show it
 };
+
+// Which name of a slot a table uses; the folder goes with it.
+inline constexpr int anArchive = 0;  // the archive table, in the archive folder
+inline constexpr int anBackup = 1;   // the backup name + ".DBF", in the archive folder
+inline constexpr int anWorking = 2;  // the working table an open document is edited in, in the work folder
+
+// The file name of a slot by name kind; raises rtl::Exception for a kind outside 0 to 2.
+QString ArchiveSlotFileName(const TArchSlot& slot, int nameKind);
 
 class TArchList {
   public:
-    // Replaces the slots by those of the lines; raises rtl::Exception on a line whose code is no number.
+    // Appends the slots of the lines to those loaded; names are cut to 12 characters, titles to 40. A
+    // code that is no number raises rtl::ConvertError; the slots of the lines before it stay.
     void LoadSlots(const QStringList& lines);
-    void Clear() { slots_.clear(); }
+    void ClearSlots() { slots_.clear(); }
     int Count() const { return static_cast<int>(slots_.size()); }
     // Copies slot Index into Slot; false, and an empty record, for an index outside the list.
     bool GetSlot(int index, TArchSlot& slot) const;
@@ -38,7 +49,8 @@ QStringList StandardArchiveSlotLines();
 // The process-wide list, loaded from the standard lines when first asked for.
 TArchList& ArchiveSlots();
 
-// The archive table name of a slot of the process-wide list; empty outside the list.
+// The archive table name of a slot of the process-wide list (its title is TArchSlot::Title); empty
+// outside the list.
 QString ArchiveSlotName(int slot);
 // The first slot carrying the external code; raises rtl::Exception when none does.
 int ArchiveSlotByExtCode(int code);

@@ -32,6 +32,10 @@ void PrepareArchiveTable3(TSouz& table, int slot) {
     bindWorkingTable(table, slot + 2);
 }
 
+void PrepareArchiveTable4(TSouz& table, int slot) {
+    bindWorkingTable(table, slot + 3);
+}
+
 rtl::DateTime DocDateFromTable(TLTable& table, int kind) {
     if (kind == 14) {
         const QString field =

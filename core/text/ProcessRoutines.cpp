@@ -114,10 +114,14 @@ void WaitWhileRunning(const TProcessHandle& handle) {
 int WinExecReport(const QString& program, const QStringList& args, int showCmd) {
     if (StartProcess(program, args, showCmd, QString()))
         return 33;
-    QString message = winExecMessage(lastError, win::commandText(program, args));
+    ReportStartError(program, args);
+    return lastError;
+}
+
+void ReportStartError(const QString& program, const QStringList& args) {
+    const QString message = winExecMessage(lastError, win::commandText(program, args));
     if (!message.isEmpty())
         rtl::ask(rtl::DlgKind::Custom, QString(), message, rtl::mbOK);
-    return lastError;
 }
 
 TProcessHandle RunDosProgram(const QString& folder, const QString& program, const QStringList& args,

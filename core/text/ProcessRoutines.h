@@ -46,6 +46,9 @@ void WaitWhileRunning(const TProcessHandle& handle);
 // Starts the program; answers 33 when it started, otherwise the Windows error number, after showing the
 // message the number has (numbers without one show nothing).
 int WinExecReport(const QString& program, const QStringList& args, int showCmd);
+// Shows the message of the last start that failed on this thread, as WinExecReport does, for the program
+// that failed: for callers that keep the handle of the start.
+void ReportStartError(const QString& program, const QStringList& args);
 
 // A DOS program: started directly (there is no DOS box to start it in), in workFolder, and waited for.
 // folder is where its program-information file used to be and is not used. Raises rtl::Exception

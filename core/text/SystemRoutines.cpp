@@ -3,6 +3,7 @@
 #include "core/text/ProcessRoutines.h"
 #include "core/text/ResourceText.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Screen.h"
 #include "platform/win/FileMask.h"
 #include "platform/win/FileOps.h"
 #include "platform/win/IniFile.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include <pwd.h>
@@ -32,14 +32,6 @@ const QString kProductKey = QStringLiteral("SOFTWARE\\Brightmoor\\Talvir\\");
 
 void tell(const QString& text) {
     rtl::ask(rtl::DlgKind::Custom, QString(), text, rtl::mbOK);
-}
-
-// Pixels per inch for point sizes: the screen's, or the usual 96 without one.
-double pixelsPerInch() {
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        if (QScreen* screen = app->primaryScreen())
-            return screen->logicalDotsPerInchY();
-    return 96.0;
 }
 
 QString styleText(const QFont& font) {
@@ -161,7 +153,7 @@ void FontToText(const QFont& font, int color, rtl::StringList* list, QString& te
     rtl::StringList temporary;
     rtl::StringList& l = list ? *list : temporary;
     int height = font.pixelSize() > 0 ? font.pixelSize()
-                                      : int(std::lround(font.pointSizeF() * pixelsPerInch() / 72.0));
+                                      : int(std::lround(font.pointSizeF() * vcl::pixelsPerInch() / 72.0));
     l.setValue(QStringLiteral("NAME"), font.family());
     l.setValue(QStringLiteral("COLOR"), QString::number(color));
     l.setValue(QStringLiteral("HEIGHT"), QString::number(-height));

@@ -101,7 +101,7 @@ TValue* TTransportRow::addValue(const QString& name, const QString& field) {
     return value;
 }
 
-void TTransportRow::BindControls(QObject* form) {
+void TTransportRow::BindControls(QObject*) {
     auto* document = dynamic_cast<TTransportDocument*>(Document());
     if (QTableWidget* grid = document ? document->Grid() : nullptr) {
         const int row = Number();
@@ -121,7 +121,8 @@ void TTransportRow::BindControls(QObject* form) {
             }
         }
     }
-    TArcAddition::BindControls(form);
+    // The values show in the grid only: bound by name they would take boxes of the header that share
+    // their field names (the TSD's goods text is FV18, as is its box 18).
 }
 
 TGraphMain* TTransportRow::FindValue(const QString& key, int kind) {
@@ -518,7 +519,9 @@ TArcAddition* TTSDInternal::CreateItem() {
 
 void TTSDInternal::ChildChanged(TGraphParent* changed) {
     TTransportDocument::ChildChanged(changed);
-    if (tzGR02 && tzGR02->Country && changed == tzGR02->Country->NameValue())
+    // The country books write the name untold and then tell the code: either change brings box 3 along.
+    if (tzGR02 && tzGR02->Country &&
+        (changed == tzGR02->Country->NameValue() || changed == tzGR02->Country->Code()))
         tzGR03->Assign(tzGR02->Country);
 }
 

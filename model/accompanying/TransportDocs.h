@@ -44,7 +44,7 @@ class TTransportRow : public TArcAddition {
   public:
     TTransportRow(TArcDocument* document, const QString& className);
 
-    // Writes the row into the document's grid (when it has one), then the base binding.
+    // Writes the row into the document's grid (when it has one); no box of the form shows it.
     void BindControls(QObject* form) override;
     // The number only.
     TGraphMain* FindValue(const QString& key, int kind) override;

@@ -1,5 +1,7 @@
 #include "model/accompanying/VehicleCard.h"
 
+#include "model/accompanying/ConInternal.h"
+
 #include "model/accompanying/OpisInternal.h"
 #include "model/accompanying/SMGSInternal.h"
 #include "model/accompanying/TransportDocs.h"
@@ -321,4 +323,5 @@ void RegisterAccompanyingDocumentModels() {
     SetDocumentKindMaker(147, [] { return new TSFInternal(); });
     RegisterInventoryDocumentModel();
     RegisterRailwayWaybillModel();
+    RegisterBillOfLadingModel();
 }

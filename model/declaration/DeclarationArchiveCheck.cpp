@@ -48,6 +48,8 @@ bool TDclMainInternal::CheckArchiveCopy() {
     } restoreItem{this, savedItem};
 
     TArchivModule archive;
+    // A table missing from the archive folder is put to the user when it is opened.
+    archive.WarnMissing = false;
     archive.SetArchive(ArchiveFolderPath, kind_, anArchive);
     archive.OpenAll();
     TLTable* header = archive.Table(1);

@@ -130,24 +130,6 @@ QString ArchKey(int archNumber) {
     return u"%1"_s.arg(archNumber, 6, 10, QChar(u'0'));
 }
 
-QString ArchStatusToStr(uint8_t flags) {
-    return u"%1"_s.arg(unsigned(flags & 0x3F), 16, 2, QChar(u'0'));
-}
-
-uint8_t StrToArchStatus(const QString& text) {
-    QString digits = text.trimmed();
-    digits.replace(u' ', u'0');
-    bool ok = false;
-    const qulonglong value = digits.isEmpty() ? 0 : digits.toULongLong(&ok, 2);
-    if (!ok)
-        return 0;
-    uint8_t flags = 0;
-    for (int b = 0; b <= 5; ++b)
-        if (value & (1ull << b))
-            flags |= uint8_t(1u << b);
-    return flags;
-}
-
 // --- TArcDocSetOrOne ---------------------------------------------------------------------------------
 
 TArcDocSetOrOne::TArcDocSetOrOne(uint8_t kind, const QString& className)
@@ -164,6 +146,9 @@ TArcDocument::TArcDocument(uint8_t kind, const QString& className) : TArcDocSetO
     state_ = dsCreating;
     module_ = std::make_unique<TArchivModule>();
     module_->SetExclusive(true);
+    // The working tables may be made after the document; one still missing when they are opened is
+    // told to the user then, not left out now.
+    module_->WarnMissing = false;
     module_->SetArchive(WorkDir, kind, anWorking);
 
     kodArc_ = new TValue(u"tzFKOD_ARC"_s, this, {u"FKOD_ARC"_s});
@@ -228,11 +213,15 @@ void TArcDocument::stampModuleHeader() {
 
 // --- state, items, header ----------------------------------------------------------------------------
 
+void StampDateTime(TArcDocument& document) {
+    static_cast<TStampValue*>(document.DateValue())->Put(nowDateText());
+    static_cast<TStampValue*>(document.TimeValue())->Put(nowTimeText());
+}
+
 void TArcDocument::SetModified(bool on) {
     modified_ = on;
     if (on && state_ == dsIdle) {
-        static_cast<TStampValue*>(dateOp_)->Put(nowDateText());
-        static_cast<TStampValue*>(timeOp_)->Put(nowTimeText());
+        StampDateTime(*this);
         untouched_ = false;
     }
 }
@@ -492,7 +481,8 @@ int TArcDocument::LoadDocument(TArchivModule* module, int16_t descArea, bool pre
         catalogue.setReadOnly(true);
         if (catalogue.OpenWithRetry() == orDone) {
             catalogue.setActiveOrder(catalogue.tagOrder(u"DBNAME"_s));
-            if (module_->OpenAll() && module_->ZapAll())
+            // Emptying needs no orders: the copies bring their tags from the catalogue.
+            if (module_->ZapAll())
                 CopyBackSideToWorking(*module, catalogue);
             catalogue.close();
         }

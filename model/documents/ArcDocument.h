@@ -5,6 +5,7 @@
 // from TArcDocument and override its virtual operations.
 #pragma once
 
+#include "core/base/ArchStatus.h"
 #include "model/documents/ArchivModule.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/GraphParent.h"
@@ -262,11 +263,9 @@ class TArcDocSet : public TArcDocSetOrOne {
     std::vector<TArcDocument*> documents_;
 };
 
-// The archive status flags 0 to 5 as FSTATUS holds them: a binary number of 16 digits, flag 0 last.
-QString ArchStatusToStr(uint8_t flags);
-uint8_t StrToArchStatus(const QString& text);
-inline constexpr uint8_t asPrinted = 0x01;
-inline constexpr uint8_t asConverted = 0x02;
+// Writes today's date ("dd.mm.yyyy") and the time ("hh:nn:ss") into the document's date and time of
+// operation, as a change of the document stamps them.
+void StampDateTime(TArcDocument& document);
 
 // The archive number as six digits padded with "0".
 QString ArchKey(int archNumber);

@@ -88,6 +88,17 @@ int dayOfWeek(DateTime date) {
     return int(((d % 7) + 7) % 7) + 1;
 }
 
+DateTime serialToDateTime(double serial) {
+    const double days = std::trunc(serial);
+    return kSerialDayZero + days + std::fabs(serial - days);
+}
+
+double dateTimeToSerial(DateTime dt) {
+    const double days = std::floor(dt) - kSerialDayZero;
+    const double time = dt - std::floor(dt);
+    return days < 0 ? days - time : days + time;
+}
+
 DateTime now() {
     const QDateTime t = QDateTime::currentDateTime();
     const QDate d = t.date();

@@ -25,6 +25,13 @@ int dayOfWeek(DateTime date);
 bool isLeapYear(int year);
 int daysInMonth(int year, int month);
 
+// The class library's date-time serial counts days from 30 December 1899 (day kSerialDayZero here), the
+// fraction being the time of day. Before that day the whole days count backward while the fraction still
+// counts forward from midnight: -1.25 is 29 December 1899, 6:00.
+constexpr double kSerialDayZero = 693594;
+DateTime serialToDateTime(double serial);
+double dateTimeToSerial(DateTime dt);
+
 DateTime now();
 DateTime currentDate();
 

@@ -4,6 +4,10 @@ namespace rtl {
 
 Exception::Exception(const QString& message) : std::runtime_error(message.toStdString()) {}
 
+DivByZeroError::DivByZeroError() : Exception(QStringLiteral("Division by zero")) {}
+ZeroDivideError::ZeroDivideError() : Exception(QStringLiteral("Floating point division by zero")) {}
+ReadError::ReadError() : Exception(QStringLiteral("Stream read error")) {}
+
 void throwNotValid(const QString& text, const char* what) {
     throw ConvertError(QStringLiteral("'%1' is not a valid %2").arg(text, QString::fromUtf8(what)));
 }

@@ -31,6 +31,25 @@ class ConvertError : public Exception {
     using Exception::Exception;
 };
 
+// Integer division by zero: "Division by zero".
+class DivByZeroError : public Exception {
+  public:
+    DivByZeroError();
+};
+
+// Floating-point division by zero: "Floating point division by zero".
+class ZeroDivideError : public Exception {
+  public:
+    ZeroDivideError();
+};
+
+// A stream that ends before the data it has to give, or that states more data than it holds: "Stream
+// read error".
+class ReadError : public Exception {
+  public:
+    ReadError();
+};
+
 // ConvertError "'text' is not a valid <what>" ("date", "integer value" ...).
 [[noreturn]] void throwNotValid(const QString& text, const char* what);
 

@@ -3,16 +3,20 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace rtl {
 
 namespace {
 
+// The most a width or precision may ask for.
+constexpr int kMaxWidth = 1 << 20;
+
 class Formatter {
   public:
-    Formatter(const QString& fmt, std::initializer_list<FormatArg> args, const FormatSettings& fs)
-        : fmt_(fmt), args_(args), fs_(fs) {}
+    Formatter(const QString& fmt, std::span<const FormatArg> args, const FormatSettings& fs)
+        : fmt_(fmt), args_(args.begin(), args.end()), fs_(fs) {}
 
     QString run();
 
@@ -35,13 +39,14 @@ class Formatter {
             const FormatArg& a = nextArg();
             if (a.kind() != FormatArg::Integer)
                 invalid();
-            return int(a.toInteger());
+            // A width or precision from the arguments is held to what digits may ask for.
+            return int(std::clamp<int64_t>(a.toInteger(), -1, kMaxWidth));
         }
         if (!digit(i))
             return -1;
         int v = 0;
         while (digit(i))
-            v = std::min(v * 10 + (fmt_[i++].unicode() - u'0'), 1 << 20);
+            v = std::min(v * 10 + (fmt_[i++].unicode() - u'0'), kMaxWidth);
         return v;
     }
     QString convert(QChar type, int precision);
@@ -156,6 +161,10 @@ QString Formatter::run() {
 }  // namespace
 
 QString format(const QString& fmt, std::initializer_list<FormatArg> args, const FormatSettings& fs) {
+    return Formatter(fmt, std::span<const FormatArg>(args.begin(), args.size()), fs).run();
+}
+
+QString format(const QString& fmt, std::span<const FormatArg> args, const FormatSettings& fs) {
     return Formatter(fmt, args, fs).run();
 }
 

@@ -12,6 +12,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 namespace rtl {
 
@@ -41,6 +42,10 @@ class FormatArg {
 };
 
 QString format(const QString& fmt, std::initializer_list<FormatArg> args,
+               const FormatSettings& fs = formatSettings());
+// The same with arguments gathered at run time. A width or precision, also one taken from an argument by
+// "*", asks for 2^20 characters at the most.
+QString format(const QString& fmt, std::span<const FormatArg> args,
                const FormatSettings& fs = formatSettings());
 
 }  // namespace rtl

@@ -117,6 +117,8 @@ void sx_Zap();
 void sx_SetTableProgress(xbase::TableProgressCallback callback);
 // Copies the visible records of the selected area, in its order and scope, into a new table file.
 bool sx_CopyFile(std::string_view file);
+// Writes a new, empty table file with the selected area's structure (fields and memo file, no index).
+bool sx_CopyStructure(std::string_view file);
 
 // Locks: true when taken. sx_Rlock lets go of the area's other record locks, as Clipper's RLOCK does.
 bool sx_Rlock(uint32_t recNo);

@@ -687,6 +687,11 @@ bool sx_CopyFile(std::string_view file) {
     return true;
 }
 
+bool sx_CopyStructure(std::string_view file) {
+    area().table().copyTo(file, [] { return uint32_t{0}; });
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Locks
 

@@ -7,12 +7,18 @@
 #include "apps/talv_zrn/Program.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Restructure.h"
+#include "model/documents/ArcDocument.h"
+#include "model/documents/DocumentFactory.h"
+#include "model/tree/Value.h"
 #include "platform/win/IniFile.h"
 #include "support/CatalogueTables.h"
 #include "support/DbfTables.h"
 #include "support/ExternalDocumentsTable.h"
 #include "support/RatesTable.h"
+#include "ui/docwindow/DocShowForm.h"
+#include "ui/shell/DocumentOpening.h"
 #include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/ShellHooks.h"
 
 #include <QApplication>
 #include <QDate>
@@ -73,6 +79,25 @@ inline int RunRealProgram(const QString& programFolder, const QString& workFolde
     const int code = RunProgram(arguments);
     EXPECT_TRUE(driven) << "the main window never came up";
     return code;
+}
+
+// The cargo declaration window as a declaration taken from the archive opens: listed among the shown
+// documents, then opened by the document windows' own road on a declaration whose fill mode is set.
+inline TDocShowForm* OpenCargoDeclaration(TMainFormTalvir& main) {
+    TShowDocument shown;
+    shown.Caption = ShownDocumentCaption(0);
+    main.ShownDocuments << shown;
+    main.lstDocumentsChange();
+    TArcDocument* declaration = CreateDocumentModel(0);
+    const uint8_t state = declaration->GetState();
+    declaration->SetState(dsCreating);
+    declaration->TypeValue()->SetText(QStringLiteral("1"));
+    declaration->SetState(state);
+    TDocOpenSource source;
+    source.SourceDocument = declaration;
+    EXPECT_EQ(ShellHooks().OpenDocumentWindow(TDocOpenRequest{0, 0, {}}, source), 1);
+    const QList<TDocShowForm*> windows = DocumentWindows();
+    return windows.isEmpty() ? nullptr : windows.first();
 }
 
 // The least a start needs that asks nothing, and a cargo declaration window needs to open:

@@ -657,7 +657,8 @@ bool TfrmSprav::LookupOrChoose(QString& keyValue, const QString& caption, const 
 void TfrmSprav::StoreRecord(const QString& keyValue, const QString& tableName, const QString& keyField) {
     SetEditAllowed(true);
     QString copy = keyValue;
-    if (LookupOrChoose(copy, QString(), tableName, keyField, true, false, 0)) {
+    // The lookup also stops on a key that only begins with the text: that record is another key's.
+    if (LookupOrChoose(copy, QString(), tableName, keyField, true, false, 0) && copy.trimmed() == keyValue.trimmed()) {
         szBase->edit();
     } else {
         szBase->append();

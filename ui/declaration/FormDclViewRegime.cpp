@@ -107,7 +107,7 @@ void regimeReloadRates(TFormDclView& form, TDclMainInternal& dcl, rtl::DateTime 
         const QString caption = ShownDocumentCaption(dcl.Kind());
         for (TShowDocument& shown : main->ShownDocuments)
             if (shown.Caption == caption)
-                shown.RateDate = usdDate;
+                shown.RateDateSet = usdDate;
         main->lstDocumentsChange();
     }
 }

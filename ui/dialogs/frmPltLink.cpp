@@ -54,12 +54,13 @@ std::function<int(const TArchivSelect&, QList<int>&)>& SelectArchiveDocumentsHoo
     return hook;
 }
 
-std::function<void(int, const QStringList&)>& OpenNewDocumentHook() {
-    static std::function<void(int, const QStringList&)> hook = [](int kind, const QStringList& values) {
+std::function<void(int, const QStringList&, int)>& OpenNewDocumentHook() {
+    static std::function<void(int, const QStringList&, int)> hook = [](int kind, const QStringList& values,
+                                                                       int parentKind) {
         TNewDocumentRequest request;
         request.DocType = kind;
         request.ExtraFields = values;
-        CreateNewDocument(request, 0);
+        CreateNewDocument(request, parentKind);
     };
     return hook;
 }
@@ -298,8 +299,9 @@ void TfrmPltLink::BitBtnNewPlatClick() {
     if (!choosePayer(choice))
         return;
     const QStringList values = links_->NewOrderValues(choice, grdToPay->currentRow() - 1);
+    // The order saved goes into the links of the document this window serves.
     if (OpenNewDocumentHook())
-        OpenNewDocumentHook()(98, values);
+        OpenNewDocumentHook()(98, values, links_->Source.DocKind);
 }
 
 void TfrmPltLink::btnEditPlatClick() {

@@ -26,9 +26,9 @@ struct TArchivSelect {
 // The archive selector "Выбор из архива документов" for the payment orders: 1 when confirmed, the chosen
 // orders' archive codes in codes. Set by the archive layer; unset, nothing is chosen.
 std::function<int(const TArchivSelect& select, QList<int>& codes)>& SelectArchiveDocumentsHook();
-// Opens a new document of the kind with "NAME=VALUE" initial values; by default the main window's
-// opening of a new document.
-std::function<void(int kind, const QStringList& values)>& OpenNewDocumentHook();
+// Opens a new document of the kind with "NAME=VALUE" initial values on behalf of the window of the
+// parent kind, which hears of it when it is saved; by default the main window's opening of a new document.
+std::function<void(int kind, const QStringList& values, int parentKind)>& OpenNewDocumentHook();
 
 class TfrmPltLink : public THelpBtnForm {
     Q_OBJECT

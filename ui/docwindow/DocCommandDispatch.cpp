@@ -4,6 +4,7 @@
 
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
+#include "core/data/ArchBases.h"
 #include "core/data/MyGlobalValues.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/SetGroupsPrint.h"
@@ -242,13 +243,25 @@ void TDocShowForm::ElectronicCopyCommand(int tag) {
     }
     CloseBoxNote();
     bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16, tag == 16 || tag == 18);
+    // The copy marks its documents through the archive bases; they are not kept open past the command.
+    CloseArchBases();
 }
 
 void TDocShowForm::AddLinkedPayment(int kind, int record) {
     if (FDocKind == 91 || kind != 98 || !FPaymentLinks)
         return;
-    FPaymentLinks->Links().AddPayment(record);
+    // The order is saved once the links window has let go of the archive of orders: its tables are
+    // opened for the link and closed again.
+    TPltLinks& links = FPaymentLinks->Links();
+    const bool wasOpen = links.LinksOpen();
+    if (!wasOpen && !links.OpenTables()) {
+        links.CloseTables();
+        return;
+    }
+    links.AddPayment(record);
     FPaymentLinks->LoadLinks();
+    if (!wasOpen)
+        links.CloseTables();
 }
 
 void TDocShowForm::moveEvent(QMoveEvent* event) {

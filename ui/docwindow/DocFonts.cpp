@@ -12,6 +12,7 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/rtl/StringList.h"
+#include "platform/vcl/Colors.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/Registry.h"
 #include "ui/docwindow/DocShowForm.h"
@@ -29,17 +30,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// 0x00BBGGRR, as the stored texts keep colours; a system colour (negative) reads as black.
-int fontsColourValue(const QColor& c) {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-QColor fontsColourOf(int value) {
-    if (value < 0)
-        return Qt::black;
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 bool fontsBoxControl(const QWidget* w) {
     return qobject_cast<const TExtLabelVar*>(w) || qobject_cast<const TExtMemo*>(w) ||
@@ -160,7 +150,7 @@ QString FontSection(const QString& className) {
 
 QString StoredFontText(const QFont& font, const QColor& colour) {
     QString text;
-    FontToText(font, fontsColourValue(colour), nullptr, text);
+    FontToText(font, vcl::fromQColor(colour), nullptr, text);
     return text;
 }
 
@@ -176,7 +166,7 @@ bool ReadStoredFont(const QString& text, QFont& font, QColor& colour) {
     if (entries.value(u"NAME"_s).trimmed().isEmpty() || !colourOk || !heightOk)
         return false;
     font = read;
-    colour = fontsColourOf(value);
+    colour = vcl::toQColor(value);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/ui/MessageDialogEx.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArchivModule.h"
+#include "model/documents/ArchiveSlotBinding.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "ui/dialogs/GetGood.h"

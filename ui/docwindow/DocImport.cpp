@@ -159,6 +159,8 @@ bool loadImportedDocument(TDocShowForm& form, TArcDocument& doc, const QString& 
     } finish;
     TArchivModule module;
     module.SetExclusive(true);
+    // The import reads every table of the kind from the folder: a missing one is told.
+    module.WarnMissing = false;
     module.SetArchive(StoredFolder(folder), doc.Kind(), anWorking);
     if (!module.OpenAll()) {
         module.CloseAll();

@@ -10,6 +10,7 @@
 #include "core/settings/Settings.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/ArchivModule.h"
+#include "model/documents/ArchiveSlotBinding.h"
 #include "model/documents/DocumentFactory.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
@@ -409,6 +410,8 @@ TArcDocument* LoadArchivedDocument(int kind, uint32_t record, bool& failed) {
     TSouz descTable;
     TArchivModule module;
     module.SetExclusive(false);
+    // The document is read from its main table: a missing one is told, not left out.
+    module.WarnMissing = false;
     module.SetArchive(ArchiveFolderPath, kind, anArchive);
     if (!OpenFieldDescTable(descTable, kind) || !module.OpenAll())
         return nullptr;
@@ -450,7 +453,7 @@ void TfrmDocMan::OKBtnClick() {
         const int archiveCode = source_->KeyValue() ? source_->KeyValue()->GetAsInteger() : 0;
         const int record = chooseLinked(kind, archiveCode);
         if (record < 0) {
-            ReleaseShownDocument(kind);
+            ReleaseShownDocument(kind, kNoRecord);
             return;
         }
         std::unique_ptr<TArcDocument> loaded;
@@ -461,7 +464,7 @@ void TfrmDocMan::OKBtnClick() {
             if (failed && rtl::ask(rtl::DlgKind::Confirmation, QString(),
                                    u"Выбранный документ загрузить не удалось.\rСоздать новый документ?"_s,
                                    rtl::mbYes | rtl::mbNo) != rtl::mrYes) {
-                ReleaseShownDocument(kind);
+                ReleaseShownDocument(kind, kNoRecord);
                 return;
             }
         }
@@ -483,7 +486,7 @@ void TfrmDocMan::OKBtnClick() {
         updateControls();
         ChosenIndex = -1;
     } catch (const std::exception& e) {
-        ReleaseShownDocument(kind);
+        ReleaseShownDocument(kind, kNoRecord);
         const auto* own = dynamic_cast<const rtl::Exception*>(&e);
         rtl::ask(rtl::DlgKind::Error, QString(), own ? own->message() : QString::fromLocal8Bit(e.what()), rtl::mbOK);
     }

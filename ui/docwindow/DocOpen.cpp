@@ -13,6 +13,7 @@
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ArcAddition.h"
+#include "model/documents/ArchiveSlotBinding.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
@@ -189,7 +190,7 @@ int OpenDocumentWindow(const TDocOpenRequest& request, TDocOpenSource& source) {
         form->FFieldDescTable->SetCreateIfNotExist(false);
         if (!OpenFieldDescTable(*form->FFieldDescTable, request.Kind)) {
             dropUnshown();
-            ReleaseShownDocument(request.Kind);
+            ReleaseShownDocument(request.Kind, kNoRecord);
             return 2;
         }
 
@@ -241,7 +242,7 @@ int OpenDocumentWindow(const TDocOpenRequest& request, TDocOpenSource& source) {
         TArcDocument* document = form->CurrentDocument();
         if (!document) {
             dropUnshown();
-            ReleaseShownDocument(request.Kind);
+            ReleaseShownDocument(request.Kind, kNoRecord);
             return 2;
         }
         if (document->ReadTypeCode(0) == 0) {
@@ -255,7 +256,7 @@ int OpenDocumentWindow(const TDocOpenRequest& request, TDocOpenSource& source) {
             document->SetUntouched(true);
             if (form->FFillMode == 0) {
                 dropUnshown();
-                ReleaseShownDocument(request.Kind);
+                ReleaseShownDocument(request.Kind, kNoRecord);
                 return 2;
             }
             LongProcess().Start(u"Ждите..."_s, u"Читаю документ в память ..."_s, 0);
@@ -350,6 +351,11 @@ void InstallDocumentWindowHooks(TShellHooks& hooks) {
         return OpenDocumentWindow(request, source);
     };
     hooks.FindDocumentWindow = [](int kind) -> QWidget* { return FindDocumentWindow(kind); };
+    // A document the window asked for was saved: a payment order goes into the window's links.
+    hooks.DocumentReleased = [](QWidget* window, int kind, int record) {
+        if (auto* form = dynamic_cast<TDocShowForm*>(window))
+            form->AddLinkedPayment(kind, record);
+    };
     // The service check of the editor windows (Shift+Alt+F12, "Формы"): each made and prepared by the
     // window factory as for a document, then freed; its class name is the factory's.
     hooks.CheckDocumentForm = [](int kind, int variant) {
@@ -365,6 +371,6 @@ void InstallDocumentWindowHooks(TShellHooks& hooks) {
         if (TDocShowForm* window = FindDocumentWindow(kind))
             window->close();
         else
-            ReleaseShownDocument(kind);
+            ReleaseShownDocument(kind, kNoRecord);
     };
 }

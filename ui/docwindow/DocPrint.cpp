@@ -6,8 +6,8 @@
 
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
-#include "core/base/ProgramPaths.h"
-#include "core/data/LTable.h"
+#include "core/data/ArchBases.h"
+#include "core/data/DocStatus.h"
 #include "core/settings/Settings.h"
 #include "core/ui/LTimer.h"
 #include "model/documents/ArcAddition.h"
@@ -38,34 +38,6 @@ std::pair<int, int> sheetItems(uint8_t kind, int sheet, int itemCount) {
 TPrintBridge& PrintBridge() {
     static TPrintBridge bridge;
     return bridge;
-}
-
-bool SetDocStatusFlag(int kind, int tableSet, int docNumber, int flag, int item) {
-    TArchSlot slot;
-    if (!ArchiveSlots().GetSlot(kind + (item > 0 ? 1 : 0), slot))
-        return false;
-    const QString name = tableSet == 0 ? slot.ArchiveTable : slot.WorkTable;
-    if (name.isEmpty())
-        return false;
-    TLTable table;
-    table.OpenMode = 0;
-    table.SetNormalName((tableSet == 0 ? ArchiveFolderPath : WorkDir) + name);
-    QString message;
-    if (table.TryOpen(message) != 1)
-        return false;
-    const int order = table.TagArea(u"NOM_P"_s);
-    if (order <= 0)
-        return false;
-    table.SetOrder(order);
-    QString key = ArchKey(docNumber);
-    if (item > 0)
-        key += QStringLiteral("%1").arg(item, 3, 10, QChar(u'0'));
-    if (!table.Seek(key) || !table.LockRecord(table.RecNo()))
-        return false;
-    const uint8_t status = StrToArchStatus(table.GetTrimText(u"FSTATUS"_s)) | uint8_t(1u << flag);
-    table.PutFieldText(u"FSTATUS"_s, ArchStatusToStr(status));
-    table.Commit();
-    return true;
 }
 
 void MarkSheetPrinted(TArcDocument* document, int sheet) {
@@ -127,18 +99,24 @@ int TDocShowForm::PrintDocument(int mode) {
     if (!doc || !bridge.PrintData)
         return result;
     const int number = doc->KeyValue()->GetAsInteger();
+    const QString key = ArchKey(number);
+    // The marks go through the archive bases, opened once for all sheets and closed when done.
+    struct CloseBases {
+        ~CloseBases() { CloseArchBases(); }
+    } closeBases;
     for (const char byte : bridge.PrintData()) {
         const int sheet = uint8_t(byte);
         if (sheet < 1)
             continue;
         const auto [first, last] = sheetItems(doc->Kind(), sheet, doc->ItemCount());
-        for (int tableSet : {2, 0}) {
-            if (tableSet == 0 && number <= 0)
+        for (int nameKind : {anWorking, anArchive}) {
+            // A document never saved has no archive records yet.
+            if (nameKind == anArchive && number <= 0)
                 continue;
             if (sheet == 1)
-                SetDocStatusFlag(FDocKind, tableSet, number, 0, 0);
+                SetDocStatusFlag(FDocKind, nameKind, key, 0, 0);
             for (int n = first; n <= last; ++n)
-                SetDocStatusFlag(FDocKind, tableSet, number, 0, n);
+                SetDocStatusFlag(FDocKind, nameKind, key, n, 0);
         }
         MarkSheetPrinted(doc, sheet);
     }

@@ -16,10 +16,6 @@ struct TPrintBridge {
 };
 TPrintBridge& PrintBridge();
 
-// Sets status flag n of the document's record (item 0) or of one goods item's record in the kind's
-// working tables (table set 2) or archive tables (0), found in the order "NOM_P" by the archive number
-// (six digits) and the item number (three); whether it was written.
-bool SetDocStatusFlag(int kind, int tableSet, int docNumber, int flag, int item);
 // The printed mark in memory: the document and its main sheet's goods items, or the goods items of
 // additional sheet n; the current goods item stays.
 void MarkPrinted(TArcDocument* document);

@@ -290,9 +290,15 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
         ~Cursor() { QApplication::restoreOverrideCursor(); }
     } cursor;
     module.SetExclusive(true);
+    // A save writes every table of the kind: a missing one is told and cancels it, never skipped.
+    module.WarnMissing = false;
     module.SetArchive(ArchiveFolderPath, document->Kind(), anArchive);
+    // Only tables that did not open stop the save here (the user was told why); one without its order
+    // fails the write that needs it, which is told as a failed save.
     if (!module.OpenAll())
-        return kCancelled;
+        for (int t = 1; t <= 7; ++t)
+            if (TLTable* table = module.Table(t); table && !table->GetActive())
+                return kCancelled;
     TModuleCloser closeArchive{&module};
     const int number = document->KeyValue()->GetAsInteger();
     bool found = false;

@@ -268,7 +268,7 @@ bool TDocShowForm::FormClose() {
                 : set->AnyModified()     ? SaveDocuments(set, answer, true, false, closeAllowed_, FArchiveUpdatePending)
                                          : -999;
             if (i != -1000) {
-                ReleaseShownDocument(FDocKind);
+                ReleaseShownDocument(FDocKind, i);
                 if (normal && managerListens())
                     tellManagerOfSet(set);
                 else
@@ -284,7 +284,8 @@ bool TDocShowForm::FormClose() {
                     i = current->Modified() || current->KeyValue()->GetAsInteger() < 1 ? -999
                                                                                         : current->KeyValue()->GetAsInteger();
                 if (i != -1000) {
-                    ReleaseShownDocument(FDocKind);
+                    // The record saved (or -999) goes to the window that asked for the document.
+                    ReleaseShownDocument(FDocKind, i);
                     if (normal && managerListens()) {
                         if (tellManagerOfDocument(current))
                             managerHoldsDocument_ = true;
@@ -298,7 +299,7 @@ bool TDocShowForm::FormClose() {
             }
             closeWorkingTables(current);
         } else {
-            ReleaseShownDocument(FDocKind);
+            ReleaseShownDocument(FDocKind, kNoRecord);
         }
         if (AutoSaveOn())
             FAutoSaveTimer->start();

@@ -6,11 +6,15 @@
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/AdminModule.h"
+#include "core/data/ArchiveSlots.h"
 #include "core/data/LTable.h"
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsHooks.h"
 #include "core/settings/Settings.h"
+#include "core/ui/MessageDialogEx.h"
+#include "core/ui/frmErrorMessage.h"
+#include "model/declaration/AdditionList.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/GtdRegistr.h"
@@ -18,6 +22,7 @@
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/ArchivModule.h"
+#include "model/documents/ArchiveSlotBinding.h"
 #include "model/documents/DocumentFactory.h"
 #include "model/documents/RateDate.h"
 #include "model/documents/ValKurs.h"
@@ -31,9 +36,12 @@
 #include "platform/vcl/ExceptionDialog.h"
 #include "platform/xbase/Sx.h"
 #include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/PickDate.h"
 
 #include <QApplication>
 #include <QCursor>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -81,8 +89,10 @@ bool focusOpenWindow(int docType) {
     return true;
 }
 
+// The entry joins the list, at most one per kind: one left of the kind gives way to it.
 void addShownDocument(const TShowDocument& shown) {
     if (TMainFormTalvir* main = mainWindowOfShell()) {
+        main->ShownDocuments.removeIf([&](const TShowDocument& d) { return d.Caption == shown.Caption; });
         main->ShownDocuments << shown;
         main->lstDocumentsChange();
     }
@@ -92,11 +102,36 @@ bool hasRateDate(int docType) {
     return !DocRateDateFieldName(uint8_t(docType)).isEmpty();
 }
 
-// The shown document takes the shared rate date, which its release gives back.
+// A new document takes the shared rate date, which its release gives back.
 void takeSharedRateDate(TShowDocument& shown) {
-    shown.PreviousRateDate = ValKurs().RateDate;
-    shown.RateDate = RateDate();
-    shown.SecondDate = shown.RateDate;
+    shown.RateDateSet = RateDate();
+    shown.RestoreRateDate = shown.RateDateSet;
+}
+
+// Rates older than these are not kept: a document dated before keeps the rates as they are.
+rtl::DateTime earliestRateDate() {
+    return rtl::encodeDate(1996, 1, 5);
+}
+
+// The rate-date question; 1 the document's date, 2 the latest rates, 3 a date to pick.
+int askRateDate(rtl::DateTime docDate, rtl::DateTime latest) {
+    const QString dd = rtl::formatDateTime(QStringLiteral("dd.mm.yyyy"), docDate);
+    const QString ld = rtl::formatDateTime(QStringLiteral("dd.mm.yyyy"), latest);
+    const int answer =
+        MessageDlgResArgs(nullptr, 10024, 10025, 10028, mtConfirmation, {dd, ld}, {bkYes, bkNo, bkCustom}, 0,
+                          0, {QStringLiteral("Выбрать|Выбрать дату курсов|валют для документа")});
+    return answer == rtl::mrYes ? 1 : answer == -1 ? 3 : 2;
+}
+
+// Told without waiting when the picked date is later than the rates kept.
+void warnNoRatesOn(rtl::DateTime latest) {
+    const QString text = QStringLiteral(
+        "{\\rtf{\\colortbl;\\red230\\green0\\blue0;\\red10\\green10\\blue200;}\\fs20{Валюта на выбраннуя "
+        "дату "
+        "\\b\\cf1 отсутствует}{ в базе курсов валют.\\par Будет использована валюта на\\b\\cf1 %s}{.}}");
+    ShowMessageFormModeless(QStringLiteral("Внимание!"), mtWarning,
+                            {rtl::format(text, {rtl::formatDateTime(QStringLiteral("dd.mm.yyyy"), latest)})},
+                            ButtonMask(bkOk));
 }
 
 struct WorkAreaKeeper {
@@ -114,23 +149,32 @@ QString ShownDocumentCaption(int docType) {
     return ArchiveSlots().GetSlot(docType, slot) ? slot.Title : QString();
 }
 
-int ReleaseShownDocument(int docType) {
+bool ReleaseShownDocument(int docType, int record) {
     TMainFormTalvir* main = mainWindowOfShell();
     if (!main)
-        return 0;
-    for (qsizetype i = main->ShownDocuments.size() - 1; i >= 0; --i) {
-        const TShowDocument shown = main->ShownDocuments[i];
-        if (shown.DocType != docType)
-            continue;
-        if (hasRateDate(docType) && shown.PreviousRateDate != ValKurs().RateDate) {
-            const OpeningWaitCursor wait;
-            SetRateDate(shown.PreviousRateDate);
-        }
-        main->ShownDocuments.removeAt(i);
-        main->lstDocumentsChange();
-        return 1;
+        return false;
+    const QString title = ShownDocumentCaption(docType);
+    const auto entryOf = [&] {
+        return std::find_if(main->ShownDocuments.begin(), main->ShownDocuments.end(),
+                            [&](const TShowDocument& d) { return d.Caption == title; });
+    };
+    if (entryOf() == main->ShownDocuments.end())
+        return false;
+    const TShowDocument shown = *entryOf();
+    if (shown.RateDateSet != 0) {
+        const OpeningWaitCursor wait;
+        if (RateDate() != shown.RestoreRateDate)
+            SetRateDate(shown.RestoreRateDate);
     }
-    return 0;
+    if (record != kNoRecord && shown.ParentKind != kNoParentKind && ShellHooks().FindDocumentWindow &&
+        ShellHooks().DocumentReleased)
+        if (QWidget* parent = ShellHooks().FindDocumentWindow(shown.ParentKind))
+            ShellHooks().DocumentReleased(parent, docType, record);
+    // The window told may have changed the list: the entry is looked up again.
+    if (const auto entry = entryOf(); entry != main->ShownDocuments.end())
+        main->ShownDocuments.erase(entry);
+    main->lstDocumentsChange();
+    return true;
 }
 
 int RateDateMode(bool fromArchive, int target, int source) {
@@ -157,80 +201,51 @@ int RateDateMode(bool fromArchive, int target, int source) {
     }
 }
 
-rtl::DateTime OpenShownDocument(TArchivModule& module, TShowDocument& shown, int mode, bool) {
-    const QString field = DocRateDateFieldName(uint8_t(shown.DocType));
+rtl::DateTime OpenShownDocument(TArchivModule& module, TShowDocument& shown, int mode, bool keepConditional) {
+    shown.RateDateSet = 0;
+    shown.RestoreRateDate = 0;
+    const int kind = module.Kind();
     TLTable* main = module.Table(1);
-    const rtl::DateTime own = field.isEmpty() || !main || !main->GetActive() ? 0 : main->GetDate(field);
-    rtl::DateTime chosen = 0;
-    if (mode == 1) {
-        chosen = own;
-    } else if (mode == 2) {
-        chosen = rtl::currentDate();
-    } else {
-        // "Да" the document's own date, "Нет" the current rates, "Выбрать" a date the user types.
-        bool checked = false;
-        const int answer = MessageDialogEx(
-            QStringLiteral("Заполнить документ по курсам валют на дату документа (%1)?")
-                .arg(own != 0 ? rtl::dateToStr(own) : QString()),
-            mdtConfirmation, rtl::mbYes | rtl::mbNo | rtl::mbRetry, 0, QString(), checked, QString(),
-            {QStringLiteral("Yes;Да|"), QStringLiteral("No;Нет|"), QStringLiteral("Retry;Выбрать|")});
-        if (answer == rtl::mrYes && own != 0) {
-            chosen = own;
-        } else if (answer == rtl::mrRetry) {
-            rtl::InputRequest request;
-            request.title = QStringLiteral("Дата курсов валют");
-            request.prompt = QStringLiteral("Дата (ДД.ММ.ГГГГ):");
-            request.value = rtl::dateToStr(own != 0 ? own : rtl::currentDate());
-            const std::optional<QString> typed = rtl::questioner().input(request);
-            rtl::DateTime date = 0;
-            // A date that cannot be read fills the document with the current rates.
-            chosen = typed && rtl::tryStrToDate(typed->trimmed(), date) && date > 0 ? date : rtl::currentDate();
-        } else {
-            chosen = rtl::currentDate();
+    if (!hasRateDate(kind) || !main || !main->GetActive())
+        return 0;
+    rtl::DateTime latest = ValKurs().GetLatestUsdDate();
+    const rtl::DateTime docDate = DocDateFromTable(*main, kind);
+    const QString number = DocNumberFromTable(*main, false);
+    module.DocDate = docDate;
+    module.RateDate = docDate;
+    if (docDate < earliestRateDate() || docDate > latest)
+        return 0;
+    if (docDate == latest) {
+        shown.RateDateSet = docDate;
+        shown.RestoreRateDate = latest;
+        return 0;
+    }
+    const qsizetype conditional = number.indexOf(QStringLiteral("Усл"));
+    int choice = 1;  // 1 own date, 2 latest rates, 3 a date to pick
+    if (conditional < 0 || (conditional == 0 && !keepConditional))
+        choice = mode == 1 ? 1 : mode == 2 ? 2 : askRateDate(docDate, latest);
+    if (choice == 1) {
+        const OpeningWaitCursor wait;
+        SetRateDate(docDate);
+        shown.RateDateSet = docDate;
+        shown.RestoreRateDate = latest != 0 ? latest : rtl::currentDate();
+        return 0;
+    }
+    if (choice == 3) {
+        rtl::DateTime picked = latest;
+        if (PickDate(mainWindowOfShell(), picked)) {
+            if (latest < picked)
+                warnNoRatesOn(latest);
+            shown.RestoreRateDate = latest;
+            const OpeningWaitCursor wait;
+            SetRateDate(picked);
+            shown.RateDateSet = picked;
+            latest = picked;
         }
     }
-    if (chosen != 0) {
-        shown.RateDate = chosen;
-        shown.SecondDate = chosen;
-        SetRateDate(chosen);
-    }
-    return chosen;
-}
-
-void BindFieldDescTable(TSouz& table, int docType) {
-    static const QHash<int, QString> names = {
-        {0, QStringLiteral("VAR.DBF")},       {7, QStringLiteral("VARDKD.DBF")},
-        {14, QStringLiteral("VARKTS.DBF")},   {21, QStringLiteral("VARDTS.DBF")},
-        {28, QStringLiteral("VARDTS2.DBF")},  {42, QStringLiteral("VARKAR.DBF")},
-        {49, QStringLiteral("VARTIR6.DBF")},  {56, QStringLiteral("VARTIR.DBF")},
-        {63, QStringLiteral("VARPRIL6.DBF")}, {70, QStringLiteral("VARPRIL8.DBF")},
-        {84, QStringLiteral("VARPAS.DBF")},   {91, QStringLiteral("VARDK.DBF")},
-        {98, QStringLiteral("VARPLT.DBF")},   {112, QStringLiteral("VAROP.DBF")},
-        {126, QStringLiteral("VARCMR.DBF")},  {133, QStringLiteral("VARTSD.DBF")},
-        {147, QStringLiteral("VARSF.DBF")},   {168, QStringLiteral("VAR_RF.DBF")},
-        {175, QStringLiteral("VARSMGS.DBF")}, {182, QStringLiteral("VARZUV.DBF")},
-        {189, QStringLiteral("VARAKT.DBF")},  {210, QStringLiteral("VARKALTR.DBF")},
-    };
-    table.close();
-    QString file;
-    if (docType == 35 || docType == 154)
-        file = SharedFolderPath + (docType == 35 ? QStringLiteral("USERVGTD.DBF") : QStringLiteral("USERSTF.DBF"));
-    else if (names.contains(docType))
-        file = DbfDir + names.value(docType);
-    table.SetNormalName(file);
-    table.setExclusive(false);
-    table.setReadOnly(true);
-    table.setIndexName(QString());
-}
-
-bool OpenFieldDescTable(TSouz& table, int docType) {
-    BindFieldDescTable(table, docType);
-    if (table.GetNormalName().isEmpty() || table.OpenWithRetry() != orDone)
-        return false;
-    const int order = table.tagOrder(QStringLiteral("FIELD"));
-    if (order > 0)
-        table.setActiveOrder(order);
-    return true;
+    module.RateDate = latest;
+    SetRateDate(latest);
+    return latest;
 }
 
 QStringList RecordNumbersAsText(const QList<uint32_t>& numbers) {
@@ -351,7 +366,7 @@ int WriteDocumentToArchive(TLTable* mainTable, TLTable* goodsTable, TArcDocument
     return 1;
 }
 
-int CreateNewDocument(const TNewDocumentRequest& request, int requestNo) {
+int CreateNewDocument(const TNewDocumentRequest& request, int parentKind) {
     if (focusOpenWindow(request.DocType))
         return 0;
     if (!dmAdmin().HasRight(arCreate)) {
@@ -367,8 +382,7 @@ int CreateNewDocument(const TNewDocumentRequest& request, int requestNo) {
         shown.Caption = ShownDocumentCaption(request.DocType);
         shown.DocType = request.DocType;
         shown.Variant = request.Variant;
-        shown.RequestNo = requestNo;
-        shown.PreviousRateDate = ValKurs().RateDate;
+        shown.ParentKind = parentKind;
         if (hasRateDate(request.DocType))
             takeSharedRateDate(shown);
         addShownDocument(shown);
@@ -379,7 +393,7 @@ int CreateNewDocument(const TNewDocumentRequest& request, int requestNo) {
         source.SourceDocument = model.release();
         return ShellHooks().OpenDocumentWindow(open, source) == 1 ? 1 : 0;
     } catch (const std::exception& e) {
-        ReleaseShownDocument(request.DocType);
+        ReleaseShownDocument(request.DocType, kNoRecord);
         showOpeningError(e);
         return 0;
     }
@@ -391,7 +405,6 @@ void OpenDocumentFromArchive(int docType, TOpenMode mode, int variant) {
     TShowDocument shown;
     shown.Caption = ShownDocumentCaption(docType);
     shown.DocType = docType;
-    shown.PreviousRateDate = ValKurs().RateDate;
     if (variant >= 0)
         shown.Variant = variant;
     TPreparedSource prepared;
@@ -404,9 +417,9 @@ void OpenDocumentFromArchive(int docType, TOpenMode mode, int variant) {
     try {
         ChooseArchiveSource(docType, mode == omFromArchive, prepared, shown);
         if (!prepared.Document) {
-            // The choice set the shared rate date for a document that does not open: give it back.
-            if (ValKurs().RateDate != shown.PreviousRateDate)
-                SetRateDate(shown.PreviousRateDate);
+            // The choice put a rate date in force for a document that does not open: it goes back.
+            if (shown.RateDateSet != 0 && RateDate() != shown.RestoreRateDate)
+                SetRateDate(shown.RestoreRateDate);
             return;
         }
         addShownDocument(shown);
@@ -422,12 +435,12 @@ void OpenDocumentFromArchive(int docType, TOpenMode mode, int variant) {
     } catch (const EInvalidConversion& e) {
         dropForeignSource();
         if (listed)
-            ReleaseShownDocument(docType);
+            ReleaseShownDocument(docType, kNoRecord);
         rtl::ask(rtl::DlgKind::Warning, QString(), e.message(), rtl::mbOK);
     } catch (const std::exception& e) {
         dropForeignSource();
         if (listed)
-            ReleaseShownDocument(docType);
+            ReleaseShownDocument(docType, kNoRecord);
         showOpeningError(e);
     }
 }

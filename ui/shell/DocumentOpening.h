@@ -57,36 +57,37 @@ class TArchiveBrowser {
     virtual void CloseTables() = 0;
 };
 
-// An entry of the shown documents: the kind's slot title, its type code, the window variant, the rate
-// date the document opened with (and the shared rate date before it, which its release gives back), and
-// the request number of the command that opened it.
+// An entry of the shown documents, one per kind being edited, listed under the kind's title (Caption):
+// the window variant, the rate date put in force for the document (0: the rate date was not changed)
+// and the one its release puts back, and the kind of the editor window that asked for the document and
+// is told its record when it is saved (999: none).
+inline constexpr int kNoParentKind = 999;
+inline constexpr int kNoRecord = -999;
 struct TShowDocument {
     QString Caption;
     int DocType = 0;
     int Variant = 0;
-    rtl::DateTime RateDate = 0;
-    rtl::DateTime SecondDate = 0;
-    int RequestNo = 0;
-    rtl::DateTime PreviousRateDate = 0;
+    rtl::DateTime RateDateSet = 0;
+    rtl::DateTime RestoreRateDate = 0;
+    int ParentKind = kNoParentKind;
 };
 
 // The title a document of the type is listed under: its first archive slot's title.
 QString ShownDocumentCaption(int docType);
-// Removes the shown document of the type (the last one opened): the shared rate date goes back to the
-// one it replaced; 1 when an entry was found, else 0.
-int ReleaseShownDocument(int docType);
+// Ends the entry of the kind: the rate date it put in force goes back (when it differs), and the window
+// of its parent kind hears of the saved record (kNoRecord: nothing saved). False when the kind has none.
+bool ReleaseShownDocument(int docType, int record);
 
 // The rate date mode of an opening: 0 ask the user, 1 the document's own date, 2 the current rates.
 int RateDateMode(bool fromArchive, int targetType, int sourceType);
-// The rate date the document is filled with for a mode; the module's first table is on its record.
-// Mode 0 asks; 0 when the document has no rate date of its own.
-rtl::DateTime OpenShownDocument(TArchivModule& module, TShowDocument& shown, int mode, bool fromArchive);
-
-// Points the table at the type's field-description table in the DBF folder (USERVGTD.DBF and
-// USERSTF.DBF in the shared folder for types 35 and 154), shared, read-only, in the order "FIELD"; an
-// empty name for a type without one. OpenFieldDescTable opens it so: true when it opened.
-void BindFieldDescTable(TSouz& table, int docType);
-bool OpenFieldDescTable(TSouz& table, int docType);
+// The rate date a document about to be opened from the module (its first table on the record) is
+// filled on, by mode: 0 asks "Заполнять на дату из документа?" (the document's date, the latest rates
+// or a date picked), 1 the document's own date, 2 the latest rates; a number with "Усл" in it keeps
+// the document's own date without asking, but one beginning with it when keepConditional is off. A
+// document outside the rates (before 5 January 1996 or after the latest) changes nothing. The answer is the
+// date to write into the model, 0 when it keeps its own; the entry holds the rate date put in force and the
+// one to put back, the module the document's date and its rate date.
+rtl::DateTime OpenShownDocument(TArchivModule& module, TShowDocument& shown, int mode, bool keepConditional);
 
 QStringList RecordNumbersAsText(const QList<uint32_t>& numbers);
 // Writes the number as text into the field of every record; nothing for an empty field name. False when
@@ -110,7 +111,8 @@ struct TPreparedSource {
 };
 
 // The document commands. The shown documents are the main window's (found among the top windows).
-int CreateNewDocument(const TNewDocumentRequest& request, int requestNo);
+// A new document's entry names the window that asked for it (kNoParentKind: the menu).
+int CreateNewDocument(const TNewDocumentRequest& request, int parentKind);
 void OpenDocumentFromArchive(int docType, TOpenMode mode, int variant);
 // The archive choice; Prepared.Document is null when nothing is to open.
 void ChooseArchiveSource(int docType, bool fromArchive, TPreparedSource& prepared, TShowDocument& shown);

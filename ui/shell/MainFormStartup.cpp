@@ -33,7 +33,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -218,19 +217,18 @@ void TMainFormTalvir::warnAboutProgramVersions() {
 
 void TMainFormTalvir::initPrintLibrary() {
     // The print library lies beside the program; without it, or without its entry, nothing is done.
-    QLibrary library(RealPath(ProgramDir + QStringLiteral("treport")));
-    if (!library.load())
+    if (!PrintLibrary.Load(ProgramDir + QStringLiteral("treport")))
         return;
+    PrintLibrary.Window = quintptr(winId());
     using Init = void (*)(quintptr, const char*, const char*, const char*, const char*, const char*);
-    auto init = reinterpret_cast<Init>(library.resolve("FREInitialize"));
+    auto init = reinterpret_cast<Init>(PrintLibrary.Resolve("FREInitialize"));
     if (!init)
         return;
     QList<QByteArray> args;
     for (const QString& a : PrintLibraryInitArguments())
         args << a.toLocal8Bit();
-    init(quintptr(winId()), args[0].constData(), args[1].constData(), args[2].constData(), args[3].constData(),
+    init(PrintLibrary.Window, args[0].constData(), args[1].constData(), args[2].constData(), args[3].constData(),
          args[4].constData());
-    library.setLoadHints(QLibrary::PreventUnloadHint);
 }
 
 QString PrintDocSetupQuery() {
@@ -238,23 +236,15 @@ QString PrintDocSetupQuery() {
 }
 
 void TMainFormTalvir::PrintDocSetupItemClick(QObject* sender) {
-    // The print library's set-up of one print form: its entry is looked up once.
-    static QLibrary library;
-    using Setup = void (*)(quintptr, const char*, const char*, int);
-    static Setup entry = nullptr;
-    if (!entry) {
-        library.setFileName(RealPath(ProgramDir + QStringLiteral("treport")));
-        if (library.load())
-            entry = reinterpret_cast<Setup>(library.resolve("PrintDocSetup"));
-        if (!entry)
-            throw rtl::Exception(QStringLiteral("Ошибка загрузки ДЛЛ настройки печати"));
-    }
+    const TPrintDocSetup entry = PrintLibrary.PrintDocSetupEntry();
+    if (!entry)
+        throw rtl::Exception(QStringLiteral("Ошибка загрузки ДЛЛ настройки печати"));
     const int index = vcl::tag(sender) - 1;
     if (index < 0 || index >= PrintDocTypes.size())
         return;
     const QByteArray section = PrintDocTypes[index].toLocal8Bit();
     const QByteArray query = PrintDocSetupQuery().toLocal8Bit();
-    entry(quintptr(winId()), section.constData(), query.constData(), 1);
+    entry(PrintLibrary.Window, section.constData(), query.constData(), 1);
 }
 
 void TMainFormTalvir::BuildPrintSetupMenu() {

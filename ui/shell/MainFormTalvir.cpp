@@ -171,6 +171,7 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
     qApp->setProperty("HelpFile", ProgramDir + QStringLiteral("TALVIR.HLP"));
     TraceStartup(QStringLiteral("=M1.7="));
 
+    ArchiveSlots().ClearSlots();
     ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
     TraceStartup(QStringLiteral("=M1.8="));
     TraceStartup(QStringLiteral("=M1.9="));
@@ -213,7 +214,7 @@ TMainFormTalvir::TMainFormTalvir(QWidget* parent) : THelpBtnForm(parent) {
     SetShownDocumentsProvider([this] {
         std::vector<TShownDocumentDates> dates;
         for (const TShowDocument& d : ShownDocuments)
-            dates.push_back({d.DocType, d.RateDate, d.SecondDate});
+            dates.push_back({d.DocType, d.RateDateSet, d.RestoreRateDate});
         return dates;
     });
     // The classifier answers to this program's receiver; the goods description reads its last answer.
@@ -250,7 +251,7 @@ TMainFormTalvir::~TMainFormTalvir() {
     SetClassifierAnswerSource(nullptr);
     classifier_->CloseClassifier();
     SetEditRatesCommand({});
-    ArchiveSlots().Clear();
+    ArchiveSlots().ClearSlots();
     // The components go with the window; the shared array must not point at them afterwards.
     for (TSouz*& table : NsiBases)
         table = nullptr;

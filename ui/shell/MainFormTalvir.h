@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Application.h"
 #include "ui/shell/DocumentOpening.h"
+#include "ui/shell/PrintLibrary.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QHash>
@@ -68,7 +69,10 @@ class TMainFormTalvir : public THelpBtnForm {
     bool NetworkMode = false;
     bool ConditionalDeclarationOpen = false;
     QStringList ExtraPrograms;
+    // The print forms the print library prints (the sections of SAMPLES\PRNDOCS.INI) and the library,
+    // loaded at the first showing.
     QStringList PrintDocTypes;
+    TPrintLibrary PrintLibrary;
 
     // The documents on show, in the order they were opened.
     QList<TShowDocument> ShownDocuments;

@@ -62,7 +62,8 @@ class TArchiveLockWindow {
 };
 
 struct TShellHooks {
-    // Opening and creating documents; the request number tells the opener where the command came from.
+    // Opening and creating documents; the request number of a new one is the kind of the document window
+    // that asked for it, 999 for the menu.
     // The main window sets its own unless the program set them.
     std::function<void(const TNewDocumentRequest& request, int requestNo)> CreateNewDocument;
     std::function<void(int docType, TOpenMode mode, int variant)> OpenDocumentFromArchive;
@@ -70,6 +71,9 @@ struct TShellHooks {
     // and finds the open window of a kind (nullptr when none).
     std::function<int(const TDocOpenRequest& request, TDocOpenSource& source)> OpenDocumentWindow;
     std::function<QWidget*(int kind)> FindDocumentWindow;
+    // Tells a document window that a document it asked for was saved as an archive record (a payment
+    // order made from the window's payment links is linked to its document).
+    std::function<void(QWidget* window, int kind, int record)> DocumentReleased;
     // The service check of an editor window: made for the kind and variant, its box controls checked,
     // freed; answers the window's class name. Errors pass on.
     std::function<QString(int kind, int variant)> CheckDocumentForm;

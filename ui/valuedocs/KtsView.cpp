@@ -567,7 +567,7 @@ void TfrmKTSView::ratesDateFromNumber() {
         if (TMainFormTalvir* main = ProgramMainWindow())
             for (qsizetype i = main->ShownDocuments.size() - 1; i >= 0; --i)
                 if (main->ShownDocuments[i].DocType == doc->GetDocKind()) {
-                    main->ShownDocuments[i].RateDate = date;
+                    main->ShownDocuments[i].RateDateSet = date;
                     break;
                 }
     }

@@ -103,6 +103,32 @@ TEST_F(DemoCatalogue, EveryFieldOfEveryModelledKindIsInItsFieldListAndItsArchive
         EXPECT_TRUE(listed.contains(QString::fromLatin1(box))) << box;
 }
 
+TEST_F(DemoCatalogue, TheTransportDocumentsFieldsTakeTheShapeOfTheirNodesNotOfTheDeclarationsBoxes) {
+    const auto shape = [](const QString& table, const QString& field) {
+        for (const TDescribedField& f : structureOf(table))
+            if (f.Name == field)
+                return QString(f.Type) + u' ' + QString::number(f.Width);
+        return u"none"_s;
+    };
+    const struct {
+        const char* table;
+        const char* field;
+        const char* shape;
+    } cases[] = {{"ARCH_CMR.DBF", "FV1C", "C 150"},   // the sender's name, not the declaration's feature
+                 {"ARCH_CMR.DBF", "FV1A", "C 10"},    // the sender's OKPO
+                 {"ARCH_CMR.DBF", "FV16C", "C 150"},  // the carrier's name
+                 {"ARCH_CMR.DBF", "FV18", "M 10"},    // the carrier's remarks
+                 {"ARCH_CMR.DBF", "FMESTO", "N 4"},   // the record's own field keeps its rule
+                 {"ARCH_CMT.DBF", "FV11", "N 15"},    // the weight
+                 {"ARCH_TSD.DBF", "FV18", "C 60"},    // the cost as typed
+                 {"ARCH_TST.DBF", "FV18", "C 60"},    // the goods text
+                 {"ARCH_SF.DBF", "FV01C", "C 150"},
+                 {"ARCHIV.DBF", "FV1A", "C 2"}};  // the declaration's own box
+    for (const auto& c : cases)
+        EXPECT_EQ(shape(QString::fromLatin1(c.table), QString::fromLatin1(c.field)), QString::fromLatin1(c.shape))
+            << c.table << " " << c.field;
+}
+
 TEST_F(DemoCatalogue, EveryStructureIsOneTheEngineCanMake) {
     static const QRegularExpression name(u"^[A-Z][A-Z0-9_]{0,9}$"_s);
     ASSERT_FALSE(catalogue_->Names.Rows.empty());
@@ -139,6 +165,16 @@ TEST_F(DemoCatalogue, ArchiveTablesAreMadeEmptyAndIndexedUnderEveryNameTheyGoBy)
             indexed.insert(tag[0] + u'=' + tag[2]);
     for (const char* name : {"ARCH_TOV", "USERTOV", "BACKTOV"})
         EXPECT_TRUE(indexed.contains(QString::fromLatin1(name) + u"=FKOD_ARC+STRZERO(FV32,3)"_s)) << name;
+    // The payment links are ordered by the linked document of each kind that keeps them.
+    QSet<QString> links;
+    for (const QStringList& tag : catalogue_->Indexes.Rows)
+        if (tag[0] == u"ARCH_GPL"_s || tag[0] == u"USERGPL"_s)
+            links.insert(tag[0] + u'.' + tag[1] + u'=' + tag[2]);
+    for (const char* name : {"ARCH_GPL", "USERGPL"})
+        for (const char* code : {"F000", "F016", "F027"})
+            EXPECT_TRUE(links.contains(
+                u"%1.%2=STRZERO(%2,6,0)"_s.arg(QString::fromLatin1(name), QString::fromLatin1(code))))
+                << name << " " << code;
 }
 
 TEST_F(DemoCatalogue, TheTablesOfAKindNumberedByFNOM_PAreIndexedByIt) {
@@ -260,6 +296,8 @@ TEST_F(DemoCatalogue, TablesOfAKindNumberedInAFieldOfItsOwnAreKeyedOnIt) {
         {"TDARHDC", {u"NOM_P=FNOM_P"_s}},
         {"TDARHTS", {u"NOM_P=FNOM_P"_s}},
         {"ARCH_K_T", {u"NOM_P=NUM_KTS+STRZERO(FV32,3)"_s}},
+        {"A_CON", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s}},
+        {"A_CONT", {u"NOM_P=FKOD_ARC+STRZERO(NUMTOV,3)"_s}},
         // A back side of the fixed structure has no field of the kind's own.
         {"ARCH_DO1", {u"NOM_P=FKOD_ARC"_s, u"OBTYPE=FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}},
     };

@@ -57,25 +57,6 @@ TEST(ProgramExit, AYesKeptWithoutAskingAgainEndsTheNextRunAtOnce) {
     EXPECT_FALSE(QFile::exists(folders.lockFile()));
 }
 
-// The cargo declaration window as a declaration taken from the archive opens: listed among the shown
-// documents, then opened by the document windows' own road on a declaration whose fill mode is set.
-TDocShowForm* openCargoDeclaration(TMainFormTalvir& main) {
-    TShowDocument shown;
-    shown.Caption = ShownDocumentCaption(0);
-    main.ShownDocuments << shown;
-    main.lstDocumentsChange();
-    TArcDocument* declaration = CreateDocumentModel(0);
-    const uint8_t state = declaration->GetState();
-    declaration->SetState(dsCreating);
-    declaration->TypeValue()->SetText(QStringLiteral("1"));
-    declaration->SetState(state);
-    TDocOpenSource source;
-    source.SourceDocument = declaration;
-    EXPECT_EQ(ShellHooks().OpenDocumentWindow(TDocOpenRequest{0, 0, {}}, source), 1);
-    const QList<TDocShowForm*> windows = DocumentWindows();
-    return windows.isEmpty() ? nullptr : windows.first();
-}
-
 // The roads to the end: the menu's "Выход" or the window's own close (as the window manager closes it),
 // with a cargo declaration window open or not, changed by typing into its first box or not.
 TEST(ProgramExit, YesToTheExitQuestionEndsTheRunOnEveryRoad) {
@@ -99,7 +80,7 @@ TEST(ProgramExit, YesToTheExitQuestionEndsTheRunOnEveryRoad) {
         bool changed = false;
         const int code = folders.run([&](TMainFormTalvir& main) {
             if (c.declaration)
-                window = openCargoDeclaration(main);
+                window = testsupport::OpenCargoDeclaration(main);
             if (window && c.modified) {
                 // The user clicks box 48 of the window, once it is the active one, and types into it.
                 window->activateWindow();

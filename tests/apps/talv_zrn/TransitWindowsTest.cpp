@@ -18,6 +18,7 @@ namespace {
 // The field list of a kind in the program's DBF folder, one box described, found by the tag FIELD; and
 // the kind's working tables in the work folder, which the catalogue of the folders does not list.
 void describeKind(const testsupport::ProgramFolders& folders, int kind, const QString& table) {
+    ArchiveSlots().ClearSlots();
     ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
     for (int t = 0; t < 7; ++t) {
         TArchSlot slot;

@@ -198,7 +198,9 @@ TEST_F(CommonTablesTest, ArchiveSlots_BindWorkingTablesAndReadDateAndNumber) {
     } binds[] = {{PrepareArchiveTable, 0, "USEROSN.DBF"},
                  {PrepareArchiveTable2, 14, "USERKTT.DBF"},
                  {PrepareArchiveTable3, 21, "USERDTO1.DBF"},
-                 {PrepareArchiveTable3, 42, ""}};
+                 {PrepareArchiveTable3, 42, ""},
+                 {PrepareArchiveTable4, 0, "USERG47.DBF"},
+                 {PrepareArchiveTable4, 7, "USERD47.DBF"}};
     for (const auto& b : binds) {
         TSouz t;
         t.setReadOnly(true);

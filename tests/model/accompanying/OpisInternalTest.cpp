@@ -20,6 +20,7 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/ArchiveModuleTags.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ TEST(OpisInternal, HeaderAndRowsRoundTripOverTheArchiveTables) {
                                   {"FVKOL", 'N', 3, 0}},
                                  xbase::TableKind::Fox);
         }
+        testsupport::addModuleTags(dir.path(), 112);
         module.SetArchive(WorkDir, 112, anArchive);
         ASSERT_TRUE(module.OpenAll());
         sx_Select(module.Table(1)->WorkArea());

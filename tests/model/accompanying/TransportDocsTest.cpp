@@ -4,6 +4,7 @@
 #include "model/accompanying/TransportDocs.h"
 
 #include "../declaration/GoodsTestSupport.h"
+#include "core/ui/ExtLabelVar.h"
 #include "../transit/RegisterArchiveSupport.h"
 #include "model/boxes/BackTransport.h"
 #include "model/boxes/Country.h"
@@ -116,6 +117,11 @@ TEST_F(TransportDocsTest, FixedGoodsRows) {
     EXPECT_EQ(tsd.tzGR03->NameValue()->GetText(), u"ГЕРМАНИЯ"_s);
     tsd.tzGR01->Country->NameValue()->SetText(u"ФРАНЦИЯ"_s);
     EXPECT_EQ(tsd.tzGR03->NameValue()->GetText(), u"ГЕРМАНИЯ"_s);
+    // As the country book writes a choice: the name untold, then the code.
+    tsd.tzGR02->Country->NameValue()->SetTextDirect(u"КИТАЙ"_s);
+    tsd.tzGR02->Country->Code()->SetText(u"156"_s);
+    EXPECT_EQ(tsd.tzGR03->NameValue()->GetText(), u"КИТАЙ"_s);
+    EXPECT_EQ(tsd.tzGR03->Code()->GetText(), u"156"_s);
     // The invoice drops every row; the copy leaves its key.
     invoice.DropExtraItems();
     EXPECT_EQ(invoice.ItemCount(), 0);
@@ -304,6 +310,22 @@ TEST_F(TransportDocsTest, GoodsGridOfTheBoundForm) {
     EXPECT_EQ(tsd.Grid(), other);
     ASSERT_NE(other->item(3, 1), nullptr);
     EXPECT_EQ(other->item(3, 1)->text(), u"товар 3"_s);
+}
+
+TEST_F(TransportDocsTest, GoodsRowsShowInTheGridAndLeaveTheHeaderBoxOfTheirFieldName) {
+    TTSDInternal tsd;
+    tsd.tzGR18->SetText(u"1000"_s);
+    static_cast<TTSDAddition*>(tsd.Item(2))->Good->SetText(u"товар"_s);
+    QWidget form;
+    auto* grid = new QTableWidget(&form);
+    grid->setObjectName(u"dbeFV32"_s);
+    auto* box18 = new TExtLabelVar(&form);
+    box18->setObjectName(u"dbeFV18"_s);
+    tsd.BindControls(&form);
+    tsd.BindCurrentItem(&form);
+    EXPECT_EQ(box18->TextValue().trimmed(), u"1000"_s);
+    ASSERT_NE(grid->item(2, 1), nullptr);
+    EXPECT_EQ(grid->item(2, 1)->text(), u"товар"_s);
 }
 
 }  // namespace

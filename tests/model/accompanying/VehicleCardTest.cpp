@@ -18,6 +18,7 @@
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,7 @@ TEST_F(VehicleCardTest, SavedLoadedCopiedAndTheMakePicker) {
         collect(&model);
         xbase::Table::create(dir.file(ArchiveSlotName(42).toStdString().c_str()), fields, xbase::TableKind::Fox);
     }
+    testsupport::addModuleTags(dir.path(), 42);
     module.SetArchive(WorkDir, 42, anArchive);
     ASSERT_TRUE(module.OpenAll());
     sx_Select(module.Table(1)->WorkArea());

@@ -56,11 +56,17 @@ class WaybillTest : public refboxtest::RefBoxTest {
     }
 
     // The seven tables of kind 175 with the model's fields, the module opened on them.
-    void makeArchive() {
-        module.SetArchive(WorkDir, 175, anArchive);
-        makeWaybillTables(module);
-        ASSERT_TRUE(module.OpenAll());
-        indexWaybillTables(module);
+    void makeArchive() { ASSERT_TRUE(openWaybillTables(module, anArchive)); }
+    // Binds the module to the waybill's tables of the name kind, makes them and opens them in their orders.
+    bool openWaybillTables(TArchivModule& tables, int nameKind) const {
+        tables.WarnMissing = false;  // the tables are made under the names bound
+        tables.SetArchive(WorkDir, 175, nameKind);
+        makeWaybillTables(tables);
+        testsupport::addModuleTags(dir.path(), 175, nameKind);
+        if (!tables.OpenAll())
+            return false;
+        indexWaybillTables(tables);
+        return true;
     }
     // The tables of the module's names with the fields the model keeps in each.
     static void makeWaybillTables(const TArchivModule& tables) {

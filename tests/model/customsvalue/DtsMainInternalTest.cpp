@@ -21,6 +21,7 @@
 #include "model/documents/Valute.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,7 @@ bool dtsArchive(const treetest::TempDir& dir, TArchivModule& module, uint8_t kin
             xbase::Table::create(dir.file(name.toStdString().c_str()), t == 1 ? header : t == 2 ? goods : std::vector<xbase::FieldSpec>{{"FNOM_P", 'C', 6, 0}},
                                  xbase::TableKind::Fox);
     }
+    testsupport::addModuleTags(dir.path(), kind);
     module.SetArchive(WorkDir, kind, anArchive);
     if (!module.OpenAll())
         return false;
@@ -344,6 +346,7 @@ namespace {
 // The working tables a conversion empties first, for the kind.
 void dtsWorkingTables(int kind) {
     TArchivModule module;
+    module.WarnMissing = false;  // the names of tables still to be made
     module.SetArchive(WorkDir, kind, anWorking);
     for (int t = 1; t <= 7; ++t)
         if (TLTable* table = module.Table(t))

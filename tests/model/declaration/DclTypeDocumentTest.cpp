@@ -33,6 +33,7 @@
 #include "model/tree/NdValue.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 #include "support/RatesTable.h"
 
 #include <QWidget>
@@ -101,6 +102,7 @@ class DclTypeDocumentTest : public goodstest::GoodsTest {
         for (const char* name : {"ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"})
             xbase::Table::create(dir.file(name), {{"FKOD_ARC", 'C', 6, 0}, {"N_TOV", 'C', 3, 0}},
                                  xbase::TableKind::Fox);
+        testsupport::addModuleTags(dir.path(), 0);
         module.SetArchive(WorkDir, 0, anArchive);
         ASSERT_TRUE(module.OpenAll());
         for (const auto& [n, tag, key] :
@@ -112,8 +114,7 @@ class DclTypeDocumentTest : public goodstest::GoodsTest {
             if (!table || !table->GetActive())
                 continue;
             sx_Select(table->WorkArea());
-            if (sx_TagArea(tag) <= 0)
-                sx_IndexTag({}, tag, key, 0, false, {});
+            sx_IndexTag({}, tag, key, 0, false, {});
             sx_SetOrder(sx_TagArea(tag));
         }
     }

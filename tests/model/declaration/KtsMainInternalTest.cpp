@@ -22,6 +22,7 @@
 #include "model/tree/NdValue.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +412,7 @@ class KtsArchiveTest : public KtsMainInternalTest {
             sx_IndexTag({}, tag, key, 0, false, {});
             sx_Close();
         }
+        testsupport::addModuleTags(dir.path(), 14);
         module.SetArchive(WorkDir, 14, anArchive);
         ASSERT_TRUE(module.OpenAll());
     }

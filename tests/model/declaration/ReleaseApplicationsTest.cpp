@@ -21,6 +21,7 @@
 #include "model/documents/RateDate.h"
 #include "model/documents/Valute.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 
 #include <QVariant>
 
@@ -109,6 +110,9 @@ class ReleaseApplicationsTest : public goodstest::GoodsTest {
             sx_IndexTag({}, "NOM_P", "FKOD_ARC+N_TOV", 0, false, {});
             sx_Close();
         }
+        // The applications' tables, and the working tables of the declaration made of them.
+        testsupport::addModuleTags(dir.path(), 182);
+        testsupport::addModuleTags(dir.path(), 0, anWorking);
         archive.SetArchive(WorkDir, 182, anArchive);
         ASSERT_TRUE(archive.OpenAll());
         auto* item = static_cast<TAdditionList*>(model.Item(1));

@@ -100,10 +100,16 @@ class ArcDocumentTest : public ::testing::Test {
                               {"FV31", 'C', 30, 0},
                               {"FV33", 'C', 10, 0}},
                              xbase::TableKind::Fox);
-        for (const char* name : {"ARCH_OB.DBF", "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"})
+        // Each table keyed as an archive module orders it: NOM_P, and the payment links by F000.
+        for (const char* name : {"ARCH_OB.DBF", "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"}) {
             xbase::Table::create(dir.file(name), {{"FKOD_ARC", 'C', 6, 0}}, xbase::TableKind::Fox);
+            sx_Use(dir.file(name), "KEYED", xbase::kOpenExclusive, xbase::kDriverCdx);
+            sx_IndexTag({}, name == std::string("ARCH_GPL.DBF") ? "F000" : "NOM_P", "FKOD_ARC", 0, false, {});
+            sx_Close();
+        }
         areas[0] = int16_t(sx_Use(headerPath, "ARCH1", xbase::kOpenShared, xbase::kDriverCdx));
         sx_SetTranslate(true);
+        sx_IndexTag({}, "NOM_P", "FKOD_ARC", 0, false, {});
         sx_IndexTag({}, "KODARC", "FKOD_ARC", 0, false, {});
         areas[1] = int16_t(sx_Use(goodsPath, "ARCH2", xbase::kOpenShared, xbase::kDriverCdx));
         sx_SetTranslate(true);
@@ -352,6 +358,22 @@ TEST_F(ArcDocumentTest, ChangedValue_StampsTheDocumentWithTheDateAndTimeOfTheCha
     }
 }
 
+TEST_F(ArcDocumentTest, StampDateTime_WritesTheStampInAnyStateAndMarksNothing) {
+    TestDoc doc;
+    doc.SetModified(false);
+    doc.SetState(dsLoading);
+    doc.DateValue()->Clear();
+    doc.TimeValue()->Clear();
+    const rtl::DateTime before = rtl::now();
+    StampDateTime(doc);
+    EXPECT_TRUE(doc.DateValue()->GetText() == rtl::formatDateTime(u"dd.mm.yyyy"_s, before) ||
+                doc.DateValue()->GetText() == rtl::formatDateTime(u"dd.mm.yyyy"_s, rtl::now()));
+    EXPECT_EQ(doc.TimeValue()->GetText().size(), 8);
+    EXPECT_EQ(doc.TimeValue()->GetText()[2], u':');
+    EXPECT_FALSE(doc.Modified());
+    doc.SetState(dsIdle);
+}
+
 TEST_F(ArcDocumentTest, Autosave_LeavesTheStampBlankAndDestructionWritesItIntoTheWorkingHeader) {
     const std::string working = dir.file("USEROSN.DBF");
     xbase::Table::create(working, {{"FDATEOP", 'D', 8, 0}, {"FTIMEOP", 'C', 8, 0}}, xbase::TableKind::Fox);
@@ -413,6 +435,7 @@ TEST_F(ArcDocumentTest, WorkingCopy_TakesTheBackSideRowsMergesFieldLastAndBuilds
                                              {"FIELD_LAST", 'L', 1, 0}};
     xbase::Table::create(dir.file("USERBACK.DBF"), back, xbase::TableKind::Fox);
     std::remove(dir.file("ARCH_OB.DBF").c_str());
+    std::remove(dir.file("ARCH_OB.CDX").c_str());
     xbase::Table::create(dir.file("ARCH_OB.DBF"), back, xbase::TableKind::Fox);
     sx_Use(dir.file("ARCH_OB.DBF"), "SRCBACK", xbase::kOpenExclusive, xbase::kDriverCdx);
     const char* rows[][4] = {{"000001", "A", "1", "F"},
@@ -426,6 +449,7 @@ TEST_F(ArcDocumentTest, WorkingCopy_TakesTheBackSideRowsMergesFieldLastAndBuilds
         sx_Replace("FIELD_DATA", xbase::kReplaceMemo, std::string_view(r[2]));
         sx_Replace("FIELD_LAST", xbase::kReplaceText, std::string_view(r[3]));
     }
+    sx_IndexTag({}, "NOM_P", "FKOD_ARC", 0, false, {});
     sx_IndexTag({}, "KODARC", "FKOD_ARC", 0, false, {});
     sx_Commit();
     sx_Close();

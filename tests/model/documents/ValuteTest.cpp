@@ -64,6 +64,7 @@ class CurrencyFolder : public ::testing::Test {
     }
     void TearDown() override {
         CloseNsiTables();
+        NsiBases = {};  // the components go with the fixture
         ValKurs().ClearCache();
         ValKurs().RateDate = 0;
         WorkDir = savedWork_;

@@ -85,6 +85,7 @@ class AktDosmTest : public goodstest::GoodsTest {
              {std::pair{189, header}, std::pair{192, docs}, std::pair{193, seals}})
             xbase::Table::create(dir.file(ArchiveSlotName(slot).toStdString()), fields,
                                  xbase::TableKind::Fox);
+        testsupport::addModuleTags(dir.path(), 189);
         module.SetArchive(WorkDir, 189, anArchive);
         if (!module.OpenAll())
             return false;

@@ -12,6 +12,7 @@
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 #include "support/PointedFolders.h"
 #include "model/transit/RegisterArchiveSupport.h"
 #include "support/TreeTestSupport.h"
@@ -56,6 +57,7 @@ class Archive {
                               {"FIELD_DATA", 'M', 10, 0}},
                              xbase::TableKind::Fox);
         registertest::makeSaveBooks(dir);
+        testsupport::addModuleTags(dir.path(), 84);
         module.SetArchive(WorkDir, 84, anArchive);
         if (!module.OpenAll())
             throw std::runtime_error("the passports' archive does not open");

@@ -12,6 +12,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 #include "support/PointedFolders.h"
 #include "support/TreeTestSupport.h"
 
@@ -43,6 +44,7 @@ class PlatMainInternalTest : public ::testing::Test {
         const QString name = ArchiveSlotName(98);
         ASSERT_FALSE(name.isEmpty());
         xbase::Table::create(dir.file(name.toStdString().c_str()), fields, xbase::TableKind::Fox);
+        testsupport::addModuleTags(dir.path(), 98);
         module.SetArchive(WorkDir, 98, anArchive);
         ASSERT_TRUE(module.OpenAll());
         sx_Select(module.Table(1)->WorkArea());

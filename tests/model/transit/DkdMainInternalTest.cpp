@@ -24,6 +24,7 @@
 #include "model/transit/TransitDocuments.h"
 #include "model/tree/Value.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ class DkdMainInternalTest : public goodstest::GoodsTest {
         xbase::Table::create(dir.file("ARCH_D47.DBF"), {{"FNOM_P", 'C', 6, 0}, {"N_TOV", 'C', 3, 0}},
                              xbase::TableKind::Fox);
         registertest::makeSaveBooks(dir);
+        testsupport::addModuleTags(dir.path(), 7);
         module.SetArchive(WorkDir, 7, anArchive);
         ASSERT_TRUE(module.OpenAll());
         for (const auto& [n, tag, key] :

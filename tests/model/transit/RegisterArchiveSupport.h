@@ -11,6 +11,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/ArchiveModuleTags.h"
 #include "support/TreeTestSupport.h"
 
 #include <algorithm>
@@ -96,6 +97,7 @@ inline bool makeRegisterArchive(const treetest::TempDir& dir, TArchivModule& mod
                              xbase::TableKind::Fox);
     }
     makeSaveBooks(dir);
+    testsupport::addModuleTags(dir.path(), kind);
     module.SetArchive(WorkDir, kind, anArchive);
     if (!module.OpenAll())
         return false;

@@ -139,3 +139,26 @@ TEST(DateTime, StrToTimeAndDateTime) {
     EXPECT_DOUBLE_EQ(strToDateTime("06:00", fs), 0.25);
     EXPECT_THROW(strToDateTime("05.03.2004 x", fs), ConvertError);
 }
+
+TEST(DateTime, SerialCountsFromThirtiethDecember1899) {
+    const struct {
+        double serial;
+        int year, month, day, hour;
+        double back;
+    } cases[] = {
+        {0, 1899, 12, 30, 0, 0},
+        {37622.5, 2003, 1, 1, 12, 37622.5},
+        {-1.25, 1899, 12, 29, 6, -1.25},  // the whole days count back, the time forward
+        {-0.5, 1899, 12, 30, 12, 0.5},    // day 0 at noon either way
+    };
+    for (const auto& c : cases) {
+        const DateTime dt = serialToDateTime(c.serial);
+        int y, m, d, h, n, s, ms;
+        decodeDate(dt, y, m, d);
+        decodeTime(dt, h, n, s, ms);
+        EXPECT_EQ(QDate(y, m, d), QDate(c.year, c.month, c.day)) << c.serial;
+        EXPECT_EQ(h, c.hour) << c.serial;
+        EXPECT_DOUBLE_EQ(dateTimeToSerial(dt), c.back) << c.serial;
+    }
+    EXPECT_DOUBLE_EQ(serialToDateTime(35796), encodeDate(1998, 1, 1));
+}

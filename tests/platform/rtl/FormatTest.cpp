@@ -73,3 +73,15 @@ TEST(Format, UsesTheProcessSettingsByDefault) {
     formatSettings().decimalSeparator = u'.';
     EXPECT_EQ(format("%.1f", {1.25}), "1.3");
 }
+
+TEST(Format, ArgumentsGatheredAtRunTimeAndBoundedWidths) {
+    std::vector<FormatArg> args{FormatArg("a"), FormatArg(5)};
+    EXPECT_EQ(format("%s-%d", std::span<const FormatArg>(args)), "a-5");
+    args.pop_back();
+    EXPECT_THROW(format("%s %s", std::span<const FormatArg>(args)), ConvertError);
+    // A width from an argument asks for no more than a written one may.
+    const std::vector<FormatArg> huge{FormatArg(2147483647), FormatArg(7)};
+    EXPECT_EQ(format("%*d", std::span<const FormatArg>(huge)).size(), 1 << 20);
+    EXPECT_EQ(format("%99999999d", {7}).size(), 1 << 20);
+    EXPECT_EQ(format("%.*d", {-5, 7}), "7");
+}

@@ -317,6 +317,39 @@ TEST_F(SxTable, NavigationAndCopyFollowTheOrderAndVisibility) {
     EXPECT_EQ(names, (std::vector<std::string>{"R4", "R2", "R1"}));
 }
 
+TEST_F(SxTable, CopyStructureWritesAnEmptyTableOfTheSameFields) {
+    const std::string path = createAllTypes(kDriverCdx);
+    const int source = sx_Use(path, "", kOpenShared, kDriverCdx);
+    sx_AppendBlank();
+    sx_Replace("NAME", kReplaceText, std::string_view("row"));
+    sx_Replace("NOTE", kReplaceMemo, std::string_view("memo"));
+    sx_Commit();
+    ASSERT_TRUE(sx_CopyStructure(file("EMPTY.DBF")));
+    EXPECT_EQ(sx_WorkArea({}), source);
+    EXPECT_EQ(sx_RecCount(), 1u);
+    const auto layout = [] {
+        std::vector<std::string> fields;
+        for (int n = 1; n <= sx_FieldCount(); ++n) {
+            const std::string name = sx_FieldName(n);
+            fields.push_back(name + sx_FieldType(name) + std::to_string(sx_FieldWidth(name)) + "." +
+                             std::to_string(sx_FieldDecimals(name)));
+        }
+        return fields;
+    };
+    const std::vector<std::string> sourceLayout = layout();
+    sx_Use(file("EMPTY.DBF"), "", kOpenShared, kDriverCdx);
+    EXPECT_EQ(sx_RecCount(), 0u);
+    EXPECT_EQ(layout(), sourceLayout);
+    // The copy takes memos of its own.
+    sx_AppendBlank();
+    sx_Replace("NOTE", kReplaceMemo, std::string_view("new"));
+    sx_Commit();
+    char* memo = sx_GetMemo("NOTE", 0);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_STREQ(memo, "new");
+    sx_MemDealloc(memo);
+}
+
 TEST_F(SxTable, LocksBetweenWorkAreasAndTheBusyCodes) {
     const int a = openNames(3, kOpenShared, "A");
     const int b = openNames(3, kOpenShared, "B");

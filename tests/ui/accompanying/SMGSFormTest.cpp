@@ -4,6 +4,7 @@
 // 15 share their panel, the grids take typing, and the main window's menu opens the window.
 #include "../../model/accompanying/WaybillTestSupport.h"
 
+#include "core/base/ArchList.h"
 #include "core/ui/DrawGrid.h"
 #include "core/ui/DrawGridEvents.h"
 #include "core/ui/ExtLabelVar.h"
@@ -42,6 +43,8 @@ class SMGSFormTest : public WaybillTest {
   protected:
     void SetUp() override {
         WaybillTest::SetUp();
+        // The working tables are named by the archive slots, which a main window made before clears.
+        ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
         // The window's currency items look their currencies up when a waybill is bound.
         testsupport::makeCurrencyBooks(dir, {{u"840"_s, u"ДОЛЛАР США"_s, u"USD"_s},
                                              {u"978"_s, u"ЕВРО"_s, u"EUR"_s},
@@ -50,10 +53,7 @@ class SMGSFormTest : public WaybillTest {
         InstallAccompanyingForms();
         writeFieldList();
         TArchivModule working;
-        working.SetArchive(WorkDir, 175, anWorking);
-        makeWaybillTables(working);
-        ASSERT_TRUE(working.OpenAll());
-        indexWaybillTables(working);
+        ASSERT_TRUE(openWaybillTables(working, anWorking));
         working.CloseAll();
     }
     void TearDown() override {

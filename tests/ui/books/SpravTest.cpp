@@ -258,10 +258,13 @@ TEST_F(Book, StoreRecordEditsTheKeysRecordOrAppendsOne) {
     book.StoreRecord(u"10002000"_s, u"USERCUST"_s, u"CODE"_s);
     book.StoreValues = {u"Новая"_s, u"x"_s, u"Псков"_s};
     book.StoreRecord(u"10005000"_s, u"USERCUST"_s, u"CODE"_s);
+    // A key that only begins another one is a key of its own.
+    book.StoreValues = {u"Короткая"_s, u"x"_s, u"Орёл"_s};
+    book.StoreRecord(u"1000"_s, u"USERCUST"_s, u"CODE"_s);
     book.CloseTable();
-    EXPECT_EQ(column("DBF/USERCUST.DBF", u"NAME"_s),
-              (QStringList{u"Московская"_s, u"Тверская новая"_s, u"Закрытая"_s, u"Омская"_s, u"Новая"_s}));
-    EXPECT_EQ(column("DBF/USERCUST.DBF", u"CODE"_s).last(), u"10005000"_s);
+    EXPECT_EQ(column("DBF/USERCUST.DBF", u"NAME"_s), (QStringList{u"Московская"_s, u"Тверская новая"_s, u"Закрытая"_s,
+                                                                 u"Омская"_s, u"Новая"_s, u"Короткая"_s}));
+    EXPECT_EQ(column("DBF/USERCUST.DBF", u"CODE"_s).mid(4), (QStringList{u"10005000"_s, u"1000"_s}));
 }
 
 TEST_F(Book, SearchingOnAndItsQuestionWhenNothingFollows) {

@@ -8,6 +8,7 @@
 #include "GoodsFormFixture.h"
 
 #include "core/ui/ExtLabelVar.h"
+#include "model/documents/ArchiveSlotBinding.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "support/FormScript.h"

@@ -120,8 +120,10 @@ class FormDclViewSaveTest : public dcltest::DclFormFixture {
                                        : t == 2 ? key + "+STRZERO(FV32,3)"
                                        : t == 3 ? key + "+STRZERO(N_TOV,3)+PR_GR+D_GR"
                                                 : key + "+N_TOV";
+            // The payment links are opened in their link order, F000 for the declaration.
             const std::vector<std::string> tags = t == 1   ? std::vector<std::string>{"KODARC", "NOM_P"}
                                                   : t == 3 ? std::vector<std::string>{"NOM_P", "OBTYPE"}
+                                                  : t == 7 ? std::vector<std::string>{"NOM_P", "F000"}
                                                            : std::vector<std::string>{"NOM_P"};
             TArchSlot slot;
             ArchiveSlots().GetSlot(t - 1, slot);

@@ -30,6 +30,7 @@ class GoodsFormFixture : public dcltest::DclFormFixture {
   protected:
     void SetUp() override {
         // A main window made by an earlier test empties the archive slot list when it goes.
+        ArchiveSlots().ClearSlots();
         ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
         DclFormFixture::SetUp();
         MyGlobal().WorkDir = WorkDir;

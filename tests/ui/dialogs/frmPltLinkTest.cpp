@@ -47,8 +47,9 @@ class PltLinkFormTest : public ::testing::Test {
             return chosen.isEmpty() ? 0 : 1;
         };
         savedOpen_ = OpenNewDocumentHook();
-        OpenNewDocumentHook() = [this](int kind, const QStringList& values) {
-            opened.push_back(QString::number(kind) + u':' + values.join(u';'));
+        OpenNewDocumentHook() = [this](int kind, const QStringList& values, int parentKind) {
+            opened.push_back(QString::number(kind) + u':' + values.join(u';') + u'@' +
+                             QString::number(parentKind));
         };
     }
     void TearDown() override {
@@ -93,7 +94,7 @@ class PltLinkFormTest : public ::testing::Test {
   private:
     QString savedArchive_;
     std::unique_ptr<TGraphParent> root_;
-    std::function<void(int, const QStringList&)> savedOpen_;
+    std::function<void(int, const QStringList&, int)> savedOpen_;
 };
 
 TEST_F(PltLinkFormTest, SumsGridHasATitleRowAndAtLeastTwoRows) {
@@ -183,7 +184,8 @@ TEST_F(PltLinkFormTest, NewOrderAlwaysAsksThePayer) {
     user.press(u"Гр.2 - отправитель"_s).press(u"Другой"_s);
     f.BitBtnNewPlatClick();
     f.BitBtnNewPlatClick();
-    EXPECT_EQ(opened, (QStringList{u"98:OKPO=2;INN=22;K_VAL=840"_s, u"98:"_s}));
+    // Each on behalf of the links window's document, kind 0.
+    EXPECT_EQ(opened, (QStringList{u"98:OKPO=2;INN=22;K_VAL=840@0"_s, u"98:@0"_s}));
     EXPECT_EQ(f.grdPlat->rowCount(), 0);
 }
 

@@ -167,6 +167,9 @@ TEST_F(DocFontsTest, AHighlightedBoxKeepsItsColourAndAnUnreadableEntryIsSkipped)
     EXPECT_TRUE(ReadStoredFont(StoredFontText(chosen, Qt::red), read, colour));
     EXPECT_EQ(read.family(), u"Courier"_s);
     EXPECT_EQ(colour, QColor(Qt::red));
+    // A system colour (the button face, 0x8000000F) reads as the desktop shows it, not as black.
+    EXPECT_TRUE(ReadStoredFont(u"NAME=Arial,COLOR=-2147483633,HEIGHT=-11"_s, read, colour));
+    EXPECT_EQ(colour, QColor(212, 208, 200));
 }
 
 }  // namespace

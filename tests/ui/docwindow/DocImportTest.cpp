@@ -159,7 +159,7 @@ class DocImportTest : public ::testing::Test {
                             rows);
         for (const char* name : {"USERDKO.DBF", "USERD47.DBF"})
             treetest::makeTable(folder + name, {{"FNOM_P", 'C', 6, 0}}, {{keys[0]}});
-        tagTable(folder + "USERDKD.DBF", {{"KODARC", "FNOM_P"}});
+        tagTable(folder + "USERDKD.DBF", {{"KODARC", "FNOM_P"}, {"NOM_P", "FNOM_P"}});
         tagTable(folder + "USERDKT.DBF", {{"NOM_P", "FNOM_P+STR(FV32,3)"}});
         tagTable(folder + "USERDKO.DBF", {{"NOM_P", "FNOM_P"}});
         tagTable(folder + "USERD47.DBF", {{"NOM_P", "FNOM_P"}});

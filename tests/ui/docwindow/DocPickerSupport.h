@@ -19,6 +19,7 @@ class PickerFixture : public books_test::BooksFixture, protected books_test::Boo
   protected:
     PickerFixture() : savedProgramDir_(ProgramDir) {
         ProgramDir = WorkDir;
+        ArchiveSlots().ClearSlots();
         ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
         doc = new Doc;
         form.BindDocument(doc);

@@ -12,6 +12,8 @@
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Environment.h"
+#include "platform/xbase/WorkArea.h"
+#include "platform/xbase/dbf/Table.h"
 #include "support/FormScript.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/ShellHooks.h"
@@ -797,6 +799,49 @@ TEST_F(DocSaveTest, PrintMarksThePrintedSheets) {
     EXPECT_EQ(unwritten.PrintDocument(4), 0);
     EXPECT_EQ(printed, 1);
     PrintBridge() = {};
+}
+
+// Goods items that write their number into FV32, as the kinds' items do.
+class PrintedItem : public TestItem {
+  public:
+    PrintedItem(TArcDocument* doc, int number) : TestItem(doc) {
+        SetNumberValue(new TValue(u"tzFV32"_s, this, {u"FV32"_s}));
+        SetNumber(number);
+    }
+};
+class PrintedDoc : public TestDoc {
+  public:
+    PrintedDoc() : TestDoc(7) {}
+    TArcAddition* CreateItem() override { return new PrintedItem(this, ItemCount() + 1); }
+};
+
+TEST_F(DocSaveTest, ThePrintCommandMarksTheArchiveAndWorkingRowsThroughBasesItClosesAfter) {
+    // Goods rows are keyed by the number and the item number in three digits.
+    for (const char* name : {"ARCH_DKT.DBF", "USERDKT.DBF"})
+        tagTable(folders.dir.path() + "/" + name, {{"NOM_P", "FNOM_P+STRZERO(FV32,3)"}});
+    auto* numbered = new PrintedDoc;
+    for (int n = 0; n < 3; ++n)
+        numbered->addItem();
+    OwnWindow own(0, numbered);
+    ASSERT_EQ(own.save(false), 42);
+    numbered->SetModified(false);
+    PrintBridge().PrintDocument = [](int, int, int, int) { return 1; };
+    PrintBridge().PrintData = [] { return QByteArray("\x01\x02", 2); };  // the main sheet and sheet 2
+    own.window.CommandClick(3);
+    PrintBridge() = {};
+    for (const char* table : {"ARCH_DKD.DBF", "USERDKD.DBF", "ARCH_DKT.DBF", "USERDKT.DBF"}) {
+        const QStringList status = column(table, "FSTATUS");
+        EXPECT_EQ(status.size(), QString::fromLatin1(table).contains(u"DKT"_s) ? 3 : 1) << table;
+        for (const QString& text : status)
+            EXPECT_TRUE(ArchStatusHasFlag(text, 0)) << table << " " << text.toStdString();
+    }
+    // No base stays open past the command.
+    for (const xbase::WorkArea* area : xbase::workAreas().all()) {
+        const QString file = QString::fromStdString(area->table().path()).toUpper();
+        EXPECT_FALSE(file.endsWith(u"/ARCH_DKD.DBF"_s) || file.endsWith(u"/ARCH_DKT.DBF"_s) ||
+                     file.endsWith(u"/USERDKD.DBF"_s) || file.endsWith(u"/USERDKT.DBF"_s))
+            << file.toStdString();
+    }
 }
 
 }  // namespace

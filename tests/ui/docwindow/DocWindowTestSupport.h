@@ -112,11 +112,13 @@ class Folders {
         DbfDir = WorkDir + u"DBF\\"_s;
         ArchiveFolderPath = WorkDir;
         SharedFolderPath = WorkDir;
+        ArchiveSlots().ClearSlots();
         ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
     }
     void describe(int kind) {
-        static const std::map<int, std::string> names{
-            {7, "VARDKD.DBF"}, {14, "VARKTS.DBF"}, {21, "VARDTS.DBF"}, {42, "VARKAR.DBF"}, {84, "VARPAS.DBF"}};
+        static const std::map<int, std::string> names{{7, "VARDKD.DBF"},  {14, "VARKTS.DBF"},
+                                                      {21, "VARDTS.DBF"}, {42, "VARKAR.DBF"},
+                                                      {84, "VARPAS.DBF"}, {98, "VARPLT.DBF"}};
         const std::string path = dir.path() + "/DBF/" + names.at(kind);
         treetest::makeTable(path, {{"FIELD", 'C', 10, 0}, {"VISNUM", 'C', 6, 0}, {"MOD_1", 'N', 4, 0}},
                             {{u"FV2"_s, u"2"_s, u"1"_s}});

@@ -58,6 +58,7 @@ class AktWindow : public valuedocstest::WindowTest, protected books_test::BookSc
   protected:
     void SetUp() override {
         WindowTest::SetUp();
+        ArchiveSlots().ClearSlots();
         ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
         InstallInspectionForms();
         SetSpravBrowser(RunSpravRequest);

@@ -29,6 +29,7 @@ class DocWindowTest : public valuedocstest::WindowTest, protected books_test::Bo
   protected:
     void SetUp() override {
         WindowTest::SetUp();
+        ArchiveSlots().ClearSlots();
         ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
         // The currency book as the currency choice filters it, by its list mark.
         QFile::remove(dir.qfile("USERVAL.DBF"));

@@ -92,7 +92,7 @@ TEST_F(PaymentFormsTest, TheMainWindowsNewItemsOpenTheirWindows) {
 
 TEST_F(PaymentFormsTest, TheLinksWindowsNewOrderOpensThePaymentOrderWithItsValues) {
     TMainFormTalvir main;
-    OpenNewDocumentHook()(98, {u"INN=7701234567"_s, u"KPP=770101001"_s, u"K_VAL=643"_s});
+    OpenNewDocumentHook()(98, {u"INN=7701234567"_s, u"KPP=770101001"_s, u"K_VAL=643"_s}, 0);
     auto* window = dynamic_cast<TfrmPlatView*>(FindDocumentWindow(98));
     ASSERT_NE(window, nullptr);
     TPlatMainInternal* order = window->Plat();

@@ -4,6 +4,7 @@
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
+#include "core/ui/frmErrorMessage.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/ArchivModule.h"
 #include "model/documents/DocumentFactory.h"
@@ -15,9 +16,19 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"
+#include "refdata/tariff/TariffDate.h"
+#include "support/RatesTable.h"
 #include "support/RecordHolder.h"
 #include "refdata/tariff/TariffDate.h"
 #include "ui/shell/MainFormTalvir.h"
+#include "ui/shell/PickDate.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextCharFormat>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -71,6 +82,7 @@ class DocumentOpening : public shelltest::ShellTest {
     DocumentOpening() {
         SetDocumentModelMaker([](int kind) { return new OpenedDoc(uint8_t(kind)); });
         // A main window closed by an earlier test took the slot list with it.
+        ArchiveSlots().ClearSlots();
         ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
         ArchiveFolderPath = ProgramDir;
         SharedFolderPath = ProgramDir;
@@ -125,13 +137,13 @@ TEST_F(DocumentOpening, NewDocumentIsListedUnderItsSlotTitleAndHandedToTheWindow
     EXPECT_EQ(opened, (QList<int>{84, 1}));
     ASSERT_EQ(form.ShownDocuments.size(), 1);
     EXPECT_EQ(form.ShownDocuments[0].Caption, QStringLiteral("Паспорт сделки"));
-    EXPECT_EQ(form.ShownDocuments[0].RequestNo, 999);
+    EXPECT_EQ(form.ShownDocuments[0].ParentKind, kNoParentKind);
     // The tariff's date looks at the same list.
     ASSERT_EQ(ShownDocuments().size(), 1u);
     EXPECT_EQ(ShownDocuments()[0].DocKind, 84);
     EXPECT_EQ(ShownDocumentCaption(14), QStringLiteral("КТС"));
-    EXPECT_EQ(ReleaseShownDocument(84), 1);
-    EXPECT_EQ(ReleaseShownDocument(84), 0);
+    EXPECT_TRUE(ReleaseShownDocument(84, kNoRecord));
+    EXPECT_FALSE(ReleaseShownDocument(84, kNoRecord));
 }
 
 TEST_F(DocumentOpening, AnOpenWindowOfTheKindIsFocusedAndNothingIsCreated) {
@@ -305,23 +317,262 @@ TEST_F(ArchiveWriteBack, AMissingKeyOrABusyRecordWritesNothingAndKeepsTheDocumen
 
 namespace {
 
-TEST_F(DocumentOpening, ModeZeroAsksForTheDocumentsDateTheCurrentRatesOrATypedDate) {
-    TArchivModule module;
-    module.SetArchive(ProgramDir, 14, anArchive);
-    TShowDocument shown;
-    shown.DocType = 14;
-    // No record open, so no date of the document's own: "Выбрать" with a typed date.
-    vcl::ScriptedDialogs dialogs;
-    dialogs.press(QStringLiteral("Выбрать"));
-    rtl::ScriptedQuestioner user;
-    user.inputAnswer(QStringLiteral("05.03.2024"));
-    const rtl::DateTime typed = OpenShownDocument(module, shown, 0, true);
-    EXPECT_EQ(rtl::dateToStr(typed), rtl::dateToStr(rtl::encodeDate(2024, 3, 5)));
-    EXPECT_EQ(shown.RateDate, typed);
-    EXPECT_EQ(ValKurs().RateDate, typed);
-    dialogs.press(QStringLiteral("Нет"));
-    EXPECT_EQ(OpenShownDocument(module, shown, 0, true), rtl::currentDate());
-    EXPECT_EQ(OpenShownDocument(module, shown, 2, true), rtl::currentDate());
+// Cargo declarations in the archive (their date in FV54A, their number in FV7) and rates of the dollar
+// up to 10 March 2024.
+class RateDateChoice : public DocumentOpening {
+  protected:
+    RateDateChoice() {
+        ratestest::makeRatesTable(dir_.path() + "/",
+                                  {{"840", 1, 90.0, "20240301"}, {"840", 1, 91.0, "20240310"}});
+        ValKurs().ClearCache();
+        xbase::Table::create(dir_.file("ARCHIV.DBF"),
+                             {{"FKOD_ARC", 'C', 6, 0}, {"FV54A", 'D', 8, 0}, {"FV7", 'C', 30, 0}},
+                             xbase::TableKind::Fox);
+        xbase::Table::create(dir_.file("ARCH_KAR.DBF"), {{"FNOM_P", 'C', 6, 0}}, xbase::TableKind::Fox);
+        for (const char* file : {"ARCHIV.DBF", "ARCH_KAR.DBF"}) {
+            sx_Use(dir_.file(file), "KEYED", xbase::kOpenExclusive, xbase::kDriverCdx);
+            sx_IndexTag({}, "NOM_P", sx_FieldName(1), 0, false, {});
+            sx_Close();
+        }
+    }
+    ~RateDateChoice() override { ValKurs().ClearCache(); }
+    // The module of the kind on a new record of its first table with the date and number.
+    void document(TArchivModule& module, int kind, const char* date, const char* number) {
+        ASSERT_TRUE(module.SetArchive(ProgramDir, kind, anArchive));
+        ASSERT_TRUE(module.OpenTables({1, 0, 0, 0, 0, 0, 0}));
+        TLTable& main = *module.Table(1);
+        main.AppendBlank();
+        if (kind == 0) {
+            main.Replace(QStringLiteral("FV54A"), xbase::kReplaceText, QString::fromLatin1(date));
+            main.PutFieldText(QStringLiteral("FV7"), QString::fromUtf8(number));
+        }
+        main.Commit();
+    }
+    static rtl::DateTime day(int d, int m = 3, int y = 2024) { return rtl::encodeDate(y, m, d); }
+    static const rtl::DateTime latest;
+};
+const rtl::DateTime RateDateChoice::latest = rtl::encodeDate(2024, 3, 10);
+
+TEST_F(RateDateChoice, TheDateTheDocumentIsFilledOnByModeDateAndNumber) {
+    const rtl::DateTime before = day(1, 1, 2024);
+    const struct Case {
+        const char* why;
+        int kind;
+        const char* date;
+        const char* number;
+        int mode;
+        bool keep;
+        const char* answer;  // the button pressed; nullptr: nothing is asked
+        rtl::DateTime result, inUse, set, restore;
+    } cases[] = {
+        {"no rate-date field", 42, "", "", 0, false, nullptr, 0, before, 0, 0},
+        {"before the rates", 0, "19960104", "1", 0, false, nullptr, 0, before, 0, 0},
+        {"after the latest rates", 0, "20240311", "1", 0, false, nullptr, 0, before, 0, 0},
+        {"on the latest rates", 0, "20240310", "1", 0, false, nullptr, 0, before, latest, latest},
+        {"its own date", 0, "20240305", "1", 1, false, nullptr, 0, day(5), day(5), latest},
+        {"the latest rates", 0, "20240305", "1", 2, false, nullptr, latest, latest, 0, 0},
+        {"asked: yes", 0, "20240305", "1", 0, false, "Да", 0, day(5), day(5), latest},
+        {"asked: no", 0, "20240305", "1", 0, false, "Нет", latest, latest, 0, 0},
+        {"conditional, asked", 0, "20240305", "Усл 5", 0, false, "Нет", latest, latest, 0, 0},
+        {"conditional kept", 0, "20240305", "Усл 5", 2, true, nullptr, 0, day(5), day(5), latest},
+        {"conditional inside", 0, "20240305", "5 Усл", 2, false, nullptr, 0, day(5), day(5), latest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ValKurs().RateDate = before;
+        TArchivModule module;
+        document(module, c.kind, c.date, c.number);
+        TShowDocument shown;
+        shown.RateDateSet = shown.RestoreRateDate = 1;
+        vcl::ScriptedDialogs user;
+        if (c.answer)
+            user.press(QString::fromUtf8(c.answer));
+        EXPECT_EQ(OpenShownDocument(module, shown, c.mode, c.keep), c.result);
+        EXPECT_EQ(ValKurs().RateDate, c.inUse);
+        EXPECT_EQ(shown.RateDateSet, c.set);
+        EXPECT_EQ(shown.RestoreRateDate, c.restore);
+        ASSERT_EQ(user.asked().size(), c.answer ? 1u : 0u);
+        if (c.kind == 0) {
+            EXPECT_EQ(module.DocDate, rtl::strToDate(QStringLiteral("%1.%2.%3")
+                                                         .arg(QString::fromLatin1(c.date).mid(6, 2),
+                                                              QString::fromLatin1(c.date).mid(4, 2),
+                                                              QString::fromLatin1(c.date).left(4))));
+        }
+        if (c.answer) {
+            const vcl::DialogRecord& q = user.asked()[0];
+            EXPECT_TRUE(q.text.startsWith(QStringLiteral("Заполнять на дату из документа?")));
+            EXPECT_TRUE(q.text.contains(QStringLiteral(
+                "Дата документа - 05.03.2024; дата последних курсов в архиве валют - 10.03.2024.")))
+                << q.text.toStdString();
+            EXPECT_TRUE(q.text.contains(QStringLiteral("Для выбора даты нажмите \"Выбрать\"")));
+            EXPECT_EQ(q.buttons,
+                      (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Выбрать")}));
+        }
+    }
+}
+
+TEST_F(RateDateChoice, APickedDateIsPutInUseAndTheLatestRatesAreWhatGoesBack) {
+    const struct Case {
+        const char* typed;  // nullptr: the dialog is cancelled
+        rtl::DateTime result, set, restore;
+        bool warned;
+    } cases[] = {
+        {"07.03.2024", day(7), day(7), latest, false},
+        {"15.03.2024", day(15), day(15), latest, true},
+        {nullptr, latest, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "cancelled");
+        ValKurs().RateDate = 0;
+        TArchivModule module;
+        document(module, 0, "20240305", "1");
+        TShowDocument shown;
+        vcl::ScriptedDialogs user;
+        user.press(QStringLiteral("Выбрать"));
+        if (c.typed)
+            user.type(QString::fromLatin1(c.typed), QStringLiteral("OK"));
+        else
+            user.press(QStringLiteral("Отмена"));
+        EXPECT_EQ(OpenShownDocument(module, shown, 0, false), c.result);
+        ASSERT_EQ(user.asked().size(), 2u);
+        EXPECT_EQ(user.asked()[1].title, QStringLiteral("Укажите дату"));
+        EXPECT_EQ(ValKurs().RateDate, c.result);
+        EXPECT_EQ(module.RateDate, c.result);
+        EXPECT_EQ(shown.RateDateSet, c.set);
+        EXPECT_EQ(shown.RestoreRateDate, c.restore);
+        // The warning waits for no one: it is on show beside the program.
+        QList<TfrmErrorMessage*> warnings;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TfrmErrorMessage*>(w); m && m->isVisible())
+                warnings << m;
+        ASSERT_EQ(warnings.size(), c.warned ? 1 : 0);
+        if (c.warned) {
+            EXPECT_EQ(warnings[0]->lblMessage->text(), QStringLiteral("Внимание!"));
+            EXPECT_TRUE(warnings[0]->edLines->toPlainText().contains(
+                QStringLiteral("Будет использована валюта на10.03.2024")))
+                << warnings[0]->edLines->toPlainText().toStdString();
+            delete warnings[0];
+        }
+    }
+}
+
+TEST(PickDateDialog, WeekendsAreRedAndTheTypedDateIsTheOneChosen) {
+    TPickDateDialog dialog;
+    dialog.SetDate(rtl::encodeDate(2024, 3, 10));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Укажите дату"));
+    EXPECT_EQ(dialog.edDate->text(), QStringLiteral("10.03.2024"));
+    for (Qt::DayOfWeek d : {Qt::Saturday, Qt::Sunday})
+        EXPECT_EQ(dialog.Calendar->weekdayTextFormat(d).foreground().color(), QColor(Qt::red)) << d;
+    EXPECT_NE(dialog.Calendar->weekdayTextFormat(Qt::Monday).foreground().color(), QColor(Qt::red));
+    dialog.Calendar->setSelectedDate(QDate(2024, 3, 12));
+    EXPECT_EQ(dialog.edDate->text(), QStringLiteral("12.03.2024"));
+    EXPECT_EQ(dialog.Date(), rtl::encodeDate(2024, 3, 12));
+}
+
+TEST_F(DocumentOpening, ReleasingGivesBackTheRateDateAndTellsTheWindowThatAsked) {
+    TMainFormTalvir form;
+    QWidget parent;
+    QStringList told;
+    ShellHooks().FindDocumentWindow = [&](int kind) { return kind == 0 ? &parent : nullptr; };
+    ShellHooks().DocumentReleased = [&](QWidget* w, int kind, int record) {
+        told << QStringLiteral("%1 %2 %3").arg(w == &parent).arg(kind).arg(record);
+    };
+    const auto windowItems = [&] {
+        QStringList items;
+        for (const QAction* a : form.findChildren<QAction*>())
+            if (a->text().startsWith(QStringLiteral("Редактирование ")))
+                items << a->text();
+        return items;
+    };
+    const rtl::DateTime earlier = rtl::encodeDate(2024, 3, 1), later = rtl::encodeDate(2024, 3, 5);
+    const struct Case {
+        const char* why;
+        rtl::DateTime set, restore, inUse;
+        int parent, record;
+        rtl::DateTime after;
+        const char* told;
+    } cases[] = {
+        {"set, differs: put back", later, earlier, later, 999, kNoRecord, earlier, ""},
+        {"not set: left", 0, earlier, later, 999, kNoRecord, later, ""},
+        {"unset is today", later, rtl::currentDate(), 0, 999, kNoRecord, 0, ""},
+        {"the window that asked hears", 0, 0, later, 0, 42, later, "1 98 42"},
+        {"nothing saved: no one hears", 0, 0, later, 0, kNoRecord, later, ""},
+        {"no window of the kind", 0, 0, later, 7, 42, later, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        told.clear();
+        ValKurs().RateDate = c.inUse;
+        TShowDocument shown;
+        shown.Caption = ShownDocumentCaption(98);
+        shown.DocType = 98;
+        shown.RateDateSet = c.set;
+        shown.RestoreRateDate = c.restore;
+        shown.ParentKind = c.parent;
+        form.ShownDocuments << shown;
+        form.lstDocumentsChange();
+        EXPECT_EQ(windowItems(), QStringList{QStringLiteral("Редактирование Платежное поручение")});
+        EXPECT_TRUE(ReleaseShownDocument(98, c.record));
+        EXPECT_EQ(ValKurs().RateDate, c.after);
+        EXPECT_EQ(told.join(u','), QString::fromLatin1(c.told));
+        EXPECT_TRUE(form.ShownDocuments.isEmpty());
+        EXPECT_TRUE(windowItems().isEmpty());
+    }
+    EXPECT_FALSE(ReleaseShownDocument(98, 42));
+}
+
+TEST_F(DocumentOpening, EntriesAreKeyedByTheKindsTitleOnePerKind) {
+    TMainFormTalvir form;
+    ShellHooks().OpenDocumentWindow = [&](const TDocOpenRequest&, TDocOpenSource& s) {
+        delete s.SourceDocument;
+        return 1;
+    };
+    EXPECT_EQ(CreateNewDocument({98, 0, {}}, 0), 1);
+    EXPECT_EQ(CreateNewDocument({98, 0, {}}, 91), 1);
+    ASSERT_EQ(form.ShownDocuments.size(), 1);
+    EXPECT_EQ(form.ShownDocuments[0].Caption, QStringLiteral("Платежное поручение"));
+    EXPECT_EQ(form.ShownDocuments[0].ParentKind, 91);
+}
+
+// "Документ → ГТД → Из архива" over an archive browser on a declaration of 5 March 2024.
+TEST_F(RateDateChoice, TheDeclarationFromTheArchiveIsFilledOnTheDatePickedForIt) {
+    TMainFormTalvir form;
+    ArchiveFolderPath = ProgramDir;  // the window took the archive folder of its settings
+    makeFieldDescTable("VAR.DBF");
+    sx_Use(dir_.file("DBF/VAR.DBF"), "KEYED", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "FIELD", "FIELD", 0, false, {});
+    sx_Close();
+    {
+        TArchivModule module;
+        document(module, 0, "20240305", "10001/050324/0000001");
+    }
+    FakeBrowser* browser = installBrowser();
+    browser->answers = {abSelect};
+    QList<double> filledOn;
+    ShellHooks().OpenDocumentWindow = [&](const TDocOpenRequest&, TDocOpenSource& s) {
+        filledOn << s.RateDate;
+        delete s.SourceDocument;
+        return 1;
+    };
+    ValKurs().RateDate = 0;
+    vcl::ScriptedDialogs user;
+    user.press(QStringLiteral("Выбрать")).type(QStringLiteral("07.03.2024"), QStringLiteral("OK"));
+    QAction* item = form.findChild<QAction*>(QStringLiteral("mnuDeclArch"));
+    ASSERT_NE(item, nullptr);
+    const std::shared_ptr<BrowserLog> log = browser->log;
+    item->trigger();
+    EXPECT_EQ(log->shown, 1);
+    ASSERT_EQ(user.asked().size(), 2u);
+    EXPECT_TRUE(user.asked()[0].text.startsWith(QStringLiteral("Заполнять на дату из документа?")));
+    EXPECT_EQ(user.asked()[1].title, QStringLiteral("Укажите дату"));
+    EXPECT_EQ(filledOn, QList<double>{day(7)});
+    ASSERT_EQ(form.ShownDocuments.size(), 1);
+    EXPECT_EQ(form.ShownDocuments[0].RateDateSet, day(7));
+    EXPECT_EQ(form.ShownDocuments[0].RestoreRateDate, latest);
+    EXPECT_EQ(ValKurs().RateDate, day(7));
+    // The editor's close gives the latest rates back.
+    EXPECT_TRUE(ReleaseShownDocument(0, kNoRecord));
+    EXPECT_EQ(ValKurs().RateDate, latest);
 }
 
 }  // namespace

@@ -765,7 +765,7 @@ TEST_F(KtsViewTest, TheLoadedRatesDateGoesIntoTheMainWindowsEntryOfTheDocument) 
     user.press(u"Да"_s);
     form->RunHandler(u"dbeFV7HaveChanged"_s, nullptr);
     ASSERT_EQ(user.asked().size(), 1u);
-    EXPECT_EQ(main.ShownDocuments.last().RateDate, rtl::encodeDate(2012, 3, 5));
+    EXPECT_EQ(main.ShownDocuments.last().RateDateSet, rtl::encodeDate(2012, 3, 5));
 }
 
 TEST_F(KtsViewTest, LinkingAsksTheArchiveBrowserOfTheDeclarations) {

@@ -1,0 +1,170 @@
+// The print commands of the running program over the print bridge's fake outside programs: the main
+// window's "Настройка печати" with its items and "Остальные документы", the contracts register's print,
+// the hidden "Временная неполная декларация", and the print of a document window with the sheets the
+// old print module printed marked.
+#include "model/documents/ArcDocument.h"
+#include "platform/win/IniFile.h"
+#include "support/FormScript.h"
+#include "support/PrintFakes.h"
+#include "support/RealProgram.h"
+#include "support/TempDir.h"
+#include "ui/docwindow/DocShowForm.h"
+#include "ui/shell/ShellHooks.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The program's folders with the print programs in place: the module, the library with one print form
+// of its own ("010"), the print program with one document type, and qorcdoc.
+class PrintPrograms {
+  public:
+    PrintPrograms() : fakes(folders.program(), QString::fromStdString(logs_.path())) {
+        fakes.installModule(QStringLiteral(TALV_FAKE_PAGEJOB));
+        fakes.installLibrary(QStringLiteral(TALV_FAKE_TREPORT));
+        fakes.installProgram(u"qorprint"_s);
+        fakes.installProgram(u"qorcdoc"_s);
+        QDir(folders.program()).mkpath(u"SAMPLES"_s);
+        win::IniFile(folders.program(u"SAMPLES/PRNDOCS.INI"_s))
+            .writeString(u"010"_s, u"DESCRIPTION"_s, u"ТД"_s);
+        win::IniFile types(folders.program(u"qorprint/qorprint.ini"_s));
+        types.writeString(u"DocTypes"_s, u"1"_s, u"GTD"_s);
+        types.writeString(u"GTD"_s, u"Caption"_s, u"GTD"_s);
+    }
+
+    testsupport::ProgramFolders folders;
+
+  private:
+    testsupport::TempDir logs_;
+
+  public:
+    testsupport::PrintFakes fakes;
+};
+
+QAction* printSetupItem(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+TEST(PrintCommands, TheMainWindowsPrintItemsReachTheirPrintPrograms) {
+    PrintPrograms p;
+    form_script::FormScript user;
+    user.letRun()
+        .act([](QDialog& range) {
+            for (QPushButton* b : range.findChildren<QPushButton*>())
+                if (b->text().contains(u"Выбрать"_s))
+                    b->click();
+        })
+        .press(u"Да"_s);
+    QString window;
+    p.folders.run([&](TMainFormTalvir& main) {
+        window = QString::number(main.PrintLibrary.Window);
+        QMenu* setup = main.Item(u"mnuPrintSetup"_s)->menu();
+        ASSERT_NE(setup, nullptr);
+        // The print program's document type, the library's print form, the module's own set-up.
+        for (const QString& item : {u"GTD"_s, u"ТД"_s, u"Остальные документы"_s}) {
+            QAction* action = printSetupItem(setup, item);
+            ASSERT_NE(action, nullptr) << item.toStdString();
+            action->trigger();
+        }
+        main.Item(u"mnuBrokDogReestr"_s)->trigger();
+        main.Item(u"mnuVCL_ZRN"_s)->trigger();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    const QString work = StoredFolder(p.folders.work());
+    const QString task = work + u"CORVANTA.INI"_s;
+    EXPECT_EQ(p.fakes.programCalls(u"qorprint"_s), QStringList{u"1:"_s + task});
+    const QString setupTask = p.fakes.programTask(u"qorprint"_s);
+    for (const QString& line : {u"\r\nSetup=1\r\n"_s, u"\r\ndatabase="_s + work + u"\r\n"_s,
+                                u"\r\ndoctype=-01\r\n"_s, u"\r\nrecno=1\r\n"_s})
+        EXPECT_TRUE(setupTask.contains(line)) << line.toStdString() << " in " << setupTask.toStdString();
+
+    const QStringList library = p.fakes.libraryLog();
+    ASSERT_EQ(library.size(), 2);
+    EXPECT_TRUE(library[0].startsWith(u"FREInitialize\t"_s + window + u"\t"_s)) << library[0].toStdString();
+    EXPECT_EQ(library[1],
+              u"PrintDocSetup\t"_s + window + u"\t010\tDATAPATH="_s + work + u";QUERY='RECNO()==1';\t1"_s);
+
+    // "Остальные документы", then the register, and the dispatcher's farewell at the end of the run.
+    EXPECT_EQ(p.fakes.moduleCommands(), (QStringList{"start", "1", "5", "2", "1", "7", "6"}));
+    EXPECT_TRUE(p.fakes.moduleFields(5).contains(
+        u"FileName="_s + StoredFolder(p.folders.program(u"ARCHIV"_s)) + u"ARCH_DOG.DBF"_s))
+        << p.fakes.moduleFields(5).join(u' ').toStdString();
+
+    // qorcdoc got a fresh task file of its own, without a job in it.
+    EXPECT_EQ(p.fakes.programCalls(u"qorcdoc"_s), QStringList{u"1:"_s + task});
+    const QString fresh = p.fakes.programTask(u"qorcdoc"_s);
+    EXPECT_TRUE(fresh.startsWith(u"[PrintTask]\r\nIniFile="_s)) << fresh.toStdString();
+    EXPECT_FALSE(fresh.contains(u"doctype"_s)) << fresh.toStdString();
+}
+
+TEST(PrintCommands, ADocumentWindowsPrintMarksTheSheetsTheModulePrinted) {
+    PrintPrograms p;
+    p.fakes.setEnv("FAKE_PAGEJOB_PRINTDATA", u"#1"_s);
+    // The sheet options of the declaration's form, which its print sets first.
+    for (const QString& file :
+         {u"PRINTER/PRNFDEFS.INI"_s, u"PRINTER/FORMS/TD2.FRC"_s, u"SAMPLES/FORMS/TD2.FRC"_s}) {
+        QDir(p.folders.work()).mkpath(QFileInfo(file).path());
+        QFile options(p.folders.work(file));
+        ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+        options.write(
+            "FORM=TD2\r\nOPTION INSTANCECOUNT=1\r\nOPTION NOMLIST=0\r\n[OPTION INSTANCECOUNT]\r\nTYPE=[1]\r\n"
+            "DEFAULT=1\r\n[OPTION NOMLIST]\r\nTYPE=[0]\r\nDEFAULT=0\r\n");
+    }
+    form_script::FormScript user;
+    user.letRun().press(u"Да"_s);
+    uint8_t before = 0xFF, after = 0;
+    p.folders.run([&](TMainFormTalvir& main) {
+        // The print writes the document into its working tables first, found by the archive key, and
+        // marks the printed sheets in their status.
+        for (const char* table : {"USEROSN", "USERTOV", "USERGB", "USERGPL"})
+            testsupport::makeDbfTable(p.folders.work(QString::fromLatin1(table) + u".DBF"_s).toStdString(),
+                                      {{"FKOD_ARC", 'C', 6}, {"FSTATUS", 'C', 16}});
+        const char* backRows = "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR";
+        for (const auto& [table, tag, key] :
+             {std::tuple{"USEROSN", "NOM_P", "FKOD_ARC"}, std::tuple{"USERTOV", "NOM_P", "FKOD_ARC"},
+              std::tuple{"USERG47", "NOM_P", "FKOD_ARC"}, std::tuple{"USERG47", "OBTYPE", backRows},
+              std::tuple{"USERBACK", "OBTYPE", backRows}, std::tuple{"USERGB", "NOM_P", "FKOD_ARC"},
+              std::tuple{"USERGPL", "NOM_P", "FKOD_ARC"}}) {
+            const int area = sx_WorkArea({});
+            sx_Use(p.folders.work(QString::fromLatin1(table) + u".DBF"_s).toStdString(), "KEYED",
+                   xbase::kOpenExclusive, xbase::kDriverCdx);
+            sx_IndexTag({}, tag, key, 0, false, {});
+            sx_Close();
+            sx_Select(area);
+        }
+        TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
+        ASSERT_NE(window, nullptr);
+        before = window->CurrentDocument()->GetStatus();
+        for (const char* item : {"mnuPrintDoc", "mnuPrintList"}) {
+            QAction* print = window->findChild<QAction*>(QString::fromLatin1(item));
+            ASSERT_NE(print, nullptr) << item;
+            // Unchanged since it came (the printed mark changes it): the print does not save it into the
+            // archive first.
+            window->CurrentDocument()->SetModified(false);
+            print->trigger();
+        }
+        after = window->CurrentDocument()->GetStatus();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_FALSE(before & asPrinted);
+    EXPECT_TRUE(after & asPrinted);
+    EXPECT_EQ(p.fakes.moduleCommands(), (QStringList{"start", "1", "3", "2", "4", "1", "3", "2", "4", "6"}));
+    for (int line : {2, 6}) {
+        const QStringList job = p.fakes.moduleFields(line);
+        EXPECT_TRUE(job.contains(u"NdxExt=0"_s) && job.contains(u"iRecNo=0"_s))
+            << job.join(u' ').toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#include "framework/values/CompareNames.h"
+
+#include <gtest/gtest.h>
+
+TEST(CompareNames, UpperCaseByTheAnsiRulesComparedExactly) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Global", "GLOBAL", true}, {"ёлка", "ЁЛКА", true}, {"Сумма", "сУММА", true}, {"ґ", "Ґ", true},
+        {"е", "ё", false},          {"X", "X ", false},     {"", "", true},           {"a1", "A2", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompareNames(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same) << c.a << " " << c.b;
+}

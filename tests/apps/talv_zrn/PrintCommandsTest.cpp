@@ -4,6 +4,7 @@
 // old print module printed marked.
 #include "model/documents/ArcDocument.h"
 #include "platform/win/IniFile.h"
+#include "support/ArchiveModuleTags.h"
 #include "support/FormScript.h"
 #include "support/PrintFakes.h"
 #include "support/RealProgram.h"
@@ -143,6 +144,8 @@ TEST(PrintCommands, ADocumentWindowsPrintMarksTheSheetsTheModulePrinted) {
             sx_Close();
             sx_Select(area);
         }
+        // The payment links table opens in its link order.
+        testsupport::addModuleTags(p.folders.work().toStdString(), 0, anWorking);
         TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
         ASSERT_NE(window, nullptr);
         before = window->CurrentDocument()->GetStatus();

@@ -41,15 +41,15 @@ class ConInternalTest : public goodstest::GoodsTest {
         xbase::Table::create(dir.file("A_CON.DBF"), header, xbase::TableKind::Fox);
         xbase::Table::create(dir.file("A_CONT.DBF"), goods, xbase::TableKind::Fox);
         registertest::makeSaveBooks(dir);
-        module.SetArchive(WorkDir, 203, anArchive);
-        if (!module.OpenAll())
-            return false;
-        for (const auto& [n, key] : {std::pair{1, "FKOD_ARC"}, std::pair{2, "FKOD_ARC+STRZERO(NUMTOV,3)"}}) {
-            sx_Select(module.Table(n)->WorkArea());
+        // The module opens its tables in their NOM_P order, so the tags come first.
+        for (const auto& [file, key] :
+             {std::pair{"A_CON.DBF", "FKOD_ARC"}, std::pair{"A_CONT.DBF", "FKOD_ARC+STRZERO(NUMTOV,3)"}}) {
+            sx_Use(dir.file(file), "CONTAGS", xbase::kOpenExclusive, xbase::kDriverCdx);
             sx_IndexTag({}, "NOM_P", key, 0, false, {});
-            sx_SetOrder(sx_TagArea("NOM_P"));
+            sx_Close();
         }
-        return true;
+        module.SetArchive(WorkDir, 203, anArchive);
+        return module.OpenAll();
     }
     static QString goods(const TConInternal& bill, int n, const QString& column) {
         return static_cast<TConAddition*>(bill.Item(n))->Value(column)->GetText();

@@ -83,10 +83,11 @@ TTableSpec descriptionTable(const QString& file, const QString& folder,
                            box.rightJustified(3, u' '),
                            u"F"_s};
         // Tab follows the tree's order, which is the order of the boxes on the form; every field is
-        // editable and copied into an empty value of a document made on the basis of another.
+        // editable. A new goods item merges the previous one's values by the copy mode: none is copied,
+        // so a new item starts blank but for the boxes the editor windows carry over themselves.
         ++order;
         for (int mode = 1; mode <= kFillModes; ++mode)
-            row << QString::number(order) << u"2"_s << u"0"_s << u"1"_s;
+            row << QString::number(order) << u"2"_s << u"0"_s << u"0"_s;
         t.Rows.push_back(row);
     }
     return t;
@@ -123,6 +124,9 @@ std::vector<TTableTag> archiveTags(int kind, const QString& key, int tableIndex,
                 {u"F027"_s, u"STRZERO(F027,6,0)"_s}};
     if (has(u"FIELD_NAME"_s) && has(u"N_TOV"_s) && has(u"PR_GR"_s) && has(u"D_GR"_s))
         return {{u"NOM_P"_s, key}, {u"OBTYPE"_s, key + u"+STRZERO(N_TOV,3)+PR_GR+D_GR"_s}};
+    // Box 47 rows by their goods item, whose number they keep as three digits.
+    if (has(u"N_TOV"_s))
+        return {{u"NOM_P"_s, key + u"+N_TOV"_s}};
     if (has(u"PART"_s))
         return {{u"NOM_P"_s, key + u"+PART"_s}};
     return {{u"NOM_P"_s, key}};

@@ -1,6 +1,7 @@
 #include "ModelFields.h"
 
 #include "model/accompanying/VehicleCard.h"
+#include "model/boxes/Box47Table.h"
 #include "model/customsvalue/DtsMainInternal.h"
 #include "model/declaration/DeclarationVariants.h"
 #include "model/documents/ArcAddition.h"
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -50,6 +53,16 @@ void collect(TGraphParent* node, std::vector<TModelField>& out, QSet<QString>& s
     if (auto* table = dynamic_cast<TGraphTable*>(node))
         if (TRowObject* blank = table->Row(table->RowCount() + 1))
             collect(blank, out, seen);
+    // Box 47 rows carry their goods item's number and the save's date and time beside their values:
+    // the rows of one item are found by it.
+    if (dynamic_cast<TGr47Table*>(node)) {
+        const int index = node->GetArchiveIndex();
+        for (const QString& name : {u"N_TOV"_s, u"FDATEOP"_s, u"FTIMEOP"_s})
+            if (index >= 1 && index <= 7 && !seen.contains(name + u'/' + QString::number(index))) {
+                seen.insert(name + u'/' + QString::number(index));
+                out.push_back({name, index - 1, QString(), QString()});
+            }
+    }
     for (int i = 0; i < node->ChildCount(); ++i)
         collect(node->Child(i), out, seen);
 }

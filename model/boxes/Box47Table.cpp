@@ -484,15 +484,28 @@ int TGr47Table::ItemNumber() const {
     return 0;
 }
 
-void TGr47Table::LoadRows(int16_t workArea, int16_t descWorkArea, int mode) {
+void TGr47Table::scopeToItem() {
+    if (ItemNumber() <= 0)
+        return;
     KeyFrom = KeyTo = u"%1"_s.arg(ItemNumber(), 3, 10, QChar(u'0'));
     IndexTag = u"NOM_P"_s;
+}
+
+void TGr47Table::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
+    scopeToItem();
+    TGraphTable::LoadFromArchive(workArea, descWorkArea, mode);
+}
+
+void TGr47Table::SaveToArchive(int16_t workArea) {
+    scopeToItem();
+    TGraphTable::SaveToArchive(workArea);
+}
+
+void TGr47Table::LoadRows(int16_t workArea, int16_t descWorkArea, int mode) {
     LoadFromArchive(workArea, descWorkArea, mode);
 }
 
 void TGr47Table::SaveRows(int16_t workArea) {
-    KeyFrom = KeyTo = u"%1"_s.arg(ItemNumber(), 3, 10, QChar(u'0'));
-    IndexTag = u"NOM_P"_s;
     SaveToArchive(workArea);
 }
 

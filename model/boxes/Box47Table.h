@@ -89,6 +89,10 @@ class TGr47Table : public TGraphTable {
 
     // The goods item's number, 0 outside a goods item.
     int ItemNumber() const;
+    // A goods item's rows are its own: the range of its number under the document's (N_TOV beside the
+    // archive number in the order NOM_P); outside a goods item the document's whole range.
+    void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
+    void SaveToArchive(int16_t workArea) override;
     void LoadRows(int16_t workArea, int16_t descWorkArea, int mode);
     void SaveRows(int16_t workArea);
 
@@ -113,6 +117,8 @@ class TGr47Table : public TGraphTable {
     void OnLineChange(TGraphParent* changed);
 
   private:
+    void scopeToItem();
+
     TTableButtonEditor buttonEditor_;
 };
 

@@ -317,6 +317,17 @@ void TArcDocument::BindCurrentItem(QObject* form) {
     state_ = before;
 }
 
+TGraphMain* TArcDocument::FindValue(const QString& key, int kind) {
+    const TArcAddition* current = CurrentItem();
+    for (TGraphParent* child : ChildrenExcept({})) {
+        if (auto* item = dynamic_cast<TArcAddition*>(child); item && item != current)
+            continue;
+        if (TGraphMain* found = child->FindValue(key, kind))
+            return found;
+    }
+    return nullptr;
+}
+
 void TArcDocument::RegisterBound(QObject* object) {
     if (std::find(bound_.begin(), bound_.end(), object) == bound_.end())
         bound_.push_back(object);

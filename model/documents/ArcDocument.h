@@ -104,6 +104,9 @@ class TArcDocument : public TArcDocSetOrOne {
     virtual void BindCurrentItem(QObject* form);
     virtual TArcAddition* CreateItem();
     virtual TGraphMain* FindHeaderValue(const QString& key, int keyKind);
+    // The header's values and the current goods item's: a goods box named on the window is the current
+    // item's, never the same box of an item before it.
+    TGraphMain* FindValue(const QString& key, int kind) override;
     // Date, time, status and kind into table 1.
     virtual void SaveHeader(const TWorkAreaSet& areas);
     virtual bool LoadNewItem(TArcAddition* item, const TWorkAreaSet& areas, int16_t descArea, int mode);

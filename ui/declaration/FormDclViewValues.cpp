@@ -49,6 +49,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -138,7 +140,8 @@ void valuesInvoiceChange(TFormDclView& form, const TDclEvent& event) {
     if (!dcl || !item)
         return;
     item->Price42()->SetModified(true);
-    if (dcl->GetState() == dsLoading || !event.OldValue || !event.NewValue ||
+    // A box shown anew (another item, a rebinding after a calculation) is no edit of the invoice value.
+    if (dcl->IsLoadingOrBinding() || !event.OldValue || !event.NewValue ||
         NumTextsEqual(*event.OldValue, *event.NewValue))
         return;
     const int mode = form.FFillMode;
@@ -153,7 +156,8 @@ void valuesInvoiceChange(TFormDclView& form, const TDclEvent& event) {
         event.Sender && event.Sender->objectName() == u"dbeFV45NV"_s
             ? valuesInvoiceInBox45(*item)
             : RoundTo2(ConvertCurrencyAmount(item->Price42Val(), current->Valuta(), typed));
-    if (box45->GetAsFloat() == amount)
+    // Box 45 holding the value to the cent asks nothing: stored amounts are not exact binary fractions.
+    if (std::abs(box45->GetAsFloat() - amount) < 0.005)
         return;
     bool take = false;
     if (fixedMode)

@@ -31,7 +31,7 @@ constexpr int kCodeOffset = 264;
 constexpr int kStartWaitMs = 20000;
 
 // The program's own search window over the classifier names.
-bool runFastFind(const QString& text, bool codeOnly, QString& code, QString& name) {
+bool runFastFind(const QString& text, bool codeOnly, QString& code, QString& addCode, QString& name) {
     TfrmFastFind window;
     window.InitialText = text;
     if (codeOnly)
@@ -44,6 +44,7 @@ bool runFastFind(const QString& text, bool codeOnly, QString& code, QString& nam
     if (vcl::execDialog(window, record) != QDialog::Accepted)
         return false;
     code = window.ChosenCode;
+    addCode = window.ChosenAddCode;
     name = window.ChosenName;
     return true;
 }
@@ -153,27 +154,27 @@ bool TClassifierLink::Listen() {
 
 void TClassifierLink::ResetClassifierRequest() {
     target_ = nullptr;
-    nameValue_ = nullptr;
+    addCodeValue_ = nullptr;
     callback_ = nullptr;
 }
 
 void TClassifierLink::SelectCommodityCode(TValue* target, std::function<void()> callback) {
     target_ = target;
-    nameValue_ = nullptr;
+    addCodeValue_ = nullptr;
     callback_ = std::move(callback);
     request();
 }
 
-void TClassifierLink::SelectCommodityCodeFor(TValue* target, std::function<void()> callback, TValue* nameValue) {
+void TClassifierLink::SelectCommodityCodeFor(TValue* target, std::function<void()> callback, TValue* addCodeValue) {
     target_ = target;
-    nameValue_ = nameValue;
+    addCodeValue_ = addCodeValue;
     callback_ = std::move(callback);
     request();
 }
 
-void TClassifierLink::SearchCodeInBookFor(TValue* target, TValue* nameValue, std::function<void()> callback) {
+void TClassifierLink::SearchCodeInBookFor(TValue* target, TValue* addCodeValue, std::function<void()> callback) {
     target_ = target;
-    nameValue_ = nameValue;
+    addCodeValue_ = addCodeValue;
     callback_ = std::move(callback);
     searchCodeInBook(true);
 }
@@ -287,17 +288,21 @@ void TClassifierLink::searchCodeInBook(bool codeOnly) {
         return;
     const QString text = target_ ? target_->GetText().trimmed() : QString();
     QString code;
+    QString addCode;
     QString name;
-    if (!fastFind()(text, codeOnly, code, name) || !target_)
+    if (!fastFind()(text, codeOnly, code, addCode, name) || !target_)
         return;
+    // A row without an additional code leaves the one the goods item has.
+    TValue* addValue = addCode.trimmed().isEmpty() ? nullptr : addCodeValue_;
+    // The additional code goes in first, so that the code's change handling sees the pair.
     if (target_->GetText() != code) {
-        if (nameValue_)
-            nameValue_->SetTextQuietly(name);
+        if (addValue)
+            addValue->SetTextQuietly(addCode);
         target_->SetText(code);
     }
-    if (nameValue_ && nameValue_->GetText() != name) {
+    if (addValue && addValue->GetText() != addCode) {
         target_->SetTextQuietly(code);
-        nameValue_->SetText(name);
+        addValue->SetText(addCode);
     }
     auto* document = dynamic_cast<TArcDocument*>(target_->GetDocument());
     if (QObject* form = document ? document->GetBoundForm() : nullptr)

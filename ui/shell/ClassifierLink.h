@@ -49,8 +49,9 @@ QString ClassifierWindowName();
 QString ClassifierAnswerReceiverName(quint32 window);
 
 // The built-in search over the classifier names ("Поиск"): the search text and whether it is the
-// code-only form; true with the chosen code and name on OK.
-using TFastFindSearch = std::function<bool(const QString& text, bool codeOnly, QString& code, QString& name)>;
+// code-only form; true with the chosen code, its additional code and name on OK.
+using TFastFindSearch =
+    std::function<bool(const QString& text, bool codeOnly, QString& code, QString& addCode, QString& name)>;
 
 class TClassifierLink : public QObject, public TClassifierAnswerSource {
   public:
@@ -62,12 +63,14 @@ class TClassifierLink : public QObject, public TClassifierAnswerSource {
     bool Listen();
 
     // The request: the target value gets the code; SelectCommodityCodeFor also names the value that
-    // gets the goods name (the built-in search), the description of a blank goods item the classifier's.
-    // The callback runs after an answer was applied, also when the code did not change.
+    // gets the code's additional code from the built-in search (every caller passes the goods item's
+    // additional code there: the goods name in it would find no duty rate). The description of a blank
+    // goods item gets the classifier's name. The callback runs after an answer was applied, also when
+    // the code did not change.
     void SelectCommodityCode(TValue* target, std::function<void()> callback);
-    void SelectCommodityCodeFor(TValue* target, std::function<void()> callback, TValue* nameValue);
+    void SelectCommodityCodeFor(TValue* target, std::function<void()> callback, TValue* addCodeValue);
     // Always the built-in search, in its code-only form.
-    void SearchCodeInBookFor(TValue* target, TValue* nameValue, std::function<void()> callback);
+    void SearchCodeInBookFor(TValue* target, TValue* addCodeValue, std::function<void()> callback);
     // Tells a known classifier that the program ends.
     void CloseClassifier();
     void ResetClassifierRequest();
@@ -91,7 +94,7 @@ class TClassifierLink : public QObject, public TClassifierAnswerSource {
     quint32 window_;
     std::unique_ptr<win::CopyDataReceiver> receiver_;
     TValue* target_ = nullptr;
-    TValue* nameValue_ = nullptr;
+    TValue* addCodeValue_ = nullptr;
     std::function<void()> callback_;
     // The classifier process answers are taken from, while a request waits for its answer.
     qint64 classifierPid_ = 0;

@@ -203,7 +203,7 @@ TEST(ProgramCommands, TheFormsCheckMakesEveryKindsWindowInBothVariants) {
 TEST(ProgramCommands, TheGoodsDialogsCodeButtonTakesTheCodeTheClassifierLinkChose) {
     testsupport::ProgramFolders folders;
     QStringList searched;
-    TClassifierLink::SetFastFind([&searched](const QString& text, bool, QString& code, QString& name) {
+    TClassifierLink::SetFastFind([&searched](const QString& text, bool, QString& code, QString&, QString& name) {
         searched << text;
         code = QStringLiteral("8471300000");
         name = QStringLiteral("ВЫЧИСЛИТЕЛЬНЫЕ МАШИНЫ");

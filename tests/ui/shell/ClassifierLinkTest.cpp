@@ -139,25 +139,37 @@ TEST_F(ClassifierLink, TheStartedClassifierAnswersDuringTheRequestAndIsToldOfThe
 TEST_F(ClassifierLink, WithTheBuiltInSearchOnlyTheSearchIsAsked) {
     Settings()->SetTNVED->TNVEDPrikOnly->Value = true;
     QStringList asked;
-    TClassifierLink::SetFastFind([&](const QString& text, bool codeOnly, QString& c, QString& n) {
+    QString chosenAdd = QStringLiteral("000");
+    TClassifierLink::SetFastFind([&](const QString& text, bool codeOnly, QString& c, QString& a, QString& n) {
         asked << QStringLiteral("%1 %2").arg(text).arg(codeOnly);
         c = QStringLiteral("870321109");
+        a = chosenAdd;
         n = QStringLiteral("Автомобили");
         return true;
     });
     TClassifierLink link(4243);
     TValue code(QStringLiteral("tzGR33"), nullptr, {QStringLiteral("G33")});
-    TValue name(QStringLiteral("tzGR31"), nullptr, {QStringLiteral("G31")});
+    TValue addCode(QStringLiteral("tzGR330"), nullptr, {QStringLiteral("G330")});
+    // The code's change handling already sees the additional code of the row chosen.
+    QString seenWithCode;
+    code.OnChange = [&](TValue*) { seenWithCode = addCode.GetText(); };
     code.SetText(QStringLiteral("8703  "));
-    link.SelectCommodityCodeFor(&code, nullptr, &name);
+    addCode.SetText(QStringLiteral("Автомобили"));
+    link.SelectCommodityCodeFor(&code, nullptr, &addCode);
     EXPECT_EQ(code.GetText(), QStringLiteral("870321109"));
-    EXPECT_EQ(name.GetText(), QStringLiteral("Автомобили"));
-    // The plain request writes the code alone, even after a request with a name.
-    TValue other(QStringLiteral("tzGR31b"), nullptr, {QStringLiteral("G31B")});
+    EXPECT_EQ(addCode.GetText(), QStringLiteral("000"));
+    EXPECT_EQ(seenWithCode, QStringLiteral("000"));
+    // A row without an additional code keeps the item's; the plain request writes the code alone.
+    chosenAdd.clear();
+    addCode.SetText(QStringLiteral("001"));
     code.SetText(QStringLiteral("1"));
+    link.SelectCommodityCodeFor(&code, nullptr, &addCode);
+    EXPECT_EQ(addCode.GetText(), QStringLiteral("001"));
+    chosenAdd = QStringLiteral("000");
+    code.SetText(QStringLiteral("2"));
     link.SelectCommodityCode(&code, nullptr);
-    EXPECT_EQ(name.GetText(), QStringLiteral("Автомобили"));
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("8703 0"), QStringLiteral("1 0")}));
+    EXPECT_EQ(addCode.GetText(), QStringLiteral("001"));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("8703 0"), QStringLiteral("1 0"), QStringLiteral("2 0")}));
     TClassifierLink::SetFastFind({});
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("nomikon/closed"))));
 }

@@ -213,8 +213,8 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
             });
             if (it == archives.end()) {
                 // Every table of a kind carries the kind's archive number, which its rows are found by.
-                const QString key = DocKeyFieldName(uint8_t(kind)).isEmpty() ? u"FKOD_ARC"_s
-                                                                               : DocKeyFieldName(uint8_t(kind));
+                const QString key =
+                    DocKeyFieldName(uint8_t(kind)).isEmpty() ? u"FKOD_ARC"_s : DocKeyFieldName(uint8_t(kind));
                 archives.push_back({slot, kind, index, key, {{u"FKOD_ARC"_s, u'C', 6}}, {u"FKOD_ARC"_s}});
                 it = archives.end() - 1;
                 if (!it->names.contains(key)) {
@@ -239,7 +239,8 @@ TCatalogue MakeCatalogue(const std::vector<TTableSpec>& listed, const TFieldRule
         // A fixed structure without the kind's number keeps the tags it had.
         const bool keyed = std::any_of(a.fields.begin(), a.fields.end(),
                                        [&](const TTableField& f) { return f.Name == a.key; });
-        const std::vector<TTableTag> tags = archiveTags(a.kind, keyed ? a.key : u"FKOD_ARC"_s, a.index, a.fields);
+        const std::vector<TTableTag> tags =
+            archiveTags(a.kind, keyed ? a.key : u"FKOD_ARC"_s, a.index, a.fields);
         for (const QString& name : {base, user, a.slot.BackupName})
             if (!name.isEmpty())
                 addIndexRows(c, name, tags);

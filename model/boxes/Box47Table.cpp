@@ -432,7 +432,8 @@ QWidget* TGr47Table::GetCellEditor(int column, int row) {
         case 4:
             return nullptr;
         case 6: {
-            const TSPriznak* sign = IsAlternativeColumn(column) ? line->AltStavPriznak() : line->StavPriznak();
+            const TSPriznak* sign =
+                IsAlternativeColumn(column) ? line->AltStavPriznak() : line->StavPriznak();
             TSpravValue book(u"RateSign"_s, nullptr, {u"KOD"_s, u"NAME"_s}, true, false);
             book.TableFile = u"PRIZEURO.DBF"_s;
             book.WindowTitle = u"Выбор вида ставки"_s;

@@ -40,9 +40,9 @@
 #include "ui/declaration/FormDclView.h"
 #include "ui/declaration/FormDclViewBack.h"
 #include "ui/declaration/FormDclViewRates.h"
+#include "ui/dialogs/frmPltLink.h"
 #include "ui/dialogs/frmRaschet.h"
 #include "ui/docwindow/DocPickers.h"
-#include "ui/dialogs/frmPltLink.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -152,10 +152,9 @@ void valuesInvoiceChange(TFormDclView& form, const TDclEvent& event) {
     // The handler runs before the value is taken: the offered number is the invoice value.
     const double typed = rtl::strToFloatDef(NormalizeNumberText(*event.NewValue), 0);
     TLineSumma* current = item->CustomsPrice()->Current();
-    const double amount =
-        event.Sender && event.Sender->objectName() == u"dbeFV45NV"_s
-            ? valuesInvoiceInBox45(*item)
-            : RoundTo2(ConvertCurrencyAmount(item->Price42Val(), current->Valuta(), typed));
+    const double amount = event.Sender && event.Sender->objectName() == u"dbeFV45NV"_s
+                              ? valuesInvoiceInBox45(*item)
+                              : RoundTo2(ConvertCurrencyAmount(item->Price42Val(), current->Valuta(), typed));
     // Box 45 holding the value to the cent asks nothing: stored amounts are not exact binary fractions.
     if (std::abs(box45->GetAsFloat() - amount) < 0.005)
         return;
@@ -165,8 +164,9 @@ void valuesInvoiceChange(TFormDclView& form, const TDclEvent& event) {
     else if (box45->GetAsFloat() == 0 || dcl->GetDocKind() == 154 || valuesAskAutoFill() == u"6"_s)
         take = true;
     else if (valuesAskAutoFill() != u"7"_s)
-        take = valuesAskTransfer(u"Графа 45 не пуста"_s,
-                                 u"Перенести фактурную стоимость в 45-ю графу\rнесмотря на то, что она заполнена?"_s);
+        take = valuesAskTransfer(
+            u"Графа 45 не пуста"_s,
+            u"Перенести фактурную стоимость в 45-ю графу\rнесмотря на то, что она заполнена?"_s);
     if (!take)
         return;
     box45->SetAsFloat(amount);
@@ -197,13 +197,15 @@ void valuesBox22Changed(TFormDclView& form, QObject* sender) {
         official.Code()->SetText(box22->Code()->GetText());
         official.LookupCurrency(TValute::lmByCode);
         if (official.Kurs()->GetAsFloat() != box22->Kurs()->GetAsFloat() &&
-            rtl::ask(rtl::DlgKind::Confirmation, u"Изменился курс валюты."_s,
-                     u"Вы изменили курс валюты контракта. Желаете ли Вы сохранить его в базе текущих курсов валют "
-                     u"или оставить это изменение только для текущего редактирования? Клавиша \"Да\" - сохранаяет "
-                     u"измененный курс в базе, клавиша \"Нет\" отменяет сохранение."_s,
-                     rtl::mbYes | rtl::mbNo) == rtl::mrYes)
+            rtl::ask(
+                rtl::DlgKind::Confirmation, u"Изменился курс валюты."_s,
+                u"Вы изменили курс валюты контракта. Желаете ли Вы сохранить его в базе текущих курсов валют "
+                u"или оставить это изменение только для текущего редактирования? Клавиша \"Да\" - сохранаяет "
+                u"измененный курс в базе, клавиша \"Нет\" отменяет сохранение."_s,
+                rtl::mbYes | rtl::mbNo) == rtl::mrYes)
             box22->StoreInReference(0);
-        if (form.FUsdItem && form.FUsdItem->Code()->GetText().trimmed() == box22->Code()->GetText().trimmed()) {
+        if (form.FUsdItem &&
+            form.FUsdItem->Code()->GetText().trimmed() == box22->Code()->GetText().trimmed()) {
             form.FUsdItem->Kurs()->SetAsFloat(box22->Kurs()->GetAsFloat());
             form.FUsdItem->Coeff()->SetAsFloat(box22->Coeff()->GetAsFloat());
         }
@@ -228,7 +230,8 @@ void valuesBox18Click(TFormDclView& form) {
     TTransport* to = dcl->tzGR21;
     to->Amount->SetText(from->Amount->GetText());
     const TSetSpecial* s = valuesSpecial();
-    to->Descript->SetText(s && s->FillSmGraph && s->FillSmGraph->Value ? u"СМ.ГРАФУ 18"_s : from->Descript->GetText());
+    to->Descript->SetText(s && s->FillSmGraph && s->FillSmGraph->Value ? u"СМ.ГРАФУ 18"_s
+                                                                       : from->Descript->GetText());
     to->CCode->Code()->SetText(from->CCode->Code()->GetText());
     form.RebindNode(to);
 }
@@ -314,12 +317,13 @@ void valuesBox29Changed(TFormDclView& form) {
     if (!back)
         return;
     if (form.HasBackRows && form.HasBackRows(2) &&
-        rtl::ask(rtl::DlgKind::Confirmation, u"Заменить данные оборотной стороны?"_s,
-                 u"Вы изменили код таможни на границе, но для того, чтобы новые данные попали в электронную копию "
-                 u"ГТД, необходимо скопировать их на оборотную сторону.\r\"Да\" - старые данные будут заменены на "
-                 u"новые; \"Нет\" - данные на обороте и в электронной копии останутся без изменения, что приведет "
-                 u"к рассогласованию электронной и твердой копий ГТД."_s,
-                 rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+        rtl::ask(
+            rtl::DlgKind::Confirmation, u"Заменить данные оборотной стороны?"_s,
+            u"Вы изменили код таможни на границе, но для того, чтобы новые данные попали в электронную копию "
+            u"ГТД, необходимо скопировать их на оборотную сторону.\r\"Да\" - старые данные будут заменены на "
+            u"новые; \"Нет\" - данные на обороте и в электронной копии останутся без изменения, что приведет "
+            u"к рассогласованию электронной и твердой копий ГТД."_s,
+            rtl::mbYes | rtl::mbNo) != rtl::mrYes)
         return;
     WriteBox29Row(dcl, *back, true, 2, 0);
 }
@@ -375,9 +379,9 @@ void valuesBox43Click(TFormDclView& form, bool method) {
     QStringList lines;
     for (int i = method ? 1 : 0; i <= (method ? 6 : 3); ++i)
         lines << u"- %1 -"_s.arg(i);
-    const int choice = ChoiceDialog(false, method ? u"Метод определения Таможенной стоимости"_s
-                                                  : u"Cведения о корректировке ТС"_s,
-                                    QString(), lines, false, 1);
+    const int choice = ChoiceDialog(
+        false, method ? u"Метод определения Таможенной стоимости"_s : u"Cведения о корректировке ТС"_s,
+        QString(), lines, false, 1);
     if (choice < 1 || choice > lines.size())
         return;
     value->SetText(QString::number(method ? choice : choice - 1));
@@ -392,7 +396,8 @@ void valuesBox31Click(TFormDclView& form) {
     TGoodsDescription* box31 = item->Description();
     QAction* cars = form.findChild<QAction*>(u"mnuG31Car"_s);
     const bool carsShown = cars && cars->isVisible();
-    const bool carRows = (form.HasCarTableRows && form.HasCarTableRows()) || (form.HasBackRows && form.HasBackRows(3));
+    const bool carRows =
+        (form.HasCarTableRows && form.HasCarTableRows()) || (form.HasBackRows && form.HasBackRows(3));
     int source = 1;
     if (carsShown && carRows)
         source = ChoiceDialog(false, u"Откуда брать описание товара?"_s, QString(),
@@ -431,11 +436,12 @@ void valuesPaymentOrders(TFormDclView& form) {
         ~TValuesBusyEnd() { form.FBusy = false; }
     } end{form};
     if (!dcl->KeyBCounted->GetAsBoolean()) {
-        rtl::ask(rtl::DlgKind::Error, u"Графа В не расчитана."_s,
-                 u"К сожалению у Вас не рассчитана графа В и нет возможности определить суммы, на которые "
-                 u"необходимо набрать платежные документы.\rРассчитайте графу В, а затем снова выберите данное "
-                 u"действие."_s,
-                 rtl::mbOK);
+        rtl::ask(
+            rtl::DlgKind::Error, u"Графа В не расчитана."_s,
+            u"К сожалению у Вас не рассчитана графа В и нет возможности определить суммы, на которые "
+            u"необходимо набрать платежные документы.\rРассчитайте графу В, а затем снова выберите данное "
+            u"действие."_s,
+            rtl::mbOK);
         return;
     }
     const TPaymentLinkRun run = DclPaymentLinkWindow() ? DclPaymentLinkWindow()(form) : TPaymentLinkRun{};
@@ -534,12 +540,14 @@ void TransferInvoiceValues(TFormDclView& form) {
             else if (box45->GetAsFloat() == 0 || dcl->GetDocKind() == 154)
                 answer = 6;
             else if (answer == 0)
-                answer = AskOnce(u"AutoFill"_s,
-                                 u"Переносить фактурную стоимость в 45-ю графу\rнесмотря на то, что она заполнена?"_s,
-                                 int(rtl::DlgKind::Confirmation), rtl::mbYes | rtl::mbNo, {},
-                                 u"Графа 45 не пуста"_s) == rtl::mrYes
-                             ? 6
-                             : 7;
+                answer =
+                    AskOnce(
+                        u"AutoFill"_s,
+                        u"Переносить фактурную стоимость в 45-ю графу\rнесмотря на то, что она заполнена?"_s,
+                        int(rtl::DlgKind::Confirmation), rtl::mbYes | rtl::mbNo, {},
+                        u"Графа 45 не пуста"_s) == rtl::mrYes
+                        ? 6
+                        : 7;
             if (answer == 6) {
                 box45->SetAsFloat(amount);
                 if (n == remembered)
@@ -557,8 +565,8 @@ bool CheckDutyPreference(TFormDclView& form, const QString& oldText, QString& te
         return true;
     text = text.toUpper();
     if (dcl->IsExport() && !text.trimmed().isEmpty() && u"ГДЕЖЗЛТУФ"_s.contains(text.trimmed())) {
-        rtl::ask(rtl::DlgKind::Error, u"Ошибочная преференция?"_s, u"Данная преференция для экспорта неуместна."_s,
-                 rtl::mbOK);
+        rtl::ask(rtl::DlgKind::Error, u"Ошибочная преференция?"_s,
+                 u"Данная преференция для экспорта неуместна."_s, rtl::mbOK);
         return false;
     }
     if (!text.startsWith(u'Б'))
@@ -567,10 +575,11 @@ bool CheckDutyPreference(TFormDclView& form, const QString& oldText, QString& te
     const TBaseList* duties = item->Ranges().List(rkDuty);
     const TBaseItem* chosen = item->Ranges().CurrentItem(rkDuty);
     if (duties && duties->Items.size() == 1 && chosen && chosen->Rate == 0 && chosen->PlusRate == 0) {
-        if (rtl::ask(rtl::DlgKind::Confirmation, u"Некорректная преференция."_s,
-                     u"Ставка пошлины для данного кода товара равна нулю, поэтому для такого товара справедлива "
-                     u"преференция \"О\".\rУстановить преференцию \"О\" для пошлины?"_s,
-                     rtl::mbYes | rtl::mbNo) == rtl::mrYes) {
+        if (rtl::ask(
+                rtl::DlgKind::Confirmation, u"Некорректная преференция."_s,
+                u"Ставка пошлины для данного кода товара равна нулю, поэтому для такого товара справедлива "
+                u"преференция \"О\".\rУстановить преференцию \"О\" для пошлины?"_s,
+                rtl::mbYes | rtl::mbNo) == rtl::mrYes) {
             duty->SetTextDirect(u"О"_s);
             text = u"О"_s;
         }
@@ -582,12 +591,13 @@ bool CheckDutyPreference(TFormDclView& form, const QString& oldText, QString& te
         const QString c15 = dcl->tzGR15 ? dcl->tzGR15->Code()->GetText().trimmed() : QString();
         if (c11 == origin && c15 == origin)
             return true;
-        if (rtl::ask(rtl::DlgKind::Confirmation, u"Найдены несоответствия стран."_s,
-                     u"Указанная Вами преференция справедлива только при совпадении страны происхождения, "
-                     u"торгующей и отправления.\rНеобходимо отказаться от указанной преференции или все страны "
-                     u"сделать равными стране происхождения.\r\"Да\" - страны торгующая и отправления становятся "
-                     u"равными стране происхождения, \"Нет\" - преференция не устанавливается."_s,
-                     rtl::mbYes | rtl::mbNo) == rtl::mrYes) {
+        if (rtl::ask(
+                rtl::DlgKind::Confirmation, u"Найдены несоответствия стран."_s,
+                u"Указанная Вами преференция справедлива только при совпадении страны происхождения, "
+                u"торгующей и отправления.\rНеобходимо отказаться от указанной преференции или все страны "
+                u"сделать равными стране происхождения.\r\"Да\" - страны торгующая и отправления становятся "
+                u"равными стране происхождения, \"Нет\" - преференция не устанавливается."_s,
+                rtl::mbYes | rtl::mbNo) == rtl::mrYes) {
             for (TCountry* box : {dcl->tzGR11, dcl->tzGR15})
                 if (box) {
                     box->Code()->SetText(origin);
@@ -600,18 +610,20 @@ bool CheckDutyPreference(TFormDclView& form, const QString& oldText, QString& te
     }
     const QString current = duty->GetText().trimmed();
     if (text.trimmed() != current) {
-        rtl::ask(rtl::DlgKind::Warning, u"Установлена преференция \"%1\""_s.arg(current),
-                 u"Преференция пошлины \"Б\" применяется для товаров, ввозимых и происходящих из Украины. У Вас "
-                 u"найдено невыполнение этих условий."_s,
-                 rtl::mbOK);
+        rtl::ask(
+            rtl::DlgKind::Warning, u"Установлена преференция \"%1\""_s.arg(current),
+            u"Преференция пошлины \"Б\" применяется для товаров, ввозимых и происходящих из Украины. У Вас "
+            u"найдено невыполнение этих условий."_s,
+            rtl::mbOK);
         text = current;
         return true;
     }
-    if (rtl::ask(rtl::DlgKind::Confirmation, u"Ошибочная преференция?"_s,
-                 u"Преференция пошлины \"Б\" применяется для товаров, ввозимых и происходящих из Украины. У Вас "
-                 u"найдено невыполнение этих условий.\rКлавиша \"Ок\" - устанавливает преференцию \"Б\" вне "
-                 u"зависимости от условий. Клавиша \"Отмена\" - отменяет действие."_s,
-                 rtl::mbOK | rtl::mbCancel) == rtl::mrOk)
+    if (rtl::ask(
+            rtl::DlgKind::Confirmation, u"Ошибочная преференция?"_s,
+            u"Преференция пошлины \"Б\" применяется для товаров, ввозимых и происходящих из Украины. У Вас "
+            u"найдено невыполнение этих условий.\rКлавиша \"Ок\" - устанавливает преференцию \"Б\" вне "
+            u"зависимости от условий. Клавиша \"Отмена\" - отменяет действие."_s,
+            rtl::mbOK | rtl::mbCancel) == rtl::mrOk)
         return true;
     duty->SetTextDirect(oldText);
     return false;

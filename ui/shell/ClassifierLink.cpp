@@ -71,7 +71,8 @@ std::optional<QString> takeShortString(const QByteArray& bytes, int offset) {
     const int length = quint8(bytes[offset]);
     if (length >= kFieldSize)
         return std::nullopt;
-    return win::toQString(std::string_view(bytes.constData() + offset + 1, size_t(length)), win::CodePage::Cp1251);
+    return win::toQString(std::string_view(bytes.constData() + offset + 1, size_t(length)),
+                          win::CodePage::Cp1251);
 }
 
 void classifierMessage(const QString& text) {
@@ -148,7 +149,8 @@ TClassifierLink::~TClassifierLink() = default;
 
 bool TClassifierLink::Listen() {
     receiver_ = std::make_unique<win::CopyDataReceiver>(
-        ClassifierAnswerReceiverName(window_), [this](const win::CopyDataBlock& b) { return HandleBlock(b); });
+        ClassifierAnswerReceiverName(window_),
+        [this](const win::CopyDataBlock& b) { return HandleBlock(b); });
     return receiver_->listen();
 }
 
@@ -165,14 +167,16 @@ void TClassifierLink::SelectCommodityCode(TValue* target, std::function<void()> 
     request();
 }
 
-void TClassifierLink::SelectCommodityCodeFor(TValue* target, std::function<void()> callback, TValue* addCodeValue) {
+void TClassifierLink::SelectCommodityCodeFor(TValue* target, std::function<void()> callback,
+                                             TValue* addCodeValue) {
     target_ = target;
     addCodeValue_ = addCodeValue;
     callback_ = std::move(callback);
     request();
 }
 
-void TClassifierLink::SearchCodeInBookFor(TValue* target, TValue* addCodeValue, std::function<void()> callback) {
+void TClassifierLink::SearchCodeInBookFor(TValue* target, TValue* addCodeValue,
+                                          std::function<void()> callback) {
     target_ = target;
     addCodeValue_ = addCodeValue;
     callback_ = std::move(callback);
@@ -207,7 +211,8 @@ void TClassifierLink::runClassifier() {
             while (clock.elapsed() < kStartWaitMs && IsProcessRunning(process_)) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 listening = win::copyDataReceiverPid(ClassifierWindowName());
-                if (listening != 0 && win::sendCopyData(ClassifierWindowName(), window_, ctProbe, {}, 5000) == ctProbe)
+                if (listening != 0 &&
+                    win::sendCopyData(ClassifierWindowName(), window_, ctProbe, {}, 5000) == ctProbe)
                     break;
                 listening = 0;
                 QThread::msleep(20);
@@ -228,7 +233,8 @@ void TClassifierLink::runClassifier() {
         record.Code = target_->GetText().left(255);
         pending_ = true;
         // The classifier answers while the request is being sent: the answer is handled meanwhile.
-        result = win::sendCopyData(ClassifierWindowName(), window_, ctCodeRequest, EncodeClassifierRecord(record));
+        result =
+            win::sendCopyData(ClassifierWindowName(), window_, ctCodeRequest, EncodeClassifierRecord(record));
         pending_ = false;
         sent = true;
     }
@@ -263,7 +269,8 @@ bool TClassifierLink::applyAnswer(const TClassifierRecord& record) {
         target_->SetText(record.Code);
         if (TArcAddition* item = document ? document->CurrentItem() : nullptr) {
             const QString field = GoodsDescFieldName(document->Kind());
-            auto* description = field.isEmpty() ? nullptr : dynamic_cast<TMemValue*>(item->FindValue(field, 3));
+            auto* description =
+                field.isEmpty() ? nullptr : dynamic_cast<TMemValue*>(item->FindValue(field, 3));
             if (description && description->IsBlank()) {
                 description->SetText(record.Name);
                 if (form)

@@ -75,7 +75,9 @@ class TClassifierLink : public QObject, public TClassifierAnswerSource {
     void CloseClassifier();
     void ResetClassifierRequest();
 
-    TClassifierAnswer LastClassifierAnswer() const override { return {LastClassifierCode, LastClassifierName}; }
+    TClassifierAnswer LastClassifierAnswer() const override {
+        return {LastClassifierCode, LastClassifierName};
+    }
     QString LastClassifierCode;
     QString LastClassifierName;
 

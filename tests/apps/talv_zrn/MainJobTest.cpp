@@ -4,31 +4,39 @@
 // through their pickers, on the pages a user opens, it is saved into the archive ("Записать документ в
 // архив?" answered Yes) and the window is closed; every box filled is in the archive tables.
 #include "core/data/LTable.h"
+#include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
+#include "model/boxes/Box47Table.h"
+#include "model/declaration/AdditionList.h"
 #include "model/documents/ArcDocument.h"
+#include "model/tree/GraphTable.h"
+#include "model/tree/RowObject.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
-#include "ui/declaration/FormDclView.h"
 #include "ui/books/Sprav.h"
+#include "ui/declaration/FormDclView.h"
 #include "ui/declaration/GoodDescr.h"
+#include "ui/docwindow/DocManager.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/tariff/FastFind.h"
+#include "ui/valuedocs/DtsView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QComboBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,10 +106,10 @@ QTreeWidgetItem* findItem(QTreeWidgetItem* from, const QString& text) {
     return nullptr;
 }
 
-// An item of the main window's menu as the user sees it, by the captions on the way to it.
-QAction* menuItem(TMainFormTalvir& main, const QStringList& path) {
+// An item of a window's menu as the user sees it, by the captions on the way to it.
+QAction* menuItem(QWidget& window, const QStringList& path) {
     QMenuBar* bar = nullptr;
-    for (QMenuBar* b : main.findChildren<QMenuBar*>())
+    for (QMenuBar* b : window.findChildren<QMenuBar*>())
         if (b->isVisible())
             bar = b;
     if (!bar)
@@ -118,6 +126,14 @@ QAction* menuItem(TMainFormTalvir& main, const QStringList& path) {
         items = found->menu() ? found->menu()->actions() : QList<QAction*>();
     }
     return found;
+}
+
+// A menu item chosen, as a user chooses it.
+void choose(QWidget& window, const QStringList& path) {
+    QAction* item = menuItem(window, path);
+    ASSERT_NE(item, nullptr) << path.join(u" → ").toStdString();
+    ASSERT_TRUE(item->isEnabled()) << path.join(u" → ").toStdString();
+    item->trigger();
 }
 
 // The regime dialog: the group opened, the leaf chosen, OK.
@@ -273,25 +289,164 @@ QString valueText(TDocShowForm& form, const QString& field) {
     return value ? value->GetText().trimmed() : QStringLiteral("<none>");
 }
 
-// The first record of an archive table, its fields' trimmed texts by name.
-QHash<QString, QString> archivedRecord(const QString& table, int* count = nullptr) {
+// The records of an archive table, their fields' trimmed texts by name.
+QList<QHash<QString, QString>> archivedRecords(const QString& table) {
     TLTable t;
     t.OpenMode = 0;
     t.SetNormalName(table);
-    QHash<QString, QString> fields;
+    QList<QHash<QString, QString>> records;
     QString message;
     if (t.TryOpen(message) != 1) {
         ADD_FAILURE() << table.toStdString() << ": " << message.toStdString();
-        return fields;
+        return records;
     }
-    if (count)
-        *count = int(t.RecCount());
-    t.GoTop();
-    if (!t.Eof())
+    for (t.GoTop(); !t.Eof(); t.Skip(1)) {
+        QHash<QString, QString> fields;
         for (int i = 1; i <= t.FieldCount(); ++i)
             fields.insert(t.FieldName(i).trimmed().toUpper(), t.GetTrimText(t.FieldName(i)).trimmed());
+        records << fields;
+    }
     t.Close();
-    return fields;
+    return records;
+}
+
+// The customs value split over the goods ("&Сохранить" in its dialog takes it), then box 47 of every
+// goods item, from the window's menu "Графа".
+// Computed again, the payment methods already in box 47 are kept ("Сохранить способы платежа?").
+void computeAll(TFormDclView& form, form_script::FormScript& user, bool again = false) {
+    user.act([](QDialog& d) {
+        auto* save = d.findChild<QPushButton*>(QStringLiteral("bnClose"));
+        ASSERT_NE(save, nullptr) << d.windowTitle().toStdString();
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+    choose(form, {QStringLiteral("Графа"), QStringLiteral("Расчет таможенной стоимости")});
+    if (again)
+        user.press(QStringLiteral("Да"));
+    choose(form, {QStringLiteral("Графа"), QStringLiteral("Расчет 47 графы"), QStringLiteral("Все товары")});
+}
+
+// Boxes 12, 45 and the box 47 total of the goods item shown, as shown.
+std::string computedBoxes(TFormDclView& form) {
+    return QStringList{shownText(form, QStringLiteral("FV12")), shownText(form, QStringLiteral("FV45")),
+                       shownText(form, QStringLiteral("FV47T_RUB"))}
+        .join(u' ')
+        .toStdString();
+}
+
+// The rows of box 47 of the goods item shown, as its grid shows them: payment kind, base, rate and sum;
+// one text, the rows parted by "; ".
+std::string box47Rows(TFormDclView& form) {
+    QStringList rows;
+    TAdditionList* item = form.CurrentGoods();
+    if (!item) {
+        ADD_FAILURE() << "no goods item shown";
+        return {};
+    }
+    TGr47Table* table = item->Box47();
+    for (int n = 1; n <= table->RowCount(); ++n) {
+        TGr47Row* row = table->RowAt(n);
+        rows << QStringList{row->GetCellText(1), row->GetCellText(3), row->GetCellText(5),
+                            row->GetCellText(7)}
+                    .join(u' ');
+    }
+    return rows.join(u"; ").toStdString();
+}
+
+// A goods item chosen in the goods combo box, as a user chooses it.
+void openGoods(TFormDclView& form, int number) {
+    auto* combo = form.findChild<QComboBox*>(QStringLiteral("dbeFV32"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(number - 1);
+    ASSERT_EQ(form.CurrentDocument()->CurrentItemIndex(), number);
+}
+
+// The boxes filled, as shown and as stored: typed ones with what was typed, the others (typed empty)
+// picked from the books below. A field narrower than the text shown keeps its first characters.
+struct Box {
+    const char* field;
+    const char* typed;
+    const char* shown;
+    const char* stored = nullptr;
+    std::string kept() const { return stored ? stored : shown; }
+};
+const Box kHeader[] = {{"FV8C", "", "Общество с ограниченной ответственностью \"Восток-Импорт\""},
+                       {"FV8L", "", "7701234560"},
+                       {"FV2C", "", "Hanse Handelsgesellschaft mbH"},
+                       {"FV14C", "", "Общество с ограниченной ответственностью \"Брокер-Сервис\""},
+                       {"FV14M", "", "7711223342"},
+                       {"FV15A", "", "276"},
+                       {"FV15", "", "Германия"},
+                       {"FV17A", "", "643"},
+                       {"FV17", "", "Российская Федерация", "Российская Федера"},
+                       {"FV11", "276", "276"},
+                       {"FV22B", "12500.50", "12500.50"},
+                       {"FV22A", "", "840"},
+                       // The rate of box 22's currency on the rate date: the demo's US dollar.
+                       {"FV23", "", "74.3200"}};
+const Box kGoods[] = {{"FV33", "", "950300210"},
+                      {"FV34", "", "156"},
+                      {"FV35", "1250.5", "1250.500"},
+                      {"FV38", "1200", "1200.000"},
+                      {"FV42", "12500.50", "12500.50"}};
+const Box kSecondGoods[] = {{"FV33", "", "950300410"},
+                            {"FV34", "", "156"},
+                            {"FV35", "300.2", "300.200"},
+                            {"FV38", "280", "280.000"},
+                            {"FV42", "2000", "2000.00"}};
+
+// A cargo declaration in the regime ИМ 40 made from the main menu and filled as a user fills it: boxes
+// 8, 2 and 14 from the organisation books, 15 and 17 from the country book, the typed boxes of kHeader,
+// box 22's currency from the currency book, and one goods item: box 31 in the goods description window,
+// 33 through the classifier search with its rates confirmed, 34 from the country book, the typed boxes of
+// kGoods. The window shows the goods page; nullptr when it did not open.
+TFormDclView* makeDeclaration(TMainFormTalvir& main, form_script::FormScript& user) {
+    user.act(chooseRegime(QStringLiteral("ИМПОРТ"), QStringLiteral("Выпуск для внутреннего потребления")));
+    QAction* create =
+        menuItem(main, {QStringLiteral("Документ"), QStringLiteral("ГТД"), QStringLiteral("Новая")});
+    if (!create) {
+        ADD_FAILURE() << "no Документ → ГТД → Новая";
+        return nullptr;
+    }
+    create->trigger();
+    TFormDclView* form = declarationWindow();
+    if (!form) {
+        ADD_FAILURE() << "no declaration window";
+        return nullptr;
+    }
+    EXPECT_EQ(valueText(*form, QStringLiteral("FV1A")), QStringLiteral("ИМ"));
+    EXPECT_EQ(valueText(*form, QStringLiteral("FV1B")), QStringLiteral("40"));
+    // Boxes 8, 2 and 14 from the organisation books: the importer from the domestic book, its foreign
+    // partner from the partners the book lists for it, the declarant from the base of declarants.
+    user.act(chooseInBook(QStringLiteral("ООО \"ВОСТОК")));
+    pressPicker(*form, QStringLiteral("abtnGR08"));
+    user.act(chooseInBook(QStringLiteral("Hanse")));
+    pressPicker(*form, QStringLiteral("abtnGR02"));
+    user.press(QStringLiteral("База декларантов (организаций)"))
+        .act(chooseInBook(QStringLiteral("ООО \"БРОКЕР")));
+    pressPicker(*form, QStringLiteral("abtnGR14"));
+    // Boxes 15 and 17: the countries of dispatch and destination from the country book.
+    user.act(chooseInBook(QStringLiteral("Герм")));
+    pressPicker(*form, QStringLiteral("abtnFV15A"));
+    user.act(chooseInBook(QStringLiteral("Росс")));
+    pressPicker(*form, QStringLiteral("abtnFV17A"));
+    for (const Box& b : kHeader)
+        if (*b.typed)
+            typeInto(*form, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));
+    // Box 22's currency is chosen from the currency book.
+    user.act(chooseCurrency(QStringLiteral("840")));
+    pressPicker(*form, QStringLiteral("abtnCountry22"));
+    openPage(*form, QStringLiteral("Товар (гр 31-49)"));
+    describeGoods(*form, user, QStringLiteral("Куклы пластмассовые"));
+    // Box 33 through the classifier search, box 34 from the country book.
+    // The code brings the choice of its rates, which the user confirms.
+    user.act(chooseInClassifier(QStringLiteral("950300210"))).press(QStringLiteral("OK"));
+    pressPicker(*form, QStringLiteral("abtnTNVED"));
+    user.act(chooseInBook(QStringLiteral("Кит")));
+    pressPicker(*form, QStringLiteral("abtnFV34"));
+    for (const Box& b : kGoods)
+        if (*b.typed)
+            typeInto(*form, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));
+    return form;
 }
 
 TEST(MainJob, TheDemoFolderStartsWithNoBoxButTheExitQuestion) {
@@ -316,83 +471,48 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     DemoFolder demo;
     ASSERT_TRUE(demo.Made());
     form_script::FormScript user;
-    user.letRun().act(
-        chooseRegime(QStringLiteral("ИМПОРТ"), QStringLiteral("Выпуск для внутреннего потребления")));
-    // The boxes filled, as shown and as stored: typed ones with what was typed, the others (typed empty)
-    // picked from the books below. A field narrower than the text shown keeps its first characters.
-    struct Box {
-        const char* field;
-        const char* typed;
-        const char* shown;
-        const char* stored = nullptr;
-        std::string kept() const { return stored ? stored : shown; }
-    };
-    const Box header[] = {{"FV8C", "", "Общество с ограниченной ответственностью \"Восток-Импорт\""},
-                          {"FV8L", "", "7701234560"},
-                          {"FV2C", "", "Hanse Handelsgesellschaft mbH"},
-                          {"FV14C", "", "Общество с ограниченной ответственностью \"Брокер-Сервис\""},
-                          {"FV14M", "", "7711223342"},
-                          {"FV15A", "", "276"},
-                          {"FV15", "", "Германия"},
-                          {"FV17A", "", "643"},
-                          {"FV17", "", "Российская Федерация", "Российская Федера"},
-                          {"FV11", "276", "276"},
-                          {"FV22B", "12500.50", "12500.50"},
-                          {"FV22A", "", "840"},
-                          // The rate of box 22's currency on the rate date: the demo's US dollar.
-                          {"FV23", "", "74.3200"}};
-    const Box goods[] = {{"FV33", "", "950300210"},
-                         {"FV34", "", "156"},
-                         {"FV35", "1250.5", "1250.500"},
-                         {"FV38", "1200", "1200.000"},
-                         {"FV42", "12500.50", "12500.50"}};
-    QHash<QString, QString> shown;
+    user.letRun();
+    QHash<QString, QString> shown, shownSecond;
+    std::string firstComputed, secondComputed, firstRows, secondRows, firstRowsAfter;
     const int code = demo.run([&](TMainFormTalvir& main) {
-        QAction* create =
-            menuItem(main, {QStringLiteral("Документ"), QStringLiteral("ГТД"), QStringLiteral("Новая")});
-        ASSERT_NE(create, nullptr);
-        create->trigger();
-        TFormDclView* form = declarationWindow();
+        TFormDclView* form = makeDeclaration(main, user);
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(valueText(*form, QStringLiteral("FV1A")), QStringLiteral("ИМ"));
-        EXPECT_EQ(valueText(*form, QStringLiteral("FV1B")), QStringLiteral("40"));
-        // Boxes 8, 2 and 14 from the organisation books: the importer from the domestic book, its foreign
-        // partner from the partners the book lists for it, the declarant from the base of declarants.
-        user.act(chooseInBook(QStringLiteral("ООО \"ВОСТОК")));
-        pressPicker(*form, QStringLiteral("abtnGR08"));
-        user.act(chooseInBook(QStringLiteral("Hanse")));
-        pressPicker(*form, QStringLiteral("abtnGR02"));
-        user.press(QStringLiteral("База декларантов (организаций)"))
-            .act(chooseInBook(QStringLiteral("ООО \"БРОКЕР")));
-        pressPicker(*form, QStringLiteral("abtnGR14"));
-        // Boxes 15 and 17: the countries of dispatch and destination from the country book.
-        user.act(chooseInBook(QStringLiteral("Герм")));
-        pressPicker(*form, QStringLiteral("abtnFV15A"));
-        user.act(chooseInBook(QStringLiteral("Росс")));
-        pressPicker(*form, QStringLiteral("abtnFV17A"));
-        for (const Box& b : header)
-            if (*b.typed)
-                typeInto(*form, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));
-        // Box 22's currency is chosen from the currency book.
-        user.act(chooseCurrency(QStringLiteral("840")));
-        pressPicker(*form, QStringLiteral("abtnCountry22"));
-        openPage(*form, QStringLiteral("Товар (гр 31-49)"));
-        describeGoods(*form, user, QStringLiteral("Куклы пластмассовые"));
-        // Box 33 through the classifier search, box 34 from the country book.
-        // The code brings the choice of its rates, which the user confirms.
-        user.act(chooseInClassifier(QStringLiteral("950300210"))).press(QStringLiteral("OK"));
-        pressPicker(*form, QStringLiteral("abtnTNVED"));
-        user.act(chooseInBook(QStringLiteral("Кит")));
-        pressPicker(*form, QStringLiteral("abtnFV34"));
-        for (const Box& b : goods)
-            if (*b.typed)
-                typeInto(*form, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));
-        for (const auto& boxes : {std::span<const Box>(header), std::span<const Box>(goods)})
+        for (const auto& boxes : {std::span<const Box>(kHeader), std::span<const Box>(kGoods)})
             for (const Box& b : boxes)
                 shown.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
         shown.insert(QStringLiteral("FV31DESC"), memoText(*form, QStringLiteral("FV31DESC")));
+        // Computed for the one item: the customs value split, then box 47.
+        computeAll(*form, user);
+        firstComputed = computedBoxes(*form);
+        firstRows = box47Rows(*form);
         // "Записать документ в архив?": Yes gives it its archive number.
         user.press(QStringLiteral("Да"));
+        pressCommand(*form, 5);
+        // A second goods item after all, box 44 of the first not copied into it, filled as the first.
+        user.press(QStringLiteral("Нет"));
+        choose(*form, {QStringLiteral("Товар"), QStringLiteral("Вставить"), QStringLiteral("После всех")});
+        ASSERT_EQ(form->CurrentDocument()->CurrentItemIndex(), 2);
+        // The new item takes the country of origin of the one before, nothing else of it.
+        for (const Box& b : kSecondGoods)
+            if (std::string(b.field) != "FV34")
+                EXPECT_TRUE(shownText(*form, QString::fromUtf8(b.field)).isEmpty())
+                    << "new item's " << b.field;
+        describeGoods(*form, user, QStringLiteral("Игрушки мягкие набивные"));
+        user.act(chooseInClassifier(QStringLiteral("950300410"))).press(QStringLiteral("OK"));
+        pressPicker(*form, QStringLiteral("abtnTNVED"));
+        user.act(chooseInBook(QStringLiteral("Кит")));
+        pressPicker(*form, QStringLiteral("abtnFV34"));
+        for (const Box& b : kSecondGoods)
+            if (*b.typed)
+                typeInto(*form, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));
+        for (const Box& b : kSecondGoods)
+            shownSecond.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
+        // Computed again over both items, saved under its number, closed, and the program left.
+        computeAll(*form, user, true);
+        secondComputed = computedBoxes(*form);
+        secondRows = box47Rows(*form);
+        openGoods(*form, 1);
+        firstRowsAfter = box47Rows(*form);
         pressCommand(*form, 5);
         pressCommand(*form, 4);
         user.press(QStringLiteral("Да"));
@@ -400,24 +520,131 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(user.pending(), 0u);
-    for (const auto& boxes : {std::span<const Box>(header), std::span<const Box>(goods)})
+    for (const auto& boxes : {std::span<const Box>(kHeader), std::span<const Box>(kGoods)})
         for (const Box& b : boxes)
             EXPECT_EQ(shown.value(QString::fromUtf8(b.field)).toStdString(), b.shown) << "shown " << b.field;
     EXPECT_EQ(shown.value(QStringLiteral("FV31DESC")), QStringLiteral("Куклы пластмассовые"));
+    for (const Box& b : kSecondGoods)
+        EXPECT_EQ(shownSecond.value(QString::fromUtf8(b.field)).toStdString(), b.shown)
+            << "shown " << b.field;
 
-    int count = 0;
-    const QHash<QString, QString> record =
-        archivedRecord(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")), &count);
-    EXPECT_EQ(count, 1);
+    // Worked by hand from the demo's rates: the dollar at 74.32; the customs clearance fee 10 at 0.18 %
+    // and the contract registration fee 57 at 0.1 % of the total customs value, on the first item; the
+    // import duty 20 at 5 % of each item's customs value. 12500.50 × 74.32 = 929037.16.
+    EXPECT_EQ(firstComputed, "929037.16 929037.16 49053.17");
+    EXPECT_EQ(firstRows, "10 929037.16 0.18 1672.27; 20 929037.16 5 46451.86; 57 929037.16 0.1 929.04");
+    // With the second item (2000.00 × 74.32 = 148640.00) box 22 is the invoice total 14500.50 and box 12
+    // 1077677.16; the fees follow the total, the first item's duty stays.
+    EXPECT_EQ(secondComputed, "1077677.16 148640.00 7432.00");
+    EXPECT_EQ(secondRows, "20 148640.00 5 7432.00");
+    EXPECT_EQ(firstRowsAfter,
+              "10 1077677.16 0.18 1939.82; 20 929037.16 5 46451.86; 57 1077677.16 0.1 1077.68");
+
+    const QList<QHash<QString, QString>> records =
+        archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")));
+    ASSERT_EQ(records.size(), 1);
+    const QHash<QString, QString>& record = records.front();
     EXPECT_EQ(record.value(QStringLiteral("FV1A")), QStringLiteral("ИМ"));
     EXPECT_EQ(record.value(QStringLiteral("FV1B")), QStringLiteral("40"));
-    for (const Box& b : header)
-        EXPECT_EQ(record.value(QString::fromUtf8(b.field)).toStdString(), b.kept()) << b.field;
-    const QHash<QString, QString> item = archivedRecord(demo.path(QStringLiteral("ARCHIV/ARCH_TOV.DBF")));
-    EXPECT_EQ(item.value(QStringLiteral("FKOD_ARC")), record.value(QStringLiteral("FKOD_ARC")));
-    for (const Box& b : goods)
-        EXPECT_EQ(item.value(QString::fromUtf8(b.field)).toStdString(), b.kept()) << b.field;
-    EXPECT_EQ(item.value(QStringLiteral("FV31DESC")), QStringLiteral("Куклы пластмассовые"));
+    for (const Box& b : kHeader)
+        EXPECT_EQ(record.value(QString::fromUtf8(b.field)).toStdString(),
+                  std::string(b.field) == "FV22B" ? "14500.50" : b.kept())
+            << b.field;
+    EXPECT_EQ(record.value(QStringLiteral("FV12")), QStringLiteral("1077677.16"));
+    const QList<QHash<QString, QString>> items =
+        archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_TOV.DBF")));
+    ASSERT_EQ(items.size(), 2);
+    for (const auto& [item, boxes, description] :
+         {std::tuple{items[0], std::span<const Box>(kGoods), "Куклы пластмассовые"},
+          std::tuple{items[1], std::span<const Box>(kSecondGoods), "Игрушки мягкие набивные"}}) {
+        EXPECT_EQ(item.value(QStringLiteral("FKOD_ARC")), record.value(QStringLiteral("FKOD_ARC")));
+        for (const Box& b : boxes)
+            EXPECT_EQ(item.value(QString::fromUtf8(b.field)).toStdString(), b.kept()) << b.field;
+        EXPECT_EQ(item.value(QStringLiteral("FV31DESC")), QString::fromUtf8(description));
+    }
+    // Box 47's rows under their goods items.
+    QStringList stored;
+    for (const auto& row : archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_G47.DBF"))))
+        stored << row.value(QStringLiteral("N_TOV")) + u' ' + row.value(QStringLiteral("FV47A_")) + u' ' +
+                      row.value(QStringLiteral("FV47D_"));
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"001 10 1939.82", "001 20 46451.86", "001 57 1077.68", "002 20 7432.00"}));
+}
+
+TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
+    DemoFolder demo;
+    ASSERT_TRUE(demo.Made());
+    form_script::FormScript user;
+    user.letRun();
+    // Taken from the declaration, and box 4 typed: the parties (1, 2(а) and 2(б)) as the header stores
+    // them, the invoice value, its rate and the customs value of the goods as box 11 and 12 show them.
+    const Box kValueDeclaration[] = {
+        {"FS1B", "", "Hanse Handelsgesellschaft mbH"},
+        {"FS2AB", "", "Общество с ограниченной ответственностью \"Восток-Импорт\""},
+        {"FS2BB", "", "Общество с ограниченной ответственностью \"Брокер-Сервис\""},
+        {"FS4", "INV-117", "INV-117"}};
+    const Box kValueGoods[] = {{"FS12", "", "929037.16"}};
+    QHash<QString, QString> shown;
+    const int code = demo.run([&](TMainFormTalvir& main) {
+        TFormDclView* form = makeDeclaration(main, user);
+        ASSERT_NE(form, nullptr);
+        computeAll(*form, user);
+        user.press(QStringLiteral("Да"));
+        pressCommand(*form, 5);
+        // "Создать на базе ГТД..." opens the document manager, whose ДТС1 is chosen by a double click; the
+        // parties come from the boxes the user confirms.
+        choose(*form, {QStringLiteral("="), QStringLiteral("Создать на базе ГТД...")});
+        TfrmDocMan* manager = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TfrmDocMan*>(w); m && m->isVisible())
+                manager = m;
+        ASSERT_NE(manager, nullptr);
+        const QList<QListWidgetItem*> found =
+            manager->chkDocList->findItems(QStringLiteral("ДТС1"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        user.press(QStringLiteral("OK")).press(QStringLiteral("OK"));
+        const QRect place = manager->chkDocList->visualItemRect(found.front());
+        QTest::mouseClick(manager->chkDocList->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseDClick(manager->chkDocList->viewport(), Qt::LeftButton, {}, place.center());
+        TDtsView* dts = nullptr;
+        for (int waited = 0; !dts && waited < 10000; waited += 50) {
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* found = qobject_cast<TDtsView*>(w); found && found->isVisible())
+                    dts = found;
+            QTest::qWait(50);
+        }
+        ASSERT_NE(dts, nullptr);
+        for (const Box& b : kValueDeclaration)
+            if (*b.typed)
+                typeInto(*dts, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));
+        for (const auto& boxes : {std::span<const Box>(kValueDeclaration), std::span<const Box>(kValueGoods)})
+            for (const Box& b : boxes)
+                shown.insert(QString::fromUtf8(b.field), shownText(*dts, QString::fromUtf8(b.field)));
+        user.press(QStringLiteral("Да"));
+        pressCommand(*dts, 5);
+        pressCommand(*dts, 4);
+        user.press(QStringLiteral("Да"));
+        QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(user.pending(), 0u);
+    for (const auto& boxes : {std::span<const Box>(kValueDeclaration), std::span<const Box>(kValueGoods)})
+        for (const Box& b : boxes)
+            EXPECT_EQ(shown.value(QString::fromUtf8(b.field)).toStdString(), b.shown) << "shown " << b.field;
+    // The value declaration's own record under the declaration's archive number, its goods beside it.
+    const QList<QHash<QString, QString>> records =
+        archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_D1.DBF")));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.front().value(QStringLiteral("FKOD_ARC")), QStringLiteral("000001"));
+    for (const Box& b : kValueDeclaration)
+        EXPECT_EQ(records.front().value(QString::fromUtf8(b.field)).toStdString(), b.kept()) << b.field;
+    EXPECT_EQ(records.front().value(QStringLiteral("FS11AC")), QStringLiteral("74.3200"));
+    const QList<QHash<QString, QString>> goods =
+        archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_DT1.DBF")));
+    ASSERT_EQ(goods.size(), 1);
+    for (const Box& b : kValueGoods)
+        EXPECT_EQ(goods.front().value(QString::fromUtf8(b.field)).toStdString(), b.kept()) << b.field;
+    EXPECT_EQ(goods.front().value(QStringLiteral("FS11AA")), QStringLiteral("12500.50"));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 namespace {
 
 TEST(ClassifierRecordTest, RoundTripAndOnlyTheRecordsOwnSize) {
-    const TClassifierRecord record{77, kClassifierRequestMark, QStringLiteral("Автомобили"), QStringLiteral("8703")};
+    const TClassifierRecord record{77, kClassifierRequestMark, QStringLiteral("Автомобили"),
+                                   QStringLiteral("8703")};
     const QByteArray bytes = EncodeClassifierRecord(record);
     ASSERT_EQ(bytes.size(), 776);
     EXPECT_EQ(quint8(bytes[4]), 0x66);
@@ -82,7 +83,8 @@ TEST(FakeClassifier, Serve) {
         const std::optional<TClassifierRecord> request = DecodeClassifierRecord(b.data);
         if (!request || request->Mark != kClassifierRequestMark)
             return 2;
-        const QString code = request->Code == QLatin1String("8471") ? QStringLiteral("8471300000") : request->Code;
+        const QString code =
+            request->Code == QLatin1String("8471") ? QStringLiteral("8471300000") : request->Code;
         win::sendCopyData(ClassifierAnswerReceiverName(id), 0, ctCodeRequest,
                           EncodeClassifierRecord({id, 0, QStringLiteral("Машины вычислительные"), code}));
         return 1;
@@ -101,7 +103,8 @@ class ClassifierLink : public shelltest::ShellTest {
         QFile f(script);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\nexec env TALV_FAKE_CLASSIFIER=1 '" +
-                QCoreApplication::applicationFilePath().toUtf8() + "' --gtest_filter=FakeClassifier.Serve \"$@\"\n");
+                QCoreApplication::applicationFilePath().toUtf8() +
+                "' --gtest_filter=FakeClassifier.Serve \"$@\"\n");
         f.close();
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         Settings()->SetTNVED->UseTNVED->Value = true;

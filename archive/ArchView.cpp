@@ -658,11 +658,15 @@ void TfrmArchView::linkedTicks() {
     for (size_t i = 0; i < FLinkedModules.size(); ++i) {
         QListWidgetItem* item = clbListDocs->item(int(i));
         TLTable* t = FLinkedModules[i]->Table(1);
-        const bool open = t && t->GetActive();
+        const bool passportKind = LinkedKinds[i] == kPassportKind;
+        // Looked up only in the order the lookup is made for; a table without it has nothing ticked.
+        const bool ordered = t && t->GetActive() && t->IndexOrd() > 0 &&
+                             t->TagName(t->IndexOrd()).compare(passportKind ? u"APASNO"_s : u"KODARC"_s,
+                                                               Qt::CaseInsensitive) == 0;
         bool found = false;
-        if (LinkedKinds[i] == kPassportKind) {
+        if (passportKind) {
             const QString passport = main.FieldAsTrimString(u"FV28A"_s);
-            if (open && t->IndexOrd() > 0 && t->TagName(t->IndexOrd()).compare(u"APASNO"_s, Qt::CaseInsensitive) == 0) {
+            if (ordered) {
                 found = t->Seek(passport.leftJustified(27, u' '));
                 // The number was once written without the two blanks before its eleventh character.
                 if (!found && passport.size() > 10 && passport[10] == u'/') {
@@ -672,7 +676,7 @@ void TfrmArchView::linkedTicks() {
             }
             item->setText(passport.isEmpty() || IsValidRegNumber(passport) ? u"Паспорт сделки"_s
                                                                            : u"Паспорт сделки (некорректен)"_s);
-        } else if (open) {
+        } else if (ordered) {
             found = t->Seek(number);
         }
         item->setCheckState(found ? Qt::Checked : Qt::Unchecked);
@@ -790,7 +794,9 @@ void TfrmArchView::showEvent(QShowEvent* event) {
         f.setFamily(AppFont);
         setFont(f);
     }
+    showing_ = true;
     ApplyMode();
+    showing_ = false;
     if (!dmAdmin().HasRight(arCreate))
         btnNew->setEnabled(false);
 }

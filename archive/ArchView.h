@@ -189,6 +189,9 @@ class TfrmArchView : public THelpBtnForm {
 
     QString openedFolder_;  // the folder the tables of the shown kind were opened from
     bool placementFromIni_ = false;
+    // While the window is being shown for its modal run no pending events are let in: a command that
+    // closed the window before its modal loop began would leave that loop waiting for good.
+    bool showing_ = false;
 };
 
 // Lets the user choose a document of the kind (or of a kind linked to it when the caller's kind differs)

@@ -131,7 +131,8 @@ void TfrmArchView::SetDocKind(int kind) {
     QWidget* card = cardWidget();
     int previous = -1;
     for (int i = 0; layout && i < cards::LayoutGroupLines; ++i) {
-        vcl::processMessages();
+        if (!showing_)
+            vcl::processMessages();
         const cards::TFieldDesc* line = layout->Items(i);
         if (!line || line->FieldName.trimmed().isEmpty())
             continue;

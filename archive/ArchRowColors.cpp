@@ -20,8 +20,8 @@ TArchRowColors ArchRowColors(const TArchRowState& row) {
     if (row.Mode == 1 && row.Marked)
         c = {c.Brush == TArchColor::Yellow ? TArchColor::Red : TArchColor::ActiveCaption, TArchColor::White,
              TArchColor::White, c.FocusFrame};
-    if ((row.Mode == 2 || row.FormTag == 2) && row.HasStatus && ArchStatusHasFlag(row.Status, kOperationsBookFlag) &&
-        !ArchStatusHasFlag(row.Status, kPaperBookFlag))
+    if ((row.Mode == 2 || row.FormTag == 2) && row.HasStatus &&
+        ArchStatusHasFlag(row.Status, kOperationsBookFlag) && !ArchStatusHasFlag(row.Status, kPaperBookFlag))
         c = {TArchColor::White, TArchColor::Red, TArchColor::Black, c.FocusFrame};
     if (row.Mode == 0 || row.Mode == 2) {
         if (row.Linked)

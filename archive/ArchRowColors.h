@@ -21,8 +21,8 @@ enum class TArchColor : uint8_t {
 };
 
 struct TArchRowState {
-    int Mode = 0;       // the browser's: 0 choose, 1 archive service, 2 book of operations
-    int FormTag = 0;    // 2 while the registered list is shown
+    int Mode = 0;     // the browser's: 0 choose, 1 archive service, 2 book of operations
+    int FormTag = 0;  // 2 while the registered list is shown
     bool Selected = false;
     bool Deleted = false;
     bool Marked = false;

@@ -9,8 +9,8 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/AdminModule.h"
 #include "core/data/TableFiles.h"
-#include "core/settings/Settings.h"
 #include "core/settings/SetGroupsDocs.h"
+#include "core/settings/Settings.h"
 #include "core/startup/Startup.h"
 #include "core/text/DocNumber.h"
 #include "core/ui/ChoiceDialogs.h"
@@ -79,6 +79,32 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& caption, b
     r->setObjectName(QString::fromLatin1(name));
     r->setChecked(on);
     return r;
+}
+
+// A group box of the panel's column holding a drop-down list.
+QComboBox* comboGroup(QVBoxLayout& column, const char* groupName, const QString& title,
+                      const char* comboName) {
+    auto* group = new QGroupBox(title, column.parentWidget());
+    group->setObjectName(QString::fromLatin1(groupName));
+    auto* inner = new QVBoxLayout(group);
+    auto* combo = new QComboBox(group);
+    combo->setObjectName(QString::fromLatin1(comboName));
+    inner->addWidget(combo);
+    column.addWidget(group);
+    return combo;
+}
+
+// "Просмотр в виде ...": the card and the table, the table chosen.
+void designGroup(QVBoxLayout& column, const char* groupName, const char* cardName, const char* tableName,
+                 QRadioButton*& card, QRadioButton*& table) {
+    auto* group = new QGroupBox(u"Просмотр в виде ..."_s, column.parentWidget());
+    group->setObjectName(QString::fromLatin1(groupName));
+    auto* inner = new QVBoxLayout(group);
+    card = radio(group, cardName, u"   &карточки"_s, false);
+    table = radio(group, tableName, u"   &таблицы"_s, true);
+    inner->addWidget(card);
+    inner->addWidget(table);
+    column.addWidget(group);
 }
 
 QAction* menuItem(QMenu* menu, const char* name, const QString& caption, int tag = 0) {
@@ -199,9 +225,12 @@ void TfrmArchView::buildControls() {
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
-    grdArchiv->OnCellColors = [this](TApolloGrid*, uint32_t rec, bool deleted, bool selected, QColor& background,
+    grdArchiv->OnCellColors = [this](TApolloGrid*, uint32_t rec, bool deleted, bool selected,
+                                     QColor& background,
                                      QColor& text) { cellColors(rec, deleted, selected, background, text); };
-    grdArchiv->OnKeyDown = [this](TDrawGrid*, int& key, Qt::KeyboardModifiers shift) { grdArchivKeyDown(key, shift); };
+    grdArchiv->OnKeyDown = [this](TDrawGrid*, int& key, Qt::KeyboardModifiers shift) {
+        grdArchivKeyDown(key, shift);
+    };
     grdArchiv->OnDblClick = [this](TDrawGrid*) { grdArchivDblClick(); };
     grdArchiv->OnSelectedRowDrawn = [this](uint32_t rec) { FAnchorRecNo = rec; };
     grdArchiv->OnMouseDown = [this](TDrawGrid*, Qt::MouseButton b, Qt::KeyboardModifiers shift, QPoint at) {
@@ -237,21 +266,9 @@ QWidget* TfrmArchView::buildChoicePanel() {
     btnNew = button(panel, "btnNew", u"&Новый"_s);
     for (QPushButton* b : {btnCancel, btnSelect, btnNew})
         v->addWidget(b);
-    grpSource = new QGroupBox(u"Заполнить на базе..."_s, panel);
-    grpSource->setObjectName(u"grpSource"_s);
-    auto* src = new QVBoxLayout(grpSource);
-    cbSourceType = new QComboBox(grpSource);
-    cbSourceType->setObjectName(u"cbSourceType"_s);
-    src->addWidget(cbSourceType);
-    v->addWidget(grpSource);
-    auto* design = new QGroupBox(u"Просмотр в виде ..."_s, panel);
-    design->setObjectName(u"GroupBox2"_s);
-    auto* d = new QVBoxLayout(design);
-    rbtnCard = radio(design, "rbtnCard", u"   &карточки"_s, false);
-    rbtnTable = radio(design, "rbtnTable", u"   &таблицы"_s, true);
-    d->addWidget(rbtnCard);
-    d->addWidget(rbtnTable);
-    v->addWidget(design);
+    cbSourceType = comboGroup(*v, "grpSource", u"Заполнить на базе..."_s, "cbSourceType");
+    grpSource = static_cast<QGroupBox*>(cbSourceType->parentWidget());
+    designGroup(*v, "GroupBox2", "rbtnCard", "rbtnTable", rbtnCard, rbtnTable);
     btnSearch = button(panel, "btnSearch", u"Поис&к"_s);
     btnSearch->setProperty("Tag", 0);
     btnSearch->setProperty("HelpContext", 121);
@@ -293,31 +310,21 @@ QWidget* TfrmArchView::buildServicePanel() {
     nav->addWidget(btnNext1);
     v->addLayout(nav);
     bnClose = button(panel, "bnClose", u"&Выход"_s, u"Выход из сервиса архивов"_s);
-    bnDelete = button(panel, "bnDelete", u"&Удалить"_s, u"Пометить текущую запись \r\nдля последующего удаления"_s);
+    bnDelete =
+        button(panel, "bnDelete", u"&Удалить"_s, u"Пометить текущую запись \r\nдля последующего удаления"_s);
     v->addWidget(bnClose);
     v->addWidget(bnDelete);
-    auto* archives = new QGroupBox(u"Архив документов ..."_s, panel);
-    archives->setObjectName(u"GroupBox1"_s);
-    auto* a = new QVBoxLayout(archives);
-    cbArchives = new QComboBox(archives);
-    cbArchives->setObjectName(u"cbArchives"_s);
-    a->addWidget(cbArchives);
-    v->addWidget(archives);
-    auto* design = new QGroupBox(u"Просмотр в виде ..."_s, panel);
-    design->setObjectName(u"GroupBox3"_s);
-    auto* d = new QVBoxLayout(design);
-    rbtnCardArchives = radio(design, "rbtnCardArchives", u"   &карточки"_s, false);
-    rbtnTableArchives = radio(design, "rbtnTableArchives", u"   &таблицы"_s, true);
-    d->addWidget(rbtnCardArchives);
-    d->addWidget(rbtnTableArchives);
-    v->addWidget(design);
+    cbArchives = comboGroup(*v, "GroupBox1", u"Архив документов ..."_s, "cbArchives");
+    designGroup(*v, "GroupBox3", "rbtnCardArchives", "rbtnTableArchives", rbtnCardArchives,
+                rbtnTableArchives);
     bnSeek = button(panel, "bnSeek", u"Поис&к"_s, u"Поиск документов в архиве"_s);
     bnSeek->setProperty("Tag", 0);
     BitBtn1 = button(panel, "BitBtn1", u"&Фильтр"_s);
     BitBtn1->setProperty("Tag", 1);
     bnHelp = button(panel, "bnHelp", u"&Помощь"_s, u"Помощь по работе с архивами"_s);
     btnArch = button(panel, "btnArch", u"Архив"_s);
-    btnRec = button(panel, "btnRec", u"Добавить/копия"_s, u"Добавить в архив или скопировать \r\nдокументы из архива"_s);
+    btnRec = button(panel, "btnRec", u"Добавить/копия"_s,
+                    u"Добавить в архив или скопировать \r\nдокументы из архива"_s);
     for (QPushButton* b : {bnSeek, BitBtn1, bnHelp, btnArch, btnRec})
         v->addWidget(b);
     v->addStretch();
@@ -325,11 +332,14 @@ QWidget* TfrmArchView::buildServicePanel() {
     connect(btnPrev1, &QPushButton::clicked, this, [this] { OnNavigatorClick(false); });
     connect(btnNext1, &QPushButton::clicked, this, [this] { OnNavigatorClick(true); });
     connect(bnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(bnDelete, &QPushButton::clicked, this, [this] { runCommand("bnDeleteClick", ArchViewCommands().DeleteClick); });
+    connect(bnDelete, &QPushButton::clicked, this,
+            [this] { runCommand("bnDeleteClick", ArchViewCommands().DeleteClick); });
     connect(cbArchives, &QComboBox::activated, this, [this] { cbArchivesChange(); });
     connect(bnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
-    connect(btnArch, &QPushButton::clicked, this, [this] { popArch->popup(btnArch->mapToGlobal(QPoint(-1, btnArch->height()))); });
-    connect(btnRec, &QPushButton::clicked, this, [this] { popRec->popup(btnRec->mapToGlobal(QPoint(-1, btnRec->height()))); });
+    connect(btnArch, &QPushButton::clicked, this,
+            [this] { popArch->popup(btnArch->mapToGlobal(QPoint(-1, btnArch->height()))); });
+    connect(btnRec, &QPushButton::clicked, this,
+            [this] { popRec->popup(btnRec->mapToGlobal(QPoint(-1, btnRec->height()))); });
     for (QPushButton* b : {btnSearch, SetFilter, bnSeek, BitBtn1})
         connect(b, &QPushButton::clicked, this, [this, b] {
             if (ArchViewCommands().SetFilterClick)
@@ -366,9 +376,11 @@ void TfrmArchView::buildMenus() {
 
     pmSelect = new QMenu(this);
     pmSelect->setObjectName(u"pmSelect"_s);
-    for (QAction* a : {menuItem(pmSelect, "N1", u"Выбрать все записи"_s), menuItem(pmSelect, "N2", u"Выбрать все удаленные записи"_s),
+    for (QAction* a : {menuItem(pmSelect, "N1", u"Выбрать все записи"_s),
+                       menuItem(pmSelect, "N2", u"Выбрать все удаленные записи"_s),
                        menuItem(pmSelect, "N4", u"Выбрать все неудаленные записи"_s),
-                       menuItem(pmSelect, "N3", u"Выбрать по архивному номеру"_s), menuItem(pmSelect, "N10", u"Отменить выбор"_s)})
+                       menuItem(pmSelect, "N3", u"Выбрать по архивному номеру"_s),
+                       menuItem(pmSelect, "N10", u"Отменить выбор"_s)})
         connect(a, &QAction::triggered, this, [this, a] {
             if (ArchViewCommands().SelectMenuClick)
                 ArchViewCommands().SelectMenuClick(*this, a);
@@ -389,8 +401,10 @@ void TfrmArchView::buildMenus() {
     mnuBakMove = menuItem(popRec, "mnuBakMove", u"Перенести в архив"_s);
     mnuBakMove->setVisible(false);
 
-    const auto wire = [this](QAction* a, const char* name, std::function<void(TfrmArchView&)> TArchViewCommands::*hook) {
-        connect(a, &QAction::triggered, this, [this, name, hook] { runCommand(name, ArchViewCommands().*hook); });
+    const auto wire = [this](QAction* a, const char* name,
+                             std::function<void(TfrmArchView&)> TArchViewCommands::*hook) {
+        connect(a, &QAction::triggered, this,
+                [this, name, hook] { runCommand(name, ArchViewCommands().*hook); });
     };
     wire(import, "mnuImportClick", &TArchViewCommands::ImportClick);
     wire(importFrom, "mnuImportClick", &TArchViewCommands::ImportClick);
@@ -511,6 +525,16 @@ void TfrmArchView::CloseTables() {
 
 void TfrmArchView::OpenKindTables(int kind, const QString& folder) {
     const QString from = folder.isEmpty() ? ArchiveFolderPath : folder;
+    openKind(kind, from, false, [&] { return OpenArchiveSlots(FTables, kind, from, true, true); });
+}
+
+void TfrmArchView::OpenWorkingKindTables(int kind) {
+    openKind(kind, WorkDir, true, [&] { return OpenWorkingTables(FTables, kind); });
+}
+
+void TfrmArchView::openKind(int kind, const QString& folder, bool working,
+                            const std::function<bool()>& open) {
+    // No reaction to the record while the tables change.
     FKeyField.clear();
     CloseTables();
     if (FBuildView) {
@@ -518,47 +542,26 @@ void TfrmArchView::OpenKindTables(int kind, const QString& folder) {
         cardWidget()->update();
     }
     FRequestedKind = kind;
-    openedFolder_ = from;
-    if (!OpenArchiveSlots(FTables, kind, from, true, true)) {
-        rtl::ask(rtl::DlgKind::Information, QString(), u"Возникла ошибка при открытии архивов для "_s + kindTitle(kind),
-                 rtl::mbOK);
+    openedFolder_ = folder;
+    if (!open()) {
+        rtl::ask(rtl::DlgKind::Information, QString(),
+                 u"Возникла ошибка при открытии архивов для "_s + kindTitle(kind), rtl::mbOK);
         return;
     }
     FShownKind = kind;
     if (!FBuildView)
         return;
     TSouz& main = *FTables[0];
-    if ((FMode == 1 || FMode == 2))
+    const bool byNumber = !working && (FMode == 1 || FMode == 2);
+    if (byNumber)
         if (const int order = main.tagOrder(u"KODARC"_s); order > 0)
             main.setActiveOrder(order);
     SetDocKind(kind);
     // Placed after the kind's own documents were picked out of a shared table.
-    if (FMode == 1 || FMode == 2)
+    if (byNumber)
         main.first();
     else
         main.last();
-    OnSelectDesign();
-    for (TSouz* t : FTables)
-        while (t->controlsDisabled())
-            t->enableControls();
-    RecordChanged();
-}
-
-void TfrmArchView::OpenWorkingKindTables(int kind) {
-    FKeyField.clear();
-    CloseTables();
-    ClearCardControls();
-    cardWidget()->update();
-    FRequestedKind = kind;
-    openedFolder_ = WorkDir;
-    if (!OpenWorkingTables(FTables, kind)) {
-        rtl::ask(rtl::DlgKind::Information, QString(), u"Возникла ошибка при открытии архивов для "_s + kindTitle(kind),
-                 rtl::mbOK);
-        return;
-    }
-    FShownKind = kind;
-    FTables[0]->last();
-    SetDocKind(kind);
     OnSelectDesign();
     for (TSouz* t : FTables)
         while (t->controlsDisabled())
@@ -654,15 +657,17 @@ void TfrmArchView::RecordChanged() {
 
 void TfrmArchView::linkedTicks() {
     TSouz& main = *FTables[0];
-    const QString number = QString::number(main.FieldAsTrimString(u"FKOD_ARC"_s).toInt()).rightJustified(6, u'0');
+    const QString number =
+        QString::number(main.FieldAsTrimString(u"FKOD_ARC"_s).toInt()).rightJustified(6, u'0');
     for (size_t i = 0; i < FLinkedModules.size(); ++i) {
         QListWidgetItem* item = clbListDocs->item(int(i));
         TLTable* t = FLinkedModules[i]->Table(1);
         const bool passportKind = LinkedKinds[i] == kPassportKind;
         // Looked up only in the order the lookup is made for; a table without it has nothing ticked.
-        const bool ordered = t && t->GetActive() && t->IndexOrd() > 0 &&
-                             t->TagName(t->IndexOrd()).compare(passportKind ? u"APASNO"_s : u"KODARC"_s,
-                                                               Qt::CaseInsensitive) == 0;
+        const bool ordered =
+            t && t->GetActive() && t->IndexOrd() > 0 &&
+            t->TagName(t->IndexOrd())
+                    .compare(passportKind ? u"APASNO"_s : u"KODARC"_s, Qt::CaseInsensitive) == 0;
         bool found = false;
         if (passportKind) {
             const QString passport = main.FieldAsTrimString(u"FV28A"_s);
@@ -674,8 +679,9 @@ void TfrmArchView::linkedTicks() {
                     found = t->Seek(other.leftJustified(27, u' '));
                 }
             }
-            item->setText(passport.isEmpty() || IsValidRegNumber(passport) ? u"Паспорт сделки"_s
-                                                                           : u"Паспорт сделки (некорректен)"_s);
+            item->setText(passport.isEmpty() || IsValidRegNumber(passport)
+                              ? u"Паспорт сделки"_s
+                              : u"Паспорт сделки (некорректен)"_s);
         } else if (ordered) {
             found = t->Seek(number);
         }
@@ -715,7 +721,8 @@ void TfrmArchView::ApplyMode() {
             const QSignalBlocker hold(cbArchives);
             cbArchives->clear();
             for (int kind = 0; kind < ArchiveSlotCount; kind += 7) {
-                if (kind == kNeverServiced1 || kind == kNeverServiced2 || (kind == kRegistrationKind && !registration))
+                if (kind == kNeverServiced1 || kind == kNeverServiced2 ||
+                    (kind == kRegistrationKind && !registration))
                     continue;
                 cbArchives->addItem(kindTitle(kind), kind);
             }
@@ -744,7 +751,8 @@ void TfrmArchView::ApplyMode() {
                 ArchViewCommands().BookMenuClick(*this, unregistered);
     }
     if (!tableOpen() || FTables[0]->visibleCount() == 0)
-        rtl::ask(rtl::DlgKind::Warning, QString(), u"База "_s + kindTitle(FDocType) + u" пуста."_s, rtl::mbOK);
+        rtl::ask(rtl::DlgKind::Warning, QString(), u"База "_s + kindTitle(FDocType) + u" пуста."_s,
+                 rtl::mbOK);
 }
 
 win::RegistryIniFile* TfrmArchView::Store() const {
@@ -762,7 +770,8 @@ void TfrmArchView::restorePlacement() {
                     store->readInteger(kPlacementSection, u"Height"_s, g.height()));
         const bool card = store->readBool(kPlacementSection, u"rbtnCard.Checked"_s, rbtnCard->isChecked());
         (card ? rbtnCard : rbtnTable)->setChecked(true);
-        grdGood->resize(grdGood->width(), store->readInteger(kPlacementSection, u"grdGood.Height"_s, grdGood->height()));
+        grdGood->resize(grdGood->width(),
+                        store->readInteger(kPlacementSection, u"grdGood.Height"_s, grdGood->height()));
         return;
     }
     TFormStorage(kPlacementSection).RestorePlacement(this);

@@ -49,7 +49,8 @@ class TfrmArchView;
 struct TArchViewCommands {
     std::function<void(TfrmArchView&, QObject* sender)> SetFilterClick;
     std::function<void(TfrmArchView&, QObject* sender)> BookMenuClick;  // the items of "Выбор ГТД"
-    std::function<void(TfrmArchView&, QObject* sender)> SelectMenuClick;  // the marking items of the grid menu
+    std::function<void(TfrmArchView&, QObject* sender)>
+        SelectMenuClick;  // the marking items of the grid menu
     std::function<void(TfrmArchView&, Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> GridMouseDown;
     std::function<void(TfrmArchView&)> DeleteClick;
     std::function<void(TfrmArchView&)> PackClick;
@@ -113,7 +114,8 @@ class TfrmArchView : public THelpBtnForm {
     QPushButton *btnPrev1 = nullptr, *btnNext1 = nullptr, *bnClose = nullptr, *bnDelete = nullptr;
     QComboBox* cbArchives = nullptr;
     QRadioButton *rbtnCardArchives = nullptr, *rbtnTableArchives = nullptr;
-    QPushButton *bnSeek = nullptr, *BitBtn1 = nullptr, *bnHelp = nullptr, *btnArch = nullptr, *btnRec = nullptr;
+    QPushButton *bnSeek = nullptr, *BitBtn1 = nullptr, *bnHelp = nullptr, *btnArch = nullptr,
+                *btnRec = nullptr;
     // The table view with the linked documents under it, and the card view with its goods.
     QWidget* pnlGrid = nullptr;
     TArchivGrid* grdArchiv = nullptr;
@@ -167,6 +169,7 @@ class TfrmArchView : public THelpBtnForm {
     void buildMenus();
     QWidget* buildChoicePanel();
     QWidget* buildServicePanel();
+    void openKind(int kind, const QString& folder, bool working, const std::function<bool()>& open);
     void OnNavigatorClick(bool next);
     void btnHelpClick();
     void restorePlacement();

@@ -197,7 +197,8 @@ void TfrmArchView::SetDocKind(int kind) {
             if (it == columns.end())
                 continue;
             // The saved column takes place i; the one there moves to where it stood.
-            auto there = std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return c.position == i; });
+            auto there = std::find_if(columns.begin(), columns.end(),
+                                      [&](const Column& c) { return c.position == i; });
             if (there != columns.end() && there != it)
                 there->position = it->position;
             it->position = i;
@@ -331,8 +332,9 @@ void TfrmArchView::MainTableBeforeClose() {
     const QString section = ColumnsSection(FShownKind);
     TColumnsInf& columns = grdArchiv->Columns();
     for (int i = 0; i < columns.Count(); ++i)
-        store->writeString(section, columnKey(i),
-                           columns.ColumnInfAt(i)->ColumnName + u";"_s + QString::number(grdArchiv->ColWidth(i + 1)));
+        store->writeString(
+            section, columnKey(i),
+            columns.ColumnInfAt(i)->ColumnName + u";"_s + QString::number(grdArchiv->ColWidth(i + 1)));
 }
 
 void TfrmArchView::ExpressionFieldText(vcl::Field& field, QString& text) {
@@ -349,7 +351,8 @@ void TfrmArchView::ExpressionFieldText(vcl::Field& field, QString& text) {
                 text = table.evalString(expression);
                 break;
             case xbase::kEvalNumber:
-                text = QString::number(table.evalNumeric(expression), 'g', 15).rightJustified(field.displayWidth(), u' ');
+                text = QString::number(table.evalNumeric(expression), 'g', 15)
+                           .rightJustified(field.displayWidth(), u' ');
                 break;
             case xbase::kEvalLogical:
                 text = table.evalLogical(expression) ? u"True"_s : u"False"_s;

@@ -16,9 +16,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-bool LoadGoodsItemFromArchive(QWidget* owner, int kind, int callerKind, TArcAddition* addition, int fillMode) {
-    if (!addition)
-        return false;
+bool LoadGoodsItemFromArchive(QWidget* owner, int kind, int callerKind, TArcAddition* addition,
+                              int fillMode) {
     const vcl::BusyCursor wait;
     TfrmArchView browser(owner);
     browser.SetMode(0);
@@ -31,8 +30,10 @@ bool LoadGoodsItemFromArchive(QWidget* owner, int kind, int callerKind, TArcAddi
     if (!browser.szVar.active() && !OpenFieldDescTable(browser.szVar, browser.FDocType))
         return false;
     TSouz& main = *browser.FTables[0];
-    const int archiveNumber = main.FieldAsTrimString(browser.FKeyField.isEmpty() ? DocKeyFieldName(uint8_t(kind))
-                                                                   : browser.FKeyField).toInt();
+    const int archiveNumber =
+        main.FieldAsTrimString(browser.FKeyField.isEmpty() ? DocKeyFieldName(uint8_t(kind))
+                                                           : browser.FKeyField)
+            .toInt();
     const int place = main.FieldAsTrimString(u"FMESTO"_s).toInt();
     TMyGlobalValues& store = MyGlobal();
     store.ArchiveCode = QString::number(archiveNumber);
@@ -45,12 +46,12 @@ bool LoadGoodsItemFromArchive(QWidget* owner, int kind, int callerKind, TArcAddi
     info.DescField = GoodsDescFieldName(goodsKind).left(11);
     TSouz& goods = *browser.FTables[1];
     browser.FChosenItem = goods.active() ? ChooseGoodsItem(&goods, info, 0) : 0;
-    if (browser.FChosenItem <= 0)
+    if (browser.FChosenItem <= 0 || !addition)
         return false;
     store.GoodNumber = QString::number(browser.FChosenItem);
     TWorkAreaSet areas{};
     for (size_t i = 0; i < areas.size(); ++i)
         areas[i] = int16_t(browser.FTables[i]->active() ? browser.FTables[i]->workArea() : 0);
-    return addition->LoadFromRecord(areas, int16_t(browser.szVar.workArea()), archiveNumber, browser.FChosenItem,
-                                    fillMode);
+    return addition->LoadFromRecord(areas, int16_t(browser.szVar.workArea()), archiveNumber,
+                                    browser.FChosenItem, fillMode);
 }

@@ -32,7 +32,8 @@ class TArchViewBrowser : public TArchiveBrowser {
     }
     int SelectedSource() const override { return form_->cbSourceType->currentIndex(); }
     void SelectSource(int index) override {
-        if (index == form_->cbSourceType->currentIndex() || index < 0 || index >= form_->cbSourceType->count())
+        if (index == form_->cbSourceType->currentIndex() || index < 0 ||
+            index >= form_->cbSourceType->count())
             return;
         form_->cbSourceType->setCurrentIndex(index);
         form_->cbSourceTypeChange();
@@ -89,7 +90,8 @@ void ItemArchiveClick(QObject* sender) {
 void InstallArchiveBrowser() {
     ShellHooks().MakeArchiveBrowser = MakeArchiveBrowser;
     ShellHooks().Commands.insert(u"ItemArchiveClick"_s, ItemArchiveClick);
-    ArchiveItemLoader() = [](QWidget* owner, int callerKind, int sourceKind, TArcAddition* item, int fillMode) {
+    ArchiveItemLoader() = [](QWidget* owner, int callerKind, int sourceKind, TArcAddition* item,
+                             int fillMode) {
         return LoadGoodsItemFromArchive(owner, sourceKind, callerKind, item, fillMode);
     };
 }

@@ -7,6 +7,7 @@
 #include "archive/ArchivGrid.h"
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
+#include "core/data/UsersTableSupport.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
@@ -67,24 +68,28 @@ class ArchViewTest : public ::testing::Test {
     std::string archive(const std::string& name) const { return root_.file("ARCHIV/" + name); }
 
     void makeArchive() {
-        const std::vector<DbfField> main{{"FKOD_ARC", 'C', 6}, {"FDOCID", 'N', 3},  {"FV54A", 'D', 8},
-                                         {"FV1A", 'C', 2},     {"FV37A", 'C', 2},   {"FV37B", 'C', 2},
-                                         {"FV1C", 'C', 2},     {"FV5", 'N', 3},     {"FV2C", 'C', 40},
-                                         {"FV28A", 'C', 30},   {"FMESTO", 'N', 4},  {"FSTATUS", 'C', 16}};
-        testsupport::makeDbfTable(archive("ARCHIV.DBF"), main,
-                                  {{"000001", "0", "20240110", "ИМ", "40", "00", "ЭД", "2", "ООО ПЕРВАЯ", "", "1"},
-                                   {"000002", "35", "20240111", "ИМ", "40", "00", "ЭД", "1", "ВРЕМЕННАЯ", "", "1"},
-                                   {"000003", "0", "20240112", "ЭК", "10", "01", "ЭД", "0", "ООО ВТОРАЯ", kPassport, "1"},
-                                   {"000004", "182", "20240113", "ИМ", "40", "00", "ЭД", "0", "ЗУВ", "", "1"},
-                                   {"000005", "0", "20240114", "ИМ", "40", "00", "ЭД", "0", "ООО ТРЕТЬЯ", "12345", "1"}});
-        tag(archive("ARCHIV.DBF"), {{"NOM_P", "FKOD_ARC"}, {"KODARC", "FKOD_ARC"}, {"IND_DAT", "DTOS(FV54A)"}});
+        const std::vector<DbfField> main{{"FKOD_ARC", 'C', 6}, {"FDOCID", 'N', 3}, {"FV54A", 'D', 8},
+                                         {"FV1A", 'C', 2},     {"FV37A", 'C', 2},  {"FV37B", 'C', 2},
+                                         {"FV1C", 'C', 2},     {"FV5", 'N', 3},    {"FV2C", 'C', 40},
+                                         {"FV28A", 'C', 30},   {"FMESTO", 'N', 4}, {"FSTATUS", 'C', 16}};
+        testsupport::makeDbfTable(
+            archive("ARCHIV.DBF"), main,
+            {{"000001", "0", "20240110", "ИМ", "40", "00", "ЭД", "2", "ООО ПЕРВАЯ", "", "1"},
+             {"000002", "35", "20240111", "ИМ", "40", "00", "ЭД", "1", "ВРЕМЕННАЯ", "", "1"},
+             {"000003", "0", "20240112", "ЭК", "10", "01", "ЭД", "0", "ООО ВТОРАЯ", kPassport, "1"},
+             {"000004", "182", "20240113", "ИМ", "40", "00", "ЭД", "0", "ЗУВ", "", "1"},
+             {"000005", "0", "20240114", "ИМ", "40", "00", "ЭД", "0", "ООО ТРЕТЬЯ", "12345", "1"}});
+        tag(archive("ARCHIV.DBF"),
+            {{"NOM_P", "FKOD_ARC"}, {"KODARC", "FKOD_ARC"}, {"IND_DAT", "DTOS(FV54A)"}});
         std::string longText;
         for (int i = 0; i < 300; ++i)
             longText += "Я";
-        testsupport::makeDbfTable(archive("ARCH_TOV.DBF"),
-                                  {{"FKOD_ARC", 'C', 6}, {"FV32", 'N', 3}, {"FV33", 'C', 10}, {"FV31DESC", 'M', 10}},
-                                  {{"000001", "1", "8471300000", longText}, {"000001", "2", "8471410000", "МАЛО"},
-                                   {"000003", "1", "0101210000", "ЛОШАДИ"}});
+        testsupport::makeDbfTable(
+            archive("ARCH_TOV.DBF"),
+            {{"FKOD_ARC", 'C', 6}, {"FV32", 'N', 3}, {"FV33", 'C', 10}, {"FV31DESC", 'M', 10}},
+            {{"000001", "1", "8471300000", longText},
+             {"000001", "2", "8471410000", "МАЛО"},
+             {"000003", "1", "0101210000", "ЛОШАДИ"}});
         tag(archive("ARCH_TOV.DBF"), {{"NOM_P", "FKOD_ARC+STRZERO(FV32,3)"}});
         for (const char* name : {"ARCH_OB.DBF", "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"})
             testsupport::makeDbfTable(archive(name), {{"FKOD_ARC", 'C', 6}}, {{"000001"}, {"000003"}});
@@ -435,6 +440,51 @@ TEST_F(ArchViewTest, ThePlacementIsSavedToTheRegistryStoreAtClose) {
     EXPECT_EQ(form->ShowModal(), QDialog::Rejected);
     EXPECT_TRUE(store_.sectionExists(u"TfrmArchView"_s));
     EXPECT_TRUE(store_.valueExists(u"TfrmArchView"_s, u"Width"_s));
+}
+
+}  // namespace
+
+namespace {
+
+// A user without the right to create documents (2) and to delete them (6), logged in for the test.
+class WithoutRights {
+  public:
+    WithoutRights() {
+        admintest::ProgramUsers::write("++-+++-");
+        admintest::ProgramUsers::logIn(u"Пользователь"_s);
+    }
+    ~WithoutRights() { admintest::ProgramUsers::logIn(u"Администратор"_s); }
+};
+
+TEST_F(ArchViewTest, WithoutTheRightsNewLinkedKindsAndDeletingAreOff) {
+    const WithoutRights user;
+    auto choose = browser(0, 0);
+    choose->FillSourceTypes(true, true, false);
+    EXPECT_EQ(choose->cbSourceType->count(), 2);  // no kinds to base a document on
+    form_script::FormScript script;
+    bool newEnabled = true;
+    script.act([&newEnabled](QDialog& dialog) {
+        auto& form = static_cast<TfrmArchView&>(dialog);
+        newEnabled = form.btnNew->isEnabled();
+        form.btnCancel->click();
+    });
+    choose->ShowModal();
+    EXPECT_FALSE(newEnabled);
+    auto service = browser(1, 0);
+    service->ApplyMode();
+    EXPECT_FALSE(service->bnDelete->isEnabled());
+    EXPECT_FALSE(service->mnuZAP->isEnabled());
+}
+
+TEST_F(ArchViewTest, AGoodsItemIsNotTakenOnCancelOrWithoutTheFieldList) {
+    for (const char* leave : {"Отмена", "Выбрать"}) {
+        form_script::FormScript user;
+        user.press(QString::fromUtf8(leave));
+        rtl::ScriptedQuestioner messages;
+        for (int i = 0; i < 4; ++i)
+            messages.answer(rtl::mrCancel);
+        EXPECT_FALSE(LoadGoodsItemFromArchive(nullptr, 0, 0, nullptr, 0)) << leave;
+    }
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 
 namespace {
 
-// Two declarations in the archive, the second one marked deleted.
+// Two declarations in the archive, the second one marked deleted, with the archive's orders; put in once
+// the program's start-up has checked the archive tables.
 void archiveTwoDeclarations(const testsupport::ProgramFolders& folders) {
     const std::string archive = folders.program(QStringLiteral("ARCHIV")).toStdString();
     testsupport::addModuleTags(archive, 0);
@@ -72,7 +73,6 @@ TEST(ArchiveBrowserProgram, TheMenuItemsOpenTheBrowserInTheirModes) {
         {"mnuDeclArch", 0, false, "&Выбрать", "btnCancel", false},
     };
     testsupport::ProgramFolders folders;
-    archiveTwoDeclarations(folders);
     form_script::FormScript user;
     user.letRun();
     std::vector<Seen> seen(std::size(cases));
@@ -81,6 +81,7 @@ TEST(ArchiveBrowserProgram, TheMenuItemsOpenTheBrowserInTheirModes) {
     user.press(QStringLiteral("Да"));
     std::vector<bool> hiddenBefore, hiddenAfter;
     folders.run([&](TMainFormTalvir& main) {
+        archiveTwoDeclarations(folders);
         for (const auto& c : cases) {
             hiddenBefore.push_back(sx_SysProp(xbase::kPropDeleted) != 0);
             main.Item(QString::fromLatin1(c.item))->trigger();
@@ -108,13 +109,13 @@ TEST(ArchiveBrowserProgram, TheMenuItemsOpenTheBrowserInTheirModes) {
 
 TEST(ArchiveBrowserProgram, TheDeclarationWindowTakesGoodsFromAnotherDeclarationThroughTheBrowser) {
     testsupport::ProgramFolders folders;
-    archiveTwoDeclarations(folders);
     form_script::FormScript user;
     user.letRun();
     Seen seen;
     user.act(lookAndLeave(seen, "btnCancel"));
     user.press(QStringLiteral("Да"));
     folders.run([&](TMainFormTalvir& main) {
+        archiveTwoDeclarations(folders);
         TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
         ASSERT_NE(window, nullptr);
         QAction* other = window->findChild<QAction*>(QStringLiteral("mnuGoodInsOther"));

@@ -171,8 +171,10 @@ void TfrmArchView::grdArchivDblClick() {
         t.last();
     else
         t.first();
+    const uint32_t rec = t.recNo();
     grdArchiv->SetScope(QString());
-    grdArchiv->GotoRecord(t.recNo());
+    grdArchiv->GotoRecord(rec);
+    t.go(rec);
     grdArchiv->SetCol(grdArchiv->MouseCol());
     t.enableControls();
 }

@@ -21,9 +21,11 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -485,6 +487,50 @@ TEST_F(ArchViewTest, AGoodsItemIsNotTakenOnCancelOrWithoutTheFieldList) {
             messages.answer(rtl::mrCancel);
         EXPECT_FALSE(LoadGoodsItemFromArchive(nullptr, 0, 0, nullptr, 0)) << leave;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A press on a cell of the grid, as the mouse gives it.
+void pressOn(TArchivGrid& grid, int col, int row) {
+    const QPoint at = grid.CellRect(col, row).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&grid, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&grid, &release);
+}
+
+TEST_F(ArchViewTest, ADoubleClickOnATitleOrdersByItsTagAndOnARowChooses) {
+    auto form = browser(0, 0);
+    form->resize(900, 500);
+    form->show();
+    form->OpenKindTables(0);
+    TArchivGrid& grid = *form->grdArchiv;
+    TSouz& main = *form->FTables[0];
+    const auto columnOf = [&](const QString& field) { return fieldsShown(*form).indexOf(field) + 1; };
+    // The date has a tag: the table goes to its first record in that order.
+    pressOn(grid, columnOf(u"FV54A"_s), 0);
+    grid.OnDblClick(&grid);
+    EXPECT_EQ(main.tagName(main.activeOrder()).toUpper(), u"IND_DAT"_s);
+    EXPECT_EQ(main.FieldAsTrimString(u"FKOD_ARC"_s), u"000001"_s);
+    // A column whose line has no tag changes nothing.
+    pressOn(grid, columnOf(u"FV5"_s), 0);
+    grid.OnDblClick(&grid);
+    EXPECT_EQ(main.tagName(main.activeOrder()).toUpper(), u"IND_DAT"_s);
+    // The archive number: the newest document.
+    pressOn(grid, columnOf(u"FKOD_ARC"_s), 0);
+    grid.OnDblClick(&grid);
+    EXPECT_EQ(main.tagName(main.activeOrder()).toUpper(), u"NOM_P"_s);
+    EXPECT_EQ(main.FieldAsTrimString(u"FKOD_ARC"_s), u"000005"_s);
+    bool chosen = false;
+    QObject::connect(form.get(), &QDialog::accepted, [&chosen] { chosen = true; });
+    pressOn(grid, 1, grid.TopRow());
+    grid.OnDblClick(&grid);
+    EXPECT_TRUE(chosen);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/UsersTableSupport.h"
+#include "core/settings/SetGroupsDocs.h"
+#include "core/settings/Settings.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
 #include "platform/xbase/DeletedScope.h"
@@ -531,6 +534,62 @@ TEST_F(ArchViewTest, ADoubleClickOnATitleOrdersByItsTagAndOnARowChooses) {
     pressOn(grid, 1, grid.TopRow());
     grid.OnDblClick(&grid);
     EXPECT_TRUE(chosen);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings with the document storage service on, for the test's scope.
+class BackupArchiveUsed {
+  public:
+    BackupArchiveUsed() {
+        CreateSettings();
+        Settings()->DocBackup->BackArchUse->Value = true;
+    }
+    ~BackupArchiveUsed() { DestroySettings(); }
+};
+
+TEST_F(ArchViewTest, TheStorageArchiveOpensItsOnlyFolderOrTheOneChosen) {
+    const BackupArchiveUsed service;
+    QDir archiveDir(QString::fromStdString(archive("")));
+    archiveDir.mkdir(u"EMPTY"_s);
+    auto form = browser(0, 0);
+    form->FillSourceTypes(false, true, false);
+    ASSERT_EQ(form->cbSourceType->itemText(2), u"Из архива ДХ"_s);
+    const auto chooseStorage = [&form] {
+        form->cbSourceType->setCurrentIndex(2);
+        form->cbSourceTypeChange();
+    };
+    // No sub-folder holds the declarations: nothing happens, the archive stays shown.
+    chooseStorage();
+    EXPECT_EQ(form->OpenedFolder(), ArchiveFolderPath);
+    const auto storage = [&](const QString& name) {
+        archiveDir.mkdir(name);
+        for (const QString& file : archiveDir.entryList(QDir::Files))
+            QFile::copy(archiveDir.filePath(file), archiveDir.filePath(name + u'/' + file));
+    };
+    storage(u"202401"_s);
+    chooseStorage();
+    EXPECT_TRUE(form->FTables[0]->active());
+    EXPECT_TRUE(form->OpenedFolder().endsWith(u"202401\\"_s));
+    storage(u"202402"_s);
+    form_script::FormScript user;
+    QStringList offered;
+    user.act([&offered](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        for (int i = 0; list && i < list->count(); ++i)
+            offered << list->item(i)->text();
+        list->setCurrentRow(1);
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (vcl::plainCaption(b->text()) == u"OK"_s)
+                b->click();
+    });
+    chooseStorage();
+    EXPECT_EQ(offered, (QStringList{u"202401"_s, u"202402"_s}));
+    ASSERT_FALSE(user.asked().empty());
+    EXPECT_EQ(user.asked().front().title, u"Выберите АДХ для загрузки"_s);
+    EXPECT_TRUE(form->OpenedFolder().endsWith(u"202402\\"_s));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/data/UsersTableSupport.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
+#include "model/documents/ArchivModule.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
@@ -590,6 +591,29 @@ TEST_F(ArchViewTest, TheStorageArchiveOpensItsOnlyFolderOrTheOneChosen) {
     ASSERT_FALSE(user.asked().empty());
     EXPECT_EQ(user.asked().front().title, u"Выберите АДХ для загрузки"_s);
     EXPECT_TRUE(form->OpenedFolder().endsWith(u"202402\\"_s));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArchViewTest, TheUsersFilesAreTheWorkingTablesWithTheirLinksInTheArchive) {
+    const std::string work = root_.file("WORK");
+    for (const char* name : {"USEROSN.DBF", "USERTOV.DBF", "USERBACK.DBF", "USERGPL.DBF"})
+        testsupport::makeDbfTable(work + "/" + name, {{"FKOD_ARC", 'C', 6}}, {{"000009"}});
+    testsupport::addModuleTags(work, 0, anWorking);
+    auto form = browser(0, 0);
+    form->FillSourceTypes(false, true, false);
+    form->cbSourceType->setCurrentIndex(1);
+    form->cbSourceTypeChange();
+    ASSERT_TRUE(form->FTables[0]->active());
+    EXPECT_EQ(form->FTables[0]->FieldAsTrimString(u"FKOD_ARC"_s), u"000009"_s);
+    EXPECT_EQ(form->windowTitle(), u"Работа с документом ГТД (Польз. файлы)"_s);
+    for (TArchivModule* module : form->FLinkedModules)
+        EXPECT_EQ(module->Folder(), ArchiveFolderPath);
+    form->cbSourceType->setCurrentIndex(0);
+    form->cbSourceTypeChange();
+    EXPECT_EQ(form->FTables[0]->FieldAsTrimString(u"FKOD_ARC"_s), u"000005"_s);
 }
 
 }  // namespace

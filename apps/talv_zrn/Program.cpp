@@ -3,6 +3,7 @@
 #include "AssortmentCommand.h"
 #include "CostSplitCommand.h"
 #include "ProgramForms.h"
+#include "archive/ArchiveBrowser.h"
 #include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
@@ -161,6 +162,9 @@ void InstallProgram() {
     installAssortmentLoadingNumber();
     // With the network archive on, document commands and saves take the archive's lock file.
     InstallArchiveLockWindow();
+    // The archive browser: the document commands' choice, the archive menu items and the book of
+    // operations, and the goods the document windows take from an archived document.
+    InstallArchiveBrowser();
     // Every print goes through the print dispatcher: the windows' print and the main window's print
     // commands.
     InstallPrintBridge();

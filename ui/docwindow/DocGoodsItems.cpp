@@ -4,21 +4,15 @@
 #include "ui/docwindow/DocGoodsItems.h"
 #include "ui/kit/Unwired.h"
 
-#include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
-#include "core/data/LTable.h"
-#include "core/data/Souz.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/MessageDialogEx.h"
 #include "model/documents/ArcAddition.h"
-#include "model/documents/ArchivModule.h"
-#include "model/documents/ArchiveSlotBinding.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocShowForm.h"
-#include "ui/shell/DocumentOpening.h"
 
 #include <QComboBox>
 
@@ -31,72 +25,10 @@ namespace {
 // Entries of the goods combo at most: 100 items and "Новый".
 constexpr int kGoodsComboMaxEntries = 101;
 
-// The archive browser over the current kind; the chosen document's goods item is loaded into the item.
-bool loadItemFromArchiveBrowser(QWidget* owner, int currentKind, int sourceKind, TArcAddition* item, int fillMode) {
-    if (!item)
-        return false;
-    if (!ShellHooks().MakeArchiveBrowser) {
-        ReportUnwired(u"ShellHooks().MakeArchiveBrowser"_s, true);
-        return false;
-    }
-    std::unique_ptr<TArchiveBrowser> browser = ShellHooks().MakeArchiveBrowser(owner, currentKind);
-    if (!browser)
-        return false;
-    browser->FillSourceTypes(sourceKind != currentKind, false);
-    browser->SetNewEnabled(false);
-    if (!browser->TableOpen() || browser->ShowModal() != abSelect) {
-        browser->CloseTables();
-        return false;
-    }
-    const QList<int> sources = browser->SourceObjects();
-    const int selected = browser->SelectedSource();
-    const int kind = selected >= 0 && selected < sources.size() && sources[selected] >= 0 ? sources[selected]
-                                                                                          : currentKind;
-    const uint32_t record = browser->RecNo();
-    browser->CloseTables();
-
-    // The description table and the module close their tables when they go.
-    TSouz desc;
-    if (!OpenFieldDescTable(desc, kind))
-        return false;
-    TArchivModule module;
-    module.SetExclusive(false);
-    module.SetArchive(ArchiveFolderPath, kind, anArchive);
-    if (!module.OpenAll())
-        return false;
-    TLTable* main = module.Table(1);
-    if (!main)
-        return false;
-    main->Go(record);
-    TGoodsChoiceInfo info;
-    info.ArchiveNumber = main->GetInteger(DocKeyFieldName(uint8_t(kind)));
-    info.Place = main->GetInteger(u"FMESTO"_s);
-    info.NumberField = GoodsNumberFieldName(uint8_t(kind));
-    info.CodeField = GoodsCodeFieldName(uint8_t(kind));
-    info.DescField = GoodsDescFieldName(uint8_t(kind));
-    TArchSlot slot;
-    if (!ArchiveSlots().GetSlot(kind + 1, slot) || slot.ArchiveTable.isEmpty())
-        return false;
-    TSouz goods;
-    goods.SetNormalName(ArchiveFolderPath + slot.ArchiveTable);
-    goods.setExclusive(false);
-    goods.setReadOnly(true);
-    if (goods.OpenWithRetry() != orDone)
-        return false;
-    if (const int order = goods.tagOrder(u"NOM_P"_s); order > 0)
-        goods.setActiveOrder(order);
-    const int chosen = ChooseGoodsItem(&goods, info, 0);
-    goods.close();
-    if (chosen <= 0)
-        return false;
-    return item->LoadFromRecord(module.GetWorkAreas(), int16_t(desc.workArea()), info.ArchiveNumber, chosen,
-                                fillMode);
-}
-
 }  // namespace
 
 TArchiveItemLoader& ArchiveItemLoader() {
-    static TArchiveItemLoader loader = loadItemFromArchiveBrowser;
+    static TArchiveItemLoader loader;
     return loader;
 }
 
@@ -204,8 +136,12 @@ void TDocShowForm::AddGoodsFromArchive(int sourceKind) {
     auto* item = dynamic_cast<TArcAddition*>(currentGoodsItem_);
     if (!item && doc)
         item = doc->Item(doc->CurrentItemIndex());
-    if (!doc || !item || !ArchiveItemLoader())
+    if (!doc || !item)
         return;
+    if (!ArchiveItemLoader()) {
+        ReportUnwired(u"ArchiveItemLoader()"_s, true);
+        return;
+    }
     const int number = item->Number();
     if (!ArchiveItemLoader()(this, FDocKind, sourceKind, item, FFillMode))
         return;

@@ -1,6 +1,6 @@
-// Taking a goods item over from an archived document: the loader the window's command runs. The program's
-// own goes through the archive browser "Выбор из архива документов" and the goods choice; tests set their
-// own.
+// Taking a goods item over from an archived document: the loader the window's command runs, installed by
+// the archive browser's layer (the browser "Выбор из архива документов" and the goods choice); tests set
+// their own. Unset, the command reports the hole.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 // declaration windows and the transit windows emit reaches a handler that their own install code
 // registered, or waits for an issue. The table of what waits is the one below: an issue that builds
 // its part takes its lines out.
+#include "archive/ArchView.h"
 #include "core/base/LongProcess.h"
 #include "core/settings/SetCommStandIn.h"
 #include "core/settings/SetGroupsHooks.h"
@@ -66,8 +67,14 @@ struct Waiting {
 
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
-        {117, "the archive browser \"Выбор из архива документов\"",
-         {"ShellHooks().MakeArchiveBrowser", "ItemArchiveClick"}},
+        {118, "the archive browser's book filters, marking menu and mouse marking",
+         {"ArchViewCommands().BookMenuClick", "ArchViewCommands().SelectMenuClick",
+          "ArchViewCommands().GridMouseDown"}},
+        {119, "the archive filter dialog", {"ArchViewCommands().SetFilterClick"}},
+        {123, "the archive browser's maintenance and its commands on chosen documents",
+         {"ArchViewCommands().DeleteClick", "ArchViewCommands().PackClick", "ArchViewCommands().ClearClick",
+          "ArchViewCommands().ProcessBrokerBook", "ArchViewCommands().BackupMoveClick"}},
+        {125, "copying documents to another archive", {"ArchViewCommands().ImportClick", "ArchViewCommands().ExportClick"}},
         {154, "the print of documents chosen from the archive", {"mnuPrintDocClick"}},
         {139, "the application for packaging, printed as a linked-document entry", {"mnuZAYPCGtdClick"}},
         {154, "the electronic copy of the chosen documents",
@@ -163,6 +170,17 @@ std::vector<Hook> programHooks(TMainFormTalvir& main) {
         {"BrokOpFormMaker()", bool(BrokOpFormMaker())},
         {"ClientGoodsLoader()", bool(ClientGoodsLoader())},
         {"ArchiveItemLoader()", bool(ArchiveItemLoader())},
+        {"ArchViewCommands().SetFilterClick", bool(ArchViewCommands().SetFilterClick)},
+        {"ArchViewCommands().BookMenuClick", bool(ArchViewCommands().BookMenuClick)},
+        {"ArchViewCommands().SelectMenuClick", bool(ArchViewCommands().SelectMenuClick)},
+        {"ArchViewCommands().GridMouseDown", bool(ArchViewCommands().GridMouseDown)},
+        {"ArchViewCommands().DeleteClick", bool(ArchViewCommands().DeleteClick)},
+        {"ArchViewCommands().PackClick", bool(ArchViewCommands().PackClick)},
+        {"ArchViewCommands().ClearClick", bool(ArchViewCommands().ClearClick)},
+        {"ArchViewCommands().ProcessBrokerBook", bool(ArchViewCommands().ProcessBrokerBook)},
+        {"ArchViewCommands().BackupMoveClick", bool(ArchViewCommands().BackupMoveClick)},
+        {"ArchViewCommands().ImportClick", bool(ArchViewCommands().ImportClick)},
+        {"ArchViewCommands().ExportClick", bool(ArchViewCommands().ExportClick)},
         {"VehicleRows().RowCount", bool(VehicleRows().RowCount)},
         {"VehicleRows().LoadRow", bool(VehicleRows().LoadRow)},
         {"SetCommodityCodeChooser", CommodityCodeChooserInstalled()},

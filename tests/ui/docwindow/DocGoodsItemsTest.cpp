@@ -7,7 +7,6 @@
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/Registry.h"
 #include "ui/docwindow/DocGoodsItems.h"
-#include "ui/shell/DocumentOpening.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -207,54 +206,6 @@ TEST_F(GoodsItemsTest, AnItemTakenFromTheArchiveKeepsItsNumberIsBoundAndMarksThe
     EXPECT_EQ(form.goodsBox->TextValue(), u"ТОВАР ИЗ АРХИВА"_s);
     EXPECT_EQ(doc->GetState(), dsIdle);
     EXPECT_TRUE(doc->Modified());
-}
-
-// The archive browser as the user leaves it: cancelled, or a document of another kind chosen.
-class ChoiceBrowser : public TArchiveBrowser {
-  public:
-    ChoiceBrowser(QStringList& log, int answer) : log_(log), answer_(answer) {}
-    void FillSourceTypes(bool allowLinked, bool allowFiles) override {
-        log_ << QStringLiteral("sources %1 %2").arg(allowLinked).arg(allowFiles);
-    }
-    QList<int> SourceObjects() const override { return {7, 56}; }
-    int SelectedSource() const override { return 1; }
-    void SelectSource(int) override {}
-    bool TableOpen() const override { return true; }
-    int RecordCount() const override { return 1; }
-    void SetNewEnabled(bool on) override { log_ << QStringLiteral("new %1").arg(on); }
-    void First() override {}
-    int ShowModal() override { return answer_; }
-    uint32_t RecNo() const override { return 1; }
-    std::optional<QString> FieldText(const QString&) const override { return std::nullopt; }
-    QList<uint32_t> MarkedRecords() const override { return {}; }
-    QString StorageFolder() const override { return {}; }
-    void CloseTables() override { log_ << u"closed"_s; }
-
-  private:
-    QStringList& log_;
-    int answer_;
-};
-
-TEST_F(GoodsItemsTest, TheArchiveBrowserOffersOtherKindsWithoutNewAndAnUnreadableKindChangesNothing) {
-    withItems(1, 1);
-    form.FDocKind = 7;
-    auto before = ShellHooks().MakeArchiveBrowser;
-    for (const int answer : {abCancel, abSelect}) {
-        QStringList log;
-        ShellHooks().MakeArchiveBrowser = [&](QWidget*, int kind) -> std::unique_ptr<TArchiveBrowser> {
-            log << QStringLiteral("kind %1").arg(kind);
-            return std::make_unique<ChoiceBrowser>(log, answer);
-        };
-        // Kind 56 has no field-description table here: the open protocol says so.
-        rtl::ScriptedQuestioner messages;
-        if (answer == abSelect)
-            messages.answer(rtl::mrOk);
-        form.AddGoodsFromArchive(56);
-        EXPECT_EQ(log, (QStringList{u"kind 7"_s, u"sources 1 0"_s, u"new 0"_s, u"closed"_s})) << answer;
-        EXPECT_EQ(messages.questions().size(), answer == abSelect ? 1u : 0u);
-        EXPECT_FALSE(doc->Modified()) << answer;
-    }
-    ShellHooks().MakeArchiveBrowser = before;
 }
 
 }  // namespace

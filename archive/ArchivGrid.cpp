@@ -1,0 +1,68 @@
+#include "archive/ArchivGrid.h"
+
+#include "platform/vcl/Dataset.h"
+#include "platform/vcl/Field.h"
+#include "platform/xbase/Sx.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TArchivGrid::TArchivGrid(QWidget* parent) : TApolloGrid(parent) {
+    SetOptions(Options() | goRowSelect);
+}
+
+bool TArchivGrid::IsSortableColumn(TColumnInf*) {
+    return false;
+}
+
+void TArchivGrid::mousePressEvent(QMouseEvent* event) {
+    int col = -1, row = -1;
+    if (MouseToCell(event->position().toPoint(), col, row)) {
+        mouseCol_ = col;
+        mouseRow_ = row;
+    } else {
+        mouseCol_ = mouseRow_ = -1;
+    }
+    TApolloGrid::mousePressEvent(event);
+}
+
+void TArchivGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter) {
+    const int k = row - TopRow();
+    if (k < 0 || k >= int(RowBuffer().size()))
+        FillRowBuffer(false);
+    vcl::TableDataset* table = Table();
+    TColumnInf* column = Columns().ColumnInfAt(col - 1);
+    if (!table || !column || k < 0 || k >= int(RowBuffer().size())) {
+        painter.fillRect(rect, palette().color(QPalette::Base));
+        return;
+    }
+    const uint32_t rec = RowBuffer()[size_t(k)];
+    QString text;
+    bool deleted = false;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QColor background = palette().color(QPalette::Base);
+    QColor textColour = palette().color(QPalette::Text);
+    {
+        // The painter walks the table in the engine; the grid puts the table back on its row after paint.
+        const int before = sx_Select(table->workArea());
+        sx_Go(rec);
+        deleted = sx_Deleted();
+        if (vcl::Field* field = column->GetField()) {
+            text = field->displayText();
+            if (field->isNumeric())
+                alignment = Qt::AlignRight;
+        } else {
+            text = column->GetValueText();
+        }
+        // The window's colours may read the row's fields: the engine stands on it.
+        if (OnCellColors)
+            OnCellColors(this, rec, deleted, state.Selected, background, textColour);
+        sx_Select(before);
+    }
+    if (state.Selected && OnSelectedRowDrawn)
+        OnSelectedRowDrawn(rec);
+    painter.fillRect(rect, background);
+    painter.setPen(textColour);
+    const QRect inner = rect.adjusted(2, 0, -1, 0);
+    painter.drawText(inner, int(alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
+}

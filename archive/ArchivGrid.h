@@ -1,0 +1,30 @@
+// The archive browser's table grid: the table grid over the kind's main table, whose cells show each
+// field's display text (so that a field given a text of its own, an expression column, shows it), placed
+// by the field's alignment at the cell's top, in the colours the window gives through OnCellColors on the
+// window's own defaults. Ordering is the window's, by a double click on a title, not the grid's click.
+#pragma once
+
+#include "core/ui/ApolloGrid.h"
+
+#include <functional>
+
+class TArchivGrid : public TApolloGrid {
+    Q_OBJECT
+  public:
+    explicit TArchivGrid(QWidget* parent = nullptr);
+
+    // The row of the last mouse press: 0 the title row; and its column (data columns from 1).
+    int MouseRow() const { return mouseRow_; }
+    int MouseCol() const { return mouseCol_; }
+    // The record of the selected row as last drawn.
+    std::function<void(uint32_t rec)> OnSelectedRowDrawn;
+
+  protected:
+    bool IsSortableColumn(TColumnInf* column) override;
+    void DrawDataCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+};

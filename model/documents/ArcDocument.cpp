@@ -1,5 +1,7 @@
 #include "model/documents/ArcDocument.h"
 
+#include <utility>
+
 #include "core/base/CommonErrors.h"
 #include "core/base/DocKinds.h"
 #include "core/base/LongProcess.h"
@@ -171,6 +173,8 @@ TArcDocument::TArcDocument(uint8_t kind, const QString& className) : TArcDocSetO
 }
 
 TArcDocument::~TArcDocument() {
+    if (TCheckReportBinding* report = std::exchange(boundReport_, nullptr))
+        report->BindDocument(nullptr);
     while (!items_.empty()) {
         TArcAddition* item = items_.back();
         items_.pop_back();
@@ -431,6 +435,12 @@ void TArcDocument::RefreshReferences() {}
 rtl::DateTime TArcDocument::RateDate() {
     return rateDate_ ? rateDate_->GetAsDate() : ::RateDate();
 }
+
+QString TArcDocument::ErrorFieldName(const QString&, const QString&) {
+    return QString();
+}
+
+void TArcDocument::TakeRegNumber(const QString&) {}
 
 void TArcDocument::DropExtraItems() {
     while (items_.size() > 1) {

@@ -72,7 +72,7 @@ void TRCReportGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawS
         sx_Go(back);
         sx_Select(previous);
     }
-    in.Current = state.Selected || state.Focused;
+    in.Current = row == Row();
     in.LevelColumn = column->ColumnName.compare(LevelField, Qt::CaseInsensitive) == 0;
     const TReportCellLook look =
         ReportCellLook(in, palette().color(QPalette::Base), palette().color(QPalette::Text),

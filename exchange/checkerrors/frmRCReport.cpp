@@ -237,7 +237,7 @@ bool TfrmRCReport::LoadErrors(const QString& copyFolder, const QString& selected
         return false;
     grdErrors->CriticalLevel = loaded_.CriticalLevel;
     setupColumns(*ErrorTable());
-    RecordChanged();
+    showFirstRecord();
     return true;
 }
 
@@ -273,7 +273,17 @@ void TfrmRCReport::setupColumns(TSouz& table) {
         column->DisplayWidth = uint16_t(field->displayWidth());
         column->EditMask = field->editMask();
     }
-    grdErrors->RefreshView();
+}
+
+// The view built again over the table's records, the first of them current.
+void TfrmRCReport::showFirstRecord() {
+    TSouz* table = ErrorTable();
+    grdErrors->SetScope(QString());
+    table->first();
+    if (!table->eof())
+        grdErrors->GotoRecord(table->recNo());
+    table->first();
+    RecordChanged();
 }
 
 QString TfrmRCReport::errorText(const QString& field) const {
@@ -319,9 +329,7 @@ void TfrmRCReport::DeclListChanged() {
         table->setFilter(u"!EMPTY(ERR_CODE)"_s);
     else
         table->setFilter(u"("_s + regNumberSource() + u")="_s + literal(cbDecl->currentText()));
-    table->first();
-    grdErrors->RefreshView();
-    RecordChanged();
+    showFirstRecord();
 }
 
 void TfrmRCReport::PrintErrors() {

@@ -100,6 +100,7 @@ class TfrmRCReport : public THelpBtnForm, public TCheckReportBinding {
   private:
     void buildControls();
     void setupColumns(TSouz& table);
+    void showFirstRecord();
     void releaseDocument();
     void writeBack();
     void closeTables();

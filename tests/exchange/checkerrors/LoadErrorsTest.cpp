@@ -92,8 +92,8 @@ TEST_F(LoadErrorsTest, ATableWithoutTheLevelOfTheModeIsTold) {
 TEST_F(LoadErrorsTest, VersionLabelNoticeAndDeclarationList) {
     writeDbf(copy("ERRORS.DBF"), kMode2Fields,
              "[" + loadRow("E1", "Версия 1.28;Уровень критических ошибок 2", "0000001") + ", " +
-                 loadRow("E2", "", "0000002") + ", " + loadRow("E3", "", "0000001") + ", " + loadRow("", "", "0000009") +
-                 "]");
+                 loadRow("E2", "", "0000002") + ", " + loadRow("E3", "", "0000001") + ", " +
+                 loadRow("", "", "0000009") + "]");
     testsupport::makeDbfTable(copy("ERRPRIM.DBF"), {{"A", 'C', 1}});
     writeVersion("1.24");
     form_script::FormScript user;

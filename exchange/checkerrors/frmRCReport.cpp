@@ -312,7 +312,10 @@ void TfrmRCReport::RecordChanged() {
     lblTovar->setText(errorText(fields.Tovar).trimmed());
     if (mode_ == emTKS) {
         meErr_Msg->setPlainText(errorText(u"RECOM"_s).trimmed());
-    } else if (szErr_Msg->active() && szErr_Msg->seek(errorText(u"MSG_ID"_s).trimmed())) {
+    } else if (const QString id = errorText(u"MSG_ID"_s).trimmed();
+               !id.isEmpty() && szErr_Msg->active() && szErr_Msg->seek(id) &&
+               szErr_Msg->FieldAsTrimString(u"MSG_ID"_s) == id) {
+        // A seek finds a key that begins with the id: only the id itself explains the error.
         meErr_Msg->setPlainText(szErr_Msg->FieldAsString(u"TEXT"_s));
     } else {
         meErr_Msg->clear();

@@ -25,9 +25,7 @@ namespace {
 
 // The error panel of the document's editor window, when the document is shown in one that has it.
 TDocShowForm* embeddingWindow(TArcDocument* document, TSouz*& errors, TSouz*& explanations) {
-    if (!document)
-        return nullptr;
-    auto* window = qobject_cast<TDocShowForm*>(document->GetBoundForm());
+    TDocShowForm* window = DocumentWindowOf(document);
     if (!window)
         return nullptr;
     errors = window->findChild<TSouz*>(u"szErrors"_s);

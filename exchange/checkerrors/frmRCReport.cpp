@@ -19,6 +19,7 @@
 #include "platform/xbase/SxExpr.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/expr/Literal.h"
+#include "ui/docwindow/DocShowForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,6 +58,17 @@ TSouz* newTable(QObject* owner, const char* name) {
 }
 
 }  // namespace
+
+TDocShowForm* DocumentWindowOf(TArcDocument* document) {
+    if (!document)
+        return nullptr;
+    if (auto* window = qobject_cast<TDocShowForm*>(document->GetBoundForm()))
+        return window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TDocShowForm*>(w); window && window->CurrentDocument() == document)
+            return window;
+    return nullptr;
+}
 
 TfrmRCReport::TfrmRCReport(QWidget* owner) : THelpBtnForm(owner) {
     setObjectName(u"frmRCReport"_s);
@@ -386,7 +398,7 @@ void TfrmRCReport::BindDocument(TArcDocument* document) {
     }
     document_ = document;
     document->SetBoundReport(this);
-    documentWindow_ = qobject_cast<QWidget*>(document->GetBoundForm());
+    documentWindow_ = DocumentWindowOf(document);
     if (documentWindow_) {
         savedGeometry_ = documentWindow_->geometry();
         savedState_ = documentWindow_->windowState();

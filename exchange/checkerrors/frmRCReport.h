@@ -25,7 +25,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TRCReportGrid;
+class TDocShowForm;
 class TSouz;
+
+// The editor window that shows the document, or none.
+TDocShowForm* DocumentWindowOf(TArcDocument* document);
 
 class TfrmRCReport : public THelpBtnForm, public TCheckReportBinding {
     Q_OBJECT

@@ -87,6 +87,16 @@ inline void indexAndEncrypt(const std::string& path, const std::string& tag, con
     sx_Select(before);
 }
 
+// ERR_TXT.DBF with rows of code and text, ERR_MSG.DBF with rows of id and explanation, in the folder.
+inline void makeMessageTables(const std::string& folder, const std::vector<std::vector<std::string>>& texts,
+                              const std::vector<std::vector<std::string>>& explanations = {}) {
+    testsupport::makeDbfTable(folder + "/ERR_TXT.DBF", {{"CODE", 'C', 10}, {"TXT", 'C', 200}}, texts);
+    indexAndEncrypt(folder + "/ERR_TXT.DBF", "CODE", "CODE");
+    testsupport::makeDbfTable(folder + "/ERR_MSG.DBF", {{"MSG_ID", 'C', 10}, {"TEXT", 'M', 10}},
+                              explanations);
+    indexAndEncrypt(folder + "/ERR_MSG.DBF", "Msg_Id", "MSG_ID");
+}
+
 class Folders : public ::testing::Test {
   protected:
     Folders() : pointed_(StoredFolder(QString::fromStdString(dir_.path()) + "/work/")) {
@@ -105,13 +115,9 @@ class Folders : public ::testing::Test {
     std::string copy(const std::string& name) const { return dir_.file("copy/" + name); }
     QString copyFolder() const { return StoredFolder(QString::fromStdString(dir_.file("copy")) + "/"); }
 
-    // ERR_TXT.DBF with rows of code and text, ERR_MSG.DBF with rows of id and explanation.
     void makeMessageTables(const std::vector<std::vector<std::string>>& texts,
                            const std::vector<std::vector<std::string>>& explanations = {}) {
-        testsupport::makeDbfTable(dbf("ERR_TXT.DBF"), {{"CODE", 'C', 10}, {"TXT", 'C', 200}}, texts);
-        indexAndEncrypt(dbf("ERR_TXT.DBF"), "CODE", "CODE");
-        testsupport::makeDbfTable(dbf("ERR_MSG.DBF"), {{"MSG_ID", 'C', 10}, {"TEXT", 'M', 10}}, explanations);
-        indexAndEncrypt(dbf("ERR_MSG.DBF"), "Msg_Id", "MSG_ID");
+        checkerrors_test::makeMessageTables(dir_.file("DBF"), texts, explanations);
     }
 
     testsupport::TempDir dir_;

@@ -6,11 +6,11 @@
 #include "core/data/ExternList.h"
 #include "core/data/TableFiles.h"
 #include "core/text/DocNumber.h"
+#include "exchange/checkerrors/ErrorModes.h"
 #include "model/documents/ArcDocument.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
-#include "platform/xbase/expr/Literal.h"
 
 #include <vector>
 
@@ -20,10 +20,6 @@ namespace {
 
 // The copy tables a renumbering goes through: the first entries of the external-document list.
 constexpr int kRenumberedTables = 35;
-
-std::string literal(const QString& value) {
-    return xbase::xbaseLiteral(ToEngineText(value));
-}
 
 // Selects the area it opened for its life; closes it and selects the area before when it goes.
 class TOpenArea {
@@ -109,12 +105,12 @@ QString NormalRegNumber(const QString& number) {
 
 QString RegNumberCondition(const QString& normalNumber) {
     const TRegParts p = partsOf(normalNumber);
-    const QString office = QString::fromStdString(literal(p.Office + u"     "_s));
-    const QString number = QString::fromStdString(literal(p.Number + u" "_s));
+    const QString office = XbaseLiteral(p.Office + u"     "_s);
+    const QString number = XbaseLiteral(p.Number + u" "_s);
     if (p.Date.isEmpty())
         return u"G071=="_s + office + u" .and. EMPTY(G072) .and. G073=="_s + number;
-    return u"G071=="_s + office + u" .and. DTOS(G072)=="_s + QString::fromStdString(literal(p.Date)) +
-           u" .and. G073=="_s + number;
+    return u"G071=="_s + office + u" .and. DTOS(G072)=="_s + XbaseLiteral(p.Date) + u" .and. G073=="_s +
+           number;
 }
 
 void ApplyCheckerNumbers(const QString& copyFolder, TArcDocument* document, TCheckerRenamer* renamer) {

@@ -1,10 +1,12 @@
 #include "exchange/checkerrors/ErrorModes.h"
 
 #include "core/base/ProgramPaths.h"
+#include "core/data/EngineText.h"
 #include "core/settings/Profile.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/SetGroupsPrint.h"
 #include "core/settings/Settings.h"
+#include "platform/xbase/expr/Literal.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,4 +55,8 @@ QString ErrorTablesPassword() {
     profile.SetEntry(u"ErrTablePassword"_s);
     profile.SetDefaultText(u"KEWITSO"_s);
     return profile.GetText();
+}
+
+QString XbaseLiteral(const QString& value) {
+    return FromEngineText(xbase::xbaseLiteral(ToEngineText(value)));
 }

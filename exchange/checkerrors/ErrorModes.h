@@ -40,3 +40,7 @@ bool ErrorTextsReplaced();
 // of the section "GtdAccess" of TALVIR.INI, "KEWITSO" when it is missing. A secret: never shown or
 // written to the log.
 QString ErrorTablesPassword();
+
+// The value as an xBase literal (ErrorModes.cpp) for the filters and conditions built from the checker's
+// data: a value holding a quote stays inside its literal.
+QString XbaseLiteral(const QString& value);

@@ -18,7 +18,6 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
 #include "platform/xbase/SxIndex.h"
-#include "platform/xbase/expr/Literal.h"
 #include "ui/docwindow/DocShowForm.h"
 
 #include <QApplication>
@@ -41,10 +40,6 @@ namespace {
 
 // The copy tables a report may correct: the first entries of the external-document list.
 constexpr int kCachedCopyTables = 33;
-
-QString literal(const QString& value) {
-    return QString::fromStdString(xbase::xbaseLiteral(ToEngineText(value)));
-}
 
 QRect screenArea(const QWidget* widget) {
     const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
@@ -104,6 +99,8 @@ TfrmRCReport::TfrmRCReport(QWidget* owner) : THelpBtnForm(owner) {
         for (int i = 0; i < kCachedCopyTables && i < ExternList->Count(); ++i)
             copyTableNames_ << ExternList->GetItem(i).File.trimmed();
     SetMode(ReportMode());
+    copyTables_ = std::make_unique<TCopyTables>();
+    copyTables_->SetNames(copyTableNames_);
 }
 
 TfrmRCReport::~TfrmRCReport() {
@@ -197,6 +194,8 @@ void TfrmRCReport::buildControls() {
     connect(btnPrint, &QPushButton::clicked, this, [this] { PrintErrors(); });
     connect(btnGoTo, &QPushButton::clicked, this, [this] { GoToBox(); });
     connect(miGoTo, &QAction::triggered, this, [this] { GoToBox(); });
+    connect(btnCorrect, &QPushButton::clicked, this, [this] { CorrectCurrentError(); });
+    connect(miCorrect, &QAction::triggered, this, [this] { CorrectCurrentError(); });
     // The notes of the checker are not shown by this window.
     connect(btnPrim, &QPushButton::clicked, this, [] {});
     connect(cbDecl, &QComboBox::currentIndexChanged, this, [this] { DeclListChanged(); });
@@ -248,6 +247,7 @@ bool TfrmRCReport::LoadErrors(const QString& copyFolder, const QString& selected
     if (!::LoadErrors(load, loaded_))
         return false;
     grdErrors->CriticalLevel = loaded_.CriticalLevel;
+    copyTables_->SetFolder(loaded_.CopyFolder);
     setupColumns(*ErrorTable());
     showFirstRecord();
     return true;
@@ -343,7 +343,7 @@ void TfrmRCReport::DeclListChanged() {
     if (cbDecl->currentText() == kAllDeclarations)
         table->setFilter(u"!EMPTY(ERR_CODE)"_s);
     else
-        table->setFilter(u"("_s + regNumberSource() + u")="_s + literal(cbDecl->currentText()));
+        table->setFilter(u"("_s + regNumberSource() + u")="_s + XbaseLiteral(cbDecl->currentText()));
     showFirstRecord();
 }
 
@@ -354,7 +354,8 @@ void TfrmRCReport::PrintErrors() {
         return;
     QString condition;
     if (cbDecl->currentText() != kAllDeclarations)
-        condition = u"("_s + regNumberSource() + u") = "_s + literal(AnsiToOemStr(cbDecl->currentText()));
+        condition =
+            u"("_s + regNumberSource() + u") = "_s + XbaseLiteral(AnsiToOemStr(cbDecl->currentText()));
     printer->PrintErrors(*table, uint8_t(mode_), loaded_.CriticalLevel, condition);
 }
 

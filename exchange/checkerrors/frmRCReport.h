@@ -4,6 +4,7 @@
 // tables and writes it back over ERRORS.DBF when it closes. Shown non-modal; frees itself when closed.
 #pragma once
 
+#include "exchange/checkerrors/CopyCorrection.h"
 #include "exchange/checkerrors/LoadErrors.h"
 #include "model/documents/ArcDocument.h"
 #include "ui/kit/HelpBtnForm.h"
@@ -27,6 +28,9 @@ class QTabWidget;
 class TRCReportGrid;
 class TDocShowForm;
 class TSouz;
+namespace vcl {
+class Field;
+}
 
 // The editor window that shows the document, or none.
 TDocShowForm* DocumentWindowOf(TArcDocument* document);
@@ -66,6 +70,13 @@ class TfrmRCReport : public THelpBtnForm, public TCheckReportBinding {
     void PrintErrors();
     void GoToBox();
     void Synchronize();
+    // Corrects the current error with its correct value: in the copy, in the archived document, or both.
+    void CorrectCurrentError();
+    // The copy's field the current error points to, on its record; none when there is none.
+    vcl::Field* FindCopyField();
+    // Writes the value into the copy field (when chosen and given) and the bound document (when chosen);
+    // the error is marked corrected when either took it. True when something was written.
+    bool Apply(const QString& value, vcl::Field* copyField);
 
     QTabWidget* nbReport = nullptr;
     QWidget* pgReport = nullptr;
@@ -111,6 +122,8 @@ class TfrmRCReport : public THelpBtnForm, public TCheckReportBinding {
     QString errorText(const QString& field) const;
     int errorInt(const QString& field) const;
     QString regNumberSource() const;
+    QString rawErrorText(const QString& field) const;
+    TErrorPlace currentPlace() const;
     void goToBox(bool activate);
 
     int mode_ = 2;
@@ -122,4 +135,5 @@ class TfrmRCReport : public THelpBtnForm, public TCheckReportBinding {
     TLoadedErrors loaded_;
     QStringList copyTableNames_;
     bool closing_ = false;
+    std::unique_ptr<TCopyTables> copyTables_;
 };

@@ -7,6 +7,7 @@
 #include "core/data/ExternList.h"
 #include "exchange/checkerrors/frmRCReport.h"
 #include "model/documents/ArcDocument.h"
+#include "model/tree/DocumentRoot.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -20,7 +21,17 @@ class TNumberKeeper : public TArcDocument {
     bool IsExport() override { return false; }
     bool IsTransit() override { return false; }
     void TakeRegNumber(const QString& number) override { Numbers << number; }
+    // The archive correction: each call kept as "goods|field|box|page|value"; refused when asked.
+    TGraphParent* ApplyCorrection(int item, const QString& field, const QString& box, int row,
+                                  const QString& text) override {
+        Corrections << QStringLiteral("%1|%2|%3|%4|%5").arg(item).arg(field, box).arg(row).arg(text);
+        if (Refuse)
+            throw TCorrectDocumErr(QString());
+        return this;
+    }
     QStringList Numbers;
+    QStringList Corrections;
+    bool Refuse = false;
 };
 
 // The report window on screen, or none.

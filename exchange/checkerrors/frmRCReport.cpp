@@ -368,8 +368,15 @@ void TfrmRCReport::goToBox(bool activate) {
     if (inner.trimmed().isEmpty())
         return;
     document_->GoToField(activate, inner, errorInt(fields.Tovar), errorInt(u"NOBOROT"_s));
-    if (activate && documentWindow_)
-        documentWindow_->activateWindow();
+    if (!activate)
+        return;
+    if (auto* window = qobject_cast<TDocShowForm*>(documentWindow_.data())) {
+        // A value label takes no focus itself: the window lays its editor over it.
+        if (auto* box = window->findChild<QWidget*>(u"dbe"_s + inner.trimmed());
+            box && box->isEnabled() && box->focusPolicy() == Qt::NoFocus)
+            window->FocusBox(box);
+        window->activateWindow();
+    }
 }
 
 void TfrmRCReport::GoToBox() {

@@ -6,6 +6,7 @@
 #include "core/settings/SetGroupsDecl.h"
 #include "exchange/checkerrors/CheckReport.h"
 #include "platform/vcl/Component.h"
+#include "support/FormScript.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +38,14 @@ class ReportOnDeclaration : public dcltest::DclFormFixture {
         DclFormFixture::TearDown();
     }
     QString folder() const { return StoredFolder(dir.qfile("copy")); }
+    QString readCopy() const {
+        TSouz decl;
+        decl.SetNormalName(folder() + "DECL.DBF");
+        QString message;
+        if (decl.TryOpen(message) != 1)
+            return message;
+        return decl.FieldAsTrimString("G311");
+    }
 };
 
 TEST_F(ReportOnDeclaration, TheEmbeddedRoadLoadsMode2IntoTheWindowsPanel) {
@@ -96,6 +105,32 @@ TEST_F(ReportOnDeclaration, ADestroyedDocumentReleasesItsReport) {
     ASSERT_TRUE(report);
     EXPECT_EQ(report->Document(), nullptr);
     EXPECT_FALSE(report->btnGoTo->isVisible());
+}
+
+TEST_F(ReportOnDeclaration, GoToBoxAndCorrectThroughTheDeclaration) {
+    // The check's name G311 is box 13 of the declaration.
+    treetest::makeTable(dir.file("ERR_COR.DBF"),
+                        {{"DOCID", 'C', 6, 0}, {"EXTERN", 'C', 20, 0}, {"INNER", 'C', 20, 0}},
+                        {{"000001", "G311", "FV13"}});
+    testsupport::makeDbfTable(dir.file("copy/DECL.DBF"),
+                              {{"G071", 'C', 8}, {"G072", 'D', 8}, {"G073", 'C', 7}, {"G311", 'C', 20}},
+                              {{"10130010", "20030814", "0000001", "СТАРОЕ"}});
+    writeDbf(dir.file("copy/ERRORS.DBF"), kMode2Fields,
+             "[('E1', '1', 'Графа 13', 'НОВОЕ', '', '', '13', 'G311', 0, 0, '', 'ИМ', '40', '10130010', "
+             "dbf.Date(2003, 8, 14), '0000001')]");
+    ShowCheckReport(nullptr, nullptr, folder(), {}, false, dcl, false);
+    TfrmRCReport* report = shownReport();
+    ASSERT_TRUE(report);
+    report->GoToBox();
+    QWidget* at = form->CurrentControl();
+    EXPECT_EQ(at ? at->objectName().toStdString() : std::string(), "dbeFV13");
+
+    form_script::FormScript user;
+    user.act([](QDialog& d) { d.findChild<QPushButton*>("btnOK")->click(); });
+    report->CorrectCurrentError();
+    EXPECT_EQ(dcl->tzGR13->GetText(), "НОВОЕ");
+    EXPECT_EQ(readCopy(), "НОВОЕ");
+    EXPECT_EQ(report->ErrorTable()->FieldAsTrimString("KB").trimmed(), "1");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "exchange/checkerrors/ErrorMessages.h"
 
 #include "core/base/LongProcess.h"
+#include "core/data/RecordFields.h"
 #include "exchange/checkerrors/ErrorArea.h"
 #include "exchange/checkerrors/ErrorModes.h"
 #include "exchange/checkerrors/ScrambledValue.h"
@@ -29,18 +30,6 @@ std::string trimmed(std::string_view text) {
         return {};
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
-
-// Selects an area for the scope of a block and the one before afterwards.
-class AreaScope {
-  public:
-    explicit AreaScope(int area) : previous_(sx_Select(area)) {}
-    ~AreaScope() { sx_Select(previous_); }
-    AreaScope(const AreaScope&) = delete;
-    AreaScope& operator=(const AreaScope&) = delete;
-
-  private:
-    int previous_;
-};
 
 // The message for one record of the selected working area; empty when it keeps the checker's text.
 bool fillRecord(int messageArea, const TErrorFields& fields, std::string& record) {
@@ -95,7 +84,7 @@ std::string MessageText(int messageArea, std::string_view errorCode, std::string
     const std::string code = trimmed(errorCode);
     if (code.empty())
         return {};
-    AreaScope scope(messageArea);
+    TSelectedArea scope(messageArea);
     if (!sx_Seek(code) || trimmed(sx_GetString("CODE")) != code)
         return {};
     // The text as a field gives it, without the blanks that fill the field.
@@ -108,7 +97,7 @@ void FillErrorMessages(int workingArea, int messageArea, int mode) {
     if (mode == emTKS || !ErrorTextsReplaced())
         return;
     const TErrorFields& fields = ErrorFields(mode);
-    AreaScope scope(workingArea);
+    TSelectedArea scope(workingArea);
     TLongProcess& progress = LongProcess();
     progress.StartStepped(u"Ждите..."_s, u"Загружается файл ошибок"_s, 1);
     struct Finish {

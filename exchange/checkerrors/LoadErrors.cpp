@@ -2,6 +2,7 @@
 
 #include "core/data/AreaAccess.h"
 #include "core/data/EngineText.h"
+#include "core/data/RecordFields.h"
 #include "core/data/Souz.h"
 #include "core/data/TableFiles.h"
 #include "core/ui/ApolloGrid.h"
@@ -83,29 +84,28 @@ QStringList DeclarationNumbers(TSouz& table, int mode) {
     const bool hasNd = table.findField(u"ND"_s) != nullptr;
     const std::string expression = ToEngineText(RegNumberExpression(mode));
     QSet<QString> seen;
-    const int previous = sx_Select(table.workArea());
+    const TSelectedArea scope(table.workArea());
     const uint32_t back = sx_RecNo();
     const int order = sx_SetOrder(0);
-    try {
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
-            if (sx_Empty("ERR_CODE"))
-                continue;
-            const QString number =
-                FromEngineText(hasNd ? sx_GetString("ND") : sx_EvalString(expression)).trimmed();
-            if (!number.isEmpty() && !seen.contains(number)) {
-                seen.insert(number);
-                numbers.append(number);
-            }
+    // The table goes back to its order and record also when a number does not read.
+    struct Restore {
+        int order;
+        uint32_t back;
+        ~Restore() {
+            sx_SetOrder(order);
+            sx_Go(back);
         }
-    } catch (...) {
-        sx_SetOrder(order);
-        sx_Go(back);
-        sx_Select(previous);
-        throw;
+    } restore{order, back};
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
+        if (sx_Empty("ERR_CODE"))
+            continue;
+        const QString number =
+            FromEngineText(hasNd ? sx_GetString("ND") : sx_EvalString(expression)).trimmed();
+        if (!number.isEmpty() && !seen.contains(number)) {
+            seen.insert(number);
+            numbers.append(number);
+        }
     }
-    sx_SetOrder(order);
-    sx_Go(back);
-    sx_Select(previous);
     return numbers;
 }
 

@@ -2,6 +2,7 @@
 // the correct value into the copy and the archived document.
 #include "exchange/checkerrors/frmRCReport.h"
 
+#include "core/data/RecordFields.h"
 #include "core/data/Souz.h"
 #include "exchange/checkerrors/ErrorModes.h"
 #include "exchange/checkerrors/RCReportGrid.h"
@@ -19,10 +20,9 @@ QString TfrmRCReport::rawErrorText(const QString& field) const {
     if (!table->active() || !table->findField(field))
         return {};
     const QByteArray record = table->recordBuffer();
-    const int previous = sx_Select(table->workArea());
+    const TSelectedArea scope(table->workArea());
     const int offset = sx_FieldOffset(field.toStdString());
     const int width = sx_FieldWidth(field.toStdString());
-    sx_Select(previous);
     return QString::fromLatin1(record.mid(offset, width));
 }
 

@@ -27,13 +27,7 @@ class CheckReportTest : public Folders {
         makeMessageTables({}, {{"M1", "Пояснение первой"}});
         makeExternList(dbf(""));
     }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmRCReport*>(w))
-                w->close();
-        settle();
-        ExternList.reset();
-    }
+    void TearDown() override { closeReports(); }
     void writeErrors(const std::string& rows) {
         writeDbf(copy("ERRORS.DBF"), kMode2Fields, "[" + rows + "]");
     }

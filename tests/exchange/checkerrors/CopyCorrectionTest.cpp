@@ -79,11 +79,7 @@ class CopyCorrection : public Folders {
         tables.SetNames(names);
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmRCReport*>(w))
-                w->close();
-        settle();
-        ExternList.reset();
+        closeReports();
         ResetPaymentKindGroups();
     }
     TErrorPlace place(const char* alias, const char* grafa, const char* field, int goods = 1,

@@ -8,6 +8,7 @@
 #include "exchange/checkerrors/frmRCReport.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/DocumentRoot.h"
+#include "support/ExternalDocumentsTable.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -58,29 +59,31 @@ inline int reportWindows() {
 
 // EXTDOCS.DBF of the DBF folder with 35 copy tables, DECL.DBF and GOODS.DBF first, and the list read.
 inline void makeExternList(const std::string& dbfFolder) {
-    std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < 35; ++i)
-        rows.push_back({std::to_string(i), i == 0   ? "DECL.DBF"
-                                           : i == 1 ? "GOODS.DBF"
-                                                    : "T" + std::to_string(i) + ".DBF"});
-    testsupport::makeDbfTable(dbfFolder + "/EXTDOCS.DBF",
-                              {{"ID", 'N', 3},
-                               {"FILE_848", 'C', 12},
-                               {"VIEW_848", 'C', 12},
-                               {"FIELD_848", 'C', 20},
-                               {"DOCNAME", 'C', 60},
-                               {"SHORTNAME", 'C', 20},
-                               {"REMOTE", 'L', 1},
-                               {"LEV_848", 'N', 3},
-                               {"INTRNTYPE", 'N', 3},
-                               {"EXTRNTYPE", 'N', 3}},
-                              rows);
+    const std::string path = dbfFolder + "/EXTDOCS.DBF";
+    testsupport::makeEmptyExternalDocuments(path);
     const int area = sx_WorkArea({});
-    sx_Use(dbfFolder + "/EXTDOCS.DBF", "EXTDOCS", xbase::kOpenExclusive, xbase::kDriverCdx);
-    sx_IndexTag({}, "ID", "ID", 0, false, {});
+    sx_Use(path, "EXTDOCS", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (int i = 0; i < 35; ++i) {
+        const std::string file = i == 0   ? "DECL.DBF"
+                                 : i == 1 ? "GOODS.DBF"
+                                          : "T" + std::to_string(i) + ".DBF";
+        sx_AppendBlank();
+        sx_Replace("ID", xbase::kReplaceInteger, int32_t(i));
+        sx_Replace("FILE_848", xbase::kReplaceText, std::string_view(file));
+    }
+    sx_Commit();
     sx_Close();
     sx_Select(area);
     ExternList = std::make_unique<TExternList>();
+}
+
+// Closes the report windows a test left and forgets the list, as the main window does when it goes.
+inline void closeReports() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmRCReport*>(w))
+            w->close();
+    settle();
+    ExternList.reset();
 }
 
 // Mode 2 rows: code, level, message id, the number's date and serial, the correct value.

@@ -30,11 +30,7 @@ class ReportOnDeclaration : public dcltest::DclFormFixture {
         form->show();
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmRCReport*>(w))
-                w->close();
-        settle();
-        ExternList.reset();
+        closeReports();
         DclFormFixture::TearDown();
     }
     QString folder() const { return StoredFolder(dir.qfile("copy")); }

@@ -42,7 +42,14 @@ bool MarkSaysCorrected(char fieldType, const QString& text) {
     }
 }
 
-TRCReportGrid::TRCReportGrid(QWidget* parent) : TApolloGrid(parent) {}
+TRCReportGrid::TRCReportGrid(QWidget* parent) : TApolloGrid(parent) {
+    SetDefaultRowHeight(17);
+}
+
+void TRCReportGrid::resizeEvent(QResizeEvent* event) {
+    SetDefaultRowHeight(17);
+    TApolloGrid::resizeEvent(event);
+}
 
 void TRCReportGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawState state,
                                  QPainter& painter) {

@@ -41,5 +41,7 @@ class TRCReportGrid : public TApolloGrid {
     bool RedRows = true;  // off in mode 1
 
   protected:
+    // The rows keep the height of one line of the report font whatever the grid's size.
+    void resizeEvent(QResizeEvent* event) override;
     void DrawDataCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter) override;
 };

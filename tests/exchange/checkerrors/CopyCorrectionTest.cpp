@@ -214,7 +214,11 @@ TEST_F(ReportCorrection, TheDialogOffersTheValueAndWritesWhereChosen) {
         height = d.height();
         answer(shownValue, true, true)(d);
     });
-    r->CorrectCurrentError();
+    // As the user reaches it: the error list's popup item.
+    r->ErrorTable()->first();
+    r->RecordChanged();
+    ASSERT_TRUE(r->miCorrect->isEnabled());
+    r->miCorrect->trigger();
     EXPECT_EQ(shownValue, "12 *СМ. ПРИМЕЧАНИЕ");
     EXPECT_EQ(fromCopy, "старое");
     EXPECT_TRUE(choicesShown);

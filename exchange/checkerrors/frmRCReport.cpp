@@ -104,9 +104,15 @@ TfrmRCReport::TfrmRCReport(QWidget* owner) : THelpBtnForm(owner) {
 }
 
 TfrmRCReport::~TfrmRCReport() {
-    if (!closing_) {
-        releaseDocument();
-        closeTables();
+    if (closing_)
+        return;
+    // Freed without being closed: a report that never showed leaves no working file behind.
+    releaseDocument();
+    closeTables();
+    if (mode_ != emTKS && !loaded_.WorkFile.isEmpty() && TableFileExists(loaded_.WorkFile)) {
+        QFile::remove(RealPath(loaded_.WorkFile));
+        if (const QString index = CdxFileName(loaded_.WorkFile); TableFileExists(index))
+            QFile::remove(RealPath(index));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/data/Souz.h"
 #include "core/data/TableFiles.h"
 #include "core/settings/SetGroupsDecl.h"
+#include "core/settings/SetGroupsPrint.h"
 #include "exchange/checkerrors/CheckReport.h"
 #include "exchange/checkerrors/CheckerNumbers.h"
 #include "exchange/checkerrors/ErrorModes.h"
@@ -254,6 +255,34 @@ TEST_F(CheckReportTest, ClosingWritesTheTableBackAndASecondReportCopiesIt) {
     report->close();
     settle();
     EXPECT_TRUE(QFileInfo::exists(RealPath(second)));
+}
+
+TEST_F(CheckReportTest, Mode1WorksOnTheCheckersTableAndCopiesNothingBack) {
+    Settings()->SetRReport->RepFormat->Value = "2";
+    writeDbf(
+        copy("ERRORS.DBF"),
+        "ERRLEVEL C(1); FLD1 C(5); FLD2 C(5); CONTENTS C(80); DOP C(60); RECOM C(250); MUST C(150); ND "
+        "C(19); "
+        "ERR_CODE C(10); IS_OK L",
+        "[('!', '33', '', 'Код неверен', '', 'Выберите код из справочника', '', '101/140803/000001', 'T1', "
+        "False)]");
+    TfrmRCReport* report = show();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->Mode(), emTKS);
+    EXPECT_EQ(QFileInfo(report->ErrorTable()->filePath()).fileName(), "ERRORS.DBF");
+    EXPECT_FALSE(report->grdErrors->RedRows);
+    EXPECT_EQ(report->grdErrors->Columns().Count(), 6);
+    EXPECT_EQ(report->grdErrors->Columns().ColumnInfAt(3)->Caption, "Описание ошибки");
+    EXPECT_EQ(report->meErr_Msg->toPlainText(), "Выберите код из справочника");
+    report->close();
+    settle();
+    EXPECT_EQ(readRow(copy("ERRORS.DBF"), 1, {"CONTENTS"})[0].substr(0, 3), oem("Код").substr(0, 3))
+        << "the checker's table itself, not rewritten";
+    const int area = sx_WorkArea({});
+    sx_Use(copy("ERRORS.DBF"), "AFTER1", xbase::kOpenShared, xbase::kDriverCdx);
+    EXPECT_EQ(sx_FieldCount(), 10) << "no fields added";
+    sx_Close();
+    sx_Select(area);
 }
 
 TEST_F(CheckReportTest, ColumnListsSkipUnknownFieldsAndWidenOnly) {

@@ -1,7 +1,5 @@
 #include "model/documents/ArcDocument.h"
 
-#include <utility>
-
 #include "core/base/CommonErrors.h"
 #include "core/base/DocKinds.h"
 #include "core/base/LongProcess.h"
@@ -37,6 +35,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 

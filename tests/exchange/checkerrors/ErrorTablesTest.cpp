@@ -1,5 +1,6 @@
 #include "CheckErrorsFixture.h"
 
+#include "core/base/LongProcess.h"
 #include "core/data/Souz.h"
 #include "core/data/TableFiles.h"
 #include "core/settings/SetGroupsDecl.h"
@@ -179,6 +180,33 @@ TEST_F(ErrorTables, MessagesReplaceOnlyThePlaceholderTexts) {
             EXPECT_NE(text(working, "VERNO"), "77") << c.name;
         working.next();
     }
+}
+
+// The progress window as the filling of the messages drives it.
+class ProgressRecorder : public TLongProcess {
+  public:
+    void StartStepped(const QString& caption, const QString& text, int mode) override {
+        TLongProcess::StartStepped(caption, text, mode);
+        started = caption + "|" + text;
+    }
+    void SetProgress(int value) override {
+        TLongProcess::SetProgress(value);
+        last = value;
+    }
+    QString started;
+    int last = 0;
+};
+
+TEST_F(ErrorTables, TheProgressWindowCountsTheRecords) {
+    writeDbf(copy("ERRORS.DBF"), kMode2Fields, "[" + row("E1", "Графа") + ", " + row("E2", "Графа") + "]");
+    ProgressRecorder progress;
+    TLongProcess* before = SetLongProcess(&progress);
+    PrepareErrors(copyFolder(), working, emDIZOV_848, nullptr);
+    SetLongProcess(before);
+    EXPECT_EQ(progress.started, "Ждите...|Загружается файл ошибок");
+    EXPECT_EQ(progress.GetMaxValue(), 2);
+    EXPECT_EQ(progress.last, 2);
+    EXPECT_FALSE(progress.IsVisible());
 }
 
 TEST_F(ErrorTables, WithErrSetOffNothingIsReplaced) {

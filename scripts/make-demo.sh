@@ -34,6 +34,7 @@ done
 mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER"
 find "$source_dir/data/demo" -maxdepth 1 -type f -exec cp -n {} "$demo/" \;
 find "$source_dir/data/demo/PRINTER" -maxdepth 1 -type f -exec cp -n {} "$demo/PRINTER/" \;
+find "$source_dir/data/demo/DBF" -maxdepth 1 -type f -exec cp -n {} "$demo/DBF/" \;
 
 # The demo's settings name its own folders as the program stores paths ("\" separators, a trailing
 # "\"), so that its first start asks for none. A folder the user set there already is kept.
@@ -172,6 +173,12 @@ make_tables() {
 }
 
 make_tables "$tables/TABLES.txt" "$tables" ""
+
+# The message tables of the check errors come enciphered, under the program's default of the setting
+# ErrTablePassword ([GtdAccess]); the password goes in on standard input, never on a command line.
+for t in ERR_TXT ERR_MSG; do
+  printf '%s\n' KEWITSO | "$dbftool" encrypt "$demo/DBF/$t.DBF"
+done
 
 # The field lists of the document kinds and the table and index catalogues, written from the program's
 # document models. When they changed, the next start checks every structure against them, which makes

@@ -10,6 +10,9 @@
 //                                                    or with --ntx the index TAG.NTX beside the table
 //   dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251] [--ntx]
 //                                                    create, load and index in one run
+//   dbftool encrypt TABLE.DBF                        encipher a table with the password given as the
+//                                                    first line of standard input (never an argument,
+//                                                    which others can see); an enciphered one is left
 // A structure text has one field a line: name, type letter, width and decimals, separated by blanks or
 // commas ("KOD C 10 0"); empty lines and lines starting with "#" are skipped. CSV files are UTF-8 with a
 // first line of field names; dates are YYYYMMDD, logicals T or F. Tables hold CP866 text unless
@@ -54,7 +57,8 @@ struct Options {
                  "       dbftool dump TABLE.DBF [--cp 866|1251] [--all] [--tag TAG] [--ntx]\n"
                  "       dbftool index TABLE.DBF TAG KEY [--cp 866|1251] [--ntx]\n"
                  "       dbftool make TABLE.DBF STRUCTURE.TXT [ROWS.CSV] [--key TAG KEY] [--cp 866|1251] "
-                 "[--ntx]\n";
+                 "[--ntx]\n"
+                 "       dbftool encrypt TABLE.DBF   (the password on standard input)\n";
     std::exit(2);
 }
 
@@ -367,6 +371,29 @@ int make(const Options& o) {
     return 0;
 }
 
+int encrypt(const Options& o) {
+    if (o.files.size() != 1)
+        usage();
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    if (password.empty())
+        throw std::runtime_error("no password on standard input");
+    sx_Use(o.files[0], "ENCRYPT", kOpenExclusive, o.driver);
+    try {
+        if (!sx_IsEncrypted(0)) {
+            sx_SetPassword(password);
+            sx_DbfEncrypt();
+        }
+    } catch (...) {
+        sx_Close();
+        throw;
+    }
+    sx_Close();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -382,6 +409,8 @@ int main(int argc, char** argv) {
             return index(o);
         if (o.command == "make")
             return make(o);
+        if (o.command == "encrypt")
+            return encrypt(o);
     } catch (const std::exception& e) {
         std::cerr << "dbftool: " << e.what() << "\n";
         return 1;

@@ -122,6 +122,9 @@ class TDclMainInternal : public TDclTypeDocument {
     // The value name of a report field: the entry of the longest beginning of the name, else of the
     // longest beginning of prefix + "." + name; empty when none.
     QString MapCheckField(const QString& name, const QString& prefix);
+    QString ErrorFieldName(const QString& field, const QString& box) override {
+        return MapCheckField(field, box);
+    }
     // A check report's correction of a field (the report's name, its group prefix, a back-sheet row
     // number, the right text): the node corrected, with the teal highlight; nullptr when the user would
     // not clear the field. TCorrectDocumErr when nothing could be corrected.

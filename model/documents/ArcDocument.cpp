@@ -35,6 +35,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -171,6 +172,8 @@ TArcDocument::TArcDocument(uint8_t kind, const QString& className) : TArcDocSetO
 }
 
 TArcDocument::~TArcDocument() {
+    if (TCheckReportBinding* report = std::exchange(boundReport_, nullptr))
+        report->BindDocument(nullptr);
     while (!items_.empty()) {
         TArcAddition* item = items_.back();
         items_.pop_back();
@@ -442,6 +445,12 @@ void TArcDocument::RefreshReferences() {}
 rtl::DateTime TArcDocument::RateDate() {
     return rateDate_ ? rateDate_->GetAsDate() : ::RateDate();
 }
+
+QString TArcDocument::ErrorFieldName(const QString&, const QString&) {
+    return QString();
+}
+
+void TArcDocument::TakeRegNumber(const QString&) {}
 
 void TArcDocument::DropExtraItems() {
     while (items_.size() > 1) {

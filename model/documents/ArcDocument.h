@@ -40,6 +40,14 @@ class TDocItemHolder {
     virtual void FillGoodsCombo() = 0;
 };
 
+// A check-error report bound to a document: it leads to the document's boxes and corrects them. The
+// document refers to at most one; going, it releases the report with BindDocument(nullptr).
+class TCheckReportBinding {
+  public:
+    virtual ~TCheckReportBinding() = default;
+    virtual void BindDocument(TArcDocument* document) = 0;
+};
+
 // A conversion: the source document, the goods items to take (their count; all when none) and four
 // values the conversion operations take as they are.
 struct TConvertRequest {
@@ -134,6 +142,11 @@ class TArcDocument : public TArcDocSetOrOne {
     virtual void RefreshReferences();
     virtual rtl::DateTime RateDate();
     virtual void DropExtraItems();
+    // The document's own field name for a field and box named by the checker; empty when the kind has
+    // none.
+    virtual QString ErrorFieldName(const QString& field, const QString& box);
+    // A registration number the checker gave the document; kinds that keep one take it.
+    virtual void TakeRegNumber(const QString& number);
 
     uint8_t GetStatus() const;
     void SetStatus(uint8_t flags);
@@ -166,6 +179,9 @@ class TArcDocument : public TArcDocSetOrOne {
     // moved; the items are renumbered then. A list that is no such order changes nothing.
     bool ReorderItems(const QList<int>& order, QList<int>& map);
     void RegisterBound(QObject* object);
+    // The check-error report bound to the document; the report sets and clears it.
+    TCheckReportBinding* BoundReport() const { return boundReport_; }
+    void SetBoundReport(TCheckReportBinding* report) { boundReport_ = report; }
 
     // Builds the working copy of the back side and of table 7 from a source module's tables; the
     // catalogue is INDEXES.DBF, open in its DBNAME order.
@@ -234,6 +250,7 @@ class TArcDocument : public TArcDocSetOrOne {
     std::vector<TArcAddition*> deletedItems_;
     std::vector<QObject*> bound_;
     std::unique_ptr<TArchivModule> module_;
+    TCheckReportBinding* boundReport_ = nullptr;
 
     TValue* kodArc_ = nullptr;
     TValue* status_ = nullptr;

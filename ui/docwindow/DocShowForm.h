@@ -321,8 +321,6 @@ class TDocShowForm : public THelpBtnForm,
     int FSavedScrollH = 0;
     int FSavedScrollV = 0;
     QPointer<QScrollArea> FSavedScrollBox;
-    // Set when a check-error report window is bound to the document: no box notes then.
-    bool FReportBound = false;
     // The goods combo's selection changed: its own handler runs.
     virtual void GoodsComboChange();
     // The messages of the design check at construction ("ExtLabels:"), shown once.

@@ -723,7 +723,9 @@ bool TDocShowForm::AutoPickOnEnter() {
 }
 
 void TDocShowForm::ShowBoxNote(QWidget* box) {
-    if (!box || FReportBound || FNoBoxNotes)
+    // While a check-error report leads through the boxes, its explanation takes the place of the notes.
+    const TArcDocument* document = CurrentDocument();
+    if (!box || (document && document->BoundReport()) || FNoBoxNotes)
         return;
     ShowWarning(this, QString(), box->property("Warning").toString());
     activateWindow();

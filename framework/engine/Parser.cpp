@@ -318,6 +318,10 @@ void TParser::RunFunction(int ds, int index) {
     } self{SelfDS, SelfDS};
     SelfDS = ds;
     TDS* source = Segment->cmdDSByIndex(ds);
+    struct Busy {
+        int& count;
+        ~Busy() { --count; }
+    } busy{++source->Busy};
     const TFuncDef* def = source->Funcs.cmdFuncByIndex(index);
     if (def->Enter && def->Enter->Size() > 0)
         evaluateText(*def->Enter, false);

@@ -307,3 +307,26 @@ TEST_F(Scripts, ABudgetEndsScriptsThatNeverEnd) {
     engine.Parser->Budget = -1;
     EXPECT_EQ(run("Length('ab')"), "1:2");
 }
+
+// Texts the fuzzer found: each once broke the stack's frames or freed what was still running.
+TEST_F(Scripts, ScriptsCannotBreakTheFramesOrDropWhatRuns) {
+    run("Block(Var('W', 1, 'Global'), Func('DropMine', 'DM', 0, , , DropDS('DM')), Func('Nest', 0, 0, "
+        "Var('V', 1), , Inner()), Func('Inner', 0, 0, , , DropVar(@V)))");
+    const struct {
+        const char* text;
+        const char* heard;  // the first report
+    } cases[] = {
+        {"Block(Let(0, 7), 5)", ""},  // a frame's marker written through its global index
+        {"Block(Let(#W, Run(#LOCAL.Pop())), 1)", "! Стэк пуст"},
+        {"LOCAL.Pop()", "! Стэк пуст"},
+        {"DropDS(0)", "! Источник данных \"Local\" используется"},
+        {"DropMine()", "! Источник данных \"DM\" используется"},
+        {"Nest()", "! List index out of bounds (2)"},  // a caller's local: its place holds the frame above
+    };
+    for (const auto& c : cases) {
+        reports.clear();
+        run(QString::fromUtf8(c.text));
+        EXPECT_EQ(reports.value(0), QString::fromUtf8(c.heard)) << c.text;
+        EXPECT_EQ(run("If(1, 2)"), "1:2") << c.text;
+    }
+}

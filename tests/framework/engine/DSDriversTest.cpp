@@ -211,12 +211,12 @@ TEST_F(Drivers, HostAndProviderHandEveryNameToTheCallBack) {
 
 TEST_F(Drivers, KindsWithoutCommandsEndInTheAbstractCallReport) {
     seg.cmdDS("Data", dkData);
-    for (const auto& [ds, cls] : {std::pair{"Global", "TDSMemDriver"}, std::pair{"Data", "TDSDataDriver"}})
-        EXPECT_EQ(messageOf([&] { run(ds, "Any"); }),
+    for (const auto& c : {std::pair{"Global", "TDSMemDriver"}, std::pair{"Data", "TDSDataDriver"}})
+        EXPECT_EQ(messageOf([&] { run(c.first, "Any"); }),
                   QStringLiteral(
                       "Class %1 (Unit: DSDrivers; package: Main Program) contains the following abstract "
                       "methods:\n\rIntroduced in: TDSDriver; VMT: 0\n\r")
-                      .arg(cls));
+                      .arg(c.second));
 }
 
 TEST_F(Drivers, TheStackDriverNeedsAStack) {

@@ -262,30 +262,32 @@ void TParser::GetFunction(int ds, int index) {
     spend();
     step();
     NextChar();
-    if (ds < 0) {
+    if (ds < 0)
         GetSystemFunction(index);
-    } else {
-        Stack->cmdEnter();
-        // A failing call leaves its frame, so the stack stays whole for the run boundary that traps the
-        // error.
-        struct Frame {
-            TVarStack* stack;
-            bool open = true;
-            ~Frame() {
-                if (open)
-                    stack->cmdExit();
-            }
-        } frame{Stack};
-        GetParams(false);
-        RunFunction(ds, index);
-        const TVarValue result = *Stack->cmdTopValue();
-        frame.open = false;
-        Stack->cmdExit();
-        Stack->cmdPush(result.VarType(), result);
-    }
+    else
+        CallUserFunction(ds, index, [this] { GetParams(false); });
     WaitC();
     NextChar();
     step();
+}
+
+void TParser::CallUserFunction(int ds, int index, const std::function<void()>& readArguments) {
+    Stack->cmdEnter();
+    // A failing call leaves its frame, so the stack stays whole for the run boundary that traps the error.
+    struct Frame {
+        TVarStack* stack;
+        bool open = true;
+        ~Frame() {
+            if (open)
+                stack->cmdExit();
+        }
+    } frame{Stack};
+    readArguments();
+    RunFunction(ds, index);
+    const TVarValue result = *Stack->cmdTopValue();
+    frame.open = false;
+    Stack->cmdExit();
+    Stack->cmdPush(result.VarType(), result);
 }
 
 void TParser::evaluateText(TParserSource& text, bool keep) {

@@ -103,6 +103,9 @@ class TParser {
     // arguments; a user function gets them in a new frame, runs, and its result is carried out of the
     // frame. The debug hook hears a step before and after.
     void GetFunction(int ds, int index);
+    // The arguments that readArguments leaves in a new frame, the function run, its result carried out
+    // of the frame, which is left however the call ends.
+    void CallUserFunction(int ds, int index, const std::function<void()>& readArguments);
     void RunFunction(int ds, int index);
 
     // The built-in statements, each entered after "(" and leaving the closing ")" current and exactly one
@@ -144,6 +147,9 @@ class TParser {
     // A reference argument: a global index or a global name, any other type "Неверный тип ссылки".
     TVarValue takeReference();
     TVarValue* variableOf(const TVarValue& reference) const;
+    // A data-source argument: an index, or a name matched exactly; "Неверный тип  источника данных"
+    // for any other type.
+    int dataSourceOf(const TVarValue& argument) const;
     // A file named by Use or Try: a folder part through the resource paths, a bare name beside the
     // current source.
     QString scriptFile(const QString& name) const;

@@ -123,13 +123,15 @@ void TParser::GetVariable(QString& name, int& type, int& ds) {
         return;
     WaitZ();
     NextChar();
-    const TVarValue where = takeArgument();
-    if (where.VarType() == typInteger)
-        ds = where.RAsInteger();
-    else if (where.VarType() == typString)
-        ds = Segment->cmdDSIndexByName(where.RAsString());
-    else
-        statementError("Неверный тип  источника данных");
+    ds = dataSourceOf(takeArgument());
+}
+
+int TParser::dataSourceOf(const TVarValue& argument) const {
+    if (argument.VarType() == typInteger)
+        return argument.RAsInteger();
+    if (argument.VarType() == typString)
+        return Segment->cmdDSIndexByName(argument.RAsString());
+    statementError("Неверный тип  источника данных");
 }
 
 void TParser::GetVarFunction() {
@@ -196,25 +198,13 @@ void TParser::GetRunFunction() {
         statementError("Ожидается функция");
     Segment->cmdFuncByDualIndex(ds, index);
     step();
-    Stack->cmdEnter();
-    struct Frame {
-        TVarStack* stack;
-        bool open = true;
-        ~Frame() {
-            if (open)
-                stack->cmdExit();
+    CallUserFunction(ds, index, [this] {
+        if (CheckZ()) {
+            NextChar();
+            GetParams(false);
         }
-    } frame{Stack};
-    if (CheckZ()) {
-        NextChar();
-        GetParams(false);
-    }
-    WaitC();
-    RunFunction(ds, index);
-    const TVarValue result = *Stack->cmdTopValue();
-    frame.open = false;
-    Stack->cmdExit();
-    Stack->cmdPush(result.VarType(), result);
+        WaitC();
+    });
     step();
 }
 
@@ -230,15 +220,7 @@ void TParser::GetFuncFunction() {
     const QString name = StrName(takeArgument().RAsString());
     WaitZ();
     NextChar();
-    const TVarValue where = takeArgument();
-    int ds = 0;
-    if (where.VarType() == typInteger)
-        ds = where.RAsInteger();
-    else if (where.VarType() == typString)
-        ds = Segment->cmdDSIndexByName(where.RAsString());
-    else
-        statementError("Неверный тип  источника данных");
-    TDS* target = Segment->cmdDSByIndex(ds);
+    TDS* target = Segment->cmdDSByIndex(dataSourceOf(takeArgument()));
     WaitZ();
     NextChar();
     // The flag is one byte: 256 is a clear flag.

@@ -1,3 +1,5 @@
+#include "framework/ValueSupport.h"
+
 #include "framework/values/Ubstream.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -22,18 +24,12 @@ QString fileOf(const testsupport::TempDir& dir, const char* name, int size) {
     return path;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 }  // namespace
 
 TEST(BufferedStream, ReadsInBlocksFromTheFront) {
     const testsupport::TempDir dir;
     const QString path = fileOf(dir, "doc.ppd", 100000);
-    const QByteArray whole = bytesOf(path);
+    const QByteArray whole = fileBytes(path);
     TBufStream s(path);
     QByteArray read;
     char part[1000];
@@ -64,14 +60,14 @@ TEST(BufferedStream, SavesACopyOfTheWholeFile) {
         s.Read(some, 5);
         const QString copy = QString::fromStdString(dir.file("copy.ppd"));
         s.SaveToFile(copy);
-        EXPECT_EQ(bytesOf(copy), bytesOf(path)) << size;
+        EXPECT_EQ(fileBytes(copy), fileBytes(path)) << size;
         s.Reset();
         char first[3] = {};
         EXPECT_EQ(s.Read(first, 3), std::min(size, 3));
-        EXPECT_EQ(QByteArray(first, int(s.BufPos)), bytesOf(path).left(3));
+        EXPECT_EQ(QByteArray(first, int(s.BufPos)), fileBytes(path).left(3));
         // Onto its own file: refused, and the file stays whole.
         EXPECT_THROW(s.SaveToFile(path), rtl::Exception);
-        EXPECT_EQ(bytesOf(path).size(), size);
+        EXPECT_EQ(fileBytes(path).size(), size);
     }
     EXPECT_THROW(TBufStream(QString::fromStdString(dir.file("missing.ppd"))), rtl::FileOpenError);
 }

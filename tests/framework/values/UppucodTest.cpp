@@ -10,12 +10,6 @@ namespace {
 
 using UpdateScripts = ProgramSettings;
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 QByteArray scriptOf(const std::vector<PPUOperation>& operations, const QString& path) {
     TPPUCoder coder(path);
     for (const PPUOperation& op : operations)

@@ -49,9 +49,13 @@ QString PPUValueText(const TVarValue& value) {
             return QStringLiteral("Convert(%1,DateTime)").arg(quoted(value.RAsString(), u'\''));
         case typMemo: {
             // Whole lines: a cut one would change the document. An empty memo is the empty constant.
+            // A line that begins as the long memo form would be read as it: it goes as a string added to
+            // an empty memo, which takes it as a line.
             QStringList lines;
             for (const QString& line : value.RASMemo()->toStringList())
-                lines << quoted(line, u'"');
+                lines << (line.startsWith(QLatin1String("--<--"))
+                              ? QStringLiteral("\"\"+") + quoted(line, u'\'')
+                              : quoted(line, u'"'));
             return lines.isEmpty() ? QStringLiteral("\"\"") : lines.join(QStringLiteral("+\r\n"));
         }
         default:

@@ -113,3 +113,17 @@ TEST_F(Aliases, ACycleIsLoggedOnceAndNotFound) {
     EXPECT_EQ(resolved("A@z"), "");
     EXPECT_EQ(errors().size(), 2);  // once for each resolution that met the cycle
 }
+
+TEST_F(Aliases, TheStandardTableMergesTheFrameworksAliasFileOfTheCurrentFolder) {
+    const QString previous = QDir::currentPath();
+    file("work/CORVANTA.RES", "[Aliases]\r\nSKINS=\r\n[SKINS]\r\n1=C:\\SKINS\r\n");
+    QDir::setCurrent(path("work"));
+    qOrStandardAlias();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(resolved("SKINS@blue.ini"), "C:\\SKINS\\blue.ini");
+    EXPECT_EQ(qOrAliasManager->At(0).Name, "WINDOWS");
+    qOrInitializeAlias(file("app.res", "[Aliases]\r\nSKINS=-\r\n"));
+    EXPECT_EQ(qOrAliasManager->Find("SKINS"), nullptr);
+    EXPECT_TRUE(qOrDirectoryExists(path("work")));
+    EXPECT_FALSE(qOrDirectoryExists(path("app.res")));
+}

@@ -109,8 +109,8 @@ TFirmLabel::TFirmLabel(const QString& name, TGraphParent* parent, const QStringL
     IsKontragent = new TBooleanValue(u"IsKontragent"_s, this, {derived(e, u"9KAG"_s)}, u" "_s, u"1"_s);
     QStringList person(8);
     if (!e.isEmpty())
-        person = {derived(e, u"8C"_s), derived(e, u"8D"_s), QString(),          derived(e, u"8E"_s),
-                  QString(),           derived(e, u"8A"_s), derived(e, u"8ABR"_s), e};
+        person = {derived(e, u"8C"_s), derived(e, u"8D"_s),   QString(), derived(e, u"8E"_s), QString(),
+                  derived(e, u"8A"_s), derived(e, u"8ABR"_s), e};
     UdLic = new TMarkedLine(u"UdLic"_s, this, person);
     RTN = new TRegTamNo(u"RTN"_s, this, e);
     QStringList patent(5);
@@ -134,11 +134,10 @@ TFirmLabel::TFirmLabel(const QString& name, TGraphParent* parent, const QStringL
 }
 
 std::vector<TValue*> TFirmLabel::plainValues() const {
-    return {Okpo,  OGRN,     ITN_Tranzit, DriverType, Okpo2,       Index,       Name,     Through,
-            City,  Adress,   Street,      Tel,        Fax,         Id,          Kateg,    Soato,
-            Inn,   Inn2,     LicN,        LicNK,      LicD,        LicNC,       StationCode, StationName,
-            IsPodrazd, Name_g, Index_g,   City_g,     Adress_g,    Tel_g,       fkn_g,    NKUch,
-            DKUch, KPP,      IsKontragent};
+    return {Okpo,   OGRN,  ITN_Tranzit, DriverType,  Okpo2,       Index,  Name,    Through, City,     Adress,
+            Street, Tel,   Fax,         Id,          Kateg,       Soato,  Inn,     Inn2,    LicN,     LicNK,
+            LicD,   LicNC, StationCode, StationName, IsPodrazd,   Name_g, Index_g, City_g,  Adress_g, Tel_g,
+            fkn_g,  NKUch, DKUch,       KPP,         IsKontragent};
 }
 
 // --- load, save, copy ----------------------------------------------------------------------------------
@@ -148,10 +147,12 @@ void TFirmLabel::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mod
         for (TValue* v : values)
             v->LoadFromArchive(workArea, descWorkArea, mode);
     };
-    // Runs after the items whatever happened to them: a stored foreign INN must never show.
+    // Runs after the items whatever happened to them: a stored foreign INN must never show. The
+    // national country's code is no foreign one: a declarant taken from the declarant base always has
+    // it, and would lose its INN at every reload.
     auto finish = [this] {
         const QString code = Country->Code()->GetText();
-        if (!code.isEmpty() && code != u"777"_s)
+        if (!code.isEmpty() && code != u"777"_s && code != u"643"_s)
             Inn->Clear();
         if (!StatesApplied)
             UpdateItemStates();
@@ -162,9 +163,9 @@ void TFirmLabel::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mod
         Through->SetEditable(Name->GetEditable() && firmThrough());
         load({City, Adress, Street});
         Country->LoadFromArchive(workArea, descWorkArea, mode);
-        load({Tel,   Fax,   Id,    Kateg,       Soato,       Okpo, OGRN,  ITN_Tranzit,  DriverType, Inn,
-              Inn2,  LicN,  LicNK, LicD,        LicNC,       StationCode, StationName, NKUch, DKUch,
-              KPP,   IsKontragent, IsPodrazd, Name_g});
+        load({Tel,         Fax,   Id,    Kateg, Soato,        Okpo,      OGRN,  ITN_Tranzit,
+              DriverType,  Inn,   Inn2,  LicN,  LicNK,        LicD,      LicNC, StationCode,
+              StationName, NKUch, DKUch, KPP,   IsKontragent, IsPodrazd, Name_g});
         if (!Name_g->IsEmpty())
             IsPodrazd->SetAsBoolean(true);
         Country_g->LoadFromArchive(workArea, descWorkArea, mode);
@@ -210,22 +211,43 @@ void TFirmLabel::Assign(TGraphParent* source) {
         for (const auto& [mine, theirs] : pairs)
             mine->SetText(theirs->GetText());
     };
-    texts({{Okpo, other->Okpo}, {OGRN, other->OGRN}, {ITN_Tranzit, other->ITN_Tranzit},
-           {DriverType, other->DriverType}, {Okpo2, other->Okpo2}, {Id, other->Id}, {Inn, other->Inn},
-           {Inn2, other->Inn2}, {Kateg, other->Kateg}, {Soato, other->Soato}, {Index, other->Index},
-           {Name, other->Name}, {Through, other->Through}, {City, other->City}, {Adress, other->Adress},
+    texts({{Okpo, other->Okpo},
+           {OGRN, other->OGRN},
+           {ITN_Tranzit, other->ITN_Tranzit},
+           {DriverType, other->DriverType},
+           {Okpo2, other->Okpo2},
+           {Id, other->Id},
+           {Inn, other->Inn},
+           {Inn2, other->Inn2},
+           {Kateg, other->Kateg},
+           {Soato, other->Soato},
+           {Index, other->Index},
+           {Name, other->Name},
+           {Through, other->Through},
+           {City, other->City},
+           {Adress, other->Adress},
            {Street, other->Street}});
     Country->Assign(other->Country);
-    texts({{Tel, other->Tel}, {Fax, other->Fax}, {LicN, other->LicN}, {LicNK, other->LicNK},
-           {LicD, other->LicD}, {LicNC, other->LicNC}, {StationCode, other->StationCode},
-           {StationName, other->StationName}, {NKUch, other->NKUch}, {DKUch, other->DKUch},
+    texts({{Tel, other->Tel},
+           {Fax, other->Fax},
+           {LicN, other->LicN},
+           {LicNK, other->LicNK},
+           {LicD, other->LicD},
+           {LicNC, other->LicNC},
+           {StationCode, other->StationCode},
+           {StationName, other->StationName},
+           {NKUch, other->NKUch},
+           {DKUch, other->DKUch},
            {KPP, other->KPP}});
     IsKontragent->SetAsBoolean(other->IsKontragent->GetAsBoolean());
     Name_g->SetText(other->Name_g->GetText());
     IsPodrazd->SetAsBoolean(other->IsPodrazd->GetAsBoolean() || !Name_g->IsEmpty());
     Country_g->Assign(other->Country_g);
-    texts({{Index_g, other->Index_g}, {City_g, other->City_g}, {Adress_g, other->Adress_g},
-           {Tel_g, other->Tel_g}, {fkn_g, other->fkn_g}});
+    texts({{Index_g, other->Index_g},
+           {City_g, other->City_g},
+           {Adress_g, other->Adress_g},
+           {Tel_g, other->Tel_g},
+           {fkn_g, other->fkn_g}});
     UdLic->Assign(other->UdLic);
     RTN->Assign(other->RTN);
     Patent->Assign(other->Patent);
@@ -239,10 +261,16 @@ void TFirmLabel::ReferToBox(TFirmLabel* source, const QString& boxText) {
         return;
     }
     Clear();
-    for (auto [mine, theirs] : {std::pair{Okpo, source->Okpo}, {OGRN, source->OGRN},
-                                {ITN_Tranzit, source->ITN_Tranzit}, {DriverType, source->DriverType},
-                                {Okpo2, source->Okpo2}, {Id, source->Id}, {Inn, source->Inn},
-                                {Inn2, source->Inn2}, {Kateg, source->Kateg}, {Soato, source->Soato}})
+    for (auto [mine, theirs] : {std::pair{Okpo, source->Okpo},
+                                {OGRN, source->OGRN},
+                                {ITN_Tranzit, source->ITN_Tranzit},
+                                {DriverType, source->DriverType},
+                                {Okpo2, source->Okpo2},
+                                {Id, source->Id},
+                                {Inn, source->Inn},
+                                {Inn2, source->Inn2},
+                                {Kateg, source->Kateg},
+                                {Soato, source->Soato}})
         mine->SetText(theirs->GetText());
     Name->SetText(u"СМ.ГРАФУ "_s + boxText);
     Country->Code()->SetText(source->Country->Code()->GetText());
@@ -317,8 +345,8 @@ void TFirmLabel::UpdateItemStates() {
         TGraphMain* countryName = UdLic->GrCountry->NameValue();
         countryCode->SetState(s);
         countryName->SetState(countryCode->GetState() == fsHidden ? fsHidden
-                              : countryName->GetModeCode() > 0  ? s
-                                                                : fsReadOnly);
+                              : countryName->GetModeCode() > 0    ? s
+                                                                  : fsReadOnly);
     } else {
         SetStateAll(UdLic, std::min<uint8_t>(s, fsNotApplicable));
     }

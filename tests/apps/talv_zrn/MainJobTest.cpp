@@ -3,6 +3,7 @@
 // declaration is made from the main menu in the regime ИМ 40, its boxes are filled by typing into them and
 // through their pickers, on the pages a user opens, it is saved into the archive ("Записать документ в
 // архив?" answered Yes) and the window is closed; every box filled is in the archive tables.
+#include "archive/ArchView.h"
 #include "core/data/LTable.h"
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
@@ -569,6 +570,50 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
                       row.value(QStringLiteral("FV47D_"));
     stored.sort();
     EXPECT_EQ(stored, (QStringList{"001 10 1939.82", "001 20 46451.86", "001 57 1077.68", "002 20 7432.00"}));
+
+    // After a restart "Документ → ГТД → Из архива" chooses it in the archive browser, and the declaration
+    // window shows every box as it was saved.
+    QHash<QString, QString> reopened, reopenedSecond;
+    std::string reopenedRows, reopenedSecondRows;
+    // The start checks the work tables again.
+    user.letRun().act([](QDialog& d) {
+        auto* browser = qobject_cast<TfrmArchView*>(&d);
+        ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+        QTest::mouseClick(browser->btnSelect, Qt::LeftButton);
+    });
+    const int again = demo.run([&](TMainFormTalvir& main) {
+        choose(main, {QStringLiteral("Документ"), QStringLiteral("ГТД"), QStringLiteral("Из архива")});
+        TFormDclView* form = declarationWindow();
+        ASSERT_NE(form, nullptr);
+        openPage(*form, QStringLiteral("Товар (гр 31-49)"));
+        for (const auto& boxes : {std::span<const Box>(kHeader), std::span<const Box>(kGoods)})
+            for (const Box& b : boxes)
+                reopened.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
+        reopened.insert(QStringLiteral("FV31DESC"), memoText(*form, QStringLiteral("FV31DESC")));
+        reopenedRows = box47Rows(*form);
+        openGoods(*form, 2);
+        for (const Box& b : kSecondGoods)
+            reopenedSecond.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
+        reopenedSecondRows = box47Rows(*form);
+        // Only looked at, but the window counts it changed: "Нет" keeps the archive as it was.
+        user.press(QStringLiteral("Нет"));
+        pressCommand(*form, 4);
+        user.press(QStringLiteral("Да"));
+        QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+    });
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    for (const auto& boxes : {std::span<const Box>(kHeader), std::span<const Box>(kGoods)})
+        for (const Box& b : boxes)
+            EXPECT_EQ(reopened.value(QString::fromUtf8(b.field)).toStdString(),
+                      std::string(b.field) == "FV22B" ? "14500.50" : b.kept())
+                << "reopened " << b.field;
+    EXPECT_EQ(reopened.value(QStringLiteral("FV31DESC")), QStringLiteral("Куклы пластмассовые"));
+    for (const Box& b : kSecondGoods)
+        EXPECT_EQ(reopenedSecond.value(QString::fromUtf8(b.field)).toStdString(), b.shown)
+            << "reopened " << b.field;
+    EXPECT_EQ(reopenedRows, firstRowsAfter);
+    EXPECT_EQ(reopenedSecondRows, secondRows);
 }
 
 TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {

@@ -114,7 +114,7 @@ TEST_F(FirmLabelBooksTest, LoadFromArchive_InnRuleAndFirstStates) {
     const int16_t area = treetest::openTable(dir.file("ARC.DBF"));
     makeReference("OKSMT", {{"KOD", "KOD"}});
     const std::pair<QString, bool> cases[] = {
-        {QString(), true}, {u"777"_s, true}, {u"643"_s, false}, {u"036"_s, false}};
+        {QString(), true}, {u"777"_s, true}, {u"643"_s, true}, {u"036"_s, false}};
     for (const auto& [code, keeps] : cases) {
         sx_Select(area);
         sx_Replace("FV2CC", xbase::kReplaceText, std::string_view(code.toStdString()));

@@ -23,6 +23,7 @@
 #include "platform/vcl/ScriptedDialogs.h"
 #include "support/FormScript.h"
 #include "ui/accompanying/AccompanyingForms.h"
+#include "ui/books/BookServices.h"
 #include "ui/books/OrgBooks.h"
 #include "ui/books/PersonCards.h"
 #include "ui/books/Pickers.h"
@@ -31,6 +32,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QMenu>
 #include <QToolButton>
 
@@ -325,6 +327,20 @@ TEST_F(OpisTest, Box54FromThePersonBook) {
     press(u"abtnDecl"_s);
     EXPECT_EQ(startedOn.trimmed(), u"ИВАНОВ"_s);
     EXPECT_EQ(name->GetText().trimmed(), u"ПЕТРОВ"_s);
+}
+
+TEST_F(OpisTest, TheIdentityDocumentKindOfBox54FromItsBook) {
+    QFile::remove(dir.qfile("DOCUM.DBF"));
+    testsupport::indexedTable(
+        dir, "DOCUM.DBF",
+        {{"KOD", 'C', 2, 0}, {"ABBREV", 'C', 6, 0}, {"NAME", 'C', 30, 0}, {"COMMENT", 'C', 40, 0}},
+        {{u"21"_s, u"ПАС"_s, u"Паспорт гражданина"_s, QString()}}, {"KOD", "NAME"});
+    SetSpravBrowser(RunSpravRequest);
+    onShow([](TfrmSprav& book) { choose(book, 1); });
+    press(u"abtnFV54GC"_s);
+    SetSpravBrowser({});
+    EXPECT_EQ(shown(u"FV54GC"_s), u"21"_s);
+    EXPECT_EQ(shown(u"FV54G_ABR"_s), u"ПАС"_s);
 }
 
 TEST_F(OpisTest, TheReferenceNumberFollowsTheDateOfPresentation) {

@@ -3,6 +3,7 @@
 // box 54, the reference number from the date of presentation, and the previous-declaration column.
 #include "ui/accompanying/frmOpis.h"
 
+#include "StandardListTable.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/ui/DrawGrid.h"
@@ -54,19 +55,7 @@ class OpisTest : public windowtest::DocWindowTest<TfrmOpis, TOpisInternal> {
         testsupport::indexedTable(dir, "GOSKONTR.DBF",
                                   {{"KOD", 'C', 4, 0}, {"NAME", 'C', 40, 0}, {"NOTREPL", 'L', 1, 0}}, {},
                                   {"KOD", "NAME"});
-        treetest::makeTable(dir.file("UDOCLST.DBF"),
-                            {{"RAZDEL", 'N', 1, 0},
-                             {"INDX", 'N', 3, 0},
-                             {"CHECKED", 'L', 1, 0},
-                             {"KOD", 'C', 4, 0},
-                             {"NAME", 'C', 60, 0},
-                             {"NUMBER", 'C', 50, 0},
-                             {"COPY", 'L', 1, 0},
-                             {"DATEFROM", 'D', 8, 0},
-                             {"DATETO", 'D', 8, 0}},
-                            {});
-        treetest::openTable(dir.file("UDOCLST.DBF"), "INDX", "STR(RAZDEL,1)+STR(INDX,3)");
-        sx_Close();
+        opistest::makeStandardList(dir.file("UDOCLST.DBF"), {});
         open(112);
         form->ChooseFillMode(nullptr);
     }

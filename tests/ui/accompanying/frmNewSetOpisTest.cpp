@@ -3,7 +3,7 @@
 // Cancel leaves the file as it was; records of no section are kept).
 #include "ui/accompanying/frmNewSetOpis.h"
 
-#include "StandardListTable.h"
+#include "OpisTestTables.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "model/tree/SpravValue.h"

@@ -3,7 +3,7 @@
 // box 54, the reference number from the date of presentation, and the previous-declaration column.
 #include "ui/accompanying/frmOpis.h"
 
-#include "StandardListTable.h"
+#include "OpisTestTables.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/ui/DrawGrid.h"
@@ -22,6 +22,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/xbase/WorkArea.h"
 #include "support/FormScript.h"
 #include "ui/accompanying/AccompanyingForms.h"
 #include "ui/books/BookServices.h"
@@ -159,6 +160,21 @@ TEST_F(OpisTest, MovingTheOnlyDocumentToSectionThreeAppendsItAndMarksTheInventor
     EXPECT_EQ(doc->tzDocTables[2]->RowData(2)->tzVidName->NameValue()->GetText(), u"Контракт"_s);
     EXPECT_EQ(grid(2)->RowCount(), 4);
     EXPECT_TRUE(doc->Modified());
+    // Kept and read again as the archive keeps the sections' rows: the document stays in section III.
+    const int16_t area = opistest::openSectionRowsTable(dir.file("ARCH_OPT.DBF"));
+    doc->tzFNOMP()->SetText(u"123"_s);
+    for (TOpisDocTable* table : doc->tzDocTables)
+        table->SaveRows(area);
+    TOpisInternal reread;
+    reread.tzFNOMP()->SetText(u"123"_s);
+    reread.SetState(dsLoading);
+    for (TOpisDocTable* table : reread.tzDocTables)
+        table->LoadRows(area, 0, 1);
+    reread.SetState(dsIdle);
+    xbase::workAreas().closeAll();
+    EXPECT_EQ(reread.tzDocTables[0]->RowCount(), 0);
+    ASSERT_EQ(reread.tzDocTables[2]->RowCount(), 2);
+    EXPECT_EQ(reread.tzDocTables[2]->RowData(2)->tzNumber->GetText().trimmed(), u"77"_s);
 }
 
 TEST_F(OpisTest, FindingADocumentByTheStartOfAText) {

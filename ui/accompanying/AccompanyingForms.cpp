@@ -6,6 +6,7 @@
 #include "ui/accompanying/frmSfView.h"
 #include "ui/accompanying/frmTsdView.h"
 #include "ui/accompanying/frmKaTRView.h"
+#include "ui/accompanying/frmOpis.h"
 #include "ui/docwindow/DocKindForms.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,4 +18,5 @@ void InstallAccompanyingForms() {
     RegisterDocumentForm(u"TfrmTsdView"_s, [](int, int) -> TDocShowForm* { return new TfrmTsdView(); });
     RegisterDocumentForm(u"TfrmSfView"_s, [](int, int) -> TDocShowForm* { return new TfrmSfView(); });
     RegisterDocumentForm(u"TfrmConView"_s, [](int, int) -> TDocShowForm* { return new TfrmConView(); });
+    RegisterDocumentForm(u"TfrmOpis"_s, [](int, int) -> TDocShowForm* { return new TfrmOpis(); });
 }

@@ -129,7 +129,9 @@ class GridWindowTest : public windowtest::DocWindowTest<typename W::Form, typena
     }
     static void settle() { window_keys::settle(); }
     static void type(const QString& text) { window_keys::type(text); }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { pressWithText(key, modifiers, {}); }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        pressWithText(key, modifiers, {});
+    }
     // A key that carries a text of its own (a control character with Ctrl, say). Press and release go to
     // the widget that had the focus: a question the key asks takes it away meanwhile.
     static void pressWithText(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {

@@ -3,6 +3,7 @@
 // Cancel leaves the file as it was; records of no section are kept).
 #include "ui/accompanying/frmNewSetOpis.h"
 
+#include "OpisTestTables.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "model/tree/SpravValue.h"
@@ -31,22 +32,11 @@ class NewSetOpisTest : public ::testing::Test {
         saved_ = SharedFolderPath;
         SharedFolderPath = dir.folder() + u'/';
         path_ = dir.file("UDOCLST.DBF");
-        treetest::makeTable(path_,
-                            {{"RAZDEL", 'N', 1, 0},
-                             {"INDX", 'N', 3, 0},
-                             {"CHECKED", 'L', 1, 0},
-                             {"KOD", 'C', 4, 0},
-                             {"NAME", 'C', 60, 0},
-                             {"NUMBER", 'C', 50, 0},
-                             {"COPY", 'L', 1, 0},
-                             {"DATEFROM", 'D', 8, 0},
-                             {"DATETO", 'D', 8, 0}},
-                            {{u"1"_s, u"2"_s, u"T"_s, u""_s, u"Доверенность"_s, u"12"_s, u"F"_s},
-                             {u"1"_s, u"1"_s, u"F"_s, u"1234"_s, u"Договор"_s, u""_s, u"T"_s},
-                             {u"2"_s, u"1"_s, u"T"_s, u"0000"_s, u"Лицензия"_s, u"7"_s, u"F"_s},
-                             {u"5"_s, u"1"_s, u"T"_s, u"0000"_s, u"Чужой"_s, u""_s, u"F"_s}});
-        treetest::openTable(path_, "INDX", "STR(RAZDEL,1)+STR(INDX,3)");
-        sx_Close();
+        opistest::makeStandardList(path_,
+                                   {{u"1"_s, u"2"_s, u"T"_s, u""_s, u"Доверенность"_s, u"12"_s, u"F"_s},
+                                    {u"1"_s, u"1"_s, u"F"_s, u"1234"_s, u"Договор"_s, u""_s, u"T"_s},
+                                    {u"2"_s, u"1"_s, u"T"_s, u"0000"_s, u"Лицензия"_s, u"7"_s, u"F"_s},
+                                    {u"5"_s, u"1"_s, u"T"_s, u"0000"_s, u"Чужой"_s, u""_s, u"F"_s}});
     }
     void TearDown() override {
         xbase::workAreas().closeAll();

@@ -4,6 +4,7 @@
 
 #include "framework/engine/DSSegment.h"
 #include "framework/engine/DriverValues.h"
+#include "framework/engine/ScriptFiles.h"
 
 #include "framework/values/AnsiText.h"
 #include "framework/values/CompareNames.h"
@@ -19,6 +20,7 @@ QString realPath(const QString& storedPath) {
 }
 
 void saveLines(const TVMemo& lines, const QString& fileName) {
+    CheckScriptFile(fileName, TScriptFileAccess::Write);
     const QByteArray bytes = qor::toAnsi(lines.Text());
     try {
         win::replaceFile(realPath(fileName).toStdString(),
@@ -29,6 +31,7 @@ void saveLines(const TVMemo& lines, const QString& fileName) {
 }
 
 void loadLines(TVMemo& lines, const QString& fileName) {
+    CheckScriptFile(fileName, TScriptFileAccess::Read);
     std::optional<std::string> bytes;
     try {
         bytes = win::readFileIfExists(realPath(fileName).toStdString());

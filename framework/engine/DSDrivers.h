@@ -70,6 +70,8 @@ class TDSIniDriver : public TDSDriver {
 
   private:
     TIni& ini() const;
+    // The open file, once the file gate lets it be written.
+    TIni& writable() const;
     std::unique_ptr<TIni> ini_;
 };
 

@@ -2,6 +2,7 @@
 #include "framework/engine/DSDrivers.h"
 
 #include "framework/engine/DriverValues.h"
+#include "framework/engine/ScriptFiles.h"
 
 #include "framework/values/CompareNames.h"
 
@@ -17,27 +18,34 @@ TIni& TDSIniDriver::ini() const {
     return *ini_;
 }
 
+TIni& TDSIniDriver::writable() const {
+    TIni& file = ini();
+    CheckScriptFile(file.FileName(), TScriptFileAccess::Write);
+    return file;
+}
+
 std::unique_ptr<TVarValue> TDSIniDriver::RunName(const QString& name) {
     const auto is = [&](const char* command) { return CompareNames(name, QLatin1String(command)); };
     const auto text = [&](int n) { return Param(n)->RAsString(); };
     // The INI file's own errors come as std::exception; a script sees them as the run time's.
     try {
         if (is("Open")) {
+            CheckScriptFile(text(0), TScriptFileAccess::Read);
             SetUp(text(0));
         } else if (is("Close")) {
             ini_.reset();
         } else if (is("Get")) {
             return stringValue(ini().ParseName(ini().ReadString(text(0), text(1), text(2))));
         } else if (is("Set")) {
-            ini().WriteString(text(0), text(1), text(2));
+            writable().WriteString(text(0), text(1), text(2));
         } else if (is("EraseSection")) {
-            ini().EraseSection(text(0));
+            writable().EraseSection(text(0));
         } else if (is("GetSection")) {
             return memoValue(ini().ReadSection(text(0)));
         } else if (is("GetSectionValues")) {
             return memoValue(ini().ReadSectionValues(text(0)));
         } else if (is("SetSection")) {
-            TIni& file = ini();
+            TIni& file = writable();
             const QString section = text(0);
             TVarValue lines(typMemo);
             lines.vLet(*Param(1));

@@ -1,6 +1,7 @@
 #include "framework/engine/DSSegment.h"
 
 #include "framework/engine/DSDrivers.h"
+#include "framework/engine/Parser.h"
 
 #include "framework/values/CompareNames.h"
 #include "framework/values/Uvarstck.h"
@@ -105,7 +106,14 @@ void TDSSegment::cmdDefineDSByName(const QString& name, const QString& newName, 
 }
 
 void TDSSegment::cmdDropDSByIndex(int index) {
-    cmdDSByIndex(index);
+    const TDS* ds = cmdDSByIndex(index);
+    if (ds->Busy > 0 || (Parser && ds->Vars.get() == Parser->Stack))
+        throw rtl::Exception(
+            QStringLiteral("Источник данных \"%1\" используется").arg(items_[size_t(index)].name));
+    dropAt(index);
+}
+
+void TDSSegment::dropAt(int index) {
     std::unique_ptr<TDS> ds = std::move(items_[size_t(index)].ds);
     items_.erase(items_.begin() + index);
 }
@@ -116,7 +124,7 @@ void TDSSegment::cmdDropDSByName(const QString& name) {
 
 void TDSSegment::cmdClearDSSegment() {
     while (!items_.empty())
-        cmdDropDSByIndex(0);
+        dropAt(0);
 }
 
 // ---- names

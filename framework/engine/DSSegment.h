@@ -58,6 +58,8 @@ class TDS {
     TRunEvent EventHook;
     // A key of this data source that is never given to another one of its segment; a script may hold it.
     int Handle = 0;
+    // Functions of it running now: while any runs, the data source (its driver, its function texts) stays.
+    int Busy = 0;
 
     // Replaces the driver. "Неизвестный драйвер" for a kind outside 0 to 7, and for kind 0 when the
     // container is no stack; the present driver stays then.
@@ -91,7 +93,8 @@ class TDSSegment : public rtl::Object {
     TDS* cmdDSByName(const QString& name) const;
     void cmdDefineDSByIndex(int index, const QString& newName, int driverKind);
     void cmdDefineDSByName(const QString& name, const QString& newName, int driverKind);
-    // The item leaves the list first, then the data source is freed.
+    // The item leaves the list first, then the data source is freed. A data source with a function running,
+    // or the one that holds the parser's stack, is not dropped: 'Источник данных "X" используется'.
     void cmdDropDSByIndex(int index);
     void cmdDropDSByName(const QString& name);
     void cmdClearDSSegment();
@@ -137,6 +140,8 @@ class TDSSegment : public rtl::Object {
         QString name;
         std::unique_ptr<TDS> ds;
     };
+    void dropAt(int index);
+
     std::vector<Item> items_;
     int lastHandle_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "framework/engine/DSDrivers.h"
 
 #include "framework/engine/DriverValues.h"
+#include "framework/engine/ScriptFiles.h"
 
 #include "framework/values/AnsiText.h"
 #include "framework/values/CompareNames.h"
@@ -237,6 +238,7 @@ std::unique_ptr<TVarValue> TDSStckDriver::RunName(const QString& name) {
     }
     if (is("ForceDirectories")) {
         const QString folder = text(0);
+        CheckScriptFile(folder, TScriptFileAccess::Write);
         if (!QDir().mkpath(real(folder)))
             throw rtl::Exception(QStringLiteral("Не удается создать папку \"%1\"").arg(folder));
         return nullptr;
@@ -244,6 +246,7 @@ std::unique_ptr<TVarValue> TDSStckDriver::RunName(const QString& name) {
     if (is("FileExists"))
         return integerValue(QFileInfo(real(text(0))).isFile() ? 1 : 0);
     if (is("DeleteFile")) {
+        CheckScriptFile(text(0), TScriptFileAccess::Write);
         QFile::remove(real(text(0)));
         return nullptr;
     }

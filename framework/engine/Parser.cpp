@@ -2,6 +2,7 @@
 #include "framework/engine/Parser.h"
 
 #include "framework/engine/DSSegment.h"
+#include "framework/engine/ParserGuards.h"
 
 #include "framework/values/Uvarstck.h"
 
@@ -49,6 +50,19 @@ TParser::TParser(TDSSegment& segment, TParserDebug* debug)
     if (!Stack)
         throw rtl::Exception(QStringLiteral("Неизвестный драйвер"));
     segment.Parser = this;
+    segment.EventHook = [this](int32_t ds, const QString& text) { return RunEvent(ds, text); };
+}
+
+void TParser::step() {
+    if (Debug)
+        Debug->Step(*this);
+}
+
+void TParser::spend() {
+    if (Budget == 0)
+        throw rtl::Exception(QStringLiteral("Сценарий превысил допустимое число шагов"));
+    if (Budget > 0)
+        --Budget;
 }
 
 QChar TParser::GetChar() {
@@ -245,10 +259,19 @@ void TParser::GetItem(int ds, int index) {
 }
 
 void TParser::GetFunction(int ds, int index) {
-    if (ds < 0)
-        throw rtl::Exception(
-            QStringLiteral("Неизвестная функция \"%1\"").arg(QLatin1String(kStatements[index])));
+    spend();
+    step();
     NextChar();
+    if (ds < 0)
+        GetSystemFunction(index);
+    else
+        CallUserFunction(ds, index, [this] { GetParams(false); });
+    WaitC();
+    NextChar();
+    step();
+}
+
+void TParser::CallUserFunction(int ds, int index, const std::function<void()>& readArguments) {
     Stack->cmdEnter();
     // A failing call leaves its frame, so the stack stays whole for the run boundary that traps the error.
     struct Frame {
@@ -259,19 +282,22 @@ void TParser::GetFunction(int ds, int index) {
                 stack->cmdExit();
         }
     } frame{Stack};
-    GetParams(false);
+    readArguments();
     RunFunction(ds, index);
     const TVarValue result = *Stack->cmdTopValue();
     frame.open = false;
     Stack->cmdExit();
     Stack->cmdPush(result.VarType(), result);
-    WaitC();
-    NextChar();
 }
 
 void TParser::evaluateText(TParserSource& text, bool keep) {
-    // A recursive call reads the same text objects: the outer reading gets its position back.
-    const int savedPos = text.Pos;
+    // A recursive call reads the same text objects: the outer reading gets its position back, also when
+    // the inner one fails and a trapped file goes on reading the outer.
+    struct Position {
+        TParserSource& text;
+        int saved;
+        ~Position() { text.Pos = saved; }
+    } position{text, text.Pos};
     Source = &text;
     text.Pos = -1;
     text.NextChar();
@@ -283,23 +309,21 @@ void TParser::evaluateText(TParserSource& text, bool keep) {
     } else if (keep) {
         PushNullValue();
     }
-    text.Pos = savedPos;
 }
 
 void TParser::RunFunction(int ds, int index) {
-    struct Restore {
-        TParser& p;
-        int selfDs;
-        TParserSource* source;
-        QChar ch;
-        ~Restore() {
-            p.SelfDS = selfDs;
-            p.Source = source;
-            p.Ch = ch;
-        }
-    } restore{*this, SelfDS, Source, Ch};
+    const TextScope scope(*this, nullptr);
+    struct Self {
+        int& selfDs;
+        int saved;
+        ~Self() { selfDs = saved; }
+    } self{SelfDS, SelfDS};
     SelfDS = ds;
     TDS* source = Segment->cmdDSByIndex(ds);
+    struct Busy {
+        int& count;
+        ~Busy() { --count; }
+    } busy{++source->Busy};
     const TFuncDef* def = source->Funcs.cmdFuncByIndex(index);
     if (def->Enter && def->Enter->Size() > 0)
         evaluateText(*def->Enter, false);

@@ -6,3 +6,7 @@
 #include <QString>
 
 bool CompareNames(const QString& a, const QString& b);
+
+// A declared name as the tables keep it: every character of code 32 or less removed (so "a b" declares
+// AB, as the reader reads it), then upper-cased by the same ANSI rules.
+QString StrName(const QString& name);

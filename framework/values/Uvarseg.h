@@ -31,7 +31,7 @@ class TVarSegment : public rtl::Object {
     TVarValue* cmdConst(const QString& name, TVarType type, const TVarValue& value);
 
     // A bad index or an absent name is the list's index error, and nothing changes.
-    void cmdDropVarByIndex(int index);
+    virtual void cmdDropVarByIndex(int index);
     void cmdDropVarByName(const QString& name);
     QString cmdVarNameByIndex(int index) const;
     // Renames the entry and converts its value to the type.

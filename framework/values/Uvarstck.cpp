@@ -26,10 +26,16 @@ void TVarStack::PushString(const QString& text) {
 }
 
 void TVarStack::cmdPop() {
-    if (cmdSizeOfVarSegment() == 0)
+    if (cmdTopIndex() < Base_)
         throw rtl::Exception(QStringLiteral("Стэк пуст"));
     ++PopCount_;
-    cmdDropVarByIndex(cmdTopIndex());
+    TVarSegment::cmdDropVarByIndex(cmdTopIndex());
+}
+
+void TVarStack::cmdDropVarByIndex(int index) {
+    if (index >= 0 && index < Base_)
+        rtl::throwStringListIndexError(index);
+    TVarSegment::cmdDropVarByIndex(index);
 }
 
 TVarValue* TVarStack::cmdTopValue() const {
@@ -47,17 +53,19 @@ void TVarStack::cmdEnter() {
     TVarValue marker(typInteger);
     marker.WAsInteger(Base_);
     append(QStringLiteral("ENTER%1").arg(EnterCount_), std::move(marker));
+    outerBases_.push_back(Base_);
     Base_ = cmdTopIndex() + 1;
 }
 
 void TVarStack::cmdExit() {
     ++ExitCount_;
     while (cmdSizeOfVarSegment() > Base_)
-        cmdDropVarByIndex(cmdTopIndex());
-    if (Base_ != 0) {
-        Base_ = cmdTopValue()->RAsInteger();
-        cmdDropVarByIndex(cmdTopIndex());
-    }
+        TVarSegment::cmdDropVarByIndex(cmdTopIndex());
+    if (Base_ == 0)
+        return;
+    Base_ = outerBases_.back();
+    outerBases_.pop_back();
+    TVarSegment::cmdDropVarByIndex(cmdTopIndex());  // the marker
 }
 
 TVarValue* TVarStack::cmdParam(int n) const {

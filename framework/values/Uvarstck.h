@@ -2,9 +2,14 @@
 // pushed as "VAR" and a running number, operators combine the two top entries (the lower one keeps its
 // type and takes the result), and a call opens a frame: a marker "ENTER" and a number holding the outer
 // Base, then the call's parameters and locals from Base on. The counters run for the stack's life.
+// Scripts reach every entry by its global index, markers too, so the frames never rest on what entries
+// hold or where they lie: the outer bases are kept apart from the markers, and no pop or drop reaches
+// below the current frame.
 #pragma once
 
 #include "framework/values/Uvarseg.h"
+
+#include <vector>
 
 class TVarStack : public TVarSegment {
   public:
@@ -13,8 +18,10 @@ class TVarStack : public TVarSegment {
     void PushBoolean(bool flag);
     void PushInteger(int32_t value);
     void PushString(const QString& text);
-    // "Стэк пуст" on an empty stack.
+    // "Стэк пуст" on an empty stack or frame.
     void cmdPop();
+    // An entry below the current frame is the list's index error: its place holds the frames above.
+    void cmdDropVarByIndex(int index) override;
 
     // "Переменная отсутствует в сегменте" on an empty stack.
     TVarValue* cmdTopValue() const;
@@ -48,6 +55,7 @@ class TVarStack : public TVarSegment {
     void combine(void (TVarValue::*operation)(const TVarValue&));
 
     int Base_ = 0;
+    std::vector<int> outerBases_;
     int PushCount_ = 0;
     int PopCount_ = 0;
     int EnterCount_ = 0;

@@ -50,6 +50,18 @@ class ReadError : public Exception {
     ReadError();
 };
 
+// A file stream that cannot open or create its file: 'Cannot open file "name". reason' and 'Cannot create
+// file "name". reason', as the class library's file streams report it.
+class FileOpenError : public Exception {
+  public:
+    FileOpenError(const QString& fileName, const QString& reason);
+};
+
+class FileCreateError : public Exception {
+  public:
+    FileCreateError(const QString& fileName, const QString& reason);
+};
+
 // ConvertError "'text' is not a valid <what>" ("date", "integer value" ...).
 [[noreturn]] void throwNotValid(const QString& text, const char* what);
 

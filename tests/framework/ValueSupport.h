@@ -9,6 +9,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,13 @@ inline TVarValue binary(const QByteArray& bytes) {
     v.RAsBinary()->seek(0);
     return v;
 }
+// What a file holds; empty when it cannot be read.
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 inline QStringList linesOf(const TVarValue& v) {
     return v.RASMemo() ? v.RASMemo()->toStringList() : QStringList();
 }

@@ -1,6 +1,7 @@
 #include "platform/vcl/classes/ClassRegistry.h"
 
 #include <list>
+#include <map>
 
 namespace vcl {
 
@@ -20,7 +21,24 @@ std::list<PersistentClass>::iterator byName(const QString& name) {
     return classes.end();
 }
 
+// Never freed: listeners leave from destructors of static objects, which may run after this library's own
+// statics are gone.
+std::map<int, std::function<void(const PersistentClass&)>>& listeners() {
+    static auto* all = new std::map<int, std::function<void(const PersistentClass&)>>;
+    return *all;
+}
+
 }  // namespace
+
+int addUnregisterListener(std::function<void(const PersistentClass&)> listener) {
+    static int lastKey = 0;
+    listeners()[++lastKey] = std::move(listener);
+    return lastKey;
+}
+
+void removeUnregisterListener(int key) {
+    listeners().erase(key);
+}
 
 bool registerClass(const PersistentClass& cls) {
     const auto it = byName(cls.name);
@@ -31,7 +49,16 @@ bool registerClass(const PersistentClass& cls) {
 }
 
 void unregisterClass(const QMetaObject* meta) {
-    registry().remove_if([meta](const PersistentClass& c) { return c.meta == meta; });
+    auto& classes = registry();
+    for (auto it = classes.begin(); it != classes.end();) {
+        if (it->meta != meta) {
+            ++it;
+            continue;
+        }
+        for (const auto& [key, listener] : listeners())
+            listener(*it);
+        it = classes.erase(it);
+    }
 }
 
 const PersistentClass* findClass(const QString& name) {

@@ -24,6 +24,10 @@ struct PersistentClass {
 bool registerClass(const PersistentClass& cls);
 // Removes the class registered with this meta object, if any.
 void unregisterClass(const QMetaObject* meta);
+// Told of every class just before it leaves, so that whoever keeps a class it found forgets it (its
+// package is being unloaded). Returns a key for removeUnregisterListener.
+int addUnregisterListener(std::function<void(const PersistentClass&)> listener);
+void removeUnregisterListener(int key);
 // nullptr when no class has the name.
 const PersistentClass* findClass(const QString& name);
 // A new object of the class of that name; nullptr when none is registered.

@@ -364,7 +364,7 @@ void CdxFile::loadTags() {
     std::vector<std::unique_ptr<CdxTag>> next;
     for (auto& [offset, name] : found) {
         auto it = std::find_if(tags_.begin(), tags_.end(),
-                               [&](const auto& t) { return t && t->header_ == offset; });
+                               [at = offset](const auto& t) { return t && t->header_ == at; });
         std::unique_ptr<CdxTag> tag;
         if (it != tags_.end()) {
             tag = std::move(*it);

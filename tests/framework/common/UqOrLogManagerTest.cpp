@@ -1,5 +1,5 @@
-#include "framework/values/ModuleInfo.h"
 #include "framework/common/UqOrLogManager.h"
+#include "framework/values/ModuleInfo.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"

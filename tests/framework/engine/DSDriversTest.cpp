@@ -13,12 +13,6 @@ namespace {
 
 using Drivers = EngineSegment;
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -211,12 +205,12 @@ TEST_F(Drivers, HostAndProviderHandEveryNameToTheCallBack) {
 
 TEST_F(Drivers, KindsWithoutCommandsEndInTheAbstractCallReport) {
     seg.cmdDS("Data", dkData);
-    for (const auto& [ds, cls] : {std::pair{"Global", "TDSMemDriver"}, std::pair{"Data", "TDSDataDriver"}})
-        EXPECT_EQ(messageOf([&] { run(ds, "Any"); }),
+    for (const auto& c : {std::pair{"Global", "TDSMemDriver"}, std::pair{"Data", "TDSDataDriver"}})
+        EXPECT_EQ(messageOf([&] { run(c.first, "Any"); }),
                   QStringLiteral(
                       "Class %1 (Unit: DSDrivers; package: Main Program) contains the following abstract "
                       "methods:\n\rIntroduced in: TDSDriver; VMT: 0\n\r")
-                      .arg(cls));
+                      .arg(c.second));
 }
 
 TEST_F(Drivers, TheStackDriverNeedsAStack) {

@@ -14,3 +14,9 @@ TEST(CompareNames, UpperCaseByTheAnsiRulesComparedExactly) {
     for (const auto& c : cases)
         EXPECT_EQ(CompareNames(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same) << c.a << " " << c.b;
 }
+
+TEST(CompareNames, DeclaredNamesLoseControlCharactersAndBlanks) {
+    EXPECT_EQ(StrName(QString::fromUtf8(" a\tb c\r\n")), "ABC");
+    EXPECT_EQ(StrName(QString::fromUtf8("Сумма_1")), QString::fromUtf8("СУММА_1"));
+    EXPECT_EQ(StrName(QString()), "");
+}

@@ -1,4 +1,4 @@
-#include "ResourceFolders.h"
+#include "framework/ResourceFolders.h"
 
 #include "framework/values/Fresour.h"
 

@@ -321,7 +321,7 @@ void TPPUPrinter::MetaDraw(vcl::Canvas* Canvas, int /*ClientLeft*/, int /*Client
     });
 }
 
-void TPPUPrinter::DrawDoc(int X1, int Y1, int /*X2*/, int /*Y2*/, TDoc* /*Doc*/) {
+void TPPUPrinter::DrawDoc(int X1, int Y1, int /*X2*/, int /*Y2*/, qor::TDoc* /*Doc*/) {
     LeftMargin += X1;
     TopMargin += Y1;
 }

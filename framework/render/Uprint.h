@@ -24,7 +24,9 @@
 #include <vector>
 
 class QIODevice;
+namespace qor {
 class TDoc;
+}
 
 enum THTextAlign : std::uint8_t { thaLeft = 0, thaCenter = 1, thaRight = 2 };
 // tvaBaseLine centres vertically.
@@ -123,7 +125,7 @@ class TPPUPrinter : public QWidget {
                           bool Crop, vcl::Color TransparentColor, QIODevice* Stream, int Format,
                           const QString& Name);
     void FlushBitmapCash();
-    void DrawDoc(int X1, int Y1, int X2, int Y2, TDoc* Doc);
+    void DrawDoc(int X1, int Y1, int X2, int Y2, qor::TDoc* Doc);
     void SetFontColor(vcl::Color Color);
     void SetBrushColor(vcl::Color Color);
 

@@ -141,6 +141,8 @@ void TPPUPrinter::Reset() {
     font.color = vcl::clBlack;
     c.setFont(font);
     c.setBrush({vcl::clWhite, vcl::bsSolid});
+    // Text starts on no background: a field whose Back has no mode must not get a box of Back's colour.
+    c.setBackMode(vcl::TRANSPARENT);
     back_.Color = 0xFFFFFF;
     back_.Mode = 2;
     hvAlign_.HAlign = thaLeft;

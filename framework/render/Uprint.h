@@ -15,6 +15,7 @@
 #include "platform/vcl/Canvas.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -129,11 +130,40 @@ class TPPUPrinter : public QWidget {
     void SetFontColor(vcl::Color Color);
     void SetBrushColor(vcl::Color Color);
 
+    // Text, in document units; (X1, Y1)-(X2, Y2) is an inclusive box. Fixed output gives every character
+    // CharWidth; proportional output is the font's own, aligned by HVAlign.
+    void DrawCaption(int X1, int Y1, int X2, int Y2, int CharWidth, bool Fixed, bool WordWrap,
+                     const QString& Text);
+    // Lines wrapped at spaces and Delimiters, one every LineHeight; a line is drawn only while it ends
+    // above Y2. LineHeight < 0: the whole text word-broken in the box, with no layout of its own. Angle in
+    // degrees.
+    void DrawText(int X1, int Y1, int X2, int Y2, int CharWidth, int LineHeight, int Angle, bool Fixed,
+                  const QString& Delimiters, const QStringList& Lines);
+    // The height DrawText lays out, the lines below the box counted too.
+    int TextHeight(int X1, int Y1, int X2, int Y2, int CharWidth, int LineHeight, bool Fixed,
+                   const QString& Delimiters, const QStringList& Lines);
+    // One line placed in (X1, Y)-(X2, Y2).
+    void DrawTxtLine(int X1, int Y, int X2, int Y2, int CharWidth, bool Fixed, const QString& Text);
+    void PasteString(const vcl::Rect& Rect, int CharWidth, bool Fixed, bool WordWrap, const QString& Text);
+    void ProperTextOut(const vcl::Rect& Rect, bool WordWrap, const QString& Text);
+    // At (X, Y) with the spacing array as the characters' advances.
+    void FixedTextOut(int X, int Y, unsigned Options, const vcl::Rect& Rect, const QString& Text);
+    void CreateFixedTextOut(int Count, int CharWidth);
+    void DestroyFixedTextOut();
+    void GetTextSizes(const QString& Text, int& Width, int& Height);
+    // The DT_ alignment flags of HVAlign.
+    unsigned GetDrawTextAlign() const;
+    // Back's colour and mode for text (mode 0 keeps the canvas's); the brush is saved for RestoreBack.
+    void SetBack();
+    void RestoreBack();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     virtual void Paint();
 
   private:
+    // Fixed output in Rect, placed by HVAlign from the text's fixed width and its height.
+    void PasteFixed(const vcl::Rect& Rect, int CharWidth, const QString& Text);
     void Reset();
     void ScreenPass(const TNotifyEvent& event);
     void Fire(const TNotifyEvent& event);
@@ -157,4 +187,6 @@ class TPPUPrinter : public QWidget {
     bool busy_ = false;
     bool stale_ = true;
     std::vector<std::pair<QString, std::unique_ptr<vcl::Bitmap>>> cash_;
+    vcl::Brush savedBrush_;
+    std::vector<int> spacing_;
 };

@@ -501,6 +501,9 @@ int Canvas::drawText(Rect& rect, const QString& text, unsigned flags) {
         qt |= Qt::TextExpandTabs;
     if (!(flags & DT_NOPREFIX))
         qt |= Qt::TextShowMnemonic;
+    // Qt cuts text to the box unless told otherwise; the platform only when asked to.
+    if (flags & DT_NOCLIP)
+        qt |= Qt::TextDontClip;
     const QRectF box(rect.left, rect.top, rect.width(), rect.height());
     const QRectF used = p.boundingRect(box, qt, text);
     if (flags & DT_CALCRECT) {

@@ -33,6 +33,7 @@ TPPUPrinter::TPPUPrinter(QWidget* Owner) : QWidget(Owner) {
 }
 
 TPPUPrinter::~TPPUPrinter() {
+    CancelEdit();
     ownCanvas_.release();
 }
 

@@ -157,13 +157,39 @@ class TPPUPrinter : public QWidget {
     void SetBack();
     void RestoreBack();
 
+    // In-place editing over a field, (X1, Y1)-(X2, Y2) in document units. Opening an editor cancels the
+    // open one unread. The caption editor takes the page's colour under it (Color is not used), a masked
+    // line with a mask, else a memo; the combo and the text editor stand out from the page in the
+    // contrast of the font colour.
+    void EditCaption(int X1, int Y1, int X2, int Y2, vcl::Color Color, bool WordWrap, int MaxLength,
+                     const QString& EditMask, const QString& Text);
+    void EditComboCaption(int X1, int Y1, int X2, int Y2, const QString& Text, const QStringList& Items);
+    void EditText(int X1, int Y1, int X2, int Y2, const QStringList& Lines);
+    // The open caption editor's text, and the editor closed; "" for the text editor or none.
+    void PostCaption(QString& Text);
+    // Closes the open editor; the text editor's lines (the user's own line breaks only) into Lines.
+    void PostText(QStringList* Lines);
+    void CancelEdit();
+    bool IsEdit() const { return editor_ != nullptr; }
+    QWidget* Editor() const { return editor_; }
+    int EditLeft = 0, EditTop = 0;
+    // Posted by the editors, so they run once the key handling is over: Escape or Enter in a one-line
+    // editor or a pick from the combo; Tab; Shift+Tab.
+    TNotifyEvent OnCancelEdit, OnSelectNext, OnSelectPrev;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void Paint();
 
   private:
     // Fixed output in Rect, placed by HVAlign from the text's fixed width and its height.
     void PasteFixed(const vcl::Rect& Rect, int CharWidth, const QString& Text);
+    // Puts the new editor in place: geometry in pixels, the canvas font scaled by the zoom.
+    void OpenEditor(QWidget* editor, QRect geometry);
+    void Post(const TNotifyEvent& event);
+    // Pixels of a document coordinate at the zoom.
+    int Zoomed(double x) const;
     void Reset();
     void ScreenPass(const TNotifyEvent& event);
     void Fire(const TNotifyEvent& event);
@@ -188,5 +214,6 @@ class TPPUPrinter : public QWidget {
     bool stale_ = true;
     std::vector<std::pair<QString, std::unique_ptr<vcl::Bitmap>>> cash_;
     vcl::Brush savedBrush_;
+    QWidget* editor_ = nullptr;
     std::vector<int> spacing_;
 };

@@ -1,4 +1,4 @@
-#include "framework/document/Ucolor.h"
+#include "framework/render/Ucolor.h"
 
 #include <gtest/gtest.h>
 

@@ -93,6 +93,7 @@ void TPPUPrinter::EditCaption(int X1, int Y1, int X2, int Y2, vcl::Color /*Color
     if (!EditMask.isEmpty()) {
         auto* edit = new TPPUMaskEdit(this);
         edit->setFrame(false);
+        edit->setFocusPolicy(Qt::ClickFocus);
         edit->setEditMask(EditMask);
         if (MaxLength > 0)
             edit->setMaxLength(MaxLength);
@@ -115,9 +116,12 @@ void TPPUPrinter::EditCaption(int X1, int Y1, int X2, int Y2, vcl::Color /*Color
             g.moveTop(nearest(zoom_ * ((Y1 + Y2) / 2.0 - h / 2.0 + 1) / 100));
         else if (hvAlign_.VAlign == tvaBottom)
             g.moveTop(nearest(zoom_ * (Y2 - h + 1) / 100));
-        // A box lower than its text: the editor stands out by a pixel on every side.
-        if (Y2 - Y1 + 1 < h)
+        // A box lower than its text: the editor stands out by a pixel on every side, a memo framed.
+        if (Y2 - Y1 + 1 < h) {
             g.adjust(-1, -1, 1, 1);
+            if (auto* memo = qobject_cast<QTextEdit*>(editor))
+                memo->setFrameShape(QFrame::Box);
+        }
     } else {
         g.setHeight(nearest((Y2 - Y1 + 1) * scale));
     }

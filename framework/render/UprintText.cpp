@@ -114,9 +114,16 @@ qsizetype longest(const QStringList& lines) {
 
 }  // namespace
 
-void TPPUPrinter::DrawText(int X1, int Y1, int X2, int Y2, int CharWidth, int LineHeight, int /*Angle*/,
+void TPPUPrinter::DrawText(int X1, int Y1, int X2, int Y2, int CharWidth, int LineHeight, int Angle,
                            bool Fixed, const QString& Delimiters, const QStringList& Lines) {
     SetBack();
+    // A turned copy of the font for this text alone.
+    const vcl::Font font = drawCanvas_->font();
+    if (Angle != 0) {
+        vcl::Font turned = font;
+        turned.escapement = Angle * 10;
+        drawCanvas_->setFont(turned);
+    }
     if (LineHeight < 0) {
         vcl::Rect r{X1, Y1, X2, Y2};
         drawCanvas_->drawText(r, Lines.join(u'\n'), vcl::DT_WORDBREAK | vcl::DT_NOPREFIX | vcl::DT_NOCLIP);
@@ -130,6 +137,8 @@ void TPPUPrinter::DrawText(int X1, int Y1, int X2, int Y2, int CharWidth, int Li
         if (Fixed)
             DestroyFixedTextOut();
     }
+    if (Angle != 0)
+        drawCanvas_->setFont(font);
     RestoreBack();
 }
 

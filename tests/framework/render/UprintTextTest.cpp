@@ -138,3 +138,21 @@ TEST_F(RendererText, WordBrokenCaptionsIgnoreVerticalAlignment) {
             EXPECT_EQ(cells.bottom, 119);
     }
 }
+
+// Turned by 90 degrees the line runs up from the box's top-left corner; the turned font is for the text
+// alone.
+TEST_F(RendererText, AngleTurnsTheTextForThatTextOnly) {
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed);
+        int escapementAfter = -1;
+        const vcl::Rect ink = painted(r, vcl::clBlack, [&] {
+            r.DrawCanvas()->setFontColor(vcl::clBlack);
+            r.DrawText(50, 120, 149, 145, 8, 20, 90, fixed, QString(), {u"WWWWWW"_s});
+            escapementAfter = r.DrawCanvas()->font().escapement;
+        });
+        EXPECT_LT(ink.top, 100) << "upwards";
+        EXPECT_LE(ink.bottom, 121);
+        EXPECT_GT(ink.bottom - ink.top, ink.right - ink.left);
+        EXPECT_EQ(escapementAfter, 0);
+    }
+}

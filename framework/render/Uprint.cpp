@@ -33,6 +33,7 @@ TPPUPrinter::TPPUPrinter(QWidget* Owner) : QWidget(Owner) {
 }
 
 TPPUPrinter::~TPPUPrinter() {
+    CancelEdit();
     ownCanvas_.release();
 }
 
@@ -141,6 +142,8 @@ void TPPUPrinter::Reset() {
     font.color = vcl::clBlack;
     c.setFont(font);
     c.setBrush({vcl::clWhite, vcl::bsSolid});
+    // Text starts on no background: a field whose Back has no mode must not get a box of Back's colour.
+    c.setBackMode(vcl::TRANSPARENT);
     back_.Color = 0xFFFFFF;
     back_.Mode = 2;
     hvAlign_.HAlign = thaLeft;
@@ -321,7 +324,7 @@ void TPPUPrinter::MetaDraw(vcl::Canvas* Canvas, int /*ClientLeft*/, int /*Client
     });
 }
 
-void TPPUPrinter::DrawDoc(int X1, int Y1, int /*X2*/, int /*Y2*/, TDoc* /*Doc*/) {
+void TPPUPrinter::DrawDoc(int X1, int Y1, int /*X2*/, int /*Y2*/, qor::TDoc* /*Doc*/) {
     LeftMargin += X1;
     TopMargin += Y1;
 }

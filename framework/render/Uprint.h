@@ -15,6 +15,7 @@
 #include "platform/vcl/Canvas.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -24,7 +25,9 @@
 #include <vector>
 
 class QIODevice;
+namespace qor {
 class TDoc;
+}
 
 enum THTextAlign : std::uint8_t { thaLeft = 0, thaCenter = 1, thaRight = 2 };
 // tvaBaseLine centres vertically.
@@ -123,15 +126,70 @@ class TPPUPrinter : public QWidget {
                           bool Crop, vcl::Color TransparentColor, QIODevice* Stream, int Format,
                           const QString& Name);
     void FlushBitmapCash();
-    void DrawDoc(int X1, int Y1, int X2, int Y2, TDoc* Doc);
+    void DrawDoc(int X1, int Y1, int X2, int Y2, qor::TDoc* Doc);
     void SetFontColor(vcl::Color Color);
     void SetBrushColor(vcl::Color Color);
 
+    // Text, in document units; (X1, Y1)-(X2, Y2) is an inclusive box. Fixed output gives every character
+    // CharWidth; proportional output is the font's own, aligned by HVAlign.
+    void DrawCaption(int X1, int Y1, int X2, int Y2, int CharWidth, bool Fixed, bool WordWrap,
+                     const QString& Text);
+    // Lines wrapped at spaces and Delimiters, one every LineHeight; a line is drawn only while it ends
+    // above Y2. LineHeight < 0: the whole text word-broken in the box, with no layout of its own. Angle in
+    // degrees.
+    void DrawText(int X1, int Y1, int X2, int Y2, int CharWidth, int LineHeight, int Angle, bool Fixed,
+                  const QString& Delimiters, const QStringList& Lines);
+    // The height DrawText lays out, the lines below the box counted too.
+    int TextHeight(int X1, int Y1, int X2, int Y2, int CharWidth, int LineHeight, bool Fixed,
+                   const QString& Delimiters, const QStringList& Lines);
+    // One line placed in (X1, Y)-(X2, Y2).
+    void DrawTxtLine(int X1, int Y, int X2, int Y2, int CharWidth, bool Fixed, const QString& Text);
+    void PasteString(const vcl::Rect& Rect, int CharWidth, bool Fixed, bool WordWrap, const QString& Text);
+    void ProperTextOut(const vcl::Rect& Rect, bool WordWrap, const QString& Text);
+    // At (X, Y) with the spacing array as the characters' advances.
+    void FixedTextOut(int X, int Y, unsigned Options, const vcl::Rect& Rect, const QString& Text);
+    void CreateFixedTextOut(int Count, int CharWidth);
+    void DestroyFixedTextOut();
+    void GetTextSizes(const QString& Text, int& Width, int& Height);
+    // The DT_ alignment flags of HVAlign.
+    unsigned GetDrawTextAlign() const;
+    // Back's colour and mode for text (mode 0 keeps the canvas's); the brush is saved for RestoreBack.
+    void SetBack();
+    void RestoreBack();
+
+    // In-place editing over a field, (X1, Y1)-(X2, Y2) in document units. Opening an editor cancels the
+    // open one unread. The caption editor takes the page's colour under it (Color is not used), a masked
+    // line with a mask, else a memo; the combo and the text editor stand out from the page in the
+    // contrast of the font colour.
+    void EditCaption(int X1, int Y1, int X2, int Y2, vcl::Color Color, bool WordWrap, int MaxLength,
+                     const QString& EditMask, const QString& Text);
+    void EditComboCaption(int X1, int Y1, int X2, int Y2, const QString& Text, const QStringList& Items);
+    void EditText(int X1, int Y1, int X2, int Y2, const QStringList& Lines);
+    // The open caption editor's text, and the editor closed; "" for the text editor or none.
+    void PostCaption(QString& Text);
+    // Closes the open editor; the text editor's lines (the user's own line breaks only) into Lines.
+    void PostText(QStringList* Lines);
+    void CancelEdit();
+    bool IsEdit() const { return editor_ != nullptr; }
+    QWidget* Editor() const { return editor_; }
+    int EditLeft = 0, EditTop = 0;
+    // Posted by the editors, so they run once the key handling is over: Escape or Enter in a one-line
+    // editor or a pick from the combo; Tab; Shift+Tab.
+    TNotifyEvent OnCancelEdit, OnSelectNext, OnSelectPrev;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void Paint();
 
   private:
+    // Fixed output in Rect, placed by HVAlign from the text's fixed width and its height.
+    void PasteFixed(const vcl::Rect& Rect, int CharWidth, const QString& Text);
+    // Puts the new editor in place: geometry in pixels, the canvas font scaled by the zoom.
+    void OpenEditor(QWidget* editor, QRect geometry);
+    void Post(const TNotifyEvent& event);
+    // Pixels of a document coordinate at the zoom.
+    int Zoomed(double x) const;
     void Reset();
     void ScreenPass(const TNotifyEvent& event);
     void Fire(const TNotifyEvent& event);
@@ -155,4 +213,7 @@ class TPPUPrinter : public QWidget {
     bool busy_ = false;
     bool stale_ = true;
     std::vector<std::pair<QString, std::unique_ptr<vcl::Bitmap>>> cash_;
+    vcl::Brush savedBrush_;
+    QWidget* editor_ = nullptr;
+    std::vector<int> spacing_;
 };

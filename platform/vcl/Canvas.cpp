@@ -501,6 +501,9 @@ int Canvas::drawText(Rect& rect, const QString& text, unsigned flags) {
         qt |= Qt::TextExpandTabs;
     if (!(flags & DT_NOPREFIX))
         qt |= Qt::TextShowMnemonic;
+    // Qt cuts text to the box unless told otherwise; the platform only when asked to.
+    if (flags & DT_NOCLIP)
+        qt |= Qt::TextDontClip;
     const QRectF box(rect.left, rect.top, rect.width(), rect.height());
     const QRectF used = p.boundingRect(box, qt, text);
     if (flags & DT_CALCRECT) {
@@ -511,12 +514,20 @@ int Canvas::drawText(Rect& rect, const QString& text, unsigned flags) {
     p.save();
     if (flags & DT_RTLREADING)
         p.setLayoutDirection(Qt::RightToLeft);
+    // An escaped font turns the text, and the box with it, about the box's top-left corner.
+    QRectF at = box, usedAt = used;
+    if (font_.escapement != 0) {
+        p.translate(box.topLeft());
+        p.rotate(-font_.escapement / 10.0);
+        at.translate(-box.topLeft());
+        usedAt.translate(-box.topLeft());
+    }
     if (!(flags & DT_NOCLIP))
-        p.setClipRect(box, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        p.setClipRect(at, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     if (backMode_ == OPAQUE)
-        fillTextBack(used);
+        fillTextBack(usedAt);
     p.setPen(toQColor(font_.color));
-    p.drawText(box, qt, text);
+    p.drawText(at, qt, text);
     p.restore();
     return int(std::ceil(used.height() - 1e-9));
 }
@@ -529,11 +540,18 @@ void Canvas::extTextOut(int x, int y, unsigned options, const Rect* rect, const 
     p.setFont(font_.toQFont());
     const QFontMetricsF m = p.fontMetrics();
     p.save();
+    // An escaped font turns the text, and its rectangle with it, about the start point.
+    QRectF box = rect ? QRectF(rect->left, rect->top, rect->width(), rect->height()) : QRectF();
+    if (font_.escapement != 0) {
+        p.translate(x, y);
+        p.rotate(-font_.escapement / 10.0);
+        box.translate(-x, -y);
+        x = y = 0;
+    }
     if (rect && (options & ETO_CLIPPED))
-        p.setClipRect(QRectF(rect->left, rect->top, rect->width(), rect->height()),
-                      p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        p.setClipRect(box, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     if (rect && (options & ETO_OPAQUE))
-        fillTextBack(QRectF(rect->left, rect->top, rect->width(), rect->height()));
+        fillTextBack(box);
     p.setPen(toQColor(font_.color));
     double at = x;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -93,11 +93,18 @@ class Canvas {
     std::uint32_t copyMode() const { return copyMode_; }
     void setCopyMode(std::uint32_t mode) { copyMode_ = mode; }
 
-    // Background colour and mode (TRANSPARENT, OPAQUE) of text and hatches.
+    // Background colour and mode (TRANSPARENT, OPAQUE) of text and hatches. Set after a brush, they win
+    // over the background that brush brings, as on the platform's device context.
     Color backColor() const { return backColor_; }
-    void setBackColor(Color c) { backColor_ = c; }
+    void setBackColor(Color c) {
+        takeUpBrush();
+        backColor_ = c;
+    }
     int backMode() const { return backMode_; }
-    void setBackMode(int mode) { backMode_ = mode; }
+    void setBackMode(int mode) {
+        takeUpBrush();
+        backMode_ = mode;
+    }
 
     QPainter& painter();
     // Ends a painter of its own (the device is about to change size); the next call begins another.

@@ -552,6 +552,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
                   std::string(b.field) == "FV22B" ? "14500.50" : b.kept())
             << b.field;
     EXPECT_EQ(record.value(QStringLiteral("FV12")), QStringLiteral("1077677.16"));
+    EXPECT_EQ(record.value(QStringLiteral("FV5")), QStringLiteral("2")) << "box 5, the number of goods items";
     const QList<QHash<QString, QString>> items =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_TOV.DBF")));
     ASSERT_EQ(items.size(), 2);

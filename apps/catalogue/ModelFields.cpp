@@ -38,31 +38,35 @@ QString classOf(const TGraphParent& node) {
     return text.mid(text.lastIndexOf(u':') + 1);
 }
 
+// A field of the kind's table at the node's archive index (1 to 7), once per table.
+void addField(std::vector<TModelField>& out, QSet<QString>& seen, const QString& name,
+              const TGraphParent& node, const QString& nodeName, const QString& className) {
+    const int index = node.GetArchiveIndex();
+    if (index < 1 || index > 7)
+        return;
+    const QString key = name + u'/' + QString::number(index);
+    if (seen.contains(key))
+        return;
+    seen.insert(key);
+    out.push_back({name, index - 1, nodeName, className});
+}
+
 void collect(TGraphParent* node, std::vector<TModelField>& out, QSet<QString>& seen) {
     if (auto* field = dynamic_cast<TGraphMain*>(node)) {
         const QString name = StripFieldDigits(field->StoredFieldName()).toUpper();
-        const int index = node->GetArchiveIndex();
         // A name no table field can have is in no table: the model reads its default.
         static const QRegularExpression storable(QStringLiteral("^[A-Z][A-Z0-9_]{0,9}$"));
-        if (storable.match(name).hasMatch() && index >= 1 && index <= 7 &&
-            !seen.contains(name + u'/' + QString::number(index))) {
-            seen.insert(name + u'/' + QString::number(index));
-            out.push_back({name, index - 1, node->Name(), classOf(*node)});
-        }
+        if (storable.match(name).hasMatch())
+            addField(out, seen, name, *node, node->Name(), classOf(*node));
     }
     if (auto* table = dynamic_cast<TGraphTable*>(node))
         if (TRowObject* blank = table->Row(table->RowCount() + 1))
             collect(blank, out, seen);
     // Box 47 rows carry their goods item's number and the save's date and time beside their values:
     // the rows of one item are found by it.
-    if (dynamic_cast<TGr47Table*>(node)) {
-        const int index = node->GetArchiveIndex();
+    if (dynamic_cast<TGr47Table*>(node))
         for (const QString& name : {u"N_TOV"_s, u"FDATEOP"_s, u"FTIMEOP"_s})
-            if (index >= 1 && index <= 7 && !seen.contains(name + u'/' + QString::number(index))) {
-                seen.insert(name + u'/' + QString::number(index));
-                out.push_back({name, index - 1, QString(), QString()});
-            }
-    }
+            addField(out, seen, name, *node, QString(), QString());
     for (int i = 0; i < node->ChildCount(); ++i)
         collect(node->Child(i), out, seen);
 }

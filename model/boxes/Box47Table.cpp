@@ -502,14 +502,6 @@ void TGr47Table::SaveToArchive(int16_t workArea) {
     TGraphTable::SaveToArchive(workArea);
 }
 
-void TGr47Table::LoadRows(int16_t workArea, int16_t descWorkArea, int mode) {
-    LoadFromArchive(workArea, descWorkArea, mode);
-}
-
-void TGr47Table::SaveRows(int16_t workArea) {
-    SaveToArchive(workArea);
-}
-
 TGr47Row* TGr47Table::RowAt(int n) const {
     if (n < 1 || n > RowCount())
         return nullptr;

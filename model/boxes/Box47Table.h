@@ -93,8 +93,6 @@ class TGr47Table : public TGraphTable {
     // archive number in the order NOM_P); outside a goods item the document's whole range.
     void LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) override;
     void SaveToArchive(int16_t workArea) override;
-    void LoadRows(int16_t workArea, int16_t descWorkArea, int mode);
-    void SaveRows(int16_t workArea);
 
     TGr47Row* RowAt(int n) const;
     TLinePenalty* RowLine(int n) const;

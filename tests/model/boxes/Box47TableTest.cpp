@@ -519,11 +519,11 @@ TEST_F(Box47TableTest, SaveAndLoad_RowsOfTheGoodsItemInTheirOwnRange) {
     table->RowLine(1)->AltSumma()->SetAsFloat(0.123456);
     table->RowLine(2)->Way()->SetText(u"УН"_s);
     doc.State = dsSaving;
-    table->SaveRows(area);
+    table->SaveToArchive(area);
 
     doc.State = dsLoading;
     auto* other = new TestItem(&doc, 1);
-    other->Box47()->LoadRows(area, 0, 0);
+    other->Box47()->LoadFromArchive(area, 0, 0);
     doc.State = dsIdle;
     ASSERT_EQ(other->Box47()->RowCount(), 2);
     EXPECT_EQ(other->Box47()->RowLine(1)->Summa()->GetAsFloat(), 123.46);

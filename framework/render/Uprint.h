@@ -178,6 +178,10 @@ class TPPUPrinter : public QWidget {
     TNotifyEvent OnCancelEdit, OnSelectNext, OnSelectPrev;
 
   protected:
+    // A pass is under way.
+    bool Busy() const { return busy_; }
+    // The page image has the control's size (a new one is blank and stale).
+    void EnsurePage() { EnsureImage(); }
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void Paint();

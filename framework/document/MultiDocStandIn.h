@@ -10,6 +10,7 @@
 #pragma once
 
 #include "framework/document/NamedList.h"
+#include "framework/document/PageSource.h"
 #include "framework/document/Udoc.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ class QIODevice;
 
 namespace qor {
 
-class TMultiDoc {
+class TMultiDoc : public TPageSource {
   public:
     static constexpr int32_t kSignature = 0x8000;
     static constexpr int32_t kSignatureWithHeader = 0x8001;
@@ -36,12 +37,12 @@ class TMultiDoc {
     bool Active() const { return active_; }
 
     // 0 while inactive.
-    int GetCount() const;
+    int GetCount() const override;
     // nullptr while inactive or out of range. The document keeps the page.
-    TDoc* GetDocs(int index) const;
+    TDoc* GetDocs(int index) const override;
     // The first page of the name (without regard to case), or nullptr.
     TDoc* GetDoc(const QString& name) const;
-    QStringList PageNames() const;
+    QStringList PageNames() const override;
     TDoc& DefaultDoc() { return *default_; }
 
     // A new empty page at the end; its index.

@@ -142,6 +142,8 @@ class TFldDraw {
     int Int(const char* name, int def) const;
     void CaptionAndTextAttributes();
     [[noreturn]] void Unknown(const char* kind) const;
+    // Switches the field on or off when that is the operation; an unknown operation raises.
+    bool Switching(const char* kind);
     void LineTests();
     void DrawLineShape();
     void DrawPicture();

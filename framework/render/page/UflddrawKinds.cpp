@@ -40,7 +40,24 @@ bool ArrowAt(int X, int Y, int W, int H, int Length, int HalfWidth, bool AtStart
     return true;
 }
 
+bool TFldDraw::Switching(const char* kind) {
+    switch (Data->Operation) {
+        case foTurnOn:
+            GeneralTurnOn();
+            return true;
+        case foTurnOff:
+            GeneralTurnOff();
+            return true;
+        default:
+            if (Data->Operation >= kFldOperations)
+                Unknown(kind);
+            return false;
+    }
+}
+
 void TFldDraw::OperateCaption() {
+    if (Switching("Caption"))
+        return;
     TFOData& d = *Data;
     switch (d.Operation) {
         case foDemo:
@@ -56,8 +73,6 @@ void TFldDraw::OperateCaption() {
                                    value->RAsString());
             break;
         }
-        case foRecalc:
-            break;
         case foLocate:
             PointInsidePosition();
             break;
@@ -84,18 +99,14 @@ void TFldDraw::OperateCaption() {
                 Fld->CreateString(FABC("Caption"), text);
             break;
         }
-        case foTurnOn:
-            GeneralTurnOn();
-            break;
-        case foTurnOff:
-            GeneralTurnOff();
-            break;
         default:
-            Unknown("Caption");
+            break;
     }
 }
 
 void TFldDraw::OperateText() {
+    if (Switching("Text"))
+        return;
     TFOData& d = *Data;
     const auto lines = [](const TFldPrp* value) {
         if (const TVMemo* memo = value->RASMemo())
@@ -160,14 +171,8 @@ void TFldDraw::OperateText() {
                 value->WAsString(memo.Text());
             break;
         }
-        case foTurnOn:
-            GeneralTurnOn();
-            break;
-        case foTurnOff:
-            GeneralTurnOff();
-            break;
         default:
-            Unknown("Text");
+            break;
     }
 }
 
@@ -215,6 +220,8 @@ void TFldDraw::LineTests() {
 }
 
 void TFldDraw::OperateShape() {
+    if (Switching("Shape"))
+        return;
     TFOData& d = *Data;
     const int shape = Int("Shape", 0) & 0xFF;
     switch (d.Operation) {
@@ -252,18 +259,8 @@ void TFldDraw::OperateShape() {
                 RectCrossPosition();
             }
             break;
-        case foRecalc:
-        case foEdit:
-        case foPost:
-            break;
-        case foTurnOn:
-            GeneralTurnOn();
-            break;
-        case foTurnOff:
-            GeneralTurnOff();
-            break;
         default:
-            Unknown("Shape");
+            break;
     }
 }
 
@@ -286,6 +283,8 @@ void TFldDraw::DrawPicture() {
 }
 
 void TFldDraw::OperateBitmap() {
+    if (Switching("Bitmap"))
+        return;
     switch (Data->Operation) {
         case foDraw:
         case foDemo:
@@ -297,33 +296,16 @@ void TFldDraw::OperateBitmap() {
         case foCross:
             RectCrossPosition();
             break;
-        case foRecalc:
-        case foEdit:
-        case foPost:
-            break;
-        case foTurnOn:
-            GeneralTurnOn();
-            break;
-        case foTurnOff:
-            GeneralTurnOff();
-            break;
         default:
-            Unknown("Bitmap");
+            break;
     }
 }
 
 void TFldDraw::OperateChild() {
-    const int op = Data->Operation;
-    if (op < kChildOperations) {
-        if (ChildHandlers[size_t(op)])
-            ChildHandlers[size_t(op)](DocDraw);
-    } else if (op == foTurnOn) {
-        GeneralTurnOn();
-    } else if (op == foTurnOff) {
-        GeneralTurnOff();
-    } else {
-        Unknown("Child");
-    }
+    if (Switching("Child"))
+        return;
+    if (const TFldOperationEvent& handler = ChildHandlers[size_t(Data->Operation)])
+        handler(DocDraw);
 }
 
 void TFldDraw::OperateExternal() {

@@ -120,8 +120,8 @@ class TPPUPreview : public QScrollArea {
     // Editing and clients.
     void EditField(int Index);
     void CancelEdit();
-    void EditNext();
-    void EditPrev();
+    void EditNext() { EditStep(1); }
+    void EditPrev() { EditStep(-1); }
     void LinkDoc(const QString& Link, const rtl::StringList* Params);
     void Action();
     void NotifyClients();
@@ -145,6 +145,8 @@ class TPPUPreview : public QScrollArea {
 
   private:
     struct ClearBinding;
+    // From the edited field to the next enabled, focusable one that way round, wrapping.
+    void EditStep(int Direction);
     void CreatePrinter();
     void CreateCursor();
     void Unbind();

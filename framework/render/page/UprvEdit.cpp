@@ -67,27 +67,13 @@ void TPPUPreview::CancelEdit() {
         Printer->Preview();
 }
 
-void TPPUPreview::EditNext() {
+void TPPUPreview::EditStep(int Direction) {
     if (EditIndex < 0 || !doc_)
         return;
     const int count = doc_->cmdDFC();
     int i = EditIndex;
     do {
-        i = (i + 1) % count;
-        const TDocFld* f = doc_->GetDocFlds(i);
-        if (f->GetInteger("Enable", 0) == 1 && f->GetInteger("Focus", 0) == 1)
-            break;
-    } while (i != EditIndex);
-    EditField(i);
-}
-
-void TPPUPreview::EditPrev() {
-    if (EditIndex < 0 || !doc_)
-        return;
-    const int count = doc_->cmdDFC();
-    int i = EditIndex;
-    do {
-        i = (i + count - 1) % count;
+        i = (i + count + Direction) % count;
         const TDocFld* f = doc_->GetDocFlds(i);
         if (f->GetInteger("Enable", 0) == 1 && f->GetInteger("Focus", 0) == 1)
             break;

@@ -364,3 +364,21 @@ TEST_F(PageView, TheCursorHoldsDocumentUnitsAtAnyZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageView, SelectBringsTheLastFieldIntoView) {
+    Show({{"Far", Box(400, 700, 10, 5)}});
+    selection.add("Far");
+    view.Select();
+    EXPECT_EQ(view.Printer->Marks().count(), 1);
+    EXPECT_EQ(view.CursorPos(), QPoint(400, 700));
+    // The box, widened to 50 x 16, shows whole.
+    const int top = view.verticalScrollBar()->value(), left = view.horizontalScrollBar()->value();
+    EXPECT_LE(top, 700);
+    EXPECT_GE(top + view.viewport()->height(), 716);
+    EXPECT_LE(left, 400);
+    EXPECT_GE(left + view.viewport()->width(), 450);
+}
+
+}  // namespace

@@ -69,8 +69,9 @@ class PreviewTest : public ::testing::Test {
 
     double now = 100;
     qor::TSelection selection;
-    qor::TPPUPreview view;
+    // The pages outlive the view that shows them.
     std::unique_ptr<qor::TDoc> doc;
+    qor::TPPUPreview view;
 };
 
 inline std::vector<docsupport::Prop> Box(int l, int t, int w, int h,

@@ -86,6 +86,13 @@ TEST_F(MarkDrawing, OutlineWithGridDotsInXor) {
     EXPECT_EQ(At(21, 12), vcl::clWhite);
     EXPECT_EQ(At(21, 21), vcl::clBlack);  // odd corner
     EXPECT_EQ(At(15, 15), vcl::clWhite);
+    // A mark's own colour replaces the list's for that mark only.
+    image.fill(Qt::white);
+    list.CreateMark("B", false, vcl::clBlue, -1, 31, 11, 10, 10);
+    list.Draw(canvas, 1, 1, 60, 40);
+    EXPECT_EQ(At(11, 10), vcl::clBlack);
+    EXPECT_EQ(At(31, 10), vcl::Color(vcl::clWhite ^ vcl::clBlue));
+    list.DestroyMark("B");
     // Without a grid no dots.
     image.fill(Qt::white);
     list.Draw(canvas, 1, 1, 60, 40);

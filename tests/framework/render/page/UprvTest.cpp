@@ -336,6 +336,10 @@ TEST_F(PageView, TabInsideAnOpenEditorStepsTheViewsOwnTabDoesNot) {
     QApplication::sendEvent(view.Printer->Editor(), &tab);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.EditIndex, 1);
+    QKeyEvent backTab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(view.Printer->Editor(), &backTab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.EditIndex, 0);
     Key(Qt::Key_Tab);
     EXPECT_EQ(view.EditIndex, -1);
 }

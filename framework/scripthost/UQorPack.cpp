@@ -1,3 +1,4 @@
+#include "framework/scripthost/RealPath.h"
 #include "framework/scripthost/UQorPack.h"
 
 #include "framework/common/UqOrAlias.h"
@@ -7,17 +8,12 @@
 #include "framework/values/Uvarstck.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/win/PathResolver.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-QString real(const QString& stored) {
-    return QString::fromStdString(win::resolvePath(stored.toStdString()));
-}
 
 QString keyOf(const QString& resolved) {
     QString name = resolved;
@@ -67,7 +63,7 @@ TQorPackList::TQorPackList() = default;
 TQorPackList::~TQorPackList() = default;
 
 void TQorPackList::LoadInitList(const QString& fileName) {
-    QFile f(real(fileName));
+    QFile f(scripthost::realPath(fileName));
     if (fileName.isEmpty() || !f.open(QIODevice::ReadOnly))
         return;
     const QString text = win::toQString(f.readAll().toStdString(), win::CodePage::Cp1251);
@@ -133,7 +129,7 @@ void TQorPackList::SaveToFile(const QString& fileName) const {
     QString text;
     for (const Entry& e : entries_)
         text += e.key + QStringLiteral("\r\n");
-    QFile f(real(fileName));
+    QFile f(scripthost::realPath(fileName));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw rtl::FileCreateError(fileName, f.errorString());
     f.write(QByteArray::fromStdString(win::fromQString(text, win::CodePage::Cp1251)));

@@ -1,7 +1,11 @@
 #include "framework/scripthost/Ujx7app.h"
 
+#include "framework/scripthost/QorRPCstub.h"
+#include "framework/scripthost/UPlugInManager.h"
 #include "framework/scripthost/UProgress.h"
 #include "framework/scripthost/UQorPack.h"
+
+#include "framework/values/Uvar.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
@@ -25,6 +29,9 @@ std::unique_ptr<Tjx7App> Tjx7App::Instance(const QString& startScript, QWidget* 
         host->packages_->LoadInitList(packList2);
         host->packages_->Init(host->packages_->Preloaded());
         host->progress_ = std::make_unique<TProgress>(form, progressItem);
+        host->plugIns_ = std::make_unique<TPlugInManager>(form);
+        host->plugIns_->OnPlugIn = [h = host.get()](const QString& action) { h->DoAutomatedEvent(action); };
+        host->rpc_ = std::make_unique<TQorRPCstb>();
 
         const auto bind = [](auto* object, auto method) -> TLordFuncEvent {
             return [object, method](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
@@ -32,8 +39,10 @@ std::unique_ptr<Tjx7App> Tjx7App::Instance(const QString& startScript, QWidget* 
         };
         host->AddFunc(host->packages_.get(), bind(host->packages_.get(), &TQorPackList::LordFunc));
         host->AddFunc(host->progress_.get(), bind(host->progress_.get(), &TProgress::LordFunc));
+        host->AddFunc(host->plugIns_.get(), bind(host->plugIns_.get(), &TPlugInManager::LordFunc));
         if (appFunc)
             host->AddFunc(form, std::move(appFunc));
+        host->AddFunc(host->rpc_.get(), bind(host->rpc_.get(), &TQorRPCstb::LordFunc));
 
         host->PreScript = preScript;
         struct CloseProgress {
@@ -45,6 +54,14 @@ std::unique_ptr<Tjx7App> Tjx7App::Instance(const QString& startScript, QWidget* 
         return nullptr;
     }
     return host;
+}
+
+const TVarValue* Tjx7App::GetScriptRes() const {
+    return plugIns_->ScriptRes();
+}
+
+void Tjx7App::SetScriptRes(std::unique_ptr<TVarValue> value) {
+    plugIns_->SetScriptRes(std::move(value));
 }
 
 void Tjx7App::DoAutomatedEvent(const QString& text) {

@@ -13,6 +13,8 @@ class QProgressBar;
 class QWidget;
 class TQorPackList;
 class TProgress;
+class TPlugInManager;
+class TQorRPCstb;
 
 class Tjx7App : public Tjx7inproc {
   public:
@@ -27,10 +29,18 @@ class Tjx7App : public Tjx7inproc {
     // A plug-in's action; an error of the framework is shown with its message, and the progress closes.
     void DoAutomatedEvent(const QString& text);
 
+    // The value a script left with Lord.SetLordResult; none at first.
+    const TVarValue* GetScriptRes() const;
+    void SetScriptRes(std::unique_ptr<TVarValue> value);
+
     TQorPackList& Packages() const { return *packages_; }
     TProgress& Progress() const { return *progress_; }
+    TPlugInManager& PlugIns() const { return *plugIns_; }
+    TQorRPCstb& RPC() const { return *rpc_; }
 
   private:
     std::unique_ptr<TQorPackList> packages_;
     std::unique_ptr<TProgress> progress_;
+    std::unique_ptr<TPlugInManager> plugIns_;
+    std::unique_ptr<TQorRPCstb> rpc_;
 };

@@ -93,7 +93,9 @@ void TPlugInManager::CreateBtn(const QString& barCaption, const QString& caption
             bar = b;
     if (!bar)
         return;
-    bar->addWidget(InternalCreateBtn(caption, pictureFile, action));
+    // The bar's action for the button owns it from now on: freeing the action takes the button along
+    // and off the bar.
+    plugIns_.Add(bar->addWidget(InternalCreateBtn(caption, pictureFile, action)), QString());
     bar->update();
     QCoreApplication::processEvents();
 }

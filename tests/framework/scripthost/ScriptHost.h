@@ -14,6 +14,7 @@
 #include "platform/vcl/DialogsHost.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -36,6 +37,10 @@ inline QString preludeFile() {
 class ScriptHost : public testing::Test {
   protected:
     ScriptHost() {
+        // Bare INI names lie in the Windows folder: the test's own.
+        previousConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", path("config").toUtf8());
+        QDir().mkpath(path("config/talv_zrn"));
         qOrAliasManager = std::make_unique<TqOrAliasManager>();
         bar = window.addToolBar("Основная");
         progress = new QProgressBar;
@@ -47,7 +52,9 @@ class ScriptHost : public testing::Test {
     ~ScriptHost() override {
         host.reset();
         qOrAliasManager.reset();
+        qputenv("XDG_CONFIG_HOME", previousConfig_);
     }
+
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString write(const QString& name, const QString& text) const {
@@ -117,4 +124,7 @@ class ScriptHost : public testing::Test {
     std::unique_ptr<Tjx7App> host;
     int destroyed = 0;
     std::function<void()> during;
+
+  private:
+    QByteArray previousConfig_;
 };

@@ -4,6 +4,9 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <QTimer>
+#include <QToolButton>
+
 using HostRuns = ScriptHost;
 
 TEST_F(HostRuns, PreScriptThenStartScriptAndTheHostsOwnLog) {
@@ -101,4 +104,26 @@ TEST(HostFunctions, DeleteFuncRemovesEveryHandlerOfItsOwner) {
     ASSERT_EQ(host.Funcs().Count(), 1);
     EXPECT_FALSE(host.Funcs().GetFunc(1));
     EXPECT_FALSE(host.Funcs().GetFunc(-1));
+}
+
+TEST_F(HostRuns, AnEventDuringAScriptsDialogDoesNothing) {
+    start("Block(Var('D', 1, 'Global'), Var('S', 1, 'Global'))");
+    host->RunEvnt("Lord.CreateBtn('Основная', 'Ещё', '', 'Let(#S, 5)')");
+    QToolButton* other = nullptr;
+    for (QToolButton* b : window.findChildren<QToolButton*>())
+        if (b->text() == "Ещё")
+            other = b;
+    ASSERT_TRUE(other);
+    const int before = local().cmdSizeOfVarSegment();
+    QTimer::singleShot(0, [&] {
+        host->RunEvnt("Let(#S, 99)");
+        other->click();
+    });
+    dialogs.press("Да");
+    host->RunEvnt("Block(Let(#D, Lord.Dialog('Дальше?')), Let(#D, D + 10))");
+    EXPECT_EQ(global("D"), "11");
+    EXPECT_EQ(global("S"), "0");
+    EXPECT_EQ(local().cmdSizeOfVarSegment(), before);
+    other->click();
+    EXPECT_EQ(global("S"), "5");
 }

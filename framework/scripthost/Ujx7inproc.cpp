@@ -1,5 +1,8 @@
 #include "framework/scripthost/Ujx7inproc.h"
 
+#include "framework/scripthost/Fdebug.h"
+#include "framework/scripthost/fjx7.h"
+
 #include "framework/engine/uqoreng.h"
 
 #include "framework/values/CompareNames.h"
@@ -7,6 +10,9 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
 
 #include <exception>
 
@@ -57,6 +63,9 @@ void Tjx7inproc::Init(const QString& startScript, bool debug) {
             engine_->SetTrace(true);
             engine_->SetGoDown(true);
             engine_->SetStopOnError(true);
+            debugForm_ = std::make_unique<TJx7Form>();
+            debugForm_->initialize(engine_->Parser.get());
+            debugForm_->show();
         }
         engine_->SetOnDebug([this](const QString& msg, bool isError) { return EDebug(msg, isError); });
         engine_->OnFunction = [this](const QString& ds, const QString& name, TVarStack& stack) {
@@ -64,10 +73,14 @@ void Tjx7inproc::Init(const QString& startScript, bool debug) {
         };
         if (!PreScript.isEmpty()) {
             engine_->SetSourceFile(PreScript);
-            engine_->Run();
+            runEngine();
         }
+        if (!engine_)
+            return;
         engine_->SetSourceFile(startScript);
-        engine_->Run();
+        runEngine();
+        if (!engine_)
+            return;
         engine_->OnIdle = [this](TQorEngine&) { EIdle(); };
         engine_->OnRun = [this](TQorEngine&) { ERun(); };
         HideDebug();
@@ -77,11 +90,20 @@ void Tjx7inproc::Init(const QString& startScript, bool debug) {
     }
 }
 
+// A close asked for during the run is done once it has returned.
+void Tjx7inproc::runEngine() {
+    engine_->Run();
+    if (closePending_ && !engine_->GetActive()) {
+        closePending_ = false;
+        Close();
+    }
+}
+
 void Tjx7inproc::Run(const QString& fileName) {
     if (!engine_ || engine_->GetActive())
         return;
     engine_->SetSourceFile(fileName);
-    engine_->Run();
+    runEngine();
     HideDebug();
 }
 
@@ -92,16 +114,30 @@ void Tjx7inproc::RunEvnt(const QString& text) {
     engine_->Run();
     engine_->Segment->cmdDSByIndex(0)->Stack()->cmdPop();
     HideDebug();
+    if (closePending_) {
+        closePending_ = false;
+        Close();
+    }
 }
 
 void Tjx7inproc::Close() {
     if (!engine_)
         return;
+    if (waiting_ > 0) {
+        closePending_ = true;
+        if (debugForm_)
+            debugForm_->Debugger()->Stop = true;
+        return;
+    }
     try {
         ShowDebug();
         RunEvnt(QStringLiteral("Lord.OnDestroy()"));
         HideDebug();
     } catch (const std::exception&) {
+    }
+    try {
+        debugForm_.reset();
+    } catch (...) {
     }
     try {
         engine_.reset();
@@ -117,11 +153,33 @@ void Tjx7inproc::DeleteFunc(const void* owner) {
     funcs_.DeleteOwner(owner);
 }
 
-void Tjx7inproc::ShowDebug() {}
+void Tjx7inproc::ShowDebug() {
+    if (debug_ && debugForm_)
+        debugForm_->show();
+}
 
-void Tjx7inproc::HideDebug() {}
+void Tjx7inproc::HideDebug() {
+    if (debug_ && debugForm_)
+        debugForm_->hide();
+}
 
 bool Tjx7inproc::EDebug(const QString& msg, bool isError) {
+    if (debug_ && debugForm_) {
+        if (closePending_)
+            return true;
+        TDebugForm& d = *debugForm_->Debugger();
+        d.Run();
+        ShowDebug();
+        d.SetUp(msg);
+        d.Waiting = true;
+        d.Stop = false;
+        // Other commands of the application go on meanwhile; a run they ask for does nothing.
+        ++waiting_;
+        while (d.Waiting && !d.Stop)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        --waiting_;
+        return d.Stop;
+    }
     if (!isError)
         return false;
     showMessage(QStringLiteral("Jx7:") + msg);
@@ -130,8 +188,11 @@ bool Tjx7inproc::EDebug(const QString& msg, bool isError) {
 
 std::unique_ptr<TVarValue> Tjx7inproc::EFunction(const QString& dsName, const QString& funcName,
                                                  TVarStack& stack) {
-    if (CompareNames(funcName, QStringLiteral("Log")))
+    if (CompareNames(funcName, QStringLiteral("Log"))) {
+        if (debug_ && debugForm_ && stack.cmdParamCount() > 0)
+            debugForm_->MLog->appendPlainText(stack.cmdParam(0)->RAsString());
         return nullptr;
+    }
     for (int i = 0; i < funcs_.Count(); ++i) {
         const TLordFuncEvent handler = funcs_.GetFunc(i);
         if (!handler)
@@ -145,6 +206,12 @@ std::unique_ptr<TVarValue> Tjx7inproc::EFunction(const QString& dsName, const QS
     throw rtl::Exception(QStringLiteral("Неизвестная функция \"%1\"").arg(funcName));
 }
 
-void Tjx7inproc::EIdle() {}
+void Tjx7inproc::EIdle() {
+    if (debug_ && debugForm_)
+        debugForm_->Debugger()->Idle();
+}
 
-void Tjx7inproc::ERun() {}
+void Tjx7inproc::ERun() {
+    if (debug_ && debugForm_)
+        debugForm_->Debugger()->Run();
+}

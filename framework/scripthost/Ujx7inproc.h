@@ -13,6 +13,7 @@
 class TQorEngine;
 class TVarStack;
 class TVarValue;
+class TJx7Form;
 
 // A handler that knows the function sets handled and may create the result.
 using TLordFuncEvent = std::function<void(TQorEngine& engine, const QString& dsName, const QString& funcName,
@@ -49,7 +50,9 @@ class Tjx7inproc {
     // keeps its text and its stack.
     void Run(const QString& fileName);
     void RunEvnt(const QString& text);
-    // Lets the scripts clean up (Lord.OnDestroy()) and frees the engine; nothing on a closed host.
+    // Lets the scripts clean up (Lord.OnDestroy()) and frees the engine; nothing on a closed host. At a
+    // debug stop it ends the stop as "Стоп" and closes once the stopped run has returned: the window and
+    // the engine are still in use below the wait.
     void Close();
     void AddFunc(const void* owner, TLordFuncEvent handler);
     void DeleteFunc(const void* owner);
@@ -63,6 +66,7 @@ class Tjx7inproc {
 
     TQorEngine* Engine() const { return engine_.get(); }
     bool DebugMode() const { return debug_; }
+    TJx7Form* DebugForm() const { return debugForm_.get(); }
     const TLordFuncList& Funcs() const { return funcs_; }
 
     QString PreScript;
@@ -71,7 +75,11 @@ class Tjx7inproc {
     static std::function<void()> EngineCreationHook;
 
   private:
+    void runEngine();
     std::unique_ptr<TQorEngine> engine_;
+    std::unique_ptr<TJx7Form> debugForm_;
+    int waiting_ = 0;  // debug stops in progress
+    bool closePending_ = false;
     bool debug_ = false;
     TLordFuncList funcs_;
 };

@@ -186,7 +186,7 @@ void TDebugForm::SetUp(const QString& msg) {
 }
 
 void TDebugForm::selectCurrentChar() {
-    if (selection_ < 0 || selection_ >= Txt->document()->characterCount())
+    if (selection_ < 0 || selection_ + 1 >= Txt->document()->characterCount())
         return;
     QTextCursor c = Txt->textCursor();
     c.setPosition(selection_);

@@ -73,8 +73,9 @@ class ScriptHost : public testing::Test {
     }
     // The run's value after the event as the scripts see it: the global variable's text.
     QString global(const QString& name) const {
-        TVarValue* v = host->Engine()->Segment->cmdDSByName("Global")->Vars->cmdVarByName(name);
-        return v ? v->RAsString() : QStringLiteral("<none>");
+        const TVarSegment& vars = *host->Engine()->Segment->cmdDSByName("Global")->Vars;
+        const int i = vars.cmdVarIndexByName(name);
+        return i >= 0 ? vars.cmdVarByIndex(i)->RAsString() : QStringLiteral("<none>");
     }
     TVarStack& local() const { return *host->Engine()->Segment->cmdDSByIndex(0)->Stack(); }
     QStringList messages() const {

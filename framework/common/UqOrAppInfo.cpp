@@ -33,8 +33,8 @@ const QString kButtonKey = QStringLiteral(
 
 // The programs this system builds, by their file's base name.
 bool ownProgram(const QString& fileName) {
-    static const QStringList programs{"talv_zrn", "qOrRun", "Recast32", "Packwell", "Inishift", "catalogue",
-                                      "dbftool"};
+    static const QStringList programs{"talv_zrn", "qOrRun",    "Recast32", "Packwell",
+                                      "Inishift", "catalogue", "dbftool"};
     return programs.contains(QFileInfo(fileName).completeBaseName(), Qt::CaseInsensitive);
 }
 
@@ -71,7 +71,8 @@ void SetURLProtocol() {
 void AddIEToolBarButton() {
     const QString exe = qor::executablePath();
     const auto put = [](const char* name, const QString& value) {
-        win::Registry::writeString(win::RegistryRoot::CurrentUser, kButtonKey, QString::fromLatin1(name), value);
+        win::Registry::writeString(win::RegistryRoot::CurrentUser, kButtonKey, QString::fromLatin1(name),
+                                   value);
     };
     put("CLSID", QStringLiteral("{1FBA04EE-3024-11D2-8F1F-0000F87ABD16}"));
     put("Exec", exe);
@@ -125,7 +126,8 @@ bool GetOSVersionString(QString& text) {
     return false;
 }
 
-bool GetVersionInfoValue(const QString& fileName, const QString& language, const QString& key, QString& value) {
+bool GetVersionInfoValue(const QString& fileName, const QString& language, const QString& key,
+                         QString& value) {
     // Every program of ours has one set of values, whatever the language asked for.
     assert(!fileName.isEmpty() && !language.isEmpty() && !key.isEmpty());
     (void)language;

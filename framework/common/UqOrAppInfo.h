@@ -34,4 +34,5 @@ bool IsNT50OrLater();
 bool GetOSVersionString(QString& text);
 // The key's value among the version values of the file (this system's own programs know theirs);
 // false and "" for any other file or key.
-bool GetVersionInfoValue(const QString& fileName, const QString& language, const QString& key, QString& value);
+bool GetVersionInfoValue(const QString& fileName, const QString& language, const QString& key,
+                         QString& value);

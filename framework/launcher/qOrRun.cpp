@@ -205,8 +205,9 @@ void TqOrRun::runLoader() {
         qOrFindLoaderPackage(Run.LoaderPackage, QFileInfo(launcherFile_).absolutePath(), PathFolders);
     QLibrary library(file.isEmpty() ? Run.LoaderPackage : file);
     if (file.isEmpty() || !library.load())
-        throw rtl::Exception(QStringLiteral("Can't load package %1.\n%2")
-                                 .arg(Run.LoaderPackage, file.isEmpty() ? systemText(ENOENT) : library.errorString()));
+        throw rtl::Exception(
+            QStringLiteral("Can't load package %1.\n%2")
+                .arg(Run.LoaderPackage, file.isEmpty() ? systemText(ENOENT) : library.errorString()));
     try {
         if (auto init = reinterpret_cast<TqOrLoaderInit>(library.resolve("Init")))
             init(::dlopen(nullptr, RTLD_NOW));

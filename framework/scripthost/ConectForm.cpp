@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TConnectFrm::TConnectFrm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TConnectFrm::TConnectFrm(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("ConnectFrm"));
     setWindowTitle(QStringLiteral("Идет прием документа на сервере"));
     auto* layout = new QVBoxLayout(this);

@@ -115,10 +115,10 @@ TDebugForm::TDebugForm(QWidget* parent) : QWidget(parent) {
     btnStopOnError = toggle(this, "btnStopOnError", QStringLiteral("Ошибки"));
     SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
     SpeedButton1->setText(QStringLiteral("Обновить"));
-    for (QWidget* w : {static_cast<QWidget*>(btnRun), static_cast<QWidget*>(btnStop),
-                       static_cast<QWidget*>(btnDebug), static_cast<QWidget*>(btnTrace),
-                       static_cast<QWidget*>(btnGoDown), static_cast<QWidget*>(btnStopOnError),
-                       static_cast<QWidget*>(SpeedButton1)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(btnRun), static_cast<QWidget*>(btnStop), static_cast<QWidget*>(btnDebug),
+          static_cast<QWidget*>(btnTrace), static_cast<QWidget*>(btnGoDown),
+          static_cast<QWidget*>(btnStopOnError), static_cast<QWidget*>(SpeedButton1)})
         bottom->addWidget(w);
     layout->addLayout(bottom);
 
@@ -179,7 +179,8 @@ void TDebugForm::SetUp(const QString& msg) {
     MsgMemo->setTextColor(error.isEmpty() ? palette().color(QPalette::Text) : QColor(Qt::red));
     MsgMemo->setPlainText(text);
     QPalette p = Msg->palette();
-    p.setColor(QPalette::WindowText, error.isEmpty() ? palette().color(QPalette::WindowText) : QColor(Qt::red));
+    p.setColor(QPalette::WindowText,
+               error.isEmpty() ? palette().color(QPalette::WindowText) : QColor(Qt::red));
     Msg->setPalette(p);
     PMemo->setVisible(MsgMemo->document()->lineCount() > 1);
     Msg->setVisible(!PMemo->isVisibleTo(this));
@@ -267,8 +268,9 @@ void TDebugForm::switchCodePage() {
     const bool toAnsi = SpeedButton4->text() != QStringLiteral("Dos");
     try {
         const std::string bytes = win::fromQString(Msg->text(), win::CodePage::Cp1251);
-        const std::string converted = toAnsi ? win::recode(bytes, win::CodePage::Cp866, win::CodePage::Cp1251)
-                                             : win::recode(bytes, win::CodePage::Cp1251, win::CodePage::Cp866);
+        const std::string converted = toAnsi
+                                          ? win::recode(bytes, win::CodePage::Cp866, win::CodePage::Cp1251)
+                                          : win::recode(bytes, win::CodePage::Cp1251, win::CodePage::Cp866);
         Msg->setText(win::toQString(converted, win::CodePage::Cp1251));
         SpeedButton4->setText(toAnsi ? QStringLiteral("Dos") : QStringLiteral("Win"));
     } catch (const std::exception& e) {

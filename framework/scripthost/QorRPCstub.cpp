@@ -1,5 +1,5 @@
-#include "framework/scripthost/RealPath.h"
 #include "framework/scripthost/QorRPCstub.h"
+#include "framework/scripthost/RealPath.h"
 
 #include "framework/scripthost/ConectForm.h"
 #include "framework/scripthost/FSetupConRPC.h"
@@ -40,7 +40,8 @@ void TQorRPCstb::Init(const QString& conString, const QString& conFunc, const QS
 void TQorRPCstb::readSettings(QString& conString, QString& conFunc, QString& wwwServer) const {
     const win::IniFile ini(IniFileName);
     const QString host = QString::fromLatin1(kDocServerHost);
-    conString = ini.readString(kConnectSection, QStringLiteral("ConString"), "http://" + host + "/QorDocSrv@@@");
+    conString =
+        ini.readString(kConnectSection, QStringLiteral("ConString"), "http://" + host + "/QorDocSrv@@@");
     conFunc = ini.readString(kConnectSection, QStringLiteral("ConFunc"), QStringLiteral("SendFile"));
     wwwServer = ini.readString(kConnectSection, QStringLiteral("WWWServer"), host);
 }
@@ -108,7 +109,9 @@ void TQorRPCstb::SendFile(const QString& fileName, const QString&) {
 void TQorRPCstb::LordFunc(TQorEngine&, const QString&, const QString& funcName, TVarStack& stack,
                           std::unique_ptr<TVarValue>&, bool& handled) {
     handled = true;
-    const auto arg = [&](int n) { return n < stack.cmdParamCount() ? stack.cmdParam(n)->RAsString() : QString(); };
+    const auto arg = [&](int n) {
+        return n < stack.cmdParamCount() ? stack.cmdParam(n)->RAsString() : QString();
+    };
     if (CompareNames(funcName, QStringLiteral("InitRPC")))
         Init(arg(0), arg(1), arg(2));
     else if (CompareNames(funcName, QStringLiteral("InitRPCfromIni")))

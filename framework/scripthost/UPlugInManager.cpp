@@ -1,5 +1,5 @@
-#include "framework/scripthost/RealPath.h"
 #include "framework/scripthost/UPlugInManager.h"
+#include "framework/scripthost/RealPath.h"
 
 #include "framework/scripthost/FCheckDialog.h"
 
@@ -102,7 +102,8 @@ void TPlugInManager::CreateBtn(const QString& barCaption, const QString& caption
 
 QToolButton* TPlugInManager::InternalSeekBtn(const QString& caption) const {
     for (int i = plugIns_.Count() - 1; i >= 0; --i)
-        if (auto* b = qobject_cast<QToolButton*>(plugIns_.At(i).Object.data()); b && CompareNames(b->text(), caption))
+        if (auto* b = qobject_cast<QToolButton*>(plugIns_.At(i).Object.data());
+            b && CompareNames(b->text(), caption))
             return b;
     return nullptr;
 }
@@ -128,7 +129,8 @@ void TPlugInManager::InternalAddMenu(QMenu* links, const QString& fileName) {
     for (const QString& name : ini.keys(QStringLiteral("Items"))) {
         const QString pictureFile = ini.readString(name, QStringLiteral("PictureFile"), QString());
         const QString action = ini.readString(name, QStringLiteral("Action"), QString());
-        const bool subMenu = ini.readString(name, QStringLiteral("SubMenu"), QStringLiteral("0")).toInt() != 0;
+        const bool subMenu =
+            ini.readString(name, QStringLiteral("SubMenu"), QStringLiteral("0")).toInt() != 0;
         if (ini.readString(name, QStringLiteral("BegGroup"), QStringLiteral("0")).toInt() != 0)
             links->addSeparator();
         if (subMenu) {

@@ -1,5 +1,5 @@
-#include "framework/scripthost/RealPath.h"
 #include "framework/scripthost/UQorPack.h"
+#include "framework/scripthost/RealPath.h"
 
 #include "framework/common/UqOrAlias.h"
 #include "framework/common/UqOrPackage.h"

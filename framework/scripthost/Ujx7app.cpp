@@ -18,9 +18,10 @@ Tjx7App::~Tjx7App() {
     Close();
 }
 
-std::unique_ptr<Tjx7App> Tjx7App::Instance(const QString& startScript, QWidget* form, QProgressBar* progressItem,
-                                           bool debug, const QString& packList1, const QString& packList2,
-                                           TLordFuncEvent appFunc, const QString& preScript) {
+std::unique_ptr<Tjx7App> Tjx7App::Instance(const QString& startScript, QWidget* form,
+                                           QProgressBar* progressItem, bool debug, const QString& packList1,
+                                           const QString& packList2, TLordFuncEvent appFunc,
+                                           const QString& preScript) {
     std::unique_ptr<Tjx7App> host;
     try {
         host = std::make_unique<Tjx7App>();
@@ -35,7 +36,8 @@ std::unique_ptr<Tjx7App> Tjx7App::Instance(const QString& startScript, QWidget* 
 
         const auto bind = [](auto* object, auto method) -> TLordFuncEvent {
             return [object, method](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
-                                    std::unique_ptr<TVarValue>& r, bool& h) { (object->*method)(e, ds, f, s, r, h); };
+                                    std::unique_ptr<TVarValue>& r,
+                                    bool& h) { (object->*method)(e, ds, f, s, r, h); };
         };
         host->AddFunc(host->packages_.get(), bind(host->packages_.get(), &TQorPackList::LordFunc));
         host->AddFunc(host->progress_.get(), bind(host->progress_.get(), &TProgress::LordFunc));

@@ -22,9 +22,10 @@ class Tjx7App : public Tjx7inproc {
     ~Tjx7App() override;
 
     // A running host, or none when it could not be built; a failing start script still gives the host.
-    static std::unique_ptr<Tjx7App> Instance(const QString& startScript, QWidget* form, QProgressBar* progressItem,
-                                             bool debug, const QString& packList1, const QString& packList2,
-                                             TLordFuncEvent appFunc, const QString& preScript);
+    static std::unique_ptr<Tjx7App> Instance(const QString& startScript, QWidget* form,
+                                             QProgressBar* progressItem, bool debug, const QString& packList1,
+                                             const QString& packList2, TLordFuncEvent appFunc,
+                                             const QString& preScript);
 
     // A plug-in's action; an error of the framework is shown with its message, and the progress closes.
     void DoAutomatedEvent(const QString& text);

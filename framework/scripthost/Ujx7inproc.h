@@ -16,8 +16,9 @@ class TVarValue;
 class TJx7Form;
 
 // A handler that knows the function sets handled and may create the result.
-using TLordFuncEvent = std::function<void(TQorEngine& engine, const QString& dsName, const QString& funcName,
-                                          TVarStack& stack, std::unique_ptr<TVarValue>& result, bool& handled)>;
+using TLordFuncEvent =
+    std::function<void(TQorEngine& engine, const QString& dsName, const QString& funcName, TVarStack& stack,
+                       std::unique_ptr<TVarValue>& result, bool& handled)>;
 
 class TLordFunc {
   public:

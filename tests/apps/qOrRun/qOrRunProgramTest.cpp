@@ -68,8 +68,9 @@ const QByteArray kRunHere = "[Run]\r\nCreateProcess=1\r\nSystemDir=EXE@sys\r\nDe
 
 TEST_F(Launcher, StartsTheProgramInItsFolderWithTheSearchPath) {
     fake();
-    write("launch.RES", "[Path]\r\nEXE@bin=\r\nSYSTEM@=\r\n[Command]\r\nEXE@fake.sh=@\r\n1=#\"\r\n2=#\"[\r\n" +
-                            kRunHere + "Wait=0\r\n");
+    write("launch.RES",
+          "[Path]\r\nEXE@bin=\r\nSYSTEM@=\r\n[Command]\r\nEXE@fake.sh=@\r\n1=#\"\r\n2=#\"[\r\n" + kRunHere +
+              "Wait=0\r\n");
     EXPECT_EQ(launch({"a b"}), 0);
     const QStringList out = read("out.txt").split('\n');
     ASSERT_GE(out.size(), 3);
@@ -143,7 +144,8 @@ TEST_F(Launcher, LoaderPackage) {
     EXPECT_EQ(trace().size(), 7);  // no exit lines
 
     // Found through the search path, its Init runs and returns.
-    write("launch.RES", "[Path]\r\n" QORRUN_LOADER_DIR "=\r\n[Run]\r\nDebug=EXE@trace.txt\r\n"
+    write("launch.RES", "[Path]\r\n" QORRUN_LOADER_DIR
+                        "=\r\n[Run]\r\nDebug=EXE@trace.txt\r\n"
                         "LoaderPackage=qorrunloader.bpl\r\n");
     EXPECT_EQ(launch(), 0) << errors.toStdString();
     EXPECT_EQ(read("mark.txt"), "init handle\n");

@@ -33,10 +33,8 @@ TEST_F(AppInfo, ProxyOfTheInternetSettings) {
         const char* host;
         const char* port;
     } cases[] = {
-        {"1", "http=h:8080;ftp=f:21", "h", "8080"},
-        {"1", "ftp=f:21;http=web", "web", "80"},
-        {"1", "proxy.local", "proxy.local", "80"},
-        {"1", "proxy.local:3128", "proxy.local", "3128"},
+        {"1", "http=h:8080;ftp=f:21", "h", "8080"}, {"1", "ftp=f:21;http=web", "web", "80"},
+        {"1", "proxy.local", "proxy.local", "80"},  {"1", "proxy.local:3128", "proxy.local", "3128"},
         {"0", "proxy.local:3128", "", "80"},
     };
     for (const Case& c : cases) {
@@ -73,7 +71,8 @@ TEST_F(AppInfo, ProtocolAndButtonKeysInTheStore) {
                                                 {"Icon", exe + ",2"},
                                                 {"HotIcon", exe + ",3"}};
     for (const auto& [value, expected] : values)
-        EXPECT_EQ(Registry::readString(RegistryRoot::CurrentUser, button, value), expected) << value.toStdString();
+        EXPECT_EQ(Registry::readString(RegistryRoot::CurrentUser, button, value), expected)
+            << value.toStdString();
 }
 
 TEST_F(AppInfo, NoWindowsVersionButOurProgramsKnowTheirs) {

@@ -45,16 +45,17 @@ TEST_F(StartFile, CommandLineFromItemsAndArguments) {
         {"app.exe=\r\n1=#\"\r\n2=#\"[\r\n", {"a b"}, "app.exe \"a b\""},
         {"app.exe=\r\n1=#\"\r\n2=#\"[\r\n", {"a", "b"}, "app.exe \"a\" \"b\""},
         {"app.exe=\r\n2=#\"\r\n", {"a"}, "app.exe \"\""},  // quoted though empty: it stays
-        {"app.exe=\r\n2=#\r\n", {"a"}, "app.exe"},          // empty: left out
+        {"app.exe=\r\n2=#\r\n", {"a"}, "app.exe"},         // empty: left out
         {"app.exe=\r\n0=#\r\n", {}, "app.exe %0"},
         {"DATA@x.txt=@\"\r\n", {}, "\"%1/x.txt\""},
         {"plain text=\r\n", {}, "plain text"},
     };
     for (const Case& c : cases) {
-        const TqOrRun run = read("[Aliases]\r\nDATA=\r\n[DATA]\r\n1=" + folder().toUtf8() + "\r\n[Command]\r\n" +
-                                     c.command,
-                                 c.arguments);
-        const QString expected = QString::fromUtf8(c.line).replace("%0", folder() + "/run").replace("%1", folder());
+        const TqOrRun run =
+            read("[Aliases]\r\nDATA=\r\n[DATA]\r\n1=" + folder().toUtf8() + "\r\n[Command]\r\n" + c.command,
+                 c.arguments);
+        const QString expected =
+            QString::fromUtf8(c.line).replace("%0", folder() + "/run").replace("%1", folder());
         EXPECT_EQ(run.CommandLine, expected) << c.command;
     }
     EXPECT_THROW(read("[Command]\r\nx=#\r\n", {}), rtl::ConvertError);
@@ -72,9 +73,10 @@ TEST_F(StartFile, DefaultsAndTheSearchPath) {
     EXPECT_EQ(empty.Run.Debug, "");
     EXPECT_EQ(empty.Run.LoaderPackage, "qOrLoader100a.bpl");
 
-    const TqOrRun run = read("[Path]\r\nEXE@bin=\r\nSYSTEM@=\r\nno folder\r\n[Run]\r\nWait=200\r\nTerminate=7\r\n"
-                             "CreateProcess=1\r\nDebug=EXE@trace.txt\r\n",
-                             {});
+    const TqOrRun run = read(
+        "[Path]\r\nEXE@bin=\r\nSYSTEM@=\r\nno folder\r\n[Run]\r\nWait=200\r\nTerminate=7\r\n"
+        "CreateProcess=1\r\nDebug=EXE@trace.txt\r\n",
+        {});
     const QString exe = qOrGetModulePath();
     EXPECT_EQ(run.PathPrefix, exe + "bin;" + UqOrAlias::GetResource("SYSTEM@") + ";;");
     EXPECT_EQ(run.Run.Wait, 200);

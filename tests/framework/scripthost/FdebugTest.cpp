@@ -62,10 +62,11 @@ class Debugger : public ScriptHost {
     int stops = 0;          // stops in the start script
     bool started_ = false;  // the pre-script's stops are passed
     // A script of two functions; the stop before B's assignment is the one where A, B and Twice exist.
-    const QString script = "Block(Var('A', 1, 'Global'), Var('B', 1, 'Global'),\n"
-                           "  Func('Twice', 'Local', 0, Param('N', 1), , N * 2),\n"
-                           "  Func('Show', 'Local', 0, , , Lord.Log('x')),\n"
-                           "  Let(#B, A + Twice(1)), Show())";
+    const QString script =
+        "Block(Var('A', 1, 'Global'), Var('B', 1, 'Global'),\n"
+        "  Func('Twice', 'Local', 0, Param('N', 1), , N * 2),\n"
+        "  Func('Show', 'Local', 0, , , Lord.Log('x')),\n"
+        "  Let(#B, A + Twice(1)), Show())";
 
   private:
     void atStop() {
@@ -118,25 +119,29 @@ TEST_F(Debugger, TheStopShowsTheScriptItsObjectsAndTakesAnEditedValue) {
             sources << d.cbDS->item(i)->text();
         EXPECT_EQ(sources, (QStringList{"Local", "Global", "DM", "Lord"}));
     });
-    at([](TDebugForm& d) { return defined(d, "B") && d.Parser->Segment->cmdDSByIndex(0)->Funcs.cmdFuncIndexByName("Show") >= 0; },
-       [&](TDebugForm& d) {
-           d.cbDS->setCurrentRow(0);
-           ASSERT_GE(row(d.cbFunc, "Twice"), 0);
-           d.cbFunc->setCurrentRow(row(d.cbFunc, "Twice"));
-           EXPECT_EQ(d.ENB->toPlainText(), "Param('N', 1)");
-           EXPECT_EQ(d.RB->toPlainText(), "");
-           EXPECT_EQ(d.EXB->toPlainText(), "N * 2");
-           d.cbDS->setCurrentRow(1);
-           d.VarList->setCurrentRow(row(d.VarList, "A"));
-           EXPECT_EQ(d.EValue->text(), "0");
-           d.EValue->setText("abc");
-           dialogs.press("OK");
-           d.btnSet->click();  // no number: refused, A keeps its value
-           d.EValue->setText("5");
-           d.btnSet->click();
-           d.SpeedButton1->click();  // "Обновить" refills the lists
-           EXPECT_EQ(d.cbDS->count(), 4);
-       });
+    at(
+        [](TDebugForm& d) {
+            return defined(d, "B") &&
+                   d.Parser->Segment->cmdDSByIndex(0)->Funcs.cmdFuncIndexByName("Show") >= 0;
+        },
+        [&](TDebugForm& d) {
+            d.cbDS->setCurrentRow(0);
+            ASSERT_GE(row(d.cbFunc, "Twice"), 0);
+            d.cbFunc->setCurrentRow(row(d.cbFunc, "Twice"));
+            EXPECT_EQ(d.ENB->toPlainText(), "Param('N', 1)");
+            EXPECT_EQ(d.RB->toPlainText(), "");
+            EXPECT_EQ(d.EXB->toPlainText(), "N * 2");
+            d.cbDS->setCurrentRow(1);
+            d.VarList->setCurrentRow(row(d.VarList, "A"));
+            EXPECT_EQ(d.EValue->text(), "0");
+            d.EValue->setText("abc");
+            dialogs.press("OK");
+            d.btnSet->click();  // no number: refused, A keeps its value
+            d.EValue->setText("5");
+            d.btnSet->click();
+            d.SpeedButton1->click();  // "Обновить" refills the lists
+            EXPECT_EQ(d.cbDS->count(), 4);
+        });
     start(script, true);
     EXPECT_TRUE(actions.empty());
     EXPECT_EQ(global("B"), "7");
@@ -158,7 +163,8 @@ TEST_F(Debugger, TheStopShowsTheScriptItsObjectsAndTakesAnEditedValue) {
 TEST_F(Debugger, StopEndsTheRunAndTraceOffRunsItToItsEnd) {
     QString heard;
     atFirst([](TDebugForm& d) { d.btnStop->click(); });
-    at([](TDebugForm&) { return true; }, [&](TDebugForm& d) { heard = d.Msg->text() + d.MsgMemo->toPlainText(); });
+    at([](TDebugForm&) { return true; },
+       [&](TDebugForm& d) { heard = d.Msg->text() + d.MsgMemo->toPlainText(); });
     start(script, true);
     EXPECT_EQ(heard, "<Прервано пользователем>Прервано пользователем");
     EXPECT_EQ(global("B"), "<none>");
@@ -199,20 +205,22 @@ TEST_F(Debugger, MessagesOfOneAndOfSeveralLinesAndErrorsInRed) {
 TEST_F(Debugger, TheOemSwitchConvertsTheMessage) {
     const QString text = "Привет";
     const auto convert = [](const QString& t, win::CodePage from, win::CodePage to) {
-        return win::toQString(win::recode(win::fromQString(t, win::CodePage::Cp1251), from, to), win::CodePage::Cp1251);
+        return win::toQString(win::recode(win::fromQString(t, win::CodePage::Cp1251), from, to),
+                              win::CodePage::Cp1251);
     };
     QStringList shown, captions;
-    at([](TDebugForm& d) { return d.Msg->text() == "<Привет>"; }, [&](TDebugForm& d) {
-        for (int i = 0; i < 3; ++i) {
-            d.SpeedButton4->click();
-            shown << d.Msg->text();
-            captions << d.SpeedButton4->text();
-        }
-        d.Msg->setText("<中>");
-        dialogs.press("OK");
-        d.SpeedButton4->click();
-        shown << d.Msg->text();
-    });
+    at([](TDebugForm& d) { return d.Msg->text() == "<Привет>"; },
+       [&](TDebugForm& d) {
+           for (int i = 0; i < 3; ++i) {
+               d.SpeedButton4->click();
+               shown << d.Msg->text();
+               captions << d.SpeedButton4->text();
+           }
+           d.Msg->setText("<中>");
+           dialogs.press("OK");
+           d.SpeedButton4->click();
+           shown << d.Msg->text();
+       });
     start("1", true);
     host->RunEvnt("Debug('Привет')");
     const QString ansi = convert("<" + text + ">", win::CodePage::Cp866, win::CodePage::Cp1251);
@@ -248,10 +256,11 @@ TEST_F(Debugger, TheWindowKeepsItsPlace) {
 TEST_F(Debugger, ClosingTheApplicationAtAStopWaitsForTheRun) {
     start("Var('A', 1, 'Global')", true);
     bool closedInside = true;
-    at([](TDebugForm&) { return true; }, [&](TDebugForm&) {
-        host->Close();  // the main window's close, at a stop
-        closedInside = host->Engine() == nullptr;
-    });
+    at([](TDebugForm&) { return true; },
+       [&](TDebugForm&) {
+           host->Close();  // the main window's close, at a stop
+           closedInside = host->Engine() == nullptr;
+       });
     write("start.jx7", "Let(#A, 1)");
     host->Run(path("start.jx7"));
     EXPECT_FALSE(closedInside);

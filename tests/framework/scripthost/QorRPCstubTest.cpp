@@ -15,7 +15,9 @@ namespace {
 class SendStub : public ScriptHost {
   protected:
     void SetUp() override {
-        start("Block(Var('R', 1, 'Global'), Let(#R, Type(Lord.InitRPC('a', 'b', 'c')) + Type(Lord.InitRPCfromIni())))");
+        start(
+            "Block(Var('R', 1, 'Global'), Let(#R, Type(Lord.InitRPC('a', 'b', 'c')) + "
+            "Type(Lord.InitRPCfromIni())))");
         host->RPC().IniFileName = path("prog/connect.ini");
         QDir().mkpath(path("prog"));
         host->RunEvnt("Lord.CreateBtn('Основная', 'Связь', '', 'Lord.SetupRPC()')");
@@ -48,7 +50,8 @@ TEST_F(SendStub, SetupWritesOnApplyOnly) {
     dialogs.type("http://other/srv", "Отмена");
     click("Связь");
     EXPECT_FALSE(QFile::exists(path("prog/connect.ini")));
-    EXPECT_EQ(host->RPC().ConString, "http://localhost/QorDocSrv@@@");  // from the start script's InitRPCfromIni
+    EXPECT_EQ(host->RPC().ConString,
+              "http://localhost/QorDocSrv@@@");  // from the start script's InitRPCfromIni
 
     dialogs.type("http://other/srv", "Применить");
     click("Связь");
@@ -67,7 +70,8 @@ TEST_F(SendStub, ARefusedWriteIsToldAndTheValuesServeTheSession) {
     dialogs.type("http://third/srv", "Применить").press("OK");
     click("Связь");
     ASSERT_EQ(messages().size(), 2);
-    EXPECT_TRUE(messages()[1].startsWith("Не удалось сохранить параметры соединения в файле")) << messages()[1].toStdString();
+    EXPECT_TRUE(messages()[1].startsWith("Не удалось сохранить параметры соединения в файле"))
+        << messages()[1].toStdString();
     EXPECT_EQ(host->RPC().ConString, "http://third/srv");
 }
 

@@ -55,7 +55,6 @@ class ScriptHost : public testing::Test {
         qputenv("XDG_CONFIG_HOME", previousConfig_);
     }
 
-
     QString path(const QString& name) const { return dir.filePath(name); }
     QString write(const QString& name, const QString& text) const {
         QFile f(path(name));
@@ -64,11 +63,13 @@ class ScriptHost : public testing::Test {
         return f.fileName();
     }
     // The host on the start script's text, with the package lists given.
-    void start(const QString& script, bool debug = false, const QString& list1 = {}, const QString& list2 = {}) {
-        host = Tjx7App::Instance(write("start.jx7", script), &window, progress, debug, list1, list2,
-                                 [this](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
-                                        std::unique_ptr<TVarValue>& r, bool& h) { program(e, ds, f, s, r, h); },
-                                 path("pre.jx7"));
+    void start(const QString& script, bool debug = false, const QString& list1 = {},
+               const QString& list2 = {}) {
+        host = Tjx7App::Instance(
+            write("start.jx7", script), &window, progress, debug, list1, list2,
+            [this](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
+                   std::unique_ptr<TVarValue>& r, bool& h) { program(e, ds, f, s, r, h); },
+            path("pre.jx7"));
         ASSERT_TRUE(host);
     }
     // The run's value after the event as the scripts see it: the global variable's text.
@@ -91,7 +92,8 @@ class ScriptHost : public testing::Test {
         handled = true;
         if (f.compare("Destroyed", Qt::CaseInsensitive) == 0) {
             ++destroyed;
-        } else if (f.compare("GetRes", Qt::CaseInsensitive) == 0 || f.compare("Mine", Qt::CaseInsensitive) == 0) {
+        } else if (f.compare("GetRes", Qt::CaseInsensitive) == 0 ||
+                   f.compare("Mine", Qt::CaseInsensitive) == 0) {
             r = std::make_unique<TVarValue>(typString);
             r->WAsString("program");
         } else if (f.compare("During", Qt::CaseInsensitive) == 0 && during) {
@@ -102,18 +104,18 @@ class ScriptHost : public testing::Test {
     }
 
     QStringList lordFunctions{
-        "Func('Log', 'Lord', 1, , , )",           "Func('F', 'Lord', 1, , , )",
-        "Func('Destroyed', 'Lord', 1, , , )",     "Func('Mine', 'Lord', 1, , , )",
-        "Func('During', 'Lord', 1, , , )",        "Func('GetRes', 'Lord', 1, , , )",
-        "Func('LoadPackage', 'Lord', 1, , , )",   "Func('UnloadPackage', 'Lord', 1, , , )",
-        "Func('SaveToFile', 'Lord', 1, , , )",    "Func('InitProgress', 'Lord', 1, , , )",
-        "Func('StepProgress', 'Lord', 1, , , )",  "Func('CloseProgress', 'Lord', 1, , , )",
-        "Func('CreateBtn', 'Lord', 1, , , )",     "Func('CreateBtnMenu', 'Lord', 1, , , )",
-        "Func('AddBtnMenu', 'Lord', 1, , , )",    "Func('CreateMMSubItem', 'Lord', 1, , , )",
-        "Func('Dialog', 'Lord', 1, , , )",        "Func('CheckDialog', 'Lord', 1, , , )",
-        "Func('SaveDialog', 'Lord', 1, , , )",    "Func('SetLordResult', 'Lord', 1, , , )",
-        "Func('InitRPC', 'Lord', 1, , , )",       "Func('InitRPCfromIni', 'Lord', 1, , , )",
-        "Func('SetupRPC', 'Lord', 1, , , )",      "Func('SendFile', 'Lord', 1, , , )",
+        "Func('Log', 'Lord', 1, , , )",          "Func('F', 'Lord', 1, , , )",
+        "Func('Destroyed', 'Lord', 1, , , )",    "Func('Mine', 'Lord', 1, , , )",
+        "Func('During', 'Lord', 1, , , )",       "Func('GetRes', 'Lord', 1, , , )",
+        "Func('LoadPackage', 'Lord', 1, , , )",  "Func('UnloadPackage', 'Lord', 1, , , )",
+        "Func('SaveToFile', 'Lord', 1, , , )",   "Func('InitProgress', 'Lord', 1, , , )",
+        "Func('StepProgress', 'Lord', 1, , , )", "Func('CloseProgress', 'Lord', 1, , , )",
+        "Func('CreateBtn', 'Lord', 1, , , )",    "Func('CreateBtnMenu', 'Lord', 1, , , )",
+        "Func('AddBtnMenu', 'Lord', 1, , , )",   "Func('CreateMMSubItem', 'Lord', 1, , , )",
+        "Func('Dialog', 'Lord', 1, , , )",       "Func('CheckDialog', 'Lord', 1, , , )",
+        "Func('SaveDialog', 'Lord', 1, , , )",   "Func('SetLordResult', 'Lord', 1, , , )",
+        "Func('InitRPC', 'Lord', 1, , , )",      "Func('InitRPCfromIni', 'Lord', 1, , , )",
+        "Func('SetupRPC', 'Lord', 1, , , )",     "Func('SendFile', 'Lord', 1, , , )",
     };
 
     QTemporaryDir dir;

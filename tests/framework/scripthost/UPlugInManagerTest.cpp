@@ -32,7 +32,9 @@ class PlugIns : public ScriptHost {
         ASSERT_TRUE(button(caption)) << caption.toStdString();
     }
     // A path relative to the program's folder, as description files name pictures and sub-menus.
-    QString fromProgram(const QString& name) const { return QDir(qOrGetModulePath()).relativeFilePath(path(name)); }
+    QString fromProgram(const QString& name) const {
+        return QDir(qOrGetModulePath()).relativeFilePath(path(name));
+    }
     // A description file as the system writes them, in Windows-1251.
     void ini(const QString& name, const QString& text) const {
         QFile f(path(name));
@@ -74,18 +76,28 @@ TEST_F(PlugIns, MenusFromDescriptionFiles) {
     pixel.fill(Qt::red);
     pixel.save(path("pic.png"));
     ini("sub.ini", "[Items]\r\nВнутри=\r\n[Внутри]\r\nAction=Let(#N, 7)\r\n");
-    ini("self.ini", "[Items]\r\nСнова=\r\n[Снова]\r\nSubMenu=1\r\nAction=" + fromProgram("self.ini") + "\r\n");
-    ini("config/talv_zrn/menu.ini", "[Items]\r\nПервый=\r\nВетка=\r\nПусто=\r\nКруг=\r\n"
-                            "[Первый]\r\nPictureFile=" + fromProgram("pic.png") + "\r\nAction=Let(#N, 1)\r\n"
-                            "[Ветка]\r\nSubMenu=1\r\nBegGroup=1\r\nAction=" + fromProgram("sub.ini") + "\r\n"
-                            "[Пусто]\r\nSubMenu=1\r\nAction=" + fromProgram("missing.ini") + "\r\n"
-                            "[Круг]\r\nSubMenu=1\r\nAction=" + fromProgram("self.ini") + "\r\n");
+    ini("self.ini",
+        "[Items]\r\nСнова=\r\n[Снова]\r\nSubMenu=1\r\nAction=" + fromProgram("self.ini") + "\r\n");
+    ini("config/talv_zrn/menu.ini",
+        "[Items]\r\nПервый=\r\nВетка=\r\nПусто=\r\nКруг=\r\n"
+        "[Первый]\r\nPictureFile=" +
+            fromProgram("pic.png") +
+            "\r\nAction=Let(#N, 1)\r\n"
+            "[Ветка]\r\nSubMenu=1\r\nBegGroup=1\r\nAction=" +
+            fromProgram("sub.ini") +
+            "\r\n"
+            "[Пусто]\r\nSubMenu=1\r\nAction=" +
+            fromProgram("missing.ini") +
+            "\r\n"
+            "[Круг]\r\nSubMenu=1\r\nAction=" +
+            fromProgram("self.ini") + "\r\n");
     ini("config/talv_zrn/empty.ini", "[Items]\r\n");
     start("Var('N', 1, 'Global')");
     addButton("Меню", "");
     addButton("Меню", "");
-    host->RunEvnt("Block(Lord.CreateBtnMenu('Меню', 'menu.ini'), Lord.AddBtnMenu('Меню', 'empty.ini'), "
-                  "Lord.AddBtnMenu('Нет', 'menu.ini'))");
+    host->RunEvnt(
+        "Block(Lord.CreateBtnMenu('Меню', 'menu.ini'), Lord.AddBtnMenu('Меню', 'empty.ini'), "
+        "Lord.AddBtnMenu('Нет', 'menu.ini'))");
     const QList<QToolButton*> both = buttons("Меню");
     ASSERT_EQ(both.size(), 2);
     EXPECT_FALSE(both[0]->menu());
@@ -107,8 +119,9 @@ TEST_F(PlugIns, MenusFromDescriptionFiles) {
 
     // Sub-items of the menu bar: first with two arguments, last with a third argument 1.
     window.menuBar()->addMenu("Файл");
-    host->RunEvnt("Block(Lord.CreateMMSubItem('Начало', 'empty.ini'), Lord.CreateMMSubItem('Конец', 'menu.ini', 1), "
-                  "Lord.CreateMMSubItem('Тоже начало', 'empty.ini', 0))");
+    host->RunEvnt(
+        "Block(Lord.CreateMMSubItem('Начало', 'empty.ini'), Lord.CreateMMSubItem('Конец', 'menu.ini', 1), "
+        "Lord.CreateMMSubItem('Тоже начало', 'empty.ini', 0))");
     QStringList top;
     for (QAction* a : window.menuBar()->actions())
         top << a->text();

@@ -65,7 +65,8 @@ TEST_F(ScriptPackages, ErrorsNameThePackage) {
     host->RunEvnt("Lord.LoadPackage('" + path("broken.bpl") + "')");
     EXPECT_TRUE(messages().last().startsWith("Jx7:Ошибка загрузки пакета \"" + path("broken.bpl") + "\" "))
         << messages().last().toStdString();
-    EXPECT_GT(messages().last().size(), ("Jx7:Ошибка загрузки пакета \"" + path("broken.bpl") + "\" ").size());
+    EXPECT_GT(messages().last().size(),
+              ("Jx7:Ошибка загрузки пакета \"" + path("broken.bpl") + "\" ").size());
     EXPECT_EQ(host->Packages().Count(), 0);
 }
 
@@ -77,8 +78,8 @@ TEST_F(ScriptPackages, PreloadedNamesAreCountedButNeverUnloaded) {
     start("1", false, path("pre1.txt"), path("pre2.txt"));
     EXPECT_EQ(host->Packages().Preloaded(), (QStringList{"pack.bpl", "other.bpl", "third.bpl"}));
     ASSERT_EQ(host->Packages().Count(), 3);
-    host->RunEvnt("Block(Lord.LoadPackage('" + path("pack.bpl") + "'), Lord.UnloadPackage('" + path("pack.bpl") +
-                  "'), Lord.UnloadPackage('" + path("pack.bpl") + "'))");
+    host->RunEvnt("Block(Lord.LoadPackage('" + path("pack.bpl") + "'), Lord.UnloadPackage('" +
+                  path("pack.bpl") + "'), Lord.UnloadPackage('" + path("pack.bpl") + "'))");
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(host->Packages().IndexOf("pack.bpl"), -1);
     EXPECT_EQ(host->Packages().Count(), 2);

@@ -10,8 +10,9 @@
 using HostRuns = ScriptHost;
 
 TEST_F(HostRuns, PreScriptThenStartScriptAndTheHostsOwnLog) {
-    start("Block(Var('T', 1, 'Global'), Let(#T, Type(Lord.Log('x'))), Var('R', 0, 'Global'), "
-          "Let(#R, Lord.Mine()))");
+    start(
+        "Block(Var('T', 1, 'Global'), Let(#T, Type(Lord.Log('x'))), Var('R', 0, 'Global'), "
+        "Let(#R, Lord.Mine()))");
     EXPECT_TRUE(host->Engine());
     EXPECT_EQ(global("T"), "1");  // no value: the engine stands a null integer in
     EXPECT_EQ(global("R"), "program");

@@ -253,12 +253,28 @@ TEST_F(Debugger, TheWindowKeepsItsPlace) {
     EXPECT_EQ(window()->size(), QSize(800, 700));
 }
 
+// The main window closes its host, as a framework program's window does.
+class ClosesHost : public QObject {
+  public:
+    explicit ClosesHost(Tjx7inproc& host) : host_(host) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close)
+            host_.Close();
+        return false;
+    }
+
+  private:
+    Tjx7inproc& host_;
+};
+
 TEST_F(Debugger, ClosingTheApplicationAtAStopWaitsForTheRun) {
     start("Var('A', 1, 'Global')", true);
+    ClosesHost closes(*host);
+    ScriptHost::window.installEventFilter(&closes);
     bool closedInside = true;
     at([](TDebugForm&) { return true; },
        [&](TDebugForm&) {
-           host->Close();  // the main window's close, at a stop
+           ScriptHost::window.close();
            closedInside = host->Engine() == nullptr;
        });
     write("start.jx7", "Let(#A, 1)");

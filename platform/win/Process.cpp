@@ -9,12 +9,14 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -276,6 +278,35 @@ int ChildProcess::waitProcessingEvents() {
         ::close(pidFd);
     reap(true);
     return *exitCode_;
+}
+
+bool ChildProcess::waitFor(int milliseconds) {
+    if (reap(false))
+        return true;
+    const int pidFd = int(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidFd >= 0) {
+        pollfd p{pidFd, POLLIN, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, std::max(milliseconds, 0));
+        } while (r < 0 && errno == EINTR);
+        ::close(pidFd);
+        return reap(false);
+    }
+    // Without a process descriptor: look now and then until the time is up.
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        ::usleep(10000);
+        if (reap(false))
+            return true;
+    }
+    return reap(false);
+}
+
+void ChildProcess::terminate() {
+    if (reap(false))
+        return;
+    ::kill(pid_, SIGKILL);
+    reap(true);
 }
 
 QString commandText(const QString& program, const QStringList& arguments) {

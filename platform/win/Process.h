@@ -62,6 +62,10 @@ class ChildProcess {
     // Waits while processing the thread's events (no user input), so windows keep repainting and timers
     // run. Without an application object this is wait().
     int waitProcessingEvents();
+    // Waits at most that many milliseconds without processing events; true when the child has ended.
+    bool waitFor(int milliseconds);
+    // Ends the child at once, as the system's terminate does (it cannot refuse), and reaps it.
+    void terminate();
 
   private:
     explicit ChildProcess(pid_t pid) : pid_(pid) {}

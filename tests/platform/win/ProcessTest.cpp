@@ -139,3 +139,18 @@ TEST(ChildProcess, CommandTextQuotesWhatNeedsIt) {
     EXPECT_EQ(win::commandText("/bin/prog", {"a", "b c", "", "say \"hi\""}),
               "/bin/prog a \"b c\" \"\" \"say \\\"hi\\\"\"");
 }
+
+TEST(ChildProcess, WaitForGivesUpAfterItsTimeAndTerminateEndsTheChild) {
+    auto child = sh("sleep 5");
+    EXPECT_FALSE(child->waitFor(50));
+    EXPECT_TRUE(child->isRunning());
+    child->terminate();
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_TRUE(child->waitFor(0));
+
+    auto quick = sh("exit 3");
+    EXPECT_TRUE(quick->waitFor(5000));
+    EXPECT_EQ(quick->exitCode(), 3);
+    quick->terminate();  // an ended child keeps its code
+    EXPECT_EQ(quick->exitCode(), 3);
+}

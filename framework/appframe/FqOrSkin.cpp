@@ -167,10 +167,10 @@ void TfrqOrSkin::applyFrame(bool frameless) {
 }
 
 void TfrqOrSkin::LoadSkin(const QString& fileName) {
-    const QString file = SkinFilePath(fileName);
-    if (fileName.isEmpty() || !QFileInfo(file).isFile())
+    const std::unique_ptr<win::IniFile> file = OpenSkinFile(fileName);
+    if (!file)
         return;
-    const win::IniFile skin(file);
+    const win::IniFile& skin = *file;
     const struct {
         const char* section;
         QLabel* picture;

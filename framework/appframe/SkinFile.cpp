@@ -72,6 +72,13 @@ QString SkinFilePath(const QString& aliasedPath) {
     return QString::fromStdString(win::resolvePath(stored.toStdString()));
 }
 
+std::unique_ptr<win::IniFile> OpenSkinFile(const QString& fileName) {
+    const QString file = SkinFilePath(fileName);
+    if (fileName.isEmpty() || !QFileInfo(file).isFile())
+        return nullptr;
+    return std::make_unique<win::IniFile>(file);
+}
+
 QPixmap LoadSkinPixmap(const QString& aliasedPath) {
     if (aliasedPath.isEmpty())
         return QPixmap();

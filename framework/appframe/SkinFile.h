@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 class QObject;
 class QWidget;
 
@@ -26,6 +28,8 @@ void SetSkinProperty(QObject* object, const QString& path, const QString& value)
 // (found without regard to case; sections of components the form lacks are skipped). The first line
 // that fails throws; the lines before it stay applied.
 void ApplySkinComponents(const win::IniFile& skin, QWidget* form, const QString& prefix);
+// The skin file of the name (an aliased path or a stored one); nullptr when there is none.
+std::unique_ptr<win::IniFile> OpenSkinFile(const QString& fileName);
 // The picture of an aliased path; a null picture when the file does not exist.
 QPixmap LoadSkinPixmap(const QString& aliasedPath);
 // The file of an aliased path as it is on the disk.

@@ -62,28 +62,12 @@ using qor::PropertyKind;
 
 TqOrVarValue::TqOrVarValue(QObject* instance, const QString& path) : TVarValue(typString) {
     const qor::PropertyRef ref = qor::findProperty(instance, path);
-    switch (ref.kind) {
-        case PropertyKind::Enumeration:
-            WAsString(qor::readEnumName(ref));
-            break;
-        case PropertyKind::Ordinal:
-            if (ref.property.isFlagType()) {
-                WAsString(qor::readSetText(ref));
-                break;
-            }
-            *this = TqOrVarValue(typInteger);
-            WAsInteger(qor::readOrdinal(ref));
-            break;
-        case PropertyKind::Float:
-            *this = TqOrVarValue(typFloat);
-            WAsFloat(qor::readFloat(ref));
-            break;
-        case PropertyKind::String:
-            WAsString(qor::readString(ref));
-            break;
-        default:
-            break;  // an empty string
-    }
+    if (ref.kind == PropertyKind::Enumeration)
+        WAsString(qor::readEnumName(ref));
+    else if (ref.kind == PropertyKind::Ordinal && ref.property.isFlagType())
+        WAsString(qor::readSetText(ref));
+    else
+        TVarValue::operator=(TVarValue(instance, path));
 }
 
 void TqOrVarValue::SetProperty(QObject* instance, const QString& path) const {

@@ -154,6 +154,7 @@ TEST_F(Frame, TitleIconAndAddressesComeFromTheSettings) {
                                   {u"Seria"_s, u"a"_s},
                                   {u"Description"_s, u"базы документов"_s},
                                   {u"Mail"_s, QString()}});
+    app->HelpFile = folder.picture(u"help.png"_s, Qt::white);
     TfrqOrSkin frame;
     activate(frame);
     EXPECT_EQ(frame.lblAppName->text(), u"Просмотр 1.2a"_s);
@@ -164,7 +165,9 @@ TEST_F(Frame, TitleIconAndAddressesComeFromTheSettings) {
     UrlRecorder desktop;
     QTest::mouseClick(frame.imgMail, Qt::LeftButton);
     QTest::mouseClick(frame.imgSite, Qt::LeftButton);
-    EXPECT_EQ(desktop.opened, QStringList({u"mailto:"_s + qOrDefaultMail, qOrDefaultSite}));
+    QTest::mouseClick(frame.imgHelp, Qt::LeftButton);
+    EXPECT_EQ(desktop.opened, QStringList({u"mailto:"_s + qOrDefaultMail, qOrDefaultSite,
+                                           QUrl::fromLocalFile(app->HelpFile).toString()}));
 }
 
 TEST_F(Frame, AnIconSettingReplacesTheProgramsIcon) {

@@ -1,7 +1,5 @@
 #include "framework/appframe/UqOrSkinImage.h"
 
-#include "platform/vcl/classes/ClassRegistry.h"
-
 #include <QMouseEvent>
 
 TqOrSkinImage::TqOrSkinImage(QWidget* parent) : QLabel(parent) {
@@ -70,8 +68,4 @@ void TqOrSkinImage::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         showIfAny(isEnabled() ? PictureEnabled : PictureDisabled);
-}
-
-void Register() {
-    static const vcl::ClassRegistration<TqOrSkinImage> registration;
 }

@@ -41,6 +41,3 @@ class TqOrSkinImage : public QLabel {
     bool hover_ = false;
     bool pressed_ = false;
 };
-
-// Puts TqOrSkinImage into the class registry, so that forms and scripts create it by name.
-void Register();

@@ -4,9 +4,12 @@
 #include "framework/appframe/FqOrSkin.h"
 #include "framework/appframe/UqOrSkinImage.h"
 
+#include "framework/common/UqOrAlias.h"
+
 #include "AppFrameSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -140,4 +143,20 @@ TEST_F(AboutWindow, ABadLineIsShownAndTheLinesBeforeItStay) {
         EXPECT_EQ(seen.nameColor, QColor(Qt::red)) << c.what;
         EXPECT_EQ(seen.result, QDialog::Accepted) << c.what;
     }
+}
+
+TEST_F(AboutWindow, WithoutItsOwnSkinTheApplicationsComesFromTheProgramFolder) {
+    QDir(folder.root()).mkpath(u"skin"_s);
+    folder.skin(u"skin/skin.ini"_s, {{u"Component.FormAbout.lblName"_s, {{u"Font.Color"_s, u"255"_s}}}});
+    qOrAliasManager = std::make_unique<TqOrAliasManager>();
+    qOrAddAlias(u"EXE"_s, folder.root());
+    const auto app = application({{u"Name"_s, u"Просмотр"_s}});
+    QColor nameColor;
+    DialogAnswerer answer([&](QDialog& d, const vcl::DialogRecord&) {
+        nameColor = dynamic_cast<TfrqOrAboutForm&>(d).lblName->palette().color(QPalette::WindowText);
+        d.accept();
+    });
+    app->AboutShow();
+    qOrAliasManager.reset();
+    EXPECT_EQ(nameColor, QColor(Qt::red));
 }

@@ -1,4 +1,5 @@
 #include "framework/appframe/UqOrSkinImage.h"
+#include "framework/appframe/qOrAppReg.h"
 
 #include "platform/vcl/classes/ClassRegistry.h"
 
@@ -74,7 +75,7 @@ TEST(SkinImage, InactiveOnlyTheEnabledStateChangesThePicture) {
 }
 
 TEST(SkinImage, RegisteredByName) {
-    Register();
+    qOrAppReg::Register();
     const std::unique_ptr<QObject> made = vcl::createClass(u"tqorskinimage"_s);
     EXPECT_NE(qobject_cast<TqOrSkinImage*>(made.get()), nullptr);
 }

@@ -8,6 +8,8 @@
 
 #include "AppFrameSupport.h"
 
+#include "support/UrlRecorder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -159,4 +161,19 @@ TEST_F(AboutWindow, WithoutItsOwnSkinTheApplicationsComesFromTheProgramFolder) {
     app->AboutShow();
     qOrAliasManager.reset();
     EXPECT_EQ(nameColor, QColor(Qt::red));
+}
+
+TEST_F(AboutWindow, AddressesOpenThroughTheDesktopAndNothingElseStarts) {
+    const auto app = application(
+        {{u"Mail"_s, u"help@example.ru"_s}, {u"WWW"_s, u"https://example.ru/"_s}, {u"ICQ"_s, u"calc.exe"_s}});
+    UrlRecorder desktop;
+    DialogAnswerer answer([&](QDialog& d, const vcl::DialogRecord&) {
+        auto& about = dynamic_cast<TfrqOrAboutForm&>(d);
+        for (QLabel* link : {about.lblMail, about.lblWWW, about.lblICQ})
+            QTest::mouseClick(link, Qt::LeftButton);
+        EXPECT_EQ(about.result(), 0) << "an address leaves the window open";
+        d.accept();
+    });
+    app->AboutShow();
+    EXPECT_EQ(desktop.opened, QStringList({u"mailto:help@example.ru"_s, u"https://example.ru/"_s}));
 }

@@ -4,6 +4,8 @@
 
 #include "AppFrameSupport.h"
 
+#include "support/UrlRecorder.h"
+
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,27 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace appframe;
 
 namespace {
-
-// Takes the addresses the desktop is asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    UrlRecorder() {
-        for (const QString& scheme : schemes())
-            QDesktopServices::setUrlHandler(scheme, this, "take");
-    }
-    ~UrlRecorder() override {
-        for (const QString& scheme : schemes())
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QStringList opened;
-
-  public slots:
-    void take(const QUrl& url) { opened << url.toString(); }
-
-  private:
-    static QStringList schemes() { return {u"http"_s, u"https"_s, u"mailto"_s, u"file"_s}; }
-};
 
 class Frame : public testing::Test {
   protected:
@@ -199,5 +180,3 @@ TEST_F(Frame, ASkinTypoIsShownAndTheWindowGoesOn) {
     EXPECT_EQ(frame.findChild<QMenuBar*>()->actions().first()->text(), u"X"_s);
     EXPECT_EQ(frame.lblAppName->text(), u"Имя"_s);
 }
-
-#include "FqOrSkinTest.moc"

@@ -5,6 +5,7 @@
 #include "platform/win/IniFile.h"
 #include "support/FormScript.h"
 #include "support/TempDir.h"
+#include "support/UrlRecorder.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -17,27 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Takes the addresses the desktop is asked to open, for every scheme a link might name.
-class AboutUrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    AboutUrlRecorder() {
-        for (const QString& scheme : schemes())
-            QDesktopServices::setUrlHandler(scheme, this, "take");
-    }
-    ~AboutUrlRecorder() override {
-        for (const QString& scheme : schemes())
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QStringList opened;
-
-  public slots:
-    void take(const QUrl& url) { opened << url.toString(); }
-
-  private:
-    static QStringList schemes() { return {u"http"_s, u"https"_s, u"mailto"_s, u"file"_s, u"javascript"_s}; }
-};
 
 // A work folder whose TALVIR.INI holds the given entries of the about box's section.
 class AboutSettings : public ::testing::Test {
@@ -144,10 +124,8 @@ TEST(AboutBox, LinkOpensOnlyHttpHttpsAndMailThroughTheDesktop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
-        AboutUrlRecorder desktop;
+        UrlRecorder desktop;
         EXPECT_EQ(vcl::openAddress(c.address), c.opens);
         EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0);
     }
 }
-
-#include "AboutBoxTest.moc"

@@ -114,15 +114,12 @@ void TfrqOrAboutForm::LoadSkin(const QString& fileName) {
     if (!file)
         return;
     const win::IniFile& skin = *file;
-    const struct {
-        const char* section;
-        QLabel* picture;
-    } pictures[] = {{"FormAbout.Background", imgBackground},
-                    {"FormAbout.Corvanta", imgCorvanta},
-                    {"FormAbout.Mail", imgMail},
-                    {"FormAbout.WWW", imgWWW},
-                    {"FormAbout.ICQ", imgICQ},
-                    {"FormAbout.Phone", imgPhone}};
+    const TSkinPictureSection pictures[] = {{"FormAbout.Background", imgBackground},
+                                            {"FormAbout.Corvanta", imgCorvanta},
+                                            {"FormAbout.Mail", imgMail},
+                                            {"FormAbout.WWW", imgWWW},
+                                            {"FormAbout.ICQ", imgICQ},
+                                            {"FormAbout.Phone", imgPhone}};
     for (const auto& p : pictures) {
         try {
             const QPixmap picture =

@@ -171,10 +171,7 @@ void TfrqOrSkin::LoadSkin(const QString& fileName) {
     if (!file)
         return;
     const win::IniFile& skin = *file;
-    const struct {
-        const char* section;
-        QLabel* picture;
-    } sections[] = {
+    const TSkinPictureSection sections[] = {
         {"FormSkin.Top", imgTopBG},
         {"FormSkin.Top.Left", imgTopLeftBG},
         {"FormSkin.Top.Right", imgTopRightBG},

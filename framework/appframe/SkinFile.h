@@ -13,12 +13,19 @@
 
 #include <memory>
 
+class QLabel;
 class QObject;
 class QWidget;
 
 namespace win {
 class IniFile;
 }
+
+// A picture section of a skin and the picture it loads.
+struct TSkinPictureSection {
+    const char* section;
+    QLabel* picture;
+};
 
 // The framework's own skin, against the current folder.
 extern const QString qOrSkinFile;  // ".\Skin\qOrSkin.ini"

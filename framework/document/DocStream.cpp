@@ -8,35 +8,23 @@
 // so a reader checks every count and length against the bytes left: a count can then never make it
 // allocate or loop beyond the data, and a shortfall is a read error rather than half a document.
 #include "framework/document/DocFiles.h"
+#include "framework/document/ListStream.h"
 #include "framework/document/Udoc.h"
-
-#include "framework/values/AnsiText.h"
-#include "framework/values/StreamIO.h"
 
 #include "platform/rtl/Exceptions.h"
 
 #include <QBuffer>
 #include <QtEndian>
 
-#include <memory>
-
 namespace qor {
 
-namespace {
-
-// The least a field takes in the stream: a one-byte empty name and its property count; a property: a
-// one-byte empty name and its type byte.
-constexpr qint64 kLeastField = 1 + 4;
-constexpr qint64 kLeastProperty = 1 + 1;
-
-int32_t readCount(QIODevice& stream, qint64 leastEach) {
+int32_t readListCount(QIODevice& stream, qint64 leastEach) {
     const int32_t count = readInt32(stream);
     if (count < 0 || count > stream.bytesAvailable() / leastEach)
         throw rtl::ReadError();
     return count;
 }
 
-// A binary value keeps what a short stream holds, which would hide a damaged end of file here.
 void checkBinarySize(QIODevice& stream) {
     const QByteArray head = stream.peek(5);
     if (head.isEmpty() || uint8_t(head[0]) != typBinary)
@@ -46,50 +34,6 @@ void checkBinarySize(QIODevice& stream) {
     const int32_t size = qFromLittleEndian<int32_t>(head.constData() + 1);
     if (size < 0 || size > stream.bytesAvailable() - 5)
         throw rtl::ReadError();
-}
-
-void noCheck(QIODevice&) {}
-
-// Built in memory and written at once, so a name or text the code page cannot hold leaves the stream as
-// it was.
-template <class T>
-void writeList(QIODevice& stream, const NamedList<T>& list) {
-    QByteArray bytes;
-    QBuffer out(&bytes);
-    out.open(QIODevice::WriteOnly);
-    writeInt32(out, list.Count());
-    for (const auto& e : list.Entries()) {
-        writeShortString(out, toAnsi(e.Name));
-        e.Object->SaveToStream(out);
-    }
-    writeBytes(stream, bytes);
-}
-
-template <class T>
-NamedList<T> readList(QIODevice& stream, qint64 leastEach, void (*checkEach)(QIODevice&)) {
-    NamedList<T> read;
-    const int32_t count = readCount(stream, leastEach);
-    for (int32_t i = 0; i < count; ++i) {
-        const QString name = fromAnsi(readShortString(stream));
-        checkEach(stream);
-        read.Add(name, std::make_unique<T>(stream));
-    }
-    return read;
-}
-
-}  // namespace
-
-TDocFld::TDocFld(QIODevice& stream) {
-    LoadFromStream(stream);
-}
-
-void TDocFld::SaveToStream(QIODevice& stream) const {
-    writeList(stream, props_);
-}
-
-void TDocFld::LoadFromStream(QIODevice& stream) {
-    NamedList<TFldPrp> read = readList<TFldPrp>(stream, kLeastProperty, checkBinarySize);
-    props_.TakeFrom(read);
 }
 
 TDoc::TDoc(QIODevice& stream) {

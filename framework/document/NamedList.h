@@ -42,6 +42,14 @@ class NamedList {
         entries_.push_back(Entry{name, std::move(object)});
         return Count() - 1;
     }
+    // Index 0 to Count.
+    void Insert(int index, const QString& name, std::unique_ptr<T> object) {
+        entries_.insert(entries_.begin() + index, Entry{name, std::move(object)});
+    }
+    // The entry's object freed and replaced.
+    void SetObject(int index, std::unique_ptr<T> object) {
+        entries_[size_t(index)].Object = std::move(object);
+    }
     // Nothing out of range.
     void Delete(int index) {
         if (InRange(index))

@@ -16,6 +16,7 @@
 #include <functional>
 
 class QIODevice;
+class TPPUCoder;
 
 namespace qor {
 
@@ -55,6 +56,14 @@ class TDoc {
     // The whole file read, then loaded; rtl::FileOpenError when it cannot be read, EDocDamaged when it is
     // damaged. A failed load leaves the document as it was.
     void cmdLoad(const QString& fileName);
+    // The update script that, run against the older document with its stub as Self, makes it like this
+    // one: the older file is read first (rtl::FileOpenError, EDocDamaged before the script is created);
+    // a script that fails half-way is removed, so no partial update is left to run.
+    void cmdMakeUpdate(const QString& olderFile, const QString& scriptFile) const;
+    // The operations that turn the older document into this one: the fields it lacks deleted first,
+    // then, in this document's order, each new field created and every field compared. Names match by
+    // the framework's name rule; args is put before every quoted field name.
+    void Compare(const TDoc& older, const QString& args, TPPUCoder& coder) const;
     // A page prints through its renderer; the document itself has nothing to print.
     void cmdPrint(double, double, int, int) {}
 

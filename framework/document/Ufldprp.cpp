@@ -1,16 +1,15 @@
 #include "framework/document/Ufldprp.h"
 
-#include "platform/rtl/Exceptions.h"
+#include "framework/document/DocCompare.h"
 
 namespace qor {
 
 bool TFldPrp::IsEqual(const TVarValue& other) const {
-    try {
-        return CompareCondition(ccEqual, other);
-    } catch (const rtl::ConvertError&) {
-        // "abc" against an integer property: a text that is no number of this type differs from it.
-        return false;
-    }
+    return PropValuesEqual(*this, other);
+}
+
+void TFldPrp::Compare(const TFldPrp& older, const QString& args, TPPUCoder& coder) const {
+    ComparePropValues(*this, older, args, coder);
 }
 
 }  // namespace qor

@@ -4,6 +4,10 @@
 
 #include "framework/values/Uvar.h"
 
+#include <QString>
+
+class TPPUCoder;
+
 namespace qor {
 
 class TFldPrp : public TVarValue {
@@ -14,6 +18,10 @@ class TFldPrp : public TVarValue {
     // The other value read in this one's type and equal to it. Untyped and binary values (and a type code
     // the program does not know) are never equal; a value that cannot be read in this type is not either.
     bool IsEqual(const TVarValue& other) const;
+    // The operations that turn the older property into this one: a Self.SFP of this value when the
+    // values differ, or, when the type changed, Self.DFP, Self.CFP with this type and Self.SFP. The
+    // arguments are the quoted field and property names ('F1','Left').
+    void Compare(const TFldPrp& older, const QString& args, TPPUCoder& coder) const;
 };
 
 }  // namespace qor

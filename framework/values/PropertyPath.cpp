@@ -4,14 +4,30 @@
 
 #include <QMetaEnum>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 
 namespace qor {
 
 namespace {
 
-[[noreturn]] void missing(const QString& name) {
-    throw rtl::Exception(QStringLiteral("Свойство \"%1\" отсутствует").arg(name));
+[[noreturn]] void missingProperty(const QString& name, const QObject* object, MissingProperty missing) {
+    throw rtl::Exception(missing ? missing(name, object)
+                                 : QStringLiteral("Свойство \"%1\" отсутствует").arg(name));
+}
+
+// The item at the index of a collection property; the part is "Name[n]".
+QObject* collectionItem(const PropertyRef& ref, const QString& part) {
+    const qsizetype open = part.indexOf(u'[');
+    if (ref.property.metaType() != QMetaType::fromType<QObjectList>())
+        throw rtl::Exception(QStringLiteral("Свойство \"%1\" не является коллекцией").arg(part.left(open)));
+    bool ok = false;
+    const int index = part.mid(open + 1, part.size() - open - 2).toInt(&ok);
+    const QObjectList items = ref.property.read(ref.object).value<QObjectList>();
+    if (!ok || index < 0 || index >= items.size())
+        throw rtl::Exception(
+            QStringLiteral("List index out of bounds (%1)").arg(part.mid(open + 1, part.size() - open - 2)));
+    return items[index];
 }
 
 QString nameOf(const PropertyRef& ref) {
@@ -66,24 +82,28 @@ PropertyKind propertyKind(const QMetaProperty& p) {
     }
 }
 
-PropertyRef findProperty(QObject* instance, const QString& path) {
+PropertyRef findProperty(QObject* instance, const QString& path, MissingProperty missing) {
     const qsizetype dot = path.indexOf(u'.');
-    const QString name = dot < 0 ? path : path.left(dot);
+    const QString part = dot < 0 ? path : path.left(dot);
+    const qsizetype bracket = part.indexOf(u'[');
+    const QString name = bracket < 0 ? part : part.left(bracket);
     if (!instance)
-        missing(name);
+        missingProperty(name, instance, missing);
     const QMetaObject* meta = instance->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
         if (name.compare(QLatin1String(p.name()), Qt::CaseInsensitive) != 0)
             continue;
         const PropertyKind kind = propertyKind(p);
+        const QString rest = dot < 0 ? QString() : path.mid(dot + 1);
+        // With no rest of path the empty name is looked up in the object or item, and fails.
+        if (bracket >= 0)
+            return findProperty(collectionItem(PropertyRef{instance, p, kind}, part), rest, missing);
         if (kind != PropertyKind::Object)
             return PropertyRef{instance, p, kind};
-        // With no rest of path the empty name is looked up in the object, and fails.
-        QObject* held = p.read(instance).value<QObject*>();
-        return findProperty(held, dot < 0 ? QString() : path.mid(dot + 1));
+        return findProperty(p.read(instance).value<QObject*>(), rest, missing);
     }
-    missing(name);
+    missingProperty(name, instance, missing);
 }
 
 int readOrdinal(const PropertyRef& ref) {
@@ -135,6 +155,26 @@ void writeEnumName(const PropertyRef& ref, const QString& name) {
     }
     throw rtl::ConvertError(
         QStringLiteral("Значение \"%1\" не подходит для свойства \"%2\"").arg(name, nameOf(ref)));
+}
+
+QString readSetText(const PropertyRef& ref) {
+    return QString::fromLatin1(ref.property.enumerator().valueToKeys(readOrdinal(ref))).replace(u'|', u',');
+}
+
+void writeSetText(const PropertyRef& ref, const QString& text) {
+    QString names = text.trimmed();
+    if (names.startsWith(u'[') && names.endsWith(u']'))
+        names = names.mid(1, names.size() - 2);
+    QStringList keys;
+    for (const QString& n : names.split(u',', Qt::SkipEmptyParts))
+        keys << n.trimmed();
+    bool ok = keys.isEmpty();
+    const int value =
+        keys.isEmpty() ? 0 : ref.property.enumerator().keysToValue(keys.join(u'|').toLatin1(), &ok);
+    if (!ok)
+        throw rtl::ConvertError(
+            QStringLiteral("Значение \"%1\" не подходит для свойства \"%2\"").arg(text, nameOf(ref)));
+    writeOrdinal(ref, value);
 }
 
 double readFloat(const PropertyRef& ref) {

@@ -110,6 +110,18 @@ void TVarValue::Zero() {
     }
 }
 
+QString TVarValue::MemoText(const TVMemo& memo) const {
+    return memo.Text();
+}
+
+QString TVarValue::DateTimeText(double serial) const {
+    return rtl::dateTimeToStr(rtl::serialToDateTime(serial));
+}
+
+void TVarValue::TextToMemo(const QString& text, TVMemo& memo) const {
+    memo.add(text);
+}
+
 QString TVarValue::RAsString() const {
     switch (type_) {
         case typString:
@@ -119,9 +131,9 @@ QString TVarValue::RAsString() const {
         case typFloat:
             return rtl::floatToStr(float_);
         case typDateTime:
-            return rtl::dateTimeToStr(rtl::serialToDateTime(float_));
+            return DateTimeText(float_);
         case typMemo:
-            return memo_->Text();
+            return MemoText(*memo_);
         default:
             return QString();
     }
@@ -137,7 +149,7 @@ int32_t TVarValue::RAsInteger() const {
         case typDateTime:
             return qor::roundToInteger(float_);
         case typMemo:
-            return rtl::strToInt(memo_->Text());
+            return rtl::strToInt(MemoText(*memo_));
         default:
             return 0;
     }
@@ -153,7 +165,7 @@ double TVarValue::RAsFloat() const {
         case typDateTime:
             return float_;
         case typMemo:
-            return rtl::strToFloat(memo_->Text());
+            return rtl::strToFloat(MemoText(*memo_));
         default:
             return 0;
     }
@@ -169,7 +181,7 @@ double TVarValue::RASDateTime() const {
         case typDateTime:
             return float_;
         case typMemo:
-            return rtl::dateTimeToSerial(rtl::strToDateTime(memo_->Text()));
+            return rtl::dateTimeToSerial(rtl::strToDateTime(MemoText(*memo_)));
         default:
             return 0;
     }
@@ -278,9 +290,8 @@ void TVarValue::Convert(TVarType type) {
             case typDateTime:
                 next.float_ = RASDateTime();
                 break;
-            // One line, never split, whatever line breaks the text holds.
             case typMemo:
-                next.memo_->add(RAsString());
+                TextToMemo(RAsString(), *next.memo_);
                 break;
             default:
                 break;

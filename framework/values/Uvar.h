@@ -108,6 +108,15 @@ class TVarValue {
     void SetProperty(QObject* instance, const QString& path) const;
     void GetProperty(QObject* instance, const QString& path);
 
+  protected:
+    // Where the newer generation of values (TqOrVarValue) reads otherwise. The memo's text as the readers
+    // and the stream see it: every line followed by CR LF.
+    virtual QString MemoText(const TVMemo& memo) const;
+    // A date-time read as text: the short date and the long time.
+    virtual QString DateTimeText(double serial) const;
+    // Convert's memo of a value's text: one line, never split, whatever line breaks the text holds.
+    virtual void TextToMemo(const QString& text, TVMemo& memo) const;
+
   private:
     void CreateInside();
     void DestroyInside();

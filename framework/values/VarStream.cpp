@@ -39,7 +39,7 @@ QByteArray TVarValue::dataBytes() const {
             qor::writeDouble(out, float_);
             break;
         case typMemo: {
-            const QByteArray text = qor::toAnsi(memo_->Text());
+            const QByteArray text = qor::toAnsi(MemoText(*memo_));
             qor::writeUInt32(out, kMemoMarker);
             qor::writeInt32(out, int32_t(text.size()));
             qor::writeBytes(out, text);

@@ -1,10 +1,10 @@
 #include "ui/kit/AboutBox.h"
 
 #include "core/base/ProgramPaths.h"
+#include "platform/vcl/DesktopOpener.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,22 +23,15 @@ namespace {
 constexpr int kAboutScrollStep = 30;  // ms
 const QString kAboutBuild = u"17.00"_s;
 
-// An http(s) or mailto address, as the desktop would open it; an invalid URL for anything else.
-QUrl aboutSafeUrl(const QString& address) {
-    const QUrl url(address.trimmed(), QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    const bool web = (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-    const bool mail = scheme == u"mailto" && !url.path().isEmpty();
-    return url.isValid() && (web || mail) ? url : QUrl();
-}
-
 // A link label: the address as a link with the link cursor when it may be opened, else plain text.
 void setAboutLink(QLabel* label, const QString& address, const QString& shown) {
-    if (aboutSafeUrl(address).isValid()) {
+    if (vcl::safeAddress(address).isValid()) {
         label->setTextFormat(Qt::RichText);
-        label->setText(u"<a href=\""_s + address.toHtmlEscaped() + u"\">"_s + shown.toHtmlEscaped() + u"</a>"_s);
+        label->setText(u"<a href=\""_s + address.toHtmlEscaped() + u"\">"_s + shown.toHtmlEscaped() +
+                       u"</a>"_s);
         label->setCursor(Qt::PointingHandCursor);
-        QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) { OpenAboutLink(link); });
+        QObject::connect(label, &QLabel::linkActivated, label,
+                         [](const QString& link) { vcl::openAddress(link); });
     } else {
         label->setTextFormat(Qt::PlainText);
         label->setText(shown);
@@ -47,11 +40,6 @@ void setAboutLink(QLabel* label, const QString& address, const QString& shown) {
 }
 
 }  // namespace
-
-bool OpenAboutLink(const QString& address) {
-    const QUrl url = aboutSafeUrl(address);
-    return url.isValid() && QDesktopServices::openUrl(url);
-}
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -134,7 +122,8 @@ TAboutBox::TAboutBox(const QString& fontName, const QString& versionText, QWidge
     lblInfo->setWordWrap(true);
     QLabel* database1 = label(u"lblDatabase1"_s, u"База данных: "_s);
     QLabel* database2 = label(u"lblDatabase2"_s, u"База данных: "_s);
-    QLabel* supportCaption = label(u"lblSupportCaption"_s, u"Сайт технической поддержки и обновлений программы:"_s);
+    QLabel* supportCaption =
+        label(u"lblSupportCaption"_s, u"Сайт технической поддержки и обновлений программы:"_s);
     lblSupportSite = label(u"lblSupportSite"_s);
     const QString supportSite = setting(u"SupportSite"_s);
     setAboutLink(lblSupportSite, supportSite, supportSite);
@@ -154,9 +143,9 @@ TAboutBox::TAboutBox(const QString& fontName, const QString& versionText, QWidge
     if (!mail.isEmpty() && !mail.contains(u'?')) {
         QString version = versionText;
         version.replace(u'.', u"%2E"_s);
-        SupportMailAddress = u"mailto:"_s + mail + u"?subject=АРМ%20Талвир%20версия%20"_s + version + u'.' +
-                             kAboutBuild;
-        if (!aboutSafeUrl(SupportMailAddress).isValid())
+        SupportMailAddress =
+            u"mailto:"_s + mail + u"?subject=АРМ%20Талвир%20версия%20"_s + version + u'.' + kAboutBuild;
+        if (!vcl::safeAddress(SupportMailAddress).isValid())
             SupportMailAddress.clear();
     }
     setAboutLink(lblMail, SupportMailAddress, mail);
@@ -184,8 +173,9 @@ TAboutBox::TAboutBox(const QString& fontName, const QString& versionText, QWidge
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* root = new QVBoxLayout(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblProduct, lblVersion, pnlInfo, lblInfo, database1, database2,
-                                                      supportCaption, lblSupportSite, lblPhones, lblMail, sites})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblProduct, lblVersion, pnlInfo, lblInfo, database1, database2,
+                                         supportCaption, lblSupportSite, lblPhones, lblMail, sites})
         root->addWidget(w);
     root->addWidget(btnOk, 0, Qt::AlignHCenter);
 

@@ -71,6 +71,3 @@ class TAboutBox : public QDialog {
 
 // Shows the about box modally with the labels in fontName; returns its modal result.
 int ShowAboutBox(const QString& fontName, const QString& versionText, const QString& productTitle);
-
-// Opens an http, https or mailto address through the desktop; false (nothing opened) for any other.
-bool OpenAboutLink(const QString& address);

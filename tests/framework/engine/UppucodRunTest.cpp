@@ -1,5 +1,6 @@
 // Update scripts run back by the engine against a recording document stub: the stub must receive the
 // operations and values that the writer was given.
+#include "framework/DocStubScript.h"
 #include "framework/PPUCases.h"
 #include "framework/ScriptEngine.h"
 
@@ -31,20 +32,11 @@ class TRecordingDocStub : public TQorClassStub {
 
 const vcl::ClassRegistration<TRecordingDocStub> recorderRegistration;
 
-// The document's class data source "Doc" with the stub created, its commands declared as driver
-// functions, the type names as the constants 0 to 4, and Update, which runs a script with Self = Doc.
+// Scripts run with the recording stub as Self.
 class UpdateScriptsRunBack : public testing::Test, public ScriptEngine {
   protected:
     UpdateScriptsRunBack() {
-        QString setup =
-            "Block(DS('Doc', 7), Const('DOC', 0, 'Global', 'Doc'), Func('Create', 'Doc', 1, , , ), "
-            "DOC.Create('TRecordingDocStub'), Func('Update', 'Doc', 0, Param('F', 0), , Use(F))";
-        for (const char* op : {"Properties", "CDP", "DDP", "SDP", "SFP", "CFP", "DFP", "CDF", "DDF"})
-            setup += QStringLiteral(", Func('%1', 'Doc', 1, , , )").arg(op);
-        const char* const types[] = {"String", "Integer", "Float", "DateTime", "Memo"};
-        for (int t = 0; t < 5; ++t)
-            setup += QStringLiteral(", Const('%1', 1, 'Global', %2)").arg(types[t]).arg(t);
-        EXPECT_EQ(run(setup + ")"), "1:0");
+        EXPECT_EQ(run(docStubSetup("TRecordingDocStub")), "1:0");
         EXPECT_EQ(reports, QStringList());
     }
 };

@@ -1,9 +1,11 @@
 #include "ui/kit/AboutBox.h"
 
 #include "core/base/ProgramPaths.h"
+#include "platform/vcl/DesktopOpener.h"
 #include "platform/win/IniFile.h"
 #include "support/FormScript.h"
 #include "support/TempDir.h"
+#include "support/UrlRecorder.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,27 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Takes the addresses the desktop is asked to open, for every scheme a link might name.
-class AboutUrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    AboutUrlRecorder() {
-        for (const QString& scheme : schemes())
-            QDesktopServices::setUrlHandler(scheme, this, "take");
-    }
-    ~AboutUrlRecorder() override {
-        for (const QString& scheme : schemes())
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QStringList opened;
-
-  public slots:
-    void take(const QUrl& url) { opened << url.toString(); }
-
-  private:
-    static QStringList schemes() { return {u"http"_s, u"https"_s, u"mailto"_s, u"file"_s, u"javascript"_s}; }
-};
 
 // A work folder whose TALVIR.INI holds the given entries of the about box's section.
 class AboutSettings : public ::testing::Test {
@@ -65,8 +46,11 @@ void clickAboutPanel(QWidget* w) {
 }  // namespace
 
 TEST_F(AboutSettings, ShowsVersionTitleAndInformation_PanelClickTogglesScrolling) {
-    settings({{u"Info1"_s, u"Первая строка"_s}, {u"Info2"_s, u"Вторая строка"_s}, {u"Info4"_s, u"после пропуска"_s},
-              {u"SupportMail"_s, u"help@example.ru"_s}, {u"SupportSite"_s, u"https://support.example.ru"_s},
+    settings({{u"Info1"_s, u"Первая строка"_s},
+              {u"Info2"_s, u"Вторая строка"_s},
+              {u"Info4"_s, u"после пропуска"_s},
+              {u"SupportMail"_s, u"help@example.ru"_s},
+              {u"SupportSite"_s, u"https://support.example.ru"_s},
               {u"MakerPhones"_s, u"(000) 123-45-67"_s}});
     form_script::FormScript user;
     user.act([](QDialog& d) {
@@ -78,7 +62,8 @@ TEST_F(AboutSettings, ShowsVersionTitleAndInformation_PanelClickTogglesScrolling
         const QStringList info = {u"Первая строка"_s, u"Вторая строка"_s};
         EXPECT_EQ(box->pnlInfo->Lines(), info);
         EXPECT_EQ(box->lblInfo->text(), info.join(u'\n'));
-        EXPECT_EQ(box->SupportMailAddress, u"mailto:help@example.ru?subject=АРМ%20Талвир%20версия%202%2E00.17.00"_s);
+        EXPECT_EQ(box->SupportMailAddress,
+                  u"mailto:help@example.ru?subject=АРМ%20Талвир%20версия%202%2E00.17.00"_s);
         EXPECT_TRUE(box->lblPhones->text().contains(u"(000) 123-45-67"_s));
         EXPECT_TRUE(box->lblPhones->text().endsWith(u"или по электронной почте:"_s));
         for (QLabel* link : {box->lblMail, box->lblSupportSite}) {
@@ -105,12 +90,9 @@ TEST_F(AboutSettings, LinksComeOnlyFromTheSettings_UnsafeAddressesStayPlainText)
         bool link;
     };
     const std::vector<Case> cases = {
-        {"http", u"http://example.ru"_s, true},
-        {"https", u"https://example.ru/update"_s, true},
-        {"a file", u"file:///etc/passwd"_s, false},
-        {"a script", u"javascript:alert(1)"_s, false},
-        {"no host", u"http://"_s, false},
-        {"missing", QString(), false},
+        {"http", u"http://example.ru"_s, true},     {"https", u"https://example.ru/update"_s, true},
+        {"a file", u"file:///etc/passwd"_s, false}, {"a script", u"javascript:alert(1)"_s, false},
+        {"no host", u"http://"_s, false},           {"missing", QString(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,10 +124,8 @@ TEST(AboutBox, LinkOpensOnlyHttpHttpsAndMailThroughTheDesktop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
-        AboutUrlRecorder desktop;
-        EXPECT_EQ(OpenAboutLink(c.address), c.opens);
+        UrlRecorder desktop;
+        EXPECT_EQ(vcl::openAddress(c.address), c.opens);
         EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0);
     }
 }
-
-#include "AboutBoxTest.moc"

@@ -525,9 +525,7 @@ void ratesRangClick(TFormDclView& form) {
     GR47HaveChanged(form, form.findChild<QObject*>(u"abtnRANG"_s));
 }
 
-}  // namespace
-
-void CalcBox47Current(TFormDclView& form) {
+void ratesBox47Click(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
     if (!dcl)
         return;
@@ -540,15 +538,21 @@ void CalcBox47Current(TFormDclView& form) {
         form.RestoreFocus(focus);
 }
 
+}  // namespace
+
 void CalcBox47All(TFormDclView& form) {
-    TDclMainInternal* dcl = form.Declaration();
-    if (!dcl)
+    if (!form.Declaration())
         return;
     ReloadCurrentGoodsRates(form);
     const TSettings* settings = Settings();
     LoadAssortmentFromBackRows(settings && settings->SetGlobal->SharedDir ? settings->SetGlobal->SharedDir->Value
                                                                            : QString());
-    if (form.FBusy)
+    CalcBox47EveryItem(form);
+}
+
+void CalcBox47EveryItem(TFormDclView& form) {
+    TDclMainInternal* dcl = form.Declaration();
+    if (!dcl || form.FBusy)
         return;
     TRatesBusyScope busy(form);
     int shown = dcl->CurrentItemIndex();
@@ -878,7 +882,7 @@ void InstallRatesHandlers(TFormDclView& form) {
     h[u"dbeFV33Change"_s] = [f](const TDclEvent& e) { ratesBox33Change(*f, e); };
     h[u"abtnTNVEDClick"_s] = [f](const TDclEvent&) { ratesTnvedClick(*f); };
     h[u"abtnRANGClick"_s] = [f](const TDclEvent&) { ratesRangClick(*f); };
-    h[u"abtnGR47Click"_s] = [f](const TDclEvent&) { CalcBox47Current(*f); };
+    h[u"abtnGR47Click"_s] = [f](const TDclEvent&) { ratesBox47Click(*f); };
     h[u"mnu47AllClick"_s] = [f](const TDclEvent&) { CalcBox47All(*f); };
     h[u"dbeFV38Change"_s] = [f](const TDclEvent& e) {
         TDclMainInternal* dcl = f->Declaration();

@@ -34,10 +34,12 @@ void LoadAssortmentFromBackRows(const QString& folder);
 // A base value of box 47 changed (sender: its control, may be none): box 47 of the item and box B
 // marked to be calculated again.
 void GR47HaveChanged(TFormDclView& form, QObject* sender);
-// Box 47 of the current goods item, and of every item in turn (with the progress window; an item that
-// fails stops the run and is shown); each item's payments through the window's CalcGoodsPayments.
-void CalcBox47Current(TFormDclView& form);
+// Box 47 of every goods item in turn, the rates read again first; each item's payments through the
+// window's CalcGoodsPayments.
 void CalcBox47All(TFormDclView& form);
+// The run over every item alone: the progress window, each item made current in turn; an item that fails
+// stops the run and is shown.
+void CalcBox47EveryItem(TFormDclView& form);
 // Box B computed (in the mode of the sender's tag, if any) once every item's box 47 is; the marks of
 // the mode shown through the window's SetBoxBMarks.
 void CalcBoxBOf(TFormDclView& form, QObject* sender);

@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -164,11 +165,18 @@ void TZUVForm::installHandlers() {
                                       std::pair{u"btnRANGClick"_s, u"abtnRANGClick"_s},
                                       std::pair{u"mnuGBPltLinkClick"_s, u"mnuPlatClick"_s}})
         h[own] = h.value(shared);
+    // Box 47 takes the item's rates as calcGoodsPayments reads them, not the declaration's reload.
     h[u"mnu47CurrentClick"_s] = [this](const TDclEvent&) {
         TZUVInternal* zuv = Application();
-        if (zuv && !zuv->IsLoadingOrBinding())
-            CalcBox47Current(*this);
+        if (!zuv || zuv->IsLoadingOrBinding())
+            return;
+        QPointer<QWidget> focus = CurrentControl();
+        CommitEditor(false);
+        calcGoodsPayments(this);
+        if (focus)
+            RestoreFocus(focus);
     };
+    h[u"mnu47AllClick"_s] = [this](const TDclEvent&) { CalcBox47EveryItem(*this); };
     h[u"mnuGBInValutaClick"_s] = [this](const TDclEvent& e) {
         TZUVInternal* zuv = Application();
         if (!zuv || !zuv->tzGRB || zuv->GetState() == dsBinding)

@@ -147,7 +147,7 @@ TEST_F(ZUVvwTest, PaymentLinksWithoutBoxBShowTheThreeTexts) {
     user.answer(rtl::mrOk);
     action("mnuPlat")->trigger();
     ASSERT_EQ(user.questions().size(), 1u);
-    EXPECT_EQ(user.questions()[0].caption, u"Графа В не расчитана."_s);
+    EXPECT_EQ(user.questions()[0].title, u"Графа В не расчитана."_s);
     EXPECT_TRUE(
         user.questions()[0].text.endsWith(u"Рассчитайте графу В, а затем снова выберите данное действие."_s));
 }
@@ -207,11 +207,9 @@ TEST_F(ZUVvwTest, Box9FromTheReceiverRefersToBox8) {
         dcl->tzGR08->Name->SetText(u"ООО Получатель"_s);
         dcl->tzGR08->Inn->SetText(u"7701234567"_s);
     }
-    rtl::ScriptedQuestioner user;
-    user.choiceAnswer(rtl::Choice{0, {}});
+    dialogs.press(u"Получатель/Импортёр"_s);
     form->RunHandler(u"abtnGR08Click"_s, form->findChild<QObject*>(u"abtnGR09"_s));
-    ASSERT_EQ(user.choices().size(), 1u);
-    EXPECT_EQ(user.choices()[0].caption, u"Графа 9"_s);
+    EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(dcl->tzGR09->Name->GetText(), u"СМ.ГРАФУ 8"_s);
     EXPECT_EQ(dcl->tzGR09->Inn->GetText(), u"7701234567"_s);
     Settings()->SetSpecial->FillSmGraph->Value = false;
@@ -231,8 +229,7 @@ TEST_F(ZUVvwTest, DuplicatingTheItemClearsTheCodesDataAndDeletingKeepsBox16OnThe
     EXPECT_TRUE(goods(1)->Good()->Data()->GetText().isEmpty());
     EXPECT_EQ(goods(2)->Good()->Data()->GetText(), u"X"_s);
 
-    rtl::ScriptedQuestioner user;
-    user.answer(rtl::mrOk);
+    dialogs.press(u"OK"_s);
     dcl->SetCurrentItem(3);
     form->RunHandler(u"mnuGoodDelCurrentClick"_s, nullptr);
     ASSERT_EQ(dcl->ItemCount(), 2);

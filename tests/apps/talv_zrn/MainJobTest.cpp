@@ -707,9 +707,9 @@ TEST(MainJob, AConditionalReleaseApplicationIsMadeSavedAndReopened) {
         const char* typed;
     } typed[] = {{"Основной лист", "FV2C", "Hanse Handelsgesellschaft mbH"},
                  {"Основной лист", "FV8C", "ООО Восток-Импорт"},
-                 {"Основной лист", "FV18A", "А123ВС77"},
+                 {"Основной лист", "FV9B", "ООО Контракт"},
                  {"Описание товаров", "FV31I", "СКЛ-15"},
-                 {"Служебные отметки", "FV54D", "Иванов И.И."}};
+                 {"Служебные отметки", "FV14C", "ООО Брокер"}};
     form_script::FormScript user;
     user.letRun();
     QString className;

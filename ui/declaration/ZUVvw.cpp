@@ -13,8 +13,8 @@
 #include "model/boxes/GraphA.h"
 #include "model/boxes/GraphB.h"
 #include "model/boxes/RefBoxes.h"
-#include "model/boxes/Schet.h"
 #include "model/boxes/Rejim.h"
+#include "model/boxes/Schet.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DeclarationVariants.h"
 #include "model/declaration/FirmLabel.h"
@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +66,9 @@ TZUVForm::TZUVForm(QWidget* parent) : TFormDclView(u"TZUVForm"_s, ZUVLayout(), p
     installHandlers();
     installPartyHandlers();
     installBackHandlers();
+    // The debugging menu does no work for the user.
+    if (auto* debug = findChild<QMenu*>(u"mnuDebug"_s))
+        debug->menuAction()->setVisible(false);
 }
 
 TZUVInternal* TZUVForm::Application() const {

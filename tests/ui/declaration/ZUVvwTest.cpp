@@ -9,8 +9,10 @@
 #include "model/boxes/GraphB.h"
 #include "model/declaration/DeclarationVariants.h"
 #include "model/declaration/FirmLabel.h"
+#include "model/documents/BackMemValue.h"
 #include "ui/books/Pickers.h"
 #include "ui/declaration/DclParties.h"
+#include "ui/declaration/FormDclViewBack.h"
 #include "ui/docwindow/DocKindForms.h"
 
 #include <QAction>
@@ -234,6 +236,25 @@ TEST_F(ZUVvwTest, DuplicatingTheItemClearsTheCodesDataAndDeletingKeepsBox16OnThe
     form->RunHandler(u"mnuGoodDelCurrentClick"_s, nullptr);
     ASSERT_EQ(dcl->ItemCount(), 2);
     EXPECT_EQ(dcl->tzGR16->NameValue()->GetText().trimmed(), u"КИТАЙ"_s);
+}
+
+TEST_F(ZUVvwTest, TheBox44ButtonsOpenTheBackSideOfTheFirstItemAndBox44GoesToEveryItem) {
+    openApplication(2);
+    QList<int> kinds;
+    const auto editor = DclBackSideEditor();
+    DclBackSideEditor() = [&](TFormDclView& window, uint8_t kind, int) {
+        kinds << kind << window.CurrentDocument()->CurrentItemIndex();
+        TDocStateScope loading(*dcl, dsLoading, dsIdle);
+        goods(1)->Memo44()->SetText(u"02011 ДОГОВОР 12 ОТ 01.02.2024"_s);
+        return uint8_t(1);
+    };
+    dcl->SetCurrentItem(2);
+    form->RunHandler(u"abtGR40Click"_s, form->findChild<QObject*>(u"abtGR444"_s));
+    DclBackSideEditor() = editor;
+    EXPECT_EQ(kinds, (QList<int>{7, 1}));
+    EXPECT_FALSE(goods(1)->Memo44()->GetText().isEmpty());
+    EXPECT_EQ(goods(2)->Memo44()->GetText(), goods(1)->Memo44()->GetText());
+    EXPECT_FALSE(form->FBusy);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/declaration/Ranges.h"
 #include "ui/declaration/FormDclViewBack.h"
 #include "ui/declaration/FormDclViewGoods.h"
+#include "ui/declaration/ZUVvw.h"
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
@@ -93,16 +94,23 @@ bool askClearData(const QString& finding) {
 
 }  // namespace
 
-TFormDclView::TFormDclView(QWidget* parent) : TDocShowForm(parent, u"TFormDclView"_s) {
-    setWindowTitle(u"Редактирование декларации"_s);
+TFormDclView::TFormDclView(QWidget* parent) : TFormDclView(u"TFormDclView"_s, DeclarationLayout(), parent) {}
+
+TFormDclView::TFormDclView(const QString& className, const TDclLayout& layout, QWidget* parent)
+    : TDocShowForm(parent, className) {
+    setWindowTitle(QString::fromUtf16(layout.Caption));
     resize(980, 720);
-    buildLayout();
+    buildLayout(layout);
     // Creating the window: the book item follows the setting, the errors table waits for the check.
     setActionShown(u"N13"_s, Settings() && Settings()->SetBrocker->BROCKER_USE->Value);
     szErrors->disableControls();
     FOnBeforeBoxEdit = [this](QWidget* box) { RunHandler(u"PartyPanelBeforeEdit"_s, box); };
     handlerNames_.append(u"PartyPanelBeforeEdit"_s);
     ClientImportOn = [] { return (ModeFlags & mfStalvek) != 0; };
+    CalcGoodsPayments = [this](TDocShowForm* window) {
+        return declaration_ &&
+               declaration_->CalcItemPayments(window, FUsdItem, FEurItem, FNationalCurrencyItem);
+    };
     installBackRowHooks();
     installRegimeHandlers();
     installLifeHandlers();
@@ -527,6 +535,7 @@ void TFormDclView::SetFillRulesCode(int code) {
 
 void InstallDeclarationForms() {
     RegisterDocumentForm(u"TFormDclView"_s, [](int, int) -> TDocShowForm* { return new TFormDclView(); });
+    RegisterDocumentForm(u"TZUVForm"_s, [](int, int) -> TDocShowForm* { return new TZUVForm(); });
     // Box 47's temporary import months are asked in their dialog while a declaration is edited.
     InstallTemporaryMonthsDialog();
     // The fill rules windows choose their regime in the regime book.

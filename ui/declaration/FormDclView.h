@@ -57,6 +57,20 @@ QString CorrectionText(const QString& verno);
 QString DeclarationNumberForDate(const QString& box7, const QString& date, const QString& mask,
                                  double checkProgramDate, int sequence);
 
+// What a window built on the declaration's is made of: its caption, the pages of its boxes, its menu bar
+// and its pop-up menus.
+struct TDclLayout {
+    const char16_t* Caption;
+    const TBoxPageRows* Pages;
+    size_t PageCount;
+    const TBoxMenuRow* Menu;
+    size_t MenuCount;
+    const TBoxMenuRow* Popups;
+    size_t PopupCount;
+};
+// The cargo declaration's own.
+const TDclLayout& DeclarationLayout();
+
 class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     Q_OBJECT
   public:
@@ -96,6 +110,9 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     std::function<bool()> HasCarTableRows;
     std::function<void()> ClearCarTable;
     std::function<void()> SetBoxBMarks;
+    // The payments of the current goods item (box 47); window: the one to report to, none while a run
+    // over all items is on another item. The declaration's own calculation unless a kind puts its own.
+    std::function<bool(TDocShowForm* window)> CalcGoodsPayments;
     // Box 7, box 16, the box 28 total account, box 23 and the goods item's data made read-only, box 16's
     // picker and box 33's further signs disabled: this edition does not let the user fill them.
     std::function<void()> LockRegimeBoxes;
@@ -152,6 +169,8 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     static int DesignFontSize(const QWidget* control);
 
   protected:
+    // A window of the class that shares the declaration's boxes and handlers on pages of its own.
+    TFormDclView(const QString& className, const TDclLayout& layout, QWidget* parent = nullptr);
     void Loaded() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -159,13 +178,13 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void buildLayout();
+    void buildLayout(const TDclLayout& layout);
     void installBackRowHooks();
     void installRegimeHandlers();
     // The "=" menu's opening and the check panel's popup items.
     void installLifeHandlers();
     int chooseOwnFillMode(int kind);
-    void buildMenus();
+    void buildMenus(const TDclLayout& layout);
     void buildErrorsPanel();
     static TApolloGrid* makeErrorsGrid(QWidget* parent);
     QAction* action(const QString& name) const;
@@ -188,5 +207,6 @@ class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     QStringList handlerNames_;
 };
 
-// The declaration's editor window joins the window factory under its class name.
+// The declaration's editor window and the release application's join the window factory under their
+// class names.
 void InstallDeclarationForms();

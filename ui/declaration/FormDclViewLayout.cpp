@@ -320,7 +320,17 @@ const char16_t* const kBox43Choices[] = {u"- 0 -", u"- 1 -", u"- 2 -", u"- 3 -",
 
 }  // namespace
 
-void TFormDclView::buildLayout() {
+const TDclLayout& DeclarationLayout() {
+    static const TBoxPageRows pages[] = {{u"Общ. св. (гр 1-30, A)", kDclPage1, std::size(kDclPage1)},
+                                         {u"Товар (гр 31-49)", kDclPage2, std::size(kDclPage2)},
+                                         {u"Гр 50-54, B, C, Д", kDclPage3, std::size(kDclPage3)}};
+    static const TDclLayout layout{u"Редактирование декларации", pages,        std::size(pages),
+                                   kDclMainMenu,                  std::size(kDclMainMenu), kDclPopups,
+                                   std::size(kDclPopups)};
+    return layout;
+}
+
+void TFormDclView::buildLayout(const TDclLayout& dcl) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -351,12 +361,9 @@ void TFormDclView::buildLayout() {
     notebook->setObjectName(u"OvcNotebook"_s);
     layout->addWidget(notebook, 1);
 
-    const TBoxPageRows pages[] = {{u"Общ. св. (гр 1-30, A)", kDclPage1, std::size(kDclPage1)},
-                                  {u"Товар (гр 31-49)", kDclPage2, std::size(kDclPage2)},
-                                  {u"Гр 50-54, B, C, Д", kDclPage3, std::size(kDclPage3)}};
     TBoxPageBuilder builder(this, [this](const QString& h, const TDclEvent& e) { RunHandler(h, e); });
     builder.ClickFilter = this;
-    builder.BuildPages(notebook, pages, std::size(pages));
+    builder.BuildPages(notebook, dcl.Pages, dcl.PageCount);
     handlerNames_.append(builder.HandlerNames());
     LinkPageTabs(this, tabs, notebook);
 
@@ -364,7 +371,7 @@ void TFormDclView::buildLayout() {
     layout->addWidget(spltErrors);
     layout->addWidget(pnlErrors);
     layout->addWidget(FStatusBar);
-    buildMenus();
+    buildMenus(dcl);
 
     const auto holder = [this](const QString& name, const QStringList& lines) {
         auto* h = new TStrHolder(this);
@@ -398,11 +405,11 @@ void TFormDclView::BuildToolbar() {
     }
 }
 
-void TFormDclView::buildMenus() {
+void TFormDclView::buildMenus(const TDclLayout& layout) {
     auto* bar = findChild<QMenuBar*>(u"MainMenu"_s);
     TBoxPageBuilder builder(this, [this](const QString& h, const TDclEvent& e) { RunHandler(h, e); });
-    builder.BuildMenus(kDclMainMenu, std::size(kDclMainMenu), bar);
-    builder.BuildMenus(kDclPopups, std::size(kDclPopups), nullptr);
+    builder.BuildMenus(layout.Menu, layout.MenuCount, bar);
+    builder.BuildMenus(layout.Popups, layout.PopupCount, nullptr);
     handlerNames_.append(builder.HandlerNames());
     if (auto* g47 = findChild<QPushButton*>(u"btnGR47"_s))
         g47->setMenu(findChild<QMenu*>(u"mnuGraph47"_s));

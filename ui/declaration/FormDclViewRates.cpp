@@ -216,9 +216,26 @@ int MeasureVariantCount(const TRanges& ranges) {
     return n;
 }
 
+void SetPreferenceLetters(TFormDclView& form, TPrefer* prefer, int mask, const QString& letter, bool bind) {
+    if (!prefer)
+        return;
+    const auto set = [&](TValue* value) {
+        value->SetText(letter);
+        if (bind)
+            form.RebindNode(value);
+    };
+    if (mask & 3)
+        set(prefer->Procs);
+    if (mask & 4)
+        set(prefer->Tax);
+    if (mask & 128)
+        set(prefer->Akciz);
+}
+
 void GR47HaveChanged(TFormDclView& form, QObject* sender) {
     TDclMainInternal* dcl = form.Declaration();
-    if (!dcl || ratesBinding(dcl) || dcl->GetDocKind() != 0)
+    // The release application shares the declaration's payments and their marks.
+    if (!dcl || ratesBinding(dcl) || (dcl->GetDocKind() != 0 && dcl->GetDocKind() != 182))
         return;
     TRatesWaitCursor wait;
     TAdditionList* item = form.CurrentGoods();
@@ -516,20 +533,26 @@ void ratesBox47Click(TFormDclView& form) {
     LoadAssortmentFromBackRows(QString());
     QPointer<QWidget> focus = form.CurrentControl();
     form.CommitEditor(false);
-    dcl->CalcItemPayments(&form, form.FUsdItem, form.FEurItem, form.FNationalCurrencyItem);
+    form.CalcGoodsPayments(&form);
     if (focus)
         form.RestoreFocus(focus);
 }
 
-void ratesBox47AllClick(TFormDclView& form) {
-    TDclMainInternal* dcl = form.Declaration();
-    if (!dcl)
+}  // namespace
+
+void CalcBox47All(TFormDclView& form) {
+    if (!form.Declaration())
         return;
     ReloadCurrentGoodsRates(form);
     const TSettings* settings = Settings();
     LoadAssortmentFromBackRows(settings && settings->SetGlobal->SharedDir ? settings->SetGlobal->SharedDir->Value
                                                                            : QString());
-    if (form.FBusy)
+    CalcBox47EveryItem(form);
+}
+
+void CalcBox47EveryItem(TFormDclView& form) {
+    TDclMainInternal* dcl = form.Declaration();
+    if (!dcl || form.FBusy)
         return;
     TRatesBusyScope busy(form);
     int shown = dcl->CurrentItemIndex();
@@ -541,9 +564,7 @@ void ratesBox47AllClick(TFormDclView& form) {
             progress.Step(u"Расчитывается гр.47 для товара № %1"_s.arg(i, 2), i);
             dcl->SetCurrentItem(i);
             QApplication::processEvents();
-            const bool done =
-                dcl->CalcItemPayments(i == shown ? &form : nullptr, form.FUsdItem, form.FEurItem,
-                                      form.FNationalCurrencyItem);
+            const bool done = form.CalcGoodsPayments(i == shown ? &form : nullptr);
             if (!done) {
                 shown = i;
                 failed = true;
@@ -559,6 +580,8 @@ void ratesBox47AllClick(TFormDclView& form) {
     }
     dcl->BindCurrentItem(&form);
 }
+
+namespace {
 
 QString ratesBoxBModeLetter(int tag) {
     switch (tag) {
@@ -592,7 +615,9 @@ void ratesBoxBMarks(TFormDclView& form) {
         }
 }
 
-void ratesBoxBClick(TFormDclView& form, QObject* sender) {
+}  // namespace
+
+void CalcBoxBOf(TFormDclView& form, QObject* sender) {
     TDclMainInternal* dcl = form.Declaration();
     if (!dcl || !dcl->tzGRB || ratesBinding(dcl) || form.FBusy)
         return;
@@ -619,9 +644,12 @@ void ratesBoxBClick(TFormDclView& form, QObject* sender) {
         TDocStateScope binding(*dcl, dsBinding, state);
         form.RebindNode(dcl->tzGRB);
     }
-    ratesBoxBMarks(form);
+    if (form.SetBoxBMarks)
+        form.SetBoxBMarks();
     dcl->SetState(state);
 }
+
+namespace {
 
 void ratesFeesChanged(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
@@ -725,21 +753,6 @@ void ratesPrefClick(TFormDclView& form, QObject* sender) {
     form.RebindNode(target);
 }
 
-// Box 36 letters set by mask: bits 1 and 2 the fees, 4 the duty, 128 the excise.
-void ratesSetPreferenceLetters(TFormDclView& form, TPrefer* prefer, int mask, const QString& letter) {
-    if (mask & 3) {
-        prefer->Procs->SetText(letter);
-        form.RebindNode(prefer->Procs);
-    }
-    if (mask & 4) {
-        prefer->Tax->SetText(letter);
-        form.RebindNode(prefer->Tax);
-    }
-    if (mask & 128) {
-        prefer->Akciz->SetText(letter);
-        form.RebindNode(prefer->Akciz);
-    }
-}
 
 void ratesBox34Changed(TFormDclView& form) {
     TDclMainInternal* dcl = form.Declaration();
@@ -756,10 +769,10 @@ void ratesBox34Changed(TFormDclView& form) {
     const auto offer = [&](TSpravPart* letter, int mask) {
         const QString now = letter->GetText().trimmed();
         if (now.isEmpty() || now == u"О"_s)
-            ratesSetPreferenceLetters(form, prefer, mask, u"О"_s);
+            SetPreferenceLetters(form, prefer, mask, u"О"_s, true);
         else if (rtl::ask(rtl::DlgKind::Confirmation, u"Изменить преференции?"_s,
                           u"Установить преференцию \"О\" для пошлины?"_s, rtl::mbYes | rtl::mbNo) == rtl::mrYes)
-            ratesSetPreferenceLetters(form, prefer, mask, u"О"_s);
+            SetPreferenceLetters(form, prefer, mask, u"О"_s, true);
     };
     if (code == u"980"_s)
         offer(prefer->Tax, 4);
@@ -775,7 +788,7 @@ void ratesBox34Changed(TFormDclView& form) {
             u"устанавливает преференцию пошлины в 'О', \"Нет\" - оставляет неизмененные преференции."_s.arg(wrong),
             rtl::mbYes | rtl::mbNo);
         if (answer == rtl::mrYes && letter->GetText().trimmed() == wrong)
-            ratesSetPreferenceLetters(form, prefer, mask, u"О"_s);
+            SetPreferenceLetters(form, prefer, mask, u"О"_s, true);
     };
     if (code != u"980"_s)
         mismatch(prefer->Tax, u"Б"_s, 4);
@@ -870,7 +883,7 @@ void InstallRatesHandlers(TFormDclView& form) {
     h[u"abtnTNVEDClick"_s] = [f](const TDclEvent&) { ratesTnvedClick(*f); };
     h[u"abtnRANGClick"_s] = [f](const TDclEvent&) { ratesRangClick(*f); };
     h[u"abtnGR47Click"_s] = [f](const TDclEvent&) { ratesBox47Click(*f); };
-    h[u"mnu47AllClick"_s] = [f](const TDclEvent&) { ratesBox47AllClick(*f); };
+    h[u"mnu47AllClick"_s] = [f](const TDclEvent&) { CalcBox47All(*f); };
     h[u"dbeFV38Change"_s] = [f](const TDclEvent& e) {
         TDclMainInternal* dcl = f->Declaration();
         if (dcl && !ratesBinding(dcl) && e.OldValue && e.NewValue && NumTextsDiffer(*e.OldValue, *e.NewValue))
@@ -878,9 +891,9 @@ void InstallRatesHandlers(TFormDclView& form) {
     };
     h[u"dbeFV41AHaveChanged"_s] = [f](const TDclEvent& e) { ratesBox41Changed(*f, e); };
     h[u"abtnGR41Click"_s] = [f](const TDclEvent& e) { ratesUnitClick(*f, e.Sender); };
-    h[u"abtnGRBClick"_s] = [f](const TDclEvent& e) { ratesBoxBClick(*f, e.Sender); };
+    h[u"abtnGRBClick"_s] = [f](const TDclEvent& e) { CalcBoxBOf(*f, e.Sender); };
     // "Рассчитать графу" of the box B popup: box B in the mode it has (the item's tag 0).
-    h[u"mnuPopupGraphBClick"_s] = [f](const TDclEvent& e) { ratesBoxBClick(*f, e.Sender); };
+    h[u"mnuPopupGraphBClick"_s] = [f](const TDclEvent& e) { CalcBoxBOf(*f, e.Sender); };
     // "&B." drops the box B popup down under itself.
     h[u"btnGraphBClick"_s] = [f](const TDclEvent& e) {
         auto* button = qobject_cast<QWidget*>(e.Sender);

@@ -12,6 +12,7 @@ class QObject;
 class QString;
 class TAdditionList;
 class TFormDclView;
+class TPrefer;
 class TRanges;
 
 // Fills the window's slots of these boxes and of the value boxes (InstallValuesHandlers); the window's
@@ -33,6 +34,17 @@ void LoadAssortmentFromBackRows(const QString& folder);
 // A base value of box 47 changed (sender: its control, may be none): box 47 of the item and box B
 // marked to be calculated again.
 void GR47HaveChanged(TFormDclView& form, QObject* sender);
+// Box 47 of every goods item in turn, the rates read again first; each item's payments through the
+// window's CalcGoodsPayments.
+void CalcBox47All(TFormDclView& form);
+// The run over every item alone: the progress window, each item made current in turn; an item that fails
+// stops the run and is shown.
+void CalcBox47EveryItem(TFormDclView& form);
+// Box B computed (in the mode of the sender's tag, if any) once every item's box 47 is; the marks of
+// the mode shown through the window's SetBoxBMarks.
+void CalcBoxBOf(TFormDclView& form, QObject* sender);
+// Box 36 letters set by mask: bits 0 and 1 the fees, 2 the duty, 7 the excise; bound again when asked.
+void SetPreferenceLetters(TFormDclView& form, TPrefer* prefer, int mask, const QString& letter, bool bind);
 
 // Among the payment kinds whose bits the mask sets (900: kinds 2, 7, 8 and 9), the kind with the most
 // rate variants (the first of equal ones; kind 2 when all are empty); count, when given, receives that

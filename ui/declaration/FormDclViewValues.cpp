@@ -634,7 +634,7 @@ std::function<TPaymentLinkRun(TFormDclView& form)>& DclPaymentLinkWindow() {
         TDclMainInternal* dcl = form.Declaration();
         TSourceData source;
         source.ByKinds = 1;
-        source.DocKind = 0;
+        source.DocKind = dcl->Kind();
         source.LinkTable = dcl->PaymentLinkTable();
         if (dcl->tzGRB)
             for (int n = 1; n <= dcl->tzGRB->FTable()->RowCount(); ++n)

@@ -6,7 +6,6 @@
 #include "model/documents/DocumentFactory.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
-#include "ui/docwindow/DocFormStandIn.h"
 #include "ui/docwindow/DocShowForm.h"
 
 #include <QHash>
@@ -78,10 +77,11 @@ void RegisterDocumentForm(const QString& className, TDocumentFormMaker maker) {
 
 TDocShowForm* CreateDocumentForm(int kind, int variant) {
     const QString className = DocumentFormClass(kind, variant);
-    if (className.isEmpty())
+    // Every kind's window joins the factory at start; a class without one is a hole in the wiring.
+    const TDocumentFormMaker maker = className.isEmpty() ? TDocumentFormMaker() : formMakers().value(className);
+    if (!maker)
         throw rtl::Exception(u"Ошибка создания формы документа\rDocType="_s + QString::number(kind));
-    const TDocumentFormMaker maker = formMakers().value(className);
-    TDocShowForm* form = maker ? maker(kind, variant) : new TDocFormStandIn(className);
+    TDocShowForm* form = maker(kind, variant);
     form->FDocKind = kind;
     form->FDocVariant = variant;
     try {

@@ -1,7 +1,6 @@
 // From a document kind to its model and its editor window: two tables, the model classes and the window
-// classes of every kind, each filled by the layer that builds the class. A kind that a table lacks fails
-// with the system's texts; a window class listed but not built yet is served by the plain editor window,
-// which shows the document's boxes in one list.
+// classes of every kind, each filled by the layer that builds the class. A kind that a table lacks, or
+// whose window class no layer registered, fails with the system's texts.
 #pragma once
 
 #include <QString>

@@ -693,4 +693,80 @@ TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
     EXPECT_EQ(goods.front().value(QStringLiteral("FS11AA")), QStringLiteral("12500.50"));
 }
 
+// The conditional release application as a declarant makes it: "Заявление на условный выпуск → Новое"
+// opens the application's own window on sheet 1 with box 1 fixed at ИМ 40 ЗУВ, boxes typed on its three
+// pages are saved into the archive, and after a restart "Из архива..." shows every one of them again.
+TEST(MainJob, AConditionalReleaseApplicationIsMadeSavedAndReopened) {
+    DemoFolder demo;
+    ASSERT_TRUE(demo.Made());
+    // The demo's field list of the applications.
+    EXPECT_TRUE(QFile::exists(demo.path(QStringLiteral("DBF/VARZUV.DBF"))));
+    const struct {
+        const char* page;
+        const char* field;
+        const char* typed;
+    } typed[] = {{"Основной лист", "FV2C", "Hanse Handelsgesellschaft mbH"},
+                 {"Основной лист", "FV8C", "ООО Восток-Импорт"},
+                 {"Основной лист", "FV9B", "ООО Контракт"},
+                 {"Описание товаров", "FV31I", "СКЛ-15"},
+                 {"Служебные отметки", "FV14C", "ООО Брокер"}};
+    form_script::FormScript user;
+    user.letRun();
+    QString className;
+    int sheet = 0;
+    QStringList box1;
+    QHash<QString, QString> shown, reopened;
+    const int code = demo.run([&](TMainFormTalvir& main) {
+        main.OnGTDClick(main.Item(QStringLiteral("mnuZUVNew")));
+        TFormDclView* form = declarationWindow();
+        ASSERT_NE(form, nullptr);
+        className = form->objectName();
+        sheet = form->FFillMode;
+        for (const char* field : {"FV1A", "FV1B"})
+            box1 << valueText(*form, QString::fromLatin1(field));
+        for (const auto& t : typed) {
+            openPage(*form, QString::fromUtf8(t.page));
+            typeInto(*form, QString::fromLatin1(t.field), QString::fromUtf8(t.typed));
+            shown.insert(QString::fromLatin1(t.field), shownText(*form, QString::fromLatin1(t.field)));
+        }
+        // "Записать документ в архив?": Yes gives it its archive number; then the window is closed.
+        user.press(QStringLiteral("Да"));
+        pressCommand(*form, 5);
+        pressCommand(*form, 4);
+        user.press(QStringLiteral("Да"));
+        QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(className, QStringLiteral("TZUVForm"));
+    EXPECT_EQ(sheet, 1);
+    EXPECT_EQ(box1, (QStringList{QStringLiteral("ИМ"), QStringLiteral("40")}));
+    for (const auto& t : typed)
+        EXPECT_EQ(shown.value(QString::fromLatin1(t.field)).toStdString(), t.typed) << "shown " << t.field;
+
+    user.letRun().act([](QDialog& d) {
+        auto* browser = qobject_cast<TfrmArchView*>(&d);
+        ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+        EXPECT_EQ(browser->FShownKind, 182);
+        QTest::mouseClick(browser->btnSelect, Qt::LeftButton);
+    });
+    const int again = demo.run([&](TMainFormTalvir& main) {
+        main.OnGTDClick(main.Item(QStringLiteral("mnuZUVArch")));
+        TFormDclView* form = declarationWindow();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->objectName(), QStringLiteral("TZUVForm"));
+        for (const auto& t : typed) {
+            openPage(*form, QString::fromUtf8(t.page));
+            reopened.insert(QString::fromLatin1(t.field), shownText(*form, QString::fromLatin1(t.field)));
+        }
+        pressCommand(*form, 4);
+        user.press(QStringLiteral("Да"));
+        QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+    });
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    for (const auto& t : typed)
+        EXPECT_EQ(reopened.value(QString::fromLatin1(t.field)).toStdString(), t.typed) << "reopened " << t.field;
+}
+
 }  // namespace

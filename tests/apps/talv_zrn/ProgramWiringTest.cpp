@@ -286,12 +286,12 @@ TEST(ProgramWiring, EveryHookIsSetOrWaitsAndEveryHandlerNameReachesAHandler) {
         checkHooks(programHooks(main), unsetWaiting);
         checkHandlers(QStringLiteral("TMainFormTalvir"), mainWindowHandlerNames(),
                       [&main](const QString& name) { return main.HandlesCommand(name); }, unsetWaiting);
-        for (int kind : {0, 35}) {
+        for (int kind : {0, 35, 182}) {
             const std::unique_ptr<TDocShowForm> made(CreateDocumentForm(kind, 0));
             auto* form = dynamic_cast<TFormDclView*>(made.get());
             ASSERT_NE(form, nullptr) << kind;
             checkHooks(declarationWindowHooks(*form), unsetWaiting);
-            checkHandlers(QStringLiteral("TFormDclView"), form->HandlerNames(),
+            checkHandlers(made->objectName(), form->HandlerNames(),
                           [form](const QString& name) { return HasDclHandler(form->Handlers, name); }, unsetWaiting);
         }
         for (int kind : {7, 14, 21, 28, 49, 56, 63, 70}) {

@@ -34,7 +34,7 @@
 #include "ui/declaration/DclHandlers.h"
 #include "ui/books/Pickers.h"
 #include "ui/dialogs/GetGood.h"
-#include "ui/docwindow/DocFormStandIn.h"
+#include "ui/declaration/FormDclView.h"
 #include "ui/docwindow/DocGoodsItems.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/docwindow/DocManager.h"
@@ -361,7 +361,7 @@ TDclMainInternal* makeDeclaration(int archiveNumber) {
 
 // The declaration's window (kind 0) with the declaration bound to it.
 std::unique_ptr<TDocShowForm> declarationWindow(TDclMainInternal* dcl) {
-    auto window = std::make_unique<TDocFormStandIn>(u"TFormDclView"_s);
+    auto window = std::make_unique<TFormDclView>();
     window->FDocKind = 0;
     window->PrepareForm();
     window->BindDocument(dcl);

@@ -41,7 +41,7 @@
 #include "ui/backside/FrmBackGtd.h"
 #include "ui/declaration/DclHandlers.h"
 #include "ui/declaration/DocType.h"
-#include "ui/docwindow/DocFormStandIn.h"
+#include "ui/declaration/FormDclView.h"
 #include "ui/docwindow/DocKindForms.h"
 
 #include <QAction>
@@ -306,7 +306,7 @@ TEST_F(KtsViewTest, TheRatesDateWaitsForTheDeclarationWindowToClose) {
     kts->tzGR07->SetText(u"10000000/050312/000045"_s);
     {
         // An open declaration window: only the warning.
-        auto* window = new TDocFormStandIn(u"TFormDclView"_s);
+        auto* window = new TFormDclView();
         std::unique_ptr<TDocShowForm> owner(window);
         window->FDocKind = 0;
         window->PrepareForm();

@@ -494,10 +494,11 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         choose(*form, {QStringLiteral("Товар"), QStringLiteral("Вставить"), QStringLiteral("После всех")});
         ASSERT_EQ(form->CurrentDocument()->CurrentItemIndex(), 2);
         // The new item takes the country of origin of the one before, nothing else of it.
-        for (const Box& b : kSecondGoods)
-            if (std::string(b.field) != "FV34")
-                EXPECT_TRUE(shownText(*form, QString::fromUtf8(b.field)).isEmpty())
-                    << "new item's " << b.field;
+        for (const Box& b : kSecondGoods) {
+            if (std::string(b.field) != "FV34") {
+                EXPECT_TRUE(shownText(*form, QString::fromUtf8(b.field)).isEmpty()) << "new item's " << b.field;
+            }
+        }
         describeGoods(*form, user, QStringLiteral("Игрушки мягкие набивные"));
         user.act(chooseInClassifier(QStringLiteral("950300410"))).press(QStringLiteral("OK"));
         pressPicker(*form, QStringLiteral("abtnTNVED"));
@@ -709,7 +710,9 @@ TEST(MainJob, AConditionalReleaseApplicationIsMadeSavedAndReopened) {
                  {"Основной лист", "FV8C", "ООО Восток-Импорт"},
                  {"Основной лист", "FV9B", "ООО Контракт"},
                  {"Описание товаров", "FV31I", "СКЛ-15"},
-                 {"Служебные отметки", "FV14C", "ООО Брокер"}};
+                 {"Служебные отметки", "FV14C", "ООО Брокер"},
+                 // A person typed by hand goes into the shared person book on saving.
+                 {"Служебные отметки", "FV54D", "Петров Петр Петрович"}};
     form_script::FormScript user;
     user.letRun();
     QString className;
@@ -743,6 +746,10 @@ TEST(MainJob, AConditionalReleaseApplicationIsMadeSavedAndReopened) {
     EXPECT_EQ(box1, (QStringList{QStringLiteral("ИМ"), QStringLiteral("40")}));
     for (const auto& t : typed)
         EXPECT_EQ(shown.value(QString::fromLatin1(t.field)).toStdString(), t.typed) << "shown " << t.field;
+    QStringList persons;
+    for (const QHash<QString, QString>& person : archivedRecords(demo.path(QStringLiteral("FIO_DECL.DBF"))))
+        persons << person.value(QStringLiteral("FIO"));
+    EXPECT_TRUE(persons.contains(QStringLiteral("Петров Петр Петрович"))) << persons.join(u'|').toStdString();
 
     user.letRun().act([](QDialog& d) {
         auto* browser = qobject_cast<TfrmArchView*>(&d);

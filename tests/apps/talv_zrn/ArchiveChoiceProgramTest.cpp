@@ -1,0 +1,104 @@
+// Choosing, marking and filtering in the archive browser as the running program offers them: the grid's
+// marking menu and "Выбрать по архивному номеру" in the archive service of "Сервис → Архивы документов",
+// its search and filter buttons, and the book menu of "Брокер → Учет операций".
+#include "archive/ArchView.h"
+#include "archive/Arfilter.h"
+#include "platform/xbase/Sx.h"
+#include "support/ArchiveModuleTags.h"
+#include "support/FormScript.h"
+#include "support/RealProgram.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three declarations in the archive, all to be entered in the book, with the archive's orders.
+void archiveThreeDeclarations(const testsupport::ProgramFolders& folders) {
+    const std::string archive = folders.program(QStringLiteral("ARCHIV")).toStdString();
+    testsupport::addModuleTags(archive, 0);
+    const int area = sx_WorkArea({});
+    sx_Use(archive + "/ARCHIV.DBF", "DECLS", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (const char* number : {"000001", "000002", "000003"}) {
+        sx_AppendBlank();
+        sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(number));
+        // Printed and converted, not yet in the book of operations.
+        sx_Replace("FSTATUS", xbase::kReplaceText, std::string_view("0000000000000011"));
+    }
+    sx_Commit();
+    sx_Close();
+    sx_Select(area);
+}
+
+QAction* item(QMenu* menu, const char* name) {
+    return menu->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+TEST(ArchiveChoiceProgram, TheServiceMarksByItsMenuAndNumbersAndOpensItsSearchAndFilter) {
+    testsupport::ProgramFolders folders;
+    form_script::FormScript user;
+    user.letRun();
+    int all = -1, ranged = -1;
+    bool searchShown = false, filterShown = false;
+    user.act([&](QDialog& d) {
+        auto& form = static_cast<TfrmArchView&>(d);
+        item(form.pmSelect, "N1")->trigger();
+        all = form.FMarked.size();
+        item(form.pmSelect, "N3")->trigger();
+        ranged = form.FMarked.size();
+        form.bnSeek->click();
+        searchShown = form.FFilterForms[0] && form.FFilterForms[0]->isVisible();
+        form.BitBtn1->click();
+        filterShown = form.FFilterForms[1] && form.FFilterForms[1]->isVisible() &&
+                      form.FFilterForms[1]->windowTitle() == QStringLiteral("Фильтр");
+        form.FFilterForms[1]->btnClose->click();
+        form.bnClose->click();
+    });
+    user.act([](QDialog& numbers) {
+        numbers.findChild<QSpinBox*>(QStringLiteral("Spin1"))->setValue(2);
+        numbers.findChild<QSpinBox*>(QStringLiteral("Spin2"))->setValue(3);
+        numbers.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    user.press(QStringLiteral("Да"));
+    folders.run([&](TMainFormTalvir& main) {
+        archiveThreeDeclarations(folders);
+        main.Item(QStringLiteral("mnuArchGtd"))->trigger();
+        main.Item(QStringLiteral("mnuExit"))->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(all, 3);
+    EXPECT_EQ(ranged, 2);
+    EXPECT_TRUE(searchShown);
+    EXPECT_TRUE(filterShown);
+}
+
+TEST(ArchiveChoiceProgram, TheBookMenuFiltersTheDeclarationsAndCountsThem) {
+    testsupport::ProgramFolders folders;
+    form_script::FormScript user;
+    user.letRun();
+    QString counted;
+    user.act([&](QDialog& d) {
+        auto& form = static_cast<TfrmArchView&>(d);
+        counted = form.lblCount->text();
+        item(form.mnuBroker, "mnuRegList")->trigger();
+        form.btnCancel->click();
+    });
+    user.press(QStringLiteral("OK"));  // nor is any entered in it
+    user.press(QStringLiteral("Да"));
+    folders.run([&](TMainFormTalvir& main) {
+        archiveThreeDeclarations(folders);
+        main.Item(QStringLiteral("mnuBrokGtdArch"))->trigger();
+        main.Item(QStringLiteral("mnuExit"))->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(counted, QStringLiteral("Выбрано 3 документа"));
+    EXPECT_TRUE(user.texts().contains(QStringLiteral("Подходящих записей не найдено.")));
+}
+
+}  // namespace

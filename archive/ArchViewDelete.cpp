@@ -153,11 +153,10 @@ void TfrmArchView::bnDeleteClick() {
         if (t->active())
             t->disableControls();
     bool withLinked = true;
-    const int answer = MessageDialogEx(deleting ? u"Удалить выбранный документ?"_s
-                                                : u"Восстановить выбранный документ?"_s,
-                                       mdtConfirmation, rtl::mbYes | rtl::mbNo, 0,
-                                       deleting ? u" удалить все связанные"_s : u" восстановить все связанные"_s,
-                                       withLinked, QString(), {});
+    const int answer = MessageDialogEx(
+        deleting ? u"Удалить выбранный документ?"_s : u"Восстановить выбранный документ?"_s, mdtConfirmation,
+        rtl::mbYes | rtl::mbNo, 0, deleting ? u" удалить все связанные"_s : u" восстановить все связанные"_s,
+        withLinked, QString(), {});
     bool linkedRun = false;
     try {
         const vcl::BusyCursor wait;

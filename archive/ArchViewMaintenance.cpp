@@ -40,7 +40,8 @@ void TfrmArchView::bnPackClick() {
     if (!dmAdmin().HasRight(arDelete))
         return;
     if (ShowMessageForm(u"Подтверждение упаковки"_s, mtConfirmation,
-                        {u"Упаковать базу архива "_s + ArchiveSlotTitle(FDocType) + u" ?"_s}, mbmOkCancel) != rtl::mrOk)
+                        {u"Упаковать базу архива "_s + ArchiveSlotTitle(FDocType) + u" ?"_s},
+                        mbmOkCancel) != rtl::mrOk)
         return;
     {
         const vcl::BusyCursor wait;

@@ -599,7 +599,7 @@ void TfrmAFilter::RunSearch(bool fromStart) {
         // The records whose key begins with the one sought follow it in the order.
         for (; found && !main.eof(); main.next()) {
             QApplication::processEvents();
-            const QString value = main.CurrentIndexKey();
+            const QString value = main.EvalString(main.CurrentIndexKey());
             if (value.startsWith(key) || (!alternative.isEmpty() && value.startsWith(alternative))) {
                 sx_RYOFilterSetBit(recordFilter_, main.recNo(), true);
             } else if (alternative.isEmpty() || value.left(alternative.size()) > alternative) {

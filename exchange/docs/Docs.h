@@ -12,7 +12,9 @@ class TDoc;
 class TDocs {
   public:
     int Count() const { return int(items_.size()); }
-    TDoc* GetDoc(int index) const { return index >= 0 && index < Count() ? items_[size_t(index)].get() : nullptr; }
+    TDoc* GetDoc(int index) const {
+        return index >= 0 && index < Count() ? items_[size_t(index)].get() : nullptr;
+    }
     TDoc& Add(std::unique_ptr<TDoc> doc);
 
   private:

@@ -52,6 +52,10 @@ int TfrmChoiceLinkedDocs::ShowModal() {
     QStringList lines;
     for (int i = 0; i < cListDocs->count(); ++i)
         lines << cListDocs->item(i)->text();
-    return vcl::execDialog(*this, {u"TfrmChoiceLinkedDocs"_s, windowTitle(), lines.join(u'\n'),
-                                   {bnConvert->text(), bnCancel->text()}, {}, {}});
+    return vcl::execDialog(*this, {u"TfrmChoiceLinkedDocs"_s,
+                                   windowTitle(),
+                                   lines.join(u'\n'),
+                                   {bnConvert->text(), bnCancel->text()},
+                                   {},
+                                   {}});
 }

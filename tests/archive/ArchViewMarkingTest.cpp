@@ -28,6 +28,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -227,24 +229,43 @@ TEST_F(ArchViewMarkingTest, ShiftMarksFromTheAnchorCtrlTogglesAndTheChoiceWithou
     form->show();
     QApplication::processEvents();
     TArchivGrid& grid = *form->grdArchiv;
-    grid.repaint();
-    const auto press = [&](int row, Qt::KeyboardModifiers shift) {
-        form->grdArchivMouseDown(Qt::LeftButton, shift, grid.CellRect(1, row).center());
+    grid.SetScope(QString());
+    grid.FillRowBuffer(true);
+    // A point of the row as the grid reads points.
+    const auto pointOf = [&grid](int row) {
+        for (int y = 0; y < grid.height(); ++y) {
+            int c = -1, r = -1;
+            if (grid.MouseToCell(QPoint(40, y), c, r) && r == row)
+                return QPoint(40, y + 2);
+        }
+        return QPoint();
     };
-    ASSERT_NE(grid.RecordAtRow(5), 0u);
-    form->FAnchorRecNo = grid.RecordAtRow(4);
-    press(2, Qt::ShiftModifier);
-    EXPECT_EQ(form->FMarked.size(), 3);
-    for (int row : {2, 3, 4})
-        EXPECT_TRUE(form->FMarked.contains(grid.RecordAtRow(row))) << row;
-    EXPECT_EQ(form->FAnchorRecNo, grid.RecordAtRow(2));
-    press(5, Qt::ShiftModifier);
-    EXPECT_EQ(form->FMarked.size(), 4);
-    press(3, Qt::ControlModifier);
-    EXPECT_EQ(form->FMarked.size(), 3);
-    EXPECT_FALSE(form->FMarked.contains(grid.RecordAtRow(3)));
-    press(3, Qt::NoModifier);
+    const auto press = [&](int row, Qt::KeyboardModifiers shift) {
+        form->grdArchivMouseDown(Qt::LeftButton, shift, pointOf(row));
+    };
+    ASSERT_NE(grid.RecordAtRow(3), 0u);
+    ASSERT_FALSE(pointOf(3).isNull());
+    const auto marked = [&](std::initializer_list<int> rows) {
+        QList<uint32_t> records;
+        for (int row : rows)
+            records << grid.RecordAtRow(row);
+        QList<uint32_t> got = form->FMarked;
+        std::sort(records.begin(), records.end());
+        std::sort(got.begin(), got.end());
+        return got == records;
+    };
+    form->FAnchorRecNo = grid.RecordAtRow(1);
+    press(3, Qt::ShiftModifier);
+    EXPECT_TRUE(marked({1, 2, 3}));
+    EXPECT_EQ(form->FAnchorRecNo, grid.RecordAtRow(3));
+    press(2, Qt::ControlModifier);
+    EXPECT_TRUE(marked({1, 3}));
+    press(1, Qt::NoModifier);
     EXPECT_TRUE(form->FMarked.isEmpty());
+    // From an anchor below the row pressed, upwards.
+    form->FAnchorRecNo = grid.RecordAtRow(3);
+    press(1, Qt::ShiftModifier);
+    EXPECT_TRUE(marked({1, 2, 3}));
 
     auto choose = browser(0);
     choose->FillSourceTypes(false, false, false);
@@ -252,7 +273,7 @@ TEST_F(ArchViewMarkingTest, ShiftMarksFromTheAnchorCtrlTogglesAndTheChoiceWithou
     choose->grdArchiv->resize(600, 400);
     choose->grdArchiv->repaint();
     for (auto shift : {Qt::ShiftModifier, Qt::ControlModifier})
-        choose->grdArchivMouseDown(Qt::LeftButton, shift, choose->grdArchiv->CellRect(1, 2).center());
+        choose->grdArchivMouseDown(Qt::LeftButton, shift, QPoint(40, 40));
     EXPECT_TRUE(choose->FMarked.isEmpty());
 }
 

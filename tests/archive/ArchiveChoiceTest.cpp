@@ -3,6 +3,7 @@
 // linked document from the browser's list.
 #include "archive/ArchiveChoice.h"
 
+#include "ArchiveTestTables.h"
 #include "archive/ArchView.h"
 #include "core/base/LongProcess.h"
 #include "core/base/ProgramPaths.h"
@@ -11,7 +12,6 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
-#include "ArchiveTestTables.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/DbfTables.h"
 #include "support/FormScript.h"

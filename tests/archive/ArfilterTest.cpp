@@ -3,6 +3,7 @@
 // the overlay, and the search by a field's value; the dialog driven through its own controls.
 #include "archive/Arfilter.h"
 
+#include "ArchiveTestTables.h"
 #include "archive/ArchView.h"
 #include "archive/ArchiveChoice.h"
 #include "core/base/ProgramPaths.h"
@@ -10,7 +11,6 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
-#include "ArchiveTestTables.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/DbfTables.h"
 #include "support/FormScript.h"
@@ -50,10 +50,10 @@ class ArfilterTest : public ::testing::Test {
              {"000012", "20240112", "ООО ПЕРВАЯ", "12345678/9  /0001/1/0"},
              {"000020", "20240120", "ООО ВТОРАЯ", ""}});
         archivetest::tag(archive("ARCHIV.DBF"), {{"NOM_P", "FKOD_ARC"},
-                                    {"KODARC", "FKOD_ARC"},
-                                    {"IND_DAT", "DTOS(FV54A)"},
-                                    {"APASNO", "FV28A"},
-                                    {"IND_ORG", "FV2C"}});
+                                                 {"KODARC", "FKOD_ARC"},
+                                                 {"IND_DAT", "DTOS(FV54A)"},
+                                                 {"APASNO", "FV28A"},
+                                                 {"IND_ORG", "FV2C"}});
         testsupport::makeDbfTable(archive("ARCH_TOV.DBF"), {{"FKOD_ARC", 'C', 6}, {"FV31", 'C', 30}},
                                   {{"000010", "КОРОВЫ"}, {"000020", "ОВЦЫ"}});
         for (const char* name : {"ARCH_OB.DBF", "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"})
@@ -187,7 +187,7 @@ TEST_F(ArfilterTest, AFieldSearchSeeksTheKeyBuiltFromTheValueAndWalksItsRecords)
     EXPECT_EQ(seek(u"APASNO"_s, u"12345678/9/0001/1/0"_s), u"000012"_s);
     d.cbFieldName->setCurrentIndex(d.cbFieldName->findData(u"IND_DAT"_s));
     EXPECT_EQ(d.meValue->property("EditMask").toString(), u"!90/90/0099;1;_"_s);
-    d.meValue->setText(u"20.01.2024"_s);
+    d.meValue->setText(u"20012024"_s);  // typed into the mask
     d.btnUpdateFilter->click();
     EXPECT_EQ(current(), u"000020"_s);
 
@@ -217,7 +217,8 @@ TEST(FtsRecordText, DecodesTheRecordFromTheTablesCodePageUpperCased) {
         TSouz table;
         table.SetNormalName(QString::fromStdString(path));
         table.NeedTranslate = oem;
-        table.open();
+        QString message;
+        ASSERT_EQ(table.TryOpen(message), 1) << message.toStdString();
         EXPECT_EQ(FtsRecordText(table.GetRecordBuffer(), oem).trimmed(), u"КОРОВА"_s) << oem;
         table.close();
     }

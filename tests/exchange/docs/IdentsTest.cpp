@@ -26,7 +26,8 @@ TEST(TIdent, TakesTheRecordsKeysWidensAnOldPassportReferenceAndLeavesMissingFiel
     EXPECT_EQ(closed.RecordNo, 0);
     EXPECT_TRUE(closed.ArchNumber.isEmpty());
 
-    table.open();
+    QString message;
+    ASSERT_EQ(table.TryOpen(message), 1) << message.toStdString();
     TIdent first(0);
     first.AssignFromRecord(table, 0);
     EXPECT_EQ(first.RecordNo, 1);

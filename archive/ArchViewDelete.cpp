@@ -82,6 +82,8 @@ void TfrmArchView::DeleteLinkedDocuments(bool deleting) {
             continue;
         for (int code : kLinkedCodes) {
             const int kind = FindArchiveSlotByCode(code);
+            if (kind >= ArchiveSlotCount)
+                continue;
             TDoc& linked = doc.Linked.Add(std::make_unique<TDoc>(kind));
             linked.ExtCode = code;
             linked.Title = ArchiveSlotTitle(kind);

@@ -32,11 +32,6 @@ namespace {
 class ArchViewDeleteTest : public ::testing::Test {
   protected:
     ArchViewDeleteTest() {
-        saved_ = {ArchiveFolderPath, WorkDir};
-        for (const char* folder : {"ARCHIV", "WORK"})
-            QDir(QString::fromStdString(root_.path())).mkpath(QString::fromLatin1(folder));
-        ArchiveFolderPath = StoredFolder(QString::fromStdString(root_.file("ARCHIV")));
-        WorkDir = StoredFolder(QString::fromStdString(root_.file("WORK")));
         InstallArchiveChoice();
         testsupport::makeDbfTable(archive("ARCHIV.DBF"), {{"FKOD_ARC", 'C', 6}}, {{"000001"}, {"000002"}});
         archivetest::tag(archive("ARCHIV.DBF"), {{"NOM_P", "FKOD_ARC"}, {"KODARC", "FKOD_ARC"}});
@@ -58,7 +53,7 @@ class ArchViewDeleteTest : public ::testing::Test {
         for (const char* name : {"ARCH_D1.DBF", "ARCH_KAR.DBF", "ARCH_D2.DBF", "ARCH_K.DBF"})
             archivetest::tag(archive(name), {{"KODARC", "FKOD_ARC"}});
         for (int kind : {0, 14, 21, 28, 42})
-            testsupport::addModuleTags(root_.file("ARCHIV"), kind);
+            testsupport::addModuleTags(folders_.archiveFolder(), kind);
         listed_.emplace();
         form_ = std::make_unique<TfrmArchView>();
         form_->SetMode(1);
@@ -68,12 +63,9 @@ class ArchViewDeleteTest : public ::testing::Test {
     ~ArchViewDeleteTest() override {
         form_.reset();
         listed_.reset();
-        xbase::workAreas().closeAll();
-        ArchiveFolderPath = saved_.first;
-        WorkDir = saved_.second;
     }
 
-    std::string archive(const std::string& name) const { return root_.file("ARCHIV/" + name); }
+    std::string archive(const std::string& name) const { return folders_.archive(name); }
 
     // The deleted marks of a table's records, in file order ("-" live, "*" deleted).
     std::string marks(const std::string& name) const {
@@ -98,8 +90,7 @@ class ArchViewDeleteTest : public ::testing::Test {
     }
 
     testsupport::OwnConfigFolder config_;
-    testsupport::TempDir root_;
-    std::pair<QString, QString> saved_;
+    archivetest::ArchiveFolders folders_;
     std::optional<DeletedVisible> listed_;
     std::unique_ptr<TfrmArchView> form_;
 };

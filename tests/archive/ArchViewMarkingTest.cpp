@@ -3,6 +3,8 @@
 // deleted), the browser driven through its own menus and grid.
 #include "archive/ArchView.h"
 
+#include "ArchiveTestTables.h"
+
 #include "archive/ArchivGrid.h"
 #include "archive/ArchiveChoice.h"
 #include "archive/layouts/ArchiveKinds.h"
@@ -44,11 +46,6 @@ const QString kUnregistered =
 class ArchViewMarkingTest : public ::testing::Test {
   protected:
     ArchViewMarkingTest() : store_(win::RegistryRoot::CurrentUser, u"SOFTWARE\\TestArchViewMarking"_s) {
-        saved_ = {ArchiveFolderPath, WorkDir};
-        for (const char* folder : {"ARCHIV", "WORK"})
-            QDir(QString::fromStdString(root_.path())).mkpath(QString::fromLatin1(folder));
-        ArchiveFolderPath = StoredFolder(QString::fromStdString(root_.file("ARCHIV")));
-        WorkDir = StoredFolder(QString::fromStdString(root_.file("WORK")));
         InstallArchiveChoice();
         std::vector<std::vector<std::string>> rows;
         for (int n = 5; n <= 15; ++n) {
@@ -79,18 +76,13 @@ class ArchViewMarkingTest : public ::testing::Test {
         for (const char* name :
              {"ARCH_TOV.DBF", "ARCH_OB.DBF", "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"})
             testsupport::makeDbfTable(archive(name), {{"FKOD_ARC", 'C', 6}});
-        testsupport::addModuleTags(root_.file("ARCHIV"), 0);
+        testsupport::addModuleTags(folders_.archiveFolder(), 0);
         // As the main menu's archive windows list them.
         listed_.emplace();
     }
-    ~ArchViewMarkingTest() override {
-        listed_.reset();
-        xbase::workAreas().closeAll();
-        ArchiveFolderPath = saved_.first;
-        WorkDir = saved_.second;
-    }
+    ~ArchViewMarkingTest() override { listed_.reset(); }
 
-    std::string archive(const std::string& name) const { return root_.file("ARCHIV/" + name); }
+    std::string archive(const std::string& name) const { return folders_.archive(name); }
 
     std::unique_ptr<TfrmArchView> browser(int mode) {
         auto form = std::make_unique<TfrmArchView>();
@@ -116,9 +108,8 @@ class ArchViewMarkingTest : public ::testing::Test {
     }
 
     testsupport::OwnConfigFolder config_;
-    testsupport::TempDir root_;
+    archivetest::ArchiveFolders folders_;
     win::RegistryIniFile store_;
-    std::pair<QString, QString> saved_;
     std::optional<DeletedVisible> listed_;
 };
 

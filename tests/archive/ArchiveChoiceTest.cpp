@@ -36,11 +36,6 @@ namespace {
 class ArchiveChoiceTest : public ::testing::Test {
   protected:
     ArchiveChoiceTest() {
-        saved_ = {ArchiveFolderPath, WorkDir};
-        for (const char* folder : {"ARCHIV", "WORK"})
-            QDir(QString::fromStdString(root_.path())).mkpath(QString::fromLatin1(folder));
-        ArchiveFolderPath = StoredFolder(QString::fromStdString(root_.file("ARCHIV")));
-        WorkDir = StoredFolder(QString::fromStdString(root_.file("WORK")));
         InstallArchiveChoice();
         const std::vector<DbfField> dts{{"FNOM_P", 'C', 6}, {"FKOD_ARC", 'C', 6}, {"FSLKT", 'N', 2}};
         testsupport::makeDbfTable(
@@ -53,18 +48,13 @@ class ArchiveChoiceTest : public ::testing::Test {
              {"ARCH_DT1.DBF", "ARCH_DO1.DBF", "ARCH_DG1.DBF", "ARCH_K_T.DBF", "ARCH_K_D.DBF", "ARCH_K47.DBF"})
             testsupport::makeDbfTable(archive(name), {{"FNOM_P", 'C', 6}});
         for (const char* name : {"USERDTS1.DBF", "USERDTT1.DBF", "USERDTO1.DBF", "USERDTG1.DBF"})
-            testsupport::makeDbfTable(root_.file(std::string("WORK/") + name), dts, {{"000000", "", "1"}});
-        const std::string folder = root_.file("ARCHIV");
+            testsupport::makeDbfTable(folders_.work(name), dts, {{"000000", "", "1"}});
+        const std::string folder = folders_.archiveFolder();
         for (int kind : {14, 21})
             testsupport::addModuleTags(folder, kind);
     }
-    ~ArchiveChoiceTest() override {
-        xbase::workAreas().closeAll();
-        ArchiveFolderPath = saved_.first;
-        WorkDir = saved_.second;
-    }
 
-    std::string archive(const std::string& name) const { return root_.file("ARCHIV/" + name); }
+    std::string archive(const std::string& name) const { return folders_.archive(name); }
 
     static TArchivSelect silentScope(int kind, const QString& number) {
         TArchivSelect s;
@@ -82,8 +72,7 @@ class ArchiveChoiceTest : public ::testing::Test {
     }
 
     testsupport::OwnConfigFolder config_;
-    testsupport::TempDir root_;
-    std::pair<QString, QString> saved_;
+    archivetest::ArchiveFolders folders_;
 };
 
 TEST_F(ArchiveChoiceTest, ASilentRunTakesEveryDocumentOfTheScopeInIndexOrderWithoutAWindow) {

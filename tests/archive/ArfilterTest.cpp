@@ -37,11 +37,6 @@ namespace {
 class ArfilterTest : public ::testing::Test {
   protected:
     ArfilterTest() {
-        saved_ = {ArchiveFolderPath, WorkDir};
-        for (const char* folder : {"ARCHIV", "WORK"})
-            QDir(QString::fromStdString(root_.path())).mkpath(QString::fromLatin1(folder));
-        ArchiveFolderPath = StoredFolder(QString::fromStdString(root_.file("ARCHIV")));
-        WorkDir = StoredFolder(QString::fromStdString(root_.file("WORK")));
         InstallArchiveChoice();
         testsupport::makeDbfTable(
             archive("ARCHIV.DBF"),
@@ -58,20 +53,15 @@ class ArfilterTest : public ::testing::Test {
                                   {{"000010", "КОРОВЫ"}, {"000020", "ОВЦЫ"}});
         for (const char* name : {"ARCH_OB.DBF", "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"})
             testsupport::makeDbfTable(archive(name), {{"FKOD_ARC", 'C', 6}});
-        testsupport::addModuleTags(root_.file("ARCHIV"), 0);
+        testsupport::addModuleTags(folders_.archiveFolder(), 0);
         form_ = std::make_unique<TfrmArchView>();
         form_->SetMode(1);
         form_->FDocType = 0;
         form_->OpenKindTables(0);
     }
-    ~ArfilterTest() override {
-        form_.reset();
-        xbase::workAreas().closeAll();
-        ArchiveFolderPath = saved_.first;
-        WorkDir = saved_.second;
-    }
+    ~ArfilterTest() override { form_.reset(); }
 
-    std::string archive(const std::string& name) const { return root_.file("ARCHIV/" + name); }
+    std::string archive(const std::string& name) const { return folders_.archive(name); }
     TSouz& main() const { return *form_->FTables[0]; }
     TfrmAFilter& dialog(int t) {
         QPushButton* button = t == 0 ? form_->bnSeek : form_->BitBtn1;
@@ -93,8 +83,7 @@ class ArfilterTest : public ::testing::Test {
     }
 
     testsupport::OwnConfigFolder config_;
-    testsupport::TempDir root_;
-    std::pair<QString, QString> saved_;
+    archivetest::ArchiveFolders folders_;
     std::unique_ptr<TfrmArchView> form_;
 };
 

@@ -8,6 +8,7 @@
 #include "core/ui/ValueDialogs.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+#include "platform/xbase/dbf/DbfError.h"
 
 #include <QAction>
 #include <QLabel>
@@ -94,14 +95,25 @@ void TfrmArchView::ApplyBookFilter() {
     const QString kind = KindFilter();
     main.setFilter(kind);
     const int tag = property("Tag").toInt();
-    const QString status = tag == 2 ? registeredCondition() : tag == 3 ? unregisteredCondition() : QString();
+    // A table without status flags has nothing to tell entered declarations from others by.
+    const bool flags = main.findField(u"FSTATUS"_s) != nullptr;
+    const QString status = !flags     ? QString()
+                           : tag == 2 ? registeredCondition()
+                           : tag == 3 ? unregisteredCondition()
+                                      : QString();
     QString condition = status;
     if (!FTimeFilter.trimmed().isEmpty())
         condition = status.isEmpty() ? FTimeFilter : FTimeFilter + u" .and. ("_s + status + u")"_s;
     if (!condition.isEmpty()) {
-        main.setFilter(withKind(kind, condition));
-        main.first();
-        if (main.visibleCount() == 0) {
+        bool passes = false;
+        try {
+            main.setFilter(withKind(kind, condition));
+            main.first();
+            passes = main.visibleCount() > 0;
+        } catch (const xbase::EngineError&) {
+            // A table without the fields the condition reads: no record can meet it.
+        }
+        if (!passes) {
             rtl::ask(rtl::DlgKind::Information, QString(), u"Подходящих записей не найдено."_s, rtl::mbOK);
             main.setFilter(kind);
             condition.clear();

@@ -26,8 +26,6 @@ void archiveTwoDeclarations(const testsupport::ProgramFolders& folders) {
     for (const char* number : {"000001", "000002"}) {
         sx_AppendBlank();
         sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(number));
-        // Printed and converted, not yet in the book of operations, where the book starts.
-        sx_Replace("FSTATUS", xbase::kReplaceText, std::string_view("0000000000000011"));
     }
     sx_Delete();
     sx_Commit();

@@ -1,6 +1,7 @@
-// Choosing, marking and filtering in the archive browser as the running program offers them: the grid's
-// marking menu and "Выбрать по архивному номеру" in the archive service of "Сервис → Архивы документов",
-// its search and filter buttons, and the book menu of "Брокер → Учет операций".
+// Choosing, marking, filtering and maintenance in the archive browser as the running program offers them:
+// the grid's marking menu and "Выбрать по архивному номеру" in the archive service of "Сервис → Архивы
+// документов", its search and filter buttons, deleting and packing, and the book menu of "Брокер → Учет
+// операций".
 #include "archive/ArchView.h"
 #include "archive/Arfilter.h"
 #include "platform/xbase/Sx.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-// Three declarations in the archive, all to be entered in the book, with the archive's orders.
+// Three declarations in the archive, with the archive's orders.
 void archiveThreeDeclarations(const testsupport::ProgramFolders& folders) {
     const std::string archive = folders.program(QStringLiteral("ARCHIV")).toStdString();
     testsupport::addModuleTags(archive, 0);
@@ -28,8 +29,6 @@ void archiveThreeDeclarations(const testsupport::ProgramFolders& folders) {
     for (const char* number : {"000001", "000002", "000003"}) {
         sx_AppendBlank();
         sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(number));
-        // Printed and converted, not yet in the book of operations.
-        sx_Replace("FSTATUS", xbase::kReplaceText, std::string_view("0000000000000011"));
     }
     sx_Commit();
     sx_Close();
@@ -82,14 +81,14 @@ TEST(ArchiveChoiceProgram, TheBookMenuFiltersTheDeclarationsAndCountsThem) {
     testsupport::ProgramFolders folders;
     form_script::FormScript user;
     user.letRun();
-    QString counted;
+    QString counted, registered;
     user.act([&](QDialog& d) {
         auto& form = static_cast<TfrmArchView&>(d);
         counted = form.lblCount->text();
         item(form.mnuBroker, "mnuRegList")->trigger();
+        registered = form.lblCount->text();
         form.btnCancel->click();
     });
-    user.press(QStringLiteral("OK"));  // nor is any entered in it
     user.press(QStringLiteral("Да"));
     folders.run([&](TMainFormTalvir& main) {
         archiveThreeDeclarations(folders);
@@ -98,7 +97,35 @@ TEST(ArchiveChoiceProgram, TheBookMenuFiltersTheDeclarationsAndCountsThem) {
     });
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_EQ(counted, QStringLiteral("Выбрано 3 документа"));
-    EXPECT_TRUE(user.texts().contains(QStringLiteral("Подходящих записей не найдено.")));
+    // The program's archive keeps no status flags: the list stays whole.
+    EXPECT_EQ(registered, QStringLiteral("Выбрано 3 документа"));
+}
+
+TEST(ArchiveChoiceProgram, TheServiceDeletesTheCurrentDeclarationAndPacksTheArchive) {
+    testsupport::ProgramFolders folders;
+    form_script::FormScript user;
+    user.letRun();
+    QString after;
+    uint32_t packed = 0;
+    user.act([&](QDialog& d) {
+        auto& form = static_cast<TfrmArchView&>(d);
+        form.bnDelete->click();
+        after = form.bnDelete->text();
+        item(form.popArch, "mnuPack")->trigger();
+        packed = form.FTables[0]->recordCount();
+        form.bnClose->click();
+    });
+    user.step({{}, false, QStringLiteral("Да"), false, {}});  // without the linked documents
+    user.press(QStringLiteral("OK"));                         // pack
+    user.press(QStringLiteral("Да"));
+    folders.run([&](TMainFormTalvir& main) {
+        archiveThreeDeclarations(folders);
+        main.Item(QStringLiteral("mnuArchGtd"))->trigger();
+        main.Item(QStringLiteral("mnuExit"))->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(after, QStringLiteral("&Восстановить"));
+    EXPECT_EQ(packed, 2u);
 }
 
 }  // namespace

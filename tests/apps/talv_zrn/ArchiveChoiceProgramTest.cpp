@@ -35,6 +35,18 @@ void archiveThreeDeclarations(const testsupport::ProgramFolders& folders) {
     sx_Select(area);
 }
 
+// The program with the three declarations, the main menu's item, then the program left ("Да" to the
+// question); every scripted step used.
+void runItem(testsupport::ProgramFolders& folders, form_script::FormScript& user, const char* menuItem) {
+    user.press(QStringLiteral("Да"));
+    folders.run([&](TMainFormTalvir& main) {
+        archiveThreeDeclarations(folders);
+        main.Item(QString::fromLatin1(menuItem))->trigger();
+        main.Item(QStringLiteral("mnuExit"))->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+}
+
 QAction* item(QMenu* menu, const char* name) {
     return menu->findChild<QAction*>(QString::fromLatin1(name));
 }
@@ -64,13 +76,7 @@ TEST(ArchiveChoiceProgram, TheServiceMarksByItsMenuAndNumbersAndOpensItsSearchAn
         numbers.findChild<QSpinBox*>(QStringLiteral("Spin2"))->setValue(3);
         numbers.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
-    user.press(QStringLiteral("Да"));
-    folders.run([&](TMainFormTalvir& main) {
-        archiveThreeDeclarations(folders);
-        main.Item(QStringLiteral("mnuArchGtd"))->trigger();
-        main.Item(QStringLiteral("mnuExit"))->trigger();
-    });
-    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    runItem(folders, user, "mnuArchGtd");
     EXPECT_EQ(all, 3);
     EXPECT_EQ(ranged, 2);
     EXPECT_TRUE(searchShown);
@@ -89,13 +95,7 @@ TEST(ArchiveChoiceProgram, TheBookMenuFiltersTheDeclarationsAndCountsThem) {
         registered = form.lblCount->text();
         form.btnCancel->click();
     });
-    user.press(QStringLiteral("Да"));
-    folders.run([&](TMainFormTalvir& main) {
-        archiveThreeDeclarations(folders);
-        main.Item(QStringLiteral("mnuBrokGtdArch"))->trigger();
-        main.Item(QStringLiteral("mnuExit"))->trigger();
-    });
-    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    runItem(folders, user, "mnuBrokGtdArch");
     EXPECT_EQ(counted, QStringLiteral("Выбрано 3 документа"));
     // The program's archive keeps no status flags: the list stays whole.
     EXPECT_EQ(registered, QStringLiteral("Выбрано 3 документа"));
@@ -117,13 +117,7 @@ TEST(ArchiveChoiceProgram, TheServiceDeletesTheCurrentDeclarationAndPacksTheArch
     });
     user.step({{}, false, QStringLiteral("Да"), false, {}});  // without the linked documents
     user.press(QStringLiteral("OK"));                         // pack
-    user.press(QStringLiteral("Да"));
-    folders.run([&](TMainFormTalvir& main) {
-        archiveThreeDeclarations(folders);
-        main.Item(QStringLiteral("mnuArchGtd"))->trigger();
-        main.Item(QStringLiteral("mnuExit"))->trigger();
-    });
-    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    runItem(folders, user, "mnuArchGtd");
     EXPECT_EQ(after, QStringLiteral("&Восстановить"));
     EXPECT_EQ(packed, 2u);
 }

@@ -110,6 +110,7 @@ TfrmArchView::TfrmArchView(QWidget* owner) : THelpBtnForm(owner) {
 }
 
 TfrmArchView::~TfrmArchView() {
+    DetachFilterForms(false);
     FKeyField.clear();
     for (TArchivModule* m : FLinkedModules)
         m->CloseAll();
@@ -174,7 +175,10 @@ int TfrmArchView::SelectedSourceObject() const {
 }
 
 void TfrmArchView::cbSourceTypeChange() {
+    if (FilterBusy())
+        return;
     const vcl::BusyCursor wait;
+    DetachFilterForms(true);
     const int object = cbSourceType->currentIndex() < 0 ? FDocType : cbSourceType->currentData().toInt();
     if (object < 0) {
         pnlLinkedDocs->hide();
@@ -209,11 +213,15 @@ void TfrmArchView::cbSourceTypeChange() {
 }
 
 void TfrmArchView::cbArchivesChange() {
+    if (FilterBusy())
+        return;
     const vcl::BusyCursor wait;
+    DetachFilterForms(false);
     FDocType = cbArchives->currentIndex() < 0 ? FDocType : cbArchives->currentData().toInt();
     pnlLinkedDocs->setVisible(FDocType == kDeclarationKind);
     OpenKindTables(FDocType, ArchiveFolderPath);
     btnBroker->setVisible(FMode == 2);
+    lblCount->setVisible(FMode == 2);
 }
 
 void TfrmArchView::CloseTables() {
@@ -513,6 +521,9 @@ void TfrmArchView::showEvent(QShowEvent* event) {
 }
 
 void TfrmArchView::done(int result) {
+    if (FilterBusy())
+        return;
+    DetachFilterForms(false);
     savePlacement();
     THelpBtnForm::done(result);
 }

@@ -10,6 +10,7 @@
 
 #include "archive/layouts/CardLayouts.h"
 #include "core/data/Souz.h"
+#include "exchange/docs/Idents.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QList>
@@ -35,6 +36,7 @@ class QTableWidget;
 class TArcAddition;
 class TArchivGrid;
 class TArchivModule;
+class TfrmAFilter;
 class TColumnInf;
 namespace vcl {
 class Field;
@@ -94,6 +96,39 @@ class TfrmArchView : public THelpBtnForm {
     void ExpressionFieldText(vcl::Field& field, QString& text);
     void CloseTables();
 
+    // Choosing and marking: the linked document opened, the book's filters, the count of documents shown,
+    // the marking menu and the mouse.
+    void clbListDocsDblClick();
+    void mnuRegListClick(QObject* item);
+    void mnuTimeSetClick();
+    void mnuResetClick();
+    void ApplyBookFilter();
+    void UpdateChosenCount();
+    void N1Click(QObject* item);
+    void N3Click();
+    void grdArchivMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
+    void grdArchivMouseUp();
+    void grdArchivKeyUp(int key);
+    void grdArchivGetBtnParams(TColumnInf* column, QFont& font, QColor& colour, bool& sortMarker);
+    // Maintenance of the shown kind's tables (right 6).
+    void bnDeleteClick();
+    void DeleteLinkedDocuments(bool deleting);
+    void bnPackClick();
+    void bnClearClick();
+    void reopenAfterMaintenance();
+    // The search (0) and filter (1) dialogs, made on first use; while one is busy the window keeps its
+    // tables (no other archive or source, no closing).
+    void SetFilterClick(QObject* sender);
+    bool FilterBusy() const;
+    void DetachFilterForms(bool forget);
+    std::array<TfrmAFilter*, 2> FFilterForms{};
+    // The restriction of a shared table to the shown kind, which every filter of the window keeps.
+    QString KindFilter() const;
+    double FDateFrom = 0, FDateTo = 0;
+    QString FTimeFilter;
+    bool FMouseDown = false;
+    int FMouseCol = -1, FMouseInData = -1;
+
     // The registry-backed store of the placement and the column widths; the program's when not set.
     win::RegistryIniFile* SettingsStore = nullptr;
     win::RegistryIniFile* Store() const;
@@ -139,7 +174,7 @@ class TfrmArchView : public THelpBtnForm {
     bool FMultiSelect = false;
     std::array<TSouz*, 7> FTables{};
     QList<uint32_t> FMarked;
-    std::set<uint32_t> FLinked;  // the documents already chosen or linked (record numbers of table 1)
+    TIdentList FLinked;  // the documents already chosen or linked
     cards::TDocuments FDocuments;
     int FRecordCount = 0;
     int FChosenItem = 0;

@@ -111,8 +111,8 @@ void TfrmArchView::SetDocKind(int kind) {
     QStringList old;
     bool hadSection = false;
     readOldHeading(kind, old, hadSection);
-    if (main.findField(u"FDOCID"_s) && kind != 196)
-        main.setFilter(u"FDOCID=="_s + QString::number(kind));
+    if (const QString own = KindFilter(); !own.isEmpty())
+        main.setFilter(own);
 
     ClearCardControls();
     main.disableControls();

@@ -140,6 +140,14 @@ void TfrmArchView::buildControls() {
     };
     grdArchiv->OnDblClick = [this](TDrawGrid*) { grdArchivDblClick(); };
     grdArchiv->OnSelectedRowDrawn = [this](uint32_t rec) { FAnchorRecNo = rec; };
+    grdArchiv->OnGetBtnParams = [this](TColumnInf* column, QFont& font, QColor& colour, bool& marker) {
+        grdArchivGetBtnParams(column, font, colour, marker);
+    };
+    grdArchiv->OnKeyUp = [this](int key) { grdArchivKeyUp(key); };
+    grdArchiv->OnMouseUp = [this](TDrawGrid*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+        grdArchivMouseUp();
+    };
+    connect(clbListDocs, &QListWidget::itemDoubleClicked, this, [this] { clbListDocsDblClick(); });
     grdArchiv->OnMouseDown = [this](TDrawGrid*, Qt::MouseButton b, Qt::KeyboardModifiers shift, QPoint at) {
         if (ArchViewCommands().GridMouseDown)
             ArchViewCommands().GridMouseDown(*this, b, shift, at);

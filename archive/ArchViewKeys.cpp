@@ -48,7 +48,7 @@ void TfrmArchView::cellColors(uint32_t rec, bool deleted, bool selected, QColor&
     row.Selected = selected;
     row.Deleted = deleted;
     row.Marked = isMarked(rec);
-    row.Linked = FLinked.count(rec) > 0;
+    row.Linked = FLinked.IndexOfKey(int(rec)) >= 0;
     if (vcl::Field* status = FTables[0]->findField(u"FSTATUS"_s)) {
         row.HasStatus = true;
         row.Status = status->text();

@@ -1,11 +1,16 @@
 #include "archive/ArchivGrid.h"
 
+#include "core/ui/GridLook.h"
 #include "platform/vcl/Dataset.h"
 #include "platform/vcl/Field.h"
 #include "platform/xbase/Sx.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
 
 TArchivGrid::TArchivGrid(QWidget* parent) : TApolloGrid(parent) {
     SetOptions(Options() | goRowSelect);
@@ -65,4 +70,45 @@ void TArchivGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawSta
     painter.setPen(textColour);
     const QRect inner = rect.adjusted(2, 0, -1, 0);
     painter.drawText(inner, int(alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
+}
+
+uint32_t TArchivGrid::RecordAtRow(int row) const {
+    const int k = row - TopRow();
+    if (row < 1 || k < 0 || k >= int(RowBuffer().size()))
+        return 0;
+    return RowBuffer()[size_t(k)];
+}
+
+void TArchivGrid::keyReleaseEvent(QKeyEvent* event) {
+    if (OnKeyUp && !event->isAutoRepeat())
+        OnKeyUp(event->key());
+    TApolloGrid::keyReleaseEvent(event);
+}
+
+void TArchivGrid::DrawTitleCell(int col, const QRect& rect, QPainter& painter) {
+    TColumnInf* column = Columns().ColumnInfAt(col - 1);
+    if (!OnGetBtnParams || !column) {
+        TApolloGrid::DrawTitleCell(col, rect, painter);
+        return;
+    }
+    QFont font = this->font();
+    QColor colour = palette().color(QPalette::ButtonText);
+    bool marker = false;
+    OnGetBtnParams(column, font, colour, marker);
+    painter.fillRect(rect, palette().color(QPalette::Button));
+    painter.setFont(font);
+    painter.setPen(colour);
+    QRect text = rect;
+    if (marker) {
+        // The order's column points down at its rows.
+        const int size = std::min(8, rect.height() / 2);
+        const QPoint tip(rect.right() - 4 - size / 2, rect.center().y() + size / 4);
+        const QPolygon arrow({QPoint(tip.x() - size / 2, tip.y() - size / 2),
+                              QPoint(tip.x() + size / 2, tip.y() - size / 2), tip});
+        painter.setBrush(colour);
+        painter.drawPolygon(arrow);
+        painter.setBrush(Qt::NoBrush);
+        text.setRight(rect.right() - size - 6);
+    }
+    DrawWrappedCellText(painter, text, column->Caption, Qt::AlignHCenter);
 }

@@ -18,11 +18,18 @@ class TArchivGrid : public TApolloGrid {
     int MouseCol() const { return mouseCol_; }
     // The record of the selected row as last drawn.
     std::function<void(uint32_t rec)> OnSelectedRowDrawn;
+    // The look of a column's title: its font and colour, and whether it shows the sort marker.
+    std::function<void(TColumnInf* column, QFont& font, QColor& colour, bool& sortMarker)> OnGetBtnParams;
+    std::function<void(int key)> OnKeyUp;
+    // The record of a data row on screen; 0 for the title row or a row without a record.
+    uint32_t RecordAtRow(int row) const;
 
   protected:
     bool IsSortableColumn(TColumnInf* column) override;
     void DrawDataCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void DrawTitleCell(int col, const QRect& rect, QPainter& painter) override;
 
   private:
     int mouseRow_ = -1;

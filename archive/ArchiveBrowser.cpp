@@ -1,6 +1,7 @@
 #include "archive/ArchiveBrowser.h"
 
 #include "archive/ArchView.h"
+#include "archive/ArchiveChoice.h"
 #include "platform/vcl/Component.h"
 #include "platform/xbase/DeletedScope.h"
 #include "ui/docwindow/DocGoodsItems.h"
@@ -89,6 +90,7 @@ void ItemArchiveClick(QObject* sender) {
 
 void InstallArchiveBrowser() {
     ShellHooks().MakeArchiveBrowser = MakeArchiveBrowser;
+    InstallArchiveChoice();
     ShellHooks().Commands.insert(u"ItemArchiveClick"_s, ItemArchiveClick);
     ArchiveItemLoader() = [](QWidget* owner, int callerKind, int sourceKind, TArcAddition* item,
                              int fillMode) {

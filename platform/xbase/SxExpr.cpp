@@ -1,4 +1,5 @@
 #include "platform/xbase/SxExpr.h"
+#include "platform/xbase/SxRecordSets.h"
 
 #include <list>
 #include <utility>
@@ -92,6 +93,7 @@ bool blank(std::string_view s) {
 }
 
 void setCondition(WorkArea& a, std::string_view text) {
+    dropRecordSets(a);
     if (blank(text)) {
         a.setVisibility(nullptr);
         a.removeSlot<ConditionSlot>();

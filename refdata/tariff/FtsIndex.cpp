@@ -85,10 +85,10 @@ void TFts::Create(const QString& path) {
     added_ = 0;
 }
 
-int TFts::Add(const QString& text) {
+int TFts::Add(const QString& text, int maxLength) {
     if (!building_ || !insert_)
         return -1;
-    const QByteArray name = text.left(kMaxEntryLength).toUpper().toUtf8();
+    const QByteArray name = text.left(maxLength).toUpper().toUtf8();
     sqlite3_bind_int64(insert_, 1, added_ + 1);
     sqlite3_bind_text(insert_, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(insert_);
@@ -135,6 +135,18 @@ int TFts::Open(const QString& path) {
         return -1;
     }
     return 0;
+}
+
+int TFts::NumRecs() {
+    if (!IsOpen())
+        return 0;
+    sqlite3_stmt* count = nullptr;
+    int n = 0;
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM ia", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        n = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return n;
 }
 
 int TFts::SetSearchKey(const QString& key) {

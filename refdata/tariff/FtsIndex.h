@@ -39,11 +39,15 @@ class TFts {
     void Create(const QString& path);
     // Adds the next entry (upper-cased, cut to kMaxEntryLength); answers its number (1, 2, ...), which
     // is the record number of the row it stands for, or a negative number when it cannot be written.
-    int Add(const QString& text);
+    int Add(const QString& text) { return Add(text, kMaxEntryLength); }
+    // The same, keeping up to maxLength characters (a whole table record).
+    int Add(const QString& text, int maxLength);
     // Opens an existing index: 0 when it is open, a negative number when the file is missing or is not
     // such an index.
     int Open(const QString& path);
     bool IsOpen() const { return db_ != nullptr && !building_; }
+    // The number of entries of the open index; 0 when none is open.
+    int NumRecs();
     // Sets the key (upper-cased) and answers the number of hits, kKeyNotFound when there are none.
     int SetSearchKey(const QString& key);
     // The record number of the next hit in record order; 0 when there are no more.

@@ -4,6 +4,7 @@
 #include "archive/ArchView.h"
 
 #include "archive/ArchRowColors.h"
+#include "archive/ArchiveChoice.h"
 #include "archive/ArchivGrid.h"
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
@@ -65,6 +66,7 @@ class ArchViewTest : public ::testing::Test {
         ArchiveFolderPath = StoredFolder(QString::fromStdString(archive("")));
         WorkDir = StoredFolder(QString::fromStdString(root_.file("WORK")));
         makeArchive();
+        InstallArchiveChoice();
     }
     ~ArchViewTest() override {
         ArchiveFolderPath = savedArchive_;
@@ -179,6 +181,8 @@ TEST_F(ArchViewTest, TheModesSetPanelsCaptionsAndTheKindsOffered) {
     choose->ApplyMode();
     EXPECT_TRUE(choose->btnBroker->isHidden());
 
+    // The book starts on the declarations still to be entered in it: none here.
+    messages.answer(rtl::mrOk);
     auto book = browser(2, 35);
     book->ApplyMode();
     EXPECT_EQ(archiveKinds(*book), QList<int>{0});
@@ -189,7 +193,8 @@ TEST_F(ArchViewTest, TheModesSetPanelsCaptionsAndTheKindsOffered) {
     EXPECT_FALSE(book->cbSourceType->isEnabled());
     EXPECT_TRUE(book->SetFilter->isHidden());
     EXPECT_FALSE(book->btnBroker->isHidden());
-    EXPECT_TRUE(messages.questions().empty());
+    ASSERT_EQ(messages.questions().size(), 1u);
+    EXPECT_EQ(messages.questions()[0].text, u"Подходящих записей не найдено."_s);
 }
 
 TEST_F(ArchViewTest, AnEmptyArchiveIsToldInTheServiceButNotInTheChoice) {

@@ -49,11 +49,6 @@ QTableWidgetItem* pltCell(const QString& text) {
 
 }  // namespace
 
-std::function<int(const TArchivSelect&, QList<int>&)>& SelectArchiveDocumentsHook() {
-    static std::function<int(const TArchivSelect&, QList<int>&)> hook;
-    return hook;
-}
-
 std::function<void(int, const QStringList&, int)>& OpenNewDocumentHook() {
     static std::function<void(int, const QStringList&, int)> hook = [](int kind, const QStringList& values,
                                                                        int parentKind) {
@@ -283,14 +278,19 @@ void TfrmPltLink::mnuAddPlatClick(int tag) {
         filter = links_->LineFilter(tag);
     }
     TArchivSelect select;
-    select.DocKind = 98;
-    select.IndexTag = u"KODVAL"_s;
-    select.Filter = TPltLinks::ArchiveFilter(inn, filter);
-    QList<int> codes;
-    if (!SelectArchiveDocumentsHook() || SelectArchiveDocumentsHook()(select, codes) != 1)
+    select.DocType = 98;
+    select.OrderTag = u"KODVAL"_s;
+    select.UseQuery = true;
+    select.Query = TPltLinks::ArchiveFilter(inn, filter);
+    select.Interactive = true;
+    TIdentList orders;
+    bool fromSource = false;
+    if (!SelectArchiveDocumentsHook() ||
+        SelectArchiveDocumentsHook()(select, orders, fromSource, false) != asTaken)
         return;
-    for (int code : codes)
-        links_->AddPayment(code);
+    for (int i = 0; i < orders.Count(); ++i)
+        if (const int number = orders.GetIdent(i)->ArchNumber.toInt(); number > 0)
+            links_->AddPayment(number);
     LoadLinks();
 }
 

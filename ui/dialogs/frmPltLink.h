@@ -3,6 +3,7 @@
 // archive (through the archive selector) or are started new; the link arithmetic is TPltLinks'.
 #pragma once
 
+#include "exchange/docs/ArchivSelect.h"
 #include "model/payment/PltLinks.h"
 #include "ui/kit/HelpBtnForm.h"
 
@@ -15,17 +16,6 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 
-// The archive browser's selection: the document kind, its order and the filter.
-struct TArchivSelect {
-    int DocKind = 0;
-    QString IndexTag;
-    QString Filter;
-    int Flags = 0;
-};
-
-// The archive selector "Выбор из архива документов" for the payment orders: 1 when confirmed, the chosen
-// orders' archive codes in codes. Set by the archive layer; unset, nothing is chosen.
-std::function<int(const TArchivSelect& select, QList<int>& codes)>& SelectArchiveDocumentsHook();
 // Opens a new document of the kind with "NAME=VALUE" initial values on behalf of the window of the
 // parent kind, which hears of it when it is saved; by default the main window's opening of a new document.
 std::function<void(int kind, const QStringList& values, int parentKind)>& OpenNewDocumentHook();

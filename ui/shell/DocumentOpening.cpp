@@ -268,12 +268,26 @@ bool ResetKeyFieldInAllRecords(TLTable& table, const QString& fieldName, int num
     return true;
 }
 
-void ScopeToCurrentKey(TLTable& table, int docType) {
-    const QString field = DocKeyFieldName(uint8_t(docType));
-    QString key = table.GetTrimText(field);
+namespace {
+
+// The six digits of a document number, and the lowest and highest keys of the index that begin with them.
+std::pair<QString, QString> currentKeyRange(QString key, int keyLength) {
     key = key.length() > 6 ? key.right(6) : key.rightJustified(6, u'0');
-    const int keyLength = int(table.EvalString(table.IndexKey()).length());
-    table.SetScope(key.leftJustified(keyLength, u'0'), key.leftJustified(keyLength, u'9'));
+    return {key.leftJustified(keyLength, u'0'), key.leftJustified(keyLength, u'9')};
+}
+
+}  // namespace
+
+void ScopeToCurrentKey(TLTable& table, int docType) {
+    const auto [low, high] = currentKeyRange(table.GetTrimText(DocKeyFieldName(uint8_t(docType))),
+                                             int(table.EvalString(table.IndexKey()).length()));
+    table.SetScope(low, high);
+}
+
+void ScopeToCurrentKey(TSouz& table, int docType) {
+    const auto [low, high] = currentKeyRange(table.FieldAsTrimString(DocKeyFieldName(uint8_t(docType))),
+                                             int(table.evalString(table.indexKey()).length()));
+    table.setScope(low, high);
 }
 
 int WriteDocumentToArchive(TLTable* mainTable, TLTable* goodsTable, TArcDocument& document, bool& modified) {

@@ -96,6 +96,7 @@ bool ResetKeyFieldInAllRecords(TLTable& table, const QString& fieldName, int num
 // Scopes the table to the records whose index key begins with the current record's document number
 // (the type's key field, six digits with leading zeros).
 void ScopeToCurrentKey(TLTable& table, int docType);
+void ScopeToCurrentKey(TSouz& table, int docType);
 
 // Writes the saved document's key values into its archive records under their record locks: the main
 // table's and, for a cargo declaration, each goods item's. Tables not given are opened in the archive

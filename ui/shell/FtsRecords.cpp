@@ -36,6 +36,13 @@ FtsStatement prepareFts(sqlite3* db, const char* sql) {
 
 }  // namespace
 
+QString FtsRecordText(const QByteArray& record, bool oem) {
+    const QByteArray stored = record.mid(1);
+    return QString::fromStdString(win::toUtf8(std::string_view(stored.constData(), size_t(stored.size())),
+                                              oem ? win::CodePage::Cp866 : win::CodePage::Cp1251))
+        .toUpper();
+}
+
 void UpdateFtsRecord(uint32_t recNo, TLTable& table) {
     const QString tablePath = RealPath(table.GetNormalName());
     const QFileInfo info(tablePath);
@@ -56,15 +63,8 @@ void UpdateFtsRecord(uint32_t recNo, TLTable& table) {
         return;
     }
 
-    // The record as stored, without its deleted flag: OEM text, upper-cased.
-    table.SetTranslate(true);
     table.Go(recNo);
-    const QByteArray record = table.GetRecordBuffer().mid(1);
-    const QString text =
-        QString::fromStdString(win::toUtf8(std::string_view(record.constData(), size_t(record.size())),
-                                           win::CodePage::Cp866))
-            .toUpper();
-    const QByteArray body = text.toUtf8();
+    const QByteArray body = FtsRecordText(table.GetRecordBuffer(), table.NeedTranslate).toUtf8();
 
     // Replacing a stored record's text, or adding the record's when the index has none for it.
     FtsStatement write = prepareFts(db.get(), "INSERT OR REPLACE INTO ia(rowid, name) VALUES(?, ?)");

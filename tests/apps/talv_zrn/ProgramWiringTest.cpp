@@ -67,13 +67,8 @@ struct Waiting {
 
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
-        {118, "the archive browser's book filters, marking menu and mouse marking",
-         {"ArchViewCommands().BookMenuClick", "ArchViewCommands().SelectMenuClick",
-          "ArchViewCommands().GridMouseDown"}},
-        {119, "the archive filter dialog", {"ArchViewCommands().SetFilterClick"}},
-        {123, "the archive browser's maintenance and its commands on chosen documents",
-         {"ArchViewCommands().DeleteClick", "ArchViewCommands().PackClick", "ArchViewCommands().ClearClick",
-          "ArchViewCommands().ProcessBrokerBook", "ArchViewCommands().BackupMoveClick"}},
+        {123, "the archive browser's commands on chosen documents",
+         {"ArchViewCommands().ProcessBrokerBook", "ArchViewCommands().BackupMoveClick"}},
         {125, "copying documents to another archive", {"ArchViewCommands().ImportClick", "ArchViewCommands().ExportClick"}},
         {154, "the print of documents chosen from the archive", {"mnuPrintDocClick"}},
         {139, "the application for packaging, printed as a linked-document entry", {"mnuZAYPCGtdClick"}},

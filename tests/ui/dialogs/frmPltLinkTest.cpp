@@ -41,9 +41,13 @@ class PltLinkFormTest : public ::testing::Test {
         paymenttest::makeOrders(
             dir, {{1, "12", "20240201", 100, "643", 100, "77"}, {2, "13", "20240203", 30, "840", 30, "77"}});
         paymenttest::makeLinks(dir);
-        SelectArchiveDocumentsHook() = [this](const TArchivSelect& s, QList<int>& codes) {
+        SelectArchiveDocumentsHook() = [this](TArchivSelect& s, TIdentList& orders, bool&, bool) {
             selects.push_back(s);
-            codes = chosen;
+            for (int code : chosen) {
+                auto order = std::make_shared<TIdent>(98);
+                order->ArchNumber = QString::number(code);
+                orders.Add(order);
+            }
             return chosen.isEmpty() ? 0 : 1;
         };
         savedOpen_ = OpenNewDocumentHook();
@@ -121,9 +125,10 @@ TEST_F(PltLinkFormTest, ArchiveChoiceAsksThePayerAndFiltersByItsInn) {
     chosen = {1, 2};
     f.mnuAddPlatClick(-1);
     ASSERT_EQ(selects.size(), 1u);
-    EXPECT_EQ(selects[0].DocKind, 98);
-    EXPECT_EQ(selects[0].IndexTag, u"KODVAL"_s);
-    EXPECT_EQ(selects[0].Filter,
+    EXPECT_EQ(selects[0].DocType, 98);
+    EXPECT_EQ(selects[0].OrderTag, u"KODVAL"_s);
+    EXPECT_TRUE(selects[0].Interactive && selects[0].UseQuery && !selects[0].UseScope);
+    EXPECT_EQ(selects[0].Query,
               u"(INN=\"22\") .and. (K_VAL == \"810\" .or. K_VAL == \"643\" .OR. K_VAL == \"840\")"_s);
     EXPECT_EQ(f.grdPlat->rowCount(), 2);
     EXPECT_EQ(cell(f.grdPlat, 0, 0), u"12 ОТ 01.02.2024"_s);

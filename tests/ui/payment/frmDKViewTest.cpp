@@ -217,8 +217,12 @@ TEST_F(DKViewTest, F3ShowsTheLinkedPaymentOrdersAndAChangedLinkMarksTheDocument)
     }
     doc->SetModified(false);
     QList<int> offered{1};
-    SelectArchiveDocumentsHook() = [&offered](const TArchivSelect&, QList<int>& codes) {
-        codes = offered;
+    SelectArchiveDocumentsHook() = [&offered](TArchivSelect&, TIdentList& orders, bool&, bool) {
+        for (int code : offered) {
+            auto order = std::make_shared<TIdent>(98);
+            order->ArchNumber = QString::number(code);
+            orders.Add(order);
+        }
         return 1;
     };
     for (const bool linking : {false, true}) {

@@ -1,0 +1,224 @@
+// Deleting and restoring in the archive service: the marked documents (the current one when none is
+// marked), alone through their own tables 1 to 3, or together with the documents linked to a cargo
+// declaration, listed for the user to untick first and each deleted through the archive module, which
+// locks its rows first, so that a document another user holds is named and the others go ahead.
+#include "archive/ArchView.h"
+
+#include "archive/ArchiveChoice.h"
+#include "core/base/ArchList.h"
+#include "core/base/DocKinds.h"
+#include "core/base/ProgramPaths.h"
+#include "core/data/AdminModule.h"
+#include "core/settings/Settings.h"
+#include "core/ui/MessageDialogEx.h"
+#include "exchange/docs/Docs.h"
+#include "exchange/docs/frmChoiceLinkedDocs.h"
+#include "model/documents/ArchivModule.h"
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/Cursors.h"
+#include "platform/xbase/Sx.h"
+#include "ui/shell/DocumentOpening.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The external codes of the documents deleted with a declaration: ДТС-1, ДТС-2, КТС, vehicle card.
+constexpr int kLinkedCodes[] = {1, 2, 6, 11};
+
+bool deletedNow(TSouz& table) {
+    const int before = sx_Select(table.workArea());
+    const bool deleted = sx_Deleted();
+    sx_Select(before);
+    return deleted;
+}
+
+QString line(const TDoc& doc, const TIdent& ident) {
+    return doc.Title + u" с номером : "_s + ident.ArchNumber;
+}
+
+// Deletes or restores the ticked documents of the entry through a module of its kind; the lines of those
+// that could not be, because another user holds their rows.
+QStringList applyTo(const TDoc& doc, bool deleting) {
+    QStringList refused;
+    bool anyTicked = false;
+    for (int i = 0; i < doc.Count(); ++i)
+        anyTicked = anyTicked || doc.GetIdent(i)->Ticked;
+    if (!anyTicked)
+        return refused;
+    TArchivModule module;
+    module.SetExclusive(false);
+    module.SetArchive(ArchiveFolderPath, doc.DocType, anArchive);
+    const bool open = module.OpenAll();
+    for (int i = 0; i < doc.Count(); ++i) {
+        const TIdent& ident = *doc.GetIdent(i);
+        if (ident.Ticked && (!open || !module.DeleteDocument(ident.ArchNumber, deleting)))
+            refused << line(doc, ident);
+    }
+    module.CloseAll();
+    return refused;
+}
+
+}  // namespace
+
+void TfrmArchView::DeleteLinkedDocuments(bool deleting) {
+    TSouz& main = *FTables[0];
+    const uint32_t rec = main.recNo();
+    std::optional<vcl::BusyCursor> wait(std::in_place);
+    TDocs docs;
+    for (uint32_t marked : FMarked) {
+        main.go(marked);
+        TDoc& doc = docs.Add(std::make_unique<TDoc>(FDocType));
+        doc.Title = ArchiveSlotTitle(FDocType);
+        auto ident = std::make_shared<TIdent>(FDocType);
+        ident->AssignFromRecord(main, FDocType);
+        doc.Add(ident);
+        // Only a declaration has documents linked to it.
+        if (FDocType != 0)
+            continue;
+        for (int code : kLinkedCodes) {
+            const int kind = FindArchiveSlotByCode(code);
+            if (kind >= ArchiveSlotCount)
+                continue;
+            TDoc& linked = doc.Linked.Add(std::make_unique<TDoc>(kind));
+            linked.ExtCode = code;
+            linked.Title = ArchiveSlotTitle(kind);
+            TArchivSelect s;
+            s.DocType = kind;
+            s.OrderTag = u"KODARC"_s;
+            s.UseScope = true;
+            s.ScopeLow = s.ScopeHigh = QString::number(ident->ArchNumber.toInt()).rightJustified(6, u'0');
+            TIdentList found;
+            if (SelectArchiveDocuments(s, found, linked.FromSource, false) == asTaken)
+                for (int i = 0; i < found.Count(); ++i)
+                    linked.Add(found.Item(i));
+        }
+    }
+    TfrmChoiceLinkedDocs list(this);
+    list.SetMode(1);
+    list.setWindowTitle(deleting ? u"Отобраны следующие документы для удаления"_s
+                                 : u"Отобраны следующие документы для восстановления"_s);
+    list.bnConvert->setText(deleting ? u"Удалить"_s : u"Восстановить"_s);
+    for (int d = 0; d < docs.Count(); ++d) {
+        const TDoc& doc = *docs.GetDoc(d);
+        for (int i = 0; i < doc.Count(); ++i)
+            list.AddLine(line(doc, *doc.GetIdent(i)), doc.Item(i));
+        for (int l = 0; l < doc.LinkedCount(); ++l) {
+            const TDoc& linked = *doc.GetLinked(l);
+            for (int i = 0; i < linked.Count(); ++i)
+                list.AddLine(u" ... "_s + line(linked, *linked.GetIdent(i)), linked.Item(i));
+        }
+    }
+    if (QWidget* top = window()->parentWidget() ? window()->parentWidget()->window() : nullptr) {
+        list.adjustSize();
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        list.move(screen.center().x() - list.width() / 2, top->frameGeometry().bottom() + 10);
+    }
+    wait.reset();
+    if (list.ShowModal() == QDialog::Accepted) {
+        const vcl::BusyCursor busy;
+        // The browser's own view lets go of the rows while the modules write them.
+        CloseTables();
+        QStringList refused;
+        for (int d = 0; d < docs.Count(); ++d) {
+            const TDoc& doc = *docs.GetDoc(d);
+            refused << applyTo(doc, deleting);
+            for (int l = 0; l < doc.LinkedCount(); ++l)
+                refused << applyTo(*doc.GetLinked(l), deleting);
+        }
+        if (!refused.isEmpty())
+            rtl::ask(rtl::DlgKind::Warning, QString(),
+                     (deleting ? u"Не удалены документы:\r"_s : u"Не восстановлены документы:\r"_s) +
+                         refused.join(u'\r'),
+                     rtl::mbOK);
+    }
+    CloseTables();
+    OpenKindTables(FDocType, ArchiveFolderPath);
+    if (main.active() && rec != 0)
+        main.go(rec);
+}
+
+void TfrmArchView::bnDeleteClick() {
+    TSouz& main = *FTables[0];
+    if (!dmAdmin().HasRight(arDelete) || !main.active() || main.recNo() == 0)
+        return;
+    const bool ownMark = FMarked.isEmpty();
+    if (ownMark)
+        FMarked.append(main.recNo());
+    const bool deleting = bnDelete->text() == u"&Удалить"_s;
+    const uint32_t rec = main.recNo();
+    for (TSouz* t : FTables)
+        if (t->active())
+            t->disableControls();
+    bool withLinked = true;
+    const int answer = MessageDialogEx(
+        deleting ? u"Удалить выбранный документ?"_s : u"Восстановить выбранный документ?"_s, mdtConfirmation,
+        rtl::mbYes | rtl::mbNo, 0, deleting ? u" удалить все связанные"_s : u" восстановить все связанные"_s,
+        withLinked, QString(), {});
+    bool linkedRun = false;
+    try {
+        const vcl::BusyCursor wait;
+        bool first = true;
+        const QList<uint32_t> marked = FMarked;
+        for (uint32_t r : marked) {
+            main.go(r);
+            if (deletedNow(main) == deleting)
+                continue;
+            if (first) {
+                first = false;
+                if (answer == rtl::mrYes && withLinked) {
+                    linkedRun = true;
+                    break;
+                }
+                if (answer != rtl::mrYes)
+                    break;
+            }
+            const QString key = main.evalString(main.indexKey());
+            // Every copy of the document in table 1, and its rows of goods and back side.
+            main.setActiveOrder(main.tagOrder(u"NOM_P"_s));
+            ScopeToCurrentKey(main, FDocType);
+            const QString number = main.evalString(main.indexKey());
+            for (main.first(); !main.eof(); main.next()) {
+                const int before = sx_Select(main.workArea());
+                deleting ? sx_Delete() : sx_Recall();
+                sx_Commit();
+                sx_Select(before);
+            }
+            main.clearScope();
+            for (size_t t : {size_t(1), size_t(2)}) {
+                TSouz& rows = *FTables[t];
+                if (!rows.active())
+                    continue;
+                rows.setActiveOrder(rows.tagOrder(u"NOM_P"_s));
+                scopeToDocument(rows, number.isEmpty() ? key : number);
+                const int before = sx_Select(rows.workArea());
+                for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
+                    deleting ? sx_Delete() : sx_Recall();
+                    sx_Commit();
+                }
+                sx_Select(before);
+                rows.clearScope();
+            }
+        }
+    } catch (...) {
+        // The end below runs on every way out; the engine's message has been shown by the table layer.
+    }
+    for (TSouz* t : FTables)
+        while (t->controlsDisabled())
+            t->enableControls();
+    if (linkedRun) {
+        DeleteLinkedDocuments(deleting);
+    } else if (main.active()) {
+        main.refresh();
+        main.go(rec);
+    }
+    if (ownMark)
+        FMarked.clear();
+    if (!pnlGrid->isHidden())
+        grdArchiv->setFocus();
+    RecordChanged();
+}

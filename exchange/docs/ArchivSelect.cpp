@@ -1,0 +1,6 @@
+#include "exchange/docs/ArchivSelect.h"
+
+TSelectArchiveDocuments& SelectArchiveDocumentsHook() {
+    static TSelectArchiveDocuments hook;
+    return hook;
+}

@@ -1,0 +1,92 @@
+#include "platform/xbase/SxRecordSets.h"
+
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxExpr.h"
+#include "platform/xbase/WorkArea.h"
+#include "platform/xbase/dbf/Table.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace xbase;
+
+// Five records N = 1..5 in an area of their own.
+class SxRecordSets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/sxsets_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        const std::string path = dir_ + "/NUMS.DBF";
+        Table::create(path, {{"N", 'N', 3, 0}}, TableKind::Fox);
+        sx_Use(path, "NUMS", kOpenExclusive, kDriverCdx);
+        for (int n = 1; n <= 5; ++n) {
+            sx_AppendBlank();
+            sx_Replace("N", kReplaceInteger, n);
+        }
+        sx_Commit();
+    }
+    void TearDown() override {
+        workAreas().closeAll();
+        std::filesystem::remove_all(dir_);
+    }
+    static std::vector<uint32_t> view() {
+        std::vector<uint32_t> out;
+        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+            out.push_back(sx_RecNo());
+        return out;
+    }
+    std::string dir_;
+};
+
+TEST_F(SxRecordSets, QueryBitsWithoutAConditionStartFromNoneAndMakeTheView) {
+    EXPECT_TRUE(sx_GetQueryBit(3));
+    sx_SetQueryBit(2, true);
+    sx_SetQueryBit(4, true);
+    EXPECT_EQ(view(), (std::vector<uint32_t>{2, 4}));
+    EXPECT_EQ(sx_Count(), 2u);
+    EXPECT_FALSE(sx_GetQueryBit(3));
+    // A new condition drops the bits.
+    sx_SetFilter("N > 3");
+    EXPECT_EQ(view(), (std::vector<uint32_t>{4, 5}));
+    EXPECT_TRUE(sx_GetQueryBit(5));
+}
+
+TEST_F(SxRecordSets, QueryBitsOfAConditionStartFromItsRecords) {
+    sx_SetFilter("N >= 2");
+    sx_SetQueryBit(5, false);
+    EXPECT_EQ(view(), (std::vector<uint32_t>{2, 3, 4}));
+    sx_SetQueryBit(1, true);
+    EXPECT_EQ(view(), (std::vector<uint32_t>{1, 2, 3, 4}));
+    sx_SetFilter("");
+    EXPECT_EQ(view().size(), 5u);
+}
+
+TEST_F(SxRecordSets, ARecordFilterInForceKeepsItsRecordsWithinTheCondition) {
+    sx_SetFilter("N <= 4");
+    const int handle = sx_RYOFilterCreate();
+    ASSERT_GT(handle, 0);
+    for (uint32_t rec : {1u, 3u, 5u})
+        EXPECT_TRUE(sx_RYOFilterSetBit(handle, rec, true));
+    EXPECT_EQ(view().size(), 4u);  // not yet in force
+    EXPECT_TRUE(sx_RYOFilterActivate(handle, 2));
+    EXPECT_EQ(view(), (std::vector<uint32_t>{1, 3}));
+    EXPECT_TRUE(sx_RYOFilterDestroy(handle));
+    EXPECT_EQ(view().size(), 4u);
+    EXPECT_FALSE(sx_RYOFilterActivate(handle, 2));
+    // A condition set again takes a filter out of force; activating puts it back.
+    const int other = sx_RYOFilterCreate();
+    sx_RYOFilterSetBit(other, 2, true);
+    sx_RYOFilterActivate(other, 1);
+    sx_SetFilter("");
+    EXPECT_EQ(view().size(), 5u);
+    sx_RYOFilterActivate(other, 1);
+    EXPECT_EQ(view(), (std::vector<uint32_t>{2}));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The request queue and the communication manager's status window reached in the running program as a
 // user reaches them: the start-up offer's "Просмотреть", "Удаленный контроль → Отложенные запросы", a
-// call for an answer from the queue window, and the main window's close while the call runs.
+// call for an answer from the queue window, the main window's close while the call runs, and the
+// communication settings from the settings window and the main menu.
 #include "core/ui/DrawGrid.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/frmCommStatus.h"
@@ -32,6 +33,7 @@ struct WaitingRequest {
     WaitingRequest() {
         const QString manager = folders.work(QStringLiteral("MGR/"));
         QDir().mkpath(folders.work(QStringLiteral("RECV")));
+        QDir().mkpath(manager);
         QFile::copy(QStringLiteral(TALV_FAKE_COMMGR), manager + QStringLiteral("ZEM_WIN.EXE"));
         QFile(manager + QStringLiteral("ZEM_WIN.EXE"))
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -57,22 +59,18 @@ struct WaitingRequest {
     }
 };
 
-TEST(CommunicationsProgram, TheStartOfferAndTheMenuShowTheQueue) {
+// The start's offer "Просмотреть" shows the queue; the menu item is shown for the waiting request (the
+// next test opens the queue from it).
+TEST(CommunicationsProgram, TheStartOfferShowsTheQueueAndTheMenuItemIsShown) {
     WaitingRequest w;
     form_script::FormScript user;
     user.letRun().press(QStringLiteral("Просмотреть"));
-    int rowsAtStart = 0, rowsFromMenu = 0;
+    int rows = 0;
     QString kind;
     user.act([&](QDialog& d) {
         auto* queue = qobject_cast<TfrmRequestQueue*>(&d);
         ASSERT_NE(queue, nullptr);
-        rowsAtStart = queue->dgQueue->RowCount();
-        queue->actExit->trigger();
-    });
-    user.act([&](QDialog& d) {
-        auto* queue = qobject_cast<TfrmRequestQueue*>(&d);
-        ASSERT_NE(queue, nullptr);
-        rowsFromMenu = queue->dgQueue->RowCount();
+        rows = queue->dgQueue->RowCount();
         if (TRequest* r = queue->Selected())
             kind = RequestKindName(r->Kind);
         queue->actExit->trigger();
@@ -80,15 +78,12 @@ TEST(CommunicationsProgram, TheStartOfferAndTheMenuShowTheQueue) {
     user.press(QStringLiteral("Да"));
     bool itemShown = false;
     w.folders.run([&](TMainFormTalvir& main) {
-        QAction* item = main.Item(QStringLiteral("mnuRqQueue"));
-        itemShown = item->isVisible();
-        item->trigger();
+        itemShown = main.Item(QStringLiteral("mnuRqQueue"))->isVisible();
         main.Item(QStringLiteral("mnuExit"))->trigger();
     });
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_TRUE(itemShown);
-    EXPECT_EQ(rowsAtStart, 2);
-    EXPECT_EQ(rowsFromMenu, 2);
+    EXPECT_EQ(rows, 2);
     EXPECT_EQ(kind, QStringLiteral("Первичная проверка ГТД"));
 }
 
@@ -101,23 +96,21 @@ TEST(CommunicationsProgram, ClosingTheMainWindowDuringACallAsksAndStopsTheCalls)
         auto* queue = qobject_cast<TfrmRequestQueue*>(&d);
         ASSERT_NE(queue, nullptr);
         queue->dgQueue->SetRow(1);
-        queue->actDial->trigger();
-        queue->actExit->trigger();
-    });
-    // The status window calls at once; while the manager runs the user closes the main window.
-    user.act([&](QDialog& d) {
-        auto* status = qobject_cast<TfrmCommStatus*>(&d);
-        ASSERT_NE(status, nullptr);
-        auto* watch = new QTimer(status);
-        QObject::connect(watch, &QTimer::timeout, status, [status, watch] {
-            if (!status->ManagerRunning)
+        // The status window calls at once; while the manager runs the user closes the main window.
+        auto* watch = new QTimer(queue);
+        QObject::connect(watch, &QTimer::timeout, queue, [watch] {
+            TfrmCommStatus* status = FindCommStatusForm();
+            if (!status || !status->ManagerRunning)
                 return;
             watch->stop();
             if (TMainFormTalvir* main = testsupport::ProgramMainWindow())
                 main->close();
         });
         watch->start(20);
+        queue->actDial->trigger();
+        queue->actExit->trigger();
     });
+    user.letRun();
     user.press(QStringLiteral("Да"));  // "У Вас проходит сеанс удаленного контроля. Прервать ?"
     user.act([&](QDialog& d) {  // "Вы действительно хотите закончить работу с программой ?"
         TfrmCommStatus* status = FindCommStatusForm();

@@ -11,6 +11,7 @@
 #include "core/settings/SetGroupsHooks.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
+#include "exchange/comm/CommWiring.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
 #include "model/accompanying/OpisDocTable.h"
@@ -168,6 +169,8 @@ void InstallProgram() {
     // Every print goes through the print dispatcher: the windows' print and the main window's print
     // commands.
     InstallPrintBridge();
+    // The request queue and the communication manager's status window.
+    InstallCommunications();
 }
 
 int RunProgram(const QStringList& arguments) {

@@ -3,7 +3,7 @@
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
 #include "core/settings/Profile.h"
-#include "core/settings/SetCommStandIn.h"
+#include "core/settings/ExecuteSetCommWindow.h"
 #include "core/settings/SetGroupsCommon.h"
 #include "core/settings/SettingsMirror.h"
 #include "core/text/FileRoutines.h"

@@ -10,7 +10,7 @@
 #include "core/data/Restructure.h"
 #include "core/data/frmIndex.h"
 #include "core/settings/Profile.h"
-#include "core/settings/SetCommStandIn.h"
+#include "core/settings/ExecuteSetCommWindow.h"
 #include "core/settings/Settings.h"
 #include "core/text/PathText.h"
 #include "core/ui/frmErrorMessage.h"

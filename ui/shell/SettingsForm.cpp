@@ -5,7 +5,7 @@
 #include "core/data/StructureCheck.h"
 #include "core/data/TableFiles.h"
 #include "core/data/frmCheckStructure.h"
-#include "core/settings/SetCommStandIn.h"
+#include "core/settings/ExecuteSetCommWindow.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "platform/vcl/RadioGroup.h"

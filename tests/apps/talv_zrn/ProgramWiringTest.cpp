@@ -6,13 +6,14 @@
 // its part takes its lines out.
 #include "archive/ArchView.h"
 #include "core/base/LongProcess.h"
-#include "core/settings/SetCommStandIn.h"
+#include "core/settings/ExecuteSetCommWindow.h"
 #include "core/settings/SetGroupsHooks.h"
 #include "core/startup/ArchiveCounter.h"
 #include "core/startup/SuppliedRates.h"
 #include "core/startup/UpdateProgress.h"
 #include "core/ui/DrawGridEvents.h"
 #include "core/ui/LongProcessForm.h"
+#include "exchange/comm/RequestResults.h"
 #include "model/accompanying/OpisDocTable.h"
 #include "model/boxes/ClassifierAnswer.h"
 #include "model/boxes/GoodsBuilder.h"
@@ -77,11 +78,9 @@ const std::vector<Waiting>& waitingForIssues() {
         {155, "the electronic copy's linked documents and its viewer with the local and remote checks",
          {"ElectronicCopyBridge().ChooseLinkedDocuments", "mnuRemoteControlClick", "btnElCopyClick"}},
         {156, "the client import of the cargo declaration's goods", {"ClientGoodsLoader()"}},
-        {157, "the communications window: remote-check sessions, the account check, the request queue and "
-              "the communication settings",
-         {"ShellHooks().CommSessionRunning", "ShellHooks().StopCommSession", "ShellHooks().LoadRequestQueue",
-          "ShellHooks().ClearRequestQueue", "ShellHooks().SaveRequestQueue", "ExecuteSetCommWindow",
-          "ItemCheckLSClick", "mnuRqQueueClick"}},
+        {160, "the account-state check and its answers from the request queue",
+         {"ItemCheckLSClick", "RequestResultViewers().ShowAccountAnswer"}},
+        {151, "the electronic-copy viewer on a request's results", {"RequestResultViewers().ShowCopyResults"}},
         {158, "the FTP fetcher of the currency files", {"mnuSetINETClick"}},
         {159, "the communications bar", {"SetCommBarMaker"}},
         {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
@@ -207,6 +206,8 @@ std::vector<Hook> programHooks(TMainFormTalvir& main) {
         {"ClearRateCache", bool(ClearRateCache)},
         {"RecodeRubleCodes", bool(RecodeRubleCodes)},
         {"ExecuteSetCommWindow", bool(ExecuteSetCommWindow)},
+        {"RequestResultViewers().ShowCopyResults", bool(RequestResultViewers().ShowCopyResults)},
+        {"RequestResultViewers().ShowAccountAnswer", bool(RequestResultViewers().ShowAccountAnswer)},
         {"CalculatorsRetarget", bool(CalculatorsRetarget), "installed with the first calculator shown"},
     };
 }

@@ -3,7 +3,7 @@
 #include "SettingsTestSupport.h"
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
-#include "core/settings/SetCommStandIn.h"
+#include "core/settings/ExecuteSetCommWindow.h"
 #include "core/settings/SetGroupsCommon.h"
 #include "core/ui/ExtCheckBox.h"
 #include "platform/rtl/Questions.h"

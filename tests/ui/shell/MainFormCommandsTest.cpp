@@ -2,7 +2,7 @@
 
 #include "ShellTestSupport.h"
 #include "core/base/ProgramPaths.h"
-#include "core/settings/SetCommStandIn.h"
+#include "core/settings/ExecuteSetCommWindow.h"
 #include "ui/shell/MainFormTexts.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/DocumentFactory.h"

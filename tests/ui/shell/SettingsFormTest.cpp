@@ -5,7 +5,7 @@
 
 #include "ShellTestSupport.h"
 
-#include "core/settings/SetCommStandIn.h"
+#include "core/settings/ExecuteSetCommWindow.h"
 #include "core/settings/SetGroups.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/ui/AskOnce.h"

@@ -1,0 +1,3 @@
+#include "core/settings/ExecuteSetCommWindow.h"
+
+std::function<bool()> ExecuteSetCommWindow;

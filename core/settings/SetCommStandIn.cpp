@@ -1,3 +1,0 @@
-#include "core/settings/SetCommStandIn.h"
-
-std::function<bool()> ExecuteSetCommWindow;

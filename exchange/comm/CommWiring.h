@@ -1,0 +1,6 @@
+// The communications as the program installs them: the request queue behind the main window's
+// "Отложенные запросы", its start-up offer, its clearing and its save at the end, and the communication
+// status window the main window asks about when it closes, and the communication settings window.
+#pragma once
+
+void InstallCommunications();

@@ -238,8 +238,15 @@ void TfrmArcMerge::listMergeFolder(const QString& folder) {
         item->setFlags(present ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable);
         item->setCheckState(present ? Qt::Checked : Qt::Unchecked);
     }
-    if (rcList->count() == 0)
+    if (!anyPresent())
         rtl::ask(rtl::DlgKind::Information, QString(), ArcMergeMessage(5), rtl::mbOK);
+}
+
+bool TfrmArcMerge::anyPresent() const {
+    for (int i = 0; i < rcList->count(); ++i)
+        if (rcList->item(i)->flags() & Qt::ItemIsEnabled)
+            return true;
+    return false;
 }
 
 void TfrmArcMerge::listHolderFiles(const QString& folder) {
@@ -282,10 +289,11 @@ void TfrmArcMerge::checkAll(bool on) {
 }
 
 void TfrmArcMerge::updateAdd() {
+    // A list of files none of which is there offers nothing to add.
     if (FMode == 4)
         btnAdd->setEnabled(!rcList->selectedItems().isEmpty());
     else if (FMode != 5)
-        btnAdd->setEnabled(rcList->count() > 0);
+        btnAdd->setEnabled(anyPresent());
 }
 
 void TfrmArcMerge::btnAddClick() {

@@ -64,6 +64,7 @@ class TfrmArcMerge : public QDialog {
     void listHolderFiles(const QString& folder);
     void listTables(const QString& folder);
     QList<int> checkedSlots() const;
+    bool anyPresent() const;
     void checkAll(bool on);
     void updateAdd();
 };

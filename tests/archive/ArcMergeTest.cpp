@@ -136,7 +136,9 @@ TEST_F(ArcMergeTest, AFolderWithoutArchivesIsSaidSo) {
     user.press(u"OK"_s);
     const auto form = window(0, "WORK");
     EXPECT_EQ(user.texts(), QStringList{u"Не найдены файлы архивов."_s});
-    EXPECT_EQ(form->rcList->count(), 0);
+    for (const Entry& e : entries(*form))
+        EXPECT_FALSE(e.enabled || e.checked) << e;
+    EXPECT_FALSE(form->btnAdd->isEnabled());
 }
 
 TEST_F(ArcMergeTest, EachModeKeepsItsFolderWhichMovesOnceOutOfTheSettingsFile) {
@@ -174,8 +176,8 @@ TEST_F(ArcMergeTest, TheAddButtonMergesTheTickedKindsAndListsTheFolderAgain) {
     user.press(u"OK"_s);
     form->btnAdd->click();
     EXPECT_EQ(user.texts(), QStringList{u"Перенос данных окончен."_s});
-    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCHIV.DBF")), QStringList{u"000101|1|ОДНА"_s});
-    EXPECT_TRUE(readRows(folders.file("ARCHIV/ARCH_D1.DBF")).isEmpty());
+    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCHIV.DBF")), "000101|1|ОДНА");
+    EXPECT_TRUE(readRows(folders.file("ARCHIV/ARCH_D1.DBF")).empty());
     EXPECT_EQ(entries(*form).front(), (Entry{u"ARCHIV.DBF; ГТД"_s, true, true}));
 }
 
@@ -304,7 +306,7 @@ TEST_F(BatchConversionTest, TheConvertedArchiveIsMergedAndTheTemporaryFolderGoes
     user.press(u"OK"_s);
     form->btnAdd->click();
     EXPECT_EQ(user.texts(), QStringList{u"Перенос данных окончен."_s});
-    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCHIV.DBF")), QStringList{u"000101|1|ДКД"_s});
+    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCHIV.DBF")), "000101|1|ДКД");
 
     win::IniFile task(QString::fromStdString(folders.file("WORK/TASK.SEEN")));
     EXPECT_EQ(task.readString(u"Common"_s, u"Deal"_s, {}), u"CONVERT"_s);
@@ -337,9 +339,9 @@ TEST_F(BatchConversionTest, AFailedConversionShowsItsErrorsMergesNothingAndRemov
     user.press(u"OK"_s);
     form->btnAdd->click();
     ASSERT_EQ(user.asked().size(), 1u);
-    EXPECT_EQ(user.asked()[0].title, u"Ошибки при конвертации."_s);
+    EXPECT_TRUE(user.asked()[0].text.contains(u"Ошибки при конвертации."_s));
     EXPECT_TRUE(user.asked()[0].text.contains(u"Ошибка 1"_s)) << user.asked()[0].text.toStdString();
-    EXPECT_TRUE(readRows(folders.file("ARCHIV/ARCHIV.DBF")).isEmpty());
+    EXPECT_TRUE(readRows(folders.file("ARCHIV/ARCHIV.DBF")).empty());
     win::IniFile task(QString::fromStdString(folders.file("WORK/TASK.SEEN")));
     EXPECT_EQ(task.readString(u"Doc1"_s, u"Id"_s, {}), u"IA000"_s);
     EXPECT_FALSE(seen("TO.SEEN").isEmpty());

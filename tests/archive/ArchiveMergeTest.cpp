@@ -61,17 +61,15 @@ TEST_F(ArchiveMergeTest, EveryDocumentGetsANewNumberAndLaterKindsFollowTheirDecl
 
     // In key order; the deleted declaration and the deleted goods row stay behind, and FSLKT 2 has no
     // form in the field list.
-    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCHIV.DBF")),
-              (QStringList{u"000101|0|ВТОРАЯ"_s, u"000102|1|ПЕРВАЯ"_s}));
+    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCHIV.DBF")), "000101|0|ВТОРАЯ, 000102|1|ПЕРВАЯ");
     EXPECT_EQ(readRows(folders.file("ARCHIV/ARCH_TOV.DBF")),
-              (QStringList{u"000101|1|ТОВАР31"_s, u"000102|1|ТОВАР51"_s, u"000102|2|ТОВАР52"_s}));
+              "000101|1|ТОВАР31, 000102|1|ТОВАР51, 000102|2|ТОВАР52");
     // A link to a merged declaration follows it; one to a declaration not merged is cleared; blank and
     // zero links stay as they were.
     EXPECT_EQ(readRows(folders.file("ARCHIV/ARCH_D1.DBF")),
-              (QStringList{u"000103|000102|1"_s, u"000104||1"_s, u"000105||1"_s, u"000106|000000|0"_s}));
-    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCH_DT1.DBF")),
-              (QStringList{u"000103|000102|1"_s, u"000104||1"_s}));
-    EXPECT_EQ(readRows(folders.file("ARCHIV/LOCKS.DBF")), QStringList{u"ARCHIV|106"_s});
+              "000103|000102|1, 000104||1, 000105||1, 000106|000000|0");
+    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCH_DT1.DBF")), "000103|000102|1, 000104||1");
+    EXPECT_EQ(readRows(folders.file("ARCHIV/LOCKS.DBF")), "ARCHIV|106");
     // The other archive folder keeps every file as it was, and gains none.
     EXPECT_EQ(sourceFiles(), before);
 
@@ -94,8 +92,7 @@ TEST_F(ArchiveMergeTest, AFolderMergedTwiceIsStoredTwice) {
     ASSERT_TRUE(MergeArchives(folders.stored("SRC"), {0}));
     ASSERT_TRUE(MergeArchives(folders.stored("SRC"), {0}));
     EXPECT_EQ(readRows(folders.file("ARCHIV/ARCHIV.DBF")),
-              (QStringList{u"000101|0|ВТОРАЯ"_s, u"000102|1|ПЕРВАЯ"_s, u"000103|0|ВТОРАЯ"_s,
-                           u"000104|1|ПЕРВАЯ"_s}));
+              "000101|0|ВТОРАЯ, 000102|1|ПЕРВАЯ, 000103|0|ВТОРАЯ, 000104|1|ПЕРВАЯ");
 }
 
 TEST_F(ArchiveMergeTest, TheArchiveFolderItselfIsRefused) {
@@ -105,11 +102,11 @@ TEST_F(ArchiveMergeTest, TheArchiveFolderItselfIsRefused) {
         user.press(u"OK"_s);
         EXPECT_FALSE(MergeArchives(folder, {0})) << folder.toStdString();
         ASSERT_EQ(user.asked().size(), 1u);
-        EXPECT_EQ(user.asked()[0].title, u"Архивы невозможно добавить."_s);
+        EXPECT_TRUE(user.asked()[0].text.contains(u"Архивы невозможно добавить."_s));
         EXPECT_TRUE(user.asked()[0].text.contains(u"Невозможно добавить архивы сами в себя."_s));
         EXPECT_TRUE(user.asked()[0].text.contains(u"Укажите другой путь к старым архивам."_s));
     }
-    EXPECT_TRUE(readRows(folders.file("ARCHIV/ARCHIV.DBF")).isEmpty());
+    EXPECT_TRUE(readRows(folders.file("ARCHIV/ARCHIV.DBF")).empty());
 }
 
 TEST_F(ArchiveMergeTest, AKindWithoutItsFieldListCopiesNothing) {
@@ -118,8 +115,9 @@ TEST_F(ArchiveMergeTest, AKindWithoutItsFieldListCopiesNothing) {
     form_script::FormScript user;
     user.press(u"OK"_s).press(u"OK"_s);
     EXPECT_TRUE(MergeArchives(folders.stored("SRC"), {0, 21}));
-    EXPECT_EQ(readRows(folders.file("ARCHIV/ARCHIV.DBF")).size(), 2);
-    EXPECT_TRUE(readRows(folders.file("ARCHIV/ARCH_D1.DBF")).isEmpty());
+    EXPECT_TRUE(user.texts().first().contains(u"VARDTS.DBF"_s)) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(mergetest::tableRows(folders.file("ARCHIV/ARCHIV.DBF")).size(), 2);
+    EXPECT_TRUE(readRows(folders.file("ARCHIV/ARCH_D1.DBF")).empty());
 }
 
 TEST_F(ArchiveMergeTest, ATableAnotherStationHoldsIsNotReindexedAndTheUserIsTold) {
@@ -130,12 +128,13 @@ TEST_F(ArchiveMergeTest, ATableAnotherStationHoldsIsNotReindexedAndTheUserIsTold
     user.press(u"OK"_s).press(u"OK"_s);
     EXPECT_TRUE(MergeArchives(folders.stored("SRC"), {0}));
     ASSERT_EQ(user.asked().size(), 2u);
-    EXPECT_EQ(user.asked()[0].title, u"Ошибка индексации ГТД"_s);
+    EXPECT_TRUE(user.asked()[0].text.contains(u"Ошибка индексации ГТД"_s))
+        << user.asked()[0].text.toStdString();
     EXPECT_TRUE(user.asked()[0].text.contains(u"не может быть открыт монопольно"_s));
     EXPECT_TRUE(user.asked()[0].text.contains(u"Настройка -> Индексация"_s));
     // The documents are there, their goods found by the tags kept during the copy.
     holder.release();
-    EXPECT_EQ(readRows(file).size(), 3);
+    EXPECT_EQ(mergetest::tableRows(file).size(), 3);
 }
 
 TEST(CheckMergeSpace, AsksOnlyWhenAKnownFileSystemIsTooSmall) {
@@ -157,7 +156,7 @@ TEST(CheckMergeSpace, AsksOnlyWhenAKnownFileSystemIsTooSmall) {
             << c.need << c.freeBytes;
         EXPECT_EQ(user.asked().size(), c.answer ? 1u : 0u);
         if (c.answer && !user.asked().empty()) {
-            EXPECT_EQ(user.asked()[0].title, u"Мало места на диске."_s);
+            EXPECT_TRUE(user.asked()[0].text.contains(u"Мало места на диске."_s));
             EXPECT_TRUE(user.asked()[0].text.contains(
                 u"На диске \\ARCHIV\\, где находятся архивы документов слишком мало места (50 bytes)"_s));
             EXPECT_TRUE(user.asked()[0].text.contains(u"(необходимо 100)"_s));

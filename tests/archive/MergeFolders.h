@@ -5,6 +5,7 @@
 
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
+#include "platform/vcl/DialogsHost.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/ArchiveModuleTags.h"
@@ -52,7 +53,7 @@ inline std::string catalogueLine(const DbfField& f) {
 }
 
 // Rows of a table, each its fields' trimmed texts joined by "|", "*" first for a deleted one.
-inline QStringList readRows(const std::string& path) {
+inline QStringList tableRows(const std::string& path) {
     QStringList rows;
     const int before = sx_WorkArea({});
     sx_Use(path, "READROWS", xbase::kOpenReadOnly, xbase::kDriverCdx);
@@ -61,12 +62,18 @@ inline QStringList readRows(const std::string& path) {
         QStringList fields;
         for (int f = 1; f <= sx_FieldCount(); ++f)
             fields << QString::fromStdString(
-                win::toUtf8(sx_GetTrimString(sx_FieldName(f)), win::CodePage::Cp1251));
+                          win::toUtf8(sx_GetTrimString(sx_FieldName(f)), win::CodePage::Cp1251))
+                          .trimmed();
         rows << (sx_Deleted() ? QStringLiteral("*") : QString()) + fields.join(u'|');
     }
     sx_Close();
     sx_Select(before);
     return rows;
+}
+
+// The same rows as one text, rows separated by ", ", so that a test's failure shows them.
+inline std::string readRows(const std::string& path) {
+    return tableRows(path).join(QStringLiteral(", ")).toStdString();
 }
 
 inline void deleteRecords(const std::string& path, std::initializer_list<uint32_t> records) {
@@ -153,6 +160,8 @@ class MergeFolders {
     }
 
   private:
+    // The run's messages are real dialogs, answered by the test's scripted user.
+    vcl::DialogsHost host_;
     testsupport::TempDir root_;
     std::vector<QString> saved_;
 };

@@ -21,6 +21,7 @@
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
+#include "platform/xbase/expr/Literal.h"
 
 #include <QFileInfo>
 
@@ -211,7 +212,15 @@ class TKindCopy {
     std::optional<tables::TFieldDescription> describe(TSouz& table) {
         const QString name = QFileInfo(table.FileName()).completeBaseName().toUpper();
         vcl::Field* key = catalogue_.findField(u"DBNAME"_s);
-        if (!catalogue_.active() || !key || !catalogue_.seek(name.leftJustified(key->size(), u' ')))
+        if (!catalogue_.active() || !key)
+            return std::nullopt;
+        // A catalogue whose index has not been built yet is searched record by record.
+        const bool found =
+            catalogue_.activeOrder() != 0
+                ? catalogue_.seek(name.leftJustified(key->size(), u' '))
+                : catalogue_.locate(u"UPPER(ALLTRIM(DBNAME))=="_s +
+                                    QString::fromStdString(xbase::xbaseLiteral(name.toStdString())));
+        if (!found)
             return std::nullopt;
         tables::TFieldDescription description;
         description.Catalog = &catalogue_;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -83,6 +84,10 @@ TEST(ArchiveImportProgram, AnotherArchiveFolderMergedThroughTheWindowLandsInTheA
     folders.run([&](TMainFormTalvir& main) {
         const std::string archive = folders.program(QStringLiteral("ARCHIV")).toStdString();
         testsupport::addModuleTags(archive, 0);
+        // The archive counter the new numbers come from.
+        if (!QFile::exists(QString::fromStdString(archive + "/LOCKS.DBF")))
+            testsupport::makeDbfTable(archive + "/LOCKS.DBF", {{"NAME", 'C', 10}, {"NUMBER", 'C', 10}},
+                                      {{"ARCHIV", "100"}});
         main.Item(QStringLiteral("mnuImportTalvir"))->trigger();
         const int area = sx_WorkArea({});
         sx_Use(archive + "/ARCHIV.DBF", "MERGED", xbase::kOpenReadOnly, xbase::kDriverCdx);
@@ -95,8 +100,7 @@ TEST(ArchiveImportProgram, AnotherArchiveFolderMergedThroughTheWindowLandsInTheA
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_TRUE(user.texts().contains(QStringLiteral("Перенос данных окончен.")))
         << user.texts().join(u'|').toStdString();
-    ASSERT_EQ(numbers.size(), 1);
-    EXPECT_NE(numbers[0], QStringLiteral("000042"));
+    EXPECT_EQ(numbers, QStringList{QStringLiteral("000101")});
 }
 
 }  // namespace archiveimportprogramtest

@@ -46,10 +46,12 @@ TPictureKey ParsePictureKey(const QString& key) {
 }
 
 QString PictureFilter(const TPictureKey& key) {
+    // "==" compares exactly: the number goes padded to its field's width, as the office code does.
+    const QString number = literal(key.Number.leftJustified(7, u' '));
     if (key.Date == 0)
-        return u"G071=="_s + literal(key.Office) + u" .and. EMPTY(G072) .and. G073=="_s + literal(key.Number);
+        return u"G071=="_s + literal(key.Office) + u" .and. EMPTY(G072) .and. G073=="_s + number;
     return u"G071=="_s + literal(key.Office) + u" .and. DTOS(G072)==\""_s + dateDigits(key.Date) +
-           u"\" .and. G073=="_s + literal(key.Number);
+           u"\" .and. G073=="_s + number;
 }
 
 void EnsurePictureTable(const QString& folder) {

@@ -3,6 +3,7 @@
 #include "AssortmentCommand.h"
 #include "CostSplitCommand.h"
 #include "ProgramForms.h"
+#include "archive/ArcMerge.h"
 #include "archive/ArchiveBrowser.h"
 #include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
@@ -166,6 +167,8 @@ void InstallProgram() {
     // The archive browser: the document commands' choice, the archive menu items and the book of
     // operations, and the goods the document windows take from an archived document.
     InstallArchiveBrowser();
+    // "Сервис → Пополнение архивов": the merge and import window in the item's mode.
+    InstallArchiveImport();
     // Every print goes through the print dispatcher: the windows' print and the main window's print
     // commands.
     InstallPrintBridge();

@@ -99,6 +99,17 @@ bool RebuildCatalogueIndex(TSouz& catalogue, bool indexCatalogue) {
     return true;
 }
 
+void OpenDbNamesTable(TSouz*& table, bool exclusive, QObject* owner) {
+    if (!table)
+        table = new TSouz(owner);
+    table->close();
+    table->SetNormalName(CatalogueFileName(QStringLiteral("DBNAMES.DBF")));
+    table->setReadOnly(true);
+    table->setExclusive(exclusive);
+    if (table->OpenWithRetry() == orDone)
+        table->setActiveOrder(table->tagOrder(QStringLiteral("DBNAMES")));
+}
+
 int OpenCatalogue(TSouz& catalogue) {
     catalogue.close();
     catalogue.setExclusive(false);

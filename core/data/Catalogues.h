@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QString>
 
+class QObject;
 class TSouz;
 
 // An error that stops the table maintenance; the caller shows its message.
@@ -50,3 +51,7 @@ bool RebuildCatalogueIndex(TSouz& catalogue, bool indexCatalogue);
 // Opens a catalogue shared and read-only in the order of its tag DBNAME, on its first record: the
 // result code of the open protocol.
 int OpenCatalogue(TSouz& catalogue);
+// The table catalogue "DBNAMES.DBF" of the DBF folder for any part of the program: made (owned by owner)
+// when table is null, opened read-only, exclusive as asked, in the order of its tag DBNAMES (the table
+// name alone). The open result is the caller's to look at through the table's state.
+void OpenDbNamesTable(TSouz*& table, bool exclusive, QObject* owner);

@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -742,14 +744,14 @@ void TfrmSprav::FormShow() {
     pnlFilter->setVisible(filterShown);
     acRenew->setVisible(false);
     if (GetEditAllowed() && RenewAllowed) {
-        TSouz catalogue;
-        catalogue.SetNormalName(CatalogueFileName(u"DBNAMES.DBF"_s));
+        const auto holder = std::make_unique<TSouz>();
+        TSouz* catalogue = holder.get();
         try {
-            if (OpenCatalogue(catalogue) == 1) {
+            OpenDbNamesTable(catalogue, false, nullptr);
+            if (catalogue->active()) {
                 const QString name = QFileInfo(tableFileName()).completeBaseName().toUpper();
-                if (catalogue.locate(u"UPPER(ALLTRIM(DBNAME))=="_s + XbaseLiteralText(name)))
-                    acRenew->setVisible(!catalogue.FieldAsTrimString(u"DEFAULT"_s).isEmpty());
-                catalogue.close();
+                if (catalogue->locate(u"UPPER(ALLTRIM(DBNAME))=="_s + XbaseLiteralText(name)))
+                    acRenew->setVisible(!catalogue->FieldAsTrimString(u"DEFAULT"_s).isEmpty());
             }
         } catch (const std::exception&) {
         }

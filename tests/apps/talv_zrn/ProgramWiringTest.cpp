@@ -84,8 +84,6 @@ const std::vector<Waiting>& waitingForIssues() {
         {158, "the FTP fetcher of the currency files", {"mnuSetINETClick"}},
         {159, "the communications bar", {"SetCommBarMaker"}},
         {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
-        {124, "the archive import \"Конвертация файлов\"",
-         {"mnuImportTalvirClick", "mnuImportDizOvClick", "mnuImportDostClick", "mnuImportZUVMTDClick"}},
         {159, "the auto-update window", {"ShellHooks().StartAutoUpdate"}},
         {122, "the broker's book of operations", {"BrokOpFormMaker()"}},
     };

@@ -4,6 +4,7 @@
 #include "CostSplitCommand.h"
 #include "ProgramForms.h"
 #include "archive/ArchiveBrowser.h"
+#include "archive/frmArchive.h"
 #include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
@@ -165,6 +166,8 @@ void InstallProgram() {
     // The archive browser: the document commands' choice, the archive menu items and the book of
     // operations, and the goods the document windows take from an archived document.
     InstallArchiveBrowser();
+    // The correction form's and the inventory's choice of a cargo declaration.
+    InstallArchiveDocumentList();
     // Every print goes through the print dispatcher: the windows' print and the main window's print
     // commands.
     InstallPrintBridge();

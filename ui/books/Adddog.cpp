@@ -129,7 +129,7 @@ QString TfrmAddDogovor::ProposeNumber(TSouz& table) {
 bool TfrmAddDogovor::AddContract(TSouz& table) {
     if (vcl::Field* f = table.findField(u"NDOG"_s))
         numberWidth_ = f->size();
-    edNumberDog->setValueWithoutLiterals(ProposeNumber(table));
+    putNumber(ProposeNumber(table), true);
     edNameS->clear();
     edINN->clear();
     for (vcl::DateEdit* d : {edDateZ, edDateB, edDateE})
@@ -168,10 +168,7 @@ void TfrmAddDogovor::loadContract(TSouz& table) {
         cbUseTemplate->setChecked(fits);
         cbUseTemplateClick();
     }
-    if (fits)
-        edNumberDog->setValueWithoutLiterals(raw);
-    else
-        edNumberDog->setValue(number);
+    putNumber(fits ? raw : number, fits);
     const std::pair<vcl::DateEdit*, const char*> dates[] = {
         {edDateZ, "DATAZ"}, {edDateB, "DATAB"}, {edDateE, "DATAE"}};
     for (const auto& [edit, field] : dates) {
@@ -198,6 +195,18 @@ void TfrmAddDogovor::writeContract(TSouz& table) {
         {edDateZ, "DATAZ"}, {edDateB, "DATAB"}, {edDateE, "DATAE"}};
     for (const auto& [edit, field] : dates)
         table.fieldByName(QString::fromLatin1(field)).setAsString(edit->date().toString(u"yyyyMMdd"_s));
+}
+
+void TfrmAddDogovor::putNumber(const QString& text, bool raw) {
+    pendingNumber_ = text;
+    pendingRaw_ = raw;
+    raw ? edNumberDog->setValueWithoutLiterals(text) : edNumberDog->setValue(text);
+}
+
+void TfrmAddDogovor::showEvent(QShowEvent* event) {
+    TGetForm::showEvent(event);
+    pendingRaw_ ? edNumberDog->setValueWithoutLiterals(pendingNumber_)
+                : edNumberDog->setValue(pendingNumber_);
 }
 
 void TfrmAddDogovor::cbUseTemplateClick() {

@@ -46,6 +46,7 @@ class TfrmAddDogovor : public TGetForm {
 
   protected:
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -56,6 +57,10 @@ class TfrmAddDogovor : public TGetForm {
     void fail(int message, QWidget* box);
     bool focusGoesToCancel() const;
 
+    // The number put into its box once the card shows (the box takes its text only then).
+    void putNumber(const QString& text, bool raw);
     int numberWidth_ = 17;
+    QString pendingNumber_;
+    bool pendingRaw_ = true;
     QString templateMask_;
 };

@@ -72,3 +72,39 @@ TEST(ContractRules, TheTemplatesShape) {
 }
 
 }  // namespace
+
+#include "BooksFixture.h"
+#include "platform/vcl/MaskedEdit.h"
+#include "support/FormScript.h"
+#include "ui/books/Adddog.h"
+
+namespace {
+
+class ContractCard : public books_test::BooksFixture {};
+
+TEST_F(ContractCard, ANewContractGetsTheProposedNumberInTheTemplate) {
+    makeTable("ARCHIV/ARCH_DOG.DBF",
+              {{"NDOG", 'C', 17},
+               {"NAIM", 'C', 26},
+               {"INN", 'C', 12},
+               {"DATAZ", 'D', 8},
+               {"DATAB", 'D', 8},
+               {"DATAE", 'D', 8}},
+              {});
+    TSouz table;
+    table.SetNormalName(ArchiveFolderPath + u"ARCH_DOG.DBF"_s);
+    QString message;
+    ASSERT_EQ(table.TryOpen(message), 1);
+    TfrmAddDogovor card;
+    QString shown;
+    form_script::FormScript user;
+    user.act([&shown](QDialog& dialog) {
+        shown = static_cast<TfrmAddDogovor&>(dialog).edNumberDog->value();
+        dialog.reject();
+    });
+    EXPECT_FALSE(card.AddContract(table));
+    const QString yy = QString::number(QDate::currentDate().year() % 100).rightJustified(2, u'0');
+    EXPECT_EQ(shown, u"     /    -"_s + yy + u"-001"_s);
+}
+
+}  // namespace

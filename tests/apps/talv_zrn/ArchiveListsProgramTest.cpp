@@ -164,7 +164,8 @@ TEST(ArchiveListsProgram, TheContractRegisterAddsAContractInItsCard) {
     });
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_EQ(rows, 1u);
-    EXPECT_EQ(proposed.left(6).toStdString(), "     /");
+    const QString year = QString::number(QDate::currentDate().year() % 100).rightJustified(2, u'0');
+    EXPECT_EQ(proposed.toStdString(), ("     /    -" + year + "-001").toStdString());
     const int area = sx_WorkArea({});
     sx_Use(register_, "R", xbase::kOpenShared, xbase::kDriverCdx);
     sx_GoTop();

@@ -1,5 +1,11 @@
-// The contract register's filter and caption, and the contract number proposed from the licence.
+// The contract register's filter and caption, the contract number proposed from the licence, and the
+// card showing it for a new contract.
 #include "ui/books/ContractRules.h"
+
+#include "BooksFixture.h"
+#include "platform/vcl/MaskedEdit.h"
+#include "support/FormScript.h"
+#include "ui/books/Adddog.h"
 
 #include <gtest/gtest.h>
 

@@ -26,8 +26,9 @@ TEST(BrokerOpRules, AChargeIsSpreadByCustomsValueAndAddsUpToItsTotal) {
             EXPECT_DOUBLE_EQ(shares[i], c.expected[i]) << c.total << " " << i;
             sum += shares[i];
         }
-        if (!shares.empty())
+        if (!shares.empty()) {
             EXPECT_NEAR(sum, c.total, 1e-9);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ProgramForms.h"
 #include "archive/ArcMerge.h"
 #include "archive/ArchiveBrowser.h"
+#include "archive/frmArchive.h"
 #include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/MyGlobalValues.h"
@@ -169,6 +170,8 @@ void InstallProgram() {
     InstallArchiveBrowser();
     // "Сервис → Пополнение архивов": the merge and import window in the item's mode.
     InstallArchiveImport();
+    // The correction form's and the inventory's choice of a cargo declaration.
+    InstallArchiveDocumentList();
     // Every print goes through the print dispatcher: the windows' print and the main window's print
     // commands.
     InstallPrintBridge();

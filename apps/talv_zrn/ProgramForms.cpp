@@ -1,5 +1,8 @@
 #include "ProgramForms.h"
 
+#include "archive/Spy.h"
+#include "archive/dmArchiv32.h"
+#include "core/base/ProgramPaths.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "core/ui/DrawGridEvents.h"
 #include "core/ui/LongProcessForm.h"
@@ -17,13 +20,23 @@ std::unique_ptr<QObject> dataModule(const char* name) {
     return m;
 }
 
+// The operations journal kept in order for the main window's life.
+class TSpyHolder : public QObject {
+  public:
+    explicit TSpyHolder(QObject* window) : QObject(window), Spy(WorkDir) { setObjectName(QStringLiteral("Spy")); }
+    TSpy Spy;
+};
+
 }  // namespace
 
 std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
     std::vector<std::unique_ptr<QObject>> forms;
-    forms.push_back(std::make_unique<TMainFormTalvir>());
+    auto main = std::make_unique<TMainFormTalvir>();
+    // After the window's slot list; freed with the window.
+    new TSpyHolder(main.get());
+    forms.push_back(std::move(main));
     forms.push_back(dataModule("dmStalvek"));
-    forms.push_back(dataModule("dmArchiv32"));
+    forms.push_back(std::make_unique<TdmArchiv32>());
     forms.push_back(std::make_unique<TdmDrawGridEvents>());
     forms.push_back(std::make_unique<TFVerInf>());
     forms.push_back(std::make_unique<TFrmSetPrinter>());

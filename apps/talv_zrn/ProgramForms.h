@@ -1,6 +1,5 @@
 // The shared windows and data modules the program body makes at start, in their order, kept for the run.
-// The archive and common data modules ("dmStalvek", "dmArchiv32") are named placeholders until their
-// subsystem lands.
+// The common data module ("dmStalvek") is a named placeholder until its subsystem lands.
 #pragma once
 
 #include <QObject>

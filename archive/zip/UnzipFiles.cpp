@@ -147,3 +147,16 @@ bool UnzipFiles(const QString& zipFile, const QString& folder, bool recreateFold
             return false;
     return true;
 }
+
+QStringList ListZipFiles(const QString& zipFile) {
+    QStringList names;
+    int error = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(
+        zip_open(QFile::encodeName(RealPath(zipFile)).constData(), ZIP_RDONLY, &error));
+    if (!archive)
+        return names;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        names << entryName(archive.get(), zip_uint64_t(i));
+    return names;
+}

@@ -17,3 +17,5 @@ bool IsInsideFolderPath(const QString& relativePath);
 // file name, without regard to case. Paths are stored or real ones. True when every file asked for
 // (every file of the archive for an empty list) was unpacked; false when the archive does not open.
 bool UnzipFiles(const QString& zipFile, const QString& folder, bool recreateFolders, const QStringList& list);
+// The names of the archive's entries as stored, folders included; empty for an archive that cannot be read.
+QStringList ListZipFiles(const QString& zipFile);

@@ -9,7 +9,9 @@
 #include "platform/xbase/SxIndex.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
@@ -30,6 +32,17 @@ inline void addModuleTags(const std::string& folder, int kind, int nameKind = an
             sx_IndexTag({}, tag, sx_FieldName(1), 0, false, {});
         sx_Close();
     }
+    sx_Select(before);
+}
+
+// Gives a table the tags (name, key expression), each replacing one of its name.
+inline void addTags(const std::string& file,
+                    std::initializer_list<std::pair<const char*, const char*>> tags) {
+    const int before = sx_WorkArea({});
+    sx_Use(file, "TAGS", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (const auto& [name, key] : tags)
+        sx_IndexTag({}, name, key, 0, false, {});
+    sx_Close();
     sx_Select(before);
 }
 

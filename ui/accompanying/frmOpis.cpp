@@ -334,9 +334,7 @@ void TfrmOpis::linkToDeclaration() {
     TOpisInternal* doc = opis_;
     if (!doc)
         return;
-    std::unique_ptr<TArcDocument> chosen(ValueDocBooks().ArchiveDeclaration
-                                             ? ValueDocBooks().ArchiveDeclaration()
-                                             : ChooseArchivedDeclaration(this));
+    std::unique_ptr<TArcDocument> chosen(ChooseArchivedDeclaration());
     if (!chosen)
         return;
     // A failed build is told; what the link took before it stays.

@@ -125,14 +125,6 @@ void UseRecordCard(TfrmSprav& book, TBookCardHook card, std::function<void(TSouz
     };
 }
 
-void TfrmSpravDOG::SetFilterInn(const QString& inn) {
-    if (inn.trimmed().isEmpty()) {
-        SwitchFilterSlotOff();
-        return;
-    }
-    SetFilterEx(u"INN = "_s + XbaseLiteralText(inn.trimmed()), true);
-}
-
 // --- customs offices -----------------------------------------------------------------------------------
 
 TGr29Form::TGr29Form(QWidget* owner) : book_(new TfrmSprav(owner)) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/books/Sprav.h"
+#include "ui/books/SpravDOG.h"
 
 #include <QString>
 
@@ -33,14 +34,6 @@ QString BookFieldText(TSouz& table, const QString& field);
 // The field's date as the program's day number; 0 when absent or unreadable.
 int64_t BookFieldDate(TSouz& table, const QString& field);
 
-// The broker's contract register as a book, with the register's filter by organisation.
-class TfrmSpravDOG : public TfrmSprav {
-    Q_OBJECT
-  public:
-    using TfrmSprav::TfrmSprav;
-    // "INN = " the INN as a literal, set as the active filter; a blank INN switches it off.
-    void SetFilterInn(const QString& inn);
-};
 
 // Customs offices.
 class TGr29Form {

@@ -491,8 +491,7 @@ void TfrmKTSView::LinkToDeclaration() {
     TKtsMainInternal* doc = kts_;
     if (!doc)
         return;
-    std::unique_ptr<TArcDocument> chosen(ValueDocBooks().ArchiveDeclaration ? ValueDocBooks().ArchiveDeclaration()
-                                                                            : ChooseArchivedDeclaration(this));
+    std::unique_ptr<TArcDocument> chosen(ChooseArchivedDeclaration());
     if (!chosen)
         return;
     // A failed conversion is reported and the link put back; the document stays modified.

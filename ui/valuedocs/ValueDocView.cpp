@@ -80,24 +80,12 @@ bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& ch
     return true;
 }
 
-TArcDocument* ChooseArchivedDeclaration(QWidget* owner) {
-    if (!ShellHooks().MakeArchiveBrowser) {
-        ReportUnwired(u"ShellHooks().MakeArchiveBrowser"_s, true);
+TArcDocument* ChooseArchivedDeclaration() {
+    if (!ValueDocBooks().ArchiveDeclaration) {
+        ReportUnwired(u"ValueDocBooks().ArchiveDeclaration"_s, true);
         return nullptr;
     }
-    std::unique_ptr<TArchiveBrowser> browser = ShellHooks().MakeArchiveBrowser(owner, 0);
-    if (!browser)
-        return nullptr;
-    browser->FillSourceTypes(false, false);
-    browser->SetNewEnabled(false);
-    if (!browser->TableOpen() || browser->ShowModal() != abSelect) {
-        browser->CloseTables();
-        return nullptr;
-    }
-    const uint32_t record = browser->RecNo();
-    browser->CloseTables();
-    bool failed = false;
-    return LoadArchivedDocument(0, record, failed);
+    return ValueDocBooks().ArchiveDeclaration();
 }
 
 TValueDocView::TValueDocView(const QString& className, QWidget* parent) : TDocShowForm(parent, className) {}

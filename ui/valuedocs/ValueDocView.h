@@ -58,9 +58,9 @@ TValueDocBooks& ValueDocBooks();
 
 QString RunValueDocBook(const TValueDocBookRequest& request);
 bool RunValueDocRegime(const QString& book, int helpContext, TRegimeNodeData& chosen);
-// The archive browser over the cargo declarations: the one the user selects, loaded (the caller owns
-// it); nullptr when none was selected, it did not load, or the program has no archive browser.
-TArcDocument* ChooseArchivedDeclaration(QWidget* owner);
+// The archive list's choice of a cargo declaration (ArchiveDeclaration), loaded; the caller owns it.
+// nullptr when none was chosen, it did not load, or the program set no list (reported).
+TArcDocument* ChooseArchivedDeclaration();
 
 class TValueDocView : public TDocShowForm {
     Q_OBJECT

@@ -156,7 +156,7 @@ std::vector<Hook> programHooks(TMainFormTalvir& main) {
         {"ValueDocBooks().Declarants", bool(books.Declarants), ownBook},
         {"ValueDocBooks().Persons", bool(books.Persons), ownBook},
         {"ValueDocBooks().Goods", bool(books.Goods), ownBook},
-        {"ValueDocBooks().ArchiveDeclaration", bool(books.ArchiveDeclaration), "the archive browser (ShellHooks)"},
+        {"ValueDocBooks().ArchiveDeclaration", bool(books.ArchiveDeclaration)},
         {"ValueDocBooks().CommodityCode", bool(books.CommodityCode), "the main window's classifier link"},
         {"ValueDocBooks().Regime", bool(books.Regime), ownBook},
         {"BrokOpFormMaker()", bool(BrokOpFormMaker())},

@@ -768,18 +768,18 @@ TEST_F(KtsViewTest, TheLoadedRatesDateGoesIntoTheMainWindowsEntryOfTheDocument) 
     EXPECT_EQ(main.ShownDocuments.last().RateDateSet, rtl::encodeDate(2012, 3, 5));
 }
 
-TEST_F(KtsViewTest, LinkingAsksTheArchiveBrowserOfTheDeclarations) {
+TEST_F(KtsViewTest, LinkingAsksTheArchivedDeclarationsListAndKeepsTheLinkWhenNoneIsChosen) {
     open();
     kts->ArchNumber()->SetAsInteger(7);
-    auto before = ShellHooks().MakeArchiveBrowser;
-    QList<int> kinds;
-    ShellHooks().MakeArchiveBrowser = [&](QWidget*, int kind) -> std::unique_ptr<TArchiveBrowser> {
-        kinds << kind;
+    auto before = ValueDocBooks().ArchiveDeclaration;
+    int asked = 0;
+    ValueDocBooks().ArchiveDeclaration = [&asked]() -> TArcDocument* {
+        ++asked;
         return nullptr;
     };
     child<QAbstractButton>(u"btnConToGTD"_s)->click();
-    ShellHooks().MakeArchiveBrowser = before;
-    EXPECT_EQ(kinds, QList<int>{0});
+    ValueDocBooks().ArchiveDeclaration = before;
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(kts->ArchNumber()->GetAsInteger(), 7);
 }
 

@@ -402,6 +402,8 @@ TEST_F(BookFolder, FromTheInternetImportsTheFetchedTelegramsAndMovesTheBook) {
         return true;
     };
     TfrmGetVal form;
+    // The menu's "Из интернета" stays off.
+    EXPECT_FALSE(form.mnuRenew->isEnabled());
     form.ediData->setText(u"01.03.2020"_s);
     form.RenewClick();
     RateFilesFetch().Download = {};

@@ -2,12 +2,14 @@
 // login, a "currency/<year>" folder), with a scripted dialer for the dial road and the download's clock
 // in the test's hands.
 #include "core/base/ProgramPaths.h"
+#include "core/base/TraceLog.h"
 #include "exchange/comm/Dialer.h"
 #include "exchange/comm/FtpService.h"
 #include "exchange/comm/frmFTPSetup.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/TextCodec.h"
 #include "refdata/rates/BookFixture.h"
 #include "support/FormScript.h"
 #include "support/ProgramWorkFolder.h"
@@ -191,10 +193,22 @@ TEST_F(FtpDownload, KeepsTheDatedRateFilesFromTheStartDayAndFetchesThemByteForBy
     TfrmGetVal book;
     QString folder;
     rtl::DateTime from = day(2026, 3, 1);
+    QFile::remove(ProgramLogFileName());
+    ModeFlags |= mfTracing;
     {
         TdtmFTPService service(&book);
         ASSERT_TRUE(service.DownloadRates(folder, true, from));
     }
+    ModeFlags &= uint8_t(~mfTracing);
+    QFile logFile(ProgramLogFileName());
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QString log = win::toQString(logFile.readAll().toStdString(), win::CodePage::Cp1251);
+    EXPECT_TRUE(log.contains(u"ftp connect: HostName='"_s + peer.host() +
+                             u"'; UserName='anonymous'; Passive=True"_s));
+    EXPECT_LT(log.indexOf(u"Запрос файла VAL0503.TXT"_s), log.indexOf(u"Файл VAL0503.TXT получен"_s));
+    EXPECT_FALSE(log.contains(u"plumo"_s));
+    logFile.close();
+    QFile::remove(ProgramLogFileName());
     EXPECT_TRUE(QDir(RealPath(folder)).dirName().startsWith(u"FN~"_s));
     EXPECT_EQ(files(folder), (QStringList{u"VAL0503.TXT"_s, u"ZKUR03.TXT"_s}));
     QFile got(RealPath(folder) + u"/VAL0503.TXT"_s);

@@ -1,10 +1,12 @@
 #include "exchange/comm/CommWiring.h"
 
 #include "core/settings/ExecuteSetCommWindow.h"
+#include "exchange/comm/FtpService.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/frmCommStatus.h"
 #include "exchange/comm/frmSetComm.h"
 #include "ui/docwindow/DocShowForm.h"
+#include "ui/rates/RateFilesFetch.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/ShellHooks.h"
 
@@ -32,6 +34,13 @@ void InstallCommunications() {
         TfrmSetComm window(ProgramMainWindow());
         return window.Execute();
     };
+    // The currency book's download of rate files, its abort, and the choice of the connection alone.
+    RateFilesFetch().Download = DownloadCurrencyFiles;
+    RateFilesFetch().Abort = [] {
+        if (TdtmFTPService* service = TdtmFTPService::Running())
+            service->Cancel();
+    };
+    hooks.Commands.insert(QStringLiteral("mnuSetINETClick"), [](QObject*) { RunFtpServiceUpdate(); });
     hooks.CommSessionRunning = [] { return FindCommStatusForm() != nullptr; };
     hooks.StopCommSession = [] {
         if (TfrmCommStatus* form = FindCommStatusForm())

@@ -1,4 +1,5 @@
 #include "ui/rates/frmGetVal.h"
+#include "ui/rates/RateFilesFetch.h"
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
@@ -19,7 +20,6 @@
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/TextCodec.h"
-#include "refdata/rates/FtpServiceStandIn.h"
 #include "refdata/rates/RateDownload.h"
 #include "refdata/rates/RateTelegram.h"
 #include "refdata/rates/RatesReport.h"
@@ -1045,8 +1045,8 @@ void TfrmGetVal::CancelClick() {
 }
 
 void TfrmGetVal::AbortClick() {
-    if (TdtmFTPService* service = TdtmFTPService::Running())
-        service->Cancel();
+    if (RateFilesFetch().Abort)
+        RateFilesFetch().Abort();
 }
 
 void TfrmGetVal::RenewClick() {
@@ -1055,7 +1055,14 @@ void TfrmGetVal::RenewClick() {
     btnAbort->show();
     btnAbort->setEnabled(true);
     QString folder;
-    if (DownloadCurrencyFiles(this, folder, LatestUsdRateDate(), false)) {
+    rtl::DateTime from = LatestUsdRateDate();
+    bool fetched = false;
+    if (RateFilesFetch().Download)
+        fetched = RateFilesFetch().Download(this, folder, from, false);
+    else
+        rtl::ask(rtl::DlgKind::Error, QString(), u"Загрузка файлов курсов валют по FTP в этой программе недоступна."_s,
+                 rtl::mbOK);
+    if (fetched) {
         btnAbort->setEnabled(false);
         QStringList files;
         const QDir dir(RealPath(folder));
@@ -1064,8 +1071,13 @@ void TfrmGetVal::RenewClick() {
         if (const rtl::DateTime date = ImportRateFiles(files))
             ediData->setText(bookDateText(date));
     }
-    if (!folder.isEmpty())
-        ClearDirectory(folder, false, false);
+    // The download's folder is new for each run and goes with its files.
+    if (!folder.isEmpty()) {
+        try {
+            DeleteDirectory(folder, false);
+        } catch (const rtl::Exception&) {
+        }
+    }
     if (book_ && book_->active())
         book_->setFilter(query);
     btnAbort->hide();

@@ -43,6 +43,7 @@
 #include "ui/docwindow/DocPrint.h"
 #include "ui/docwindow/ElectronicCopy.h"
 #include "ui/kit/GetForm.h"
+#include "ui/rates/RateFilesFetch.h"
 #include "ui/shell/FillOrder.h"
 #include "ui/shell/MainMenuTable.h"
 #include "ui/shell/SettingsForm.h"
@@ -81,7 +82,6 @@ const std::vector<Waiting>& waitingForIssues() {
         {160, "the account-state check and its answers from the request queue",
          {"ItemCheckLSClick", "RequestResultViewers().ShowAccountAnswer"}},
         {151, "the electronic-copy viewer on a request's results", {"RequestResultViewers().ShowCopyResults"}},
-        {158, "the FTP fetcher of the currency files", {"mnuSetINETClick"}},
         {159, "the communications bar", {"SetCommBarMaker"}},
         {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
         {159, "the auto-update window", {"ShellHooks().StartAutoUpdate"}},
@@ -206,6 +206,8 @@ std::vector<Hook> programHooks(TMainFormTalvir& main) {
         {"ExecuteSetCommWindow", bool(ExecuteSetCommWindow)},
         {"RequestResultViewers().ShowCopyResults", bool(RequestResultViewers().ShowCopyResults)},
         {"RequestResultViewers().ShowAccountAnswer", bool(RequestResultViewers().ShowAccountAnswer)},
+        {"RateFilesFetch().Download", bool(RateFilesFetch().Download)},
+        {"RateFilesFetch().Abort", bool(RateFilesFetch().Abort)},
         {"CalculatorsRetarget", bool(CalculatorsRetarget), "installed with the first calculator shown"},
     };
 }

@@ -1,4 +1,5 @@
 #include "ui/rates/frmGetVal.h"
+#include "ui/rates/RateFilesFetch.h"
 
 #include "core/data/NsiTables.h"
 #include "core/settings/SetGroupsPrint.h"
@@ -9,7 +10,6 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/TextCodec.h"
 #include "refdata/rates/BookFixture.h"
-#include "refdata/rates/FtpServiceStandIn.h"
 #include "refdata/rates/RateDownload.h"
 #include "refdata/rates/RatesReport.h"
 #include "refdata/rates/TelegramFixture.h"
@@ -389,24 +389,30 @@ TEST_F(BookFolder, WaitModeStartsNothingAndItsCancelLeavesTheEndOfJobFile) {
 }
 
 TEST_F(BookFolder, FromTheInternetImportsTheFetchedTelegramsAndMovesTheBook) {
-    TdtmFTPService::SetFetcher([](const QString& folder, rtl::DateTime from, QString&) {
+    RateFilesFetch().Download = [](QWidget*, QString& folder, rtl::DateTime& from, bool automatic) {
         EXPECT_EQ(from, day(2020, 3, 1));
+        EXPECT_FALSE(automatic);
+        folder = ProgramDir + u"FTPVAL\\"_s;
+        QDir().mkpath(RealPath(folder));
         QFile f(RealPath(folder + u"VAL0303.TXT"_s));
         if (!f.open(QIODevice::WriteOnly))
             return false;
         f.write(QByteArray::fromStdString(win::fromQString(
             u"КУРСЫ НА 3 МАРТА 2020 ГОДА\r\n1 840 ДОЛЛАР США 1 66,5\r\n"_s, win::CodePage::Cp866)));
         return true;
-    });
+    };
     TfrmGetVal form;
+    // The menu's "Из интернета" stays off.
+    EXPECT_FALSE(form.mnuRenew->isEnabled());
     form.ediData->setText(u"01.03.2020"_s);
     form.RenewClick();
-    TdtmFTPService::SetFetcher({});
+    RateFilesFetch().Download = {};
     EXPECT_EQ(form.BookDate(), day(2020, 3, 3));
     EXPECT_EQ(RateDate(), day(2020, 3, 3));
     EXPECT_DOUBLE_EQ(rateInArchive(u"840"_s, day(2020, 3, 3)), 66.5);
     EXPECT_EQ(bookField(u"840"_s, u"KOM_RAT"_s), u"66.5000"_s);
-    EXPECT_TRUE(QDir(QString::fromStdString(dir_.file("FTPVAL"))).isEmpty());
+    // The download's folder goes with its files.
+    EXPECT_FALSE(QDir(QString::fromStdString(dir_.file("FTPVAL"))).exists());
     EXPECT_EQ(form.lblStatus->text(), u"Пополнение валюты из файла "_s + ProgramDir + u"FTPVAL\\VAL0303.TXT"_s);
 
     // Without the communications the download fails with its message.

@@ -1,0 +1,6 @@
+#include "ui/rates/RateFilesFetch.h"
+
+TRateFilesFetch& RateFilesFetch() {
+    static TRateFilesFetch fetch;
+    return fetch;
+}

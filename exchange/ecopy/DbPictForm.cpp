@@ -162,7 +162,8 @@ void TfrmDbPict::buildControls() {
 void TfrmDbPict::Prepare(const QString& key, const QString& folder) {
     key_ = ParsePictureKey(key);
     folder_ = AddBackslash(folder);
-    setWindowTitle(u"Изображения к ГТД № "_s + FormatDocNumber(key_.Office, key_.Number, programDate(key_.Date)));
+    setWindowTitle(u"Изображения к ГТД № "_s +
+                   FormatDocNumber(key_.Office, key_.Number, programDate(key_.Date)));
     szImages->disableControls();
     struct Enable {
         TSouz& table;
@@ -341,8 +342,8 @@ void TfrmDbPict::AddPictures(const QStringList& files) {
         panels_[0]->setText(u"Загрузка "_s + file);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            load = LoadPictureForStore(file, stream, encoder_, [this](const QString& text) { setStatus(text); },
-                                       size);
+            load = LoadPictureForStore(
+                file, stream, encoder_, [this](const QString& text) { setStatus(text); }, size);
         } catch (...) {
             setStatus({});
             QApplication::restoreOverrideCursor();

@@ -94,4 +94,5 @@ class TfrmDbPict : public QDialog {
 
 // The pictures of the declaration named by key ("office/ddmmyy/number", as the copy's tree gives it) in
 // the copy folder, in the window shown modally. The viewer's tree opens it from its pop-up menu.
-void ShowDeclarationPictures(const QString& key, const QString& folder, const TJpegEncoder& encoder = EncodeJpeg);
+void ShowDeclarationPictures(const QString& key, const QString& folder,
+                             const TJpegEncoder& encoder = EncodeJpeg);

@@ -91,13 +91,9 @@ void TViewForm::showEvent(QShowEvent* event) {
     THelpBtnForm::showEvent(event);
 }
 
-void TViewForm::reject() {
-    close();
-}
-
-void TViewForm::closeEvent(QCloseEvent* event) {
+void TViewForm::done(int result) {
     TFormStorage(kViewSection).SavePlacement(this);
-    THelpBtnForm::closeEvent(event);
+    THelpBtnForm::done(result);
     if (OnClosed)
         OnClosed();
 }

@@ -21,6 +21,10 @@ class TViewForm : public THelpBtnForm {
 
     QScrollArea* Scroller() const { return scroller_; }
     QLabel* Picture() const { return picture_; }
+  public slots:
+    void done(int result) override;
+
+  public:
     // Told when the window closes, so that the owner clears its mark.
     std::function<void()> OnClosed;
 
@@ -28,8 +32,6 @@ class TViewForm : public THelpBtnForm {
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
   private:
     QScrollArea* scroller_ = nullptr;

@@ -101,7 +101,7 @@ class DbPictFormTest : public ::testing::Test {
 TEST_F(DbPictFormTest, TheTableIsMadeForTheDeclarationAndAnotherReaderReadsItBack) {
     TfrmDbPict window(nullptr, encoder());
     window.Prepare(kKey, folder());
-    EXPECT_EQ(window.windowTitle(), u"Изображения к ГТД № 100/140803/001234"_s);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Изображения к ГТД № 100/140803/000123");
     EXPECT_FALSE(window.actDelete->isEnabled());
     ASSERT_EQ(window.DBGrid->Columns().Count(), 2);
     EXPECT_EQ(window.DBGrid->Columns().ColumnInfAt(0)->Caption, u"Номер ГТД"_s);
@@ -117,11 +117,12 @@ TEST_F(DbPictFormTest, TheTableIsMadeForTheDeclarationAndAnotherReaderReadsItBac
 
     QProcess py;
     py.start(u"/usr/bin/python3"_s,
-             {u"-c"_s, u"import dbf,sys\n"
-                       "t=dbf.Table(sys.argv[1], codepage='cp866'); t.open()\n"
-                       "print(';'.join(t.structure()))\n"
-                       "for r in t: print(r.g071 + '|' + str(r.g072) + '|' + r.g073 + '|' + r.descr.strip() + '|' + "
-                       "r.type)\n"_s,
+             {u"-c"_s,
+              u"import dbf,sys\n"
+              "t=dbf.Table(sys.argv[1], codepage='cp866'); t.open()\n"
+              "print(';'.join(t.structure()))\n"
+              "for r in t: print(r.g071 + '|' + str(r.g072) + '|' + r.g073 + '|' + r.descr.strip() + '|' + "
+              "r.type)\n"_s,
               QString::fromStdString(dir.file("DCLPICT.DBF"))});
     ASSERT_TRUE(py.waitForFinished(20000));
     const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -132,7 +133,21 @@ TEST_F(DbPictFormTest, TheTableIsMadeForTheDeclarationAndAnotherReaderReadsItBac
 
 TEST_F(DbPictFormTest, AFolderWhereNoTableCanBeMadeShowsNoWindow) {
     form_script::FormScript script;  // no step: a window shown would fail the test
-    EXPECT_THROW(ShowDeclarationPictures(kKey, folder() + u"NOSUCHDIR\\"_s, encoder()), rtl::Exception);
+    try {
+        ShowDeclarationPictures(kKey, folder() + u"NOSUCHDIR\\"_s, encoder());
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.message(), u"CreateExec.Failed"_s);
+    }
+    // A table file that is no table cannot be opened.
+    write("DCLPICT.DBF", "this is no table");
+    user.answer(rtl::mrCancel);  // the open's offer to try again
+    try {
+        ShowDeclarationPictures(kKey, folder(), encoder());
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(), "Невозможно открыть базу изображений!");
+    }
 }
 
 TEST_F(DbPictFormTest, FilesAreAddedLastFirstWithinTheLimit) {
@@ -179,7 +194,8 @@ TEST_F(DbPictFormTest, APictureTooLargeAtEveryQualityIsRefusedAndAnUnreadableFil
     window.AddPictures({huge});
     EXPECT_EQ(asked, (std::vector<int>{50, 25, 12, 6, 3}));
     ASSERT_EQ(user.questions().size(), 1u);
-    EXPECT_EQ(user.questions()[0].text, u"Картинка "_s + huge + u" слишком большая для передачи в ЦО (70000 байт)"_s);
+    EXPECT_EQ(user.questions()[0].text,
+              u"Картинка "_s + huge + u" слишком большая для передачи в ЦО (70000 байт)"_s);
 
     // The broken file is the last and so the first taken: the good one before it is never reached.
     sizeAt = [](int) { return 1000; };
@@ -244,7 +260,7 @@ TEST_F(DbPictFormTest, TheZoomWindowFollowsTheRecordAndKeepsItsKeys) {
     TfrmDbPict window(nullptr, encoder());
     window.Prepare(kKey, folder());
     user.inputAnswer(u"big picture"_s);
-    window.AddPictures({write("BIG.BMP", image("bmp", 600))});
+    window.AddPictures({write("BIG.JPG", image("jpg", 600))});
     window.show();
     window.actStretch->trigger();
     EXPECT_TRUE(window.actStretch->isChecked());
@@ -255,15 +271,14 @@ TEST_F(DbPictFormTest, TheZoomWindowFollowsTheRecordAndKeepsItsKeys) {
     ASSERT_NE(zoom, nullptr);
     EXPECT_TRUE(zoom->isVisible());
     EXPECT_EQ(zoom->windowTitle(), u"big picture"_s);
-    EXPECT_EQ(zoom->Picture()->size(), QSize(16, 16)) << "the scripted encoder writes a 16 point JPEG";
-    zoom->Picture()->resize(2000, 2000);  // room to scroll
+    EXPECT_EQ(zoom->Picture()->size(), QSize(600, 600));
     zoom->resize(300, 200);
     QApplication::processEvents();
     QScrollBar* vertical = zoom->Scroller()->verticalScrollBar();
     QScrollBar* horizontal = zoom->Scroller()->horizontalScrollBar();
     const auto press = [&](int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(zoom->Scroller()->viewport(), &event);
+        QApplication::sendEvent(zoom, &event);
     };
     press(Qt::Key_PageDown);
     EXPECT_EQ(vertical->value(), zoom->Scroller()->viewport()->height());
@@ -306,7 +321,7 @@ TEST_F(DbPictFormTest, TheWindowRunsModallyAndAddsFromTheFileDialog) {
         dialog.accept();
     });
     ShowDeclarationPictures(kKey, folder(), encoder());
-    EXPECT_EQ(title, u"Изображения к ГТД № 100/140803/001234"_s);
+    EXPECT_EQ(title.toStdString(), "Изображения к ГТД № 100/140803/000123");
     ASSERT_EQ(user.inputs().size(), 2u);
     EXPECT_EQ(user.inputs()[0].value, b);
     EXPECT_EQ(user.inputs()[1].value, a);

@@ -418,3 +418,14 @@ void ShowDeclarationPictures(const QString& key, const QString& folder, const TJ
     window.Prepare(key, folder);
     window.Execute();
 }
+
+TShowDeclarationPicturesHook& DeclarationPicturesHook() {
+    static TShowDeclarationPicturesHook hook;
+    return hook;
+}
+
+void InstallDeclarationPictures() {
+    DeclarationPicturesHook() = [](const QString& key, const QString& folder) {
+        ShowDeclarationPictures(key, folder);
+    };
+}

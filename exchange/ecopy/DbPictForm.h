@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -96,3 +97,9 @@ class TfrmDbPict : public QDialog {
 // the copy folder, in the window shown modally. The viewer's tree opens it from its pop-up menu.
 void ShowDeclarationPictures(const QString& key, const QString& folder,
                              const TJpegEncoder& encoder = EncodeJpeg);
+
+// What the copy viewer's tree calls for its pop-up item "Изображения": unset, the item does nothing.
+using TShowDeclarationPicturesHook = std::function<void(const QString& key, const QString& folder)>;
+TShowDeclarationPicturesHook& DeclarationPicturesHook();
+// Points the hook at the pictures window.
+void InstallDeclarationPictures();

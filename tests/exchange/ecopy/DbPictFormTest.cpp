@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCursor>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageWriter>
@@ -66,6 +67,8 @@ class DbPictFormTest : public ::testing::Test {
     TJpegEncoder encoder() {
         return [this](const QImage&, int quality) {
             asked.push_back(quality);
+            if (onEncode)
+                onEncode();
             QByteArray bytes = image("jpg");
             bytes.append(QByteArray(std::max<int>(sizeAt(quality) - int(bytes.size()), 0), '\0'));
             return bytes;
@@ -92,6 +95,7 @@ class DbPictFormTest : public ::testing::Test {
     testsupport::TempDir dir;
     std::function<int(int)> sizeAt = [](int) { return 1000; };
     std::vector<int> asked;
+    std::function<void()> onEncode;
     rtl::ScriptedQuestioner user;
 
   private:
@@ -191,8 +195,18 @@ TEST_F(DbPictFormTest, APictureTooLargeAtEveryQualityIsRefusedAndAnUnreadableFil
     sizeAt = [](int) { return 70000; };
     user.answer(rtl::mrOk);
     const QString huge = write("HUGE.BMP", image("bmp"));
+    QStringList panels;
+    onEncode = [&] {
+        panels << window.Panel(0)->text() + u'|' + window.Panel(1)->text();
+        EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                  Qt::WaitCursor);
+    };
     window.AddPictures({huge});
+    onEncode = {};
     EXPECT_EQ(asked, (std::vector<int>{50, 25, 12, 6, 3}));
+    ASSERT_EQ(panels.size(), 5);
+    EXPECT_EQ(panels[0], u"Загрузка "_s + huge + u"|Сжатие: 50%"_s);
+    EXPECT_EQ(panels[4], u"Загрузка "_s + huge + u"|Сжатие: 3%"_s);
     ASSERT_EQ(user.questions().size(), 1u);
     EXPECT_EQ(user.questions()[0].text,
               u"Картинка "_s + huge + u" слишком большая для передачи в ЦО (70000 байт)"_s);

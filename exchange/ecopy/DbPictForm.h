@@ -5,6 +5,7 @@
 #pragma once
 
 #include "exchange/ecopy/DeclPictures.h"
+#include "exchange/ecopy/ViewForm.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -22,7 +23,6 @@ class QStatusBar;
 class QToolBar;
 class TApolloGrid;
 class TSouz;
-class TViewForm;
 class TWin95Gauge;
 
 class TfrmDbPict : public QDialog {

@@ -14,6 +14,7 @@
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
 #include "exchange/comm/CommWiring.h"
+#include "exchange/ecopy/DbPictForm.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
 #include "model/accompanying/OpisDocTable.h"
@@ -177,6 +178,8 @@ void InstallProgram() {
     InstallPrintBridge();
     // The request queue and the communication manager's status window.
     InstallCommunications();
+    // The electronic copy's declaration pictures, opened from the copy viewer's tree.
+    InstallDeclarationPictures();
 }
 
 int RunProgram(const QStringList& arguments) {

@@ -59,7 +59,13 @@ void EnsurePictureTable(const QString& folder) {
     if (QFileInfo::exists(RealPath(file)))
         return;
     TLTable table;
-    if (!table.CreateNew(file, xbase::kDriverCdx, 6))
+    // The engine may refuse by raising as well as by answering false; either way the caller hears which step.
+    bool begun = false;
+    try {
+        begun = table.CreateNew(file, xbase::kDriverCdx, 6);
+    } catch (const std::exception&) {
+    }
+    if (!begun)
         throw rtl::Exception(u"CreateNew.Failed"_s);
     const struct {
         const char* name;
@@ -67,11 +73,16 @@ void EnsurePictureTable(const QString& folder) {
         int width;
     } fields[] = {{"G071", "C", 8},   {"G072", "D", 8}, {"G073", "C", 7},
                   {"DESCR", "C", 50}, {"TYPE", "C", 3}, {"PICT", "M", 10}};
-    bool defined = true;
-    for (const auto& f : fields)
-        defined = table.CreateField(QString::fromLatin1(f.name), QString::fromLatin1(f.type), f.width, 0) &&
-                  defined;
-    if (!table.CreateExec() || !defined)
+    bool made = true;
+    try {
+        for (const auto& f : fields)
+            made = table.CreateField(QString::fromLatin1(f.name), QString::fromLatin1(f.type), f.width, 0) &&
+                   made;
+        made = table.CreateExec() && made;
+    } catch (const std::exception&) {
+        made = false;
+    }
+    if (!made)
         throw rtl::Exception(u"CreateExec.Failed"_s);
 }
 

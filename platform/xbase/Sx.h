@@ -100,12 +100,16 @@ bool sx_GetLogical(std::string_view field);
 // empty memo. A positive line width breaks longer lines at blanks with CR LF.
 char* sx_GetMemo(std::string_view field, int lineWidth);
 void sx_MemDealloc(void* buffer);
+// A memo as stored, never translated and with every byte kept (pictures and other binary contents).
+std::string sx_GetMemoBytes(std::string_view field);
 std::string sx_GetRecord();  // the record as stored, deleted flag first, not translated
 bool sx_Deleted();
 
 // Writing.
 void sx_Replace(std::string_view field, int dataType, xbase::SxValue value);
 void sx_PutRecord(std::string_view record);
+// Stores the bytes into a memo field as they are, never translated.
+void sx_PutMemoBytes(std::string_view field, std::string_view bytes);
 void sx_AppendBlank();
 void sx_Append();
 void sx_Delete();

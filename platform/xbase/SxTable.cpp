@@ -520,6 +520,22 @@ char* sx_GetMemo(std::string_view field, int lineWidth) {
     return buffer;
 }
 
+std::string sx_GetMemoBytes(std::string_view field) {
+    WorkArea& a = area();
+    const int i = fieldOf(a, field);
+    if (!a.table().field(i).isMemo())
+        wrongValue(a, a.table().field(i), "не мемо-поле");
+    return a.table().memoText(i);
+}
+
+void sx_PutMemoBytes(std::string_view field, std::string_view bytes) {
+    WorkArea& a = area();
+    const int i = fieldOf(a, field);
+    if (!a.table().field(i).isMemo())
+        wrongValue(a, a.table().field(i), "не мемо-поле");
+    a.table().setMemoText(i, bytes);
+}
+
 void sx_MemDealloc(void* buffer) {
     std::free(buffer);
 }

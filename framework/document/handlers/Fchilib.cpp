@@ -10,6 +10,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/PathResolver.h"
 
 #include <QDir>
 #include <QEvent>
@@ -148,12 +149,13 @@ void TChildLibraryForm::UpdateChildList() {
         childSet_->removeTab(0);
     if (!childLibrary_)
         return;
-    const QString folder = LatinUpper(QDir::cleanPath(LibraryFolder));
+    // The folder as stored (a Windows path) against the libraries' real files.
+    const QString folder =
+        LatinUpper(QDir::cleanPath(QString::fromStdString(win::resolvePath(LibraryFolder.toStdString()))));
     for (int i = 0; i < childLibrary_->GetCount(); ++i) {
-        const QString reference = childLibrary_->GetReference(i);
-        const QString file = GetResource(reference);
+        const QString file = GetResource(childLibrary_->GetReference(i));
         const bool here = !LibraryFolder.isEmpty() && LatinUpper(FolderOf(file)) == folder;
-        childSet_->addTab(here ? QFileInfo(reference.section(u'\\', -1)).fileName() : file);
+        childSet_->addTab(here ? QFileInfo(file).fileName() : file);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "framework/document/handlers/Fchilib.h"
 
+#include "core/ui/SelectDir.h"
 #include "framework/document/handlers/Uchilib.h"
 #include "framework/render/page/Udetool.h"
 #include "framework/render/page/Uprv.h"
@@ -74,6 +75,7 @@ TChildLibraryForm::TChildLibraryForm(QWidget* Owner)
     btnEdit_->setText(QStringLiteral("Правка"));
     btnEdit_->setCheckable(true);
     top->addWidget(btnEdit_);
+    auto* folder = Button(this, QStringLiteral("@"), top);
     auto* add = Button(this, QStringLiteral("Добавить"), top);
     auto* sub = Button(this, QStringLiteral("Удалить"), top);
     top->addStretch();
@@ -108,6 +110,7 @@ TChildLibraryForm::TChildLibraryForm(QWidget* Owner)
     connect(open, &QToolButton::clicked, this, [this] { OpenLib(); });
     connect(shut, &QToolButton::clicked, this, [this] { ShutLib(); });
     connect(btnEdit_, &QToolButton::toggled, this, [this](bool down) { SetEditing(down); });
+    connect(folder, &QToolButton::clicked, this, [this] { ChooseFolder(); });
     connect(add, &QToolButton::clicked, this, [this] { AddPage(); });
     connect(sub, &QToolButton::clicked, this, [this] { SubPage(); });
     connect(saveTake, &QToolButton::clicked, this, [this] { SaveAndTake(); });
@@ -312,6 +315,11 @@ void TChildLibraryForm::CancelAll() {
     if (childLibrary_)
         childLibrary_->CancelChanges();
     reject();
+}
+
+void TChildLibraryForm::ChooseFolder() {
+    if (SelectDirectoryDlg(QString(), LibraryFolder, sdAllowCreate, 0))
+        UpdateChildList();
 }
 
 void TChildLibraryForm::SetEditing(bool Down) {

@@ -45,6 +45,8 @@ class TChildLibraryForm : public QDialog {
     void TakeWithoutSaving();
     void CancelAll();
     void SetEditing(bool Down);
+    // "@": the folder dialog on LibraryFolder, a new folder allowed.
+    void ChooseFolder();
 
     // Shows the window modally; true on OK.
     bool Execute();

@@ -128,10 +128,19 @@ TEST_F(Librarian, NewLibraryOverAnExistingFileIsAskedFor) {
     EXPECT_EQ(form->CompList().item(0)->text(), "Компонент0");
 }
 
-TEST_F(Librarian, LibraryFolderIsKeptInTheSettings) {
-    open()->LibraryFolder = "C:\\LIBS";
-    EXPECT_EQ(win::IniFile("DADID.ini").readString("Library", "Path", ""), "C:\\LIBS");
-    EXPECT_EQ(open()->LibraryFolder, "C:\\LIBS");
+TEST_F(Librarian, LibraryFolderIsChosenAndKeptInTheSettings) {
+    vcl::ScriptedDialogs user;
+    user.type(path("C/LIBS"));  // a new folder
+    QString chosen;
+    {
+        auto form = open();
+        form->ChooseFolder();
+        chosen = form->LibraryFolder;
+    }
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_TRUE(chosen.endsWith("LIBS")) << chosen.toStdString();
+    EXPECT_EQ(win::IniFile("DADID.ini").readString("Library", "Path", ""), chosen);
+    EXPECT_EQ(open()->LibraryFolder, chosen);
 }
 
 TEST_F(Librarian, DraggingTheSizeStripResizesTheSelectedPreview) {

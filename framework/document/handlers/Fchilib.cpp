@@ -9,6 +9,7 @@
 #include "framework/values/Uresour.h"
 
 #include "platform/rtl/Questions.h"
+#include "platform/rtl/TextCompare.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/PathResolver.h"
@@ -32,14 +33,6 @@ namespace {
 const QString kIni = QStringLiteral("DADID.ini");
 const QString kSection = QStringLiteral("Library");
 const QString kKey = QStringLiteral("Path");
-
-// Upper case of the Latin letters only, the way folder names are compared here.
-QString LatinUpper(QString s) {
-    for (QChar& c : s)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return s;
-}
 
 QString FolderOf(const QString& file) {
     return QDir::cleanPath(QFileInfo(file).absolutePath());
@@ -153,11 +146,11 @@ void TChildLibraryForm::UpdateChildList() {
     if (!childLibrary_)
         return;
     // The folder as stored (a Windows path) against the libraries' real files.
-    const QString folder =
-        LatinUpper(QDir::cleanPath(QString::fromStdString(win::resolvePath(LibraryFolder.toStdString()))));
+    const QString folder = rtl::upperCase(
+        QDir::cleanPath(QString::fromStdString(win::resolvePath(LibraryFolder.toStdString()))));
     for (int i = 0; i < childLibrary_->GetCount(); ++i) {
         const QString file = GetResource(childLibrary_->GetReference(i));
-        const bool here = !LibraryFolder.isEmpty() && LatinUpper(FolderOf(file)) == folder;
+        const bool here = !LibraryFolder.isEmpty() && rtl::upperCase(FolderOf(file)) == folder;
         childSet_->addTab(here ? QFileInfo(file).fileName() : file);
     }
 }
@@ -301,20 +294,22 @@ void TChildLibraryForm::SaveAndTake() {
 
 void TChildLibraryForm::TakeWithoutSaving() {
     MakeChildFld();
-    tool_->Stop();
-    previewList_->SetMultiDoc(nullptr);
-    if (childLibrary_)
-        childLibrary_->CancelChanges();
+    RevertLibraries();
     accept();
 }
 
 void TChildLibraryForm::CancelAll() {
     resultField_.Clear();
+    RevertLibraries();
+    reject();
+}
+
+void TChildLibraryForm::RevertLibraries() {
+    // Reloading frees the pages the previews and the tool are on.
     tool_->Stop();
     previewList_->SetMultiDoc(nullptr);
     if (childLibrary_)
         childLibrary_->CancelChanges();
-    reject();
 }
 
 void TChildLibraryForm::ChooseFolder() {

@@ -66,6 +66,8 @@ class TChildLibraryForm : public QDialog {
 
   private:
     void PaintStrip();
+    // The libraries back as their files.
+    void RevertLibraries();
     void DocModified();
 
     TChildLibrary* childLibrary_ = nullptr;

@@ -128,6 +128,20 @@ TEST_F(Librarian, NewLibraryOverAnExistingFileIsAskedFor) {
     EXPECT_EQ(form->CompList().item(0)->text(), "Компонент0");
 }
 
+TEST_F(Librarian, OpeningALibraryThroughThePicker) {
+    writeLibrary(path("C/PROG/B.PPL"), "Other");
+    auto form = open();
+    vcl::ScriptedDialogs user;
+    user.press("Отмена").pick(0, "Выбрать");  // the libraries of folder 0: B.PPL, LIB.PPL
+    form->OpenLib();
+    EXPECT_EQ(library.GetCount(), 1);
+    form->OpenLib();
+    EXPECT_EQ(library.GetReference(1), "@B.PPL");
+    EXPECT_EQ(form->ChildSet().count(), 2);
+    EXPECT_EQ(form->LibraryIndex(), 1);
+    EXPECT_EQ(form->CompList().item(0)->text(), "Other");
+}
+
 TEST_F(Librarian, LibraryFolderIsChosenAndKeptInTheSettings) {
     vcl::ScriptedDialogs user;
     user.type(path("C/LIBS"));  // a new folder

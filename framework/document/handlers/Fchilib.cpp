@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -64,6 +65,7 @@ TChildLibraryForm::TChildLibraryForm(QWidget* Owner)
     setWindowTitle(QStringLiteral("Библиотекарь компонентов"));
     auto* top = new QHBoxLayout;
     auto* open = Button(this, QStringLiteral("Открыть"), top);
+    auto* create = Button(this, QStringLiteral("Создать"), top);
     auto* shut = Button(this, QStringLiteral("Закрыть"), top);
     btnEdit_->setText(QStringLiteral("Правка"));
     btnEdit_->setCheckable(true);
@@ -101,6 +103,7 @@ TChildLibraryForm::TChildLibraryForm(QWidget* Owner)
     connect(childSet_, &QTabBar::currentChanged, this, [this](int i) { SelectLib(i); });
     connect(compList_, &QListWidget::currentRowChanged, this, [this](int i) { SelectDoc(i); });
     connect(open, &QToolButton::clicked, this, [this] { OpenLib(); });
+    connect(create, &QToolButton::clicked, this, [this] { NewLib(); });
     connect(shut, &QToolButton::clicked, this, [this] { ShutLib(); });
     connect(btnEdit_, &QToolButton::toggled, this, [this](bool down) { SetEditing(down); });
     connect(folder, &QToolButton::clicked, this, [this] { ChooseFolder(); });
@@ -220,6 +223,28 @@ bool TChildLibraryForm::NewLib(const QString& FileName) {
     UpdateChildList();
     SelectLib(index);
     return true;
+}
+
+void TChildLibraryForm::NewLib() {
+    QFileDialog dialog(this, QStringLiteral("Создание библиотеки"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The overwrite question is the librarian's own.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(QStringLiteral("Библиотеки (*.ppl)"));
+    dialog.setDefaultSuffix(QStringLiteral("ppl"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    if (!LibraryFolder.isEmpty())
+        dialog.setDirectory(QString::fromStdString(win::resolvePath(LibraryFolder.toStdString())));
+    vcl::DialogRecord record;
+    record.sort = QStringLiteral("save");
+    record.title = dialog.windowTitle();
+    if (vcl::execDialog(dialog, record) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString file = dialog.selectedFiles().first();
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".ppl");
+    NewLib(file);
 }
 
 void TChildLibraryForm::OpenLib() {

@@ -37,6 +37,8 @@ class TChildLibraryForm : public QDialog {
     void MakeChildFld();
     // A new library in the file; an existing file is asked about first. False when the user declines.
     bool NewLib(const QString& FileName);
+    // The save dialog "Создание библиотеки", starting in LibraryFolder, then NewLib of the file chosen.
+    void NewLib();
     void OpenLib();
     void ShutLib();
     void AddPage();

@@ -128,6 +128,19 @@ TEST_F(Librarian, NewLibraryOverAnExistingFileIsAskedFor) {
     EXPECT_EQ(form->CompList().item(0)->text(), "Компонент0");
 }
 
+TEST_F(Librarian, NewLibraryThroughTheSaveDialog) {
+    auto form = open();
+    form->LibraryFolder = path("C/PROG");
+    vcl::ScriptedDialogs user;
+    user.type(path("C/PROG/NEW"));
+    form->NewLib();
+    ASSERT_EQ(user.asked().size(), 1u);
+    EXPECT_EQ(user.asked()[0].title, "Создание библиотеки");
+    EXPECT_EQ(library.GetReference(1), "@NEW.PPL");
+    EXPECT_EQ(form->LibraryIndex(), 1);
+    EXPECT_TRUE(QFile::exists(GetResource("@NEW.PPL")));
+}
+
 TEST_F(Librarian, OpeningALibraryThroughThePicker) {
     writeLibrary(path("C/PROG/B.PPL"), "Other");
     auto form = open();

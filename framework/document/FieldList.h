@@ -86,6 +86,11 @@ class TFieldList {
     // nullptr out of range or when absent.
     Prop* GetFldPrps(int index) const { return props_.At(index); }
     Prop* GetFldPrp(const QString& name) const { return props_.Find(name); }
+    // The value objects at two handles of two fields change places, names staying: a value laid over a
+    // property for a while without being copied. Both handles must be in range.
+    void ExchangePrp(int handle, TFieldList& other, int otherHandle) {
+        props_.SwapObject(handle, other.props_, otherHandle);
+    }
 
   protected:
     NamedList<Prop> props_;

@@ -56,6 +56,10 @@ class NamedList {
             entries_.erase(entries_.begin() + index);
     }
     void Exchange(int a, int b) { std::swap(entries_[size_t(a)], entries_[size_t(b)]); }
+    // The objects of two entries of two lists change places; the names stay.
+    void SwapObject(int index, NamedList& other, int otherIndex) {
+        std::swap(entries_[size_t(index)].Object, other.entries_[size_t(otherIndex)].Object);
+    }
     void SetName(int index, const QString& name) { entries_[size_t(index)].Name = name; }
     // Frees the objects first to last, as the stored order promises.
     void Clear() {

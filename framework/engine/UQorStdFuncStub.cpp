@@ -5,8 +5,8 @@
 #include "framework/engine/ScriptFiles.h"
 #include "framework/engine/qorfileutil.h"
 
+#include "framework/common/UqOrAlias.h"
 #include "framework/values/CompareNames.h"
-#include "framework/values/Uresour.h"
 
 #include "platform/rtl/CommandLine.h"
 #include "platform/rtl/Exceptions.h"
@@ -189,7 +189,7 @@ std::unique_ptr<TVarValue> TQorStdFuncStub::Execute(const QString& name, const T
         return integerValue(divisor > 0 ? number(0) / divisor : 0);
     }
     if (is("GetResource"))
-        return stringValue(GetResource(text(0)));
+        return stringValue(UqOrAlias::GetResource(text(0)));
     if (is("ShellExec")) {
         vcl::openHelpFile(text(0));
         return nullptr;

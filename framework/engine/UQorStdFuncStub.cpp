@@ -13,6 +13,7 @@
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/DesktopOpener.h"
+#include "platform/vcl/classes/ClassRegistry.h"
 #include "platform/win/FileOps.h"
 #include "platform/win/PathResolver.h"
 #include "platform/win/Process.h"
@@ -77,6 +78,10 @@ TVarValue* variable(TParser* engine, const QString& ds, const QString& var) {
 }
 
 }  // namespace
+
+void qOrStdFunc::Register() {
+    static const vcl::ClassRegistration<TQorStdFuncStub> registration;
+}
 
 std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name,
                                              const std::function<std::unique_ptr<TVarValue>()>& execute) {

@@ -18,6 +18,12 @@ class TQorStdFuncStub : public TQorClassStub {
     std::unique_ptr<TVarValue> Execute(const QString& name, const TPPUParams& params);
 };
 
+// The package's registration: puts TQorStdFuncStub into the class registry so that a class data source
+// creates it by name; again does nothing.
+namespace qOrStdFunc {
+void Register();
+}
+
 // Starts the command line (split as the run time splits one, never through a shell) in folder. Without
 // wait: true once started. With it: waits timeout milliseconds at a time, asking after each whether to
 // wait on; No ends the program. False, after a message, for a failed start, a non-zero exit code or an

@@ -5,7 +5,7 @@
 #include "framework/values/CompareNames.h"
 
 #include "platform/rtl/Exceptions.h"
-#include "platform/vcl/Application.h"
+#include "platform/vcl/classes/ClassRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +34,10 @@ void TQorDocEditor::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void qoreditorstb::Register() {
+    static const vcl::ClassRegistration<TQorEditorStub> registration;
 }
 
 void SetDocEditorFactory(TQorDocEditorFactory f) {

@@ -34,6 +34,11 @@ class TQorDocEditor : public QWidget {
 using TQorDocEditorFactory = std::function<TQorDocEditor*(const QString&, bool, const QString&)>;
 void SetDocEditorFactory(TQorDocEditorFactory factory);
 
+// The package's registration: puts TQorEditorStub into the class registry; again does nothing.
+namespace qoreditorstb {
+void Register();
+}
+
 class TQorEditorStub : public TQorClassStub {
     Q_OBJECT
   public:

@@ -10,7 +10,6 @@
 
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
-#include "platform/vcl/classes/ClassRegistry.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -22,8 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const vcl::ClassRegistration<TQorStdFuncStub> stdRegistration;
 
 const char* const kCommands[] = {"GetNewID",
                                  "CopyFile",
@@ -66,6 +63,7 @@ void putFile(const QString& path, const QByteArray& bytes) {
 class StdFunc : public testing::Test, public ScriptEngine {
   protected:
     StdFunc() {
+        qOrStdFunc::Register();
         EXPECT_EQ(run(stdSetup()), "1:0");
         EXPECT_EQ(reports, QStringList());
     }

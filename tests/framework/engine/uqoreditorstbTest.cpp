@@ -2,16 +2,12 @@
 
 #include "framework/ScriptEngine.h"
 
-#include "platform/vcl/classes/ClassRegistry.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const vcl::ClassRegistration<TQorEditorStub> editorRegistration;
 
 // The editor window as the stub sees it: it records what it was asked, and counts the windows alive.
 class TFakeDocEditor : public TQorDocEditor {
@@ -47,6 +43,7 @@ class TFakeDocEditor : public TQorDocEditor {
 class EditorStub : public testing::Test, public ScriptEngine {
   protected:
     EditorStub() {
+        qoreditorstb::Register();
         TFakeDocEditor::calls.clear();
         SetDocEditorFactory([this](const QString& a, bool flag, const QString& b) {
             last = new TFakeDocEditor(a, flag, b);

@@ -15,6 +15,7 @@
 #include <QStorageInfo>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -85,6 +86,21 @@ void reportFailures(const QString& what, const QStringList& errors) {
     rtl::ask(rtl::DlgKind::Error, QString(), what + u'\n' + errors.join(u'\n'), rtl::mbOK);
 }
 
+// Every entry of the list handed to each with its place in the target folder, made first; what fails is
+// shown once.
+void intoFolder(const QStringList& list, const QString& target, const QString& what,
+                const std::function<void(const QString&, const QString&, QStringList&)>& each) {
+    const QString folder = qOrRealPath(target);
+    QStringList errors;
+    if (!QDir().mkpath(folder))
+        errors << folder;
+    else
+        for (const QString& item : list)
+            for (const QString& source : expand(item))
+                each(source, folder + u'/' + QFileInfo(source).fileName(), errors);
+    reportFailures(what, errors);
+}
+
 }  // namespace
 
 QString qOrRealPath(const QString& stored) {
@@ -143,40 +159,24 @@ void qOrCopyFiles(const QStringList& list, const QString& target, bool) {
                  QStringLiteral("Не достаточно свободного места диске ") + drive, rtl::mbOK);
         return;
     }
-    const QString folder = qOrRealPath(target);
-    QStringList errors;
-    if (!QDir().mkpath(folder))
-        errors << folder;
-    else
-        for (const QString& item : list)
-            for (const QString& source : expand(item))
-                copyEntry(source, folder + u'/' + QFileInfo(source).fileName(), errors);
-    reportFailures(QStringLiteral("Не удалось скопировать:"), errors);
+    intoFolder(list, target, QStringLiteral("Не удалось скопировать:"), copyEntry);
 }
 
 void qOrRenameFiles(const QStringList& list, const QString& target, bool) {
-    const QString folder = qOrRealPath(target);
-    QStringList errors;
-    if (!QDir().mkpath(folder))
-        errors << folder;
-    else
-        for (const QString& item : list)
-            for (const QString& source : expand(item)) {
-                const QString to = folder + u'/' + QFileInfo(source).fileName();
-                if (QFileInfo::exists(to)) {
-                    errors << to;
-                    continue;
-                }
-                if (QDir().rename(source, to))
-                    continue;
-                // Another file system: a copy, and the source goes only when the copy is whole.
-                QStringList copyErrors;
-                copyEntry(source, to, copyErrors);
-                if (copyErrors.isEmpty() && deleteEntry(source))
-                    continue;
-                errors << source;
-            }
-    reportFailures(QStringLiteral("Не удалось переместить:"), errors);
+    intoFolder(list, target, QStringLiteral("Не удалось переместить:"),
+               [](const QString& source, const QString& to, QStringList& errors) {
+                   if (QFileInfo::exists(to)) {
+                       errors << to;
+                       return;
+                   }
+                   if (QDir().rename(source, to))
+                       return;
+                   // Another file system: a copy, and the source goes only when the copy is whole.
+                   QStringList copyErrors;
+                   copyEntry(source, to, copyErrors);
+                   if (!copyErrors.isEmpty() || !deleteEntry(source))
+                       errors << source;
+               });
 }
 
 void qOrDeleteFiles(const QStringList& list) {

@@ -188,6 +188,9 @@ TEST_F(StdFunc, CopyFilesChecksTheSpaceOfFolderAndMask) {
     EXPECT_EQ(run("STD.DeleteFiles('" + dir("out") + "/*.dbf')"), "1:0");
     EXPECT_FALSE(QFileInfo::exists(dir("out/a.dbf")));
     EXPECT_TRUE(QFileInfo::exists(dir("out/src/sub/one.bin")));
+    qOrRenameFiles({dir("out/src")}, dir("moved"), false);
+    EXPECT_EQ(fileBytes(dir("moved/src/sub/one.bin")).size(), 1000);
+    EXPECT_FALSE(QFileInfo::exists(dir("out/src")));
 
     // A drive mapped to a file system with less room than the list needs: a message, nothing copied.
     // The list is made bigger than the free space by a sparse file.

@@ -147,8 +147,13 @@ std::unique_ptr<TVarValue> TQorStdFuncStub::Execute(const QString& name, const T
         target->vLet(*value);
         return nullptr;
     }
-    if (is("Round"))
-        return integerValue(int32_t(std::nearbyint(GetFloat(&params, 0))));
+    if (is("Round")) {
+        const double x = GetFloat(&params, 0);
+        const double rounded = std::nearbyint(x);
+        if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+            rtl::throwNotValid(rtl::floatToStr(x), "integer value");
+        return integerValue(int32_t(rounded));
+    }
     if (is("FormatFloat")) {
         double value = 0;
         try {
@@ -159,11 +164,18 @@ std::unique_ptr<TVarValue> TQorStdFuncStub::Execute(const QString& name, const T
         return stringValue(rtl::formatFloat(text(0), value));
     }
     if (is("CopyFiles")) {
-        qOrCopyFiles(memoLines(params, 0), text(1), false);
+        const QStringList list = memoLines(params, 0);
+        for (const QString& item : list)
+            CheckScriptFile(item, TScriptFileAccess::Read);
+        CheckScriptFile(text(1), TScriptFileAccess::Write);
+        qOrCopyFiles(list, text(1), false);
         return nullptr;
     }
     if (is("DeleteFiles")) {
-        qOrDeleteFiles(memoLines(params, 0));
+        const QStringList list = memoLines(params, 0);
+        for (const QString& item : list)
+            CheckScriptFile(item, TScriptFileAccess::Write);
+        qOrDeleteFiles(list);
         return nullptr;
     }
     if (is("SelectDirectory"))

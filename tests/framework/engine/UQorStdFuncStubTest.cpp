@@ -141,6 +141,8 @@ TEST_F(StdFunc, VariablesOfOtherDataSources) {
               "Ошибка выполнения команды L \"Переменная не определена Global.N\"");
     EXPECT_EQ(errorOf("STD.V('Nowhere', 'X')"),
               "Ошибка выполнения команды V \"Неопределен источник данных\"");
+    EXPECT_EQ(errorOf("STD.Round(3000000000.0)"),
+              "Ошибка выполнения команды ROUND \"'3000000000' is not a valid integer value\"");
     EXPECT_EQ(errorOf("STD.Q()"),
               "Ошибка выполнения команды Q \"Неизвестная команда для библиотеки стандартных функций \"Q\"\"");
 }

@@ -15,8 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,35 @@ TEST_F(StdFunc, SelectDirectoryGivesTheChosenFolderOrNothing) {
     EXPECT_FALSE(picker.okBeforeChoice);
     vcl::setDialogDriver(previous);
     EXPECT_EQ(reports, QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StdFunc, ThePickerMakesAndDeletesFolders) {
+    QDir().mkpath(dir("root/old/inner"));
+    TSelDirFrm form;
+    ASSERT_TRUE(form.SelectFolder(dir("root")));
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
+    form.NewFolderBtn->click();
+    EXPECT_TRUE(QFileInfo(dir("root/Новая папка")).isDir());
+    EXPECT_EQ(form.SelectedFolder(), QDir::cleanPath(dir("root/Новая папка")));
+
+    const auto pressDelete = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.ShellTV, &key);
+    };
+    ASSERT_TRUE(form.SelectFolder(dir("root/old")));
+    questions.answer(rtl::mrNo);
+    pressDelete();
+    EXPECT_TRUE(QFileInfo(dir("root/old/inner")).isDir());
+    questions.answer(rtl::mrYes);
+    pressDelete();
+    EXPECT_FALSE(QFileInfo::exists(dir("root/old")));
+    ASSERT_EQ(questions.questions().size(), 2u);
+    EXPECT_EQ(questions.questions()[1].buttons, rtl::mbYes | rtl::mbNo);
+    EXPECT_EQ(form.SelectedFolder(), QDir::cleanPath(dir("root")));
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ class FakeProgram : public StdFunc {
 };
 
 TEST_F(FakeProgram, WaitsExitCodesAndTimeOuts) {
-    EXPECT_EQ(runProgram("2000 0", 0, 0), "1:1");  // started, not waited for
+    EXPECT_EQ(runProgram("300 0", 0, 0), "1:1");  // started, not waited for
 
     EXPECT_EQ(runProgram("0 0 " + dir("cwd.txt"), 1, 10000), "1:1");
     EXPECT_EQ(fileBytes(dir("cwd.txt")), QDir(dir()).canonicalPath().toUtf8());
@@ -236,7 +236,7 @@ TEST_F(FakeProgram, WaitsExitCodesAndTimeOuts) {
 
     // Yes waits again; the program then ends well.
     questions.answer(rtl::mrYes);
-    EXPECT_EQ(runProgram("600 0", 1, 400), "1:1");
+    EXPECT_EQ(runProgram("1000 0", 1, 900), "1:1");
     ASSERT_GE(questions.questions().size(), 2u);
     EXPECT_EQ(questions.questions()[1].text, "Процесс не отвечает  Продолжить ожидание?");
     EXPECT_EQ(questions.questions()[1].buttons, rtl::mbYes | rtl::mbNo);

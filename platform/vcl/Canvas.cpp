@@ -469,6 +469,8 @@ void Canvas::textOut(int x, int y, const QString& text) {
         p.rotate(-font_.escapement / 10.0);
     if (backMode_ == OPAQUE)
         fillTextBack(QRectF(0, 0, m.horizontalAdvance(text), m.height()));
+    // The back is filled above when asked for: a mode a shape left on the painter must not box the text.
+    p.setBackgroundMode(Qt::TransparentMode);
     p.setPen(toQColor(font_.color));
     p.drawText(QPointF(0, m.ascent()), text);
     p.restore();

@@ -19,9 +19,6 @@ TExternalHandler::TExternalHandler() : bitmap_(std::make_unique<vcl::Bitmap>(32,
         c.setPen({Rgb((a * a / 5 + 192) % 256, (a * a / 4 + 192) % 256, (4 * a + 192) % 256), 2});
         c.ellipse(a, a, 32 - a, 32 - a);
     }
-    // A new painter for the mark: the ellipses leave the painter's own background opaque, and text would
-    // take it up over the rings.
-    c.release();
     c.setBrush({vcl::clWhite, vcl::bsClear});
     vcl::Font font;
     font.name = QStringLiteral("Times New Roman");

@@ -35,9 +35,10 @@ QStringList linesOf(const QString& path) {
     return lines;
 }
 
-// The entries' texts without their time stamps, which must have the program's form.
+// The entries' texts without their time stamps, which must have the program's form (the default time
+// format writes an hour before ten with one digit).
 QStringList textsOf(const QString& path) {
-    static const QRegularExpression stamp(QStringLiteral(R"(^\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\]: )"));
+    static const QRegularExpression stamp(QStringLiteral(R"(^\[\d\d\.\d\d\.\d{4} \d?\d:\d\d:\d\d\]: )"));
     QStringList texts;
     for (const QString& line : linesOf(path)) {
         const QRegularExpressionMatch m = stamp.match(line);

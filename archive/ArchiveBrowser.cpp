@@ -2,6 +2,7 @@
 
 #include "archive/ArchView.h"
 #include "archive/ArchiveChoice.h"
+#include "archive/Brovw.h"
 #include "platform/vcl/Component.h"
 #include "platform/xbase/DeletedScope.h"
 #include "ui/docwindow/DocGoodsItems.h"
@@ -92,6 +93,8 @@ void InstallArchiveBrowser() {
     ShellHooks().MakeArchiveBrowser = MakeArchiveBrowser;
     InstallArchiveChoice();
     ShellHooks().Commands.insert(u"ItemArchiveClick"_s, ItemArchiveClick);
+    // The declaration window's "Внести в книгу операций" enters its declaration in the book.
+    BrokOpFormMaker() = [](QWidget*) { return std::unique_ptr<TBrokOpWindow>(GetBrokOpForm()); };
     ArchiveItemLoader() = [](QWidget* owner, int callerKind, int sourceKind, TArcAddition* item,
                              int fillMode) {
         return LoadGoodsItemFromArchive(owner, sourceKind, callerKind, item, fillMode);

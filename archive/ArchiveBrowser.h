@@ -1,7 +1,7 @@
 // The archive browser as the rest of the program reaches it: the choice window of the document commands
 // (ShellHooks().MakeArchiveBrowser), the main menu's archive service and book of operations
-// ("ItemArchiveClick"), and the document windows' goods taken from an archived document
-// (ArchiveItemLoader()).
+// ("ItemArchiveClick"), the document windows' goods taken from an archived document
+// (ArchiveItemLoader()), and the book's record window of the declaration window (BrokOpFormMaker()).
 #pragma once
 
 #include <QObject>

@@ -1,6 +1,7 @@
 #include "archive/BrokerOpRules.h"
 
 #include "core/text/NumberText.h"
+#include "platform/rtl/FloatText.h"
 
 #include <QStringList>
 
@@ -22,6 +23,19 @@ std::vector<double> SpreadCharge(double total, const std::vector<double>& custom
     }
     shares[0] = RoundTo2(total - given);
     return shares;
+}
+
+QString TwoDecimals(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+double ReadChargeNumber(const QString& text) {
+    const QString number = NormalizeNumberText(text);
+    if (number.isEmpty())
+        return 0;
+    rtl::FormatSettings fs = rtl::formatSettings();
+    fs.decimalSeparator = u'.';
+    return rtl::strToFloat(number, fs);
 }
 
 TPaymentTotals PaymentTotals(const std::vector<TPaymentRow>& rows) {

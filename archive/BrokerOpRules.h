@@ -12,6 +12,13 @@
 // so the shares add up to the total. With no values (their sum 0) the first takes the whole total.
 std::vector<double> SpreadCharge(double total, const std::vector<double>& customsValues);
 
+// The book's sums as the windows show them: "33.34".
+QString TwoDecimals(double value);
+
+// A charge as the user typed it: a point or a comma before the decimals, blanks ignored, 0 for a blank
+// text; any other text raises the conversion error of the number reading.
+double ReadChargeNumber(const QString& text);
+
 // One payment row of box 47: its kind (2 to 6 duties, 7 excise, 8 VAT), its sum in its currency, the
 // currency's rate and the way of payment.
 struct TPaymentRow {

@@ -14,18 +14,18 @@ class QWidget;
 class TArcDocument;
 class TFormDclView;
 
-// The broker's book record window as the declaration window sees it: ready once it found its book,
-// shown modally for a document with the modal result.
-class TfrmBrokOp {
+// The broker's book record window as the declaration window sees it: ready once it found its book; it
+// takes the document and is shown modally for it, with the modal result (Cancel when it did not take it).
+class TBrokOpWindow {
   public:
-    virtual ~TfrmBrokOp() = default;
+    virtual ~TBrokOpWindow() = default;
     virtual bool Ready() const = 0;
-    virtual int ShowForDocument(TArcDocument* document) = 0;
+    virtual int RunForDocument(TArcDocument* document) = 0;
 };
 // The book's window, made by the archive layer's maker; none while no maker is installed.
-using TBrokOpFormMaker = std::function<std::unique_ptr<TfrmBrokOp>(QWidget* owner)>;
+using TBrokOpFormMaker = std::function<std::unique_ptr<TBrokOpWindow>(QWidget* owner)>;
 TBrokOpFormMaker& BrokOpFormMaker();
-std::unique_ptr<TfrmBrokOp> GetBrokOpForm(QWidget* owner);
+std::unique_ptr<TBrokOpWindow> GetBrokOpForm(QWidget* owner);
 
 // The four kinds of information of box 30, in their order.
 inline const QStringList kBox30Kinds = {QStringLiteral("СВХ"), QStringLiteral("ТС"), QStringLiteral("МБТ"),

@@ -118,7 +118,7 @@ TBrokOpFormMaker& BrokOpFormMaker() {
     return maker;
 }
 
-std::unique_ptr<TfrmBrokOp> GetBrokOpForm(QWidget* owner) {
+std::unique_ptr<TBrokOpWindow> GetBrokOpForm(QWidget* owner) {
     if (!BrokOpFormMaker()) {
         ReportUnwired(u"BrokOpFormMaker"_s, true);
         return nullptr;
@@ -140,8 +140,8 @@ void InstallBoxCommandHandlers(TFormDclView& form) {
             return;
         if (dcl->FV_Dollar->GetAsFloat() == 0 && self->FUsdItem)
             dcl->FV_Dollar->SetAsFloat(self->FUsdItem->Kurs()->GetAsFloat());
-        std::unique_ptr<TfrmBrokOp> book = GetBrokOpForm(self);
-        if (book && book->Ready() && book->ShowForDocument(dcl) == rtl::mrOk) {
+        std::unique_ptr<TBrokOpWindow> book = GetBrokOpForm(self);
+        if (book && book->Ready() && book->RunForDocument(dcl) == rtl::mrOk) {
             self->FArchiveUpdatePending = true;
             self->RebindNode(dcl);
         }

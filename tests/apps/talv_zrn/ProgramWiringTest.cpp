@@ -85,7 +85,6 @@ const std::vector<Waiting>& waitingForIssues() {
         {159, "the communications bar", {"SetCommBarMaker"}},
         {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
         {159, "the auto-update window", {"ShellHooks().StartAutoUpdate"}},
-        {122, "the broker's book of operations", {"BrokOpFormMaker()"}},
     };
     return table;
 }

@@ -159,12 +159,12 @@ TEST_F(FormDclViewCommands, Box30OffersItsFourKinds) {
 
 TEST_F(FormDclViewCommands, TheBookOfOperationsMarksTheArchiveUpdate) {
     open(0);
-    struct TBook : TfrmBrokOp {
+    struct TBook : TBrokOpWindow {
         int result;
         TArcDocument** shown;
         TBook(int r, TArcDocument** s) : result(r), shown(s) {}
         bool Ready() const override { return true; }
-        int ShowForDocument(TArcDocument* document) override {
+        int RunForDocument(TArcDocument* document) override {
             *shown = document;
             return result;
         }

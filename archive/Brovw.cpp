@@ -30,7 +30,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -433,11 +432,10 @@ void TfrmBrokOp::abtnDogSelectClick() {
 }
 
 bool TfrmBrokOp::eventFilter(QObject* watched, QEvent* event) {
-    // Only a move to another control of the window leaves a box: a message or menu over the window does
-    // not.
-    const auto* focus = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event) : nullptr;
-    if (focus && focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason &&
-        dcl_ && isVisible()) {
+    // Only a move to another control of the window leaves a box: a message or the split window over it
+    // does not.
+    QWidget* to = QApplication::focusWidget();
+    if (event->type() == QEvent::FocusOut && to && isAncestorOf(to) && dcl_ && isVisible()) {
         for (int tag = 1; tag <= 3; ++tag) {
             if (watched != chargeBox(tag))
                 continue;

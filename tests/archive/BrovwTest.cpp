@@ -27,9 +27,9 @@
 #include "support/FormScript.h"
 #include "support/RatesTable.h"
 #include "support/TempDir.h"
+#include "support/WindowKeys.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -322,9 +322,11 @@ TEST_F(BrokOpTest, ASplitChargeIsSpreadByCustomsValueAndWrittenIntoTheItems) {
     user.act([&](QDialog& dialog) {
         auto& book = static_cast<TfrmBrokOp&>(dialog);
         // Leaving the deferral box with a new total opens its split, as its arrow does.
+        window_keys::activate(dialog);
+        book.dbeFV_Otsr->setFocus();
         book.dbeFV_Otsr->setText(u"100"_s);
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(book.dbeFV_Otsr, &out);
+        book.dbeFV_Prosr->setFocus();
+        window_keys::activate(dialog);
         book.btnOK->click();
     });
     user.press(u"OK"_s);

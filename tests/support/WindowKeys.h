@@ -15,6 +15,15 @@ inline void settle() {
         QApplication::processEvents();
 }
 
+// Makes the shown window the active one, so that the focus moves between its controls as the user moves
+// it (a message shown over it took the activation with it).
+inline void activate(QWidget& window) {
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
+        QApplication::processEvents();
+}
+
 // Keys typed into whatever has the focus, one key press and release each.
 inline void type(const QString& text) {
     for (const QChar c : text) {

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -234,20 +235,24 @@ void TfrmAddDogovor::abSelectClick() {
 }
 
 void TfrmAddDogovor::fail(int message, QWidget* box) {
-    box->setFocus();
+    {
+        // The card moves the focus itself here: no box is being left.
+        const QScopedValueRollback moving(movingFocus_, true);
+        box->setFocus();
+    }
     rtl::ask(rtl::DlgKind::Error, QString(), StrHolder.value(message), rtl::mbOK);
 }
 
-bool TfrmAddDogovor::checkDateOrder(bool focusFirst) {
+bool TfrmAddDogovor::checkDateOrder(QWidget* stay) {
     const QDate z = dateOf(edDateZ);
     const QDate b = dateOf(edDateB);
     const QDate e = dateOf(edDateE);
     if (z.isValid() && b.isValid() && b < z) {
-        fail(3, focusFirst ? static_cast<QWidget*>(edDateZ) : QApplication::focusWidget());
+        fail(3, stay ? stay : edDateZ);
         return false;
     }
     if (b.isValid() && e.isValid() && e < b) {
-        fail(4, focusFirst ? static_cast<QWidget*>(edDateB) : QApplication::focusWidget());
+        fail(4, stay ? stay : edDateB);
         return false;
     }
     return true;
@@ -258,14 +263,17 @@ bool TfrmAddDogovor::focusGoesToCancel() const {
 }
 
 bool TfrmAddDogovor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && isVisible() && !focusGoesToCancel()) {
+    // A box is left for another control of the card; a message or the picker over the card does not
+    // leave it.
+    QWidget* to = QApplication::focusWidget();
+    if (event->type() == QEvent::FocusOut && to && isAncestorOf(to) && isVisible() && !movingFocus_ &&
+        !focusGoesToCancel()) {
         if (watched == edNameS) {
             if (edNameS->text().trimmed().isEmpty())
                 abSelectClick();
         } else if (auto* box = qobject_cast<vcl::DateEdit*>(watched)) {
-            // The box stays where the user is; the order is told once he leaves it.
-            if (!checkDateOrder(false))
-                box->setFocus();
+            // The order is told once the user leaves the box, and he stays in it.
+            checkDateOrder(box);
         }
     }
     return TGetForm::eventFilter(watched, event);
@@ -279,7 +287,7 @@ void TfrmAddDogovor::done(int result) {
                 fail(message, edit);
                 return;
             }
-        if (!checkDateOrder(true))
+        if (!checkDateOrder(nullptr))
             return;
     }
     TGetForm::done(result);

@@ -52,8 +52,9 @@ class TfrmAddDogovor : public TGetForm {
   private:
     void loadContract(TSouz& table);
     void writeContract(TSouz& table);
-    // The date order; on a failure the message is shown and its box focused. False then.
-    bool checkDateOrder(bool focusFirst);
+    // The date order; on a failure the message is shown with the focus on stay, or on the first box of
+    // the rule broken when none is given. False then.
+    bool checkDateOrder(QWidget* stay);
     void fail(int message, QWidget* box);
     bool focusGoesToCancel() const;
 
@@ -63,4 +64,5 @@ class TfrmAddDogovor : public TGetForm {
     QString pendingNumber_;
     bool pendingRaw_ = true;
     QString templateMask_;
+    bool movingFocus_ = false;
 };

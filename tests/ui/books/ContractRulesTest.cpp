@@ -1,11 +1,13 @@
 // The contract register's filter and caption, the contract number proposed from the licence, and the
-// card showing it for a new contract.
+// card: the number in or out of its template, the dates' checks and the organisations picker.
 #include "ui/books/ContractRules.h"
 
 #include "BooksFixture.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "support/FormScript.h"
 #include "ui/books/Adddog.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -79,38 +81,152 @@ TEST(ContractRules, TheTemplatesShape) {
 
 }  // namespace
 
-#include "BooksFixture.h"
-#include "platform/vcl/MaskedEdit.h"
-#include "support/FormScript.h"
-#include "ui/books/Adddog.h"
+#include "BookScript.h"
+#include "platform/vcl/DateEdit.h"
+#include "platform/vcl/DialogsHost.h"
+#include "support/WindowKeys.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
-class ContractCard : public books_test::BooksFixture {};
+class ContractCard : public books_test::BooksFixture, protected books_test::BookScript {
+  protected:
+    ContractCard() {
+        makeTable("ARCHIV/ARCH_DOG.DBF",
+                  {{"NDOG", 'C', 17},
+                   {"NAIM", 'C', 26},
+                   {"INN", 'C', 12},
+                   {"DATAZ", 'D', 8},
+                   {"DATAB", 'D', 8},
+                   {"DATAE", 'D', 8}},
+                  {{u"12000/3000-24-017"_s, u"РОМАШКА"_s, u"7701000001"_s, u"20240110"_s, u"20240111"_s,
+                    u"20241231"_s},
+                   {u"Д-17"_s, u"ЛЮТИК"_s, u"7702000002"_s, u"20240110"_s, u"20240111"_s, u"20241231"_s}});
+        table.SetNormalName(ArchiveFolderPath + u"ARCH_DOG.DBF"_s);
+        QString message;
+        EXPECT_EQ(table.TryOpen(message), 1);
+    }
+    // The card's three dates in the 2024 of the test.
+    static void dates(TfrmAddDogovor& card, int z, int b, int e) {
+        const std::pair<vcl::DateEdit*, int> days[] = {
+            {card.edDateZ, z}, {card.edDateB, b}, {card.edDateE, e}};
+        for (const auto& [edit, day] : days)
+            edit->setDate(day ? QDate(2024, 1, day) : QDate());
+    }
+    TSouz table;
+};
 
 TEST_F(ContractCard, ANewContractGetsTheProposedNumberInTheTemplate) {
-    makeTable("ARCHIV/ARCH_DOG.DBF",
-              {{"NDOG", 'C', 17},
-               {"NAIM", 'C', 26},
-               {"INN", 'C', 12},
-               {"DATAZ", 'D', 8},
-               {"DATAB", 'D', 8},
-               {"DATAE", 'D', 8}},
-              {});
-    TSouz table;
-    table.SetNormalName(ArchiveFolderPath + u"ARCH_DOG.DBF"_s);
-    QString message;
-    ASSERT_EQ(table.TryOpen(message), 1);
+    ASSERT_TRUE(table.Zap());
     TfrmAddDogovor card;
     QString shown;
-    form_script::FormScript user;
-    user.act([&shown](QDialog& dialog) {
+    script.act([&shown](QDialog& dialog) {
         shown = static_cast<TfrmAddDogovor&>(dialog).edNumberDog->value();
         dialog.reject();
     });
     EXPECT_FALSE(card.AddContract(table));
     const QString yy = QString::number(QDate::currentDate().year() % 100).rightJustified(2, u'0');
     EXPECT_EQ(shown, u"     /    -"_s + yy + u"-001"_s);
+}
+
+TEST_F(ContractCard, AStoredNumberOfTheTemplatesShapeKeepsTheTemplateAnotherGetsAFreePicture) {
+    const struct {
+        uint32_t rec;
+        bool templated;
+        const char* mask;
+        const char* shown;
+    } cases[] = {
+        {1, true, "XXXXX/XXXX-XX-XXX", "12000/3000-24-017"},
+        {2, false, "XXXXXXXXXXXXXXXXX", "Д-17"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rec);
+        table.go(c.rec);
+        TfrmAddDogovor card;
+        bool templated = false;
+        QString mask, shown;
+        script.act([&](QDialog& dialog) {
+            auto& shownCard = static_cast<TfrmAddDogovor&>(dialog);
+            templated = shownCard.cbUseTemplate->isChecked();
+            mask = shownCard.edNumberDog->pictureMask();
+            shown = shownCard.edNumberDog->value().trimmed();
+            dialog.reject();
+        });
+        EXPECT_FALSE(card.EditContract(table));
+        EXPECT_EQ(templated, c.templated);
+        EXPECT_EQ(mask.toStdString(), c.mask);
+        EXPECT_EQ(shown.toStdString(), c.shown);
+    }
+}
+
+TEST_F(ContractCard, TheDatesAreRequiredInTheirOrderAndTheCardStaysOnTheBoxAtFault) {
+    table.go(1);
+    // The card's messages come before the scripted user.
+    const vcl::DialogsHost host;
+    TfrmAddDogovor card;
+    QStringList focused;
+    QString name;
+    script.act([&](QDialog& dialog) {
+        auto& c = static_cast<TfrmAddDogovor&>(dialog);
+        window_keys::activate(dialog);
+        const auto save = [&](int z, int b, int e) {
+            dates(c, z, b, e);
+            c.btnOK->click();
+            // The message was the active window; the card is again.
+            window_keys::activate(dialog);
+            focused << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        };
+        save(10, 11, 0);   // message 2
+        save(0, 11, 31);   // message 0
+        save(12, 11, 31);  // message 3
+        save(10, 11, 5);   // message 4
+        // Leaving a date box tells the order at once, unless the user goes to "Отмена".
+        dates(c, 10, 11, 31);
+        c.edDateE->setFocus();
+        dates(c, 10, 11, 5);
+        c.edDateZ->setFocus();
+        window_keys::activate(dialog);
+        focused << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        c.btnCancel->setFocus();
+        dates(c, 10, 11, 31);
+        c.btnOK->click();
+        name = c.edNameS->text();
+    });
+    for (int i = 0; i < 5; ++i)
+        script.press(u"OK"_s);
+    EXPECT_TRUE(card.EditContract(table));
+    EXPECT_EQ(script.texts().mid(1).join(u'|').toStdString(),
+              "Требуется ввести дату окончания действия договора!|Требуется ввести дату заключения договора!|"
+              "Дата заключения договора позже даты начала договра!|Дата начала договора позже даты окнчания "
+              "договра!|Дата начала договора позже даты окнчания договра!");
+    EXPECT_EQ(focused.join(u' ').toStdString(), "edDateE edDateZ edDateZ edDateB edDateE");
+    EXPECT_EQ(name, u"РОМАШКА"_s);
+    EXPECT_EQ(table.FieldAsTrimString(u"DATAE"_s), u"20240131"_s);
+}
+
+TEST_F(ContractCard, AnEmptyNameOpensTheOrganisationsPicker) {
+    makeTable("SHARED/REG_TI.DBF", {{"ZAYV", 'C', 20}, {"INN", 'C', 12}},
+              {{u"ООО Альфа"_s, u"7701000001"_s}, {u"ООО Бета"_s, u"7702000002"_s}}, {{"INN", "INN"}});
+    table.go(2);
+    TfrmAddDogovor card;
+    QString name, inn;
+    script.act([&](QDialog& dialog) {
+        auto& c = static_cast<TfrmAddDogovor&>(dialog);
+        window_keys::activate(dialog);
+        c.edNameS->clear();
+        c.edNameS->setFocus();
+        c.edINN->setFocus();
+        name = c.edNameS->text();
+        inn = c.edINN->text();
+        dialog.reject();
+    });
+    onShow([](TfrmSprav& b) { choose(b, 2); });
+    EXPECT_FALSE(card.EditContract(table));
+    EXPECT_EQ(name, u"ООО Бета"_s);
+    EXPECT_EQ(inn, u"7702000002"_s);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -36,7 +37,9 @@ class QTableWidget;
 class TArcAddition;
 class TArchivGrid;
 class TArchivModule;
+class TDocs;
 class TfrmAFilter;
+class TfrmBrokOp;
 class TColumnInf;
 namespace vcl {
 class Field;
@@ -116,6 +119,17 @@ class TfrmArchView : public THelpBtnForm {
     void bnPackClick();
     void bnClearClick();
     void reopenAfterMaintenance();
+    // The documents marked (the current one when none is), in marking order, each with its documents of
+    // the kinds of the external codes when it is a cargo declaration; the table stands where it stood.
+    std::unique_ptr<TDocs> GatherMarkedDocuments(const std::vector<int>& linkedCodes);
+    // The documents listed for the user to untick, under the caption, with the confirm button's
+    // caption; QDialog::Accepted on confirm.
+    int ShowDocumentList(const TDocs& docs, const QString& caption, const QString& confirm);
+    // "Перенести в архив": the marked documents copied into the long-term archive.
+    void mnuBakMoveClick();
+    // "О&бработать": each marked declaration entered in the broker's book and written back.
+    void ProcessBrokerBook();
+    bool EnterMarkedInBrokerBook(int16_t descArea, TfrmBrokOp& book);
     // The search (0) and filter (1) dialogs, made on first use; while one is busy the window keeps its
     // tables (no other archive or source, no closing).
     void SetFilterClick(QObject* sender);

@@ -1,34 +1,38 @@
 // Deleting and restoring in the archive service: the marked documents (the current one when none is
 // marked), alone through their own tables 1 to 3, or together with the documents linked to a cargo
 // declaration, listed for the user to untick first and each deleted through the archive module, which
-// locks its rows first, so that a document another user holds is named and the others go ahead.
+// locks its rows first, so that a document another user holds is named and the others go ahead. With the
+// long-term archive's automatic copy on, documents are copied there before they are deleted.
 #include "archive/ArchView.h"
 
+#include "archive/ArchivGrid.h"
 #include "archive/ArchiveChoice.h"
-#include "core/base/ArchList.h"
-#include "core/base/DocKinds.h"
+#include "archive/ShowError.h"
+#include "archive/dmArchiv32.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/AdminModule.h"
+#include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "core/ui/MessageDialogEx.h"
 #include "exchange/docs/Docs.h"
-#include "exchange/docs/frmChoiceLinkedDocs.h"
 #include "model/documents/ArchivModule.h"
+#include "model/documents/ArchiveSlotBinding.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/xbase/Sx.h"
 #include "ui/shell/DocumentOpening.h"
 
-#include <QApplication>
 #include <QPushButton>
-#include <QScreen>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // The external codes of the documents deleted with a declaration: ДТС-1, ДТС-2, КТС, vehicle card.
-constexpr int kLinkedCodes[] = {1, 2, 6, 11};
+const std::vector<int> kLinkedCodes = {1, 2, 6, 11};
 
 bool deletedNow(TSouz& table) {
     const int before = sx_Select(table.workArea());
@@ -39,6 +43,62 @@ bool deletedNow(TSouz& table) {
 
 QString line(const TDoc& doc, const TIdent& ident) {
     return doc.Title + u" с номером : "_s + ident.ArchNumber;
+}
+
+// Documents are saved to the long-term archive before they are deleted.
+bool copiesBeforeDeleting() {
+    TSettings* settings = Settings();
+    return settings && settings->DocBackup && settings->DocBackup->BackArchUse->Value &&
+           settings->DocBackup->BackAutoBack->Value;
+}
+
+// The long-term copy of the documents of one kind in the archive folder; an error is shown and the
+// deletion that follows goes on.
+void copyToLongTerm(const std::array<TSouz*, 7>& tables, int kind, const std::vector<uint32_t>& records,
+                    bool reuseLastFolder) {
+    try {
+        std::optional<TdmArchiv32> own;
+        if (!dmArchiv32())
+            own.emplace();
+        dmArchiv32()->ArchiveDocuments(tables, kind, records, reuseLastFolder);
+    } catch (const std::exception& e) {
+        ShowApplicationError(e);
+    }
+}
+
+// The ticked documents of every kind met, in the order met, each into the long-term archive from its
+// own tables; the later kinds go where the first went.
+void copyTickedToLongTerm(const TDocs& docs) {
+    std::vector<std::pair<int, std::vector<uint32_t>>> kinds;
+    const auto gather = [&kinds](const TDoc& doc) {
+        for (int i = 0; i < doc.Count(); ++i) {
+            const TIdent& ident = *doc.GetIdent(i);
+            if (!ident.Ticked || ident.RecordNo <= 0)
+                continue;
+            auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                     [&](const auto& k) { return k.first == doc.DocType; });
+            if (kind == kinds.end())
+                kind = kinds.insert(kinds.end(), {doc.DocType, {}});
+            if (std::find(kind->second.begin(), kind->second.end(), uint32_t(ident.RecordNo)) ==
+                kind->second.end())
+                kind->second.push_back(uint32_t(ident.RecordNo));
+        }
+    };
+    for (int d = 0; d < docs.Count(); ++d) {
+        gather(*docs.GetDoc(d));
+        for (int l = 0; l < docs.GetDoc(d)->LinkedCount(); ++l)
+            gather(*docs.GetDoc(d)->GetLinked(l));
+    }
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        std::array<TSouz, 7> owned;
+        std::array<TSouz*, 7> tables{};
+        for (size_t i = 0; i < owned.size(); ++i)
+            tables[i] = &owned[i];
+        if (OpenArchiveSlots(tables, kinds[k].first, ArchiveFolderPath, true, true))
+            copyToLongTerm(tables, kinds[k].first, kinds[k].second, k > 0);
+        for (TSouz& table : owned)
+            table.close();
+    }
 }
 
 // Deletes or restores the ticked documents of the entry through a module of its kind; the lines of those
@@ -69,63 +129,21 @@ void TfrmArchView::DeleteLinkedDocuments(bool deleting) {
     TSouz& main = *FTables[0];
     const uint32_t rec = main.recNo();
     std::optional<vcl::BusyCursor> wait(std::in_place);
-    TDocs docs;
-    for (uint32_t marked : FMarked) {
-        main.go(marked);
-        TDoc& doc = docs.Add(std::make_unique<TDoc>(FDocType));
-        doc.Title = ArchiveSlotTitle(FDocType);
-        auto ident = std::make_shared<TIdent>(FDocType);
-        ident->AssignFromRecord(main, FDocType);
-        doc.Add(ident);
-        // Only a declaration has documents linked to it.
-        if (FDocType != 0)
-            continue;
-        for (int code : kLinkedCodes) {
-            const int kind = FindArchiveSlotByCode(code);
-            if (kind >= ArchiveSlotCount)
-                continue;
-            TDoc& linked = doc.Linked.Add(std::make_unique<TDoc>(kind));
-            linked.ExtCode = code;
-            linked.Title = ArchiveSlotTitle(kind);
-            TArchivSelect s;
-            s.DocType = kind;
-            s.OrderTag = u"KODARC"_s;
-            s.UseScope = true;
-            s.ScopeLow = s.ScopeHigh = QString::number(ident->ArchNumber.toInt()).rightJustified(6, u'0');
-            TIdentList found;
-            if (SelectArchiveDocuments(s, found, linked.FromSource, false) == asTaken)
-                for (int i = 0; i < found.Count(); ++i)
-                    linked.Add(found.Item(i));
-        }
-    }
-    TfrmChoiceLinkedDocs list(this);
-    list.SetMode(1);
-    list.setWindowTitle(deleting ? u"Отобраны следующие документы для удаления"_s
-                                 : u"Отобраны следующие документы для восстановления"_s);
-    list.bnConvert->setText(deleting ? u"Удалить"_s : u"Восстановить"_s);
-    for (int d = 0; d < docs.Count(); ++d) {
-        const TDoc& doc = *docs.GetDoc(d);
-        for (int i = 0; i < doc.Count(); ++i)
-            list.AddLine(line(doc, *doc.GetIdent(i)), doc.Item(i));
-        for (int l = 0; l < doc.LinkedCount(); ++l) {
-            const TDoc& linked = *doc.GetLinked(l);
-            for (int i = 0; i < linked.Count(); ++i)
-                list.AddLine(u" ... "_s + line(linked, *linked.GetIdent(i)), linked.Item(i));
-        }
-    }
-    if (QWidget* top = window()->parentWidget() ? window()->parentWidget()->window() : nullptr) {
-        list.adjustSize();
-        const QRect screen = QApplication::primaryScreen()->availableGeometry();
-        list.move(screen.center().x() - list.width() / 2, top->frameGeometry().bottom() + 10);
-    }
+    const std::unique_ptr<TDocs> docs = GatherMarkedDocuments(kLinkedCodes);
     wait.reset();
-    if (list.ShowModal() == QDialog::Accepted) {
+    if (ShowDocumentList(*docs,
+                         deleting ? u"Отобраны следующие документы для удаления"_s
+                                  : u"Отобраны следующие документы для восстановления"_s,
+                         deleting ? u"Удалить"_s : u"Восстановить"_s) == QDialog::Accepted) {
         const vcl::BusyCursor busy;
+        // Restoring never copies anything.
+        if (deleting && copiesBeforeDeleting())
+            copyTickedToLongTerm(*docs);
         // The browser's own view lets go of the rows while the modules write them.
         CloseTables();
         QStringList refused;
-        for (int d = 0; d < docs.Count(); ++d) {
-            const TDoc& doc = *docs.GetDoc(d);
+        for (int d = 0; d < docs->Count(); ++d) {
+            const TDoc& doc = *docs->GetDoc(d);
             refused << applyTo(doc, deleting);
             for (int l = 0; l < doc.LinkedCount(); ++l)
                 refused << applyTo(*doc.GetLinked(l), deleting);
@@ -176,6 +194,9 @@ void TfrmArchView::bnDeleteClick() {
                 }
                 if (answer != rtl::mrYes)
                     break;
+                if (deleting && copiesBeforeDeleting())
+                    copyToLongTerm(FTables, FDocType, std::vector<uint32_t>(FMarked.begin(), FMarked.end()),
+                                   false);
             }
             const QString key = main.evalString(main.indexKey());
             // Every copy of the document in table 1, and its rows of goods and back side.

@@ -300,6 +300,8 @@ void InstallArchiveChoice() {
     commands.DeleteClick = [](TfrmArchView& form) { form.bnDeleteClick(); };
     commands.PackClick = [](TfrmArchView& form) { form.bnPackClick(); };
     commands.ClearClick = [](TfrmArchView& form) { form.bnClearClick(); };
+    commands.ProcessBrokerBook = [](TfrmArchView& form) { form.ProcessBrokerBook(); };
+    commands.BackupMoveClick = [](TfrmArchView& form) { form.mnuBakMoveClick(); };
     commands.SetFilterClick = [](TfrmArchView& form, QObject* sender) { form.SetFilterClick(sender); };
     commands.GridMouseDown = [](TfrmArchView& form, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                 QPoint at) { form.grdArchivMouseDown(button, shift, at); };

@@ -2,6 +2,7 @@
 
 #include "archive/BrokerOpRules.h"
 #include "archive/Broktov.h"
+#include "archive/ShowError.h"
 #include "core/base/ArchStatus.h"
 #include "core/base/CommonRoutines.h"
 #include "core/base/ProgramPaths.h"
@@ -21,8 +22,6 @@
 #include "model/tree/NdValue.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Questions.h"
-#include "platform/vcl/Application.h"
-#include "platform/vcl/ExceptionDialog.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
 #include "ui/books/Pickers.h"
@@ -49,13 +48,6 @@ const QString kNotEntered = u"Внести декларацию в бумажн�
 const QString kEntered = u"Декларация внесена в бум.книгу."_s;
 // The flags of the status text: printed, converted, in the book, in the paper book.
 constexpr int kPrinted = 0, kConverted = 1, kInBook = 4, kInPaperBook = 5;
-
-void showError(const std::exception& e) {
-    if (vcl::Application* app = vcl::Application::instance())
-        app->handleException(&e);
-    else
-        vcl::showExceptionDialog(&e);
-}
 
 // What a control of the window holds for its value: a label's text, a check or radio state, a picture
 // field's text; none for other controls.
@@ -443,7 +435,7 @@ bool TfrmBrokOp::eventFilter(QObject* watched, QEvent* event) {
                 if (ReadChargeNumber(chargeBox(tag)->text()) != chargeValue(tag)->GetAsFloat())
                     SplitCharge(tag);
             } catch (const std::exception& e) {
-                showError(e);
+                ShowApplicationError(e);
             }
         }
     }

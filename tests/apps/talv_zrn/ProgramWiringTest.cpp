@@ -69,8 +69,6 @@ struct Waiting {
 
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
-        {123, "the archive browser's commands on chosen documents",
-         {"ArchViewCommands().ProcessBrokerBook", "ArchViewCommands().BackupMoveClick"}},
         {125, "copying documents to another archive", {"ArchViewCommands().ImportClick", "ArchViewCommands().ExportClick"}},
         {154, "the print of documents chosen from the archive", {"mnuPrintDocClick"}},
         {139, "the application for packaging, printed as a linked-document entry", {"mnuZAYPCGtdClick"}},

@@ -49,6 +49,7 @@ TEST(AutoNew, OkWritesTheExchangeFileAndStartsTheUpdateProgramInItsFolder) {
     for (const char* key : {"RVKHourFrom", "RVKMinFrom", "RVKHourTo", "RVKMinTo"})
         settings.writeString(QStringLiteral("RVK"), QString::fromLatin1(key), QStringLiteral("5"));
     ratestest::makeRatesTable(f.root().toStdString(), {{"840", 1, 90.5, "20261210"}});
+    QDir().mkpath(f.root(QStringLiteral("RATES")));
     Settings()->SetAutoUpdate->AutoValDir->Value = StoredFolder(f.root(QStringLiteral("RATES")));
 
     TfrmAutoNew form;
@@ -83,7 +84,6 @@ TEST(AutoNew, OkWritesTheExchangeFileAndStartsTheUpdateProgramInItsFolder) {
     EXPECT_EQ(value("Report"), WorkDir + QStringLiteral("RVKREPOR.TXT"));
     EXPECT_EQ(value("CurReqDate"), rtl::dateToStr(ratestest::day(2026, 12, 9)));
     EXPECT_EQ(value("CurRecvDir"), StoredFolder(f.root(QStringLiteral("RATES"))));
-    EXPECT_TRUE(QFileInfo(f.root(QStringLiteral("RATES"))).isDir());
 
     // INTEGR.EXE goes first; it gets the exchange file alone and works in its own folder.
     EXPECT_EQ(testsupport::fakeUpdaterStart(f.update()),

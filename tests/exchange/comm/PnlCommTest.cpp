@@ -11,6 +11,7 @@
 #include "support/UrlRecorder.h"
 #include "ui/kit/AboutBox.h"
 
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,8 +81,13 @@ TEST(PnlComm, AnOwnerOtherThanTheMainWindowKeepsTheBarOnTopUnderItsToolbar) {
     EXPECT_TRUE(bar.windowFlags() & Qt::FramelessWindowHint);
     bar.SetShown(true);
     EXPECT_TRUE(bar.isVisible());
+    // Its left edge one frame width left of the owner's client area, down to the owner's bottom less
+    // twice the frame.
+    const int frame = owner.geometry().x() - owner.frameGeometry().x();
+    const int frameBelow = owner.frameGeometry().bottom() - owner.geometry().bottom();
     const QPoint under = owner.mapToGlobal(QPoint(0, toolbar->geometry().bottom() + 1));
-    EXPECT_EQ(bar.geometry(), QRect(under.x(), under.y(), 44, 400 - toolbar->height()));
+    EXPECT_EQ(bar.geometry(),
+              QRect(under.x() - frame, under.y(), 44, 400 - toolbar->height() - 2 * frameBelow));
     // A new owner keeps the bar on show, and without an owner the bar is a normal window.
     bar.SetOwnerForm(nullptr);
     EXPECT_FALSE(bar.windowFlags() & Qt::WindowStaysOnTopHint);

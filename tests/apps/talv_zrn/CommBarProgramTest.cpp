@@ -7,13 +7,13 @@
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/SetGroupsPrint.h"
+#include "core/settings/Settings.h"
 #include "exchange/comm/frmAutoNew.h"
 #include "exchange/comm/frmPnlComm.h"
 #include "support/FakeUpdater.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "ui/kit/Unwired.h"
-#include "ui/rates/RateFilesFetch.h"
 #include "ui/rates/frmGetVal.h"
 
 #include <QAction>
@@ -58,30 +58,28 @@ TfrmPnlComm* programCommBar() {
 
 // The main window's button shows the bar under the main window as a normal window; its commands run
 // there (the remote control presses the main window's remote-control button, the rate update opens the
-// rate window downloading); closing the bar raises the button; the program update starts the update
+// rate window waiting for the update program's rates); closing the bar raises the button; the program update starts the update
 // program for now to the day's end and closes the main window.
 TEST(CommBarProgram, TheMainWindowsButtonShowsTheBarWhoseCommandsRunInTheProgram) {
     UpdateProgram p(QTime(14, 20, 7));
+    // The remote control is on: its toolbar button is there.
+    win::IniFile(p.folders.work(QStringLiteral("TALVIR.INI")))
+        .writeString(QStringLiteral("GtdGlobals"), QStringLiteral("UseUK"), QStringLiteral("1"));
     form_script::FormScript user;
     user.letRun();
     int rateMode = -1;
     user.act([&](QDialog& d) {
         auto* rates = qobject_cast<TfrmGetVal*>(&d);
         ASSERT_NE(rates, nullptr);
+        // The window waits for the update program's rates; the user closes it.
         rateMode = rates->Mode();
-        rates->btnCancel->click();
+        rates->done(QDialog::Rejected);
     });
     QStringList reported;
     const TUnwiredReporter reporterBefore = SetUnwiredReporter([&reported](const QString& what) { reported << what; });
-    const TRateFilesFetch fetchBefore = RateFilesFetch();
-    int downloads = 0;
     bool shown = false, ownedByMain = false, onTop = true, bookClosed = false, raised = false, hidden = false;
     QRect placed, expected;
     p.folders.run([&](TMainFormTalvir& main) {
-        RateFilesFetch().Download = [&downloads](QWidget*, QString&, rtl::DateTime&, bool) {
-            ++downloads;
-            return false;
-        };
         QTest::mouseClick(main.CommButton(), Qt::LeftButton);
         TfrmPnlComm* b = programCommBar();
         ASSERT_NE(b, nullptr);
@@ -92,7 +90,6 @@ TEST(CommBarProgram, TheMainWindowsButtonShowsTheBarWhoseCommandsRunInTheProgram
         // Right under the main window, three buttons high.
         expected = QRect(main.geometry().x(), main.frameGeometry().y() + main.frameGeometry().height(), 44,
                          4 + 3 * 24 + 2 * 2 + 4);
-        Settings()->SetGlobal->UseUK->Value = true;
         b->spUK->click();
         b->spValRenew->click();
         bookClosed = !NsiBases[1] || !NsiBases[1]->active();
@@ -102,7 +99,6 @@ TEST(CommBarProgram, TheMainWindowsButtonShowsTheBarWhoseCommandsRunInTheProgram
         QTest::mouseClick(main.CommButton(), Qt::LeftButton);
         programCommBar()->spArmRenew->click();
     });
-    RateFilesFetch() = fetchBefore;
     SetUnwiredReporter(reporterBefore);
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_TRUE(shown);
@@ -112,7 +108,6 @@ TEST(CommBarProgram, TheMainWindowsButtonShowsTheBarWhoseCommandsRunInTheProgram
     // The remote-control button's command is still to come: pressing it reports so.
     EXPECT_EQ(reported, QStringList{QStringLiteral("mnuRemoteControlClick")});
     EXPECT_EQ(rateMode, TfrmGetVal::gvWait);
-    EXPECT_EQ(downloads, 1);
     EXPECT_TRUE(bookClosed);
     EXPECT_TRUE(raised);
     EXPECT_TRUE(hidden);

@@ -14,6 +14,7 @@
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
 #include "exchange/comm/CommWiring.h"
+#include "exchange/comm/frmPnlComm.h"
 #include "exchange/ecopy/DbPictForm.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
@@ -200,5 +201,7 @@ int RunProgram(const QStringList& arguments) {
     // The calculators outlive the main window; they go with the run.
     CloseCurrencyCalculator();
     delete DeskCalculator();
+    // So does the communications bar: a fresh maker frees the bar the run made.
+    InstallCommBar();
     return code;
 }

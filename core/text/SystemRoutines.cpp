@@ -75,9 +75,9 @@ int RunCommandAndWait(const QString& program, const QStringList& args, bool hand
     return code;
 }
 
-bool RunProgramWithRetry(const QString& program, const QStringList& args, int showMode) {
+bool RunProgramWithRetry(const QString& program, const QStringList& args, int showMode, const QString& folder) {
     for (;;) {
-        if (StartProcess(program, args, showMode, QString()))
+        if (StartProcess(program, args, showMode, folder))
             return true;
         int code = LastStartError();
         QString question;

@@ -18,8 +18,10 @@ class QWidget;
 // answers its exit code. With handleErrors, a non-zero code is reported: "Произошла ошибка в команде: "
 // and the command, then "Код ошибки " and the code. A program that cannot start answers -1.
 int RunCommandAndWait(const QString& program, const QStringList& args, bool handleErrors);
-// Starts the program; when it cannot, asks whether to try again (OK) or give up (Cancel, false).
-bool RunProgramWithRetry(const QString& program, const QStringList& args, int showMode);
+// Starts the program in folder (empty: the current folder); when it cannot, asks whether to try again
+// (OK) or give up (Cancel, false).
+bool RunProgramWithRetry(const QString& program, const QStringList& args, int showMode,
+                         const QString& folder = QString());
 
 // Deletes every entry matching folder\mask as a file; true when every one went (also when none
 // matches). Folders, "." and ".." among them, cannot be deleted so and make the answer false.

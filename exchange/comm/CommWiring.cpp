@@ -3,7 +3,9 @@
 #include "core/settings/ExecuteSetCommWindow.h"
 #include "exchange/comm/FtpService.h"
 #include "exchange/comm/RequestQueue.h"
+#include "exchange/comm/frmAutoNew.h"
 #include "exchange/comm/frmCommStatus.h"
+#include "exchange/comm/frmPnlComm.h"
 #include "exchange/comm/frmSetComm.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/rates/RateFilesFetch.h"
@@ -41,6 +43,10 @@ void InstallCommunications() {
             service->Cancel();
     };
     hooks.Commands.insert(QStringLiteral("mnuSetINETClick"), [](QObject*) { RunFtpServiceUpdate(); });
+    // "Авто обновление" and the auto-update timer; the communications bar of the main window's
+    // "Телекоммуникации" and the document windows' communications button.
+    hooks.StartAutoUpdate = RunAutoUpdate;
+    InstallCommBar();
     hooks.CommSessionRunning = [] { return FindCommStatusForm() != nullptr; };
     hooks.StopCommSession = [] {
         if (TfrmCommStatus* form = FindCommStatusForm())

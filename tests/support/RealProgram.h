@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ inline TMainFormTalvir* ProgramMainWindow() {
 
 // Runs the program on the folders: the program folder is the one it lies in (as if started from there),
 // the work folder comes as "/D:" first on its command line, then moreArguments. whenShown runs inside the
-// program's loop once the main window is shown and its first showing is through, with no dialog open; it
+// program's own loop once the main window is shown and its first showing is through, with no dialog open; it
 // works the window and should end the run by the window's exit, for the run lasts until the main window
 // closes. A run that does not end within a minute fails the test and is ended as the system's
 // terminating signal ends it. Answers the program's exit code.
@@ -53,6 +54,10 @@ inline int RunRealProgram(const QString& programFolder, const QString& workFolde
     SetExeName(QDir(programFolder).filePath(QStringLiteral("talv_zrn")));
     InstallProgram();
     bool driven = false;
+    // The level of the run's own loop. A dialog's nested loop that the dialog's close has asked to end
+    // still dispatches the timers due in its last pass: the window is not through with what it was doing
+    // (the program goes on after that dialog), though no dialog is open.
+    const int runLevel = QThread::currentThread()->loopLevel() + 1;
     QElapsedTimer clock;
     clock.start();
     QTimer watch;
@@ -65,7 +70,7 @@ inline int RunRealProgram(const QString& programFolder, const QString& workFolde
             QCoreApplication::exit(-1);
             return;
         }
-        if (driven || QApplication::activeModalWidget())
+        if (driven || QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() != runLevel)
             return;
         TMainFormTalvir* main = ProgramMainWindow();
         if (!main || !main->Shown || main->FirstActivation)

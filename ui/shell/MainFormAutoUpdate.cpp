@@ -39,6 +39,10 @@ void SetAutoUpdateClock(std::function<QTime()> clock) {
     autoUpdateClock() = std::move(clock);
 }
 
+QTime AutoUpdateTimeNow() {
+    return autoUpdateClock() ? autoUpdateClock()() : QTime::currentTime();
+}
+
 bool InAutoUpdateWindow(const QString& hourFrom, const QString& minFrom, const QString& hourTo,
                         const QString& minTo, const QTime& now) {
     const QTime start(positionValue(hourFrom) % 24, positionValue(minFrom) % 60);
@@ -64,7 +68,7 @@ void TMainFormTalvir::AutoUpdateTimer(QObject* sender) {
     const bool fromCommBar = sender && sender != this && sender != timer;
     if (!fromCommBar && !au->RVKAutoUpdate->Value)
         return;
-    const QTime now = autoUpdateClock() ? autoUpdateClock()() : QTime::currentTime();
+    const QTime now = AutoUpdateTimeNow();
     if (!InAutoUpdateWindow(au->RVKHourFrom->Value, au->RVKMinFrom->Value, au->RVKHourTo->Value,
                             au->RVKMinTo->Value, now))
         return;

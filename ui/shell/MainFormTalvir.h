@@ -41,6 +41,7 @@ bool StartExtraProgram(const QString& entry);
 unsigned StartupMaintenanceMode(bool programChanged, bool workChanged, bool reindexRequested, bool cdMode);
 // The clock the auto-update reads (the time of day); none: the system's.
 void SetAutoUpdateClock(std::function<QTime()> clock);
+QTime AutoUpdateTimeNow();
 // Whether the time falls in the update window of the settings (hours and minutes as 1-based list
 // positions; both ends included; a window whose end is before its start runs over midnight).
 bool InAutoUpdateWindow(const QString& hourFrom, const QString& minFrom, const QString& hourTo,

@@ -61,9 +61,7 @@ struct WaitingRequest {
 
 // The start's offer "Просмотреть" shows the queue; the menu item is shown for the waiting request (the
 // next test opens the queue from it).
-// Off for now: about one run in two the exit question comes before the queue the offer opens, and the queue
-// is not shown even when the test waits for it, so the order of the start's steps is to be found first.
-TEST(CommunicationsProgram, DISABLED_TheStartOfferShowsTheQueueAndTheMenuItemIsShown) {
+TEST(CommunicationsProgram, TheStartOfferShowsTheQueueAndTheMenuItemIsShown) {
     WaitingRequest w;
     form_script::FormScript user;
     user.letRun().press(QStringLiteral("Просмотреть"));

@@ -1,6 +1,6 @@
 // The main window's controls that other layers wire, pressed in the running program: the toolbar's
-// customisation, the service keys, the communications button, the goods dialog's code button that
-// goes through the main window's classifier link, and a document command under the network archive's lock.
+// customisation, the service keys, the goods dialog's code button that goes through the main window's
+// classifier link, and a document command under the network archive's lock.
 #include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
 #include "model/tree/SpravValue.h"
@@ -8,9 +8,7 @@
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "ui/dialogs/frmGood.h"
-#include "ui/docwindow/CommBar.h"
 #include "ui/docwindow/DocKindForms.h"
-#include "ui/kit/Unwired.h"
 #include "ui/shell/ClassifierLink.h"
 
 #include <QAction>
@@ -125,53 +123,6 @@ TEST(ProgramCommands, ShiftCtrlF12ShowsTheCountersAndSwitchesTheClientModes) {
     // Retry listed the register and asked again.
     EXPECT_EQ(user.asked()[3].text, counters);
     EXPECT_EQ(user.asked()[4].title.toStdString(), "Включить признаки...");
-}
-
-// A communications bar that records what it is told.
-class RecordingBar : public TCommBar {
-  public:
-    explicit RecordingBar(QStringList& log) : log_(log) {}
-    void SetOwnerForm(QWidget* owner) override { log_ << QStringLiteral("owner ") + owner->metaObject()->className(); }
-    void AlignToOwner() override { log_ << QStringLiteral("align"); }
-    void SetShown(bool shown) override { log_ << (shown ? QStringLiteral("shown") : QStringLiteral("hidden")); }
-
-  private:
-    QStringList& log_;
-};
-
-TEST(ProgramCommands, TheCommunicationsButtonShowsTheBarWhileItIsDown) {
-    testsupport::ProgramFolders folders;
-    form_script::FormScript user;
-    user.letRun().press(QStringLiteral("Да"));
-    QStringList log;
-    SetCommBarMaker([&log] { return std::make_unique<RecordingBar>(log); });
-    bool downAfterFirst = false;
-    folders.run([&](TMainFormTalvir& main) {
-        QTest::mouseClick(main.CommButton(), Qt::LeftButton);
-        downAfterFirst = main.CommButton()->isChecked();
-        QTest::mouseClick(main.CommButton(), Qt::LeftButton);
-        quit(main);
-    });
-    SetCommBarMaker({});
-    EXPECT_TRUE(downAfterFirst);
-    EXPECT_EQ(log, (QStringList{"owner TMainFormTalvir", "shown", "align", "owner TMainFormTalvir", "hidden"}));
-}
-
-TEST(ProgramCommands, WithoutTheCommunicationsBarTheButtonSaysSoAndDoesNotStayDown) {
-    testsupport::ProgramFolders folders;
-    form_script::FormScript user;
-    user.letRun().press(QStringLiteral("Да"));
-    QStringList reported;
-    const TUnwiredReporter before = SetUnwiredReporter([&reported](const QString& what) { reported << what; });
-    bool down = true;
-    folders.run([&](TMainFormTalvir& main) {
-        QTest::mouseClick(main.CommButton(), Qt::LeftButton);
-        down = main.CommButton()->isChecked();
-        quit(main);
-    });
-    SetUnwiredReporter(before);
-    EXPECT_FALSE(down);
-    EXPECT_EQ(reported, QStringList{"SetCommBarMaker"});
 }
 
 TEST(ProgramCommands, TheFormsCheckMakesEveryKindsWindowInBothVariants) {

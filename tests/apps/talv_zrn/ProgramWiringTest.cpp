@@ -80,9 +80,7 @@ const std::vector<Waiting>& waitingForIssues() {
         {160, "the account-state check and its answers from the request queue",
          {"ItemCheckLSClick", "RequestResultViewers().ShowAccountAnswer"}},
         {151, "the electronic-copy viewer on a request's results", {"RequestResultViewers().ShowCopyResults"}},
-        {159, "the communications bar", {"SetCommBarMaker"}},
         {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
-        {159, "the auto-update window", {"ShellHooks().StartAutoUpdate"}},
     };
     return table;
 }

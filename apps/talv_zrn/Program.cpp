@@ -14,6 +14,7 @@
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
 #include "exchange/comm/CommWiring.h"
+#include "exchange/convert/PackingApplication.h"
 #include "exchange/ecopy/DbPictForm.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
@@ -176,6 +177,8 @@ void InstallProgram() {
     // Every print goes through the print dispatcher: the windows' print and the main window's print
     // commands.
     InstallPrintBridge();
+    // "Заявление на упаковку", printed as a job's entry.
+    InstallPackingApplication();
     // The request queue and the communication manager's status window.
     InstallCommunications();
     // The electronic copy's declaration pictures, opened from the copy viewer's tree.

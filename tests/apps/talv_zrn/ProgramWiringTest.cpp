@@ -73,7 +73,6 @@ const std::vector<Waiting>& waitingForIssues() {
          {"ArchViewCommands().ProcessBrokerBook", "ArchViewCommands().BackupMoveClick"}},
         {125, "copying documents to another archive", {"ArchViewCommands().ImportClick", "ArchViewCommands().ExportClick"}},
         {154, "the print of documents chosen from the archive", {"mnuPrintDocClick"}},
-        {139, "the application for packaging, printed as a linked-document entry", {"mnuZAYPCGtdClick"}},
         {154, "the electronic copy of the chosen documents",
          {"ElectronicCopyBridge().MakeElectronicCopy", "mnuConvGtdClick"}},
         {155, "the electronic copy's linked documents and its viewer with the local and remote checks",

@@ -62,20 +62,15 @@ bool converterSwitchedOn() {
 
 }  // namespace
 
-QString ConverterRunCode(int64_t minutes) {
-    return RandomDigits(static_cast<uint32_t>(minutes), 5);
-}
-
-QString ConverterRunCodeNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime yearStart(QDate(now.date().year(), 1, 1), QTime(0, 0));
-    return ConverterRunCode(yearStart.secsTo(now) / 60);
+QString ConverterRunCode(const QDateTime& at) {
+    const QDateTime yearStart(QDate(at.date().year(), 1, 1), QTime(0, 0));
+    return RandomDigits(static_cast<uint32_t>(yearStart.secsTo(at) / 60), 5);
 }
 
 bool RunConverterTask(const QString& taskFile, uint8_t flags) {
     QFile::remove(workFile(u"OK.TXT"_s));
     QFile::remove(workFile(u"ERROR.TXT"_s));
-    const QString runCode = ConverterRunCodeNow();
+    const QString runCode = ConverterRunCode(QDateTime::currentDateTime());
     const QString finished = workFile(runCode + u"OK.TXT"_s);
     TLongProcess& window = LongProcess();
     // Whatever way the run ends, nothing of it stays behind but the converter's output.

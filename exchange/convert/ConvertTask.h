@@ -3,6 +3,7 @@
 // while the windows stay alive, with the converter's error lines shown to the user.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,6 @@ bool WriteTaskList(uint8_t flags, const QStringList& ids, const QList<int>& reco
 // error. The finish file and the task are deleted whatever the end.
 bool RunConverterTask(const QString& taskFile, uint8_t flags);
 
-// The run code: five digits of the program's generator seeded with the whole minutes since 1 January
-// (of the year of the count).
-QString ConverterRunCode(int64_t minutes);
-// The run code of this minute.
-QString ConverterRunCodeNow();
+// The run code of a run started at the time: five digits of the program's generator seeded with the
+// whole minutes since 1 January of its year.
+QString ConverterRunCode(const QDateTime& at);

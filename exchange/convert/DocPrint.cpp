@@ -1,5 +1,6 @@
 #include "exchange/convert/DocPrint.h"
 
+#include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
 #include "core/data/ArchBases.h"
 #include "core/data/DocStatus.h"

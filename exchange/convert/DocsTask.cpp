@@ -83,8 +83,8 @@ QString ruleName(int code) {
     return u"%1"_s.arg(code == 22 || code == 23 ? 0 : code, 3, 10, QChar(u'0'));
 }
 
-bool anyChosen(const TDocs& docs, std::initializer_list<int> slots, bool recursive) {
-    for (int slot : slots)
+bool anyChosen(const TDocs& docs, std::initializer_list<int> kinds, bool recursive) {
+    for (int slot : kinds)
         if (docs.HasMarked(slot, recursive))
             return true;
     return false;

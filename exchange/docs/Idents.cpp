@@ -40,7 +40,7 @@ constexpr int kPassportKind = 84;
 using FieldReader = std::function<std::optional<QString>(const QString& name)>;
 
 QString text(const FieldReader& read, const QString& name, int width = -1) {
-    const QString value = read(name).value_or(QString());
+    const QString value = read(name).value_or(QString()).trimmed();
     return width < 0 ? value : value.left(width);
 }
 
@@ -156,7 +156,7 @@ void TIdent::AssignFromDocument(TArcDocSetOrOne& source) {
         [document](const QString& name) -> std::optional<QString> {
             if (name.isEmpty())
                 return std::nullopt;
-            auto* value = dynamic_cast<TValue*>(document->FindHeaderValue(name, 5));
+            auto* value = dynamic_cast<TValue*>(document->FindValue(name, 5));
             if (!value)
                 return std::nullopt;
             return value->GetText().trimmed();
@@ -168,7 +168,7 @@ void TIdent::AssignFromDocument(TArcDocSetOrOne& source) {
     if (docType == kPassportKind) {
         // The open passport's number parts, each at its full width.
         const auto part = [document](const QString& name, int width) {
-            auto* value = dynamic_cast<TValue*>(document->FindHeaderValue(name, 5));
+            auto* value = dynamic_cast<TValue*>(document->FindValue(name, 5));
             return (value ? value->GetText() : QString()).leftJustified(width);
         };
         Link = (QString::number(FSLKT) + u"/"_s + part(u"P0_1"_s, 10) + u"/"_s + part(u"P0_2"_s, 3) +

@@ -23,6 +23,8 @@
 
 namespace converttest {
 
+using namespace Qt::Literals::StringLiterals;
+
 // The long-operation window as the runner sees it, with what it was shown with; its Cancel is
 // pressed by the test's function, asked each time the runner looks.
 class ScriptedProgress : public TLongProcess {
@@ -40,10 +42,10 @@ class ConvertTest : public ::testing::Test {
     ConvertTest() : saved_(ProgramDir, WorkDir, ArchiveFolderPath, SharedFolderPath, DbfDir, AppsDir) {
         for (const char* folder : {"prog/DBF", "prog/APPS", "work", "arch", "shared", "out"})
             QDir(root()).mkpath(QString::fromLatin1(folder));
-        ProgramDir = StoredFolder(path(u"prog"));
-        WorkDir = StoredFolder(path(u"work"));
-        ArchiveFolderPath = StoredFolder(path(u"arch"));
-        SharedFolderPath = StoredFolder(path(u"shared"));
+        ProgramDir = StoredFolder(path(u"prog"_s));
+        WorkDir = StoredFolder(path(u"work"_s));
+        ArchiveFolderPath = StoredFolder(path(u"arch"_s));
+        SharedFolderPath = StoredFolder(path(u"shared"_s));
         DbfDir = ProgramDir + QStringLiteral("DBF\\");
         AppsDir = ProgramDir + QStringLiteral("APPS\\");
         CreateSettings();
@@ -59,9 +61,9 @@ class ConvertTest : public ::testing::Test {
     }
 
     QString root() const { return QString::fromStdString(dir_.path()); }
-    QString path(QStringView name) const { return root() + u'/' + name; }
-    QString work(QStringView name) const { return path(QStringLiteral("work/") + name); }
-    QString outFolder() const { return StoredFolder(path(u"out")); }
+    QString path(const QString& name) const { return root() + u'/' + name; }
+    QString work(const QString& name) const { return path(QStringLiteral("work/") + name); }
+    QString outFolder() const { return StoredFolder(path(u"out"_s)); }
     QByteArray read(const QString& file) const {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -74,11 +76,11 @@ class ConvertTest : public ::testing::Test {
     // A script of the test's own as the program name of the applications folder. Its arguments go to
     // <name>.ARGS of the work folder, one a line, and the task it was given to TASK.SEEN.
     void installProgram(const QString& name, const QByteArray& body) const {
-        const QString file = path(u"prog/APPS/") + name;
+        const QString file = path(u"prog/APPS/"_s) + name;
         write(file, "#!/bin/sh\n"
-                    "printf '%s\\n' \"$@\" > '" + work(name + u".ARGS").toUtf8() + "'\n"
+                    "printf '%s\\n' \"$@\" > '" + work(name + u".ARGS"_s).toUtf8() + "'\n"
                     "task=$(printf '%s' \"$1\" | tr '\\\\' '/')\n"
-                    "cp \"$task\" '" + work(u"TASK.SEEN").toUtf8() + "'\n" + body);
+                    "cp \"$task\" '" + work(u"TASK.SEEN"_s).toUtf8() + "'\n" + body);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     // The converter: error lines (bytes, none when empty) and its exit code.
@@ -97,11 +99,11 @@ class ConvertTest : public ::testing::Test {
         installProgram(QStringLiteral("RUNNER.EXE"), finishes ? "printf '' > \"$2OK.TXT\"\n" : "");
     }
     QStringList arguments(const QString& program) const {
-        return QString::fromUtf8(read(work(program + u".ARGS"))).split(u'\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(read(work(program + u".ARGS"_s))).split(u'\n', Qt::SkipEmptyParts);
     }
     // A task file to run, in the temporary folder's own place.
     QString task(const QByteArray& text = "[Common]\r\nDocCount=0\r\n") const {
-        const QString file = path(u"~FRTASK.INI");
+        const QString file = path(u"~FRTASK.INI"_s);
         write(file, text);
         return file;
     }

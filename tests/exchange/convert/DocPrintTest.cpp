@@ -18,7 +18,7 @@ namespace {
 
 class DocPrintTest : public converttest::ConvertTest {
   protected:
-    DocPrintTest() : fakes_(path(u"prog"), path(u"logs")) {
+    DocPrintTest() : fakes_(path(u"prog"_s), path(u"logs"_s)) {
         QDir(root()).mkpath(u"work/PRINTER"_s);
         fakes_.installModule(QStringLiteral(TALV_FAKE_PAGEJOB));
         dispatcher_ = MakePrintDispatcher(nullptr);

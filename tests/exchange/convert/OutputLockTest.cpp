@@ -21,7 +21,7 @@ using converttest::ConvertTest;
 
 class OutputLockTest : public ConvertTest {
   protected:
-    QString lock() const { return path(u"out/ok.ok"); }
+    QString lock() const { return path(u"out/ok.ok"_s); }
     // The other writer's lock, stamped some seconds after a fixed moment.
     void stampLock(int seconds) const {
         QFile f(lock());
@@ -83,15 +83,15 @@ TEST_F(OutputLockTest, ALockWhoseTimeKeepsChangingKeepsTheUserWaitingUntilCancel
 TEST_F(OutputLockTest, AFolderWhereTheLockCannotBeMadeIsTold) {
     form_script::FormScript user;
     user.press(u"OK"_s);
-    const QString missing = StoredFolder(path(u"nowhere/deeper"));
+    const QString missing = StoredFolder(path(u"nowhere/deeper"_s));
     EXPECT_FALSE(LockOutputFolder(missing));
     EXPECT_EQ(user.texts(), QStringList{u"Не могу создать файл "_s + missing + u"ok.ok"_s});
 }
 
 TEST_F(OutputLockTest, ACopyTableHeldByAnotherProgramRefusesTheFolderAndTheLockGoes) {
-    const std::string head = path(u"out/DCLHEAD.DBF").toStdString();
+    const std::string head = path(u"out/DCLHEAD.DBF"_s).toStdString();
     testsupport::makeDbfTable(head, {{"G05", 'C', 3}}, {{"1"}});
-    testsupport::makeDbfTable(path(u"out/dcltovar.dbf").toStdString(), {{"G32", 'C', 3}}, {{"1"}});
+    testsupport::makeDbfTable(path(u"out/dcltovar.dbf"_s).toStdString(), {{"G32", 'C', 3}}, {{"1"}});
     EXPECT_TRUE(FindBusyCopyTable(outFolder()).isEmpty());
     testsupport::ProcessHolder holder([&] { sx_Use(head, "HOLD", xbase::kOpenShared, xbase::kDriverCdx); });
     EXPECT_EQ(FindBusyCopyTable(outFolder()), u"DCLHEAD.DBF"_s);

@@ -19,12 +19,12 @@ using converttest::ConvertTest;
 class RunnerTest : public ConvertTest {
   protected:
     void leaveEarlierResults() const {
-        write(work(u"OK.TXT"), "old");
-        write(work(u"ERROR.TXT"), "old");
+        write(work(u"OK.TXT"_s), "old");
+        write(work(u"ERROR.TXT"_s), "old");
     }
     void expectNothingLeft(const QString& taskFile) const {
         EXPECT_FALSE(QFileInfo::exists(taskFile));
-        const QStringList left = QDir(path(u"work")).entryList({u"*OK.TXT"_s}, QDir::Files);
+        const QStringList left = QDir(path(u"work"_s)).entryList({u"*OK.TXT"_s}, QDir::Files);
         EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
     }
 };
@@ -48,9 +48,9 @@ TEST_F(RunnerTest, TheConverterRunsOnTheTaskAndTheRunCodeInTheWorkFolder) {
     EXPECT_EQ(args[0], StoredPath(taskFile));
     EXPECT_EQ(args[1].size(), 5);
     EXPECT_TRUE(arguments(u"RUNNER.EXE"_s).isEmpty());
-    EXPECT_EQ(read(work(u"TASK.SEEN")), "[Common]\r\nDocCount=0\r\n");
-    EXPECT_FALSE(QFileInfo::exists(work(u"OK.TXT")));
-    EXPECT_FALSE(QFileInfo::exists(work(u"ERROR.TXT")));
+    EXPECT_EQ(read(work(u"TASK.SEEN"_s)), "[Common]\r\nDocCount=0\r\n");
+    EXPECT_FALSE(QFileInfo::exists(work(u"OK.TXT"_s)));
+    EXPECT_FALSE(QFileInfo::exists(work(u"ERROR.TXT"_s)));
     EXPECT_EQ(progress.Caption(), u"Ждите ..."_s);
     EXPECT_EQ(progress.Text(), u"Идет конвертирование документа..."_s);
     EXPECT_FALSE(progress.IsVisible());
@@ -64,8 +64,7 @@ TEST_F(RunnerTest, ErrorLinesInTheDosCodePageAreShownAndTheRunFails) {
     user.press(u"OK"_s);
     EXPECT_FALSE(RunConverterTask(task(), 4));
     ASSERT_EQ(user.asked().size(), 1u);
-    EXPECT_EQ(user.asked()[0].title, u"Ошибки при конвертации."_s);
-    EXPECT_EQ(user.asked()[0].text, u"Ошибка 1\nНет ГТД"_s);
+    EXPECT_EQ(user.asked()[0].text, u"Ошибки при конвертации.\nОшибка 1\nНет ГТД"_s);
     EXPECT_EQ(progress.Text(), u"Идет промежуточное конвертирование документов."_s);
 }
 
@@ -81,7 +80,7 @@ TEST_F(RunnerTest, AFailedExitWithoutErrorLinesIsAFailure) {
 
 TEST_F(RunnerTest, AConverterThatDoesNotStartFailsWithStartResultZero) {
     installConverter();
-    QFile::setPermissions(path(u"prog/APPS/RECAST32.EXE"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(path(u"prog/APPS/RECAST32.EXE"_s), QFile::ReadOwner | QFile::WriteOwner);
     form_script::FormScript user;
     user.press(u"OK"_s);
     EXPECT_FALSE(RunConverterTask(task(), 1));
@@ -91,7 +90,7 @@ TEST_F(RunnerTest, AConverterThatDoesNotStartFailsWithStartResultZero) {
 TEST_F(RunnerTest, WithoutTheConverterOrWithItSwitchedOffTheRunnerRunsUntilItsFinishFile) {
     for (const bool switchedOff : {false, true}) {
         SCOPED_TRACE(switchedOff ? "switched off" : "no converter");
-        QFile::remove(path(u"prog/APPS/RECAST32.EXE"));
+        QFile::remove(path(u"prog/APPS/RECAST32.EXE"_s));
         if (switchedOff) {
             installConverter();
             Settings()->SetConv->Recast32_Exe->Value = false;
@@ -104,9 +103,9 @@ TEST_F(RunnerTest, WithoutTheConverterOrWithItSwitchedOffTheRunnerRunsUntilItsFi
         ASSERT_EQ(args.size(), 2);
         EXPECT_EQ(args[0], StoredPath(taskFile));
         EXPECT_TRUE(arguments(u"RECAST32.EXE"_s).isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(work(u"OK.TXT")));
+        EXPECT_FALSE(QFileInfo::exists(work(u"OK.TXT"_s)));
         expectNothingLeft(taskFile);
-        QFile::remove(work(u"RUNNER.EXE.ARGS"));
+        QFile::remove(work(u"RUNNER.EXE.ARGS"_s));
     }
 }
 
@@ -115,7 +114,7 @@ TEST_F(RunnerTest, TheRunnersFinishFileIsWaitedForUntilItComesOrTheUserCancels) 
     // The finish file comes while the window is up.
     progress.cancelAt = [this](int look) {
         if (look == 3)
-            write(work(arguments(u"RUNNER.EXE"_s).value(1) + u"OK.TXT"), {});
+            write(work(arguments(u"RUNNER.EXE"_s).value(1) + u"OK.TXT"_s), {});
         return false;
     };
     const QString taskFile = task();

@@ -73,13 +73,15 @@ QAction* packingItem(TMainFormTalvir& main, const char* name) {
 TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEntry) {
     DocumentJobs jobs;
     form_script::FormScript user;
+    user.letRun();
     // "На базе ГТД" twice: the second declaration chosen, whose application the work folder holds;
     // taken from the work folder once, made anew from the archive the second time.
     for (const char* answer : {"Да", "Нет"}) {
         user.act([](QDialog& d) {
-            auto& browser = static_cast<TfrmArchView&>(d);
-            browser.FMarked = {2};
-            browser.btnSelect->click();
+            auto* browser = qobject_cast<TfrmArchView*>(&d);
+            ASSERT_NE(browser, nullptr) << d.objectName().toStdString() << " " << d.windowTitle().toStdString();
+            browser->FMarked = {2};
+            browser->btnSelect->click();
         });
         user.press(QString::fromUtf8(answer));
     }
@@ -100,8 +102,8 @@ TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEnt
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_TRUE(lastKept);
     EXPECT_TRUE(blankCleared);
-    ASSERT_GE(user.asked().size(), 2u);
-    EXPECT_EQ(user.asked()[1].text, u"В рабочем каталоге есть заявление на упаковку, составленное по этой ГТД.\r"
+    ASSERT_GE(user.asked().size(), 3u);
+    EXPECT_EQ(user.asked()[2].text, u"В рабочем каталоге есть заявление на упаковку, составленное по этой ГТД.\r"
                                     u"Открыть его? (Нет - заполнить заявление заново)"_s);
     EXPECT_EQ(jobs.printJobs(), (QStringList{u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
                                              u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,

@@ -13,6 +13,7 @@
 #include "core/settings/SetGroupsHooks.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
+#include "exchange/choice/ChoiceCommands.h"
 #include "exchange/comm/CommWiring.h"
 #include "exchange/convert/PackingApplication.h"
 #include "exchange/ecopy/DbPictForm.h"
@@ -179,6 +180,9 @@ void InstallProgram() {
     InstallPrintBridge();
     // "Заявление на упаковку", printed as a job's entry.
     InstallPackingApplication();
+    // The print and the conversion of documents chosen by kind, and the declaration window's choice of
+    // its linked documents for an electronic copy.
+    InstallDocumentChoice();
     // The request queue and the communication manager's status window.
     InstallCommunications();
     // The electronic copy's declaration pictures, opened from the copy viewer's tree.

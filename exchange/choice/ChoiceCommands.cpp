@@ -6,6 +6,7 @@
 #include "exchange/convert/DocPrint.h"
 #include "exchange/docs/Docs.h"
 #include "model/documents/ArcDocument.h"
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/ElectronicCopy.h"

@@ -49,10 +49,11 @@ class TfrmGetCvDocument : public THelpBtnForm {
     QPushButton* btnCancel = nullptr;
     QPushButton* btnHelp = nullptr;
     const QStringList Strings;
+    // Closing: the checks and what the window remembers.
+    void done(int result) override;
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
   private:
     void groupChange();

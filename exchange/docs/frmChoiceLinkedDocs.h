@@ -56,8 +56,7 @@ class TfrmChoiceLinkedDocs : public QDialog {
 
     // Slots whose documents may come more than once under one declaration.
     static const QList<int>& RepeatableSlots();
-
-  protected:
+    // Closing: the checks and what the window remembers.
     void done(int result) override;
 
   private:

@@ -1,6 +1,13 @@
-// The jobs of chosen documents as the running program offers them: the main menu's "Заявление на
-// упаковку" printed as a job's entry over the old print module's fake.
+// The jobs of chosen documents as the running program offers them, over the old print module's fake:
+// the main menu's "Заявление на упаковку" printed as a job's entry; "Печать" and "Выбор документа..." of
+// the main menu and the toolbar, a kind chosen and its documents taken from the archive browser; a
+// declaration window's "Электронная копия" with the documents linked to the declaration.
+#include "DeclarationPrintSetup.h"
 #include "archive/ArchView.h"
+#include "exchange/choice/ChoiceCommands.h"
+#include "exchange/choice/frmGetCvDocument.h"
+#include "ui/docwindow/DocShowForm.h"
+#include "ui/docwindow/ElectronicCopy.h"
 #include "platform/xbase/Sx.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/DbfTables.h"
@@ -10,7 +17,10 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QToolButton>
 #include <QMenu>
 #include <QPushButton>
 
@@ -70,6 +80,30 @@ QAction* packingItem(TMainFormTalvir& main, const char* name) {
     return main.Item(QString::fromLatin1(name));
 }
 
+// The archive browser answered with the documents of these records marked.
+std::function<void(QDialog&)> browserChoosing(QList<uint32_t> records) {
+    return [records](QDialog& d) {
+        auto* browser = qobject_cast<TfrmArchView*>(&d);
+        ASSERT_NE(browser, nullptr) << d.objectName().toStdString() << " " << d.windowTitle().toStdString();
+        browser->FMarked = records;
+        browser->btnSelect->click();
+    };
+}
+
+// The kinds window answered with these kinds ticked (the others not); its title is noted.
+std::function<void(QDialog&)> kindsChoosing(QList<int> codes, QStringList& titles) {
+    return [codes, &titles](QDialog& d) {
+        auto* form = qobject_cast<TfrmGetCvDocument*>(&d);
+        ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+        titles << form->windowTitle();
+        const QSignalBlocker quiet(form->ListDocs);
+        for (int row = 0; row < form->ListDocs->count(); ++row)
+            form->ListDocs->item(row)->setCheckState(codes.contains(form->ItemCode(row)) ? Qt::Checked
+                                                                                          : Qt::Unchecked);
+        form->btnOk->click();
+    };
+}
+
 TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEntry) {
     DocumentJobs jobs;
     form_script::FormScript user;
@@ -108,6 +142,76 @@ TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEnt
     EXPECT_EQ(jobs.printJobs(), (QStringList{u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
                                              u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
                                              u"NdxExt=29 iRecNo=2 UserFiles="_s, u"NdxExt=29 iRecNo=-1 UserFiles="_s}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocumentJobsProgram, PrintTakesOneKindsDocumentAndAnOpenWindowOfTheKindPrintsItsOwnOnOK) {
+    DocumentJobs jobs;
+    testsupport::writeDeclarationPrintOptions(jobs.folders);
+    form_script::FormScript user;
+    QStringList titles;
+    user.letRun();
+    // The menu's "Печать" with no window open, the toolbar's with the declaration window open (OK), the
+    // menu's again (Отмена).
+    user.act(kindsChoosing({0}, titles)).act(browserChoosing({2}));
+    user.act(kindsChoosing({0}, titles)).act(browserChoosing({2})).press(u"OK"_s);
+    user.act(kindsChoosing({0}, titles)).act(browserChoosing({3})).press(u"Отмена"_s);
+    user.press(u"Да"_s);
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        testsupport::makeDeclarationPrintTables(jobs.folders);
+        main.Item(u"mnuPrintDoc"_s)->trigger();
+        TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
+        ASSERT_NE(window, nullptr);
+        window->CurrentDocument()->SetModified(false);
+        main.Button(u"PrintBtn"_s)->click();
+        window->CurrentDocument()->SetModified(false);
+        main.Item(u"mnuPrintDoc"_s)->trigger();
+        EXPECT_TRUE(main.Item(u"mnuPrintDoc"_s)->isEnabled());
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(titles, QStringList(3, u"Выбор документов для печати"_s));
+    EXPECT_EQ(jobs.printJobs(), (QStringList{u"NdxExt=0 iRecNo=2 UserFiles="_s, u"NdxExt=0 iRecNo=0 UserFiles="_s}));
+    QStringList questions;
+    for (const vcl::DialogRecord& r : user.asked())
+        if (r.text.contains(u"сейчас редактируется!"_s))
+            questions << r.text;
+    EXPECT_EQ(questions.size(), 2) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(IdentListCount(), 0);
+}
+
+TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectronicCopy) {
+    DocumentJobs jobs;
+    form_script::FormScript user;
+    QStringList titles;
+    user.letRun();
+    user.act(kindsChoosing({0}, titles)).act(browserChoosing({3, 1}));
+    user.act(kindsChoosing({0}, titles)).act([](QDialog& d) {
+        static_cast<TfrmArchView&>(d).btnCancel->click();
+    });
+    user.press(u"Да"_s);
+    QList<QList<int>> copies;
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        ElectronicCopyOfChosen() = [&copies](TDocs& docs) {
+            QList<int> records;
+            for (int d = 0; d < docs.Count(); ++d)
+                for (int i = 0; i < docs.GetDoc(d)->Count(); ++i)
+                    records << docs.GetDoc(d)->DocType * 1000 + docs.GetDoc(d)->GetIdent(i)->RecordNo;
+            copies << records;
+        };
+        main.Item(u"mnuConvertDoc"_s)->trigger();
+        main.Button(u"ConvertBtn"_s)->click();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    ElectronicCopyOfChosen() = nullptr;
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(titles, QStringList(2, u"Выбор документов для конвертирования"_s));
+    EXPECT_EQ(copies, QList<QList<int>>{(QList<int>{3, 1})});
 }
 
 }  // namespace

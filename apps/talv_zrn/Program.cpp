@@ -13,8 +13,10 @@
 #include "core/settings/SetGroupsHooks.h"
 #include "core/startup/Startup.h"
 #include "core/startup/SuppliedRates.h"
+#include "exchange/choice/ChoiceCommands.h"
 #include "exchange/comm/CommWiring.h"
 #include "exchange/comm/frmPnlComm.h"
+#include "exchange/convert/PackingApplication.h"
 #include "exchange/ecopy/DbPictForm.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
@@ -177,6 +179,11 @@ void InstallProgram() {
     // Every print goes through the print dispatcher: the windows' print and the main window's print
     // commands.
     InstallPrintBridge();
+    // "Заявление на упаковку", printed as a job's entry.
+    InstallPackingApplication();
+    // The print and the conversion of documents chosen by kind, and the declaration window's choice of
+    // its linked documents for an electronic copy.
+    InstallDocumentChoice();
     // The request queue and the communication manager's status window.
     InstallCommunications();
     // The electronic copy's declaration pictures, opened from the copy viewer's tree.

@@ -4,6 +4,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
+#include "core/text/Checksum.h"
 #include "core/text/PathText.h"
 #include "core/text/ProcessRoutines.h"
 #include "core/text/SystemRoutines.h"
@@ -13,10 +14,13 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,52 +46,79 @@ QStringList readErrorLines(const QString& path) {
     return lines;
 }
 
+// Until the file is there or the user cancels the window, the events are processed; a look at the
+// folder wakes the wait when the file comes, a slow beat when it never does.
+void waitForFile(const QString& path, TLongProcess& window) {
+    QFileSystemWatcher watcher({QFileInfo(path).absolutePath()});
+    QTimer beat;
+    beat.start(200);
+    while (!QFileInfo::exists(path) && !window.Cancelled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 bool converterSwitchedOn() {
     return !Settings() || !Settings()->SetConv || Settings()->SetConv->Recast32_Exe->Value;
 }
 
 }  // namespace
 
-QString ConverterRunCode(int64_t minutes) {
-    // The run time's linear congruential generator, one draw of a number below 100000.
-    uint32_t seed = static_cast<uint32_t>(minutes);
-    seed = seed * 134775813u + 1u;
-    const uint32_t code = static_cast<uint32_t>((uint64_t(seed) * 100000u) >> 32);
-    return u"%1"_s.arg(code, 5, 10, QChar(u'0'));
+QString ConverterRunCode(const QDateTime& at) {
+    const QDateTime yearStart(QDate(at.date().year(), 1, 1), QTime(0, 0));
+    return RandomDigits(static_cast<uint32_t>(yearStart.secsTo(at) / 60), 5);
 }
 
 bool RunConverterTask(const QString& taskFile, uint8_t flags) {
     QFile::remove(workFile(u"OK.TXT"_s));
     QFile::remove(workFile(u"ERROR.TXT"_s));
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime yearStart(QDate(now.date().year(), 1, 1), QTime(0, 0));
-    const QString runCode = ConverterRunCode(yearStart.secsTo(now) / 60);
-
+    const QString runCode = ConverterRunCode(QDateTime::currentDateTime());
+    const QString finished = workFile(runCode + u"OK.TXT"_s);
     TLongProcess& window = LongProcess();
+    // Whatever way the run ends, nothing of it stays behind but the converter's output.
+    struct AtEnd {
+        TLongProcess& window;
+        QString finished, task;
+        ~AtEnd() {
+            window.Finish();
+            QFile::remove(finished);
+            QFile::remove(RealPath(task));
+        }
+    } atEnd{window, finished, taskFile};
     window.Start(u"Ждите ..."_s,
                  (flags & tfConvert) ? u"Идет конвертирование документа..."_s
                                      : u"Идет промежуточное конвертирование документов."_s,
-                 1);
+                 0);
+    const QStringList args{StoredPath(RealPath(taskFile)), runCode};
     const QString converter = RealPath(AppsDir + u"RECAST32.EXE"_s);
     TProcessHandle process;
-    const bool started = converterSwitchedOn() && QFileInfo(converter).isFile();
-    if (started)
-        process = StartProcessAndWait(converter, {StoredPath(taskFile), runCode}, SW_SHOWMINIMIZED,
-                                      RealPath(WorkDir));
+    const bool byConverter = converterSwitchedOn() && QFileInfo(converter).isFile();
+    if (byConverter) {
+        process = StartProcessAndWait(converter, args, SW_SHOWMINIMIZED, RealPath(WorkDir));
+    } else {
+        // The fallback runner, a DOS program, leaves its finish file once the work is done.
+        process = RunDosProgram(WorkDir, RealPath(AppsDir + u"RUNNER.EXE"_s), args, RealPath(WorkDir),
+                                SW_SHOWMINIMIZED);
+        waitForFile(finished, window);
+    }
     window.Finish();
-    bool result = false;
     if (!process) {
-        rtl::ask(rtl::DlgKind::Error, QString(),
-                 u"Ошибка выполнения <%1>"_s.arg(started ? LastStartError() : 0), rtl::mbOK);
-    } else if (QFileInfo::exists(workFile(u"ERROR.TXT"_s))) {
+        rtl::ask(rtl::DlgKind::Error, QString(), u"Ошибка выполнения <0>"_s, rtl::mbOK);
+        return false;
+    }
+    if (QFileInfo::exists(workFile(u"ERROR.TXT"_s))) {
         ShowMessageForm(u"Ошибки при конвертации."_s, mtError, readErrorLines(workFile(u"ERROR.TXT"_s)),
                         ButtonMask(bkOk));
-    } else {
-        result = true;
+        return false;
     }
-    QFile::remove(workFile(runCode + u"OK.TXT"_s));
-    QFile::remove(RealPath(taskFile));
-    return result;
+    if (window.Cancelled()) {
+        rtl::ask(rtl::DlgKind::Error, QString(), u"Прервано по желанию пользователя"_s, rtl::mbOK);
+        return false;
+    }
+    // A converter that failed without saying why has not converted.
+    if (const int code = byConverter ? process->exitCode().value_or(0) : 0; code != 0) {
+        rtl::ask(rtl::DlgKind::Error, QString(), u"Ошибка выполнения <%1>"_s.arg(code), rtl::mbOK);
+        return false;
+    }
+    return true;
 }
 
 bool WriteTaskList(uint8_t flags, const QStringList& ids, const QList<int>& records, const QString& to,

@@ -3,6 +3,7 @@
 // while the windows stay alive, with the converter's error lines shown to the user.
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,13 +21,17 @@ inline constexpr uint8_t tfClearOut = 16;
 bool WriteTaskList(uint8_t flags, const QStringList& ids, const QList<int>& records, const QString& to,
                    const QString& from);
 
-// Runs the converter "RECAST32.EXE" of the applications folder on the task with a run code, in the work
-// folder, waiting for its end; OK.TXT and ERROR.TXT of an earlier run are deleted first. ERROR.TXT left
-// by the run (DOS code page, one error a line) is shown under "Ошибки при конвертации." and answers
-// false; a converter that is missing, switched off or does not start answers false after
-// "Ошибка выполнения <N>".
+// Runs the task with a fresh run code, in the work folder, OK.TXT and ERROR.TXT of an earlier run
+// deleted first, under the long-operation window (its line by the converting bit): the converter
+// "RECAST32.EXE" of the applications folder when it is there and the setting Recast32_Exe allows it,
+// waited for; otherwise the fallback runner "RUNNER.EXE" there, whose end is its finish file, the run
+// code followed by "OK.TXT", waited for until it comes or the user cancels the window. True when the run
+// ended without errors: ERROR.TXT (DOS code page, one error a line) is shown under "Ошибки при
+// конвертации.", a converter that does not start or ends with a non-zero code answers "Ошибка выполнения
+// <N>", a cancel "Прервано по желанию пользователя". A runner that does not start raises its start
+// error. The finish file and the task are deleted whatever the end.
 bool RunConverterTask(const QString& taskFile, uint8_t flags);
 
-// Five digits drawn from a generator seeded with the minutes since 1 January of the year of `minutes`
-// (the whole number of minutes since then).
-QString ConverterRunCode(int64_t minutes);
+// The run code of a run started at the time: five digits of the program's generator seeded with the
+// whole minutes since 1 January of its year.
+QString ConverterRunCode(const QDateTime& at);

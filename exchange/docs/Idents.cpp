@@ -3,6 +3,10 @@
 #include "core/base/DocKinds.h"
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
+#include "model/documents/ArcDocument.h"
+#include "model/tree/Value.h"
+
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -11,6 +15,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The program-wide list of identities alive, made with the first and freed with the last, and the
+// identity lists alive, which FreeIdents empties.
+std::unique_ptr<QSet<const TLiveIdent*>>& liveIdents() {
+    static std::unique_ptr<QSet<const TLiveIdent*>> list;
+    return list;
+}
+
+QSet<TIdentList*>& liveLists() {
+    static QSet<TIdentList*> lists;
+    return lists;
+}
+
+void enter(const TLiveIdent* ident) {
+    if (!liveIdents())
+        liveIdents() = std::make_unique<QSet<const TLiveIdent*>>();
+    liveIdents()->insert(ident);
+}
+
 constexpr int kDeclarationKind = 0;
 constexpr int kPassportKind = 84;
 
@@ -18,7 +40,7 @@ constexpr int kPassportKind = 84;
 using FieldReader = std::function<std::optional<QString>(const QString& name)>;
 
 QString text(const FieldReader& read, const QString& name, int width = -1) {
-    const QString value = read(name).value_or(QString());
+    const QString value = read(name).value_or(QString()).trimmed();
     return width < 0 ? value : value.left(width);
 }
 
@@ -59,6 +81,37 @@ void assign(TIdent& ident, uint32_t recNo, const FieldReader& read, int docType)
 
 }  // namespace
 
+int IdentListCount() {
+    return liveIdents() ? int(liveIdents()->size()) : 0;
+}
+
+bool IdentListExists() {
+    return liveIdents() != nullptr;
+}
+
+void FreeIdents() {
+    // Emptying a list may free identities, never lists, so the set stays as it is while it is walked.
+    for (TIdentList* list : std::as_const(liveLists()))
+        list->ClearIdents();
+}
+
+TLiveIdent::TLiveIdent() {
+    enter(this);
+}
+
+TLiveIdent::TLiveIdent(const TLiveIdent&) {
+    enter(this);
+}
+
+TLiveIdent::~TLiveIdent() {
+    auto& list = liveIdents();
+    if (!list)
+        return;
+    list->remove(this);
+    if (list->isEmpty())
+        list.reset();
+}
+
 void TIdent::AssignFromRecord(TSouz& table, int docType) {
     if (!table.active() || table.isEmpty()) {
         *this = TIdent(DocType);
@@ -87,6 +140,58 @@ void TIdent::AssignFromRecord(TLTable& table, int docType) {
             return table.GetTrimText(name);
         },
         docType);
+}
+
+void TIdent::AssignFromDocument(TArcDocSetOrOne& source) {
+    auto* set = dynamic_cast<TArcDocSet*>(&source);
+    TArcDocument* document = set ? set->CurrentDocument() : dynamic_cast<TArcDocument*>(&source);
+    *this = TIdent(DocType);
+    if (!document)
+        return;
+    const int docType = document->Kind();
+    const int headerRecord = document->HeaderRecNo();
+    RecordNo = headerRecord > 0 ? headerRecord : -1;
+    assign(
+        *this, uint32_t(RecordNo),
+        [document](const QString& name) -> std::optional<QString> {
+            if (name.isEmpty())
+                return std::nullopt;
+            auto* value = dynamic_cast<TValue*>(document->FindValue(name, 5));
+            if (!value)
+                return std::nullopt;
+            return value->GetText().trimmed();
+        },
+        docType);
+    RecordNo = headerRecord > 0 ? headerRecord : -1;
+    if (auto* slkt = document->TypeValue())
+        FSLKT = slkt->GetAsInteger();
+    if (docType == kPassportKind) {
+        // The open passport's number parts, each at its full width.
+        const auto part = [document](const QString& name, int width) {
+            auto* value = dynamic_cast<TValue*>(document->FindValue(name, 5));
+            return (value ? value->GetText() : QString()).leftJustified(width);
+        };
+        Link = (QString::number(FSLKT) + u"/"_s + part(u"P0_1"_s, 10) + u"/"_s + part(u"P0_2"_s, 3) +
+                u"/"_s + part(u"P0_3"_s, 10))
+                   .left(27);
+    }
+}
+
+TIdentList::TIdentList() {
+    liveLists().insert(this);
+}
+
+TIdentList::TIdentList(const TIdentList& other) : items_(other.items_) {
+    liveLists().insert(this);
+}
+
+TIdentList::~TIdentList() {
+    liveLists().remove(this);
+}
+
+void TIdentList::Insert(int index, TIdentPtr ident) {
+    if (ident)
+        items_.insert(qBound(0, index, int(items_.size())), std::move(ident));
 }
 
 TIdent* TIdentList::GetIdent(int index) const {

@@ -17,6 +17,7 @@
 #include "core/ui/ChoiceDialog.h"
 #include "core/ui/ChoiceDialogs.h"
 #include "core/base/DocKinds.h"
+#include "exchange/docs/Idents.h"
 #include "model/documents/ArcDocument.h"
 #include "model/documents/ArchivModule.h"
 #include "model/tree/GraphMain.h"
@@ -260,7 +261,7 @@ QString TMainFormTalvir::ServiceCountersText() const {
            QStringLiteral("\rFormCount=") + QString::number(forms) + QStringLiteral("\rРазмещено ") +
            QString::number(TGraphMain::LiveCount()) + QStringLiteral(" элементов \"TGraphMain\", ") +
            QString::number(modules) + QStringLiteral(" элементов TArchivModule") +
-           rtl::format(QStringLiteral("\rTShowDocument - %d; IdentListCount=%d"), {int(ShownDocuments.size()), 0}) +
+           rtl::format(QStringLiteral("\rTShowDocument - %d; IdentListCount=%d"), {int(ShownDocuments.size()), IdentListCount()}) +
            QStringLiteral("\rОчистить счетчики?");
 }
 

@@ -2,6 +2,7 @@
 // window's "Настройка печати" with its items and "Остальные документы", the contracts register's print,
 // the hidden "Временная неполная декларация", and the print of a document window with the sheets the
 // old print module printed marked.
+#include "DeclarationPrintSetup.h"
 #include "model/documents/ArcDocument.h"
 #include "platform/win/IniFile.h"
 #include "support/ArchiveModuleTags.h"
@@ -112,40 +113,12 @@ TEST(PrintCommands, TheMainWindowsPrintItemsReachTheirPrintPrograms) {
 TEST(PrintCommands, ADocumentWindowsPrintMarksTheSheetsTheModulePrinted) {
     PrintPrograms p;
     p.fakes.setEnv("FAKE_PAGEJOB_PRINTDATA", u"#1"_s);
-    // The sheet options of the declaration's form, which its print sets first.
-    for (const QString& file :
-         {u"PRINTER/PRNFDEFS.INI"_s, u"PRINTER/FORMS/TD2.FRC"_s, u"SAMPLES/FORMS/TD2.FRC"_s}) {
-        QDir(p.folders.work()).mkpath(QFileInfo(file).path());
-        QFile options(p.folders.work(file));
-        ASSERT_TRUE(options.open(QIODevice::WriteOnly));
-        options.write(
-            "FORM=TD2\r\nOPTION INSTANCECOUNT=1\r\nOPTION NOMLIST=0\r\n[OPTION INSTANCECOUNT]\r\nTYPE=[1]\r\n"
-            "DEFAULT=1\r\n[OPTION NOMLIST]\r\nTYPE=[0]\r\nDEFAULT=0\r\n");
-    }
+    testsupport::writeDeclarationPrintOptions(p.folders);
     form_script::FormScript user;
     user.letRun().press(u"Да"_s);
     uint8_t before = 0xFF, after = 0;
     p.folders.run([&](TMainFormTalvir& main) {
-        // The print writes the document into its working tables first, found by the archive key, and
-        // marks the printed sheets in their status.
-        for (const char* table : {"USEROSN", "USERTOV", "USERGB", "USERGPL"})
-            testsupport::makeDbfTable(p.folders.work(QString::fromLatin1(table) + u".DBF"_s).toStdString(),
-                                      {{"FKOD_ARC", 'C', 6}, {"FSTATUS", 'C', 16}});
-        const char* backRows = "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR";
-        for (const auto& [table, tag, key] :
-             {std::tuple{"USEROSN", "NOM_P", "FKOD_ARC"}, std::tuple{"USERTOV", "NOM_P", "FKOD_ARC"},
-              std::tuple{"USERG47", "NOM_P", "FKOD_ARC"}, std::tuple{"USERG47", "OBTYPE", backRows},
-              std::tuple{"USERBACK", "OBTYPE", backRows}, std::tuple{"USERGB", "NOM_P", "FKOD_ARC"},
-              std::tuple{"USERGPL", "NOM_P", "FKOD_ARC"}}) {
-            const int area = sx_WorkArea({});
-            sx_Use(p.folders.work(QString::fromLatin1(table) + u".DBF"_s).toStdString(), "KEYED",
-                   xbase::kOpenExclusive, xbase::kDriverCdx);
-            sx_IndexTag({}, tag, key, 0, false, {});
-            sx_Close();
-            sx_Select(area);
-        }
-        // The payment links table opens in its link order.
-        testsupport::addModuleTags(p.folders.work().toStdString(), 0, anWorking);
+        testsupport::makeDeclarationPrintTables(p.folders);
         TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
         ASSERT_NE(window, nullptr);
         before = window->CurrentDocument()->GetStatus();

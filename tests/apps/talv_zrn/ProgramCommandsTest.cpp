@@ -3,6 +3,7 @@
 // classifier link, and a document command under the network archive's lock.
 #include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
+#include "exchange/docs/Idents.h"
 #include "model/tree/SpravValue.h"
 #include "platform/win/IniFile.h"
 #include "support/FormScript.h"
@@ -103,6 +104,8 @@ TEST(ProgramCommands, ShiftCtrlF12ShowsTheCountersAndSwitchesTheClientModes) {
     const bool editionBefore = TariffEdition2005;
     bool mirta = false;
     bool edition = false;
+    // Two documents' identities alive while the counters are shown.
+    const TIdent held[2];
     folders.run([&](TMainFormTalvir& main) {
         QTest::keyClick(&main, Qt::Key_F12, Qt::ShiftModifier | Qt::ControlModifier);
         mirta = ModeFlags & mfMirta;
@@ -118,7 +121,7 @@ TEST(ProgramCommands, ShiftCtrlF12ShowsTheCountersAndSwitchesTheClientModes) {
     EXPECT_TRUE(counters.startsWith(QStringLiteral("Application.OnHelp=nil\rApplication.ComponentCount=")))
         << counters.toStdString();
     EXPECT_TRUE(counters.contains(QStringLiteral(" элементов \"TGraphMain\", "))) << counters.toStdString();
-    EXPECT_TRUE(counters.contains(QStringLiteral("\rTShowDocument - 0; IdentListCount=0\rОчистить счетчики?")))
+    EXPECT_TRUE(counters.contains(QStringLiteral("\rTShowDocument - 0; IdentListCount=2\rОчистить счетчики?")))
         << counters.toStdString();
     // Retry listed the register and asked again.
     EXPECT_EQ(user.asked()[3].text, counters);

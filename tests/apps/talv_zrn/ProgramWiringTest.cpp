@@ -13,6 +13,7 @@
 #include "core/startup/UpdateProgress.h"
 #include "core/ui/DrawGridEvents.h"
 #include "core/ui/LongProcessForm.h"
+#include "exchange/choice/ChoiceCommands.h"
 #include "exchange/comm/RequestResults.h"
 #include "model/accompanying/OpisDocTable.h"
 #include "model/boxes/ClassifierAnswer.h"
@@ -70,12 +71,9 @@ struct Waiting {
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
         {125, "copying documents to another archive", {"ArchViewCommands().ImportClick", "ArchViewCommands().ExportClick"}},
-        {154, "the print of documents chosen from the archive", {"mnuPrintDocClick"}},
-        {139, "the application for packaging, printed as a linked-document entry", {"mnuZAYPCGtdClick"}},
-        {154, "the electronic copy of the chosen documents",
-         {"ElectronicCopyBridge().MakeElectronicCopy", "mnuConvGtdClick"}},
-        {155, "the electronic copy's linked documents and its viewer with the local and remote checks",
-         {"ElectronicCopyBridge().ChooseLinkedDocuments", "mnuRemoteControlClick", "btnElCopyClick"}},
+        {155, "the electronic copy of the chosen documents and its viewer with the local and remote checks",
+         {"ElectronicCopyBridge().MakeElectronicCopy", "ElectronicCopyOfChosen()", "mnuRemoteControlClick",
+          "btnElCopyClick"}},
         {156, "the client import of the cargo declaration's goods", {"ClientGoodsLoader()"}},
         {160, "the account-state check and its answers from the request queue",
          {"ItemCheckLSClick", "RequestResultViewers().ShowAccountAnswer"}},
@@ -137,6 +135,7 @@ std::vector<Hook> programHooks(TMainFormTalvir& main) {
         {"PrintBridge().PrintData", bool(PrintBridge().PrintData)},
         {"ElectronicCopyBridge().MakeElectronicCopy", bool(ElectronicCopyBridge().MakeElectronicCopy)},
         {"ElectronicCopyBridge().ChooseLinkedDocuments", bool(ElectronicCopyBridge().ChooseLinkedDocuments)},
+        {"ElectronicCopyOfChosen()", bool(ElectronicCopyOfChosen())},
         {"SetCommBarMaker", CommBarMakerInstalled()},
         {"NationalCurrencyHooks.InCargoDeclaration", bool(NationalCurrencyHooks.InCargoDeclaration)},
         {"NationalCurrencyHooks.PaymentRowCurrencies", bool(NationalCurrencyHooks.PaymentRowCurrencies)},

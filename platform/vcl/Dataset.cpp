@@ -173,6 +173,8 @@ void TableDataset::open() {
     }
     try {
         sx_SetTranslate(translate_);
+        if (type_ == TableType::None)
+            sx_CloseIndexes();
         for (const QString& index : extraIndexes_)
             sx_IndexOpen(QFile::encodeName(index).toStdString());
         if (!indexName_.isEmpty()) {
@@ -194,6 +196,12 @@ void TableDataset::open() {
     }
     sx_Select(previous);
     setState(DatasetState::Browse);
+    // The record filter reads the fields, which only an open dataset has.
+    if (filtered_ && onFilterRecord_) {
+        AreaGuard g(area_);
+        installRecordFilter();
+        sx_GoTop();
+    }
     dataEvent(nullptr);
     doAfterOpen();
 }

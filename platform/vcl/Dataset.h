@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +46,20 @@ class FileOpenError : public std::runtime_error {
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-enum class TableType { Cdx, Ntx };
+// Cdx: FoxPro tables with their structural compound index; Ntx: Clipper tables with separate index
+// files; None: the table alone, its structural index (when it has one) closed at open.
+enum class TableType { Cdx, Ntx, None };
+
+// Options of a locate by field values.
+enum LocateOption : unsigned { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+using LocateOptions = unsigned;
+
+// A place in the dataset to come back to: the record it was taken on (0: none, the dataset was empty).
+struct Bookmark {
+    uint32_t recNo = 0;
+    bool valid() const { return recNo != 0; }
+    bool operator==(const Bookmark&) const = default;
+};
 
 using DatasetEvent = std::function<void(class TableDataset&)>;
 
@@ -173,6 +187,28 @@ class TableDataset : public QObject {
     bool locate(const QString& condition, bool backward = false, bool continueSearch = false);
     // Seeks a key in the active order.
     bool seek(const QString& key);
+    // Searches from the top for the record whose fields (names separated by ";") hold the values: a list
+    // of values for several fields, one value for one. Texts compare without trailing blanks, with the
+    // options' letter case and prefix rules; numbers, dates (a QDate or a date-time serial) and logicals
+    // compare as values; a null value matches a blank field. Found: the dataset moves there with scroll
+    // events; not found: it stays. A name that is no field raises DatabaseError.
+    bool locateFields(const QString& keyFields, const QVariant& keyValues, LocateOptions options);
+
+    // Bookmarks: the current record, and back to it with scroll events. Going to a record no longer
+    // there raises xbase::EngineError; an invalid bookmark changes nothing.
+    Bookmark getBookmark() const;
+    void gotoBookmark(const Bookmark& bookmark);
+    void freeBookmark(Bookmark& bookmark) { bookmark = Bookmark{}; }
+    bool bookmarkValid(const Bookmark& bookmark) const;
+
+    // The record filter: while filtered, a record is seen only when the handler accepts it (on top of
+    // the condition set with setFilter, which applies whether filtered or not). Navigation, locates and
+    // counts all see the same records.
+    using FilterRecordHandler = std::function<void(TableDataset& dataset, bool& accept)>;
+    bool filtered() const { return filtered_; }
+    void setFiltered(bool on);
+    void setOnFilterRecord(FilterRecordHandler handler);
+    const FilterRecordHandler& onFilterRecord() const { return onFilterRecord_; }
 
     // Expressions on the current record.
     bool evalLogical(const QString& expression) const;
@@ -221,6 +257,9 @@ class TableDataset : public QObject {
     // Reads the current record again from the file; changes not written are dropped.
     void rereadRecord();
     [[noreturn]] void lockRefused(uint32_t rec) const;
+    // Hands the record filter to the area (or takes it away) and shows the dataset from its top.
+    void installRecordFilter();
+    bool matches(const std::vector<Field*>& fields, const QVariantList& values, LocateOptions options) const;
 
     QString folder_;
     QString table_;
@@ -233,6 +272,8 @@ class TableDataset : public QObject {
     QStringList extraIndexes_;
     QString indexName_;
     QString filter_;
+    bool filtered_ = false;
+    FilterRecordHandler onFilterRecord_;
 
     DatasetState state_ = DatasetState::Inactive;
     int area_ = 0;

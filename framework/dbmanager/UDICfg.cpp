@@ -1,5 +1,6 @@
 #include "framework/dbmanager/UDICfg.h"
 
+#include "framework/dbmanager/DbPaths.h"
 #include "platform/rtl/TextCompare.h"
 
 #include <stdexcept>
@@ -100,9 +101,7 @@ void TConfManager::DeleteConfObj(std::unique_ptr<TConfOBj> object) {
 }
 
 QString TConfManager::GetResPath() const {
-    const QString& name = FileName();
-    const int slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
-    return slash < 0 ? QString() : name.left(slash + 1);
+    return dbpaths::folderOf(FileName());
 }
 
 // ------------------------------------------------------------------------------------------ object

@@ -91,7 +91,7 @@ class TableDataset : public QObject {
     void setDatabaseName(const QString& folder);
     QString tableName() const { return table_; }
     void setTableName(const QString& name);
-    // Folder and name joined; what the dataset opens.
+    // Folder and name joined; what the dataset opens, through the path resolver.
     QString filePath() const;
 
     TableType tableType() const { return type_; }
@@ -144,6 +144,7 @@ class TableDataset : public QObject {
     uint32_t recNo() const;
     uint32_t recordCount() const;   // records in the file
     uint32_t visibleCount() const;  // records through the scope and the filter
+    uint32_t queryCount() const;    // records through the filter, the scope ignored
 
     // Editing. Edit takes the record lock (xbase::EngineError 10245 when another user holds it).
     void edit();
@@ -177,6 +178,8 @@ class TableDataset : public QObject {
     QString scopeBottom() const;
     void clearScope() { setScope(QString(), QString()); }
     void closeIndexes();
+    // Opens a further index file (a stored path); answers the number of orders now open.
+    int openIndex(const QString& file);
 
     QString filter() const;
     void setFilter(const QString& condition);

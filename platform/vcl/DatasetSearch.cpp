@@ -1,13 +1,11 @@
 // The table dataset's searches by field values, its bookmarks and its record filter.
 #include "platform/vcl/Dataset.h"
+#include "platform/vcl/VariantDate.h"
 
-#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextCompare.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 
-#include <QDate>
-#include <QDateTime>
 
 #include <cmath>
 
@@ -15,26 +13,12 @@ namespace vcl {
 
 namespace {
 
-// A date given as a date, a date-time or a date-time serial; nullopt for anything else.
+// The day of a date value, without its time.
 std::optional<int64_t> dayOf(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: {
-            const QDate d = v.toDate();
-            if (!d.isValid())
-                return std::nullopt;
-            return int64_t(rtl::encodeDate(d.year(), d.month(), d.day()));
-        }
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            return int64_t(std::floor(rtl::serialToDateTime(v.toDouble())));
-        default:
-            return std::nullopt;
-    }
+    const auto date = variantDate(v);
+    if (!date)
+        return std::nullopt;
+    return int64_t(std::floor(*date));
 }
 
 bool textMatches(QString have, QString want, LocateOptions options) {

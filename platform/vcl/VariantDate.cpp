@@ -1,0 +1,46 @@
+#include "platform/vcl/VariantDate.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace vcl {
+
+bool isNumberVariant(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<rtl::DateTime> variantDate(const QVariant& v, bool textToo) {
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return std::nullopt;
+        rtl::DateTime result = rtl::encodeDate(d.year(), d.month(), d.day());
+        if (v.typeId() == QMetaType::QDateTime)
+            result += dt.time().msecsSinceStartOfDay() / 86400000.0;
+        return result;
+    }
+    if (isNumberVariant(v))
+        return rtl::serialToDateTime(v.toDouble());
+    if (textToo && v.typeId() == QMetaType::QString) {
+        rtl::DateTime d = 0;
+        if (rtl::tryStrToDate(v.toString().trimmed(), d))
+            return d;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vcl

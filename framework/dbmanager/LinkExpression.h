@@ -16,7 +16,8 @@ class Field;
 // Replaces every parameter (a colon followed by a name of letters, digits and "_") outside quoted
 // literals with value(name): each parameter by its whole name, once, so the value of :NUM never lands
 // in :NUM2 and a value is never read as a parameter itself.
-QString substituteLinkParameters(const QString& text, const std::function<QString(const QString& name)>& value);
+QString substituteLinkParameters(const QString& text,
+                                 const std::function<QString(const QString& name)>& value);
 
 // The value of a master field as the link writes it: text padded to the field's size and dates as their
 // eight digits, both between quotes; a null number 0; other values as their xBase text.

@@ -235,7 +235,8 @@ QString TQorApolloTable::BuildLinkExpression() const {
         return QStringLiteral("0=1");
     QString text = Master->LinkStr(GetName());
     text.remove(Master->GetName() + u'.');
-    return substituteLinkParameters(text, [&](const QString& name) { return linkValueText(master.fieldByName(name)); });
+    return substituteLinkParameters(
+        text, [&](const QString& name) { return linkValueText(master.fieldByName(name)); });
 }
 
 void TQorApolloTable::AfterScrollTbl() {

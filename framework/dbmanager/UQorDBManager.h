@@ -67,9 +67,11 @@ class TQorDBManager {
     virtual void ShowDBSearchForm() {}
     virtual void SetLightSearch(QAction* fieldButton, QLineEdit* searchEdit, QAction* firstButton,
                                 QAction* nextButton, QAction* filterButton, TdxDBGrid* grid,
-                                const std::function<void()>& filterEvent, const std::function<void()>& refreshEvent,
+                                const std::function<void()>& filterEvent,
+                                const std::function<void()>& refreshEvent,
                                 const std::function<void(TQorTables*& tables)>& currentTablesEvent) {
-        (void)fieldButton, (void)searchEdit, (void)firstButton, (void)nextButton, (void)filterButton, (void)grid;
+        (void)fieldButton, (void)searchEdit, (void)firstButton, (void)nextButton, (void)filterButton,
+            (void)grid;
         (void)filterEvent, (void)refreshEvent, (void)currentTablesEvent;
     }
     virtual void SetLSFld(const QString& field) { (void)field; }

@@ -12,6 +12,12 @@
 #include <memory>
 #include <string>
 
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace dbtest {
 
 inline void writeProfile(const std::string& path, const QString& text) {

@@ -22,13 +22,23 @@ bool isNumberVariant(const QVariant& v) {
     }
 }
 
+QDate toQDate(rtl::DateTime date) {
+    int y = 0, m = 0, d = 0;
+    rtl::decodeDate(date, y, m, d);
+    return QDate(y, m, d);
+}
+
+rtl::DateTime fromQDate(const QDate& date) {
+    return rtl::encodeDate(date.year(), date.month(), date.day());
+}
+
 std::optional<rtl::DateTime> variantDate(const QVariant& v, bool textToo) {
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         const QDate d = v.toDate();
         if (!d.isValid())
             return std::nullopt;
-        rtl::DateTime result = rtl::encodeDate(d.year(), d.month(), d.day());
+        rtl::DateTime result = fromQDate(d);
         if (v.typeId() == QMetaType::QDateTime)
             result += dt.time().msecsSinceStartOfDay() / 86400000.0;
         return result;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <QDate>
 #include <QVariant>
 
 #include <optional>
@@ -14,5 +15,8 @@ namespace vcl {
 bool isNumberVariant(const QVariant& v);
 // The date-time the variant holds; nullopt for none (an invalid date, a text not allowed or not a date).
 std::optional<rtl::DateTime> variantDate(const QVariant& v, bool textToo = false);
+// The calendar day of a date-time (invalid below day 1), and back.
+QDate toQDate(rtl::DateTime date);
+rtl::DateTime fromQDate(const QDate& date);
 
 }  // namespace vcl

@@ -2,7 +2,6 @@
 
 #include "framework/gridviews/GridSetupTree.h"
 #include "framework/gridviews/dxDBGrid.h"
-#include "platform/vcl/ModalDialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,9 +68,5 @@ void TGridSetupForm::ListDragDrop(QTreeWidgetItem* target) {
 void TGridSetupForm::Execute(TdxDBGrid& grid, QWidget* parent) {
     TGridSetupForm form(parent);
     form.SetGrid(&grid);
-    vcl::DialogRecord record;
-    record.sort = form.objectName();
-    record.title = form.windowTitle();
-    record.buttons = QStringList{QStringLiteral("Закрыть")};
-    vcl::execDialog(form, record);
+    ExecuteSetupDialog(form);
 }

@@ -3,7 +3,6 @@
 #include "framework/gridviews/GridSetupTree.h"
 #include "framework/gridviews/dxDBGrid.h"
 #include "platform/rtl/Questions.h"
-#include "platform/vcl/ModalDialog.h"
 
 #include <QMenu>
 #include <QToolBar>
@@ -351,9 +350,5 @@ void TGridSetupFormExt::TreeDragDrop(QTreeWidgetItem* target) {
 void TGridSetupFormExt::Execute(TdxDBGrid& grid, QWidget* parent) {
     TGridSetupFormExt form(parent);
     form.SetGrid(&grid);
-    vcl::DialogRecord record;
-    record.sort = form.objectName();
-    record.title = form.windowTitle();
-    record.buttons = QStringList{QStringLiteral("Закрыть")};
-    vcl::execDialog(form, record);
+    ExecuteSetupDialog(form);
 }

@@ -1,5 +1,8 @@
 #include "framework/gridviews/GridSetupTree.h"
 
+#include "platform/vcl/ModalDialog.h"
+
+#include <QDialog>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 
@@ -9,6 +12,14 @@ constexpr int kColumnRole = Qt::UserRole;
 constexpr int kBandRole = Qt::UserRole + 1;
 
 }  // namespace
+
+void ExecuteSetupDialog(QDialog& form) {
+    vcl::DialogRecord record;
+    record.sort = form.objectName();
+    record.title = form.windowTitle();
+    record.buttons = QStringList{QStringLiteral("Закрыть")};
+    vcl::execDialog(form, record);
+}
 
 int DropShift(int dropPosition, int firstPosition) {
     const int d = dropPosition - firstPosition;

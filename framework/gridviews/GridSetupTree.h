@@ -10,6 +10,7 @@
 
 class TdxDBGridColumn;
 class TdxGridBand;
+class QDialog;
 
 class TGridSetupTree : public QTreeWidget {
     Q_OBJECT
@@ -57,6 +58,9 @@ class TGridSetupTree : public QTreeWidget {
 
     bool dragging_ = false;
 };
+
+// Runs a setup dialog modally over its grid; it has one button, "Закрыть".
+void ExecuteSetupDialog(QDialog& form);
 
 // The shift of a drop onto a row: from the first selected row's place to the drop row's, one more
 // downwards, so that the rows land after it.

@@ -16,9 +16,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QVariant>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -260,8 +260,10 @@ class TableDataset : public QObject {
     // Reads the current record again from the file; changes not written are dropped.
     void rereadRecord();
     [[noreturn]] void lockRefused(uint32_t rec) const;
-    // Hands the record filter to the area (or takes it away) and shows the dataset from its top.
+    // Hands the record filter to the area (or takes it away); the reapply also shows the dataset from its
+    // top.
     void installRecordFilter();
+    void reapplyRecordFilter();
     bool matches(const std::vector<Field*>& fields, const QVariantList& values, LocateOptions options) const;
 
     QString folder_;

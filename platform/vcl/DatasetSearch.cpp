@@ -6,7 +6,6 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 
-
 #include <cmath>
 
 namespace vcl {
@@ -137,10 +136,7 @@ void TableDataset::installRecordFilter() {
     }
 }
 
-void TableDataset::setFiltered(bool on) {
-    if (filtered_ == on)
-        return;
-    filtered_ = on;
+void TableDataset::reapplyRecordFilter() {
     if (!active())
         return;
     checkBrowseMode();
@@ -152,17 +148,17 @@ void TableDataset::setFiltered(bool on) {
     dataEvent(nullptr);
 }
 
+void TableDataset::setFiltered(bool on) {
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    reapplyRecordFilter();
+}
+
 void TableDataset::setOnFilterRecord(FilterRecordHandler handler) {
     onFilterRecord_ = std::move(handler);
-    if (!active() || !filtered_)
-        return;
-    checkBrowseMode();
-    {
-        AreaGuard g(area_);
-        installRecordFilter();
-        sx_GoTop();
-    }
-    dataEvent(nullptr);
+    if (filtered_)
+        reapplyRecordFilter();
 }
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 #include "platform/vcl/Dataset.h"
 
 #include "platform/vcl/DataSource.h"
+#include "platform/win/PathResolver.h"
 #include "platform/win/TextCodec.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
@@ -154,7 +155,8 @@ void TableDataset::open() {
     if (active())
         return;
     fire(events_.beforeOpen);
-    const QString path = filePath();
+    // A stored name may differ from the file's in letter case, and a stored folder may be a Windows one.
+    const QString path = QString::fromStdString(win::resolvePath(filePath().toStdString()));
     if (!QFileInfo(path).isFile())
         throw FileOpenError(QStringLiteral("Не удается открыть файл \"%1\"").arg(path));
     const int mode = readOnly_    ? xbase::kOpenReadOnly
@@ -173,6 +175,8 @@ void TableDataset::open() {
     }
     try {
         sx_SetTranslate(translate_);
+        if (type_ == TableType::None)
+            sx_CloseIndexes();
         for (const QString& index : extraIndexes_)
             sx_IndexOpen(QFile::encodeName(index).toStdString());
         if (!indexName_.isEmpty()) {
@@ -194,6 +198,12 @@ void TableDataset::open() {
     }
     sx_Select(previous);
     setState(DatasetState::Browse);
+    // The record filter reads the fields, which only an open dataset has.
+    if (filtered_ && onFilterRecord_) {
+        AreaGuard g(area_);
+        installRecordFilter();
+        sx_GoTop();
+    }
     dataEvent(nullptr);
     doAfterOpen();
 }
@@ -439,6 +449,13 @@ uint32_t TableDataset::recordCount() const {
         return 0;
     AreaGuard g(area_);
     return sx_RecCount();
+}
+
+uint32_t TableDataset::queryCount() const {
+    if (!active())
+        return 0;
+    AreaGuard g(area_);
+    return sx_QueryRecCount();
 }
 
 uint32_t TableDataset::visibleCount() const {
@@ -750,6 +767,18 @@ void TableDataset::closeIndexes() {
     sx_CloseIndexes();
 }
 
+int TableDataset::openIndex(const QString& file) {
+    requireActive("index");
+    checkBrowseMode();
+    int orders = 0;
+    {
+        AreaGuard g(area_);
+        orders = sx_IndexOpen(win::resolvePath(file.toStdString()));
+    }
+    dataEvent(nullptr);
+    return orders;
+}
+
 QString TableDataset::filter() const {
     if (!active())
         return filter_;
@@ -758,13 +787,16 @@ QString TableDataset::filter() const {
 }
 
 void TableDataset::setFilter(const QString& condition) {
-    filter_ = condition;
-    if (!active())
+    if (!active()) {
+        filter_ = condition;
         return;
+    }
     checkBrowseMode();
     {
         AreaGuard g(area_);
+        // A condition the engine refuses leaves the one in force, here as in the engine.
         sx_SetFilter(bytes(condition));
+        filter_ = condition;
         sx_GoTop();
     }
     dataEvent(nullptr);

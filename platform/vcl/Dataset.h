@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -45,7 +46,20 @@ class FileOpenError : public std::runtime_error {
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-enum class TableType { Cdx, Ntx };
+// Cdx: FoxPro tables with their structural compound index; Ntx: Clipper tables with separate index
+// files; None: the table alone, its structural index (when it has one) closed at open.
+enum class TableType { Cdx, Ntx, None };
+
+// Options of a locate by field values.
+enum LocateOption : unsigned { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+using LocateOptions = unsigned;
+
+// A place in the dataset to come back to: the record it was taken on (0: none, the dataset was empty).
+struct Bookmark {
+    uint32_t recNo = 0;
+    bool valid() const { return recNo != 0; }
+    bool operator==(const Bookmark&) const = default;
+};
 
 using DatasetEvent = std::function<void(class TableDataset&)>;
 
@@ -77,7 +91,7 @@ class TableDataset : public QObject {
     void setDatabaseName(const QString& folder);
     QString tableName() const { return table_; }
     void setTableName(const QString& name);
-    // Folder and name joined; what the dataset opens.
+    // Folder and name joined; what the dataset opens, through the path resolver.
     QString filePath() const;
 
     TableType tableType() const { return type_; }
@@ -130,6 +144,7 @@ class TableDataset : public QObject {
     uint32_t recNo() const;
     uint32_t recordCount() const;   // records in the file
     uint32_t visibleCount() const;  // records through the scope and the filter
+    uint32_t queryCount() const;    // records through the filter, the scope ignored
 
     // Editing. Edit takes the record lock (xbase::EngineError 10245 when another user holds it).
     void edit();
@@ -163,6 +178,8 @@ class TableDataset : public QObject {
     QString scopeBottom() const;
     void clearScope() { setScope(QString(), QString()); }
     void closeIndexes();
+    // Opens a further index file (a stored path); answers the number of orders now open.
+    int openIndex(const QString& file);
 
     QString filter() const;
     void setFilter(const QString& condition);
@@ -173,6 +190,28 @@ class TableDataset : public QObject {
     bool locate(const QString& condition, bool backward = false, bool continueSearch = false);
     // Seeks a key in the active order.
     bool seek(const QString& key);
+    // Searches from the top for the record whose fields (names separated by ";") hold the values: a list
+    // of values for several fields, one value for one. Texts compare without trailing blanks, with the
+    // options' letter case and prefix rules; numbers, dates (a QDate or a date-time serial) and logicals
+    // compare as values; a null value matches a blank field. Found: the dataset moves there with scroll
+    // events; not found: it stays. A name that is no field raises DatabaseError.
+    bool locateFields(const QString& keyFields, const QVariant& keyValues, LocateOptions options);
+
+    // Bookmarks: the current record, and back to it with scroll events. Going to a record no longer
+    // there raises xbase::EngineError; an invalid bookmark changes nothing.
+    Bookmark getBookmark() const;
+    void gotoBookmark(const Bookmark& bookmark);
+    void freeBookmark(Bookmark& bookmark) { bookmark = Bookmark{}; }
+    bool bookmarkValid(const Bookmark& bookmark) const;
+
+    // The record filter: while filtered, a record is seen only when the handler accepts it (on top of
+    // the condition set with setFilter, which applies whether filtered or not). Navigation, locates and
+    // counts all see the same records.
+    using FilterRecordHandler = std::function<void(TableDataset& dataset, bool& accept)>;
+    bool filtered() const { return filtered_; }
+    void setFiltered(bool on);
+    void setOnFilterRecord(FilterRecordHandler handler);
+    const FilterRecordHandler& onFilterRecord() const { return onFilterRecord_; }
 
     // Expressions on the current record.
     bool evalLogical(const QString& expression) const;
@@ -221,6 +260,11 @@ class TableDataset : public QObject {
     // Reads the current record again from the file; changes not written are dropped.
     void rereadRecord();
     [[noreturn]] void lockRefused(uint32_t rec) const;
+    // Hands the record filter to the area (or takes it away); the reapply also shows the dataset from its
+    // top.
+    void installRecordFilter();
+    void reapplyRecordFilter();
+    bool matches(const std::vector<Field*>& fields, const QVariantList& values, LocateOptions options) const;
 
     QString folder_;
     QString table_;
@@ -233,6 +277,8 @@ class TableDataset : public QObject {
     QStringList extraIndexes_;
     QString indexName_;
     QString filter_;
+    bool filtered_ = false;
+    FilterRecordHandler onFilterRecord_;
 
     DatasetState state_ = DatasetState::Inactive;
     int area_ = 0;

@@ -44,6 +44,7 @@ void WorkArea::close() {
         slots_.pop_back();
     order_ = nullptr;
     visibility_ = nullptr;
+    recordFilter_ = nullptr;
     if (table_) {
         try {
             table_->close();
@@ -61,7 +62,9 @@ bool WorkArea::visible() {
         return false;
     if (environment().hideDeleted && table_->deleted())
         return false;
-    return !visibility_ || visibility_();
+    if (visibility_ && !visibility_())
+        return false;
+    return !recordFilter_ || recordFilter_();
 }
 
 ReadMode WorkArea::startMode() const {

@@ -49,6 +49,10 @@ class WorkArea {
     using Visibility = std::function<bool()>;
     void setVisibility(Visibility rule) { visibility_ = std::move(rule); }
     const Visibility& visibility() const { return visibility_; }
+    // A rule of the program's own on each record (a dataset's record filter), applied after the
+    // condition and kept apart from it, so that setting a condition leaves it in force. Empty: none.
+    void setRecordFilter(Visibility rule) { recordFilter_ = std::move(rule); }
+    bool hasRecordFilter() const { return bool(recordFilter_); }
     // Whether the current record passes hidden deleted records and the rule.
     bool visible();
 
@@ -117,6 +121,7 @@ class WorkArea {
     std::unique_ptr<Table> table_;
     bool translate_ = false;
     Visibility visibility_;
+    Visibility recordFilter_;
     Order* order_ = nullptr;
     bool eof_ = false;
     bool bof_ = false;

@@ -297,9 +297,34 @@ class Parser {
         return left;
     }
 
+    // NOT written without points, as conditions built for SQL-minded engines write it ("(not deleted())").
+    // The word is the operator only where an operand follows it; alone or before an operator it is a name.
+    bool bareNot() {
+        if (!bareWord("NOT"))
+            return false;
+        const size_t at = at_;
+        const Token tok = tok_;
+        next();
+        const Tok following = tok_.kind;
+        at_ = at;
+        tok_ = tok;
+        switch (following) {
+            case Tok::Ident:
+            case Tok::Number:
+            case Tok::String:
+            case Tok::True:
+            case Tok::False:
+            case Tok::LParen:
+            case Tok::Not:
+                return true;
+            default:
+                return false;
+        }
+    }
+
     std::unique_ptr<Node> parseNot(int depth) {
         checkDepth(depth);
-        if (tok_.kind == Tok::Not) {
+        if (tok_.kind == Tok::Not || bareNot()) {
             const Token op = tok_;
             next();
             auto n = makeNode(NodeKind::Not, op);

@@ -90,3 +90,24 @@ TEST_F(SxRecordSets, ARecordFilterInForceKeepsItsRecordsWithinTheCondition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record filter of the area: a rule of the program's own, kept beside the condition.
+class SxRecordFilter : public SxRecordSets {};
+
+TEST_F(SxRecordFilter, StaysInForceUnderAConditionAndCounts) {
+    WorkArea& a = workAreas().current();
+    a.setRecordFilter([] { return sx_GetInteger("N") % 2 == 1; });
+    EXPECT_EQ(view(), (std::vector<uint32_t>{1, 3, 5}));
+    sx_SetFilter("N > 1");
+    EXPECT_EQ(view(), (std::vector<uint32_t>{3, 5}));
+    EXPECT_EQ(sx_Count(), 2u);
+    EXPECT_EQ(sx_Locate("N = 2", false, false), 0u);
+    sx_SetFilter("");
+    EXPECT_EQ(sx_QueryRecCount(), 3u);
+    a.setRecordFilter(nullptr);
+    EXPECT_EQ(view().size(), 5u);
+}
+
+}  // namespace

@@ -451,7 +451,7 @@ QString TfrmCnvView::Folder() const {
 }
 
 void TfrmCnvView::SetFolder(const QString& folder) {
-    edConvertDir->setText(folder.toUpper());
+    edConvertDir->setText(folder);
 }
 
 bool TfrmCnvView::switchShown() const {
@@ -760,7 +760,12 @@ bool TfrmCnvView::askSaveEdits() {
     const vcl::DatasetState state = szMainDoc->state();
     if (state != vcl::DatasetState::Edit && state != vcl::DatasetState::Insert)
         return true;
-    if (MessageDlgText(QString(), u"Сохранить изменения?"_s, mtConfirmation, mbmYesNo) == rtl::mrYes)
+    const bool save = ShowMessageForm(u"Сохранить изменения?"_s, mtConfirmation, {}, mbmYesNo) == rtl::mrYes;
+    // While the question was open the grid may have moved on and settled the edit itself.
+    const vcl::DatasetState now = szMainDoc->state();
+    if (now != vcl::DatasetState::Edit && now != vcl::DatasetState::Insert)
+        return true;
+    if (save)
         szMainDoc->post();
     else
         szMainDoc->cancel();

@@ -8,6 +8,8 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -106,8 +108,9 @@ std::vector<TTreeLine> ReadDocumentTree(const QString& folder, const std::functi
                 for (const TCopyFile* child : all)
                     if (child != top && child->Remote && hasTable(folder, *child) &&
                         holdsKey(folder, *child, key))
-                        lines.push_back(
-                            {QString(child->Level, u' ') + child->ShortName, child->Level, child->Id});
+                        // A document of a top-level kind still belongs under the declaration it names.
+                        lines.push_back({QString(child->Level, u' ') + child->ShortName,
+                                         std::max(child->Level, 1), child->Id});
             }
         } catch (const std::exception&) {
             // A table whose keys cannot be read shows the lines read so far.

@@ -14,7 +14,7 @@
 
 struct TTreeLine {
     QString Text;
-    int Level = 0;    // 0 for a declaration's line
+    int Level = 0;    // 0 for a declaration's line; a document's at least 1, under its declaration
     int EntryId = 0;  // the copy entry of the line's table
 };
 

@@ -31,9 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const Row kFirst{"1000500", "20030814", "7000001", "первая", "примечание"};
-const Row kSecond{"1000500", "20030815", "0000002", "вторая", ""};
-
 class CnvViewTest : public ::testing::Test {
   protected:
     explicit CnvViewTest(std::vector<Entry> entries = standardEntries()) : f(entries) {
@@ -88,8 +85,8 @@ TEST_F(FileListTest, EachEntrysMaskFindsTheLastMatchAndUnknownNamesAreDescribedB
     QStringList shown;
     for (int i = 0; i < view->outFiles->count(); ++i)
         shown << view->outFiles->item(i)->text();
-    EXPECT_EQ(shown, (QStringList{u"Декларация на товары"_s, u"Товары декларации"_s, u"Декларация на товары"_s,
-                                  u"Ошибки проверки"_s}));
+    EXPECT_EQ(shown, (QStringList{u"Декларация на товары"_s, u"Товары декларации"_s,
+                                  u"Декларация на товары"_s, u"Ошибки проверки"_s}));
     const auto& infos = view->DocInfos();
     ASSERT_EQ(infos.size(), 4u);
     EXPECT_EQ(infos[2]->FileName, u"DOPB.DBF"_s);
@@ -160,7 +157,8 @@ TEST_F(CnvViewTest, ModesSetUpTheCheckButtonsAndTheSwitch) {
     } cases[] = {
         {false, true, 0, "П&роверить", "Проверить ГТД на достоверность", true, false},
         {false, true, 2, "П&роверить", "Проверить ГТД на достоверность", true, false},
-        {true, true, 0, "Пер&вичная", "Первичная посылка декларации на\nприсвоение условного номера", false, false},
+        {true, true, 0, "Пер&вичная", "Первичная посылка декларации на\nприсвоение условного номера", false,
+         false},
         {true, true, 1, "П&роверить", "Проверить ГТД на достоверность", true, false},
         {true, false, 2, "Проверка", "", false, true},
     };
@@ -169,11 +167,13 @@ TEST_F(CnvViewTest, ModesSetUpTheCheckButtonsAndTheSwitch) {
         Settings()->SetGlobal->UseKGTD->Value = c.local;
         TfrmCnvView fresh;
         fresh.SetMode(c.mode);
-        const std::string what = std::to_string(c.mode) + (c.remote ? " remote" : "") + (c.local ? " local" : "");
+        const std::string what =
+            std::to_string(c.mode) + (c.remote ? " remote" : "") + (c.local ? " local" : "");
         EXPECT_EQ(fresh.btnCheck->text(), QString::fromUtf8(c.caption)) << what;
         EXPECT_EQ(fresh.btnCheck->toolTip(), QString::fromUtf8(c.hint)) << what;
         EXPECT_EQ(fresh.rbLocal->isChecked(), c.localChecked) << what;
-        for (QWidget* hidden : {static_cast<QWidget*>(fresh.btnRegister), static_cast<QWidget*>(fresh.btnSetup)})
+        for (QWidget* hidden :
+             {static_cast<QWidget*>(fresh.btnRegister), static_cast<QWidget*>(fresh.btnSetup)})
             EXPECT_EQ(!hidden->isHidden(), c.registration) << what;
         EXPECT_EQ(fresh.windowTitle(), c.mode == 1 ? u"Просмотр электронных копий - \"Контроль ГТД\""_s
                                                    : u"Просмотр электронных копий - Удаленный контроль"_s)
@@ -278,7 +278,8 @@ TEST_F(CnvViewTest, TheFixedFolderPressesTheCheckOrTheRegistrationByThePrimaryFl
     ExecuteSetCommWindow = nullptr;
     EXPECT_EQ(offered, 1);
     EXPECT_TRUE(user.asked().back().text.startsWith(u"Настройки некорректны."_s));
-    EXPECT_EQ(Settings()->SetConvert->SetConvDefPath->Value, f.copyFolder()) << "the fixed folder is not kept";
+    EXPECT_EQ(Settings()->SetConvert->SetConvDefPath->Value, f.copyFolder())
+        << "the fixed folder is not kept";
 }
 
 TEST_F(CnvViewTest, ResultModeFixesTheFolderAndShowsTheErrorsAtOnce) {
@@ -308,8 +309,10 @@ TEST_F(CnvViewTest, FilePopUpsDeleteARecordAFileOrTheCopysOwnFiles) {
 
     user.press(u"Да"_s);
     view->miDeleteFile->trigger();
-    EXPECT_EQ(user.asked().back().text, u"Удалить текущий файл?\nВы уверены, что хотите удалить текущий файл из пакета электронной копии? \n"
-                                        u"Восстановление удаленного файла будет невозможно."_s);
+    EXPECT_EQ(
+        user.asked().back().text,
+        u"Удалить текущий файл?\nВы уверены, что хотите удалить текущий файл из пакета электронной копии? \n"
+        u"Восстановление удаленного файла будет невозможно."_s);
     EXPECT_FALSE(QFile::exists(f.copy(u"DCLHEAD.DBF"_s)));
     EXPECT_EQ(view->outFiles->count(), 1);
 

@@ -47,6 +47,11 @@ inline const std::vector<testsupport::DbfField>& copyFields() {
 
 // A record of a copy table: office, date (YYYYMMDD), number, text, memo.
 using Row = std::vector<std::string>;
+// Three declarations: a correction's number (its 16th key character "7"), a plain one, and one of the
+// kind numbered "Z".
+inline const Row kFirst{"1000500", "20030814", "7000001", "первая", "примечание"};
+inline const Row kSecond{"1000500", "20030815", "0000002", "вторая", ""};
+inline const Row kThird{"1000500", "20030816", "Z000003", "третья", ""};
 
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -133,13 +138,16 @@ class CopyFolder {
     // enciphered with the password; a structure without FIELD_NAME when withName is false.
     void descriptionTable(const QString& name, const QString& password, const QStringList& rows,
                           bool withName = true) const {
-        writeFile(root(QStringLiteral("desc.txt")), withName ? "FIELD_NAME C 10\nOPIS C 60\nREAD_ONLY L 1\nVISNUM N 3\n"
-                                                              : "FIELD C 10\nOPIS C 60\n");
+        writeFile(
+            root(QStringLiteral("desc.txt")),
+            withName ? "FIELD_NAME C 10\nOPIS C 60\nREAD_ONLY L 1\nVISNUM N 3\n" : "FIELD C 10\nOPIS C 60\n");
         writeFile(root(QStringLiteral("desc.csv")),
-                  ((withName ? QStringLiteral("FIELD_NAME,OPIS,READ_ONLY,VISNUM\n") : QStringLiteral("FIELD,OPIS\n")) +
+                  ((withName ? QStringLiteral("FIELD_NAME,OPIS,READ_ONLY,VISNUM\n")
+                             : QStringLiteral("FIELD,OPIS\n")) +
                    rows.join(u'\n') + u'\n')
                       .toUtf8());
-        dbftool({QStringLiteral("make"), apps(name), root(QStringLiteral("desc.txt")), root(QStringLiteral("desc.csv"))});
+        dbftool({QStringLiteral("make"), apps(name), root(QStringLiteral("desc.txt")),
+                 root(QStringLiteral("desc.csv"))});
         dbftool({QStringLiteral("encrypt"), apps(name)}, password.toUtf8() + '\n');
     }
 
@@ -150,7 +158,8 @@ class CopyFolder {
         const QString program = folder + QStringLiteral("/DIZOV.EXE");
         QFile::remove(program);
         QFile::copy(QStringLiteral(TALV_FAKE_DIZOV), program);
-        QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
         writeFile(folder + QStringLiteral("/DIZOV.TODO"), todo.join(u'\n').toUtf8() + '\n');
         return program;
     }
@@ -171,8 +180,8 @@ class CopyFolder {
 };
 
 // The entries most tests use: the declaration (0) and its goods (1) at the top and under it, an
-// inspection act (66) of its own, a table the remote check does not take (3), a higher entry (40) that a
-// branch deletion leaves, and the check's error table.
+// inspection act (66) of its own, tables the remote check does not take (3 under a declaration, 68 at the
+// top), a higher entry (40) that a branch deletion leaves, and the check's error table.
 inline std::vector<Entry> standardEntries() {
     return {
         {0, "DCLHEAD.DBF", "DCLHEAD_V", kKey, "Декларация на товары", "ГТД", true, 0},
@@ -181,6 +190,7 @@ inline std::vector<Entry> standardEntries() {
         {40, "DCLPICT2.DBF", "", kKey, "Приложения", "Прил", true, 2},
         {66, "AKTDOSM.DBF", "", kKey, "Акт досмотра", "АТД", true, 0},
         {67, "ERRORS.DBF", "", "", "Ошибки проверки", "Ошибки", false, 0},
+        {68, "DCLNOREM.DBF", "", kKey, "Не для контроля", "Свой", false, 0},
     };
 }
 

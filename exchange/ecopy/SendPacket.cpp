@@ -152,7 +152,7 @@ void CopyTableByKeys(const QString& destination, const QString& source, const TC
     try {
         if (withJob)
             job = CreateJobTable(folder);
-        TCopyArea from(source, xbase::kOpenReadOnly, false);
+        TCopyArea from(source, xbase::kOpenReadOnly);
         if (!from.IsOpen())
             throw rtl::Exception(cannotOpen(source));
         QStringList memos;

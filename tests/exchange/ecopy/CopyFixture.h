@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,70 @@ class CopyFolder {
         dbftool({QStringLiteral("make"), apps(name), root(QStringLiteral("desc.txt")),
                  root(QStringLiteral("desc.csv"))});
         dbftool({QStringLiteral("encrypt"), apps(name)}, password.toUtf8() + '\n');
+    }
+
+    // The communication manager's stand-in in the folder MGR, answering on the first call with the
+    // files named (each holding its name), and the request kinds' lists in TALVMOD.DBF: every kind's
+    // packet holds the copy tables the list names and the job text.
+    void installManager(const QStringList& answer, const char* list) const {
+        const QString manager = root(QStringLiteral("MGR/"));
+        QDir().mkpath(manager);
+        QDir().mkpath(root(QStringLiteral("RECV")));
+        QFile::copy(QStringLiteral(TALV_FAKE_COMMGR), manager + QStringLiteral("ZEM_WIN.EXE"));
+        QFile(manager + QStringLiteral("ZEM_WIN.EXE"))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        writeFile(manager + QStringLiteral("TALVREL.CFG"),
+                  "UserName=TEST\r\nReceivePath=" + root(QStringLiteral("RECV")).toUtf8() + "\r\n");
+        for (const QString& name : answer)
+            writeFile(manager + QStringLiteral("ANSWER/") + name, name.toUtf8());
+        TSetTalvrel* t = Settings()->SetTalvrel;
+        t->TalvrelPath->Value = StoredFolder(manager);
+        t->Station->Value = QStringLiteral("3");
+        t->Interval->Value = QStringLiteral("0");
+        t->TalvrelVersion->Value = QStringLiteral("2");
+        t->Deviz->Value = QStringLiteral("TEST");
+        const std::string talvmod = RealPath(DbfDir + QStringLiteral("TALVMOD.DBF")).toStdString();
+        std::vector<std::vector<std::string>> rows;
+        for (const char* kind : {"0", "1", "9", "10", "11"})
+            rows.push_back({kind, list, "", "CMD=CHECK "});
+        testsupport::makeDbfTable(
+            talvmod, {{"ID", 'C', 2}, {"ARCH_848", 'M', 10}, {"ARCH_2004", 'M', 10}, {"JOB_TXT", 'M', 10}},
+            rows, false);
+        const int area = sx_WorkArea({});
+        sx_Use(talvmod, "TALVMOD", xbase::kOpenExclusive, xbase::kDriverCdx);
+        sx_IndexTag({}, "ID", "ID", 0, false, {});
+        sx_Close();
+        sx_Select(area);
+    }
+    QStringList managerCalls() const {
+        return QString::fromUtf8(readFile(root(QStringLiteral("MGR/CALLS.LOG"))))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    // The request folders made under the work folder's RECEIVE\QUEUE.
+    QStringList requestFolders() const {
+        return QDir(root(QStringLiteral("RECEIVE/QUEUE")))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // A memo field of every record as another xBase reader (python3-dbf) reads it.
+    static QStringList memosByOtherReader(const QString& path, const char* field) {
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import dbf,sys,json\n"
+                                 "t = dbf.Table(sys.argv[1], codepage='cp866')\n"
+                                 "t.open(dbf.READ_ONLY)\n"
+                                 "print(json.dumps([r[sys.argv[2].lower()] for r in t]))\n"
+                                 "t.close()\n"),
+                  path, QString::fromLatin1(field)});
+        if (!py.waitForFinished(20000) || py.exitCode() != 0) {
+            ADD_FAILURE() << py.readAllStandardError().toStdString();
+            return {};
+        }
+        QStringList out;
+        for (const QJsonValue& v : QJsonDocument::fromJson(py.readAllStandardOutput()).array())
+            out << v.toString();
+        return out;
     }
 
     // The fake inspector's program as DIZOV.EXE of a folder, told what to do: lines "text NAME CONTENT"

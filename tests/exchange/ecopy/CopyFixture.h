@@ -10,6 +10,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/DbfTables.h"
+#include "support/ExternalDocumentsTable.h"
 #include "support/ProgramWorkFolder.h"
 #include "support/TreeTestSupport.h"
 
@@ -77,24 +78,8 @@ class CopyFolder {
         for (const Entry& e : entries)
             rows.push_back({std::to_string(e.id), e.file, e.view, e.key, e.docName, e.shortName,
                             e.remote ? "T" : "F", std::to_string(e.level), "0", "0"});
-        const std::string extdocs = RealPath(DbfDir + QStringLiteral("EXTDOCS.DBF")).toStdString();
-        testsupport::makeDbfTable(extdocs,
-                                  {{"ID", 'N', 3},
-                                   {"FILE_848", 'C', 12},
-                                   {"VIEW_848", 'C', 12},
-                                   {"FIELD_848", 'C', 120},
-                                   {"DOCNAME", 'C', 60},
-                                   {"SHORTNAME", 'C', 20},
-                                   {"REMOTE", 'L', 1},
-                                   {"LEV_848", 'N', 3},
-                                   {"INTRNTYPE", 'N', 3},
-                                   {"EXTRNTYPE", 'N', 3}},
-                                  rows);
-        const int area = sx_WorkArea({});
-        sx_Use(extdocs, "EXTDOCS", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "ID", "ID", 0, false, {});
-        sx_Close();
-        sx_Select(area);
+        testsupport::makeExternalDocuments(RealPath(DbfDir + QStringLiteral("EXTDOCS.DBF")).toStdString(),
+                                           rows);
         ExternList = std::make_unique<TExternList>();
         Settings()->SetConvert->SetConvDefPath->Value = copyFolder();
     }

@@ -17,6 +17,7 @@
 #include "exchange/comm/CommWiring.h"
 #include "exchange/comm/frmPnlComm.h"
 #include "exchange/convert/PackingApplication.h"
+#include "exchange/ecopy/CopyViewerWiring.h"
 #include "exchange/ecopy/DbPictForm.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
@@ -188,6 +189,8 @@ void InstallProgram() {
     InstallCommunications();
     // The electronic copy's declaration pictures, opened from the copy viewer's tree.
     InstallDeclarationPictures();
+    // The electronic-copy viewer: the main window's items and buttons and the request queue's answers.
+    InstallCopyViewer();
 }
 
 int RunProgram(const QStringList& arguments) {

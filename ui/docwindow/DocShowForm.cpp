@@ -43,18 +43,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QWheelEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,12 +69,16 @@ QList<TDocShowForm*>& liveDocWindows() {
 }
 
 const QStringList& prevDocKindEntries() {
-    static const QStringList entries{
-        u"Грузовая таможенная декларация"_s,    u"Документ контроля доставки"_s,
-        u"Книжка международного дорожного перевозчика"_s, u"Таможенный приходный ордер"_s,
-        u"Протокол о нарушении таможенных правил"_s,      u"Заявление на ответственное хранение"_s,
-        u"Акт приема / передачи"_s,                       u"Письмо"_s,
-        u"Краткая декларация"_s,                          u"Временная декларация"_s};
+    static const QStringList entries{u"Грузовая таможенная декларация"_s,
+                                     u"Документ контроля доставки"_s,
+                                     u"Книжка международного дорожного перевозчика"_s,
+                                     u"Таможенный приходный ордер"_s,
+                                     u"Протокол о нарушении таможенных правил"_s,
+                                     u"Заявление на ответственное хранение"_s,
+                                     u"Акт приема / передачи"_s,
+                                     u"Письмо"_s,
+                                     u"Краткая декларация"_s,
+                                     u"Временная декларация"_s};
     return entries;
 }
 
@@ -149,11 +153,13 @@ TDocShowForm::~TDocShowForm() {
     FEurItem = FUsdItem = FNationalCurrencyItem = nullptr;
     // A declaration the document manager holds as its source stays with the manager.
     const TfrmDocMan* manager = FindDocManager();
-    const bool held = managerHoldsDocument_ ||
-                      (manager && CurrentDocument() && manager->Source() == CurrentDocument() && FDocKind == 0);
-    if (document_ && !held)
+    const bool held = managerHoldsDocument_ || (manager && CurrentDocument() &&
+                                                manager->Source() == CurrentDocument() && FDocKind == 0);
+    if (document_ && !held) {
+        if (DocumentReleaseHook())
+            DocumentReleaseHook()(document_);
         delete document_;
-    else if (document_)
+    } else if (document_)
         document_->ForgetBoundForm();
     document_ = nullptr;
 }
@@ -168,7 +174,14 @@ QString TDocShowForm::DesignCheckMessage() const {
 
 // --- The operations of the slots -----------------------------------------------------------------------
 
+std::function<void(TArcDocSetOrOne* document)>& DocumentReleaseHook() {
+    static std::function<void(TArcDocSetOrOne*)> hook;
+    return hook;
+}
+
 void TDocShowForm::ReleaseDocument() {
+    if (document_ && DocumentReleaseHook())
+        DocumentReleaseHook()(document_);
     eurItem_.reset();
     usdItem_.reset();
     nationalItem_.reset();
@@ -305,8 +318,8 @@ void TDocShowForm::ApplyFillMode() {
     if (GoodsPerSheet(current->Kind()) != 0)
         current->BindCurrentItem(this);
     RefreshView();
-    const bool editable = !rememberedValue || typeid(*rememberedValue) != typeid(TValue) ||
-                          rememberedValue->GetEditable();
+    const bool editable =
+        !rememberedValue || typeid(*rememberedValue) != typeid(TValue) || rememberedValue->GetEditable();
     if (rememberedControl && vcl::visibleInChain(rememberedControl) && editable)
         RestoreFocus(rememberedControl);
     else if (FOpened)
@@ -452,7 +465,8 @@ int TDocShowForm::InputBoxNumber(const QString& caption, const QString& label, i
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(rtl::mrOk); });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(rtl::mrCancel); });
     QObject::connect(list, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(rtl::mrAll); });
-    const int result = vcl::execDialog(dialog, {u"InputBoxNumber"_s, caption, label, {u"OK"_s, u"Cancel"_s}, {}, {}});
+    const int result =
+        vcl::execDialog(dialog, {u"InputBoxNumber"_s, caption, label, {u"OK"_s, u"Cancel"_s}, {}, {}});
     if (result == rtl::mrOk || result == rtl::mrAll)
         text = edit->text();
     return result;
@@ -524,8 +538,8 @@ QList<TDocShowForm*> DocumentWindows() {
 }
 
 void BroadcastNotification(int code, const QString& text, TDocShowForm* except) {
-    for (const QPointer<TDocShowForm>& window : QList<QPointer<TDocShowForm>>(liveDocWindows().begin(),
-                                                                               liveDocWindows().end()))
+    for (const QPointer<TDocShowForm>& window :
+         QList<QPointer<TDocShowForm>>(liveDocWindows().begin(), liveDocWindows().end()))
         if (window && window != except)
             window->Notify(code, text);
 }
@@ -599,7 +613,8 @@ void TDocShowForm::installComboHandlers() {
             FGoodsCombo = combo;
             QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this] { GoodsComboChange(); });
         } else if (!combo->property("_OwnChange").toBool()) {
-            QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { SwitchComboChange(combo); });
+            QObject::connect(combo, &QComboBox::currentIndexChanged, this,
+                             [this, combo] { SwitchComboChange(combo); });
         }
     }
 }
@@ -647,7 +662,8 @@ bool TDocShowForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (const auto handler = onEnter_.value(watched))
             handler(watched);
-        else if (auto* check = qobject_cast<QCheckBox*>(watched); check && check->property("_DocClick").toBool())
+        else if (auto* check = qobject_cast<QCheckBox*>(watched);
+                 check && check->property("_DocClick").toBool())
             BoxEnter(check);
     }
     if (event->type() == QEvent::FocusOut)
@@ -655,12 +671,14 @@ bool TDocShowForm::eventFilter(QObject* watched, QEvent* event) {
             captionCheckBox(check);
             colourBoundLabels(check, false);
         }
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton &&
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton &&
         (qobject_cast<TExtValueControl*>(watched) || watched == FEditor || watched == FMemoEditor)) {
         BoxMouseDown(watched, static_cast<QMouseEvent*>(event));
         return true;
     }
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (qobject_cast<TExtMemo*>(watched))
             BoxMouseDown(watched, static_cast<QMouseEvent*>(event));
         if (qobject_cast<TExtLabelVar*>(watched)) {
@@ -689,13 +707,15 @@ void TDocShowForm::loadMemoLimits() {
     const win::IniFile ini(WorkDir + u"TALVIR.INI"_s);
     const QString section = ClassName();
     for (TExtMemo* memo : findChildren<TExtMemo*>()) {
-        const QString count = ini.readString(section, memo->objectName() + u"_LinesCount"_s, QString()).trimmed();
+        const QString count =
+            ini.readString(section, memo->objectName() + u"_LinesCount"_s, QString()).trimmed();
         bool ok = false;
         const int n = count.toInt(&ok);
         if (count.isEmpty() || !ok || n <= 0)
             continue;
         memo->setProperty("MaxLines", -n);
-        const int size = ini.readString(section, memo->objectName() + u"_LineSize"_s, QString()).trimmed().toInt();
+        const int size =
+            ini.readString(section, memo->objectName() + u"_LineSize"_s, QString()).trimmed().toInt();
         if (size > 0)
             memo->setProperty("MaxLineSize", -size);
     }
@@ -756,10 +776,12 @@ void TDocShowForm::PrepareControls() {
                 if (!check->property("_DocClick").toBool()) {
                     check->setProperty("_DocClick", true);
                     check->installEventFilter(this);
-                    QObject::connect(check, &QCheckBox::clicked, this, [this, check] { CheckBoxClick(check); });
+                    QObject::connect(check, &QCheckBox::clicked, this,
+                                     [this, check] { CheckBoxClick(check); });
                 }
             }
-        } else if (qobject_cast<QLabel*>(w) && QString::fromLatin1(w->metaObject()->className()) == u"QLabel") {
+        } else if (qobject_cast<QLabel*>(w) &&
+                   QString::fromLatin1(w->metaObject()->className()) == u"QLabel") {
             QPalette p = w->palette();
             p.setColor(QPalette::WindowText, Qt::black);
             w->setPalette(p);
@@ -806,7 +828,8 @@ QWidget* TDocShowForm::CellEditor() const {
     return FEditor;
 }
 
-bool TDocShowForm::ChoosePaymentMethod(const QString& current, int kind, bool allowClearing, QString& result) {
+bool TDocShowForm::ChoosePaymentMethod(const QString& current, int kind, bool allowClearing,
+                                       QString& result) {
     return PickPaymentKind(current, kind, result, allowClearing);
 }
 
@@ -846,8 +869,8 @@ void TDocShowForm::InstallHooks() {
         }
     }
     if (FSavedHelpFile.isEmpty())
-        FSavedHelpFile = QApplication::instance() ? QApplication::instance()->property("HelpFile").toString()
-                                                   : QString();
+        FSavedHelpFile =
+            QApplication::instance() ? QApplication::instance()->property("HelpFile").toString() : QString();
     if (document_ && QApplication::instance())
         QApplication::instance()->setProperty("HelpFile", FHelpFile);
 }
@@ -899,4 +922,3 @@ void TDocShowForm::MemoOverflowMoveOn(int param) {
     if (param == 1)
         GoToNextBox(1, false);
 }
-

@@ -560,6 +560,10 @@ TValue* DocumentNumberValue(TArcDocument* document);
 // Set while the program is shut down for an update or a restart: closing windows save nothing then.
 bool& ProgramShuttingDown();
 
+// Told of a window's document just before the window frees it, so that whoever refers to it (the
+// electronic-copy viewer) lets go first. Unset: nobody refers to a window's document.
+std::function<void(TArcDocSetOrOne* document)>& DocumentReleaseHook();
+
 // Every editor window open now, in the order they were made.
 QList<TDocShowForm*> DocumentWindows();
 // Hands a notice to every editor window but one (nullptr: all).

@@ -71,13 +71,11 @@ struct Waiting {
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
         {125, "copying documents to another archive", {"ArchViewCommands().ImportClick", "ArchViewCommands().ExportClick"}},
-        {155, "the electronic copy of the chosen documents and its viewer with the local and remote checks",
-         {"ElectronicCopyBridge().MakeElectronicCopy", "ElectronicCopyOfChosen()", "mnuRemoteControlClick",
-          "btnElCopyClick"}},
+        {155, "the electronic copy of the chosen documents",
+         {"ElectronicCopyBridge().MakeElectronicCopy", "ElectronicCopyOfChosen()"}},
         {156, "the client import of the cargo declaration's goods", {"ClientGoodsLoader()"}},
         {160, "the account-state check and its answers from the request queue",
          {"ItemCheckLSClick", "RequestResultViewers().ShowAccountAnswer"}},
-        {151, "the electronic-copy viewer on a request's results", {"RequestResultViewers().ShowCopyResults"}},
         {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
     };
     return table;
@@ -199,6 +197,7 @@ std::vector<Hook> programHooks(TMainFormTalvir& main) {
         {"RecodeRubleCodes", bool(RecodeRubleCodes)},
         {"ExecuteSetCommWindow", bool(ExecuteSetCommWindow)},
         {"RequestResultViewers().ShowCopyResults", bool(RequestResultViewers().ShowCopyResults)},
+        {"DocumentReleaseHook()", bool(DocumentReleaseHook())},
         {"RequestResultViewers().ShowAccountAnswer", bool(RequestResultViewers().ShowAccountAnswer)},
         {"RateFilesFetch().Download", bool(RateFilesFetch().Download)},
         {"RateFilesFetch().Abort", bool(RateFilesFetch().Abort)},

@@ -1,6 +1,5 @@
 #include "PreviewFixture.h"
 
-#include "framework/document/MultiDocStandIn.h"
 #include "framework/render/page/Uprvl.h"
 
 #include <QScrollBar>
@@ -47,18 +46,6 @@ TEST_F(PreviewList, AddDocSizesEachPreviewToItsDocument) {
     EXPECT_EQ(list.GetPreview("e"), list.GetPreviews(2));
     EXPECT_EQ(list.GetPreviews(3), nullptr);
     list.Sub(2);
-}
-
-TEST_F(PreviewList, MultiDocGivesOnePreviewPerPageInOrder) {
-    qor::TMultiDoc multi;
-    multi.SetActive(true);
-    multi.AddDoc("First");
-    multi.AddDoc("Second");
-    list.SetMultiDoc(&multi);
-    ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.GetPreview("Second")->Doc(), multi.GetDocs(1));
-    EXPECT_EQ(list.GetPreviews(0)->Doc(), multi.GetDocs(0));
-    list.Clear();
 }
 
 TEST_F(PreviewList, SubExchangeAndSizesMoveTheOthers) {

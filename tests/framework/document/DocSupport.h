@@ -106,7 +106,8 @@ inline QString difference(const qor::TDoc& page, const qor::TDoc& newer) {
                 return where + QStringLiteral(" missing");
             const bool untyped = w->VarType() == typAnyType || w->VarType() == typBinary;
             if (g->VarType() != w->VarType() || (!untyped && !g->IsEqual(*w)))
-                return where + QStringLiteral(" is ") + showValue(*g) + QStringLiteral(", not ") + showValue(*w);
+                return where + QStringLiteral(" is ") + showValue(*g) + QStringLiteral(", not ") +
+                       showValue(*w);
         }
     }
     return QString();

@@ -24,7 +24,9 @@ namespace {
 class MultiDocFile : public MultiDocTest {
   protected:
     // A page record as writers write it.
-    static QByteArray record(const QString& name, const TDoc& page) { return nameBytes(name) + bytesOf(page); }
+    static QByteArray record(const QString& name, const TDoc& page) {
+        return nameBytes(name) + bytesOf(page);
+    }
 };
 
 }  // namespace
@@ -72,8 +74,8 @@ TEST_F(MultiDocFile, RecordFormsLoad) {
     }
 
     const auto more = makeDoc({{u"Orientation"_s, {}}});
-    writeFile(path("lower.ppd"), le32(0x8000) + le32(3) + record(u"P"_s, *first) + record(u"Default"_s, *props) +
-                                     record(u"default"_s, *more));
+    writeFile(path("lower.ppd"), le32(0x8000) + le32(3) + record(u"P"_s, *first) +
+                                     record(u"Default"_s, *props) + record(u"default"_s, *more));
     doc.Load(path("lower.ppd"));
     EXPECT_EQ(pages(), u"P"_s);
     EXPECT_EQ(doc.DefaultDoc().cmdDFN(0), u"Orientation"_s) << "merged over the Default record";
@@ -85,8 +87,9 @@ TEST_F(MultiDocFile, SaveWritesRecordsWithDefaultLast) {
     doc.GetDocs(p)->cmdHCDF(u"F"_s, -1);
     doc.AddDoc(QString());
     doc.DefaultDoc().cmdHCDF(u"Paper"_s, -1);
-    const QByteArray records = le32(3) + record(u"Лист"_s, *doc.GetDocs(0)) + record(QString(), *doc.GetDocs(1)) +
-                               record(u"Default"_s, doc.DefaultDoc()) + le32(0);
+    const QByteArray records = le32(3) + record(u"Лист"_s, *doc.GetDocs(0)) +
+                               record(QString(), *doc.GetDocs(1)) + record(u"Default"_s, doc.DefaultDoc()) +
+                               le32(0);
     doc.Save(path("multi.ppd"));
     EXPECT_EQ(fileBytes(path("multi.ppd")).toHex(), (le32(0x8000) + records).toHex());
     doc.Save(path("rights.ppd"), u"Rights"_s);
@@ -114,8 +117,8 @@ TEST_F(MultiDocFile, UnreadableFilesAreToldAndLeaveItEmpty) {
     };
     const Case cases[] = {
         {path("none.ppd"), u"Файл \"%1\" не найден"_s.arg(path("none.ppd"))},
-        {path("new.ppd"),
-         u"Документ \"%1\" не может быть прочитан данной версией Дизайнера документов"_s.arg(path("new.ppd"))},
+        {path("new.ppd"), u"Документ \"%1\" не может быть прочитан данной версией Дизайнера документов"_s.arg(
+                              path("new.ppd"))},
     };
     for (const Case& c : cases) {
         doc.AddDoc(u"Old"_s);
@@ -135,7 +138,8 @@ TEST_F(MultiDocFile, DamagedFileNamesTheFileAndKeepsThePagesRead) {
     const QString damaged[] = {path("count.ppd"), path("short.ppd"), path("name.ppd"), path("cut.ppd")};
     writeFile(damaged[0], le32(0x8000) + le32(1000000) + record(u"P"_s, *page));
     writeFile(damaged[1], QByteArray("\1\0", 2));
-    writeFile(damaged[2], le32(0x8000) + le32(2) + record(u"P"_s, *page) + QByteArray::fromHex("FF") + le32(1 << 30));
+    writeFile(damaged[2],
+              le32(0x8000) + le32(2) + record(u"P"_s, *page) + QByteArray::fromHex("FF") + le32(1 << 30));
     writeFile(damaged[3], le32(0x8000) + le32(3) + record(u"P"_s, *page) + record(u"Q"_s, *page) + "\xFF\1");
     for (const QString& file : damaged) {
         SCOPED_TRACE(file.toStdString());
@@ -269,8 +273,8 @@ std::vector<CompareCase> compareCases() {
          two,
          {{u"Settings"_s, {{u"LeftMargin"_s, integer(5)}}}},
          {{u"Settings"_s, {{u"LeftMargin"_s, integer(7)}}}, {u"Font"_s, {}}},
-         {"Block(", "Self.SDP('A'),", "Self.SDP('B'),", "Self.Properties(),", "Self.SFP('Settings','LeftMargin',7),",
-          "Self.CDF('Font'))"}},
+         {"Block(", "Self.SDP('A'),", "Self.SDP('B'),", "Self.Properties(),",
+          "Self.SFP('Settings','LeftMargin',7),", "Self.CDF('Font'))"}},
         {"all at once, pages in another order",
          two,
          {{u"C"_s, {{u"X"_s, {{u"Caption"_s, str(u"new"_s)}}}}}, {u"A"_s, {{u"F1"_s, {}}}}},

@@ -36,7 +36,8 @@ struct FreedPages : qor::TPageListener {
 TEST_F(MultiDocPages, PagesOnlyWhileActiveInAPrivateWorkFolder) {
     const QString work = doc.WorkFolder();
     EXPECT_TRUE(QFileInfo(work).isDir());
-    EXPECT_EQ(QFileInfo(work).absolutePath(), QFileInfo(QString::fromStdString(temp.path())).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(work).absolutePath(),
+              QFileInfo(QString::fromStdString(temp.path())).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(work).fileName().startsWith(u"$$$"_s));
     struct stat st {};
     ASSERT_EQ(::stat(work.toStdString().c_str(), &st), 0);
@@ -212,8 +213,12 @@ class PreviewOverCache : public MultiDocTest {
         for (const char* name : {"A", "B", "C"}) {
             const TVarValue external = integer(5);
             auto page = makeDoc({{QString::fromUtf8(name),
-                                  {{u"Type"_s, external}, {u"Enable"_s, integer(1)}, {u"Left"_s, integer(0)}, {u"Top"_s, integer(0)},
-                                   {u"Width"_s, integer(20)}, {u"Height"_s, integer(20)}}}});
+                                  {{u"Type"_s, external},
+                                   {u"Enable"_s, integer(1)},
+                                   {u"Left"_s, integer(0)},
+                                   {u"Top"_s, integer(0)},
+                                   {u"Width"_s, integer(20)},
+                                   {u"Height"_s, integer(20)}}}});
             doc.AppendDoc(QString::fromUtf8(name), std::move(page));
         }
         doc.SetCacheSize(1);

@@ -3,6 +3,8 @@
 // back first) instead of copying documents.
 #include "framework/multidoc/MultiDoc.h"
 
+#include "framework/render/page/Udocdraw.h"
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/FileOps.h"
 #include "platform/win/PathResolver.h"
@@ -34,7 +36,7 @@ const QString kScratch = QStringLiteral("$$$swap.ppd");
 
 }  // namespace
 
-TMultiDoc::TMultiDoc() {
+TMultiDoc::TMultiDoc() : measurer_(std::make_unique<TDocDraw>()) {
     tempPath_ = win::tempFolder();
     if (!QDir().mkpath(realPath(tempPath_)))
         tempPath_ = programFolder();

@@ -11,21 +11,34 @@
 //              a first byte other than 0xFF is itself the name length
 //   0          a 32-bit zero after the last record, not read back
 // A file that begins with a number below 0x8000 is a one-page document: that number is its field count.
+//
+// Reports whose length depends on data are laid out here too, by rolling bands (small one-page documents,
+// such as one table row) onto the pages one under the other, with page headers and footers, and by
+// signing the pages with their numbers, the total and the print date (MultiDocRoll.cpp).
 #pragma once
 
+#include "framework/document/NamedList.h"
 #include "framework/document/PageSource.h"
 #include "framework/document/Udoc.h"
+
+#include "platform/rtl/DateTime.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TPPUCoder;
 
 namespace qor {
+
+class TDocDraw;
+
+// Band documents by name, as a report's page headers or footers.
+using TBandList = NamedList<TDoc>;
 
 class TMultiDoc : public TPageSource {
   public:
@@ -95,6 +108,38 @@ class TMultiDoc : public TPageSource {
     // Every page in memory freed unwritten: its changes are lost.
     void DropCache();
 
+    // Bands. A roll fills pages from the start page on, each page named roll name + its number (counted
+    // from the start page when relative); pages before the start page are added named by their index.
+    void BeginRoll(const QString& rollName, int startPage, bool relative);
+    // Owned copies of the bands (nullptr: none) and the sum of their heights.
+    void SetTopBands(const TBandList* bands);
+    void SetBottomBands(const TBandList* bands);
+    int TopBandHeight() const { return topBandHeight_; }
+    int BottomBandHeight() const { return bottomBandHeight_; }
+    // Measures the band and closes the page when the band does not fit on it; nothing for no band.
+    void PrepareRoll(TDoc* band, int x, int yGap);
+    // Places the band under the last one, x shifted, yGap below it, on a new page with its headers
+    // when the last page was closed; nothing for no band.
+    void CommitRoll(TDoc* band, int xShift, int yGap);
+    void Roll(TDoc* band, int xShift, int yGap);
+    // Closes the page with its footers: the next band begins a new page.
+    void RollBreak();
+    // Closes the last page (when a band was placed) and drops the bands.
+    void EndRoll();
+    void TopBand();
+    void BottomBand();
+    // Copies the band's fields onto the page, each name followed by the number of this placement ("r"
+    // put in front while the page has the name), Left shifted by xShift, Top by y, and the placement's
+    // number appended to an AutoGroup.
+    void PasteDocToPage(int pageIndex, int xShift, const TDoc& band, int y);
+    // Fills the fields whose names hold "PageNumber" (PrintFormat with the number and the total, "%d" by
+    // default), "TotalPages" and "CurrentDateTime" (PrintFormat as a date-time format) on every page from
+    // firstIndex on, and blanks them on the pages before it. A PrintFormat that does not fit its two
+    // numbers is a conversion error naming the field.
+    void SignPages(int firstIndex);
+    // The clock SignPages dates the pages by.
+    std::function<rtl::DateTime()> Now = [] { return rtl::now(); };
+
   private:
     struct Page {
         QString name;
@@ -128,6 +173,23 @@ class TMultiDoc : public TPageSource {
     int pageHeight_ = 0;
     uint64_t nextId_ = 0;
     std::unique_ptr<TDoc> default_ = std::make_unique<TDoc>();
+
+    int Measure(TDoc& band);
+    int SetBands(TBandList& own, const TBandList* bands);
+    void NumberRoll(TDoc& band);
+    QString UniquePageName(QString name, const QString& suffix) const;
+
+    TBandList topBands_, bottomBands_;
+    int topBandHeight_ = 0, bottomBandHeight_ = 0;
+    QString rollName_;
+    int startPage_ = 0;
+    bool relative_ = false;
+    int currentPage_ = -1;
+    int currentOffset_ = 0;
+    bool newPage_ = true;
+    int lastBandHeight_ = 0;
+    int pasteCounter_ = 0;
+    std::unique_ptr<TDocDraw> measurer_;
 };
 
 }  // namespace qor

@@ -97,7 +97,9 @@ void TPPUMulDoc::cmdAcceptResources(const QString& fileName) {
 
 void TPPUMulDoc::cmdMakeResources() {
     ForEachResource([](int, const QString&, const QString&, TFldPrp& value) {
-        value.WAsString(MakeResource(GetResource(value.RAsString())));
+        // A reference stays as written: made again from its file it would come back upper-cased.
+        if (!value.RAsString().startsWith(u'@'))
+            value.WAsString(MakeResource(GetResource(value.RAsString())));
     });
 }
 

@@ -2,6 +2,8 @@
 // update script between two documents run back by the script engine.
 #include "MultiDocSupport.h"
 
+#include "framework/multidoc/PPUMulDoc.h"
+
 #include "framework/DocStubScript.h"
 #include "framework/ScriptEngine.h"
 
@@ -18,6 +20,7 @@ using namespace docsupport;
 using namespace multidoctest;
 using qor::TDoc;
 using qor::TMultiDoc;
+using qor::TPPUMulDoc;
 
 namespace {
 
@@ -163,27 +166,26 @@ TEST_F(MultiDocFile, SaveThatCannotBeWrittenKeepsTheOldFile) {
 
 namespace {
 
-// The designer's stub as an update script reaches it: pages by name, the Default document by
-// Properties, and the field commands on the page chosen last.
+// The designer's stub as an update script reaches it: the page commands, and the field commands on the
+// current page.
 class TMultiUpdateStub : public TQorClassStub {
     Q_OBJECT
   public:
     Q_INVOKABLE TMultiUpdateStub() = default;
-    static inline TMultiDoc* Doc = nullptr;
-    static inline int Current = -1;  // -2 for the Default document
+    static inline TPPUMulDoc* Doc = nullptr;
 
   protected:
-    TDoc* page() const { return Current == -2 ? &Doc->DefaultDoc() : Doc->GetDocs(Current); }
+    TDoc* page() const { return Doc->GetPage(); }
     std::unique_ptr<TPPUParam> RunName(const QString& name, const TPPUParams& params) override {
         const auto text = [&params](uint16_t i) { return GetString(&params, i); };
         if (CompareNames(name, u"CDP"_s))
-            Doc->AddDoc(text(0));
+            Doc->cmdCDP(text(0));
         else if (CompareNames(name, u"DDP"_s))
-            Doc->SubDoc(Doc->IndexOf(text(0)));
+            Doc->cmdDDP(text(0));
         else if (CompareNames(name, u"SDP"_s))
-            Current = Doc->IndexOf(text(0));
+            Doc->cmdSDP(text(0));
         else if (CompareNames(name, u"Properties"_s))
-            Current = -2;
+            Doc->cmdProperties();
         else if (CompareNames(name, u"CDF"_s))
             page()->cmdCDF(text(0), QString());
         else if (CompareNames(name, u"DDF"_s))
@@ -293,8 +295,7 @@ class MultiDocCompare : public MultiDocFile, public ScriptEngine {
 
 TEST_F(MultiDocCompare, ScriptsTurnTheOtherDocumentIntoThisOne) {
     const QString script = path("update.ppu");
-    TMultiDoc older;
-    older.SetActive(true);
+    TPPUMulDoc older;
     // Small caches: the comparison and the run take their pages through the page files.
     older.SetCacheSize(1);
     doc.SetCacheSize(1);
@@ -311,13 +312,32 @@ TEST_F(MultiDocCompare, ScriptsTurnTheOtherDocumentIntoThisOne) {
             EXPECT_EQ(qor::fromAnsi(fileBytes(script)).split(u"\r\n"_s, Qt::SkipEmptyParts), c.lines);
         }
         TMultiUpdateStub::Doc = &older;
-        TMultiUpdateStub::Current = -1;
         reports.clear();
         EXPECT_EQ(run("DOC.Update('" + script + "')"), "1:0");
         EXPECT_EQ(reports, QStringList());
         EXPECT_EQ(multiDifference(older, doc), QString());
     }
     TMultiUpdateStub::Doc = nullptr;
+}
+
+TEST_F(MultiDocCompare, MakeUpdateComparesWithTheDocumentInTheFile) {
+    TPPUMulDoc older;
+    fill(older, {{u"A"_s, {{u"F1"_s, {}}}}, {u"Gone"_s, {}}}, {});
+    older.cmdSave(path("older.ppd"));
+    TPPUMulDoc newer;
+    fill(newer, {{u"A"_s, {{u"F1"_s, {{u"Left"_s, integer(4)}}}}}}, {});
+    newer.cmdMakeUpdate(path("older.ppd"), path("update.ppu"));
+    EXPECT_EQ(qor::fromAnsi(fileBytes(path("update.ppu"))).split(u"\r\n"_s, Qt::SkipEmptyParts),
+              QStringList({"Block(", "Self.DDP('Gone'),", "Self.SDP('A'),", "Self.CFP('F1','Left',Integer),",
+                           "Self.SFP('F1','Left',4),", "Self.Properties())"}));
+    TMultiUpdateStub::Doc = &older;
+    EXPECT_EQ(run("DOC.Update('" + path("update.ppu") + "')"), "1:0");
+    TMultiUpdateStub::Doc = nullptr;
+    EXPECT_EQ(multiDifference(older, newer), QString());
+
+    newer.cmdCDP(u"\u6F22"_s);
+    EXPECT_ANY_THROW(newer.cmdMakeUpdate(path("older.ppd"), path("failed.ppu")));
+    EXPECT_FALSE(QFile::exists(path("failed.ppu"))) << "no half script is left to run";
 }
 
 #include "MultiDocFileTest.moc"

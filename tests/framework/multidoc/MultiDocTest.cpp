@@ -2,6 +2,7 @@
 // the listeners a freed page is told to, the preview list among them.
 #include "MultiDocSupport.h"
 
+#include "framework/render/page/PageFixture.h"
 #include "framework/render/page/Uprvl.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -191,20 +192,6 @@ TEST_F(MultiDocPages, ListenersAreToldBeforeAPageIsFreed) {
 
 namespace {
 
-// Draws the document's external fields by recording their names.
-struct DrawnFields : qor::TFldHandlerLibrary {
-    QStringList drawn;
-    void DrawFld(qor::TAbstractDocDraw* d) override { drawn << d->Data().FieldName; }
-    void DemoFld(qor::TAbstractDocDraw*) override {}
-    void EditFld(qor::TAbstractDocDraw*) override {}
-    void PostFld(qor::TAbstractDocDraw*) override {}
-    void RecalcFld(qor::TAbstractDocDraw*) override {}
-    void LocateFld(qor::TAbstractDocDraw*) override {}
-    void CrossFld(qor::TAbstractDocDraw*) override {}
-    void TurnOnFld(qor::TAbstractDocDraw*) override {}
-    void TurnOffFld(qor::TAbstractDocDraw*) override {}
-};
-
 class PreviewOverCache : public MultiDocTest {
   protected:
     PreviewOverCache() {
@@ -237,7 +224,7 @@ class PreviewOverCache : public MultiDocTest {
         return fields.drawn.join(u',');
     }
 
-    DrawnFields fields;
+    pagetest::DrawnFields fields;
     qor::TPreviewList list;
 };
 

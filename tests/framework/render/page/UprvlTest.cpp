@@ -70,25 +70,12 @@ TEST_F(PreviewList, SubExchangeAndSizesMoveTheOthers) {
     EXPECT_EQ(upper->y(), 76);
 }
 
-struct NoLibrary : qor::TFldHandlerLibrary {
-    int draws = 0;
-    void DrawFld(qor::TAbstractDocDraw*) override { ++draws; }
-    void DemoFld(qor::TAbstractDocDraw*) override {}
-    void EditFld(qor::TAbstractDocDraw*) override {}
-    void PostFld(qor::TAbstractDocDraw*) override {}
-    void RecalcFld(qor::TAbstractDocDraw*) override {}
-    void LocateFld(qor::TAbstractDocDraw*) override {}
-    void CrossFld(qor::TAbstractDocDraw*) override {}
-    void TurnOnFld(qor::TAbstractDocDraw*) override {}
-    void TurnOffFld(qor::TAbstractDocDraw*) override {}
-};
-
 TEST_F(PreviewList, GridLibrariesFocusAndScrolling) {
     Heights({100});
     list.SetGridWidth(4);
     list.SetGridWidth(0);
     EXPECT_EQ(list.GetPreviews(0)->GridWidth(), 4);
-    NoLibrary library;
+    DrawnFields library;
     list.SetFldLibrary(&library);
     Heights({600, 600});
     EXPECT_EQ(list.GetPreviews(2)->FldLibrary(), &library);

@@ -1,9 +1,9 @@
 // A small HTTP(S) server on 127.0.0.1 for the tests that talk to a web server: it answers every request
-// with the status and body it was given, or from a function of the request, or holds the connection
-// without a word, or resets it. It keeps every request whole (its first line, which for a request
-// through a proxy carries the absolute address, its head and its body) and the connection it came on.
-// A request asking to keep its connection alive is answered with a length and the connection kept, as
-// web servers do. Given a certificate chain and a key it speaks HTTPS.
+// with the status and body it was given, or from a function of the request (so per path, chunked without
+// a length, slowly, or cut short), or holds the connection without a word, or resets it. It keeps every
+// request whole (its first line, which for a request through a proxy carries the absolute address, its head
+// and its body) and the connection it came on. A request asking to keep its connection alive is answered with
+// a length and the connection kept, as web servers do. Given a certificate chain and a key it speaks HTTPS.
 #pragma once
 
 #include <functional>
@@ -26,6 +26,12 @@ struct HttpRequest {
 struct HttpAnswer {
     int status = 200;
     std::string body;
+    // Sent chunked, without a length, in pieces of this many bytes (0: whole, with its length).
+    size_t chunkBytes = 0;
+    // A pause before each piece.
+    int chunkDelayMs = 0;
+    // The whole length announced, the connection closed after this many bytes of the body (-1: none).
+    long cutAfter = -1;
 };
 
 // PEM files of the server's certificate (the chain it sends) and its private key.

@@ -291,20 +291,25 @@ bool HttpTestServer::serve(Connection& c) {
         request.line.size() >= 8 && request.line.compare(request.line.size() - 8, 8, "HTTP/1.0") == 0;
     const std::string status = std::string(http10 ? "HTTP/1.0 " : "HTTP/1.1 ") +
                                std::to_string(answer.status) + " " + reason(answer.status);
-    if (answer.chunkBytes > 0) {
-        if (!c.write(
-                status +
-                "\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"))
+    if (answer.pieceBytes > 0) {
+        // Piece by piece, each after the pause, with the length or chunked; the connection closes after.
+        const std::string length = answer.chunked ? std::string("Transfer-Encoding: chunked")
+                                                  : "Content-Length: " + std::to_string(answer.body.size());
+        if (!c.write(status + "\r\nContent-Type: text/html\r\n" + length + "\r\nConnection: close\r\n\r\n"))
             return false;
-        for (size_t at = 0; at < answer.body.size(); at += answer.chunkBytes) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(answer.chunkDelayMs));
-            const std::string piece = answer.body.substr(at, answer.chunkBytes);
-            char size[32];
-            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
-            if (!c.write(size + piece + "\r\n"))
+        for (size_t at = 0; at < answer.body.size(); at += answer.pieceBytes) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.pieceDelayMs));
+            std::string piece = answer.body.substr(at, answer.pieceBytes);
+            if (answer.chunked) {
+                char size[32];
+                std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+                piece = size + piece + "\r\n";
+            }
+            if (!c.write(piece))
                 return false;
         }
-        c.write("0\r\n\r\n");
+        if (answer.chunked)
+            c.write("0\r\n\r\n");
         return false;
     }
     const bool cut = answer.cutAfter >= 0 && size_t(answer.cutAfter) < answer.body.size();

@@ -26,10 +26,11 @@ struct HttpRequest {
 struct HttpAnswer {
     int status = 200;
     std::string body;
-    // Sent chunked, without a length, in pieces of this many bytes (0: whole, with its length).
-    size_t chunkBytes = 0;
-    // A pause before each piece.
-    int chunkDelayMs = 0;
+    // Sent in pieces of this many bytes, each after the pause (0: at once).
+    size_t pieceBytes = 0;
+    int pieceDelayMs = 0;
+    // The pieces as chunks, without a length.
+    bool chunked = false;
     // The whole length announced, the connection closed after this many bytes of the body (-1: none).
     long cutAfter = -1;
 };

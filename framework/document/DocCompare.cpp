@@ -63,12 +63,10 @@ void TDoc::Compare(const TDoc& older, const QString& args, TPPUCoder& coder) con
     }
 }
 
-void TDoc::cmdMakeUpdate(const QString& olderFile, const QString& scriptFile) const {
-    TDoc older;
-    older.cmdLoad(olderFile);
+void WriteUpdateScript(const QString& scriptFile, const std::function<void(TPPUCoder&)>& write) {
     auto coder = std::make_unique<TPPUCoder>(scriptFile);
     try {
-        Compare(older, QString(), *coder);
+        write(*coder);
         coder->Close();
     } catch (...) {
         // Closing writes the block's end, so the part written would run as a whole script.
@@ -76,6 +74,12 @@ void TDoc::cmdMakeUpdate(const QString& olderFile, const QString& scriptFile) co
         QFile::remove(QString::fromStdString(win::resolvePath(scriptFile.toStdString())));
         throw;
     }
+}
+
+void TDoc::cmdMakeUpdate(const QString& olderFile, const QString& scriptFile) const {
+    TDoc older;
+    older.cmdLoad(olderFile);
+    WriteUpdateScript(scriptFile, [&](TPPUCoder& coder) { Compare(older, QString(), coder); });
 }
 
 }  // namespace qor

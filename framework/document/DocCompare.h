@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TPPUCoder;
 
 namespace qor {
@@ -20,5 +22,8 @@ bool PropValuesEqual(const TVarValue& mine, const TVarValue& other);
 // A Self.SFP of the newer value when the values differ; when the type changed, Self.DFP, Self.CFP with the
 // newer type and Self.SFP.
 void ComparePropValues(const TVarValue& newer, const TVarValue& older, const QString& args, TPPUCoder& coder);
+// A new update script of the operations write hands its coder; a script that fails half-way is removed,
+// so no partial update is left to run.
+void WriteUpdateScript(const QString& scriptFile, const std::function<void(TPPUCoder&)>& write);
 
 }  // namespace qor

@@ -165,20 +165,30 @@ size_t Client::receive(char* data, size_t size, size_t count, void* client) {
 
 static_assert(std::is_same_v<curl_off_t, int64_t>, "libcurl's progress callback takes int64_t here");
 
-int Client::progress(void* client, int64_t, int64_t downloaded, int64_t, int64_t uploaded) {
+int Client::progress(void* client, int64_t total, int64_t downloaded, int64_t, int64_t uploaded) {
     auto* self = static_cast<Client*>(client);
     const int64_t now = downloaded + uploaded;
     if (now != self->transferred_) {
         self->transferred_ = now;
         self->silentSince_.start();
-    } else if (self->silentSince_.hasExpired(qint64(self->timeouts_.receiveSeconds) * 1000)) {
+    } else if (self->timeouts_.receiveSeconds > 0 &&
+               self->silentSince_.hasExpired(qint64(self->timeouts_.receiveSeconds) * 1000)) {
         self->silenceExpired_ = true;
         return 1;
+    }
+    if (*self->progress_) {
+        // As in the sink: kept, the transfer stopped, raised again once libcurl has returned.
+        try {
+            (*self->progress_)(downloaded, total);
+        } catch (...) {
+            self->sinkError_ = std::current_exception();
+            return 1;
+        }
     }
     return 0;
 }
 
-Response Client::perform(const Request& request, const BodySink& sink) {
+Response Client::perform(const Request& request, const BodySink& sink, const Progress& progress) {
     CURL* c = handle(curl_);
     // A reset forgets the options of the last request but keeps the connection it left open.
     curl_easy_reset(c);
@@ -192,7 +202,7 @@ Response Client::perform(const Request& request, const BodySink& sink) {
                      long(timeouts_.connectSeconds > 0 ? timeouts_.connectSeconds : 60));
     if (timeouts_.totalSeconds > 0)
         curl_easy_setopt(c, CURLOPT_TIMEOUT, long(timeouts_.totalSeconds));
-    if (timeouts_.receiveSeconds > 0) {
+    if (timeouts_.receiveSeconds > 0 || progress) {
         // libcurl's own low-speed limit averages over several seconds; silence is watched here instead.
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Client::progress);
@@ -240,6 +250,7 @@ Response Client::perform(const Request& request, const BodySink& sink) {
     }
 
     sink_ = &sink;
+    progress_ = &progress;
     body_ = &response.body;
     sinkError_ = nullptr;
     silentSince_.start();
@@ -253,6 +264,7 @@ Response Client::perform(const Request& request, const BodySink& sink) {
     curl_slist_free_all(headers);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     sink_ = nullptr;
+    progress_ = nullptr;
     body_ = nullptr;
     if (sinkError_)
         std::rethrow_exception(std::exchange(sinkError_, nullptr));

@@ -74,9 +74,12 @@ class Client {
     void setCredentials(const QString& user, const QString& password);
     void setTimeouts(const Timeouts& timeouts) { timeouts_ = timeouts; }
 
-    // Runs one request; the answer body goes to the sink piece by piece when one is given.
+    // Runs one request; the answer body goes to the sink piece by piece when one is given. The progress
+    // is told, as data comes and about once a second while none does, the bytes received and the length
+    // the server announced (0 when it announced none); what it raises ends the transfer, as the sink's.
     using BodySink = std::function<void(QByteArrayView piece)>;
-    Response perform(const Request& request, const BodySink& sink = {});
+    using Progress = std::function<void(int64_t received, int64_t total)>;
+    Response perform(const Request& request, const BodySink& sink = {}, const Progress& progress = {});
     // Drops the connection kept open for the next request.
     void closeConnections();
 
@@ -93,6 +96,7 @@ class Client {
     Timeouts timeouts_;
     // The transfer under way.
     const BodySink* sink_ = nullptr;
+    const Progress* progress_ = nullptr;
     QByteArray* body_ = nullptr;
     std::exception_ptr sinkError_;
     QElapsedTimer silentSince_;

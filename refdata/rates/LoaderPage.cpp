@@ -33,19 +33,33 @@ void TLoaderPage::fail(const QString& text) {
     throw ELoaderFailed(text);
 }
 
+void TLoaderPage::SetUserAgent(const QByteArray& agent) {
+    client_->setUserAgent(agent);
+}
+
 void TLoaderPage::Get(const QString& url) {
+    body_.clear();
+    Get(url, [this](QByteArrayView piece) { body_.append(piece); }, {});
+}
+
+void TLoaderPage::Get(const QString& url, const TSink& sink, const TProgress& progress) {
     failed_ = false;
     errorText_.clear();
-    body_.clear();
     http::Request request;
     request.url = url;
+    request.headers = Headers;
     request.maxBodyBytes = limits_.MaxBodyBytes;
+    int64_t received = 0;
     // A body past the limit ends the transfer.
-    const http::Response response = client_->perform(request, [this](QByteArrayView piece) {
-        if (int64_t(body_.size()) + int64_t(piece.size()) > limits_.MaxBodyBytes)
-            fail(kGetFailed);
-        body_.append(piece);
-    });
+    const http::Response response = client_->perform(
+        request,
+        [&](QByteArrayView piece) {
+            received += piece.size();
+            if (received > limits_.MaxBodyBytes)
+                fail(kGetFailed);
+            sink(piece);
+        },
+        progress);
     switch (response.failure) {
         case http::Failure::None:
             if (response.status != 200)

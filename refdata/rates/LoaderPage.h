@@ -7,9 +7,12 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace http {
@@ -39,6 +42,15 @@ class TLoaderPage {
     // An https address is taken only from a server whose certificate and name check out; only http and
     // https are spoken, and redirections are not followed. Raises ELoaderFailed.
     void Get(const QString& url);
+    // The same request with the body handed to sink piece by piece rather than kept, and progress told
+    // the bytes received and the length announced (0 for none) as data comes and about once a second
+    // while none does. What sink or progress raise ends the transfer and is raised again.
+    using TSink = std::function<void(QByteArrayView piece)>;
+    using TProgress = std::function<void(int64_t received, int64_t total)>;
+    void Get(const QString& url, const TSink& sink, const TProgress& progress);
+    // Sent with every request.
+    void SetUserAgent(const QByteArray& agent);
+    QList<QByteArray> Headers;  // "Name: value"
     // The answer body as text (Windows-1251, as the rate server writes it).
     QString Body() const;
 

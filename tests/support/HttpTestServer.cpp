@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -88,15 +90,17 @@ struct HttpTestServer::Connection {
         }
         return ::recv(fd, buffer, size, 0);
     }
-    void write(const std::string& bytes) {
+    // False when the peer has gone.
+    bool write(const std::string& bytes) {
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ssl ? SSL_write(ssl, bytes.data() + done, int(bytes.size() - done))
                                   : ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
             if (n <= 0)
-                return;
+                return false;
             done += size_t(n);
         }
+        return true;
     }
     // Until the head is complete and then the body its length announces; false when the peer went.
     bool readRequest(HttpRequest& request) {
@@ -285,11 +289,34 @@ bool HttpTestServer::serve(Connection& c) {
         answer = handler(request);
     const bool http10 =
         request.line.size() >= 8 && request.line.compare(request.line.size() - 8, 8, "HTTP/1.0") == 0;
-    const bool keep = lower(request.header("Connection")) == "keep-alive";
-    c.write(std::string(http10 ? "HTTP/1.0 " : "HTTP/1.1 ") + std::to_string(answer.status) + " " +
-            reason(answer.status) +
-            "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(answer.body.size()) +
-            (keep ? "\r\nConnection: Keep-Alive" : "\r\nConnection: close") + "\r\n\r\n" + answer.body);
+    const std::string status = std::string(http10 ? "HTTP/1.0 " : "HTTP/1.1 ") +
+                               std::to_string(answer.status) + " " + reason(answer.status);
+    if (answer.pieceBytes > 0) {
+        // Piece by piece, each after the pause, with the length or chunked; the connection closes after.
+        const std::string length = answer.chunked ? std::string("Transfer-Encoding: chunked")
+                                                  : "Content-Length: " + std::to_string(answer.body.size());
+        if (!c.write(status + "\r\nContent-Type: text/html\r\n" + length + "\r\nConnection: close\r\n\r\n"))
+            return false;
+        for (size_t at = 0; at < answer.body.size(); at += answer.pieceBytes) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.pieceDelayMs));
+            std::string piece = answer.body.substr(at, answer.pieceBytes);
+            if (answer.chunked) {
+                char size[32];
+                std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+                piece = size + piece + "\r\n";
+            }
+            if (!c.write(piece))
+                return false;
+        }
+        if (answer.chunked)
+            c.write("0\r\n\r\n");
+        return false;
+    }
+    const bool cut = answer.cutAfter >= 0 && size_t(answer.cutAfter) < answer.body.size();
+    const bool keep = !cut && lower(request.header("Connection")) == "keep-alive";
+    c.write(status + "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(answer.body.size()) +
+            (keep ? "\r\nConnection: Keep-Alive" : "\r\nConnection: close") + "\r\n\r\n" +
+            (cut ? answer.body.substr(0, size_t(answer.cutAfter)) : answer.body));
     return keep;
 }
 

@@ -1,9 +1,9 @@
 // A small HTTP(S) server on 127.0.0.1 for the tests that talk to a web server: it answers every request
-// with the status and body it was given, or from a function of the request, or holds the connection
-// without a word, or resets it. It keeps every request whole (its first line, which for a request
-// through a proxy carries the absolute address, its head and its body) and the connection it came on.
-// A request asking to keep its connection alive is answered with a length and the connection kept, as
-// web servers do. Given a certificate chain and a key it speaks HTTPS.
+// with the status and body it was given, or from a function of the request (so per path, chunked without
+// a length, slowly, or cut short), or holds the connection without a word, or resets it. It keeps every
+// request whole (its first line, which for a request through a proxy carries the absolute address, its head
+// and its body) and the connection it came on. A request asking to keep its connection alive is answered with
+// a length and the connection kept, as web servers do. Given a certificate chain and a key it speaks HTTPS.
 #pragma once
 
 #include <functional>
@@ -26,6 +26,13 @@ struct HttpRequest {
 struct HttpAnswer {
     int status = 200;
     std::string body;
+    // Sent in pieces of this many bytes, each after the pause (0: at once).
+    size_t pieceBytes = 0;
+    int pieceDelayMs = 0;
+    // The pieces as chunks, without a length.
+    bool chunked = false;
+    // The whole length announced, the connection closed after this many bytes of the body (-1: none).
+    long cutAfter = -1;
 };
 
 // PEM files of the server's certificate (the chain it sends) and its private key.

@@ -5,7 +5,7 @@
 // component is drawn scaled from its own extent onto the field's box.
 #pragma once
 
-#include "framework/document/MultiDocStandIn.h"
+#include "framework/multidoc/MultiDoc.h"
 #include "framework/render/page/FldHandlers.h"
 #include "framework/render/page/Udocdraw.h"
 

@@ -256,7 +256,13 @@ void TPPUPreview::PrinterPreparePrinter() {
     Printer->BottomMargin = bottom;
 }
 
+void TPPUPreview::NeedDoc() {
+    if (!doc_ && OnNeedDoc)
+        OnNeedDoc(this);
+}
+
 void TPPUPreview::PrinterPrint() {
+    NeedDoc();
     if (!doc_ || !Selection) {
         Printer->Clear();
         return;
@@ -270,6 +276,7 @@ void TPPUPreview::PrinterPrint() {
 }
 
 void TPPUPreview::PrinterRefresh() {
+    NeedDoc();
     if (doc_ && Selection)
         docDraw_->Refresh();
     else
@@ -277,6 +284,7 @@ void TPPUPreview::PrinterRefresh() {
 }
 
 void TPPUPreview::PrinterRecalc() {
+    NeedDoc();
     if (doc_)
         docDraw_->Recalc();
 }

@@ -41,6 +41,9 @@ class TPPUPreview : public QScrollArea {
     TServiceFldEvent OnServiceFld;
     // Fired when the view or its cursor receives the focus.
     TNotifyEvent OnEnter;
+    // Fired before a drawing pass while the view shows no page: an owner whose pages may be freed and
+    // taken again (a multi-page document's cache) sets the page here.
+    TNotifyEvent OnNeedDoc;
 
     int GridWidth() const { return gridWidth_; }
     int GridHeight() const { return gridHeight_; }
@@ -149,6 +152,7 @@ class TPPUPreview : public QScrollArea {
     void EditStep(int Direction);
     void CreatePrinter();
     void CreateCursor();
+    void NeedDoc();
     void Unbind();
     int IndexOf(const QString& Name) const;
     QString NameOf(int Index) const;

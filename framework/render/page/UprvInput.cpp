@@ -20,6 +20,7 @@ int TPPUPreview::SnapY(int Y) const {
 }
 
 void TPPUPreview::PrinterMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+    NeedDoc();
     if (!Selection || !doc_)
         return;
     mouseDown_ = true;
@@ -216,6 +217,7 @@ void TPPUPreview::PrinterMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, 
 void TPPUPreview::SelectNextSpatial(int, int) {}
 
 void TPPUPreview::PrinterKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+    NeedDoc();
     CancelEdit();
     const bool shift = Shift & Qt::ShiftModifier, ctrl = Shift & Qt::ControlModifier;
     switch (Key) {

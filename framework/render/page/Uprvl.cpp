@@ -20,7 +20,7 @@ TPreviewList::~TPreviewList() {
     // Freeing the previews moves the focus and the scroll position; the owner is gone by now.
     OnSelect = nullptr;
     OnScroll = nullptr;
-    Clear();
+    SetMultiDoc(nullptr);
 }
 
 void TPreviewList::Clear() {
@@ -60,6 +60,7 @@ void TPreviewList::AddDoc(const QString& Name, TDoc* Doc) {
     const int height = preview->DocDraw().GetHeight();
     Resized(*preview, 2000 + 3, height == 0 ? 52 : height + 3);
     preview->OnEnter = [this](QObject* sender) { PreviewEnter(sender); };
+    preview->OnNeedDoc = [this](QObject* sender) { TakeDoc(sender); };
     preview->SetFldLibrary(fldLibrary_);
     preview->SetChildLibrary(childLibrary_);
     preview->show();
@@ -69,12 +70,40 @@ void TPreviewList::AddDoc(const QString& Name, TDoc* Doc) {
 
 void TPreviewList::SetMultiDoc(TPageSource* MultiDoc) {
     Clear();
+    if (multiDoc_)
+        multiDoc_->RemoveListener(this);
     multiDoc_ = MultiDoc;
     if (!MultiDoc)
         return;
+    MultiDoc->AddListener(this);
     const QStringList names = MultiDoc->PageNames();
     for (int i = 0; i < MultiDoc->GetCount(); ++i)
         AddDoc(i < names.size() ? names[i] : QString(), MultiDoc->GetDocs(i));
+}
+
+void TPreviewList::PageFreed(TPageSource* Source, TDoc* Page) {
+    if (Source != multiDoc_)
+        return;
+    // The view keeps its picture; it takes the page again only when it draws anew, so pages freed while
+    // others are taken never make the views draw each other in turn.
+    for (Entry& e : previews_)
+        if (e.preview->Doc() == Page)
+            e.preview->SetDoc(nullptr);
+}
+
+void TPreviewList::SourceFreed(TPageSource* Source) {
+    if (Source == multiDoc_)
+        multiDoc_ = nullptr;
+}
+
+void TPreviewList::TakeDoc(QObject* preview) {
+    if (!multiDoc_)
+        return;
+    for (int i = 0; i < Count(); ++i)
+        if (previews_[size_t(i)].preview == preview) {
+            previews_[size_t(i)].preview->SetDoc(multiDoc_->GetDocs(i));
+            return;
+        }
 }
 
 void TPreviewList::SetPreviewSizes(int Index, int DW, int DH) {

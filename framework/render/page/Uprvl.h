@@ -1,6 +1,8 @@
 // The preview list: the pages of a multi-page document, or any named documents, as page views stacked
 // from top to bottom, each sized to its document. Pages are taken from the document by index; the list
-// keeps none of its own, so the document can hand out new ones and the list take them again.
+// keeps none of its own: when the document frees a page, its view lets it go, and takes the page of its
+// index again when it next draws or is used. The caller that deletes or exchanges pages of the document
+// does the same here (Sub, Exchange), so view i stays page i.
 #pragma once
 
 #include "framework/document/PageSource.h"
@@ -14,7 +16,7 @@
 
 namespace qor {
 
-class TPreviewList : public QScrollArea {
+class TPreviewList : public QScrollArea, public TPageListener {
     Q_OBJECT
   public:
     using TPreviewSelectEvent = std::function<void(QObject* Sender, int i)>;
@@ -28,7 +30,7 @@ class TPreviewList : public QScrollArea {
 
     void Clear();
     void AddDoc(const QString& Name, TDoc* Doc);
-    // Not owned.
+    // Not owned; the list listens to it until another one is set.
     void SetMultiDoc(TPageSource* MultiDoc);
     TPageSource* MultiDoc() const { return multiDoc_; }
     void SetPreviewSizes(int Index, int DW, int DH);
@@ -57,6 +59,9 @@ class TPreviewList : public QScrollArea {
         TPPUPreview* preview;  // a child of the list's page
         std::unique_ptr<TSelection> selection;
     };
+    void PageFreed(TPageSource* Source, TDoc* Page) override;
+    void SourceFreed(TPageSource* Source) override;
+    void TakeDoc(QObject* preview);
     void Resized(TPPUPreview& preview, int width, int height);
     void FitPage();
 

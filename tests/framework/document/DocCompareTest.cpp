@@ -68,37 +68,6 @@ QStringList scriptLines(const QString& path) {
     return lines;
 }
 
-QString show(const TVarValue& v) {
-    return QString::number(int(v.VarType())) + u':' + v.RAsString();
-}
-
-// Empty when the page has the newer one's fields and properties by name, each equal to it; binary and
-// untyped values by their type alone, as a script carries no contents for them.
-QString difference(const TDoc& page, const TDoc& newer) {
-    if (page.cmdDFC() != newer.cmdDFC())
-        return u"fields: %1, not %2"_s.arg(page.cmdDFC()).arg(newer.cmdDFC());
-    for (int f = 0; f < newer.cmdDFC(); ++f) {
-        const QString name = newer.cmdDFN(f);
-        const TDocFld* want = newer.GetDocFlds(f);
-        const TDocFld* got = page.GetDocFld(name);
-        if (!got)
-            return name + u" missing"_s;
-        if (got->cmdFPC() != want->cmdFPC())
-            return name + u": properties %1, not %2"_s.arg(got->cmdFPC()).arg(want->cmdFPC());
-        for (int p = 0; p < want->cmdFPC(); ++p) {
-            const TFldPrp* w = want->GetFldPrps(p);
-            const TFldPrp* g = got->GetFldPrp(want->cmdFPN(p));
-            const QString where = name + u'.' + want->cmdFPN(p);
-            if (!g)
-                return where + u" missing"_s;
-            const bool untyped = w->VarType() == typAnyType || w->VarType() == typBinary;
-            if (g->VarType() != w->VarType() || (!untyped && !g->IsEqual(*w)))
-                return where + u" is "_s + show(*g) + u", not "_s + show(*w);
-        }
-    }
-    return QString();
-}
-
 struct CompareCase {
     const char* title;
     std::function<std::unique_ptr<TDoc>()> older, newer;

@@ -81,4 +81,36 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+inline QString showValue(const TVarValue& v) {
+    return QString::number(int(v.VarType())) + u':' + v.RAsString();
+}
+
+// Empty when the page has the newer one's fields and properties by name, each equal to it; binary and
+// untyped values by their type alone, as a script carries no contents for them.
+inline QString difference(const qor::TDoc& page, const qor::TDoc& newer) {
+    if (page.cmdDFC() != newer.cmdDFC())
+        return QStringLiteral("fields: %1, not %2").arg(page.cmdDFC()).arg(newer.cmdDFC());
+    for (int f = 0; f < newer.cmdDFC(); ++f) {
+        const QString name = newer.cmdDFN(f);
+        const qor::TDocFld* want = newer.GetDocFlds(f);
+        const qor::TDocFld* got = page.GetDocFld(name);
+        if (!got)
+            return name + QStringLiteral(" missing");
+        if (got->cmdFPC() != want->cmdFPC())
+            return name + QStringLiteral(": properties %1, not %2").arg(got->cmdFPC()).arg(want->cmdFPC());
+        for (int p = 0; p < want->cmdFPC(); ++p) {
+            const qor::TFldPrp* w = want->GetFldPrps(p);
+            const qor::TFldPrp* g = got->GetFldPrp(want->cmdFPN(p));
+            const QString where = name + u'.' + want->cmdFPN(p);
+            if (!g)
+                return where + QStringLiteral(" missing");
+            const bool untyped = w->VarType() == typAnyType || w->VarType() == typBinary;
+            if (g->VarType() != w->VarType() || (!untyped && !g->IsEqual(*w)))
+                return where + QStringLiteral(" is ") + showValue(*g) + QStringLiteral(", not ") +
+                       showValue(*w);
+        }
+    }
+    return QString();
+}
+
 }  // namespace docsupport

@@ -2,6 +2,7 @@
 // whose screen pass runs the test's drawing so pixels can be read back.
 #pragma once
 
+#include "framework/render/page/FldHandlers.h"
 #include "framework/render/page/Udocdraw.h"
 #include "platform/vcl/Printer.h"
 #include "platform/vcl/Screen.h"
@@ -39,6 +40,20 @@ inline std::vector<docsupport::Prop> At(int l, int t, int w, int h, std::vector<
     props.insert(props.end(), more.begin(), more.end());
     return props;
 }
+
+// A field library that records the names of the fields it is asked to draw.
+struct DrawnFields : qor::TFldHandlerLibrary {
+    QStringList drawn;
+    void DrawFld(qor::TAbstractDocDraw* d) override { drawn << d->Data().FieldName; }
+    void DemoFld(qor::TAbstractDocDraw*) override {}
+    void EditFld(qor::TAbstractDocDraw*) override {}
+    void PostFld(qor::TAbstractDocDraw*) override {}
+    void RecalcFld(qor::TAbstractDocDraw*) override {}
+    void LocateFld(qor::TAbstractDocDraw*) override {}
+    void CrossFld(qor::TAbstractDocDraw*) override {}
+    void TurnOnFld(qor::TAbstractDocDraw*) override {}
+    void TurnOffFld(qor::TAbstractDocDraw*) override {}
+};
 
 // A renderer and a document drawer on it.
 class PageRig {

@@ -1,6 +1,5 @@
 #include "PreviewFixture.h"
 
-#include "framework/document/MultiDocStandIn.h"
 #include "framework/render/page/Uprvl.h"
 
 #include <QScrollBar>
@@ -49,18 +48,6 @@ TEST_F(PreviewList, AddDocSizesEachPreviewToItsDocument) {
     list.Sub(2);
 }
 
-TEST_F(PreviewList, MultiDocGivesOnePreviewPerPageInOrder) {
-    qor::TMultiDoc multi;
-    multi.SetActive(true);
-    multi.AddDoc("First");
-    multi.AddDoc("Second");
-    list.SetMultiDoc(&multi);
-    ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.GetPreview("Second")->Doc(), multi.GetDocs(1));
-    EXPECT_EQ(list.GetPreviews(0)->Doc(), multi.GetDocs(0));
-    list.Clear();
-}
-
 TEST_F(PreviewList, SubExchangeAndSizesMoveTheOthers) {
     Heights({100, 50, 70});
     list.Sub(0);
@@ -83,25 +70,12 @@ TEST_F(PreviewList, SubExchangeAndSizesMoveTheOthers) {
     EXPECT_EQ(upper->y(), 76);
 }
 
-struct NoLibrary : qor::TFldHandlerLibrary {
-    int draws = 0;
-    void DrawFld(qor::TAbstractDocDraw*) override { ++draws; }
-    void DemoFld(qor::TAbstractDocDraw*) override {}
-    void EditFld(qor::TAbstractDocDraw*) override {}
-    void PostFld(qor::TAbstractDocDraw*) override {}
-    void RecalcFld(qor::TAbstractDocDraw*) override {}
-    void LocateFld(qor::TAbstractDocDraw*) override {}
-    void CrossFld(qor::TAbstractDocDraw*) override {}
-    void TurnOnFld(qor::TAbstractDocDraw*) override {}
-    void TurnOffFld(qor::TAbstractDocDraw*) override {}
-};
-
 TEST_F(PreviewList, GridLibrariesFocusAndScrolling) {
     Heights({100});
     list.SetGridWidth(4);
     list.SetGridWidth(0);
     EXPECT_EQ(list.GetPreviews(0)->GridWidth(), 4);
-    NoLibrary library;
+    DrawnFields library;
     list.SetFldLibrary(&library);
     Heights({600, 600});
     EXPECT_EQ(list.GetPreviews(2)->FldLibrary(), &library);

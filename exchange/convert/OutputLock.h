@@ -3,11 +3,9 @@
 // also refuses a folder whose copy tables another program holds open.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "exchange/docs/CopyTables.h"
 
-// The copy's tables, in the order they are tested for being held by another program.
-const QStringList& CopyTableNames();
+#include <QString>
 
 // Waits in the archive's wait window while another writer's lock stands (taking it over once it has
 // stood still for its countdown), makes the lock, and checks the copy's tables; false, with the reason

@@ -5,6 +5,8 @@
 // settings and tables that live beside them.
 #pragma once
 
+#include "exchange/docs/CopyTables.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +22,6 @@ const TCopyFile* CopyEntryById(int id);
 // The entry whose file name is the name (without regard to case); entry 0 for a name no entry has.
 const TCopyFile* CopyEntryForFile(const QString& fileName);
 
-// The tables every copy may hold (DCLHEAD.DBF and its kin), each with ".DBF".
-const QStringList& CopyTableNames();
 // Whether a file of a copy folder is the copy's own: one of its tables or an entry's file (a mask may
 // stand there), their memo and index files, or the results of an earlier check (REZULT.*, ERRORS.DBF,
 // ERRPRIM.DBF). Names beginning with "." never are.

@@ -7,6 +7,7 @@
 #include "core/base/ArchStatus.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
+#include "model/declaration/DclMainInternal.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/xbase/Sx.h"
 #include "support/ArchiveModuleTags.h"

@@ -9,6 +9,7 @@
 #include "exchange/comm/frmSetComm.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
+#include "support/TestFiles.h"
 #include "support/RequestQueueTable.h"
 
 #include <QAction>
@@ -19,12 +20,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-}
+using testsupport::writeFile;
 
 // A work folder with one request waiting in RQ_QUEUE.DBF and the fake manager configured beside it.
 struct WaitingRequest {

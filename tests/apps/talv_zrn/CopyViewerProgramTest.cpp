@@ -11,10 +11,12 @@
 #include "exchange/remotecheck/frmRemoteDeclChecking.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
+#include "support/TestFiles.h"
 #include "ui/transit/frmChangeNd.h"
 
 #include <QAction>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -28,12 +30,7 @@ namespace {
 const std::string kKey =
     "TRIM(G071)+\"/\"+SUBSTR(DTOS(G072),7,2)+SUBSTR(DTOS(G072),5,2)+SUBSTR(DTOS(G072),3,2)+\"/\"+G073";
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-}
+using testsupport::writeFile;
 
 // The program's folders with a copy of one declaration in the work folder (the viewer's folder when
 // nothing else is set), its entry in the external documents list, and the settings of both checks.

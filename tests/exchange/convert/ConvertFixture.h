@@ -40,8 +40,12 @@ class ScriptedProgress : public TLongProcess {
 class ConvertTest : public ::testing::Test {
   protected:
     ConvertTest() : saved_(ProgramDir, WorkDir, ArchiveFolderPath, SharedFolderPath, DbfDir, AppsDir) {
-        for (const char* folder : {"prog/DBF", "prog/APPS", "work", "arch", "shared", "out"})
+        for (const char* folder : {"prog/DBF", "prog/APPS", "work", "arch", "shared", "out", "tmp"})
             QDir(root()).mkpath(QString::fromLatin1(folder));
+        // The system's temporary folder is the test's own: the task's temporary files are counted there,
+        // and tests of other processes make theirs at the same time.
+        savedTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", path(u"tmp"_s).toLocal8Bit());
         ProgramDir = StoredFolder(path(u"prog"_s));
         WorkDir = StoredFolder(path(u"work"_s));
         ArchiveFolderPath = StoredFolder(path(u"arch"_s));
@@ -55,6 +59,10 @@ class ConvertTest : public ::testing::Test {
         before_ = SetLongProcess(&progress);
     }
     ~ConvertTest() override {
+        if (savedTmp_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp_);
         SetLongProcess(before_);
         DestroySettings();
         std::tie(ProgramDir, WorkDir, ArchiveFolderPath, SharedFolderPath, DbfDir, AppsDir) = saved_;
@@ -114,6 +122,7 @@ class ConvertTest : public ::testing::Test {
 
   private:
     TLongProcess* before_ = nullptr;
+    QByteArray savedTmp_;
 };
 
 }  // namespace converttest

@@ -105,8 +105,8 @@ TEST(CommBarProgram, TheMainWindowsButtonShowsTheBarWhoseCommandsRunInTheProgram
     EXPECT_TRUE(ownedByMain);
     EXPECT_FALSE(onTop);
     EXPECT_EQ(placed, expected);
-    // The remote-control button's command is still to come: pressing it reports so.
-    EXPECT_EQ(reported, QStringList{QStringLiteral("mnuRemoteControlClick")});
+    // Every command of the bar is the program's own: none reports itself unwired.
+    EXPECT_EQ(reported, QStringList{});
     EXPECT_EQ(rateMode, TfrmGetVal::gvWait);
     EXPECT_TRUE(bookClosed);
     EXPECT_TRUE(raised);

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -28,7 +29,7 @@ namespace {
 const std::string kKey =
     "TRIM(G071)+\"/\"+SUBSTR(DTOS(G072),7,2)+SUBSTR(DTOS(G072),5,2)+SUBSTR(DTOS(G072),3,2)+\"/\"+G073";
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void putFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -49,6 +50,7 @@ struct CopyInWorkFolder {
         win::IniFile settings(folders.work(u"TALVIR.INI"_s));
         settings.writeString(u"GtdGlobals"_s, u"UseUK"_s, u"1"_s);
         settings.writeString(u"GtdGlobals"_s, u"UseKGTD"_s, u"1"_s);
+        settings.writeString(u"FormConvert"_s, u"SetConvDefPath"_s, StoredFolder(folders.work()));
     }
     QString work(const QString& name = QString()) const { return folders.work(name); }
     // The communication manager's stand-in and the request kinds' lists.
@@ -59,8 +61,8 @@ struct CopyInWorkFolder {
         QFile::copy(QStringLiteral(TALV_FAKE_COMMGR), manager + u"ZEM_WIN.EXE"_s);
         QFile(manager + u"ZEM_WIN.EXE"_s)
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        writeFile(manager + u"TALVREL.CFG"_s, "ReceivePath=" + work(u"RECV"_s).toUtf8() + "\r\n");
-        writeFile(manager + u"ANSWER/REZULT.TXT"_s, "Ошибок нет");
+        putFile(manager + u"TALVREL.CFG"_s, "ReceivePath=" + work(u"RECV"_s).toUtf8() + "\r\n");
+        putFile(manager + u"ANSWER/REZULT.TXT"_s, "Ошибок нет");
         win::IniFile settings(work(u"TALVIR.INI"_s));
         settings.writeString(u"Talvrel"_s, u"TalvrelPath"_s, StoredFolder(manager));
         settings.writeString(u"Talvrel"_s, u"TalvrelVersion"_s, version);
@@ -118,7 +120,7 @@ TEST(CopyViewerProgram, TheMainWindowsItemsAndButtonsOpenTheViewerInTheirModes) 
 
 TEST(CopyViewerProgram, AClosedDocumentWindowLetsTheViewerGoAndAnAnswerOpensItInResultMode) {
     CopyInWorkFolder c;
-    writeFile(c.work(u"RESULTS/REZULT.TXT"_s), "Ошибок нет");
+    putFile(c.work(u"RESULTS/REZULT.TXT"_s), "Ошибок нет");
     form_script::FormScript user;
     user.letRun().press(u"Да"_s);
     bool released = false, resultShown = false, report = false;
@@ -148,13 +150,13 @@ TEST(CopyViewerProgram, AClosedDocumentWindowLetsTheViewerGoAndAnAnswerOpensItIn
 
 TEST(CopyViewerProgram, TheTreesItemsOpenThePicturesAndTheNumberAndTheButtonsTheReportAndTheChecks) {
     CopyInWorkFolder c;
-    writeFile(c.work(u"REZULT.TXT"_s), "Ошибок нет");
+    putFile(c.work(u"REZULT.TXT"_s), "Ошибок нет");
     // The inspector's program answers the local check with its report.
     QDir().mkpath(c.work(u"KGTD"_s));
     QFile::copy(QStringLiteral(TALV_FAKE_DIZOV), c.work(u"KGTD/DIZOV.EXE"_s));
     QFile(c.work(u"KGTD/DIZOV.EXE"_s))
         .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    writeFile(c.work(u"KGTD/DIZOV.TODO"_s), "text REZULT.TXT Проверено\n");
+    putFile(c.work(u"KGTD/DIZOV.TODO"_s), "text REZULT.TXT Проверено\n");
     win::IniFile(c.work(u"TALVIR.INI"_s))
         .writeString(u"GtdGlobals"_s, u"KGTDPath"_s, StoredFolder(c.work(u"KGTD"_s)));
     form_script::FormScript user;

@@ -4,43 +4,18 @@
 
 #include "core/ui/ApolloGrid.h"
 #include "exchange/ecopy/CnvView.h"
-
-#include <QTemporaryDir>
+#include "support/MadeDemoFolder.h"
 
 using namespace copytest;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class DemoCopy : public ::testing::Test {
-  protected:
-    // The demo script takes a while: one folder serves every case.
-    static void SetUpTestSuite() {
-        demo_ = new QTemporaryDir;
-        QProcess script;
-        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
-                     {QStringLiteral(TALV_BINARY_DIR), demo_->path()});
-        made_ = script.waitForFinished(300000) && script.exitCode() == 0;
-        if (!made_)
-            error_ = script.readAllStandardError().toStdString();
-    }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
-    static QTemporaryDir* demo_;
-    static bool made_;
-    static std::string error_;
-};
-
-QTemporaryDir* DemoCopy::demo_ = nullptr;
-bool DemoCopy::made_ = false;
-std::string DemoCopy::error_;
-
-TEST_F(DemoCopy, ACopyShowsItsDeclarationAndReadableTitles) {
-    ASSERT_TRUE(made_) << error_;
+TEST(DemoCopy, ACopyShowsItsDeclarationAndReadableTitles) {
+    const testsupport::MadeDemoFolder& made = testsupport::madeDemoFolder();
+    ASSERT_TRUE(made.made) << made.error;
     CopyFolder f({});
-    const QString demo = StoredFolder(demo_->path());
+    const QString demo = StoredFolder(made.dir.path());
     DbfDir = demo + u"DBF\\"_s;
     AppsDir = demo + u"APPS\\"_s;
     ExternList = std::make_unique<TExternList>();

@@ -392,7 +392,6 @@ void TfrmCnvView::runGuarded(const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        QApplication::restoreOverrideCursor();
         vcl::showExceptionDialog(&error);
     }
 }

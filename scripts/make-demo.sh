@@ -31,7 +31,7 @@ for f in iso_3166-1.json iso_4217.json; do
   fi
 done
 
-mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER"
+mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER" "$demo/APPS"
 find "$source_dir/data/demo" -maxdepth 1 -type f -exec cp -n {} "$demo/" \;
 find "$source_dir/data/demo/PRINTER" -maxdepth 1 -type f -exec cp -n {} "$demo/PRINTER/" \;
 find "$source_dir/data/demo/DBF" -maxdepth 1 -type f -exec cp -n {} "$demo/DBF/" \;
@@ -178,6 +178,14 @@ make_tables "$tables/TABLES.txt" "$tables" ""
 # ErrTablePassword ([GtdAccess]); the password goes in on standard input, never on a command line.
 for t in ERR_TXT ERR_MSG; do
   printf '%s\n' KEWITSO | "$dbftool" encrypt "$demo/DBF/$t.DBF"
+done
+
+# The field descriptions of the electronic copy's tables come enciphered with their name's password:
+# the CRC-32 of the upper-cased file name from the program's default start value, without the final
+# inversion, as eight hexadecimal digits (zlib's CRC-32 inverted back).
+for t in DCLHEAD_V DCLTOV_V; do
+  /usr/bin/python3 -c 'import sys, zlib; print("%08X" % (zlib.crc32(sys.argv[1].upper().encode()) ^ 0xFFFFFFFF))' \
+    "$t.DBF" | "$dbftool" encrypt "$demo/APPS/$t.DBF"
 done
 
 # The field lists of the document kinds and the table and index catalogues, written from the program's

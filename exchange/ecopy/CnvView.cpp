@@ -392,7 +392,6 @@ void TfrmCnvView::runGuarded(const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        QApplication::restoreOverrideCursor();
         vcl::showExceptionDialog(&error);
     }
 }
@@ -487,8 +486,13 @@ void TfrmCnvView::showEvent(QShowEvent* event) {
 
 void TfrmCnvView::FormShow() {
     SetCollapsed(true);
-    if (!checkFolderMode_ && !ResultMode && Settings())
-        SetFolder(Settings()->SetConvert->SetConvDefPath->Value);
+    if (!checkFolderMode_ && !ResultMode && Settings()) {
+        QString folder = Settings()->SetConvert->SetConvDefPath->Value;
+        // A setting made before the work folder was known is blank: its default is taken here.
+        if (folder.trimmed().isEmpty())
+            folder = AddBackslash(WorkDir) + (CdMode ? u"ECOPY"_s : QString());
+        SetFolder(folder);
+    }
     OpenFolder();
     const int page = mode_ == 2 ? pgFilesPage : pgTreePage;
     {

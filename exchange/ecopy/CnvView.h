@@ -226,6 +226,9 @@ class TfrmCnvView : public THelpBtnForm, public TCheckerRenamer {
     TArcDocument* boundDocument() const;
     void closeReportAndEditor();
     void runGuarded(const std::function<void()>& work);
+    // Runs work over the copy's tables with the grid's table closed; the folder is opened again after,
+    // also after an error.
+    void rewriteTables(const std::function<void()>& work);
 
     int mode_ = 2;
     bool collapsed_ = false;

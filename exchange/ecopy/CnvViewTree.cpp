@@ -188,13 +188,8 @@ void TfrmCnvView::ShowTreeSelection(const QString& folder) {
     grdMainDoc->RefreshView();
 }
 
-void TfrmCnvView::DeleteBranchClick() {
-    if (MessageDlgRes(&StrHolder, 7, 8, 9, mtConfirmation, mbmYesNo) != rtl::mrYes)
-        return;
-    QTreeWidgetItem* top = TopLevelOf(outPackets->currentItem());
-    if (!top)
-        return;
-    const QString key = NodeKey(top);
+void TfrmCnvView::rewriteTables(const std::function<void()>& work) {
+    // The grid's table is let go, so that the copy's tables can be opened exclusively.
     closeGridTable();
     szMainDoc->SetNormalName(QString());
     struct Reopen {
@@ -207,7 +202,17 @@ void TfrmCnvView::DeleteBranchClick() {
             }
         }
     } reopen{*this};
-    DeleteDeclaration(Folder(), key);
+    work();
+}
+
+void TfrmCnvView::DeleteBranchClick() {
+    if (MessageDlgRes(&StrHolder, 7, 8, 9, mtConfirmation, mbmYesNo) != rtl::mrYes)
+        return;
+    QTreeWidgetItem* top = TopLevelOf(outPackets->currentItem());
+    if (!top)
+        return;
+    const QString key = NodeKey(top);
+    rewriteTables([&] { DeleteDeclaration(Folder(), key); });
 }
 
 void TfrmCnvView::ChangeNumberClick() {
@@ -219,19 +224,7 @@ void TfrmCnvView::ChangeNumberClick() {
     rtl::DateTime date = 0;
     if (!EditDeclNumber(QString(), number, office, sequence, date))
         return;
-    closeGridTable();
-    szMainDoc->SetNormalName(QString());
-    struct Reopen {
-        TfrmCnvView& view;
-        ~Reopen() {
-            try {
-                view.OpenFolder();
-            } catch (const std::exception&) {
-                // The lists stay as they were; the next opening of the folder builds them.
-            }
-        }
-    } reopen{*this};
-    RenumberDeclaration(Folder(), key, office, date, sequence);
+    rewriteTables([&] { RenumberDeclaration(Folder(), key, office, date, sequence); });
 }
 
 void TfrmCnvView::PicturesClick() {

@@ -36,23 +36,7 @@ inline void makeExternalDocuments(const std::string& path,
 }
 
 inline void makeEmptyExternalDocuments(const std::string& path) {
-    xbase::Table::create(path,
-                         {{"ID", 'N', 3},
-                          {"FILE_848", 'C', 12},
-                          {"VIEW_848", 'C', 12},
-                          {"FIELD_848", 'C', 20},
-                          {"DOCNAME", 'C', 60},
-                          {"SHORTNAME", 'C', 20},
-                          {"REMOTE", 'L', 1},
-                          {"LEV_848", 'N', 3},
-                          {"INTRNTYPE", 'N', 3},
-                          {"EXTRNTYPE", 'N', 3}},
-                         xbase::TableKind::Fox);
-    const int area = sx_WorkArea({});
-    sx_Use(path, "EXTDOCS", xbase::kOpenExclusive, xbase::kDriverCdx);
-    sx_IndexTag({}, "ID", "ID", 0, false, {});
-    sx_Close();
-    sx_Select(area);
+    makeExternalDocuments(path, {});
 }
 
 }  // namespace testsupport

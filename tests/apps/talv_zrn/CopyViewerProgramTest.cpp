@@ -46,6 +46,7 @@ struct CopyInWorkFolder {
         win::IniFile settings(folders.work(u"TALVIR.INI"_s));
         settings.writeString(u"GtdGlobals"_s, u"UseUK"_s, u"1"_s);
         settings.writeString(u"GtdGlobals"_s, u"UseKGTD"_s, u"1"_s);
+        settings.writeString(u"FormConvert"_s, u"SetConvDefPath"_s, StoredFolder(folders.work()));
     }
     QString work(const QString& name = QString()) const { return folders.work(name); }
     // The communication manager's stand-in and the request kinds' lists.

@@ -7,6 +7,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/ExternList.h"
 #include "core/settings/Settings.h"
+#include "exchange/comm/CommFixture.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/DbfTables.h"
@@ -56,17 +57,8 @@ inline const Row kFirst{"1000500", "20030814", "7000001", "первая", "пр�
 inline const Row kSecond{"1000500", "20030815", "0000002", "вторая", ""};
 inline const Row kThird{"1000500", "20030816", "Z000003", "третья", ""};
 
-inline void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using commtest::readFile;
+using commtest::writeFile;
 
 class CopyFolder {
   public:

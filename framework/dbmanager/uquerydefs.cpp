@@ -11,6 +11,23 @@ void attach(T& wrapper, const TConfOBj& parent, const QString& name) {
     wrapper.SetConfObj(parent.GetAutoSubObject(name));
 }
 
+// One definition per listed sub-object of the wrapper's object, in order, each over a fresh copy.
+template <class Def>
+void loadDefinitions(const TInstConfObj& wrapper, std::vector<std::unique_ptr<Def>>& defs) {
+    defs.clear();
+    for (int i = 0; i < wrapper.GetSubObjectsCount(); ++i) {
+        auto def = std::make_unique<Def>();
+        def->SetConfObj(wrapper.GetSubObjects(i));
+        defs.push_back(std::move(def));
+    }
+}
+
+// The definition at a position; none past the end.
+template <class Def>
+Def* definitionAt(const std::vector<std::unique_ptr<Def>>& defs, int index) {
+    return index >= 0 && index < int(defs.size()) ? defs[size_t(index)].get() : nullptr;
+}
+
 TDBType dbTypeOf(const QString& stored) {
     return stored == QLatin1String("Oracle") ? tdbOracle : tdbLocal;
 }
@@ -25,16 +42,11 @@ void TIndexDefsObj::SetConfObj(std::unique_ptr<TConfOBj> object) {
 }
 
 void TIndexDefsObj::LoadIndexes() {
-    Indexes.clear();
-    for (int i = 0; i < GetSubObjectsCount(); ++i) {
-        auto def = std::make_unique<TIndexDefObj>();
-        def->SetConfObj(GetSubObjects(i));
-        Indexes.push_back(std::move(def));
-    }
+    loadDefinitions(*this, Indexes);
 }
 
 TIndexDefObj* TIndexDefsObj::GetIndexes(int index) const {
-    return index >= 0 && index < GetIndexCount() ? Indexes[size_t(index)].get() : nullptr;
+    return definitionAt(Indexes, index);
 }
 
 // ----------------------------------------------------------------------------------- small objects
@@ -139,16 +151,11 @@ void TQueryDefsObj::SetConfObj(std::unique_ptr<TConfOBj> object) {
 }
 
 void TQueryDefsObj::LoadQueryes() {
-    Queries.clear();
-    for (int i = 0; i < GetSubObjectsCount(); ++i) {
-        auto def = std::make_unique<TQueryDefObj>();
-        def->SetConfObj(GetSubObjects(i));
-        Queries.push_back(std::move(def));
-    }
+    loadDefinitions(*this, Queries);
 }
 
 TQueryDefObj* TQueryDefsObj::GetQueryDefs(int index) const {
-    return index >= 0 && index < GetQueryesCount() ? Queries[size_t(index)].get() : nullptr;
+    return definitionAt(Queries, index);
 }
 
 TQueryDefObj* TQueryDefsObj::GetAutoQueryDefs(const QString& name) const {

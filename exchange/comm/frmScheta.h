@@ -1,0 +1,35 @@
+// The window "Состояние счетов организации": the charges and payments statements of one organisation of
+// an account-state answer, each as the centre wrote it, in the report font. The two print buttons are
+// there with no action of their own.
+#pragma once
+
+#include "ui/kit/GetForm.h"
+
+class QPlainTextEdit;
+class QPushButton;
+class TSouz;
+
+class TfrmScheta : public TGetForm {
+    Q_OBJECT
+  public:
+    explicit TfrmScheta(QWidget* parent = nullptr);
+
+    // The statements of the answer's current record ("Нет информации" for an empty one), shown modally;
+    // the dialog's result.
+    int ShowAccounts(TSouz& answer);
+
+    QPlainTextEdit* mLC_N = nullptr;
+    QPlainTextEdit* mLC_P = nullptr;
+    QPushButton* btnBack = nullptr;
+    QPushButton* btnPrintP = nullptr;
+    QPushButton* btnPrintN = nullptr;
+
+    // Esc and F10 close (a print under way is aborted instead); F4 and F5 press the print buttons. Only
+    // without shift keys; true when the key was one of them.
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+
+  protected:
+    void HandleNavigationKey(QKeyEvent* key, bool& handled) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+};

@@ -319,7 +319,7 @@ void TfrmCheckLs::SendRequest() {
         return;
     setStatus(QStringLiteral("Подготовка запроса"));
     CloseAnswer();
-    const QString scratch = MakeTempFileName(QStringLiteral("111"), QString());
+    const QString scratch = StoredPath(MakeTempFileName(QStringLiteral("111"), QString()));
     QDir().mkpath(RealPath(scratch));
     const QString table = WorkDir + QStringLiteral("USERDKPP.DBF");
     if (fileExists(table) && !writeRequestTable(table)) {
@@ -328,7 +328,7 @@ void TfrmCheckLs::SendRequest() {
     }
     setStatus(QStringLiteral("Упаковка запроса"));
     QDir().mkpath(RealPath(RequestQueueFolder()));
-    RequestDir = MakeTempFileName(QStringLiteral("000"), RequestQueueFolder());
+    RequestDir = StoredPath(MakeTempFileName(QStringLiteral("000"), RequestQueueFolder()));
     QDir().mkpath(RealPath(RequestDir));
     // Every way the sending fails takes the new request folder and the scratch folder with it.
     const auto giveUp = [&] {
@@ -347,7 +347,8 @@ void TfrmCheckLs::SendRequest() {
         }
         if (!made) {
             setStatus(QStringLiteral("Отправка запроса невозможна"));
-            QFile::remove(RealPath(listFile));
+            if (!listFile.isEmpty())
+                QFile::remove(RealPath(listFile));
             giveUp();
             return;
         }

@@ -86,7 +86,8 @@ QString oemLinesJoined(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = file.readAll();
-    QString text = win::toQString(std::string_view(bytes.constData(), size_t(bytes.size())), win::CodePage::Cp866);
+    QString text =
+        win::toQString(std::string_view(bytes.constData(), size_t(bytes.size())), win::CodePage::Cp866);
     text.remove(u'\r');
     return text.split(u'\n').join(QString());
 }
@@ -101,10 +102,11 @@ TfrmCheckLs::TfrmCheckLs(QWidget* parent) : TGetForm(parent) {
 
     ErrorTexts = new TStrHolder(this);
     ErrorTexts->setObjectName(QStringLiteral("ErrorTexts"));
-    ErrorTexts->SetStrings({QStringLiteral("Необходимо заполнить поле ОКПО или ИНН"),
-                            QStringLiteral("Начальная дата должна быть меньше конечной."),
-                            QStringLiteral("Неверно заполнен код ОКПО|(требуется 8 цифр!)"),
-                            QStringLiteral("Неверно заполнен код ИНН|(10-12 цифр, для инофим первая - \"F\")")});
+    ErrorTexts->SetStrings(
+        {QStringLiteral("Необходимо заполнить поле ОКПО или ИНН"),
+         QStringLiteral("Начальная дата должна быть меньше конечной."),
+         QStringLiteral("Неверно заполнен код ОКПО|(требуется 8 цифр!)"),
+         QStringLiteral("Неверно заполнен код ИНН|(10-12 цифр, для инофим первая - \"F\")")});
 
     edOkpo = new vcl::MaskEdit(this);
     edOkpo->setObjectName(QStringLiteral("edOkpo"));
@@ -122,7 +124,8 @@ TfrmCheckLs::TfrmCheckLs(QWidget* parent) : TGetForm(parent) {
     grLS->setObjectName(QStringLiteral("grLS"));
     grLS->setTitle(QStringLiteral("Виды запрашиваемого лицевого счета"));
     grLS->SetItems({QStringLiteral("1. Начисления по ГТД"), QStringLiteral("2. Платежи"),
-                    QStringLiteral("3. Платежи (итоговые остатки)"), QStringLiteral("4. Начисления по ГТД и платежи"),
+                    QStringLiteral("3. Платежи (итоговые остатки)"),
+                    QStringLiteral("4. Начисления по ГТД и платежи"),
                     QStringLiteral("5. Начисления по ГТД и платежи (итоговые остатки)")});
     grLS->SetItemIndex(0);
     cbRezervSumma = new QCheckBox(QStringLiteral("Учитывать зарезервированные суммы"), this);
@@ -307,8 +310,10 @@ bool TfrmCheckLs::writeRequestTable(const QString& table) {
     request.fieldByName(QStringLiteral("K93")).setAsDate(dayOf(edBeginDate->date()));
     request.fieldByName(QStringLiteral("K96")).setAsDate(dayOf(edEndDate->date()));
     request.fieldByName(QStringLiteral("K_VAL")).setAsString(QStringLiteral("ALL"));
-    request.fieldByName(QStringLiteral("SP")).setAsString(QString::fromLatin1(kStatementKinds[grLS->ItemIndex()]));
-    request.fieldByName(QStringLiteral("WHO")).setAsString(cbRezervSumma->isChecked() ? QStringLiteral("R") : QString());
+    request.fieldByName(QStringLiteral("SP"))
+        .setAsString(QString::fromLatin1(kStatementKinds[grLS->ItemIndex()]));
+    request.fieldByName(QStringLiteral("WHO"))
+        .setAsString(cbRezervSumma->isChecked() ? QStringLiteral("R") : QString());
     request.post();
     return true;
 }

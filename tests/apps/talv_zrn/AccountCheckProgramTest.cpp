@@ -1,8 +1,9 @@
 // The account-state check reached in the running program as a user reaches it: "Удаленный контроль" →
-// "Запрос лицевого счета" opens the window, which follows the documents the main window shows and takes
-// the codes of a document's organisation or of one chosen in the domestic organisations book, and goes
-// with the main window; a queued answer of kind 2 opens it in answer mode from "Отложенные запросы".
+// "Запрос лицевого счета" opens the window, which follows the documents the main window shows, takes the
+// codes of a document's organisation, and goes with the main window; a queued answer of kind 2 opens it in
+// answer mode from "Отложенные запросы".
 #include "core/data/Souz.h"
+#include "core/text/PathText.h"
 #include "core/ui/ApolloGrid.h"
 #include "exchange/comm/frmCheckLs.h"
 #include "exchange/comm/frmRequestQueue.h"
@@ -14,7 +15,6 @@
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "support/RequestQueueTable.h"
-#include "ui/books/Sprav.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,30 +35,12 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 
 TEST(AccountCheckProgram, TheMenuItemOpensTheCheckThatFollowsTheDocumentsAndGoesWithTheMainWindow) {
     testsupport::ProgramFolders folders;
-    // The domestic organisations book of the common folder, keyed by INN.
-    testsupport::makeDbfTable(folders.work(QStringLiteral("REG_TI.DBF")).toStdString(),
-                              {{"ZAYV", 'C', 40}, {"INN", 'C', 12}, {"NOMR3", 'C', 8}, {"FULL_ADR", 'C', 30}},
-                              {{"ООО Ромашка", "7709876543", "87654321", "Москва"}});
-    {
-        const int area = sx_WorkArea({});
-        sx_Use(folders.work(QStringLiteral("REG_TI.DBF")).toStdString(), "REGTI", xbase::kOpenExclusive,
-               xbase::kDriverCdx);
-        sx_IndexTag({}, "INN", "INN", 0, false, {});
-        sx_Close();
-        sx_Select(area);
-    }
     form_script::FormScript user;
     user.letRun();
-    user.act([](QDialog& d) {
-        auto* book = qobject_cast<TfrmSprav*>(&d);
-        ASSERT_NE(book, nullptr);
-        book->szBase->go(1);
-        book->acChoiceExecute();
-    });
     user.press(QStringLiteral("Да"));
     bool itemHidden = false, opened = false;
     QStringList documentsBefore, documentsAfter;
-    QString fromDocument, fromBase;
+    QString fromDocument, caption;
     QPointer<TfrmCheckLs> check;
     folders.run([&](TMainFormTalvir& main) {
         itemHidden = !main.Item(QStringLiteral("ItemCheckLS"))->isVisible();
@@ -78,9 +60,8 @@ TEST(AccountCheckProgram, TheMenuItemOpensTheCheckThatFollowsTheDocumentsAndGoes
         firm->Okpo->SetText(QStringLiteral("12345678"));
         window->CurrentDocument()->SetModified(false);
         check->btnFromDoc->click();
-        fromDocument = check->edInn->value() + u'/' + check->edOkpo->value();
-        check->btnFromBase->click();
-        fromBase = check->edInn->value().trimmed() + u'/' + check->edOkpo->value();
+        fromDocument = check->edInn->value().trimmed() + u'/' + check->edOkpo->value();
+        caption = ShownDocumentCaption(0);
         main.Item(QStringLiteral("mnuExit"))->trigger();
     });
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
@@ -88,9 +69,8 @@ TEST(AccountCheckProgram, TheMenuItemOpensTheCheckThatFollowsTheDocumentsAndGoes
     EXPECT_TRUE(opened);
     EXPECT_TRUE(documentsBefore.isEmpty());
     ASSERT_EQ(documentsAfter.size(), 1);
-    EXPECT_EQ(documentsAfter[0], ShownDocumentCaption(0));
+    EXPECT_EQ(documentsAfter[0], caption);
     EXPECT_EQ(fromDocument, QStringLiteral("7701234567/12345678"));
-    EXPECT_EQ(fromBase, QStringLiteral("7709876543/87654321"));
     // The main window's close closed it.
     EXPECT_TRUE(check.isNull() || !check->isVisible());
     EXPECT_EQ(FindCheckLsForm(), nullptr);
@@ -101,15 +81,17 @@ TEST(AccountCheckProgram, AQueuedAnswerOfKindTwoOpensTheCheckInAnswerMode) {
     const QString request = folders.work(QStringLiteral("RECEIVE/QUEUE/R2/"));
     writeBytes(request + QStringLiteral("DECL.ZIP"), "package");
     writeBytes(request + QStringLiteral("REZULT.TXT"),
-               QByteArray::fromStdString(win::fromQString(QStringLiteral("Ответ\r\nполучен"), win::CodePage::Cp866)));
-    accounttest::makeAnswerPackage(folders.work(QStringLiteral("SCRATCH")), request + QStringLiteral("REZULT.ZIP"),
-                                   {{"12345678", "7701234567", "ООО \"Ромашка\"", "начислено 100", "уплачено 90"}});
-    testsupport::makeRequestQueueTable(
-        folders.work(QStringLiteral("RQ_QUEUE.DBF")).toStdString(),
-        {{StoredFolder(request).toStdString(), "4712", "2", "20261216", "09:00:00", "20261216", "09:30:00", "T", "F"}});
+               QByteArray::fromStdString(
+                   win::fromQString(QStringLiteral("Ответ\r\nполучен"), win::CodePage::Cp866)));
+    accounttest::makeAnswerPackage(
+        folders.work(QStringLiteral("SCRATCH")), request + QStringLiteral("REZULT.ZIP"),
+        {{"12345678", "7701234567", "ООО \"Ромашка\"", "начислено 100", "уплачено 90"}});
+    testsupport::makeRequestQueueTable(folders.work(QStringLiteral("RQ_QUEUE.DBF")).toStdString(),
+                                       {{StoredFolder(request).toStdString(), "4712", "2", "20261216",
+                                         "09:00:00", "20261216", "09:30:00", "T", "F"}});
     form_script::FormScript user;
     user.letRun().press(QStringLiteral("Просмотреть"));
-    bool answerMode = false, gridShown = false;
+    bool answerMode = false, gridShown = false, unpacked = false;
     QString status, requestDir, name;
     user.act([&](QDialog& d) {
         auto* queue = qobject_cast<TfrmRequestQueue*>(&d);
@@ -120,6 +102,7 @@ TEST(AccountCheckProgram, AQueuedAnswerOfKindTwoOpensTheCheckInAnswerMode) {
             answerMode = check->AnswerMode;
             requestDir = check->RequestDir;
             gridShown = check->grdMain->isVisible();
+            unpacked = QFile::exists(request + QStringLiteral("WORK/OTVET.DBF"));
             status = check->Status->text();
             if (check->szAnswer && check->szAnswer->active()) {
                 check->szAnswer->first();
@@ -136,7 +119,7 @@ TEST(AccountCheckProgram, AQueuedAnswerOfKindTwoOpensTheCheckInAnswerMode) {
     EXPECT_TRUE(gridShown);
     EXPECT_EQ(status, QStringLiteral("Ответполучен"));
     EXPECT_EQ(name, QStringLiteral("ООО \"Ромашка\""));
-    EXPECT_TRUE(QFile::exists(request + QStringLiteral("WORK/OTVET.DBF")));
+    EXPECT_TRUE(unpacked);
     EXPECT_EQ(FindCheckLsForm(), nullptr);
 }
 

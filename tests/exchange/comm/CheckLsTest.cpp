@@ -55,9 +55,10 @@ struct AccountFolders : CommFolders {
         commtest::writeFile(manager(QStringLiteral("ANSWER/REZULT.TXT")),
                             QByteArray::fromStdString(win::fromQString(kAnswerText, win::CodePage::Cp866)));
         if (answerPackage)
-            accounttest::makeAnswerPackage(root(QStringLiteral("SCRATCH")), manager(QStringLiteral("ANSWER/REZULT.ZIP")),
-                                           {{"12345678", "7701234567", "ООО \"Ромашка\"", "начислено 100", "уплачено 90"},
-                                            {"87654321", "7707654321", "АО \"Лютик\"", "", ""}});
+            accounttest::makeAnswerPackage(
+                root(QStringLiteral("SCRATCH")), manager(QStringLiteral("ANSWER/REZULT.ZIP")),
+                {{"12345678", "7701234567", "ООО \"Ромашка\"", "начислено 100", "уплачено 90"},
+                 {"87654321", "7707654321", "АО \"Лютик\"", "", ""}});
     }
     // The request folders made under RECEIVE\QUEUE.
     QStringList requestFolders() const { return QDir(queue()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
@@ -65,8 +66,9 @@ struct AccountFolders : CommFolders {
 
 // The scratch folders and list files of the sendings in the system's temporary folder.
 QStringList scratchLeft() {
-    return QDir(QDir::tempPath()).entryList({QStringLiteral("~FR*.111"), QStringLiteral("~FR*.LST")},
-                                            QDir::AllEntries | QDir::NoDotAndDotDot);
+    return QDir(QDir::tempPath())
+        .entryList({QStringLiteral("~FR*.111"), QStringLiteral("~FR*.LST")},
+                   QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
 TEST(CheckLs, TheWindowAsItOpens) {
@@ -87,7 +89,8 @@ TEST(CheckLs, TheWindowAsItOpens) {
     EXPECT_FALSE(w->MyLabelRotate2->isVisible());
     EXPECT_EQ(FindCheckLsForm(), w.form.data());
     // The balances need no period: kinds 3 and 5 disable the dates.
-    for (const auto& [kind, dates] : {std::pair{2, false}, std::pair{3, true}, std::pair{4, false}, std::pair{0, true}}) {
+    for (const auto& [kind, dates] :
+         {std::pair{2, false}, std::pair{3, true}, std::pair{4, false}, std::pair{0, true}}) {
         w->grLS->SetItemIndex(kind);
         EXPECT_EQ(w->edBeginDate->isEnabled(), dates) << kind;
         EXPECT_EQ(w->edEndDate->isEnabled(), dates) << kind;
@@ -114,10 +117,11 @@ TEST(CheckLs, ValidateInputSaysWhatIsWrongAndFocusesIt) {
         // Disabled for a balance, the dates are checked all the same; the focus cannot go there.
         {"12345678", "", -1, 2, 1, nullptr},
     };
-    const QStringList texts{QStringLiteral("Необходимо заполнить поле ОКПО или ИНН"),
-                            QStringLiteral("Начальная дата должна быть меньше конечной."),
-                            QStringLiteral("Неверно заполнен код ОКПО\r(требуется 8 цифр!)"),
-                            QStringLiteral("Неверно заполнен код ИНН\r(10-12 цифр, для инофим первая - \"F\")")};
+    const QStringList texts{
+        QStringLiteral("Необходимо заполнить поле ОКПО или ИНН"),
+        QStringLiteral("Начальная дата должна быть меньше конечной."),
+        QStringLiteral("Неверно заполнен код ОКПО\r(требуется 8 цифр!)"),
+        QStringLiteral("Неверно заполнен код ИНН\r(10-12 цифр, для инофим первая - \"F\")")};
     CommFolders f;
     for (const auto& c : cases) {
         CheckWindow w;
@@ -167,12 +171,14 @@ TEST(CheckLs, SendingFillsTheRequestTablePacksItQueuesItAndShowsTheAnswer) {
         for (const char* field : {"OKPO", "INN", "K93", "K96", "K_VAL", "SP", "WHO"})
             record << table.fieldByName(QString::fromLatin1(field)).text();
         table.close();
-        EXPECT_EQ(record, (QStringList{"12345678", "F123456789  ", "20260101", "20261130", "ALL", "AB", "R"}));
+        EXPECT_EQ(record,
+                  (QStringList{"12345678", "F123456789  ", "20260101", "20261130", "ALL", "AB", "R"}));
 
         // A new request folder with the package of the renamed table and the job file, queued as kind 2.
         const QStringList folders = f.requestFolders();
         ASSERT_EQ(folders.size(), 1);
-        EXPECT_TRUE(folders[0].startsWith(QStringLiteral("~FR")) && folders[0].endsWith(QStringLiteral(".000")))
+        EXPECT_TRUE(folders[0].startsWith(QStringLiteral("~FR")) &&
+                    folders[0].endsWith(QStringLiteral(".000")))
             << folders[0].toStdString();
         EXPECT_EQ(w->RequestDir, StoredFolder(f.queue(folders[0])).chopped(1));
         QStringList packed = ListZipFiles(f.queue(folders[0] + QStringLiteral("/DECL.ZIP")));
@@ -198,7 +204,8 @@ TEST(CheckLs, SendingFillsTheRequestTablePacksItQueuesItAndShowsTheAnswer) {
         EXPECT_EQ(columns.ColumnInfAt(1)->Caption, QStringLiteral("ИНН"));
         EXPECT_EQ(columns.ColumnInfAt(2)->Caption, QStringLiteral("Наименование организации"));
         w->szAnswer->first();
-        EXPECT_EQ(w->szAnswer->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("ООО \"Ромашка\""));
+        EXPECT_EQ(w->szAnswer->fieldByName(QStringLiteral("NAME")).asString(),
+                  QStringLiteral("ООО \"Ромашка\""));
     }
 }
 
@@ -223,12 +230,40 @@ TEST(CheckLs, AFailedSendingSaysSoAndLeavesNoFolderBehind) {
         w->bnSendRequest->click();
         EXPECT_EQ(user.pending(), 0u) << c.message;
         ASSERT_EQ(user.texts().size(), 1) << c.message;
-        EXPECT_TRUE(user.texts()[0].startsWith(QString::fromUtf8(c.message))) << user.texts()[0].toStdString();
+        EXPECT_TRUE(user.texts()[0].startsWith(QString::fromUtf8(c.message)))
+            << user.texts()[0].toStdString();
         EXPECT_EQ(w->Status->text(), QStringLiteral("Отправка запроса невозможна")) << c.message;
         EXPECT_TRUE(f.requestFolders().isEmpty()) << c.message;
         EXPECT_EQ(scratchLeft(), scratchBefore) << c.message;
         EXPECT_EQ(RequestQueue().Count(), 0) << c.message;
         EXPECT_TRUE(f.calls().isEmpty()) << c.message;
+    }
+}
+
+TEST(CheckLs, PackingSaysWhatFailedAndAlwaysTakesTheListAndTheScratchFolder) {
+    const struct {
+        bool blockRename;
+        const char* message;
+    } cases[] = {{true, "Проблемы при переименовывании файла"}, {false, "Проблемы при упаковке запроса"}};
+    for (const auto& c : cases) {
+        CommFolders f;
+        const QString scratch = f.root(QStringLiteral("SCRATCH/"));
+        commtest::writeFile(scratch + QStringLiteral("USERDKPP.DBF"), "table");
+        if (c.blockRename)
+            QDir().mkpath(scratch + QStringLiteral("DK_PP.DBF/inside"));
+        const QString list = f.root(QStringLiteral("REQ.LST"));
+        commtest::writeFile(list, "USERDKPP.DBF\r\nMISSING.TXT\r\n");
+        CheckWindow w;
+        w->RequestDir = StoredFolder(f.root(QStringLiteral("NOT_MADE"))).chopped(1);
+        QString raised;
+        try {
+            w->PackRequest(StoredFolder(scratch), StoredPath(list));
+        } catch (const std::exception& e) {
+            raised = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(raised, QString::fromUtf8(c.message));
+        EXPECT_FALSE(QFile::exists(list)) << c.message;
+        EXPECT_FALSE(QFileInfo::exists(scratch + QStringLiteral("USERDKPP.DBF"))) << c.message;
     }
 }
 
@@ -251,7 +286,8 @@ TEST(CheckLs, F6SendsF10AndEscClose) {
 
 TEST(CheckLs, TheStatementsWindowShowsTheAnswersTextsAsTheyStand) {
     CommFolders f;
-    accounttest::makeAnswerTable(f.root(), {{"12345678", "7701234567", "ООО", "начислено 100\r\nпени 5", ""}});
+    accounttest::makeAnswerTable(f.root(),
+                                 {{"12345678", "7701234567", "ООО", "начислено 100\r\nпени 5", ""}});
     TSouz answer;
     answer.SetNormalName(WorkDir + QStringLiteral("OTVET.DBF"));
     answer.NeedTranslate = true;

@@ -94,7 +94,7 @@ QString oemLinesJoined(const QString& path) {
 
 }  // namespace
 
-TfrmCheckLs::TfrmCheckLs(QWidget* parent) : TGetForm(parent) {
+TfrmCheckLs::TfrmCheckLs(QWidget* parent) : TKeyedGetForm(parent) {
     setObjectName(QStringLiteral("frmCheckLs"));
     setWindowTitle(QStringLiteral(" Проверка состояния лицевого счета"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -205,7 +205,7 @@ TfrmCheckLs* FindCheckLsForm() {
 }
 
 void TfrmCheckLs::showEvent(QShowEvent* event) {
-    TGetForm::showEvent(event);
+    TKeyedGetForm::showEvent(event);
     if (event->spontaneous())
         return;
     const QDate today = QDate::currentDate();
@@ -221,12 +221,10 @@ void TfrmCheckLs::showEvent(QShowEvent* event) {
 
 void TfrmCheckLs::closeEvent(QCloseEvent* event) {
     CloseAnswer();
-    TGetForm::closeEvent(event);
+    TKeyedGetForm::closeEvent(event);
 }
 
-bool TfrmCheckLs::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
-    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
+bool TfrmCheckLs::HandleKey(int key) {
     switch (key) {
         case Qt::Key_F6:
             bnSendRequest->click();
@@ -238,17 +236,6 @@ bool TfrmCheckLs::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
         default:
             return false;
     }
-}
-
-void TfrmCheckLs::HandleNavigationKey(QKeyEvent* key, bool& handled) {
-    handled = HandleKey(key->key(), key->modifiers());
-    if (!handled)
-        TGetForm::HandleNavigationKey(key, handled);
-}
-
-void TfrmCheckLs::keyPressEvent(QKeyEvent* event) {
-    if (!HandleKey(event->key(), event->modifiers()))
-        TGetForm::keyPressEvent(event);
 }
 
 void TfrmCheckLs::kindChanged() {

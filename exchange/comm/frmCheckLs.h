@@ -7,7 +7,7 @@
 // time; it frees itself when closed.
 #pragma once
 
-#include "ui/kit/GetForm.h"
+#include "exchange/comm/KeyedGetForm.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ class DateEdit;
 class MaskEdit;
 }  // namespace vcl
 
-class TfrmCheckLs : public TGetForm {
+class TfrmCheckLs : public TKeyedGetForm {
     Q_OBJECT
   public:
     explicit TfrmCheckLs(QWidget* parent = nullptr);
@@ -78,14 +78,12 @@ class TfrmCheckLs : public TGetForm {
     void LoadFromBase();
     // The main window's shown documents into "Загрузить из:".
     void RefillDocuments();
-    // F6, F10 and Esc press their buttons; true when the key was one of them.
-    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    // F6, F10 and Esc press their buttons.
+    bool HandleKey(int key) override;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void HandleNavigationKey(QKeyEvent* key, bool& handled) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void setStatus(const QString& text);

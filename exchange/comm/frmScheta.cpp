@@ -44,7 +44,7 @@ QString statementText(TSouz& answer, const QString& field) {
 
 }  // namespace
 
-TfrmScheta::TfrmScheta(QWidget* parent) : TGetForm(parent) {
+TfrmScheta::TfrmScheta(QWidget* parent) : TKeyedGetForm(parent) {
     setObjectName(QStringLiteral("frmScheta"));
     setWindowTitle(QStringLiteral("Состояние счетов организации"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -82,9 +82,7 @@ int TfrmScheta::ShowAccounts(TSouz& answer) {
     return vcl::execDialog(*this, {objectName(), windowTitle(), {}, {}, {}, {}});
 }
 
-bool TfrmScheta::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
-    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
+bool TfrmScheta::HandleKey(int key) {
     switch (key) {
         case Qt::Key_Escape:
         case Qt::Key_F10:
@@ -106,22 +104,11 @@ bool TfrmScheta::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
-void TfrmScheta::HandleNavigationKey(QKeyEvent* key, bool& handled) {
-    handled = HandleKey(key->key(), key->modifiers());
-    if (!handled)
-        TGetForm::HandleNavigationKey(key, handled);
-}
-
-void TfrmScheta::keyPressEvent(QKeyEvent* event) {
-    if (!HandleKey(event->key(), event->modifiers()))
-        TGetForm::keyPressEvent(event);
-}
-
 void TfrmScheta::done(int result) {
     // The statements may have turned the sheet; the printer goes back upright.
     vcl::Printer& printer = vcl::Printer::instance();
     vcl::DeviceMode mode = printer.deviceMode();
     mode.orientation = vcl::DMORIENT_PORTRAIT;
     printer.setDeviceMode(mode);
-    TGetForm::done(result);
+    TKeyedGetForm::done(result);
 }

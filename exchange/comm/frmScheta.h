@@ -3,13 +3,13 @@
 // there with no action of their own.
 #pragma once
 
-#include "ui/kit/GetForm.h"
+#include "exchange/comm/KeyedGetForm.h"
 
 class QPlainTextEdit;
 class QPushButton;
 class TSouz;
 
-class TfrmScheta : public TGetForm {
+class TfrmScheta : public TKeyedGetForm {
     Q_OBJECT
   public:
     explicit TfrmScheta(QWidget* parent = nullptr);
@@ -24,12 +24,9 @@ class TfrmScheta : public TGetForm {
     QPushButton* btnPrintP = nullptr;
     QPushButton* btnPrintN = nullptr;
 
-    // Esc and F10 close (a print under way is aborted instead); F4 and F5 press the print buttons. Only
-    // without shift keys; true when the key was one of them.
-    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    // Esc and F10 close (a print under way is aborted instead); F4 and F5 press the print buttons.
+    bool HandleKey(int key) override;
 
   protected:
-    void HandleNavigationKey(QKeyEvent* key, bool& handled) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 };

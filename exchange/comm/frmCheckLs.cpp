@@ -34,6 +34,7 @@
 #include "ui/shell/ShellHooks.h"
 
 #include <QCheckBox>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -48,6 +49,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -298,7 +301,7 @@ bool TfrmCheckLs::writeRequestTable(const QString& table) {
     request.fieldByName(QStringLiteral("K96")).setAsDate(dayOf(edEndDate->date()));
     request.fieldByName(QStringLiteral("K_VAL")).setAsString(QStringLiteral("ALL"));
     request.fieldByName(QStringLiteral("SP"))
-        .setAsString(QString::fromLatin1(kStatementKinds[grLS->ItemIndex()]));
+        .setAsString(QString::fromLatin1(kStatementKinds[std::clamp(grLS->ItemIndex(), 0, 4)]));
     request.fieldByName(QStringLiteral("WHO"))
         .setAsString(cbRezervSumma->isChecked() ? QStringLiteral("R") : QString());
     request.post();

@@ -4,6 +4,7 @@
 #include "exchange/comm/FtpService.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/frmAutoNew.h"
+#include "exchange/comm/frmCheckLs.h"
 #include "exchange/comm/frmCommStatus.h"
 #include "exchange/comm/frmPnlComm.h"
 #include "exchange/comm/frmSetComm.h"
@@ -47,6 +48,8 @@ void InstallCommunications() {
     // "Телекоммуникации" and the document windows' communications button.
     hooks.StartAutoUpdate = RunAutoUpdate;
     InstallCommBar();
+    // "Запрос лицевого счета" and the queue's answers of kind 2.
+    InstallAccountCheck();
     hooks.CommSessionRunning = [] { return FindCommStatusForm() != nullptr; };
     hooks.StopCommSession = [] {
         if (TfrmCommStatus* form = FindCommStatusForm())

@@ -68,10 +68,10 @@ TfrmPnlComm::TfrmPnlComm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
     spWeb->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     spMail = addButton("spMail", QStringLiteral("E-Mail"), true);
     spMail->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    spArmRenew = addButton("spArmRenew",
-                           CdMode ? QStringLiteral("Установка программы на компьютер")
-                                  : QStringLiteral("Обновление программы"),
-                           false);
+    spArmRenew = addButton(
+        "spArmRenew",
+        CdMode ? QStringLiteral("Установка программы на компьютер") : QStringLiteral("Обновление программы"),
+        false);
     spArmRenew->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     spValRenew = addButton("spValRenew", QStringLiteral("Обновление валюты"), false);
     spValRenew->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
@@ -133,10 +133,12 @@ void TfrmPnlComm::AlignToOwner() {
     const int frameHeight = outer.bottom() - client.bottom();
     int barBottom = 0;
     auto* document = dynamic_cast<TDocShowForm*>(owner);
-    if (QToolBar* bar = document ? document->FSpeedBar : owner->findChild<QToolBar*>(); bar && bar->isVisible())
+    if (QToolBar* bar = document ? document->FSpeedBar : owner->findChild<QToolBar*>();
+        bar && bar->isVisible())
         barBottom = bar->mapTo(owner, QPoint(0, bar->height())).y();
     const QPoint top = owner->mapToGlobal(QPoint(0, barBottom));
-    setGeometry(top.x() - frameWidth, top.y(), kWidth, std::max(0, client.height() - barBottom - 2 * frameHeight));
+    setGeometry(top.x() - frameWidth, top.y(), kWidth,
+                std::max(0, client.height() - barBottom - 2 * frameHeight));
 }
 
 void TfrmPnlComm::SetShown(bool shown) {
@@ -201,9 +203,10 @@ void TfrmPnlComm::spArmRenewClick() {
 }
 
 void TfrmPnlComm::runInstaller() {
-    const QString installer = win::IniFile(ProgramDir + QStringLiteral("VERSION.INI"))
-                                  .readString(QStringLiteral("CDPaths"), QStringLiteral("Installer"), QString())
-                                  .trimmed();
+    const QString installer =
+        win::IniFile(ProgramDir + QStringLiteral("VERSION.INI"))
+            .readString(QStringLiteral("CDPaths"), QStringLiteral("Installer"), QString())
+            .trimmed();
     if (installer.isEmpty())
         return;
     const QString folder = driveOf(ProgramDir) + AddBackslash(installer);
@@ -227,10 +230,11 @@ void TfrmPnlComm::runInstaller() {
 
 void TfrmPnlComm::spValRenewClick() {
     if (CdMode) {
-        rtl::ask(rtl::DlgKind::Information, QString(),
-                 QStringLiteral("Данная функция не доступна в CD варианте.\rВоспользуйтесь кнопкой \"Установка "
-                                "АРМа на компьютер\" панели коммуникаций"),
-                 rtl::mbOK);
+        rtl::ask(
+            rtl::DlgKind::Information, QString(),
+            QStringLiteral("Данная функция не доступна в CD варианте.\rВоспользуйтесь кнопкой \"Установка "
+                           "АРМа на компьютер\" панели коммуникаций"),
+            rtl::mbOK);
         return;
     }
     ShowCurrencyBook(TfrmGetVal::gvWait, NationalCurrencyCode());

@@ -417,6 +417,10 @@ TGraphParent* TDclTypeDocument::OwnFirm() {
     return IsImport() ? tzGR08 : tzGR02;
 }
 
+TFirmLabel* TDclTypeDocument::GetAccountFirm() {
+    return IsImport() ? tzGR08 : tzGR02;
+}
+
 TGraphParent* TDclTypeDocument::PartnerFirm() {
     return IsExport() ? tzGR08 : tzGR02;
 }

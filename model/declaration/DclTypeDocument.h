@@ -82,6 +82,8 @@ class TDclTypeDocument : public TArcDocument, public TDeclaration {
     void LoadHeader(const TWorkAreaSet& areas, int16_t descArea, int mode) override;
     TGraphParent* OwnFirm() override;
     TGraphParent* PartnerFirm() override;
+    // The domestic party: the receiver (box 8) of an import, else the sender (box 2).
+    TFirmLabel* GetAccountFirm() override;
     // Box 7.
     TValue* DocNumberValue() override;
     // FSLKT as a number.

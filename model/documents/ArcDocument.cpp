@@ -377,6 +377,9 @@ TGraphParent* TArcDocument::ApplyCorrection(int, const QString&, const QString&,
 TGraphParent* TArcDocument::OwnFirm() {
     return nullptr;
 }
+TFirmLabel* TArcDocument::GetAccountFirm() {
+    return nullptr;
+}
 TGraphParent* TArcDocument::PartnerFirm() {
     return nullptr;
 }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class TFirmLabel;
 class TArcAddition;
 class TArcDocument;
 class TGraphMain;
@@ -100,6 +101,8 @@ class TArcDocument : public TArcDocSetOrOne {
                                           const QString& text);
     virtual TGraphParent* OwnFirm();
     virtual TGraphParent* PartnerFirm();
+    // The organisation whose customs account the document is charged to; none here.
+    virtual TFirmLabel* GetAccountFirm();
     virtual TValue* DocNumberValue();
     virtual int ModeCode();
     virtual TValue* RegistrationValue();

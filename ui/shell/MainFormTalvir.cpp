@@ -872,6 +872,8 @@ void TMainFormTalvir::lstDocumentsChange() {
         });
     }
     windowMenu_->menuAction()->setEnabled(!ShownDocuments.isEmpty());
+    if (ShellHooks().ShownDocumentsChanged)
+        ShellHooks().ShownDocumentsChanged();
 }
 
 bool TMainFormTalvir::closeShownDocuments() {
@@ -940,6 +942,8 @@ void TMainFormTalvir::writeLastRateDate() {
 
 void TMainFormTalvir::releaseSharedObjects() {
     released_ = true;
+    if (ShellHooks().MainWindowClosing)
+        ShellHooks().MainWindowClosing();
     try {
         if (ShellHooks().SaveRequestQueue)
             ShellHooks().SaveRequestQueue();

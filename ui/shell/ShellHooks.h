@@ -107,6 +107,10 @@ struct TShellHooks {
     std::function<int()> LoadRequestQueue;
     std::function<void()> ClearRequestQueue;
     std::function<void()> SaveRequestQueue;
+    // The list of shown documents changed, and the main window is going: windows made elsewhere that
+    // follow either. Unset: none does.
+    std::function<void()> ShownDocumentsChanged;
+    std::function<void()> MainWindowClosing;
     // The menu and toolbar commands by handler name ("mnuUserClick"), given the item or button.
     QHash<QString, std::function<void(QObject* sender)>> Commands;
 };

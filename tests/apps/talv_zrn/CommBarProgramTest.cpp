@@ -39,7 +39,9 @@ struct UpdateProgram {
         SetAutoUpdateClock([now] { return now; });
     }
     ~UpdateProgram() { SetAutoUpdateClock({}); }
-    QString update(const QString& name = QString()) const { return folders.program(QStringLiteral("RVK/") + name); }
+    QString update(const QString& name = QString()) const {
+        return folders.program(QStringLiteral("RVK/") + name);
+    }
     // How the update program was started: its folder, then its arguments.
     QStringList started() const { return testsupport::fakeUpdaterStart(update()); }
     QString renew(const char* key) const {
@@ -58,8 +60,8 @@ TfrmPnlComm* programCommBar() {
 
 // The main window's button shows the bar under the main window as a normal window; its commands run
 // there (the remote control presses the main window's remote-control button, the rate update opens the
-// rate window waiting for the update program's rates); closing the bar raises the button; the program update starts the update
-// program for now to the day's end and closes the main window.
+// rate window waiting for the update program's rates); closing the bar raises the button; the program update
+// starts the update program for now to the day's end and closes the main window.
 TEST(CommBarProgram, TheMainWindowsButtonShowsTheBarWhoseCommandsRunInTheProgram) {
     UpdateProgram p(QTime(14, 20, 7));
     // The remote control is on: its toolbar button is there.
@@ -76,7 +78,8 @@ TEST(CommBarProgram, TheMainWindowsButtonShowsTheBarWhoseCommandsRunInTheProgram
         rates->done(QDialog::Rejected);
     });
     QStringList reported;
-    const TUnwiredReporter reporterBefore = SetUnwiredReporter([&reported](const QString& what) { reported << what; });
+    const TUnwiredReporter reporterBefore =
+        SetUnwiredReporter([&reported](const QString& what) { reported << what; });
     bool shown = false, ownedByMain = false, onTop = true, bookClosed = false, raised = false, hidden = false;
     QRect placed, expected;
     p.folders.run([&](TMainFormTalvir& main) {

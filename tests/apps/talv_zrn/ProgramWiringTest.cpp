@@ -74,8 +74,6 @@ const std::vector<Waiting>& waitingForIssues() {
         {155, "the electronic copy of the chosen documents",
          {"ElectronicCopyBridge().MakeElectronicCopy", "ElectronicCopyOfChosen()"}},
         {156, "the client import of the cargo declaration's goods", {"ClientGoodsLoader()"}},
-        {160, "the account-state check and its answers from the request queue",
-         {"ItemCheckLSClick", "RequestResultViewers().ShowAccountAnswer"}},
         {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
     };
     return table;
@@ -123,6 +121,8 @@ std::vector<Hook> programHooks(TMainFormTalvir& main) {
         {"ShellHooks().CommSessionRunning", bool(s.CommSessionRunning)},
         {"ShellHooks().StopCommSession", bool(s.StopCommSession)},
         {"ShellHooks().MakeArchiveLock", bool(s.MakeArchiveLock)},
+        {"ShellHooks().ShownDocumentsChanged", bool(s.ShownDocumentsChanged)},
+        {"ShellHooks().MainWindowClosing", bool(s.MainWindowClosing)},
         {"ShellHooks().LoadRequestQueue", bool(s.LoadRequestQueue)},
         {"ShellHooks().ClearRequestQueue", bool(s.ClearRequestQueue)},
         {"ShellHooks().SaveRequestQueue", bool(s.SaveRequestQueue)},

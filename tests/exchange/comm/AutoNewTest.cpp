@@ -73,9 +73,11 @@ TEST(AutoNew, OkWritesTheExchangeFileAndStartsTheUpdateProgramInItsFolder) {
     EXPECT_FALSE(QFile::exists(f.root(QStringLiteral("RVKREPOR.TXT"))));
     const win::IniFile ini(StoredPath(f.renewIni()));
     EXPECT_EQ(ini.sections(), QStringList{"RVK"});
-    EXPECT_EQ(ini.keys(QStringLiteral("RVK")), (QStringList{"ID", "Time_From", "Time_To", "EXE", "EXEDIR", "Report",
-                                                           "CurReqDate", "CurRecvDir"}));
-    const auto value = [&](const char* key) { return ini.readString(QStringLiteral("RVK"), QString::fromLatin1(key), {}); };
+    EXPECT_EQ(ini.keys(QStringLiteral("RVK")), (QStringList{"ID", "Time_From", "Time_To", "EXE", "EXEDIR",
+                                                            "Report", "CurReqDate", "CurRecvDir"}));
+    const auto value = [&](const char* key) {
+        return ini.readString(QStringLiteral("RVK"), QString::fromLatin1(key), {});
+    };
     EXPECT_EQ(value("ID"), QStringLiteral("TVR"));
     EXPECT_EQ(value("Time_From"), QStringLiteral("17:05:00"));
     EXPECT_EQ(value("Time_To"), QStringLiteral("23:59:00"));
@@ -86,8 +88,9 @@ TEST(AutoNew, OkWritesTheExchangeFileAndStartsTheUpdateProgramInItsFolder) {
     EXPECT_EQ(value("CurRecvDir"), StoredFolder(f.root(QStringLiteral("RATES"))));
 
     // INTEGR.EXE goes first; it gets the exchange file alone and works in its own folder.
-    EXPECT_EQ(testsupport::fakeUpdaterStart(f.update()),
-              (QStringList{QStringLiteral("DIR=") + QDir(f.update()).canonicalPath(), WorkDir + "RVKRENEW.INI"}));
+    EXPECT_EQ(
+        testsupport::fakeUpdaterStart(f.update()),
+        (QStringList{QStringLiteral("DIR=") + QDir(f.update()).canonicalPath(), WorkDir + "RVKRENEW.INI"}));
 }
 
 TEST(AutoNew, WithoutIntegrTheCommandNamesMaintainAndAFailedStartSaysSo) {
@@ -130,7 +133,8 @@ TEST(AutoNew, AMissingRateFolderIsResetToItsDefaultAndMade) {
     EXPECT_EQ(folder->Value, WorkDir + QStringLiteral("VALUTES"));
     EXPECT_TRUE(QFileInfo(f.root(QStringLiteral("VALUTES"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(f.root(QStringLiteral("GONE"))));
-    EXPECT_EQ(win::IniFile(StoredPath(f.renewIni())).readString(QStringLiteral("RVK"), QStringLiteral("CurRecvDir"), {}),
+    EXPECT_EQ(win::IniFile(StoredPath(f.renewIni()))
+                  .readString(QStringLiteral("RVK"), QStringLiteral("CurRecvDir"), {}),
               folder->Default);
 }
 

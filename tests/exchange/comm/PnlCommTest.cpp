@@ -40,7 +40,8 @@ TEST(PnlComm, FiveButtonsOfWhichThreeShowAndTwoHiddenThatDoNothing) {
             {bar.spWeb, "spWeb", QStringLiteral("Сайт разработчика"), true},
             {bar.spMail, "spMail", QStringLiteral("E-Mail"), true},
             {bar.spArmRenew, "spArmRenew",
-             cd ? QStringLiteral("Установка программы на компьютер") : QStringLiteral("Обновление программы"), false},
+             cd ? QStringLiteral("Установка программы на компьютер") : QStringLiteral("Обновление программы"),
+             false},
             {bar.spValRenew, "spValRenew", QStringLiteral("Обновление валюты"), false},
             {bar.spQuestions, "spQuestions", QStringLiteral("Вопросы - ответы"), false},
             {bar.spWishes, "spWishes", QStringLiteral("Пожелания"), false},
@@ -105,8 +106,10 @@ TEST(PnlComm, WebAndMailOpenTheMakersAddressesThroughTheDesktop) {
     bar.spMail->click();
     EXPECT_TRUE(desktop.opened.isEmpty());
     win::IniFile settings(WorkDir + QStringLiteral("TALVIR.INI"));
-    settings.writeString(TAboutBox::SettingsSection, QStringLiteral("MakerSite"), QStringLiteral("https://maker.example.ru/"));
-    settings.writeString(TAboutBox::SettingsSection, QStringLiteral("SupportMail"), QStringLiteral("help@maker.example.ru"));
+    settings.writeString(TAboutBox::SettingsSection, QStringLiteral("MakerSite"),
+                         QStringLiteral("https://maker.example.ru/"));
+    settings.writeString(TAboutBox::SettingsSection, QStringLiteral("SupportMail"),
+                         QStringLiteral("help@maker.example.ru"));
     bar.spWeb->click();
     bar.spMail->click();
     EXPECT_EQ(desktop.opened, (QStringList{"https://maker.example.ru/", "mailto:help@maker.example.ru"}));
@@ -119,10 +122,11 @@ TEST(PnlComm, WithoutTheRemoteControlSettingTheBarSaysWhereToSetIt) {
     form_script::FormScript user;
     user.press(QStringLiteral("OK"));
     bar.spUK->click();
-    EXPECT_EQ(user.texts(), QStringList{QStringLiteral(
-                                "У Вас не установлена настройка на использование удаленного контроля.\rДля установки "
-                                "воспользуйтесь главным меню\r\"Настройка\"->\"Пользователь\"->\"Используется "
-                                "удаленный контроль\"")});
+    EXPECT_EQ(user.texts(),
+              QStringList{QStringLiteral(
+                  "У Вас не установлена настройка на использование удаленного контроля.\rДля установки "
+                  "воспользуйтесь главным меню\r\"Настройка\"->\"Пользователь\"->\"Используется "
+                  "удаленный контроль\"")});
 }
 
 TEST(PnlComm, FromAReadOnlyMediumTheInstallerStartsAndTheRateUpdateIsRefused) {
@@ -149,15 +153,17 @@ TEST(PnlComm, FromAReadOnlyMediumTheInstallerStartsAndTheRateUpdateIsRefused) {
     EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_FALSE(settings.sectionExists(QStringLiteral("Dirs")));
     EXPECT_TRUE(Settings()->SetAutoUpdate->AutoValDir->Value.isEmpty());
-    EXPECT_EQ(settings.value(QStringLiteral("RVK"), QStringLiteral("AutoValDir")).value_or(QStringLiteral("none")),
-              QString());
+    EXPECT_EQ(
+        settings.value(QStringLiteral("RVK"), QStringLiteral("AutoValDir")).value_or(QStringLiteral("none")),
+        QString());
 
     form_script::FormScript user;
     user.press(QStringLiteral("OK"));
     bar.spValRenew->click();
-    EXPECT_EQ(user.texts(), QStringList{QStringLiteral(
-                                "Данная функция не доступна в CD варианте.\rВоспользуйтесь кнопкой \"Установка АРМа на "
-                                "компьютер\" панели коммуникаций")});
+    EXPECT_EQ(user.texts(),
+              QStringList{QStringLiteral(
+                  "Данная функция не доступна в CD варианте.\rВоспользуйтесь кнопкой \"Установка АРМа на "
+                  "компьютер\" панели коммуникаций")});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "archive/ArchView.h"
 #include "exchange/choice/ChoiceCommands.h"
 #include "exchange/choice/frmGetCvDocument.h"
+#include "exchange/docs/frmChoiceLinkedDocs.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/ElectronicCopy.h"
 #include "platform/xbase/Sx.h"
@@ -212,6 +213,116 @@ TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectro
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_EQ(titles, QStringList(2, u"Выбор документов для конвертирования"_s));
     EXPECT_EQ(copies, QList<QList<int>>{(QList<int>{3, 1})});
+}
+
+}  // namespace
+
+namespace {
+
+// A kind's archive tables, the main one holding the documents (own key, declaration key), with the
+// orders the browser and the linked search open them in.
+void archiveKind(const DocumentJobs& jobs, int kind, const char* ownKey,
+                 const std::vector<std::vector<std::string>>& rows) {
+    const std::string folder = jobs.folders.program(u"ARCHIV"_s).toStdString();
+    for (int t = 0; t < 7; ++t) {
+        TArchSlot slot;
+        ArchiveSlots().GetSlot(kind + t, slot);
+        if (slot.ArchiveTable.isEmpty())
+            continue;
+        const std::string file = folder + "/" + slot.ArchiveTable.toStdString();
+        if (t == 0)
+            testsupport::makeDbfTable(file, {{ownKey, 'C', 6}, {"FKOD_ARC", 'C', 6}}, rows);
+        else
+            testsupport::makeDbfTable(file, {{ownKey, 'C', 6}});
+    }
+    testsupport::addModuleTags(folder, kind);
+    TArchSlot main;
+    ArchiveSlots().GetSlot(kind, main);
+    testsupport::addTags(folder + "/" + main.ArchiveTable.toStdString(), {{"KODARC", "FKOD_ARC"}});
+}
+
+TEST(DocumentJobsProgram, TheDeclarationWindowsElectronicCopyTakesTheDocumentsLinkedToItsDeclaration) {
+    DocumentJobs jobs;
+    form_script::FormScript user;
+    bool selectorOff = false, ownKindOff = false, allTicked = false;
+    user.letRun();
+    user.act([&](QDialog& d) {
+        auto* form = qobject_cast<TfrmGetCvDocument*>(&d);
+        ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+        selectorOff = !form->cbTypeDocs->isEnabled();
+        ownKindOff = !(form->ListDocs->item(0)->flags() & Qt::ItemIsEnabled);
+        allTicked = true;
+        for (int row = 0; row < form->ListDocs->count(); ++row)
+            allTicked = allTicked && form->ItemTicked(row);
+        // The declaration with its correction forms only.
+        const QSignalBlocker quiet(form->ListDocs);
+        for (int row = 1; row < form->ListDocs->count(); ++row)
+            form->ListDocs->item(row)->setCheckState(form->ItemCode(row) == 6 ? Qt::Checked : Qt::Unchecked);
+        form->btnOk->click();
+    });
+    user.press(u"Да"_s);
+    QList<TConvertEntry> copied;
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
+        ASSERT_NE(window, nullptr);
+        window->CurrentDocument()->ArchNumber()->SetText(u"000002"_s);
+        window->CurrentDocument()->SetModified(false);
+        archiveKind(jobs, 14, "NUM_KTS", {{"000011", "000002"}, {"000012", "000001"}, {"000013", "000002"}});
+        ElectronicCopyBridge().MakeElectronicCopy = [&copied](const QList<TConvertEntry>& list, QWidget*, bool,
+                                                              bool, bool) { copied = list; };
+        auto* copy = window->findChild<QAction*>(u"mnuElCopy"_s);
+        ASSERT_NE(copy, nullptr);
+        copy->trigger();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    ElectronicCopyBridge().MakeElectronicCopy = nullptr;
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(selectorOff);
+    EXPECT_TRUE(ownKindOff);
+    EXPECT_TRUE(allTicked);
+    QStringList entries;
+    for (const TConvertEntry& e : copied)
+        entries << u"%1 %2 %3 %4"_s.arg(e.Kind).arg(e.SlotCode).arg(e.Title).arg(e.ArchiveNumber);
+    EXPECT_EQ(entries, (QStringList{u"0 0 ГТД 2"_s, u"14 6 КТС 11"_s, u"14 6 КТС 13"_s}));
+}
+
+TEST(DocumentJobsProgram, TheArchiveServiceListsADeclarationsLinkedDocumentsBeforeDeletingThem) {
+    DocumentJobs jobs;
+    form_script::FormScript user;
+    QStringList lines;
+    bool confirmShown = false;
+    user.letRun();
+    user.act([&](QDialog& d) {
+        auto& form = static_cast<TfrmArchView&>(d);
+        form.FMarked = {2};
+        form.bnDelete->click();
+        form.bnClose->click();
+    });
+    user.step({{}, true, u"Да"_s, false, {}});  // with the linked documents
+    user.act([&](QDialog& d) {
+        auto* list = qobject_cast<TfrmChoiceLinkedDocs*>(&d);
+        ASSERT_NE(list, nullptr) << d.objectName().toStdString();
+        confirmShown = !list->bnConvert->isHidden() && list->pnlConvert->isHidden();
+        for (int row = 0; row < list->cListDocs->count(); ++row)
+            lines << (list->cListDocs->item(row)->checkState() == Qt::Checked ? u"+"_s : QString()) +
+                         list->cListDocs->item(row)->text();
+        list->bnConvert->click();
+    });
+    user.press(u"Да"_s);
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        archiveKind(jobs, 21, "FNOM_P", {{"000031", "000002"}});
+        archiveKind(jobs, 28, "FNOM_P", {});
+        archiveKind(jobs, 14, "NUM_KTS", {{"000011", "000002"}, {"000012", "000001"}});
+        archiveKind(jobs, 42, "FNOM_P", {});
+        main.Item(u"mnuArchGtd"_s)->trigger();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(confirmShown);
+    EXPECT_EQ(lines, (QStringList{u"+ГТД с номером : 000002"_s, u"+ ... ДТС1 с номером : 000031"_s,
+                                  u"+ ... КТС с номером : 000011"_s}));
 }
 
 }  // namespace

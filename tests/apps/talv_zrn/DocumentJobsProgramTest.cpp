@@ -81,6 +81,28 @@ QAction* packingItem(TMainFormTalvir& main, const char* name) {
     return main.Item(QString::fromLatin1(name));
 }
 
+// A kind's archive tables, the main one holding the documents (own key, declaration key), with the
+// orders the browser and the linked search open them in.
+void archiveKind(const DocumentJobs& jobs, int kind, const char* ownKey,
+                 const std::vector<std::vector<std::string>>& rows) {
+    const std::string folder = jobs.folders.program(u"ARCHIV"_s).toStdString();
+    for (int t = 0; t < 7; ++t) {
+        TArchSlot slot;
+        ArchiveSlots().GetSlot(kind + t, slot);
+        if (slot.ArchiveTable.isEmpty())
+            continue;
+        const std::string file = folder + "/" + slot.ArchiveTable.toStdString();
+        if (t == 0)
+            testsupport::makeDbfTable(file, {{ownKey, 'C', 6}, {"FKOD_ARC", 'C', 6}}, rows);
+        else
+            testsupport::makeDbfTable(file, {{ownKey, 'C', 6}});
+    }
+    testsupport::addModuleTags(folder, kind);
+    TArchSlot main;
+    ArchiveSlots().GetSlot(kind, main);
+    testsupport::addTags(folder + "/" + main.ArchiveTable.toStdString(), {{"KODARC", "FKOD_ARC"}});
+}
+
 // The archive browser answered with the documents of these records marked.
 std::function<void(QDialog&)> browserChoosing(QList<uint32_t> records) {
     return [records](QDialog& d) {
@@ -145,10 +167,6 @@ TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEnt
                                              u"NdxExt=29 iRecNo=2 UserFiles="_s, u"NdxExt=29 iRecNo=-1 UserFiles="_s}));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(DocumentJobsProgram, PrintTakesOneKindsDocumentAndAnOpenWindowOfTheKindPrintsItsOwnOnOK) {
     DocumentJobs jobs;
     testsupport::writeDeclarationPrintOptions(jobs.folders);
@@ -190,20 +208,26 @@ TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectro
     form_script::FormScript user;
     QStringList titles;
     user.letRun();
-    user.act(kindsChoosing({0}, titles)).act(browserChoosing({3, 1}));
-    user.act(kindsChoosing({0}, titles)).act([](QDialog& d) {
-        static_cast<TfrmArchView&>(d).btnCancel->click();
-    });
+    // Declarations 3 and 1 with their correction forms: the first declaration has one, the second none
+    // (asked about and passed over); then a correction form on its own.
+    user.act(kindsChoosing({0, 6}, titles)).act(browserChoosing({3, 1})).press(u"Продолжить"_s);
+    user.act(browserChoosing({1}));
+    user.act(kindsChoosing({0}, titles)).act([](QDialog& d) { static_cast<TfrmArchView&>(d).btnCancel->click(); });
     user.press(u"Да"_s);
-    QList<QList<int>> copies;
+    QStringList copies;
     jobs.folders.run([&](TMainFormTalvir& main) {
         jobs.archiveThreeDeclarations();
+        archiveKind(jobs, 14, "NUM_KTS", {{"000021", "000003"}});
         ElectronicCopyOfChosen() = [&copies](TDocs& docs) {
-            QList<int> records;
-            for (int d = 0; d < docs.Count(); ++d)
-                for (int i = 0; i < docs.GetDoc(d)->Count(); ++i)
-                    records << docs.GetDoc(d)->DocType * 1000 + docs.GetDoc(d)->GetIdent(i)->RecordNo;
-            copies << records;
+            for (int d = 0; d < docs.Count(); ++d) {
+                const TDoc& doc = *docs.GetDoc(d);
+                for (int i = 0; i < doc.Count(); ++i)
+                    copies << u"%1:%2"_s.arg(doc.Title, doc.GetIdent(i)->ArchNumber);
+                for (int l = 0; l < doc.LinkedCount(); ++l)
+                    for (int i = 0; i < doc.GetLinked(l)->Count(); ++i)
+                        copies << u" ... %1:%2 of %3"_s.arg(doc.GetLinked(l)->Title, doc.GetLinked(l)->GetIdent(i)->ArchNumber,
+                                                           doc.GetLinked(l)->GetIdent(i)->DeclNumber);
+            }
         };
         main.Item(u"mnuConvertDoc"_s)->trigger();
         main.Button(u"ConvertBtn"_s)->click();
@@ -212,33 +236,9 @@ TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectro
     ElectronicCopyOfChosen() = nullptr;
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_EQ(titles, QStringList(2, u"Выбор документов для конвертирования"_s));
-    EXPECT_EQ(copies, QList<QList<int>>{(QList<int>{3, 1})});
-}
-
-}  // namespace
-
-namespace {
-
-// A kind's archive tables, the main one holding the documents (own key, declaration key), with the
-// orders the browser and the linked search open them in.
-void archiveKind(const DocumentJobs& jobs, int kind, const char* ownKey,
-                 const std::vector<std::vector<std::string>>& rows) {
-    const std::string folder = jobs.folders.program(u"ARCHIV"_s).toStdString();
-    for (int t = 0; t < 7; ++t) {
-        TArchSlot slot;
-        ArchiveSlots().GetSlot(kind + t, slot);
-        if (slot.ArchiveTable.isEmpty())
-            continue;
-        const std::string file = folder + "/" + slot.ArchiveTable.toStdString();
-        if (t == 0)
-            testsupport::makeDbfTable(file, {{ownKey, 'C', 6}, {"FKOD_ARC", 'C', 6}}, rows);
-        else
-            testsupport::makeDbfTable(file, {{ownKey, 'C', 6}});
-    }
-    testsupport::addModuleTags(folder, kind);
-    TArchSlot main;
-    ArchiveSlots().GetSlot(kind, main);
-    testsupport::addTags(folder + "/" + main.ArchiveTable.toStdString(), {{"KODARC", "FKOD_ARC"}});
+    EXPECT_EQ(copies, (QStringList{u"ГТД:000003"_s, u"ГТД:000001"_s, u" ... КТС:000021 of 000003"_s, u"КТС:000021"_s}));
+    EXPECT_TRUE(user.texts().contains(u"В архиве КТС не найдено документов, привязанных\nк ГТД №000001.\nЧто необходимо сделать?"_s))
+        << user.texts().join(u'|').toStdString();
 }
 
 TEST(DocumentJobsProgram, TheDeclarationWindowsElectronicCopyTakesTheDocumentsLinkedToItsDeclaration) {

@@ -295,12 +295,7 @@ bool WriteTask(TDocs& docs, bool withLinked, const QString& outFolder, bool sile
         {
             win::IniFile ini(StoredPath(task));
             const QString common = u"Common"_s;
-            ini.writeString(common, u"Archive"_s, ArchiveFolderPath);
-            ini.writeString(common, u"From"_s, WorkDir);
-            ini.writeString(common, u"To"_s, outFolder);
-            ini.writeString(common, u"Nsi"_s, DbfDir);
-            ini.writeString(common, u"Deal"_s, (flags & tfConvert) ? u"CONVERT"_s : u"PRINT"_s);
-            ini.writeString(common, u"ClearOut"_s, (flags & tfClearOut) ? u"YES"_s : u"NO"_s);
+            WriteTaskFolders(ini, WorkDir, outFolder, flags & tfConvert, flags & tfClearOut);
             ini.writeString(common, u"Product"_s, u"ConvZRN"_s);
             int n = TTaskWriter(ini, docs, withLinked).Write();
             const QString group =

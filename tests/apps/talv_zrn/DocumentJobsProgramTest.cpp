@@ -2,6 +2,7 @@
 // the main menu's "Заявление на упаковку" printed as a job's entry; "Печать" and "Выбор документа..." of
 // the main menu and the toolbar, a kind chosen and its documents taken from the archive browser; a
 // declaration window's "Электронная копия" with the documents linked to the declaration.
+#include "ArchivedDeclarations.h"
 #include "DeclarationPrintSetup.h"
 #include "archive/ArchView.h"
 #include "exchange/choice/ChoiceCommands.h"
@@ -37,19 +38,7 @@ class DocumentJobs {
     DocumentJobs() : fakes(folders.program(), QString::fromStdString(logs_.path())) {
         fakes.installModule(QStringLiteral(TALV_FAKE_PAGEJOB));
     }
-    void archiveThreeDeclarations() const {
-        const std::string archive = folders.program(u"ARCHIV"_s).toStdString();
-        testsupport::addModuleTags(archive, 0);
-        const int area = sx_WorkArea({});
-        sx_Use(archive + "/ARCHIV.DBF", "DECLS", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const char* number : {"000001", "000002", "000003"}) {
-            sx_AppendBlank();
-            sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(number));
-        }
-        sx_Commit();
-        sx_Close();
-        sx_Select(area);
-    }
+    void archiveThreeDeclarations() const { testsupport::archiveDeclarations(folders); }
     // The work folder's last application, made on the declaration of the number.
     void lastApplication(const char* number) const {
         testsupport::makeDbfTable(folders.work(u"PRT1029.DBF"_s).toStdString(), {{"FKOD_ARC", 'C', 6}},

@@ -121,7 +121,8 @@ bool RunConverterTask(const QString& taskFile, uint8_t flags) {
     return true;
 }
 
-void WriteTaskFolders(win::IniFile& ini, const QString& from, const QString& to, bool converting, bool clearOut) {
+void WriteTaskFolders(win::IniFile& ini, const QString& from, const QString& to, bool converting,
+                      bool clearOut) {
     const QString common = u"Common"_s;
     ini.writeString(common, u"Archive"_s, ArchiveFolderPath);
     ini.writeString(common, u"From"_s, from);

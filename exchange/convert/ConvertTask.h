@@ -21,7 +21,8 @@ class IniFile;
 
 // The head of [Common]: the archive, the folders converted from and into, the reference tables, the deal
 // and whether the output is emptied first.
-void WriteTaskFolders(win::IniFile& ini, const QString& from, const QString& to, bool converting, bool clearOut);
+void WriteTaskFolders(win::IniFile& ini, const QString& from, const QString& to, bool converting,
+                      bool clearOut);
 
 // Writes the task for the rule names and their record numbers (one [Doc<n>] each, in order) from the
 // folder `from` into the folder `to` (stored forms), runs it and deletes it: true when the converter

@@ -8,8 +8,6 @@
 #include "exchange/choice/ChoiceCommands.h"
 #include "exchange/choice/frmGetCvDocument.h"
 #include "exchange/docs/frmChoiceLinkedDocs.h"
-#include "ui/docwindow/DocShowForm.h"
-#include "ui/docwindow/ElectronicCopy.h"
 #include "platform/xbase/Sx.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/DbfTables.h"
@@ -17,14 +15,16 @@
 #include "support/PrintFakes.h"
 #include "support/RealProgram.h"
 #include "support/TempDir.h"
+#include "ui/docwindow/DocShowForm.h"
+#include "ui/docwindow/ElectronicCopy.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QToolButton>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,9 @@ class DocumentJobs {
         for (const QString& line : fakes.moduleLog()) {
             const QStringList fields = line.split(u'\t');
             if (fields.value(0) == u"3"_s)
-                jobs << fields.filter(u"NdxExt="_s).join(u"") + u" "_s + fields.filter(u"iRecNo="_s).join(u"") +
-                            u" "_s + fields.filter(u"UserFiles="_s).join(u"");
+                jobs << fields.filter(u"NdxExt="_s).join(u"") + u" "_s +
+                            fields.filter(u"iRecNo="_s).join(u"") + u" "_s +
+                            fields.filter(u"UserFiles="_s).join(u"");
         }
         return jobs;
     }
@@ -111,7 +112,7 @@ std::function<void(QDialog&)> kindsChoosing(QList<int> codes, QStringList& title
         const QSignalBlocker quiet(form->ListDocs);
         for (int row = 0; row < form->ListDocs->count(); ++row)
             form->ListDocs->item(row)->setCheckState(codes.contains(form->ItemCode(row)) ? Qt::Checked
-                                                                                          : Qt::Unchecked);
+                                                                                         : Qt::Unchecked);
         form->btnOk->click();
     };
 }
@@ -125,7 +126,8 @@ TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEnt
     for (const char* answer : {"Да", "Нет"}) {
         user.act([](QDialog& d) {
             auto* browser = qobject_cast<TfrmArchView*>(&d);
-            ASSERT_NE(browser, nullptr) << d.objectName().toStdString() << " " << d.windowTitle().toStdString();
+            ASSERT_NE(browser, nullptr)
+                << d.objectName().toStdString() << " " << d.windowTitle().toStdString();
             browser->FMarked = {2};
             browser->btnSelect->click();
         });
@@ -149,11 +151,13 @@ TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEnt
     EXPECT_TRUE(lastKept);
     EXPECT_TRUE(blankCleared);
     ASSERT_GE(user.asked().size(), 3u);
-    EXPECT_EQ(user.asked()[2].text, u"В рабочем каталоге есть заявление на упаковку, составленное по этой ГТД.\r"
-                                    u"Открыть его? (Нет - заполнить заявление заново)"_s);
-    EXPECT_EQ(jobs.printJobs(), (QStringList{u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
-                                             u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
-                                             u"NdxExt=29 iRecNo=2 UserFiles="_s, u"NdxExt=29 iRecNo=-1 UserFiles="_s}));
+    EXPECT_EQ(user.asked()[2].text,
+              u"В рабочем каталоге есть заявление на упаковку, составленное по этой ГТД.\r"
+              u"Открыть его? (Нет - заполнить заявление заново)"_s);
+    EXPECT_EQ(jobs.printJobs(),
+              (QStringList{u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
+                           u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
+                           u"NdxExt=29 iRecNo=2 UserFiles="_s, u"NdxExt=29 iRecNo=-1 UserFiles="_s}));
 }
 
 TEST(DocumentJobsProgram, PrintTakesOneKindsDocumentAndAnOpenWindowOfTheKindPrintsItsOwnOnOK) {
@@ -183,7 +187,8 @@ TEST(DocumentJobsProgram, PrintTakesOneKindsDocumentAndAnOpenWindowOfTheKindPrin
     });
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_EQ(titles, QStringList(3, u"Выбор документов для печати"_s));
-    EXPECT_EQ(jobs.printJobs(), (QStringList{u"NdxExt=0 iRecNo=2 UserFiles="_s, u"NdxExt=0 iRecNo=0 UserFiles="_s}));
+    EXPECT_EQ(jobs.printJobs(),
+              (QStringList{u"NdxExt=0 iRecNo=2 UserFiles="_s, u"NdxExt=0 iRecNo=0 UserFiles="_s}));
     QStringList questions;
     for (const vcl::DialogRecord& r : user.asked())
         if (r.text.contains(u"сейчас редактируется!"_s))
@@ -201,7 +206,9 @@ TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectro
     // (asked about and passed over); then a correction form on its own.
     user.act(kindsChoosing({0, 6}, titles)).act(browserChoosing({3, 1})).press(u"Продолжить"_s);
     user.act(browserChoosing({1}));
-    user.act(kindsChoosing({0}, titles)).act([](QDialog& d) { static_cast<TfrmArchView&>(d).btnCancel->click(); });
+    user.act(kindsChoosing({0}, titles)).act([](QDialog& d) {
+        static_cast<TfrmArchView&>(d).btnCancel->click();
+    });
     user.press(u"Да"_s);
     QStringList copies;
     jobs.folders.run([&](TMainFormTalvir& main) {
@@ -214,8 +221,9 @@ TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectro
                     copies << u"%1:%2"_s.arg(doc.Title, doc.GetIdent(i)->ArchNumber);
                 for (int l = 0; l < doc.LinkedCount(); ++l)
                     for (int i = 0; i < doc.GetLinked(l)->Count(); ++i)
-                        copies << u" ... %1:%2 of %3"_s.arg(doc.GetLinked(l)->Title, doc.GetLinked(l)->GetIdent(i)->ArchNumber,
-                                                           doc.GetLinked(l)->GetIdent(i)->DeclNumber);
+                        copies << u" ... %1:%2 of %3"_s.arg(doc.GetLinked(l)->Title,
+                                                            doc.GetLinked(l)->GetIdent(i)->ArchNumber,
+                                                            doc.GetLinked(l)->GetIdent(i)->DeclNumber);
             }
         };
         main.Item(u"mnuConvertDoc"_s)->trigger();
@@ -225,8 +233,10 @@ TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectro
     ElectronicCopyOfChosen() = nullptr;
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_EQ(titles, QStringList(2, u"Выбор документов для конвертирования"_s));
-    EXPECT_EQ(copies, (QStringList{u"ГТД:000003"_s, u"ГТД:000001"_s, u" ... КТС:000021 of 000003"_s, u"КТС:000021"_s}));
-    EXPECT_TRUE(user.texts().contains(u"В архиве КТС не найдено документов, привязанных\nк ГТД №000001.\nЧто необходимо сделать?"_s))
+    EXPECT_EQ(copies, (QStringList{u"ГТД:000003"_s, u"ГТД:000001"_s, u" ... КТС:000021 of 000003"_s,
+                                   u"КТС:000021"_s}));
+    EXPECT_TRUE(user.texts().contains(
+        u"В архиве КТС не найдено документов, привязанных\nк ГТД №000001.\nЧто необходимо сделать?"_s))
         << user.texts().join(u'|').toStdString();
 }
 
@@ -258,8 +268,8 @@ TEST(DocumentJobsProgram, TheDeclarationWindowsElectronicCopyTakesTheDocumentsLi
         window->CurrentDocument()->ArchNumber()->SetText(u"000002"_s);
         window->CurrentDocument()->SetModified(false);
         archiveKind(jobs, 14, "NUM_KTS", {{"000011", "000002"}, {"000012", "000001"}, {"000013", "000002"}});
-        ElectronicCopyBridge().MakeElectronicCopy = [&copied](const QList<TConvertEntry>& list, QWidget*, bool,
-                                                              bool, bool) { copied = list; };
+        ElectronicCopyBridge().MakeElectronicCopy = [&copied](const QList<TConvertEntry>& list, QWidget*,
+                                                              bool, bool, bool) { copied = list; };
         auto* copy = window->findChild<QAction*>(u"mnuElCopy"_s);
         ASSERT_NE(copy, nullptr);
         copy->trigger();

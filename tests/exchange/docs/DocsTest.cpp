@@ -58,16 +58,26 @@ TEST(IdentList, TheListGoesWithTheLastIdentityAndFreeIdentsLetsGoOfEveryListsIde
 TEST(TIdent, FromATableOfEitherClassKeysAreTrimmedAndCutAndAPassportLinksItsParts) {
     testsupport::TempDir dir;
     const std::string declarations = dir.file("DECL.DBF");
-    testsupport::makeDbfTable(declarations,
-                              {{"FKOD_ARC", 'C', 8}, {"FSLKT", 'N', 2}, {"FND", 'C', 30}, {"GTD", 'C', 23},
-                               {"G011", 'C', 5}, {"FV28A", 'C', 40}, {"FV7", 'C', 10}},
-                              {{" 1234567", "3", "10001000/010124/00000012345", "GTDNUMBER", "ИМ400", "",
-                                " 77 "}});
+    testsupport::makeDbfTable(
+        declarations,
+        {{"FKOD_ARC", 'C', 8},
+         {"FSLKT", 'N', 2},
+         {"FND", 'C', 30},
+         {"GTD", 'C', 23},
+         {"G011", 'C', 5},
+         {"FV28A", 'C', 40},
+         {"FV7", 'C', 10}},
+        {{" 1234567", "3", "10001000/010124/00000012345", "GTDNUMBER", "ИМ400", "", " 77 "}});
     const std::string passports = dir.file("PASS.DBF");
-    testsupport::makeDbfTable(passports,
-                              {{"FKOD_ARC", 'C', 6}, {"FNOM_P", 'C', 24}, {"FSLKT", 'N', 1}, {"P0_1", 'C', 10},
-                               {"P0_2", 'C', 3}, {"P0_3", 'C', 20}},
-                              {{"000001", " 123456789012345678901234", "2", "12345678", "1", "01234567890123456789"}});
+    testsupport::makeDbfTable(
+        passports,
+        {{"FKOD_ARC", 'C', 6},
+         {"FNOM_P", 'C', 24},
+         {"FSLKT", 'N', 1},
+         {"P0_1", 'C', 10},
+         {"P0_2", 'C', 3},
+         {"P0_3", 'C', 20}},
+        {{"000001", " 123456789012345678901234", "2", "12345678", "1", "01234567890123456789"}});
     const std::string oldPassports = dir.file("PASSOLD.DBF");
     testsupport::makeDbfTable(oldPassports, {{"FSLKT", 'N', 1}, {"P0", 'C', 30}},
                               {{"1", "123456789012345678901234567890"}});
@@ -126,7 +136,8 @@ class OpenPassport : public TArcDocument {
     OpenPassport() : TArcDocument(84, u"OpenPassport"_s) {
         TypeValue()->SetText(u"3"_s);
         ArchNumber()->SetText(u"000042"_s);
-        for (const auto& [name, text] : {std::pair{u"P0_1"_s, u"1234"_s}, {u"P0_2"_s, u"5"_s}, {u"P0_3"_s, u"6789"_s}})
+        for (const auto& [name, text] :
+             {std::pair{u"P0_1"_s, u"1234"_s}, {u"P0_2"_s, u"5"_s}, {u"P0_3"_s, u"6789"_s}})
             (new TValue(name, this, {name}))->SetText(text);
     }
     bool IsImport() override { return false; }
@@ -199,10 +210,8 @@ TEST_F(ArchiveChoice, SelectDocumentsSetsTheKindAndReplacesTheIdentitiesOnlyWith
         int answer;
         QList<int> kept;
     } cases[] = {
-        {"documents chosen", false, {7, 8}, asTaken, {7, 8}},
-        {"taken but none", false, {}, asTaken, {1}},
-        {"cancelled", false, {7}, asCancelled, {1}},
-        {"new", false, {7}, asLast, {1}},
+        {"documents chosen", false, {7, 8}, asTaken, {7, 8}}, {"taken but none", false, {}, asTaken, {1}},
+        {"cancelled", false, {7}, asCancelled, {1}},          {"new", false, {7}, asLast, {1}},
         {"not from the archive", true, {7}, asTaken, {1}},
     };
     for (const auto& c : cases) {

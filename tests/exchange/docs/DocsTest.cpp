@@ -226,7 +226,10 @@ TEST_F(ArchiveChoice, SelectDocumentsSetsTheKindAndReplacesTheIdentitiesOnlyWith
         EXPECT_EQ(doc.ExtCode, 6);
         EXPECT_EQ(doc.DocType, 14);
         EXPECT_EQ(doc.Title, u"КТС"_s);
-        EXPECT_EQ(requests, c.fromSource ? QList<int>{} : QList<int>{14});
+        // (Two empty lists are not compared: Qt hands their null data to memcmp.)
+        EXPECT_EQ(requests.isEmpty(), c.fromSource);
+        if (!c.fromSource)
+            EXPECT_EQ(requests, QList<int>{14});
         QList<int> kept;
         for (int i = 0; i < doc.Count(); ++i)
             kept << doc.GetIdent(i)->RecordNo;

@@ -14,9 +14,9 @@
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/ShellHooks.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QComboBox>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,7 +97,8 @@ bool chooseLinkedDocuments(QWidget* window, bool silent, QList<TConvertEntry>& l
     for (int l = 0; l < declaration.LinkedCount(); ++l) {
         const TDoc& linked = *declaration.GetLinked(l);
         for (int i = 0; i < linked.Count(); ++i)
-            list << TConvertEntry{linked.DocType, linked.ExtCode, linked.Title, linked.GetIdent(i)->ArchNumber.toInt()};
+            list << TConvertEntry{linked.DocType, linked.ExtCode, linked.Title,
+                                  linked.GetIdent(i)->ArchNumber.toInt()};
     }
     return true;
 }
@@ -105,7 +106,8 @@ bool chooseLinkedDocuments(QWidget* window, bool silent, QList<TConvertEntry>& l
 }  // namespace
 
 void PrintChosenDocument(TfrmGetCvDocument& choice, TDoc& entry) {
-    QWidget* window = ShellHooks().FindDocumentWindow ? ShellHooks().FindDocumentWindow(entry.DocType) : nullptr;
+    QWidget* window =
+        ShellHooks().FindDocumentWindow ? ShellHooks().FindDocumentWindow(entry.DocType) : nullptr;
     if (auto* open = qobject_cast<TDocShowForm*>(window)) {
         const int answer = ShowMessageForm(entry.Title + choice.Strings[0], mtConfirmation,
                                            {choice.Strings[1], choice.Strings[2]}, 24576);

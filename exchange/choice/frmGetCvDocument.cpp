@@ -31,7 +31,8 @@ TSetConvert* conversionSettings() {
 }
 
 bool transitGroup(const QString& group) {
-    return group.startsWith(u"Дост"_s, Qt::CaseInsensitive) || group.startsWith(u"Транзит"_s, Qt::CaseInsensitive);
+    return group.startsWith(u"Дост"_s, Qt::CaseInsensitive) ||
+           group.startsWith(u"Транзит"_s, Qt::CaseInsensitive);
 }
 
 // The remembered tick of a kind; none when it cannot be read.
@@ -52,10 +53,11 @@ QString slotTitleOf(int slot) {
 
 TfrmGetCvDocument::TfrmGetCvDocument(QWidget* owner, int mode)
     : THelpBtnForm(owner),
-      Strings{u" сейчас редактируется!"_s,
-              u"В данный момент такой документ редактируется. Если Вы желаете его распечатать, то нажмите клавишу \"Ok\"."_s,
-              u"Иначе нажмите клавишу \"Отмена\", закройте документ и снова запустите печать."_s,
-              u"В архиве %s не найдено документов, привязанных|к ГТД №%s.|Что необходимо сделать?"_s},
+      Strings{
+          u" сейчас редактируется!"_s,
+          u"В данный момент такой документ редактируется. Если Вы желаете его распечатать, то нажмите клавишу \"Ok\"."_s,
+          u"Иначе нажмите клавишу \"Отмена\", закройте документ и снова запустите печать."_s,
+          u"В архиве %s не найдено документов, привязанных|к ГТД №%s.|Что необходимо сделать?"_s},
       mode_(mode) {
     setObjectName(u"frmGetCvDocument"_s);
     auto* layout = new QVBoxLayout(this);
@@ -112,8 +114,8 @@ bool TfrmGetCvDocument::InitTypes(bool allTicked) {
     const QSignalBlocker quiet(cbTypeDocs);
     cbTypeDocs->setCurrentIndex(0);
     if (mode_ == cmConvert)
-        if (TSetConvert* s = conversionSettings(); s && !s->SetConvTypeDocs->Value.contains(kVezAr) &&
-                                                    transitGroup(s->SetConvTypeDocs->Value))
+        if (TSetConvert* s = conversionSettings();
+            s && !s->SetConvTypeDocs->Value.contains(kVezAr) && transitGroup(s->SetConvTypeDocs->Value))
             cbTypeDocs->setCurrentIndex(1);
     groupChange();
     return true;
@@ -286,8 +288,9 @@ bool TfrmGetCvDocument::CollectDocsOfKind(TDoc& declaration, int identIndex, boo
             search.ScopeLow = search.ScopeHigh = key6;
         }
         TIdentList found;
-        const int answer =
-            SelectArchiveDocumentsHook() ? SelectArchiveDocumentsHook()(search, found, doc->FromSource, false) : asCancelled;
+        const int answer = SelectArchiveDocumentsHook()
+                               ? SelectArchiveDocumentsHook()(search, found, doc->FromSource, false)
+                               : asCancelled;
         if (answer != asTaken)
             continue;
         if (doc->AssignIdents(found, key)) {

@@ -121,6 +121,17 @@ bool RunConverterTask(const QString& taskFile, uint8_t flags) {
     return true;
 }
 
+void WriteTaskFolders(win::IniFile& ini, const QString& from, const QString& to, bool converting,
+                      bool clearOut) {
+    const QString common = u"Common"_s;
+    ini.writeString(common, u"Archive"_s, ArchiveFolderPath);
+    ini.writeString(common, u"From"_s, from);
+    ini.writeString(common, u"To"_s, to);
+    ini.writeString(common, u"Nsi"_s, DbfDir);
+    ini.writeString(common, u"Deal"_s, converting ? u"CONVERT"_s : u"PRINT"_s);
+    ini.writeString(common, u"ClearOut"_s, clearOut ? u"YES"_s : u"NO"_s);
+}
+
 bool WriteTaskList(uint8_t flags, const QStringList& ids, const QList<int>& records, const QString& to,
                    const QString& from) {
     const QString task = MakeTempFileName(u"INI"_s, QString());
@@ -132,12 +143,7 @@ bool WriteTaskList(uint8_t flags, const QStringList& ids, const QList<int>& reco
     try {
         win::IniFile ini(StoredPath(task));
         const QString common = u"Common"_s;
-        ini.writeString(common, u"Archive"_s, ArchiveFolderPath);
-        ini.writeString(common, u"From"_s, from);
-        ini.writeString(common, u"To"_s, to);
-        ini.writeString(common, u"Nsi"_s, DbfDir);
-        ini.writeString(common, u"Deal"_s, (flags & (tfConvert | tfListConvert)) ? u"CONVERT"_s : u"PRINT"_s);
-        ini.writeString(common, u"ClearOut"_s, u"YES"_s);
+        WriteTaskFolders(ini, from, to, flags & (tfConvert | tfListConvert), true);
         ini.writeString(common, u"DocCount"_s, QString::number(ids.size()));
         ini.writeString(common, u"UserDir"_s, WorkDir);
         ini.writeString(common, u"SharedDir"_s, SharedFolderPath);

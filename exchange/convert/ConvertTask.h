@@ -15,6 +15,15 @@ inline constexpr uint8_t tfConvert = 1;
 inline constexpr uint8_t tfListConvert = 4;
 inline constexpr uint8_t tfClearOut = 16;
 
+namespace win {
+class IniFile;
+}
+
+// The head of [Common]: the archive, the folders converted from and into, the reference tables, the deal
+// and whether the output is emptied first.
+void WriteTaskFolders(win::IniFile& ini, const QString& from, const QString& to, bool converting,
+                      bool clearOut);
+
 // Writes the task for the rule names and their record numbers (one [Doc<n>] each, in order) from the
 // folder `from` into the folder `to` (stored forms), runs it and deletes it: true when the converter
 // finished without errors. A task that cannot be written is deleted and answers false.

@@ -30,8 +30,8 @@ bool CombinedValueDeclarations = false;
 namespace {
 
 constexpr int kDeclaration = 0, kTransit = 7, kCorrection = 14, kDts1 = 21, kDts2 = 28, kTemporary = 35,
-              kVehicleCard = 42, kTir = 56, kSlot70 = 70, kPassport = 84, kInventory = 112, kStatistical = 154,
-              kSlot182 = 182, kSlot189 = 189;
+              kVehicleCard = 42, kTir = 56, kSlot70 = 70, kPassport = 84, kInventory = 112,
+              kStatistical = 154, kSlot182 = 182, kSlot189 = 189;
 
 // A value the task is to carry that would break its line.
 class TRefusedValue : public std::runtime_error {
@@ -72,11 +72,11 @@ QString numberMask(const TBox7& parts) {
         return blankWhen.trimmed().isEmpty() ? QString(width, u' ') : part;
     };
     if (newerLayout())
-        return orBlanks(parts.Office, parts.Office, 3) + u"/"_s + orBlanks(parts.Date, parts.Date, 6) + u"/"_s +
-               QString(6, u' ');
+        return orBlanks(parts.Office, parts.Office, 3) + u"/"_s + orBlanks(parts.Date, parts.Date, 6) +
+               u"/"_s + QString(6, u' ');
     const QString mask = Settings() && Settings()->SetConv ? Settings()->SetConv->NDMask->Value : QString();
-    return orBlanks(parts.Office, mask.mid(0, 8), 8) + u"/"_s + orBlanks(parts.Date, mask.mid(9, 6), 6) + u"/"_s +
-           QString(7, u' ');
+    return orBlanks(parts.Office, mask.mid(0, 8), 8) + u"/"_s + orBlanks(parts.Date, mask.mid(9, 6), 6) +
+           u"/"_s + QString(7, u' ');
 }
 
 QString ruleName(int code) {
@@ -132,7 +132,8 @@ class TTaskWriter {
                         continue;
                     ++n_;
                     const QString s = u"Doc"_s + QString::number(n_);
-                    ini_.writeString(s, u"Id"_s, ruleName(linked.ExtCode) + ArgSuffix(linked.DocType, h.G011, h.FSLKT));
+                    ini_.writeString(s, u"Id"_s,
+                                     ruleName(linked.ExtCode) + ArgSuffix(linked.DocType, h.G011, h.FSLKT));
                     ini_.writeString(s, u"Record"_s, QString::number(h.RecordNo));
                     if (linked.DocType == kInventory)
                         inventory_ = n_;
@@ -144,7 +145,8 @@ class TTaskWriter {
             int j = 0;
             while (ini_.value(s, u"Eval"_s + QString::number(j)))
                 ++j;
-            ini_.writeString(s, u"Eval"_s + QString::number(j), u"dst1, ,AddDict(aExtraPars, 'NEEDLIST', .T.)"_s);
+            ini_.writeString(s, u"Eval"_s + QString::number(j),
+                             u"dst1, ,AddDict(aExtraPars, 'NEEDLIST', .T.)"_s);
             k_ = j;
         }
     }
@@ -257,7 +259,8 @@ void completeForInspector(win::IniFile& ini, const TDocs& docs, int& n) {
 // made.
 QString shadowFolder() {
     const win::IniFile conv(AppsDir + u"CONVZRN.ini"_s);
-    const QString shadow = conv.exists() ? conv.readString(u"ADMINISTRATE"_s, u"SHADOW"_s, {}).trimmed() : QString();
+    const QString shadow =
+        conv.exists() ? conv.readString(u"ADMINISTRATE"_s, u"SHADOW"_s, {}).trimmed() : QString();
     if (shadow.isEmpty())
         return QString();
     const QString real = RealPath(shadow);
@@ -295,16 +298,12 @@ bool WriteTask(TDocs& docs, bool withLinked, const QString& outFolder, bool sile
         {
             win::IniFile ini(StoredPath(task));
             const QString common = u"Common"_s;
-            ini.writeString(common, u"Archive"_s, ArchiveFolderPath);
-            ini.writeString(common, u"From"_s, WorkDir);
-            ini.writeString(common, u"To"_s, outFolder);
-            ini.writeString(common, u"Nsi"_s, DbfDir);
-            ini.writeString(common, u"Deal"_s, (flags & tfConvert) ? u"CONVERT"_s : u"PRINT"_s);
-            ini.writeString(common, u"ClearOut"_s, (flags & tfClearOut) ? u"YES"_s : u"NO"_s);
+            WriteTaskFolders(ini, WorkDir, outFolder, flags & tfConvert, flags & tfClearOut);
             ini.writeString(common, u"Product"_s, u"ConvZRN"_s);
             int n = TTaskWriter(ini, docs, withLinked).Write();
-            const QString group =
-                Settings() && Settings()->SetConvert ? Settings()->SetConvert->SetConvTypeDocs->Value : QString();
+            const QString group = Settings() && Settings()->SetConvert
+                                      ? Settings()->SetConvert->SetConvTypeDocs->Value
+                                      : QString();
             if (group.contains(u"VEZ AR"_s) && (flags & tfConvert) &&
                 anyChosen(docs, {kDeclaration, kStatistical, kTemporary}, false))
                 completeForInspector(ini, docs, n);
@@ -325,13 +324,15 @@ bool WriteTask(TDocs& docs, bool withLinked, const QString& outFolder, bool sile
         return false;
     } catch (const win::IniError& e) {
         QFile::remove(task);
-        throw rtl::Exception(u"Ошибка записи файла задания "_s + task + u": "_s + QString::fromUtf8(e.what()));
+        throw rtl::Exception(u"Ошибка записи файла задания "_s + task + u": "_s +
+                             QString::fromUtf8(e.what()));
     }
     // The runner deletes the task once it ran; a lock refused leaves it to go here.
     QFile::remove(task);
     if (!result)
         rtl::ask(rtl::DlgKind::Information, QString(),
-                 u"Конвертация произведена с ошибкой !!! Попробуйте повторить процедуру повторно."_s, rtl::mbOK);
+                 u"Конвертация произведена с ошибкой !!! Попробуйте повторить процедуру повторно."_s,
+                 rtl::mbOK);
     else if (!silent && !(Settings() && Settings()->SetConvert && Settings()->SetConvert->ShowECopy->Value))
         rtl::ask(rtl::DlgKind::Information, QString(),
                  u"Электронная копия сохранена в директории "_s + outFolder + u"."_s, rtl::mbOK);

@@ -58,10 +58,11 @@ bool LockOutputFolder(const QString& folder) {
     const QString busy = FindBusyCopyTable(folder);
     if (!busy.isEmpty()) {
         QFile::remove(RealPath(lock));
-        rtl::ask(rtl::DlgKind::Warning, QString(),
-                 u"Ошибка доступа к файлу "_s + busy +
-                     u". Файл занят другим приложением.  Декларацию невозможно сконвертировать в эл. копию !!!"_s,
-                 rtl::mbOK);
+        rtl::ask(
+            rtl::DlgKind::Warning, QString(),
+            u"Ошибка доступа к файлу "_s + busy +
+                u". Файл занят другим приложением.  Декларацию невозможно сконвертировать в эл. копию !!!"_s,
+            rtl::mbOK);
         return false;
     }
     return true;

@@ -27,19 +27,19 @@ TDriveType byFileSystem(const QString& folder) {
     if (::statfs(QFile::encodeName(nearestExisting(RealPath(folder))).constData(), &fs) != 0)
         return TDriveType::Unknown;
     switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x4d44:      // FAT
-    case 0x2011BAB0:  // exFAT
-        return TDriveType::Removable;
-    case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-        return TDriveType::Remote;
-    case 0x9660:      // ISO 9660
-    case 0x15013346:  // UDF
-        return TDriveType::CdRom;
-    default:
-        return TDriveType::Fixed;
+        case 0x4d44:      // FAT
+        case 0x2011BAB0:  // exFAT
+            return TDriveType::Removable;
+        case 0x6969:      // NFS
+        case 0x517B:      // SMB
+        case 0xFF534D42:  // CIFS
+        case 0xFE534D42:  // SMB2
+            return TDriveType::Remote;
+        case 0x9660:      // ISO 9660
+        case 0x15013346:  // UDF
+            return TDriveType::CdRom;
+        default:
+            return TDriveType::Fixed;
     }
 }
 
@@ -62,7 +62,9 @@ bool IsDriveRoot(const QString& folder) {
     const QString real = QDir::cleanPath(RealPath(trimmed));
     if (real == u"/"_s)
         return true;
-    struct stat self {}, parent {};
+    struct stat self {
+    }, parent{};
     return ::stat(QFile::encodeName(real).constData(), &self) == 0 &&
-           ::stat(QFile::encodeName(real + u"/.."_s).constData(), &parent) == 0 && self.st_dev != parent.st_dev;
+           ::stat(QFile::encodeName(real + u"/.."_s).constData(), &parent) == 0 &&
+           self.st_dev != parent.st_dev;
 }

@@ -52,16 +52,17 @@ const QList<int>& TfrmChoiceLinkedDocs::RepeatableSlots() {
 
 TfrmChoiceLinkedDocs::TfrmChoiceLinkedDocs(QWidget* parent)
     : QDialog(parent),
-      Strings{u"Сохранить электронную копию в каталоге"_s,
-              u"Дискета не вставлена в дисковод."_s,
-              u"Убедитесь, что исправная дискета находится в дисководе и нажмите клавишу \"Повторить\", иначе нажмите \"Отмена\"."_s,
-              u"YES|Выбрать верный|документ"_s,
-              u"NO|Не исправлять|(оставить как есть)"_s,
-              u"CANCEL|Отказ от конвертации"_s,
-              u"YES|Исправить|Автоматически"_s,
-              u"NO|Исправить|вручную"_s,
-              u"CANCEL|Отказ от конвертации"_s,
-              u"IGNORE|Не исправлять|(оставить как есть)"_s} {
+      Strings{
+          u"Сохранить электронную копию в каталоге"_s,
+          u"Дискета не вставлена в дисковод."_s,
+          u"Убедитесь, что исправная дискета находится в дисководе и нажмите клавишу \"Повторить\", иначе нажмите \"Отмена\"."_s,
+          u"YES|Выбрать верный|документ"_s,
+          u"NO|Не исправлять|(оставить как есть)"_s,
+          u"CANCEL|Отказ от конвертации"_s,
+          u"YES|Исправить|Автоматически"_s,
+          u"NO|Исправить|вручную"_s,
+          u"CANCEL|Отказ от конвертации"_s,
+          u"IGNORE|Не исправлять|(оставить как есть)"_s} {
     setObjectName(u"frmChoiceLinkedDocs"_s);
     auto* layout = new QVBoxLayout(this);
     cListDocs = new QListWidget(this);
@@ -164,7 +165,8 @@ int TfrmChoiceLinkedDocs::ShowModal() {
         captions = {bnConvert->text(), bnCancel->text()};
     }
     closeWithCancel_ = false;
-    return vcl::execDialog(*this, {u"TfrmChoiceLinkedDocs"_s, windowTitle(), lines.join(u'\n'), captions, {}, {}});
+    return vcl::execDialog(*this,
+                           {u"TfrmChoiceLinkedDocs"_s, windowTitle(), lines.join(u'\n'), captions, {}, {}});
 }
 
 void TfrmChoiceLinkedDocs::done(int result) {
@@ -206,10 +208,9 @@ bool TfrmChoiceLinkedDocs::CheckDuplicates() {
             asked = true;
             cListDocs->setCurrentRow(start + 1);
             cListDocs->setFocus();
-            const int answer =
-                MessageDialogButtons(caption + u" не может встречаться дважды\rЖелаете исправить?"_s,
-                                     mdtConfirmation, rtl::mbYes | rtl::mbNo | rtl::mbCancel, 0, title,
-                                     Strings.mid(3, 3));
+            const int answer = MessageDialogButtons(
+                caption + u" не может встречаться дважды\rЖелаете исправить?"_s, mdtConfirmation,
+                rtl::mbYes | rtl::mbNo | rtl::mbCancel, 0, title, Strings.mid(3, 3));
             if (answer == rtl::mrYes)
                 return false;
             if (answer == rtl::mrCancel) {
@@ -232,9 +233,10 @@ bool TfrmChoiceLinkedDocs::CheckDuplicates() {
             continue;
         cListDocs->setCurrentRow(row);
         const int answer = MessageDialogButtons(
-            u"Дважды указан "_s + slotTitle(ident.DocType) + u", запись № "_s + QString::number(ident.RecordNo) +
-                u"\rЖелаете отменить повторный запрос?"_s,
-            mdtConfirmation, rtl::mbYes | rtl::mbNo | rtl::mbCancel | rtl::mbIgnore, 0, title, Strings.mid(6, 4));
+            u"Дважды указан "_s + slotTitle(ident.DocType) + u", запись № "_s +
+                QString::number(ident.RecordNo) + u"\rЖелаете отменить повторный запрос?"_s,
+            mdtConfirmation, rtl::mbYes | rtl::mbNo | rtl::mbCancel | rtl::mbIgnore, 0, title,
+            Strings.mid(6, 4));
         if (answer == rtl::mrYes) {
             cListDocs->item(row)->setCheckState(Qt::Unchecked);
         } else if (answer == rtl::mrNo) {
@@ -263,21 +265,22 @@ void TfrmChoiceLinkedDocs::AnyDriveClick() {
     if (!SelectDirectoryDlg(Strings[0], folder, 0, 0))
         return;
     switch (DriveTypeOf(folder)) {
-    case TDriveType::Removable:
-        break;
-    case TDriveType::Fixed:
-    case TDriveType::Remote:
-        if (IsDriveRoot(folder) &&
-            rtl::ask(rtl::DlgKind::Warning, QString(),
-                     u"Вы указали в качестве выходного\r\nкорневой каталог фиксированного диска.\r\nПеред "
-                     u"выгрузкой каталог будет очищен.\r\nПродолжить выгрузку?"_s,
-                     rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+        case TDriveType::Removable:
+            break;
+        case TDriveType::Fixed:
+        case TDriveType::Remote:
+            if (IsDriveRoot(folder) &&
+                rtl::ask(
+                    rtl::DlgKind::Warning, QString(),
+                    u"Вы указали в качестве выходного\r\nкорневой каталог фиксированного диска.\r\nПеред "
+                    u"выгрузкой каталог будет очищен.\r\nПродолжить выгрузку?"_s,
+                    rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+                return;
+            break;
+        default:
+            rtl::ask(rtl::DlgKind::Error, QString(),
+                     u"Выгрузка элетронной копии на\r\nуказанное устройство невозможно!"_s, rtl::mbOK);
             return;
-        break;
-    default:
-        rtl::ask(rtl::DlgKind::Error, QString(),
-                 u"Выгрузка элетронной копии на\r\nуказанное устройство невозможно!"_s, rtl::mbOK);
-        return;
     }
     if (!CheckDirWritable(folder, true))
         return;

@@ -2,6 +2,7 @@
 // the grid's marking menu and "Выбрать по архивному номеру" in the archive service of "Сервис → Архивы
 // документов", its search and filter buttons, deleting and packing, and the book menu of "Брокер → Учет
 // операций".
+#include "ArchivedDeclarations.h"
 #include "archive/ArchView.h"
 #include "archive/Arfilter.h"
 #include "platform/xbase/Sx.h"
@@ -20,27 +21,12 @@
 
 namespace {
 
-// Three declarations in the archive, with the archive's orders.
-void archiveThreeDeclarations(const testsupport::ProgramFolders& folders) {
-    const std::string archive = folders.program(QStringLiteral("ARCHIV")).toStdString();
-    testsupport::addModuleTags(archive, 0);
-    const int area = sx_WorkArea({});
-    sx_Use(archive + "/ARCHIV.DBF", "DECLS", xbase::kOpenExclusive, xbase::kDriverCdx);
-    for (const char* number : {"000001", "000002", "000003"}) {
-        sx_AppendBlank();
-        sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(number));
-    }
-    sx_Commit();
-    sx_Close();
-    sx_Select(area);
-}
-
 // The program with the three declarations, the main menu's item, then the program left ("Да" to the
 // question); every scripted step used.
 void runItem(testsupport::ProgramFolders& folders, form_script::FormScript& user, const char* menuItem) {
     user.press(QStringLiteral("Да"));
     folders.run([&](TMainFormTalvir& main) {
-        archiveThreeDeclarations(folders);
+        testsupport::archiveDeclarations(folders);
         main.Item(QString::fromLatin1(menuItem))->trigger();
         main.Item(QStringLiteral("mnuExit"))->trigger();
     });

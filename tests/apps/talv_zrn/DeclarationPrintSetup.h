@@ -22,8 +22,9 @@ namespace testsupport {
 
 // Before the run.
 inline void writeDeclarationPrintOptions(const ProgramFolders& folders) {
-    for (const QString& file : {QStringLiteral("PRINTER/PRNFDEFS.INI"), QStringLiteral("PRINTER/FORMS/TD2.FRC"),
-                                QStringLiteral("SAMPLES/FORMS/TD2.FRC")}) {
+    for (const QString& file :
+         {QStringLiteral("PRINTER/PRNFDEFS.INI"), QStringLiteral("PRINTER/FORMS/TD2.FRC"),
+          QStringLiteral("SAMPLES/FORMS/TD2.FRC")}) {
         QDir(folders.work()).mkpath(QFileInfo(file).path());
         QFile options(folders.work(file));
         ASSERT_TRUE(options.open(QIODevice::WriteOnly));

@@ -2,12 +2,12 @@
 // the main menu's "Заявление на упаковку" printed as a job's entry; "Печать" and "Выбор документа..." of
 // the main menu and the toolbar, a kind chosen and its documents taken from the archive browser; a
 // declaration window's "Электронная копия" with the documents linked to the declaration.
+#include "ArchivedDeclarations.h"
 #include "DeclarationPrintSetup.h"
 #include "archive/ArchView.h"
 #include "exchange/choice/ChoiceCommands.h"
 #include "exchange/choice/frmGetCvDocument.h"
-#include "ui/docwindow/DocShowForm.h"
-#include "ui/docwindow/ElectronicCopy.h"
+#include "exchange/docs/frmChoiceLinkedDocs.h"
 #include "platform/xbase/Sx.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/DbfTables.h"
@@ -15,14 +15,16 @@
 #include "support/PrintFakes.h"
 #include "support/RealProgram.h"
 #include "support/TempDir.h"
+#include "ui/docwindow/DocShowForm.h"
+#include "ui/docwindow/ElectronicCopy.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QToolButton>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -36,19 +38,7 @@ class DocumentJobs {
     DocumentJobs() : fakes(folders.program(), QString::fromStdString(logs_.path())) {
         fakes.installModule(QStringLiteral(TALV_FAKE_PAGEJOB));
     }
-    void archiveThreeDeclarations() const {
-        const std::string archive = folders.program(u"ARCHIV"_s).toStdString();
-        testsupport::addModuleTags(archive, 0);
-        const int area = sx_WorkArea({});
-        sx_Use(archive + "/ARCHIV.DBF", "DECLS", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const char* number : {"000001", "000002", "000003"}) {
-            sx_AppendBlank();
-            sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(number));
-        }
-        sx_Commit();
-        sx_Close();
-        sx_Select(area);
-    }
+    void archiveThreeDeclarations() const { testsupport::archiveDeclarations(folders); }
     // The work folder's last application, made on the declaration of the number.
     void lastApplication(const char* number) const {
         testsupport::makeDbfTable(folders.work(u"PRT1029.DBF"_s).toStdString(), {{"FKOD_ARC", 'C', 6}},
@@ -61,8 +51,9 @@ class DocumentJobs {
         for (const QString& line : fakes.moduleLog()) {
             const QStringList fields = line.split(u'\t');
             if (fields.value(0) == u"3"_s)
-                jobs << fields.filter(u"NdxExt="_s).join(u"") + u" "_s + fields.filter(u"iRecNo="_s).join(u"") +
-                            u" "_s + fields.filter(u"UserFiles="_s).join(u"");
+                jobs << fields.filter(u"NdxExt="_s).join(u"") + u" "_s +
+                            fields.filter(u"iRecNo="_s).join(u"") + u" "_s +
+                            fields.filter(u"UserFiles="_s).join(u"");
         }
         return jobs;
     }
@@ -78,6 +69,28 @@ class DocumentJobs {
 
 QAction* packingItem(TMainFormTalvir& main, const char* name) {
     return main.Item(QString::fromLatin1(name));
+}
+
+// A kind's archive tables, the main one holding the documents (own key, declaration key), with the
+// orders the browser and the linked search open them in.
+void archiveKind(const DocumentJobs& jobs, int kind, const char* ownKey,
+                 const std::vector<std::vector<std::string>>& rows) {
+    const std::string folder = jobs.folders.program(u"ARCHIV"_s).toStdString();
+    for (int t = 0; t < 7; ++t) {
+        TArchSlot slot;
+        ArchiveSlots().GetSlot(kind + t, slot);
+        if (slot.ArchiveTable.isEmpty())
+            continue;
+        const std::string file = folder + "/" + slot.ArchiveTable.toStdString();
+        if (t == 0)
+            testsupport::makeDbfTable(file, {{ownKey, 'C', 6}, {"FKOD_ARC", 'C', 6}}, rows);
+        else
+            testsupport::makeDbfTable(file, {{ownKey, 'C', 6}});
+    }
+    testsupport::addModuleTags(folder, kind);
+    TArchSlot main;
+    ArchiveSlots().GetSlot(kind, main);
+    testsupport::addTags(folder + "/" + main.ArchiveTable.toStdString(), {{"KODARC", "FKOD_ARC"}});
 }
 
 // The archive browser answered with the documents of these records marked.
@@ -99,7 +112,7 @@ std::function<void(QDialog&)> kindsChoosing(QList<int> codes, QStringList& title
         const QSignalBlocker quiet(form->ListDocs);
         for (int row = 0; row < form->ListDocs->count(); ++row)
             form->ListDocs->item(row)->setCheckState(codes.contains(form->ItemCode(row)) ? Qt::Checked
-                                                                                          : Qt::Unchecked);
+                                                                                         : Qt::Unchecked);
         form->btnOk->click();
     };
 }
@@ -113,7 +126,8 @@ TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEnt
     for (const char* answer : {"Да", "Нет"}) {
         user.act([](QDialog& d) {
             auto* browser = qobject_cast<TfrmArchView*>(&d);
-            ASSERT_NE(browser, nullptr) << d.objectName().toStdString() << " " << d.windowTitle().toStdString();
+            ASSERT_NE(browser, nullptr)
+                << d.objectName().toStdString() << " " << d.windowTitle().toStdString();
             browser->FMarked = {2};
             browser->btnSelect->click();
         });
@@ -137,16 +151,14 @@ TEST(DocumentJobsProgram, ThePackingApplicationPrintsBlankLastOrChosenAsAJobsEnt
     EXPECT_TRUE(lastKept);
     EXPECT_TRUE(blankCleared);
     ASSERT_GE(user.asked().size(), 3u);
-    EXPECT_EQ(user.asked()[2].text, u"В рабочем каталоге есть заявление на упаковку, составленное по этой ГТД.\r"
-                                    u"Открыть его? (Нет - заполнить заявление заново)"_s);
-    EXPECT_EQ(jobs.printJobs(), (QStringList{u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
-                                             u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
-                                             u"NdxExt=29 iRecNo=2 UserFiles="_s, u"NdxExt=29 iRecNo=-1 UserFiles="_s}));
+    EXPECT_EQ(user.asked()[2].text,
+              u"В рабочем каталоге есть заявление на упаковку, составленное по этой ГТД.\r"
+              u"Открыть его? (Нет - заполнить заявление заново)"_s);
+    EXPECT_EQ(jobs.printJobs(),
+              (QStringList{u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
+                           u"NdxExt=29 iRecNo=-1 UserFiles=PRT1029 PRT2029"_s,
+                           u"NdxExt=29 iRecNo=2 UserFiles="_s, u"NdxExt=29 iRecNo=-1 UserFiles="_s}));
 }
-
-}  // namespace
-
-namespace {
 
 TEST(DocumentJobsProgram, PrintTakesOneKindsDocumentAndAnOpenWindowOfTheKindPrintsItsOwnOnOK) {
     DocumentJobs jobs;
@@ -175,7 +187,8 @@ TEST(DocumentJobsProgram, PrintTakesOneKindsDocumentAndAnOpenWindowOfTheKindPrin
     });
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_EQ(titles, QStringList(3, u"Выбор документов для печати"_s));
-    EXPECT_EQ(jobs.printJobs(), (QStringList{u"NdxExt=0 iRecNo=2 UserFiles="_s, u"NdxExt=0 iRecNo=0 UserFiles="_s}));
+    EXPECT_EQ(jobs.printJobs(),
+              (QStringList{u"NdxExt=0 iRecNo=2 UserFiles="_s, u"NdxExt=0 iRecNo=0 UserFiles="_s}));
     QStringList questions;
     for (const vcl::DialogRecord& r : user.asked())
         if (r.text.contains(u"сейчас редактируется!"_s))
@@ -189,20 +202,29 @@ TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectro
     form_script::FormScript user;
     QStringList titles;
     user.letRun();
-    user.act(kindsChoosing({0}, titles)).act(browserChoosing({3, 1}));
+    // Declarations 3 and 1 with their correction forms: the first declaration has one, the second none
+    // (asked about and passed over); then a correction form on its own.
+    user.act(kindsChoosing({0, 6}, titles)).act(browserChoosing({3, 1})).press(u"Продолжить"_s);
+    user.act(browserChoosing({1}));
     user.act(kindsChoosing({0}, titles)).act([](QDialog& d) {
         static_cast<TfrmArchView&>(d).btnCancel->click();
     });
     user.press(u"Да"_s);
-    QList<QList<int>> copies;
+    QStringList copies;
     jobs.folders.run([&](TMainFormTalvir& main) {
         jobs.archiveThreeDeclarations();
+        archiveKind(jobs, 14, "NUM_KTS", {{"000021", "000003"}});
         ElectronicCopyOfChosen() = [&copies](TDocs& docs) {
-            QList<int> records;
-            for (int d = 0; d < docs.Count(); ++d)
-                for (int i = 0; i < docs.GetDoc(d)->Count(); ++i)
-                    records << docs.GetDoc(d)->DocType * 1000 + docs.GetDoc(d)->GetIdent(i)->RecordNo;
-            copies << records;
+            for (int d = 0; d < docs.Count(); ++d) {
+                const TDoc& doc = *docs.GetDoc(d);
+                for (int i = 0; i < doc.Count(); ++i)
+                    copies << u"%1:%2"_s.arg(doc.Title, doc.GetIdent(i)->ArchNumber);
+                for (int l = 0; l < doc.LinkedCount(); ++l)
+                    for (int i = 0; i < doc.GetLinked(l)->Count(); ++i)
+                        copies << u" ... %1:%2 of %3"_s.arg(doc.GetLinked(l)->Title,
+                                                            doc.GetLinked(l)->GetIdent(i)->ArchNumber,
+                                                            doc.GetLinked(l)->GetIdent(i)->DeclNumber);
+            }
         };
         main.Item(u"mnuConvertDoc"_s)->trigger();
         main.Button(u"ConvertBtn"_s)->click();
@@ -211,7 +233,95 @@ TEST(DocumentJobsProgram, TheConversionTakesTheChosenKindsDocumentsForTheElectro
     ElectronicCopyOfChosen() = nullptr;
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     EXPECT_EQ(titles, QStringList(2, u"Выбор документов для конвертирования"_s));
-    EXPECT_EQ(copies, QList<QList<int>>{(QList<int>{3, 1})});
+    EXPECT_EQ(copies, (QStringList{u"ГТД:000003"_s, u"ГТД:000001"_s, u" ... КТС:000021 of 000003"_s,
+                                   u"КТС:000021"_s}));
+    EXPECT_TRUE(user.texts().contains(
+        u"В архиве КТС не найдено документов, привязанных\nк ГТД №000001.\nЧто необходимо сделать?"_s))
+        << user.texts().join(u'|').toStdString();
+}
+
+TEST(DocumentJobsProgram, TheDeclarationWindowsElectronicCopyTakesTheDocumentsLinkedToItsDeclaration) {
+    DocumentJobs jobs;
+    form_script::FormScript user;
+    bool selectorOff = false, ownKindOff = false, allTicked = false;
+    user.letRun();
+    user.act([&](QDialog& d) {
+        auto* form = qobject_cast<TfrmGetCvDocument*>(&d);
+        ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+        selectorOff = !form->cbTypeDocs->isEnabled();
+        ownKindOff = !(form->ListDocs->item(0)->flags() & Qt::ItemIsEnabled);
+        allTicked = true;
+        for (int row = 0; row < form->ListDocs->count(); ++row)
+            allTicked = allTicked && form->ItemTicked(row);
+        // The declaration with its correction forms only.
+        const QSignalBlocker quiet(form->ListDocs);
+        for (int row = 1; row < form->ListDocs->count(); ++row)
+            form->ListDocs->item(row)->setCheckState(form->ItemCode(row) == 6 ? Qt::Checked : Qt::Unchecked);
+        form->btnOk->click();
+    });
+    user.press(u"Да"_s);
+    QList<TConvertEntry> copied;
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
+        ASSERT_NE(window, nullptr);
+        window->CurrentDocument()->ArchNumber()->SetText(u"000002"_s);
+        window->CurrentDocument()->SetModified(false);
+        archiveKind(jobs, 14, "NUM_KTS", {{"000011", "000002"}, {"000012", "000001"}, {"000013", "000002"}});
+        ElectronicCopyBridge().MakeElectronicCopy = [&copied](const QList<TConvertEntry>& list, QWidget*,
+                                                              bool, bool, bool) { copied = list; };
+        auto* copy = window->findChild<QAction*>(u"mnuElCopy"_s);
+        ASSERT_NE(copy, nullptr);
+        copy->trigger();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    ElectronicCopyBridge().MakeElectronicCopy = nullptr;
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(selectorOff);
+    EXPECT_TRUE(ownKindOff);
+    EXPECT_TRUE(allTicked);
+    QStringList entries;
+    for (const TConvertEntry& e : copied)
+        entries << u"%1 %2 %3 %4"_s.arg(e.Kind).arg(e.SlotCode).arg(e.Title).arg(e.ArchiveNumber);
+    EXPECT_EQ(entries, (QStringList{u"0 0 ГТД 2"_s, u"14 6 КТС 11"_s, u"14 6 КТС 13"_s}));
+}
+
+TEST(DocumentJobsProgram, TheArchiveServiceListsADeclarationsLinkedDocumentsBeforeDeletingThem) {
+    DocumentJobs jobs;
+    form_script::FormScript user;
+    QStringList lines;
+    bool confirmShown = false;
+    user.letRun();
+    user.act([&](QDialog& d) {
+        auto& form = static_cast<TfrmArchView&>(d);
+        form.FMarked = {2};
+        form.bnDelete->click();
+        form.bnClose->click();
+    });
+    user.step({{}, true, u"Да"_s, false, {}});  // with the linked documents
+    user.act([&](QDialog& d) {
+        auto* list = qobject_cast<TfrmChoiceLinkedDocs*>(&d);
+        ASSERT_NE(list, nullptr) << d.objectName().toStdString();
+        confirmShown = !list->bnConvert->isHidden() && list->pnlConvert->isHidden();
+        for (int row = 0; row < list->cListDocs->count(); ++row)
+            lines << (list->cListDocs->item(row)->checkState() == Qt::Checked ? u"+"_s : QString()) +
+                         list->cListDocs->item(row)->text();
+        list->bnConvert->click();
+    });
+    user.press(u"Да"_s);
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        archiveKind(jobs, 21, "FNOM_P", {{"000031", "000002"}});
+        archiveKind(jobs, 28, "FNOM_P", {});
+        archiveKind(jobs, 14, "NUM_KTS", {{"000011", "000002"}, {"000012", "000001"}});
+        archiveKind(jobs, 42, "FNOM_P", {});
+        main.Item(u"mnuArchGtd"_s)->trigger();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(confirmShown);
+    EXPECT_EQ(lines, (QStringList{u"+ГТД с номером : 000002"_s, u"+ ... ДТС1 с номером : 000031"_s,
+                                  u"+ ... КТС с номером : 000011"_s}));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ class ChoiceTest : public ::testing::Test {
             ArchiveSlots().LoadSlots(StandardArchiveSlotLines());
         SelectArchiveDocumentsHook() = [this](TArchivSelect& s, TIdentList& idents, bool&, bool last) {
             requests.push_back({s.DocType, s.Interactive, s.UseScope ? s.OrderTag : QString(),
-                                s.UseScope ? s.ScopeLow : QString(), s.UseScope ? s.ScopeHigh : QString(), last});
+                                s.UseScope ? s.ScopeLow : QString(), s.UseScope ? s.ScopeHigh : QString(),
+                                last});
             if (answers.empty()) {
                 ADD_FAILURE() << "the browser was not expected for slot " << s.DocType;
                 return asCancelled;

@@ -35,8 +35,9 @@ class ChoiceLinkedDocsTest : public ChoiceTest {
     static void line(TfrmChoiceLinkedDocs& form, int slot, int record, bool linked = true) {
         TArchSlot s;
         ArchiveSlots().GetSlot(slot, s);
-        form.AddLine((linked ? u" ... "_s : QString()) + s.Title + u" с номером: "_s + QString::number(record),
-                     ident(slot, record));
+        form.AddLine(
+            (linked ? u" ... "_s : QString()) + s.Title + u" с номером: "_s + QString::number(record),
+            ident(slot, record));
     }
     static QList<bool> ticks(const TfrmChoiceLinkedDocs& form) {
         QList<bool> out;
@@ -45,8 +46,8 @@ class ChoiceLinkedDocsTest : public ChoiceTest {
         return out;
     }
     static void mapDrive(const char* letter, const QString& folder) {
-        win::Registry::writeString(win::RegistryRoot::CurrentUser, win::driveMapKey(), QString::fromLatin1(letter),
-                                   folder);
+        win::Registry::writeString(win::RegistryRoot::CurrentUser, win::driveMapKey(),
+                                   QString::fromLatin1(letter), folder);
     }
     // The folder dialog answered with the folder.
     static std::function<void(QDialog&)> pick(const QString& folder) {
@@ -81,7 +82,8 @@ TEST_F(ChoiceLinkedDocsTest, LinesAreTickedWhenShownTheirTicksChooseAndTheShowBo
     EXPECT_TRUE(shownTicked);
     EXPECT_FALSE(shownBox);
     EXPECT_TRUE(Settings()->SetConvert->ShowECopy->Value);
-    EXPECT_EQ(win::IniFile(WorkDir + u"TALVIR.INI"_s).readString(u"FormConvert"_s, u"ShowECopy"_s, {}), u"True"_s);
+    EXPECT_EQ(win::IniFile(WorkDir + u"TALVIR.INI"_s).readString(u"FormConvert"_s, u"ShowECopy"_s, {}),
+              u"True"_s);
     ASSERT_EQ(user.asked().size(), 1u);
     EXPECT_EQ(user.asked()[0].buttons,
               (QStringList{u"Диск A"_s, u"Диск B"_s, u"Произвольный диск"_s, u"Отмена"_s}));
@@ -230,10 +232,12 @@ TEST_F(ChoiceLinkedDocsTest, AnyFolderIsTakenByTheKindOfDeviceItLiesOn) {
             EXPECT_EQ(form.OutputFolder, StoredFolder(c.folder));
         }
         if (c.answer && QString::fromLatin1(c.answer) == u"OK"_s) {
-            EXPECT_EQ(user.asked()[2].text, u"Выгрузка элетронной копии на\r\nуказанное устройство невозможно!"_s);
+            EXPECT_EQ(user.asked()[2].text,
+                      u"Выгрузка элетронной копии на\r\nуказанное устройство невозможно!"_s);
         } else if (c.answer) {
-            EXPECT_EQ(user.asked()[2].text, u"Вы указали в качестве выходного\r\nкорневой каталог фиксированного "
-                                            u"диска.\r\nПеред выгрузкой каталог будет очищен.\r\nПродолжить выгрузку?"_s);
+            EXPECT_EQ(user.asked()[2].text,
+                      u"Вы указали в качестве выходного\r\nкорневой каталог фиксированного "
+                      u"диска.\r\nПеред выгрузкой каталог будет очищен.\r\nПродолжить выгрузку?"_s);
         }
         // The folder dialog starts from the output folder, or from the work folder.
         EXPECT_EQ(user.asked()[1].title, u"Сохранить электронную копию в каталоге"_s);

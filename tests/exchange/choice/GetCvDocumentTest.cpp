@@ -40,7 +40,8 @@ class GetCvDocumentTest : public ChoiceTest {
     static void tickOnly(TfrmGetCvDocument& form, QList<int> codes) {
         const QSignalBlocker quiet(form.ListDocs);
         for (int row = 0; row < form.ListDocs->count(); ++row)
-            form.ListDocs->item(row)->setCheckState(codes.contains(form.ItemCode(row)) ? Qt::Checked : Qt::Unchecked);
+            form.ListDocs->item(row)->setCheckState(codes.contains(form.ItemCode(row)) ? Qt::Checked
+                                                                                       : Qt::Unchecked);
     }
     void remember(const QString& group, QList<int> tickedCodes) const {
         Settings()->SetConvert->SetConvTypeDocs->Value = group;
@@ -59,21 +60,45 @@ TEST_F(GetCvDocumentTest, TheKindsOfEachGroupWithTheirTicks) {
         bool allTicked;
         QStringList lines;
     } cases[] = {
-        {"VEZ AR as remembered", 1, "VEZ AR", {19}, false,
+        {"VEZ AR as remembered",
+         1,
+         "VEZ AR",
+         {19},
+         false,
          {u"ГТД 0"_s, u"+ДТС-1 1"_s, u"+ДТС-2 2"_s, u"+КТС 6"_s, u"+Опись документов 19"_s}},
         {"VEZ AR, only the kinds always ticked", 1, "VEZ AR", {}, false, vezAr},
-        {"transit", 1, "транзит, вывоз по ГТД", {10, 13}, false,
+        {"transit",
+         1,
+         "транзит, вывоз по ГТД",
+         {10, 13},
+         false,
          {u"+Транзитная декларация 10"_s, u"МДП 14"_s, u"Подтверждение ДКД 12"_s, u"Подтверждение МДП 15"_s,
           u"+Подтверждение вывоза 13"_s}},
-        {"delivery", 1, "Доставка", {}, true,
-         {u"+Транзитная декларация 10"_s, u"+МДП 14"_s, u"+Подтверждение ДКД 12"_s, u"+Подтверждение МДП 15"_s,
-          u"+Подтверждение вывоза 13"_s}},
-        {"all ticked", 1, "VEZ AR", {}, true,
+        {"delivery",
+         1,
+         "Доставка",
+         {},
+         true,
+         {u"+Транзитная декларация 10"_s, u"+МДП 14"_s, u"+Подтверждение ДКД 12"_s,
+          u"+Подтверждение МДП 15"_s, u"+Подтверждение вывоза 13"_s}},
+        {"all ticked",
+         1,
+         "VEZ AR",
+         {},
+         true,
          {u"+ГТД 0"_s, u"+ДТС-1 1"_s, u"+ДТС-2 2"_s, u"+КТС 6"_s, u"+Опись документов 19"_s}},
-        {"printing ticks one", 2, "Транзит", {0, 10}, false,
+        {"printing ticks one",
+         2,
+         "Транзит",
+         {0, 10},
+         false,
          {u"+ГТД 0"_s, u"ДТС-1 1"_s, u"ДТС-2 2"_s, u"КТС 6"_s, u"Опись документов 19"_s,
           u"Транзитная декларация 10"_s, u"CARNET TIR 14"_s}},
-        {"printing, the first always ticked", 2, "VEZ AR", {10}, false,
+        {"printing, the first always ticked",
+         2,
+         "VEZ AR",
+         {10},
+         false,
          {u"ГТД 0"_s, u"+ДТС-1 1"_s, u"ДТС-2 2"_s, u"КТС 6"_s, u"Опись документов 19"_s,
           u"Транзитная декларация 10"_s, u"CARNET TIR 14"_s}},
     };
@@ -101,8 +126,8 @@ TEST_F(GetCvDocumentTest, CaptionsHelpAndTheDeclarationsTickTakingItsCompanions)
     remember(u"VEZ AR"_s, {});
     converting.InitTypes(false);
     tick(converting, 0, true);
-    EXPECT_EQ(lines(converting),
-              (QStringList{u"+ГТД 0"_s, u"+ДТС-1 1"_s, u"+ДТС-2 2"_s, u"+КТС 6"_s, u"+Опись документов 19"_s}));
+    EXPECT_EQ(lines(converting), (QStringList{u"+ГТД 0"_s, u"+ДТС-1 1"_s, u"+ДТС-2 2"_s, u"+КТС 6"_s,
+                                              u"+Опись документов 19"_s}));
     tick(converting, 0, false);
     EXPECT_EQ(lines(converting),
               (QStringList{u"ГТД 0"_s, u"ДТС-1 1"_s, u"+ДТС-2 2"_s, u"КТС 6"_s, u"Опись документов 19"_s}));
@@ -194,7 +219,8 @@ TEST_F(GetCvDocumentTest, ADeclarationTakesTheDocumentsLinkedToItAndKindsChosenO
     form.InitTypes(false);
     tickOnly(form, {0, 1, 6});
     // The declarations 12 and 345; ДТС-1 linked to each, КТС to the first; then ДТС-1 on its own.
-    answers = {{asTaken, {12, 345}}, {asTaken, {7}}, {asTaken, {8, 9}}, {asTaken, {5}}, {asTaken, {}}, {asTaken, {5}}, {asTaken, {6}}};
+    answers = {{asTaken, {12, 345}}, {asTaken, {7}}, {asTaken, {8, 9}}, {asTaken, {5}},
+               {asTaken, {}},        {asTaken, {5}}, {asTaken, {6}}};
     form_script::FormScript user;
     user.press(u"Продолжить"_s);
     const std::unique_ptr<TDocs> docs = form.CollectDocs(false);
@@ -224,7 +250,8 @@ TEST_F(GetCvDocumentTest, ADeclarationTakesTheDocumentsLinkedToItAndKindsChosenO
     // The second declaration has no КТС: asked, with the answer for all not offered for the last kind
     // of the last declaration.
     ASSERT_EQ(user.asked().size(), 1u);
-    EXPECT_EQ(user.asked()[0].text, u"В архиве КТС не найдено документов, привязанных\nк ГТД №000345.\nЧто необходимо сделать?"_s);
+    EXPECT_EQ(user.asked()[0].text,
+              u"В архиве КТС не найдено документов, привязанных\nк ГТД №000345.\nЧто необходимо сделать?"_s);
     EXPECT_EQ(user.asked()[0].buttons,
               (QStringList{u"Продолжить"_s, u"Выбрать из архива"_s, u"Отменить конвертацию"_s}));
 }

@@ -85,10 +85,14 @@ class ConvertTest : public ::testing::Test {
     // <name>.ARGS of the work folder, one a line, and the task it was given to TASK.SEEN.
     void installProgram(const QString& name, const QByteArray& body) const {
         const QString file = path(u"prog/APPS/"_s) + name;
-        write(file, "#!/bin/sh\n"
-                    "printf '%s\\n' \"$@\" > '" + work(name + u".ARGS"_s).toUtf8() + "'\n"
-                    "task=$(printf '%s' \"$1\" | tr '\\\\' '/')\n"
-                    "cp \"$task\" '" + work(u"TASK.SEEN"_s).toUtf8() + "'\n" + body);
+        write(file,
+              "#!/bin/sh\n"
+              "printf '%s\\n' \"$@\" > '" +
+                  work(name + u".ARGS"_s).toUtf8() +
+                  "'\n"
+                  "task=$(printf '%s' \"$1\" | tr '\\\\' '/')\n"
+                  "cp \"$task\" '" +
+                  work(u"TASK.SEEN"_s).toUtf8() + "'\n" + body);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     // The converter: error lines (bytes, none when empty) and its exit code.

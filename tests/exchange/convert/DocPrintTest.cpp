@@ -80,7 +80,8 @@ TEST_F(DocPrintTest, OneDocumentMarksItsMainRecordAndTheGoodsOfTheSheetsPrinted)
     doc.ExtCode = 0;
     doc.Add(declaration(1));
     EXPECT_TRUE(PrintDoc(doc));
-    EXPECT_TRUE(fakes_.moduleLog().join(u'\n').contains(u"iRecNo=1"_s)) << fakes_.moduleLog().join(u'\n').toStdString();
+    EXPECT_TRUE(fakes_.moduleLog().join(u'\n').contains(u"iRecNo=1"_s))
+        << fakes_.moduleLog().join(u'\n').toStdString();
     EXPECT_EQ(printed("ARCHIV.DBF"), QList<int>{1});
     EXPECT_EQ(printed("ARCH_TOV.DBF"), (QList<int>{1, 2, 3, 4}));
     EXPECT_FALSE(basesOpen());

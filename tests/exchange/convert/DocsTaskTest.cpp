@@ -38,8 +38,8 @@ class DocsTaskTest : public converttest::ConvertTest {
   protected:
     DocsTaskTest() {
         // The converter notes whether the output folder was locked while it ran.
-        installProgram(u"RECAST32.EXE"_s,
-                       "[ -f '" + path(u"out/ok.ok"_s).toUtf8() + "' ] && printf locked > LOCK.SEEN\nexit 0\n");
+        installProgram(u"RECAST32.EXE"_s, "[ -f '" + path(u"out/ok.ok"_s).toUtf8() +
+                                              "' ] && printf locked > LOCK.SEEN\nexit 0\n");
         Settings()->SetConvert->SetConvTypeDocs->Value = u"ALL"_s;
         Settings()->SetConvert->ShowECopy->Value = true;
         MyGlobal().DeclNumber.clear();
@@ -60,13 +60,14 @@ class DocsTaskTest : public converttest::ConvertTest {
         return doc;
     }
     QString seen() const {
-        return QString::fromStdString(win::toUtf8(read(work(u"TASK.SEEN"_s)).toStdString(), win::CodePage::Cp1251));
+        return QString::fromStdString(
+            win::toUtf8(read(work(u"TASK.SEEN"_s)).toStdString(), win::CodePage::Cp1251));
     }
     // [Common] as the writer starts it, for the flags' deal and emptying.
     QString common(const char* clearOut = "YES") const {
-        return u"[Common]\r\nArchive="_s + ArchiveFolderPath + u"\r\nFrom="_s + WorkDir + u"\r\nTo="_s + outFolder() +
-               u"\r\nNsi="_s + DbfDir + u"\r\nDeal=CONVERT\r\nClearOut="_s + QString::fromLatin1(clearOut) +
-               u"\r\nProduct=ConvZRN\r\n"_s;
+        return u"[Common]\r\nArchive="_s + ArchiveFolderPath + u"\r\nFrom="_s + WorkDir + u"\r\nTo="_s +
+               outFolder() + u"\r\nNsi="_s + DbfDir + u"\r\nDeal=CONVERT\r\nClearOut="_s +
+               QString::fromLatin1(clearOut) + u"\r\nProduct=ConvZRN\r\n"_s;
     }
     // The section's lines as "key=value".
     QStringList section(const QString& name) const {
@@ -94,13 +95,15 @@ TEST_F(DocsTaskTest, ADeclarationWithItsValueDeclarationAndInventoryWritesTheTas
     linked(declaration, 112, 19).Add(chosen(9, u"000005"_s));
     form_script::FormScript user;
     EXPECT_TRUE(WriteTask(docs, true, outFolder(), false, 17));
-    EXPECT_EQ(seen(), common() +
-                          u"DocCount=3\r\n\r\n"
-                          u"[Doc1]\r\nId=000\r\nRecord=5\r\n\r\n"
-                          u"[EVAL1]\r\nEVAL0=dst1,Typ_Dtc,'1'\r\nEVAL1=dst1,,AddDict(aExtraPars,'NEEDLIST', .F.)\r\n\r\n"
-                          u"[Doc2]\r\nId=001\r\nRecord=7\r\n\r\n"
-                          u"[Doc3]\r\nId=019\r\nRecord=9\r\n\r\n"
-                          u"[Eval3]\r\nEval0=dst1, ,AddDict(aExtraPars, 'NEEDLIST', .T.)\r\n"_s);
+    EXPECT_EQ(
+        seen(),
+        common() +
+            u"DocCount=3\r\n\r\n"
+            u"[Doc1]\r\nId=000\r\nRecord=5\r\n\r\n"
+            u"[EVAL1]\r\nEVAL0=dst1,Typ_Dtc,'1'\r\nEVAL1=dst1,,AddDict(aExtraPars,'NEEDLIST', .F.)\r\n\r\n"
+            u"[Doc2]\r\nId=001\r\nRecord=7\r\n\r\n"
+            u"[Doc3]\r\nId=019\r\nRecord=9\r\n\r\n"
+            u"[Eval3]\r\nEval0=dst1, ,AddDict(aExtraPars, 'NEEDLIST', .T.)\r\n"_s);
     EXPECT_EQ(read(work(u"LOCK.SEEN"_s)), "locked");
     EXPECT_FALSE(QFileInfo::exists(path(u"out/ok.ok"_s)));
 }
@@ -113,9 +116,9 @@ TEST_F(DocsTaskTest, RuleNameSuffixesByKindRegimeAndType) {
         const char* creaPass;
         const char* suffix;
     } cases[] = {
-        {56, "ИМ", 0, "", "-1"},  {56, "эк", 0, "", "-2"}, {56, "Тр", 0, "", "-3"}, {56, "пр", 0, "", "-4"},
-        {56, "ЭКС", 0, "", ""},   {70, "", 1, "", ""},     {70, "", 2, "", "-a"},   {84, "", 3, "3", "-3"},
-        {84, "", 3, "2", "-2b"},  {84, "", 1, "23", "-2"}, {0, "ИМ", 3, "3", ""},
+        {56, "ИМ", 0, "", "-1"}, {56, "эк", 0, "", "-2"}, {56, "Тр", 0, "", "-3"}, {56, "пр", 0, "", "-4"},
+        {56, "ЭКС", 0, "", ""},  {70, "", 1, "", ""},     {70, "", 2, "", "-a"},   {84, "", 3, "3", "-3"},
+        {84, "", 3, "2", "-2b"}, {84, "", 1, "23", "-2"}, {0, "ИМ", 3, "3", ""},
     };
     for (const auto& c : cases) {
         Settings()->SetConv->CreaPass->Value = QString::fromLatin1(c.creaPass);
@@ -139,9 +142,9 @@ struct NumberCase {
     int slot, code;
     const char* box7;
     bool newerLayout;
-    const char* number;            // the document's own number field
-    QStringList eval;              // [Eval1] of the first document, "key=value"
-    QList<int> alsoChosen = {};    // further first-level kinds, one document each
+    const char* number;          // the document's own number field
+    QStringList eval;            // [Eval1] of the first document, "key=value"
+    QList<int> alsoChosen = {};  // further first-level kinds, one document each
 };
 
 void PrintTo(const NumberCase& c, std::ostream* os) {
@@ -153,7 +156,8 @@ class NumberRules : public DocsTaskTest, public ::testing::WithParamInterface<Nu
 TEST_P(NumberRules, AreWrittenByTheFirstKind) {
     const NumberCase& c = GetParam();
     MyGlobal().DeclNumber = QString::fromUtf8(c.box7);
-    Settings()->SetGlobal->VerDizOv->Value = c.newerLayout ? u"02.00.11 от 23.06.2010"_s : u"01.03.00 от 20.10.2004"_s;
+    Settings()->SetGlobal->VerDizOv->Value =
+        c.newerLayout ? u"02.00.11 от 23.06.2010"_s : u"01.03.00 от 20.10.2004"_s;
     TDocs docs;
     TDoc& first = entry(docs, c.slot, c.code);
     first.Add(chosen(4, u"000004"_s));
@@ -163,42 +167,80 @@ TEST_P(NumberRules, AreWrittenByTheFirstKind) {
     EXPECT_TRUE(WriteTask(docs, true, outFolder(), true, 1));
     QStringList eval = section(u"Eval1"_s);
     // The declaration's own lines are not the number's.
-    eval.erase(std::remove_if(eval.begin(), eval.end(), [](const QString& l) { return l.contains(u"aExtraPars,'"_s) || l.contains(u"Typ_Dtc"_s); }), eval.end());
+    eval.erase(std::remove_if(eval.begin(), eval.end(),
+                              [](const QString& l) {
+                                  return l.contains(u"aExtraPars,'"_s) || l.contains(u"Typ_Dtc"_s);
+                              }),
+               eval.end());
     EXPECT_EQ(eval, c.eval) << seen().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NumberRules,
-    ::testing::Values(
-        NumberCase{"DeclarationBox7OlderLayout", 0, 0, "10005020/150610/0001234", false, "",
-                   {u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_1\", \"10005020\")"_s,
-                    u"Eval2=DST1, ,AddDict(aExtraPars, \"ND_2\", SRC1->FV54A)"_s,
-                    u"Eval3=DST1, ,AddDict(aExtraPars, \"ND_3\", \"000123\")"_s}},
-        NumberCase{"DeclarationBox7NewerLayoutTodaysDate", 0, 0, "100/date  /000123", true, "",
-                   {u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_1\", \"100\")"_s,
-                    u"Eval2=DST1, ,AddDict(aExtraPars, \"ND_2\", Date())"_s,
-                    u"Eval3=DST1, ,AddDict(aExtraPars, \"ND_3\", \"000123\")"_s}},
-        NumberCase{"DeclarationBox7EmptyDateAndBlankOffice", 0, 0, "   / . .  /12", true, "",
-                   {u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_2\", CTOD(''))"_s,
-                    u"Eval2=DST1, ,AddDict(aExtraPars, \"ND_3\", \"12\")"_s}},
-        NumberCase{"InventoryFirstHasNoRateDate", 112, 19, "100/150610/000123", true, "",
-                   {u"Eval0=DST1, ,AddDict(aExtraPars, \"ND_1\", \"100\")"_s,
-                    u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_3\", \"000123\")"_s,
-                    u"Eval2=dst1, ,AddDict(aExtraPars, 'NEEDLIST', .T.)"_s},
-                   {0}},
-        NumberCase{"Transit", 7, 10, "100/150610/000123", true, "",
-                   {u"Eval0=DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")"_s,
-                    u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_2\", SRC1->FV54A)"_s}},
-        NumberCase{"ReleaseApplicationWithoutNumber", 182, 27, "100/150610/000123", true, "",
-                   {u"Eval0=DST1, ,AddDict(aExtraPars, \"ND_1\", \"100\")"_s,
-                    u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_3\", \"Z000004\")"_s}},
-        NumberCase{"ReleaseApplicationBlankOffice", 182, 27, "", true, "",
-                   {u"Eval0=DST1, ,AddDict(aExtraPars, \"ND_1\", \"\")"_s,
-                    u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_3\", \"Z000004\")"_s}},
-        NumberCase{"ReleaseApplicationWithNumber", 182, 27, "100/150610/000123", true, "7", {}},
-        NumberCase{"TirCarnet", 56, 14, "100/150610/000123", true, "", {}},
-        NumberCase{"Cmr", 126, 3, "100/150610/000123", true, "", {}},
-        NumberCase{"PassportAmongDeclarations", 84, 9, "100/150610/000123", true, "", {}, {0}}),
+    ::testing::Values(NumberCase{"DeclarationBox7OlderLayout",
+                                 0,
+                                 0,
+                                 "10005020/150610/0001234",
+                                 false,
+                                 "",
+                                 {u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_1\", \"10005020\")"_s,
+                                  u"Eval2=DST1, ,AddDict(aExtraPars, \"ND_2\", SRC1->FV54A)"_s,
+                                  u"Eval3=DST1, ,AddDict(aExtraPars, \"ND_3\", \"000123\")"_s}},
+                      NumberCase{"DeclarationBox7NewerLayoutTodaysDate",
+                                 0,
+                                 0,
+                                 "100/date  /000123",
+                                 true,
+                                 "",
+                                 {u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_1\", \"100\")"_s,
+                                  u"Eval2=DST1, ,AddDict(aExtraPars, \"ND_2\", Date())"_s,
+                                  u"Eval3=DST1, ,AddDict(aExtraPars, \"ND_3\", \"000123\")"_s}},
+                      NumberCase{"DeclarationBox7EmptyDateAndBlankOffice",
+                                 0,
+                                 0,
+                                 "   / . .  /12",
+                                 true,
+                                 "",
+                                 {u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_2\", CTOD(''))"_s,
+                                  u"Eval2=DST1, ,AddDict(aExtraPars, \"ND_3\", \"12\")"_s}},
+                      NumberCase{"InventoryFirstHasNoRateDate",
+                                 112,
+                                 19,
+                                 "100/150610/000123",
+                                 true,
+                                 "",
+                                 {u"Eval0=DST1, ,AddDict(aExtraPars, \"ND_1\", \"100\")"_s,
+                                  u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_3\", \"000123\")"_s,
+                                  u"Eval2=dst1, ,AddDict(aExtraPars, 'NEEDLIST', .T.)"_s},
+                                 {0}},
+                      NumberCase{"Transit",
+                                 7,
+                                 10,
+                                 "100/150610/000123",
+                                 true,
+                                 "",
+                                 {u"Eval0=DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")"_s,
+                                  u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_2\", SRC1->FV54A)"_s}},
+                      NumberCase{"ReleaseApplicationWithoutNumber",
+                                 182,
+                                 27,
+                                 "100/150610/000123",
+                                 true,
+                                 "",
+                                 {u"Eval0=DST1, ,AddDict(aExtraPars, \"ND_1\", \"100\")"_s,
+                                  u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_3\", \"Z000004\")"_s}},
+                      NumberCase{"ReleaseApplicationBlankOffice",
+                                 182,
+                                 27,
+                                 "",
+                                 true,
+                                 "",
+                                 {u"Eval0=DST1, ,AddDict(aExtraPars, \"ND_1\", \"\")"_s,
+                                  u"Eval1=DST1, ,AddDict(aExtraPars, \"ND_3\", \"Z000004\")"_s}},
+                      NumberCase{"ReleaseApplicationWithNumber", 182, 27, "100/150610/000123", true, "7", {}},
+                      NumberCase{"TirCarnet", 56, 14, "100/150610/000123", true, "", {}},
+                      NumberCase{"Cmr", 126, 3, "100/150610/000123", true, "", {}},
+                      NumberCase{"PassportAmongDeclarations", 84, 9, "100/150610/000123", true, "", {}, {0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocsTaskTest, TheNumberDialogIsAskedWithoutADeclarationAndItsPartsGoInTheDosCodePage) {
@@ -228,9 +270,14 @@ TEST_F(DocsTaskTest, TheNumberDialogIsAskedWithoutADeclarationAndItsPartsGoInThe
     EXPECT_EQ(proposed, u"10005020/150610/       "_s);
     const QByteArray task = read(work(u"TASK.SEEN"_s));
     // The office and number lines carry the DOS code page's bytes: "Ш" is 0x98 there.
-    EXPECT_TRUE(task.contains("Eval0=DST1, ,AddDict(aExtraPars, \"ND_1\", \"1000\x98" "020\")\r\n")) << task.toStdString();
+    EXPECT_TRUE(
+        task.contains("Eval0=DST1, ,AddDict(aExtraPars, \"ND_1\", \"1000\x98"
+                      "020\")\r\n"))
+        << task.toStdString();
     EXPECT_TRUE(task.contains("Eval1=DST1, ,AddDict(aExtraPars, \"ND_2\", CTOD(\"15.06.2010\"))\r\n"));
-    EXPECT_TRUE(task.contains("Eval2=DST1, ,AddDict(aExtraPars, \"ND_3\", \"00\x98" "1234\")\r\n"));
+    EXPECT_TRUE(
+        task.contains("Eval2=DST1, ,AddDict(aExtraPars, \"ND_3\", \"00\x98"
+                      "1234\")\r\n"));
     // Cancelled: the parts stay empty.
     EXPECT_EQ(section(u"Eval2"_s), (QStringList{u"Eval3=DST1, ,AddDict(aExtraPars, \"ND_1\", \"\")"_s,
                                                 u"Eval4=DST1, ,AddDict(aExtraPars, \"ND_2\", CTOD(''))"_s,
@@ -305,11 +352,24 @@ TEST_F(DocsTaskTest, TheInspectorsKindsCompleteADeclarationUnlessChosenAtAnyDept
         uint8_t flags;
         QStringList ids;
     } cases[] = {
-        {"separate forms", false, "2", {}, 1,
+        {"separate forms",
+         false,
+         "2",
+         {},
+         1,
          {u"000:1"_s, u"002:-1"_s, u"001:-1"_s, u"006:-1"_s, u"009-2:-1"_s, u"011:-1"_s, u"019:-1"_s}},
-        {"combined, a value declaration chosen", true, "1", {28}, 1,
+        {"combined, a value declaration chosen",
+         true,
+         "1",
+         {28},
+         1,
          {u"000:1"_s, u"002:5"_s, u"006:-1"_s, u"011:-1"_s, u"019:-1"_s}},
-        {"combined, none chosen", true, "", {14}, 1, {u"000:1"_s, u"006:5"_s, u"001:-1"_s, u"011:-1"_s, u"019:-1"_s}},
+        {"combined, none chosen",
+         true,
+         "",
+         {14},
+         1,
+         {u"000:1"_s, u"006:5"_s, u"001:-1"_s, u"011:-1"_s, u"019:-1"_s}},
         {"not converting", false, "2", {}, 0, {u"000:1"_s}},
     };
     for (const auto& c : cases) {
@@ -338,8 +398,8 @@ TEST_F(DocsTaskTest, CommonTakesTheFlagsAndTheShadowFolderWhenItIsThereOrCanBeMa
     const QString shadow = StoredFolder(path(u"shadow/copy"_s));
     win::IniFile(AppsDir + u"CONVZRN.ini"_s).writeString(u"ADMINISTRATE"_s, u"SHADOW"_s, shadow);
     EXPECT_TRUE(WriteTask(docs, true, outFolder(), true, 17));
-    EXPECT_EQ(section(u"Common"_s).mid(5), (QStringList{u"ClearOut=YES"_s, u"Product=ConvZRN"_s, u"DocCount=1"_s,
-                                                        u"Shadow="_s + shadow}));
+    EXPECT_EQ(section(u"Common"_s).mid(5),
+              (QStringList{u"ClearOut=YES"_s, u"Product=ConvZRN"_s, u"DocCount=1"_s, u"Shadow="_s + shadow}));
     EXPECT_TRUE(QFileInfo(path(u"shadow/copy"_s)).isDir());
     // A shadow folder that cannot be made is left out.
     write(path(u"blocker"_s), "file");
@@ -357,7 +417,8 @@ TEST_F(DocsTaskTest, TheJobEndsWithItsMessageAndARefusedLockRunsNothingAndLeaves
         form_script::FormScript user;
         user.press(u"OK"_s);
         EXPECT_TRUE(WriteTask(docs, true, outFolder(), false, 1));
-        EXPECT_EQ(user.texts(), QStringList{u"Электронная копия сохранена в директории "_s + outFolder() + u"."_s});
+        EXPECT_EQ(user.texts(),
+                  QStringList{u"Электронная копия сохранена в директории "_s + outFolder() + u"."_s});
     }
     {
         form_script::FormScript silent;
@@ -368,8 +429,10 @@ TEST_F(DocsTaskTest, TheJobEndsWithItsMessageAndARefusedLockRunsNothingAndLeaves
         form_script::FormScript user;
         user.press(u"OK"_s).press(u"OK"_s);
         EXPECT_FALSE(WriteTask(docs, true, outFolder(), true, 1));
-        EXPECT_EQ(user.texts(), (QStringList{u"Ошибка выполнения <2>"_s,
-                                             u"Конвертация произведена с ошибкой !!! Попробуйте повторить процедуру повторно."_s}));
+        EXPECT_EQ(user.texts(),
+                  (QStringList{
+                      u"Ошибка выполнения <2>"_s,
+                      u"Конвертация произведена с ошибкой !!! Попробуйте повторить процедуру повторно."_s}));
     }
     // Another writer holds the folder and the user gives up waiting.
     write(path(u"out/ok.ok"_s), {});
@@ -379,7 +442,8 @@ TEST_F(DocsTaskTest, TheJobEndsWithItsMessageAndARefusedLockRunsNothingAndLeaves
         form_script::FormScript user;
         user.press(u"Отмена"_s).press(u"OK"_s);
         EXPECT_FALSE(WriteTask(docs, true, outFolder(), true, 1));
-        EXPECT_EQ(user.texts().value(1), u"Конвертация произведена с ошибкой !!! Попробуйте повторить процедуру повторно."_s);
+        EXPECT_EQ(user.texts().value(1),
+                  u"Конвертация произведена с ошибкой !!! Попробуйте повторить процедуру повторно."_s);
     }
     EXPECT_FALSE(QFileInfo::exists(work(u"TASK.SEEN"_s)));
     EXPECT_EQ(QDir(win::tempFolder()).entryList({u"~FR*"_s}, QDir::Files), before);
@@ -387,12 +451,15 @@ TEST_F(DocsTaskTest, TheJobEndsWithItsMessageAndARefusedLockRunsNothingAndLeaves
 
 TEST_F(DocsTaskTest, APlainListsTaskNamesTheFoldersAndIsDeletedAfterItsRun) {
     const QString from = StoredFolder(path(u"from"_s));
-    for (const auto& [flags, deal] : {std::pair{uint8_t(4), u"CONVERT"_s}, {uint8_t(1), u"CONVERT"_s}, {uint8_t(0), u"PRINT"_s}}) {
+    for (const auto& [flags, deal] :
+         {std::pair{uint8_t(4), u"CONVERT"_s}, {uint8_t(1), u"CONVERT"_s}, {uint8_t(0), u"PRINT"_s}}) {
         EXPECT_TRUE(WriteTaskList(flags, {u"IA001"_s, u"IA003"_s}, {0, 7}, outFolder(), from));
-        EXPECT_EQ(seen(), u"[Common]\r\nArchive="_s + ArchiveFolderPath + u"\r\nFrom="_s + from + u"\r\nTo="_s +
-                              outFolder() + u"\r\nNsi="_s + DbfDir + u"\r\nDeal="_s + deal +
-                              u"\r\nClearOut=YES\r\nDocCount=2\r\nUserDir="_s + WorkDir + u"\r\nSharedDir="_s +
-                              SharedFolderPath + u"\r\n\r\n[Doc1]\r\nId=IA001\r\nRecord=0\r\n\r\n[Doc2]\r\nId=IA003\r\nRecord=7\r\n"_s);
+        EXPECT_EQ(seen(),
+                  u"[Common]\r\nArchive="_s + ArchiveFolderPath + u"\r\nFrom="_s + from + u"\r\nTo="_s +
+                      outFolder() + u"\r\nNsi="_s + DbfDir + u"\r\nDeal="_s + deal +
+                      u"\r\nClearOut=YES\r\nDocCount=2\r\nUserDir="_s + WorkDir + u"\r\nSharedDir="_s +
+                      SharedFolderPath +
+                      u"\r\n\r\n[Doc1]\r\nId=IA001\r\nRecord=0\r\n\r\n[Doc2]\r\nId=IA003\r\nRecord=7\r\n"_s);
     }
     const QString task = QString::fromUtf8(read(work(u"RECAST32.EXE.ARGS"_s))).section(u'\n', 0, 0);
     EXPECT_FALSE(QFileInfo::exists(RealPath(task)));

@@ -98,8 +98,9 @@ TEST_F(OutputLockTest, ACopyTableHeldByAnotherProgramRefusesTheFolderAndTheLockG
     form_script::FormScript user;
     user.press(u"OK"_s);
     EXPECT_FALSE(LockOutputFolder(outFolder()));
-    EXPECT_EQ(user.texts(), QStringList{u"Ошибка доступа к файлу DCLHEAD.DBF. Файл занят другим приложением.  "
-                                        u"Декларацию невозможно сконвертировать в эл. копию !!!"_s});
+    EXPECT_EQ(user.texts(),
+              QStringList{u"Ошибка доступа к файлу DCLHEAD.DBF. Файл занят другим приложением.  "
+                          u"Декларацию невозможно сконвертировать в эл. копию !!!"_s});
     EXPECT_FALSE(QFileInfo::exists(lock()));
     holder.release();
     EXPECT_TRUE(FindBusyCopyTable(outFolder()).isEmpty());

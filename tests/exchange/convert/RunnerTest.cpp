@@ -37,24 +37,43 @@ TEST(RunCode, FiveDigitsSeededWithTheWholeMinutesSinceTheFirstOfJanuary) {
     EXPECT_EQ(RandomDigits(600, 5).size(), 5);
 }
 
-TEST_F(RunnerTest, TheConverterRunsOnTheTaskAndTheRunCodeInTheWorkFolder) {
-    installConverter();
-    installRunner(true);
-    leaveEarlierResults();
-    const QString taskFile = task();
-    EXPECT_TRUE(RunConverterTask(taskFile, 1));
-    const QStringList args = arguments(u"RECAST32.EXE"_s);
-    ASSERT_EQ(args.size(), 2);
-    EXPECT_EQ(args[0], StoredPath(taskFile));
-    EXPECT_EQ(args[1].size(), 5);
-    EXPECT_TRUE(arguments(u"RUNNER.EXE"_s).isEmpty());
-    EXPECT_EQ(read(work(u"TASK.SEEN"_s)), "[Common]\r\nDocCount=0\r\n");
-    EXPECT_FALSE(QFileInfo::exists(work(u"OK.TXT"_s)));
-    EXPECT_FALSE(QFileInfo::exists(work(u"ERROR.TXT"_s)));
-    EXPECT_EQ(progress.Caption(), u"Ждите ..."_s);
-    EXPECT_EQ(progress.Text(), u"Идет конвертирование документа..."_s);
-    EXPECT_FALSE(progress.IsVisible());
-    expectNothingLeft(taskFile);
+TEST_F(RunnerTest, TheConverterOrWithoutItTheRunnerRunsOnTheTaskAndTheRunCodeInTheWorkFolder) {
+    const struct {
+        const char* name;
+        bool converter;
+        bool switchedOn;
+        const char* runs;
+        const char* notRun;
+    } cases[] = {
+        {"the converter", true, true, "RECAST32.EXE", "RUNNER.EXE"},
+        {"no converter", false, true, "RUNNER.EXE", "RECAST32.EXE"},
+        {"the converter switched off", true, false, "RUNNER.EXE", "RECAST32.EXE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(u"prog/APPS/RECAST32.EXE"_s));
+        for (const char* program : {"RECAST32.EXE.ARGS", "RUNNER.EXE.ARGS", "TASK.SEEN"})
+            QFile::remove(work(QString::fromLatin1(program)));
+        if (c.converter)
+            installConverter();
+        installRunner(true);
+        Settings()->SetConv->Recast32_Exe->Value = c.switchedOn;
+        leaveEarlierResults();
+        const QString taskFile = task();
+        EXPECT_TRUE(RunConverterTask(taskFile, 1));
+        const QStringList args = arguments(QString::fromLatin1(c.runs));
+        ASSERT_EQ(args.size(), 2);
+        EXPECT_EQ(args[0], StoredPath(taskFile));
+        EXPECT_EQ(args[1].size(), 5);
+        EXPECT_TRUE(arguments(QString::fromLatin1(c.notRun)).isEmpty());
+        EXPECT_EQ(read(work(u"TASK.SEEN"_s)), "[Common]\r\nDocCount=0\r\n");
+        EXPECT_FALSE(QFileInfo::exists(work(u"OK.TXT"_s)));
+        EXPECT_FALSE(QFileInfo::exists(work(u"ERROR.TXT"_s)));
+        EXPECT_EQ(progress.Caption(), u"Ждите ..."_s);
+        EXPECT_EQ(progress.Text(), u"Идет конвертирование документа..."_s);
+        EXPECT_FALSE(progress.IsVisible());
+        expectNothingLeft(taskFile);
+    }
 }
 
 TEST_F(RunnerTest, ErrorLinesInTheDosCodePageAreShownAndTheRunFails) {
@@ -85,28 +104,6 @@ TEST_F(RunnerTest, AConverterThatDoesNotStartFailsWithStartResultZero) {
     user.press(u"OK"_s);
     EXPECT_FALSE(RunConverterTask(task(), 1));
     EXPECT_EQ(user.texts().value(0), u"Ошибка выполнения <0>"_s);
-}
-
-TEST_F(RunnerTest, WithoutTheConverterOrWithItSwitchedOffTheRunnerRunsUntilItsFinishFile) {
-    for (const bool switchedOff : {false, true}) {
-        SCOPED_TRACE(switchedOff ? "switched off" : "no converter");
-        QFile::remove(path(u"prog/APPS/RECAST32.EXE"_s));
-        if (switchedOff) {
-            installConverter();
-            Settings()->SetConv->Recast32_Exe->Value = false;
-        }
-        installRunner(true);
-        leaveEarlierResults();
-        const QString taskFile = task();
-        EXPECT_TRUE(RunConverterTask(taskFile, 1));
-        const QStringList args = arguments(u"RUNNER.EXE"_s);
-        ASSERT_EQ(args.size(), 2);
-        EXPECT_EQ(args[0], StoredPath(taskFile));
-        EXPECT_TRUE(arguments(u"RECAST32.EXE"_s).isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(work(u"OK.TXT"_s)));
-        expectNothingLeft(taskFile);
-        QFile::remove(work(u"RUNNER.EXE.ARGS"_s));
-    }
 }
 
 TEST_F(RunnerTest, TheRunnersFinishFileIsWaitedForUntilItComesOrTheUserCancels) {

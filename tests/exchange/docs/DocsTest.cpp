@@ -58,16 +58,26 @@ TEST(IdentList, TheListGoesWithTheLastIdentityAndFreeIdentsLetsGoOfEveryListsIde
 TEST(TIdent, FromATableOfEitherClassKeysAreTrimmedAndCutAndAPassportLinksItsParts) {
     testsupport::TempDir dir;
     const std::string declarations = dir.file("DECL.DBF");
-    testsupport::makeDbfTable(declarations,
-                              {{"FKOD_ARC", 'C', 8}, {"FSLKT", 'N', 2}, {"FND", 'C', 30}, {"GTD", 'C', 23},
-                               {"G011", 'C', 5}, {"FV28A", 'C', 40}, {"FV7", 'C', 10}},
-                              {{" 1234567", "3", "10001000/010124/00000012345", "GTDNUMBER", "ИМ400", "",
-                                " 77 "}});
+    testsupport::makeDbfTable(
+        declarations,
+        {{"FKOD_ARC", 'C', 8},
+         {"FSLKT", 'N', 2},
+         {"FND", 'C', 30},
+         {"GTD", 'C', 23},
+         {"G011", 'C', 5},
+         {"FV28A", 'C', 40},
+         {"FV7", 'C', 10}},
+        {{" 1234567", "3", "10001000/010124/00000012345", "GTDNUMBER", "ИМ400", "", " 77 "}});
     const std::string passports = dir.file("PASS.DBF");
-    testsupport::makeDbfTable(passports,
-                              {{"FKOD_ARC", 'C', 6}, {"FNOM_P", 'C', 24}, {"FSLKT", 'N', 1}, {"P0_1", 'C', 10},
-                               {"P0_2", 'C', 3}, {"P0_3", 'C', 20}},
-                              {{"000001", " 123456789012345678901234", "2", "12345678", "1", "01234567890123456789"}});
+    testsupport::makeDbfTable(
+        passports,
+        {{"FKOD_ARC", 'C', 6},
+         {"FNOM_P", 'C', 24},
+         {"FSLKT", 'N', 1},
+         {"P0_1", 'C', 10},
+         {"P0_2", 'C', 3},
+         {"P0_3", 'C', 20}},
+        {{"000001", " 123456789012345678901234", "2", "12345678", "1", "01234567890123456789"}});
     const std::string oldPassports = dir.file("PASSOLD.DBF");
     testsupport::makeDbfTable(oldPassports, {{"FSLKT", 'N', 1}, {"P0", 'C', 30}},
                               {{"1", "123456789012345678901234567890"}});
@@ -126,7 +136,8 @@ class OpenPassport : public TArcDocument {
     OpenPassport() : TArcDocument(84, u"OpenPassport"_s) {
         TypeValue()->SetText(u"3"_s);
         ArchNumber()->SetText(u"000042"_s);
-        for (const auto& [name, text] : {std::pair{u"P0_1"_s, u"1234"_s}, {u"P0_2"_s, u"5"_s}, {u"P0_3"_s, u"6789"_s}})
+        for (const auto& [name, text] :
+             {std::pair{u"P0_1"_s, u"1234"_s}, {u"P0_2"_s, u"5"_s}, {u"P0_3"_s, u"6789"_s}})
             (new TValue(name, this, {name}))->SetText(text);
     }
     bool IsImport() override { return false; }
@@ -199,10 +210,8 @@ TEST_F(ArchiveChoice, SelectDocumentsSetsTheKindAndReplacesTheIdentitiesOnlyWith
         int answer;
         QList<int> kept;
     } cases[] = {
-        {"documents chosen", false, {7, 8}, asTaken, {7, 8}},
-        {"taken but none", false, {}, asTaken, {1}},
-        {"cancelled", false, {7}, asCancelled, {1}},
-        {"new", false, {7}, asLast, {1}},
+        {"documents chosen", false, {7, 8}, asTaken, {7, 8}}, {"taken but none", false, {}, asTaken, {1}},
+        {"cancelled", false, {7}, asCancelled, {1}},          {"new", false, {7}, asLast, {1}},
         {"not from the archive", true, {7}, asTaken, {1}},
     };
     for (const auto& c : cases) {
@@ -217,7 +226,10 @@ TEST_F(ArchiveChoice, SelectDocumentsSetsTheKindAndReplacesTheIdentitiesOnlyWith
         EXPECT_EQ(doc.ExtCode, 6);
         EXPECT_EQ(doc.DocType, 14);
         EXPECT_EQ(doc.Title, u"КТС"_s);
-        EXPECT_EQ(requests, c.fromSource ? QList<int>{} : QList<int>{14});
+        // (Two empty lists are not compared: Qt hands their null data to memcmp.)
+        EXPECT_EQ(requests.isEmpty(), c.fromSource);
+        if (!c.fromSource)
+            EXPECT_EQ(requests, QList<int>{14});
         QList<int> kept;
         for (int i = 0; i < doc.Count(); ++i)
             kept << doc.GetIdent(i)->RecordNo;

@@ -69,7 +69,6 @@ struct Waiting {
 
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
-        {125, "copying documents to another archive", {"ArchViewCommands().ImportClick", "ArchViewCommands().ExportClick"}},
         {154, "the print of documents chosen from the archive", {"mnuPrintDocClick"}},
         {139, "the application for packaging, printed as a linked-document entry", {"mnuZAYPCGtdClick"}},
         {154, "the electronic copy of the chosen documents",

@@ -30,6 +30,7 @@
 #include "platform/xbase/Sx.h"
 
 #include <QDialog>
+#include <QDir>
 
 #include <memory>
 #include <optional>
@@ -72,9 +73,10 @@ struct TExportStopped {};
 
 // A document that could not be copied is named and ends the copy.
 [[noreturn]] void stopAt(const TDoc& doc, const TIdent& ident, const QString& why) {
-    rtl::ask(rtl::DlgKind::Warning, QString(),
-             u"Документ "_s + doc.Title + u" с номером : "_s + ident.ArchNumber + u" не скопирован.\r"_s + why,
-             rtl::mbOK);
+    rtl::ask(
+        rtl::DlgKind::Warning, QString(),
+        u"Документ "_s + doc.Title + u" с номером : "_s + ident.ArchNumber + u" не скопирован.\r"_s + why,
+        rtl::mbOK);
     throw TExportStopped{};
 }
 
@@ -129,7 +131,9 @@ class TKindExport {
             return;
         keyField_ = DocKeyFieldName(uint8_t(kind_));
         TSouz& main = *source_[0];
-        oldField_ = main.findField(keyField_) ? keyField_ : main.findField(u"FNOM_P"_s) ? u"FNOM_P"_s : kCodeField;
+        oldField_ = main.findField(keyField_)     ? keyField_
+                    : main.findField(u"FNOM_P"_s) ? u"FNOM_P"_s
+                                                  : kCodeField;
         const int count = docs_.Count();
         for (int j = 0; j < count; ++j) {
             SendProgressKey(&progress_, j * 100 / count, true);
@@ -219,6 +223,17 @@ class TKindExport {
     QString keyField_, oldField_;
 };
 
+// Whether a copied entry has a ticked document of the linked kind at the position.
+bool anyToCopy(const TDocs& docs, const std::vector<bool>& copied, int position) {
+    for (int j = 0; j < docs.Count(); ++j) {
+        const TDoc* linked = copied[size_t(j)] ? docs.GetDoc(j)->GetLinked(position) : nullptr;
+        for (int i = 0; linked && i < linked->Count(); ++i)
+            if (linked->GetIdent(i)->Ticked)
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int CheckArchiveDiskSpace(const std::array<TSouz*, 7>& sources, const QString& folder) {
@@ -257,22 +272,27 @@ bool TfrmArchView::CopyKindsToFolder(TDocs& docs, const QString& folder, TfrmChe
             const bool linked = k > 0;
             progress.SetTotalProgress(done);
             progress.SetCurrentProgress(0);
+            // A linked kind without a document to copy is left alone.
+            if (linked && !anyToCopy(docs, copied, int(k) - 1))
+                continue;
             TKindTables tables;
             for (int i = 1; i <= 7; ++i)
                 BindArchiveSlot(*tables.source[size_t(i - 1)], kind, i);
-            if (!OpenArchiveSlotsCreating(tables.target, tables.source, kind, folder)) {
-                if (!linked)
-                    return false;
-                continue;
-            }
             if (!linked) {
-                // The folder's own counter numbers the copies: one it lacks is made for it.
+                // The folder's own counter numbers the copies: one it lacks is made for it, set from the
+                // tables the folder holds already.
                 try {
+                    QDir().mkpath(RealPath(folder));
                     CheckArchiveCounter(nullptr, u"LOCKS"_s, u"LOCKS"_s, folder);
                 } catch (const std::exception& e) {
                     rtl::ask(rtl::DlgKind::Warning, QString(), QString::fromUtf8(e.what()), rtl::mbOK);
                     return false;
                 }
+            }
+            if (!OpenArchiveSlotsCreating(tables.target, tables.source, kind, folder)) {
+                if (!linked)
+                    return false;
+                continue;
             }
             for (TSouz* table : tables.source)
                 table->close();
@@ -282,7 +302,8 @@ bool TfrmArchView::CopyKindsToFolder(TDocs& docs, const QString& folder, TfrmChe
             const QString title = ArchiveSlotTitle(kind);
             progress.SetCurrentFile(exportMessage(7));
             progress.SetCurrentFileDesc(title);
-            TKindExport(docs, copied, kind, linked ? int(k) - 1 : -1, folder, progress, catalogue, tables).Run();
+            TKindExport(docs, copied, kind, linked ? int(k) - 1 : -1, folder, progress, catalogue, tables)
+                .Run();
             progress.SetCurrentFile(exportMessage(13));
             RebuildTargetIndexes(tables.target, title);
             progress.SetTotalProgress(++done);

@@ -40,6 +40,7 @@ class TArchivModule;
 class TDocs;
 class TfrmAFilter;
 class TfrmBrokOp;
+class TfrmCheckStructure;
 class TColumnInf;
 namespace vcl {
 class Field;
@@ -130,6 +131,15 @@ class TfrmArchView : public THelpBtnForm {
     // "О&бработать": each marked declaration entered in the broker's book and written back.
     void ProcessBrokerBook();
     bool EnterMarkedInBrokerBook(int16_t descArea, TfrmBrokOp& book);
+    // "Копировать в...." and "Экспорт": the marked documents with a declaration's linked ones copied into
+    // the archive tables of another folder, each under a new number of that folder's counter.
+    void mnuExportClick() { ExportDocuments(); }
+    void ExportDocuments();
+    // The kinds of the list (the browser's, then the linked kinds of its first entry) copied into the
+    // folder (stored form, trailing ""); false when the copy ended before its last kind.
+    bool CopyKindsToFolder(TDocs& docs, const QString& folder, TfrmCheckStructure& progress, TSouz& catalogue);
+    // "Добавить из....." and "Импорт": the merge window on closed tables, the kind opened again after.
+    void mnuImportClick();
     // The search (0) and filter (1) dialogs, made on first use; while one is busy the window keeps its
     // tables (no other archive or source, no closing).
     void SetFilterClick(QObject* sender);

@@ -302,6 +302,8 @@ void InstallArchiveChoice() {
     commands.ClearClick = [](TfrmArchView& form) { form.bnClearClick(); };
     commands.ProcessBrokerBook = [](TfrmArchView& form) { form.ProcessBrokerBook(); };
     commands.BackupMoveClick = [](TfrmArchView& form) { form.mnuBakMoveClick(); };
+    commands.ImportClick = [](TfrmArchView& form) { form.mnuImportClick(); };
+    commands.ExportClick = [](TfrmArchView& form) { form.mnuExportClick(); };
     commands.SetFilterClick = [](TfrmArchView& form, QObject* sender) { form.SetFilterClick(sender); };
     commands.GridMouseDown = [](TfrmArchView& form, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                 QPoint at) { form.grdArchivMouseDown(button, shift, at); };

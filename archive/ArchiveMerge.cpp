@@ -1,5 +1,7 @@
 #include "archive/ArchiveMerge.h"
 
+#include "archive/ArchiveCopy.h"
+
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
@@ -51,31 +53,9 @@ struct TSourceOrder {
     std::array<QHash<int, std::vector<uint32_t>>, 7> Others;
 };
 
-// A key as the index on STRZERO(key,6) sees it: a number; a blank or unreadable one is 0.
-int keyNumber(const std::string& text) {
-    bool ok = false;
-    const double value = QString::fromStdString(text).trimmed().toDouble(&ok);
-    return ok ? static_cast<int>(value) : 0;
-}
-
-int fieldNumber(TSouz& table, const QString& name) {
-    vcl::Field* field = table.findField(name);
-    return field ? keyNumber(field->text().toStdString()) : 0;
-}
-
 bool fieldBlank(TSouz& table, const QString& name) {
     vcl::Field* field = table.findField(name);
-    return !field || fieldNumber(table, name) == 0;
-}
-
-void setNumber(TSouz& table, const QString& name, int number) {
-    vcl::Field* field = table.findField(name);
-    if (!field)
-        return;
-    if (field->isNumeric())
-        field->setAsInteger(number);
-    else
-        field->setAsString(u"%1"_s.arg(number, std::min(6, field->size()), 10, QChar(u'0')));
+    return !field || FieldNumber(table, name) == 0;
 }
 
 void clearField(TSouz& table, const QString& name) {
@@ -92,7 +72,7 @@ void walkLive(TSouz& table, const QString& field, Take take) {
     for (uint32_t r = 1; r <= count; ++r) {
         sx_Go(r);
         if (!sx_Deleted())
-            take(keyNumber(sx_GetString(name)), r);
+            take(KeyNumber(sx_GetString(name)), r);
     }
 }
 
@@ -167,7 +147,7 @@ class TKindCopy {
         std::array<std::optional<tables::TFieldDescription>, 7> descriptions;
         for (size_t i = 0; i < 7; ++i)
             if (source_[i]->active() && target_[i]->active())
-                descriptions[i] = describe(*source_[i]);
+                descriptions[i] = DescribeArchiveTable(catalogue_, *source_[i]);
         if (!descriptions[0])
             return;
         const TSourceOrder order = orderSource(source_, kind_);
@@ -185,12 +165,10 @@ class TKindCopy {
             const TLink link = ownKey ? TLink{TLink::Set, number} : linkOf(from);
             if (ownKey)
                 codes_.insert(oldKey, number);
-            copyRecord(*descriptions[0], from, *target_[0], [&](TSouz& to) {
-                setNumber(to, targetKey, number);
+            CopyArchiveRecord(*descriptions[0], from, *target_[0], [&](TSouz& to) {
+                SetNumberField(to, targetKey, number);
                 applyLink(to, link);
-                if (to.findField(u"FSLKT"_s) &&
-                    !fieldList.findField(u"MOD_"_s + QString::number(fieldNumber(to, u"FSLKT"_s))))
-                    setNumber(to, u"FSLKT"_s, 0);
+                ResetUnknownFillMode(to, fieldList);
             });
             for (size_t i = 1; i < 7; ++i) {
                 const auto records = order.Others[i].constFind(oldKey);
@@ -198,9 +176,9 @@ class TKindCopy {
                     continue;
                 for (uint32_t r : *records) {
                     source_[i]->go(r);
-                    copyRecord(*descriptions[i], *source_[i], *target_[i], [&](TSouz& to) {
+                    CopyArchiveRecord(*descriptions[i], *source_[i], *target_[i], [&](TSouz& to) {
                         applyLink(to, link);
-                        setNumber(to, targetKey, number);
+                        SetNumberField(to, targetKey, number);
                     });
                 }
             }
@@ -208,55 +186,18 @@ class TKindCopy {
     }
 
   private:
-    // The description of a source table's catalogue record; none when the catalogue lacks it.
-    std::optional<tables::TFieldDescription> describe(TSouz& table) {
-        const QString name = QFileInfo(table.FileName()).completeBaseName().toUpper();
-        vcl::Field* key = catalogue_.findField(u"DBNAME"_s);
-        if (!catalogue_.active() || !key)
-            return std::nullopt;
-        // A catalogue whose index has not been built yet is searched record by record.
-        const bool found =
-            catalogue_.activeOrder() != 0
-                ? catalogue_.seek(name.leftJustified(key->size(), u' '))
-                : catalogue_.locate(u"UPPER(ALLTRIM(DBNAME))=="_s +
-                                    QString::fromStdString(xbase::xbaseLiteral(name.toStdString())));
-        if (!found)
-            return std::nullopt;
-        tables::TFieldDescription description;
-        description.Catalog = &catalogue_;
-        if (!description.ReadStructure())
-            return std::nullopt;
-        return description;
-    }
-
     TLink linkOf(TSouz& from) const {
         if (fieldBlank(from, kCodeField))
             return {};
-        const auto mapped = codes_.constFind(fieldNumber(from, kCodeField));
+        const auto mapped = codes_.constFind(FieldNumber(from, kCodeField));
         return mapped == codes_.constEnd() ? TLink{TLink::Clear, 0} : TLink{TLink::Set, *mapped};
     }
 
     static void applyLink(TSouz& to, const TLink& link) {
         if (link.How == TLink::Set)
-            setNumber(to, kCodeField, link.Value);
+            SetNumberField(to, kCodeField, link.Value);
         else if (link.How == TLink::Clear)
             clearField(to, kCodeField);
-    }
-
-    // A new record of the target filled from the source's current one; nothing reaches the table when
-    // the filling fails.
-    template <typename Finish>
-    static void copyRecord(const tables::TFieldDescription& description, TSouz& from, TSouz& to,
-                           Finish finish) {
-        to.append();
-        try {
-            CopyRecordFields(description, from, to);
-            finish(to);
-            to.post();
-        } catch (...) {
-            to.cancel();
-            throw;
-        }
     }
 
     TfrmCheckStructure& progress_;
@@ -266,27 +207,6 @@ class TKindCopy {
     const TSlotTables& source_;
     TMergeCodeMap& codes_;
 };
-
-// The tags of each target table built again with the table to itself; another station holding it is
-// told about, and the table keeps the tags it kept up to date during the copy.
-void tidyIndexes(const TSlotTables& target, const QString& title) {
-    for (TSouz* table : target) {
-        if (!table->active())
-            continue;
-        table->close();
-        table->setExclusive(true);
-        QString message;
-        if (table->TryOpen(message) == orDone) {
-            TSelectedArea selected(table->workArea());
-            sx_Reindex();
-            table->close();
-        } else {
-            ShowMessageForm(rtl::format(ArcMergeMessage(17), {title}), mtWarning,
-                            {ArcMergeMessage(18), ArcMergeMessage(19)}, ButtonMask(bkOk));
-        }
-        table->setExclusive(false);
-    }
-}
 
 struct TMergeTables {
     TMergeTables() {
@@ -435,7 +355,7 @@ bool MergeArchives(const QString& sourceFolder, const QList<int>& kinds) {
             stopped = true;
         }
         progress.SetCurrentFile(ArcMergeMessage(13));
-        tidyIndexes(tables.target, title);
+        RebuildTargetIndexes(tables.target, title);
         closeAll(tables.source);
         closeAll(tables.target);
         if (stopped)

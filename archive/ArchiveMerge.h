@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 
 class TfrmCheckStructure;
@@ -27,6 +28,9 @@ enum class TMergeSpace { Enough, Postpone, Cancel };
 // Whether a kind needing `need` bytes fits on the file system of the archive folder with `freeBytes`
 // of `size`; a size of 0 (unknown) asks nothing, too little space asks to postpone the kind or cancel.
 TMergeSpace CheckMergeSpace(int64_t need, int64_t freeBytes, int64_t size, const QString& folder);
+// The space question of a copy of a kind's open source tables into the folder, on the folder's file
+// system: 1 to go on, 9001 ("&Отложить") or 2 (Cancel) to leave the kind out.
+int CheckArchiveDiskSpace(const std::array<TSouz*, 7>& sources, const QString& folder);
 // The free bytes and the size of the file system a folder (stored form) lies on; 0 and 0 when unknown.
 void FolderSpace(const QString& folder, int64_t& freeBytes, int64_t& size);
 

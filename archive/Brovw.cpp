@@ -449,10 +449,14 @@ void TfrmBrokOp::bindPictures() {
 }
 
 void TfrmBrokOp::showEvent(QShowEvent* event) {
+    // The picture boxes are built anew as the window shows; they keep what they hold. (Binding them
+    // again here would let pending events run, a user's among them, before they are filled.)
+    std::vector<std::pair<vcl::PictureEdit*, QString>> held;
+    for (vcl::PictureEdit* box : findChildren<vcl::PictureEdit*>())
+        held.emplace_back(box, box->value());
     TGetForm::showEvent(event);
-    // The picture boxes are built anew as the window shows, and take their values again.
-    if (dcl_)
-        bindPictures();
+    for (const auto& [box, text] : held)
+        box->setValue(text);
 }
 
 void TfrmBrokOp::restoreStates() {

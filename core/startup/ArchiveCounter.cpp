@@ -6,6 +6,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
 #include "core/data/RecordFields.h"
+#include "core/data/TableFiles.h"
 #include "core/data/frmCheckStructure.h"
 #include "core/settings/Settings.h"
 #include "core/startup/UpdateProgress.h"
@@ -20,6 +21,7 @@
 #include "platform/xbase/Sx.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -91,12 +93,23 @@ bool offerArchiveCreation(TUpdateProgress* window) {
     return true;
 }
 
-void openCounter(TLTable& table, const QString& fileName, TUpdateProgress* window) {
+// True when the table was made here, in another folder than the archive folder.
+bool openCounter(TLTable& table, const QString& fileName, const QString& supplyName, const QString& folder,
+                 TUpdateProgress* window) {
     table.OpenMode = 2;
-    table.SetNormalName(ArchiveFolderPath + fileName);
+    table.SetNormalName((folder.isEmpty() ? ArchiveFolderPath : folder) + fileName);
     QString message;
     const int code = table.TryOpen(message);
-    if (code == orNotFound) {
+    bool made = false;
+    if (code == orNotFound && !folder.isEmpty()) {
+        // Another folder's counter is a copy of the supplied one, or of the archive folder's own where
+        // none is supplied; its number is set from the folder's tables afterwards.
+        const QString supplied = TableFileExists(SamplesDir + supplyName) ? SamplesDir + supplyName
+                                                                         : ArchiveFolderPath + fileName;
+        made = QFile::copy(RealPath(supplied), RealPath(folder) + u'/' + fileName);
+        if (made)
+            table.OpenWithRetry();
+    } else if (code == orNotFound) {
         if (offerArchiveCreation(window)) {
             table.SetNormalName(ArchiveFolderPath + fileName);
             table.OpenWithRetry();
@@ -106,6 +119,7 @@ void openCounter(TLTable& table, const QString& fileName, TUpdateProgress* windo
     }
     if (!table.GetActive())
         throw rtl::Exception(cannotOpenText(QStringLiteral("LOCKS.DBF")));
+    return made;
 }
 
 void copySuppliedCounter(TLTable& counter, const QString& supplyName) {
@@ -133,25 +147,26 @@ bool ArchiveTablesCheckInstalled() {
     return bool(archiveTablesCheck());
 }
 
-void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const QString& supplyName) {
+void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const QString& supplyName,
+                         const QString& folder) {
     TLTable counter;
-    openCounter(counter, withDbfExtension(fileName), window);
+    const bool made = openCounter(counter, withDbfExtension(fileName), withDbfExtension(supplyName), folder, window);
     if (counter.GetIsEmpty())
         copySuppliedCounter(counter, withDbfExtension(supplyName));
     counter.Go(1);
     const QString field = counter.FieldName(2);
-    if (counter.RecCount() == 0 || field.isEmpty() || !counter.GetTrimText(field).trimmed().isEmpty())
+    if (counter.RecCount() == 0 || field.isEmpty() || (!made && !counter.GetTrimText(field).trimmed().isEmpty()))
         return;
     while (!counter.LockFile()) {
         if (MessageDlgText(QString(), cannotOpenText(QStringLiteral("LOCKS.DBF")), mtError,
                            ButtonMask(bkRetry) | ButtonMask(bkCancel)) != rtl::mrRetry)
             throw rtl::Exception(cannotOpenText(QStringLiteral("LOCKS.DBF")));
     }
-    counter.Replace(field, xbase::kReplaceText, QString::number(MaxArchiveNumber(window)));
+    counter.Replace(field, xbase::kReplaceText, QString::number(MaxArchiveNumber(window, folder)));
     counter.Commit();
 }
 
-int MaxArchiveNumber(TUpdateProgress* window) {
+int MaxArchiveNumber(TUpdateProgress* window, const QString& folder) {
     int largest = 0;
     for (int kind = 0; kind <= MaxDocKind; kind += 7) {
         if (kind == 140 || kind == 161 || kind == 168)
@@ -163,9 +178,12 @@ int MaxArchiveNumber(TUpdateProgress* window) {
         SendProgressKey(window, (kind + 2) * 100 / 216, true);
         TLTable table;
         table.OpenMode = 2;
-        table.SetNormalName(ArchiveFolderPath + tableName);
+        table.SetNormalName((folder.isEmpty() ? ArchiveFolderPath : folder) + tableName);
         QString message;
-        if (table.TryOpen(message) != orDone)
+        const int opened = table.TryOpen(message);
+        if (opened == orNotFound && !folder.isEmpty())
+            continue;
+        if (opened != orDone)
             throw rtl::Exception(cannotOpenText(tableName));
         table.SetOrder(table.TagArea(QStringLiteral("KODARC")));
         table.GoBottom();

@@ -20,11 +20,15 @@ bool ArchiveTablesCheckInstalled();
 // The counter check for the table fileName (its extension becomes ".DBF") with the supplied copy
 // supplyName (likewise) in the samples folder. Raises rtl::Exception when the table cannot be created,
 // opened exclusively or locked; the window (may be none) is hidden while the archive is being created.
-void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const QString& supplyName);
+// Another folder (stored form, trailing "") than the archive folder that lacks the table gets the
+// supplied copy, its counter then set from that folder's own tables.
+void CheckArchiveCounter(TUpdateProgress* window, const QString& fileName, const QString& supplyName,
+                         const QString& folder = QString());
 
-// The largest key of the kinds' main archive tables, each opened exclusively and read last in its
-// "KODARC" order; 0 when none. Raises rtl::Exception when a table does not open.
-int MaxArchiveNumber(TUpdateProgress* window);
+// The largest key of the kinds' main archive tables of the archive folder (or of another folder, whose
+// missing tables hold no numbers), each opened exclusively and read last in its "KODARC" order; 0 when
+// none. Raises rtl::Exception when a table does not open.
+int MaxArchiveNumber(TUpdateProgress* window, const QString& folder = QString());
 
 class TLTable;
 

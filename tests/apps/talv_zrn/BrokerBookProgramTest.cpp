@@ -2,6 +2,7 @@
 // операций" with its split arrows, "Брокер → Учет операций" entering a declaration of the archive through
 // "О&бработать", and the archive service's "Перенести в архив".
 #include "archive/ArchView.h"
+#include "archive/ArchivGrid.h"
 #include "archive/Broktov.h"
 #include "archive/Brovw.h"
 #include "core/base/ArchStatus.h"
@@ -32,17 +33,18 @@ namespace brokerbookprogramtest {
 const std::string kPrintedAndConverted = "0000000000000011";
 
 // The program's declaration archive made again once the start-up has checked it: two printed and
-// converted declarations with their reference numbers, one goods item each, and the back side and box 47
-// tables in the orders the goods items read them.
+// converted declarations with their reference numbers and no goods records (a goods record read looks up
+// reference books this program folder lacks), the other tables in the orders a declaration is read in,
+// and the units book.
 void archiveTwoDeclarations(const testsupport::ProgramFolders& folders) {
     const std::string archive = folders.program(QStringLiteral("ARCHIV/")).toStdString();
-    testsupport::makeDbfTable(archive + "ARCHIV.DBF",
-                              {{"FKOD_ARC", 'C', 6}, {"FV7", 'C', 30}, {"FV_OTSR", 'C', 15}, {"FSTATUS", 'C', 16}},
-                              {{"000001", "10000010/010120/000001", "", kPrintedAndConverted},
-                               {"000002", "10000010/010120/000002", "", kPrintedAndConverted}});
+    testsupport::makeDbfTable(
+        archive + "ARCHIV.DBF",
+        {{"FKOD_ARC", 'C', 6}, {"FV7", 'C', 30}, {"FV_OTSR", 'C', 15}, {"FSTATUS", 'C', 16}},
+        {{"000001", "10000010/010120/000001", "", kPrintedAndConverted},
+         {"000002", "10000010/010120/000002", "", kPrintedAndConverted}});
     testsupport::addTags(archive + "ARCHIV.DBF", {{"NOM_P", "FKOD_ARC"}, {"KODARC", "FKOD_ARC"}});
-    testsupport::makeDbfTable(archive + "ARCH_TOV.DBF", {{"FKOD_ARC", 'C', 6}, {"FV32", 'N', 3}},
-                              {{"000001", "1"}, {"000002", "1"}});
+    testsupport::makeDbfTable(archive + "ARCH_TOV.DBF", {{"FKOD_ARC", 'C', 6}, {"FV32", 'N', 3}});
     testsupport::addTags(archive + "ARCH_TOV.DBF", {{"NOM_P", "FKOD_ARC+STRZERO(FV32,3)"}});
     testsupport::makeDbfTable(archive + "ARCH_OB.DBF", {{"FKOD_ARC", 'C', 6},
                                                         {"N_TOV", 'N', 3},
@@ -55,6 +57,10 @@ void archiveTwoDeclarations(const testsupport::ProgramFolders& folders) {
     testsupport::makeDbfTable(archive + "ARCH_G47.DBF", {{"FKOD_ARC", 'C', 6}, {"N_TOV", 'C', 3}});
     testsupport::addTags(archive + "ARCH_G47.DBF", {{"NOM_P", "FKOD_ARC+N_TOV"}});
     testsupport::addModuleTags(folders.program(QStringLiteral("ARCHIV")).toStdString(), 0);
+    // The payment lines look their units up as they are read.
+    const std::string units = folders.program(QStringLiteral("DBF/ED_IZM2.DBF")).toStdString();
+    testsupport::makeDbfTable(units, {{"KOD", 'C', 3}, {"SOKR_NAME", 'C', 20}, {"NAME", 'C', 60}});
+    testsupport::addTags(units, {{"KOD", "KOD"}});
 }
 
 // A field of the archived declarations, in record order.
@@ -83,7 +89,9 @@ TEST(BrokerBookProgram, TheDeclarationWindowEntersItsDeclarationAndSplitsTheChar
     int tag = 0;
     QString header;
     user.act([&](QDialog& dialog) {
-        auto& book = static_cast<TfrmBrokOp&>(dialog);
+        auto* window = qobject_cast<TfrmBrokOp*>(&dialog);
+        ASSERT_NE(window, nullptr) << dialog.windowTitle().toStdString();
+        auto& book = *window;
         book.dbeFV7->setValue(QStringLiteral("10000010/010120/000001"));
         book.dbeFV_Otsr->setText(QStringLiteral("100"));
         book.SplitButtons[0]->click();
@@ -91,7 +99,9 @@ TEST(BrokerBookProgram, TheDeclarationWindowEntersItsDeclarationAndSplitsTheChar
     });
     user.press(QStringLiteral("OK"));  // spread the new total
     user.act([&](QDialog& dialog) {
-        auto& split = static_cast<TfrmDivTov&>(dialog);
+        auto* window = qobject_cast<TfrmDivTov*>(&dialog);
+        ASSERT_NE(window, nullptr) << dialog.windowTitle().toStdString();
+        auto& split = *window;
         tag = split.Tag;
         header = split.grdTov->horizontalHeaderItem(2)->text();
         split.btnWrite->click();
@@ -112,7 +122,9 @@ TEST(BrokerBookProgram, TheDeclarationWindowEntersItsDeclarationAndSplitsTheChar
         pending = form->FArchiveUpdatePending;
         status = form->Declaration()->StatusValue()->GetText();
         charge = form->Declaration()->FV_OTSR->GetText();
+        // Closed without saving: this test's archive has no counter to number the declaration from.
         form->FArchiveUpdatePending = false;
+        form->Declaration()->SetModified(false);
         window->close();
         main.Item(QStringLiteral("mnuExit"))->trigger();
     });
@@ -130,13 +142,18 @@ TEST(BrokerBookProgram, TheBookOfOperationsEntersTheCurrentDeclarationAndWritesI
     user.letRun();
     QString title;
     user.act([&](QDialog& dialog) {
-        auto& form = static_cast<TfrmArchView&>(dialog);
+        auto* browser = qobject_cast<TfrmArchView*>(&dialog);
+        ASSERT_NE(browser, nullptr) << dialog.windowTitle().toStdString();
+        auto& form = *browser;
+        form.grdArchiv->GotoRecord(2);
         form.FTables[0]->go(2);
         form.btnSelect->click();
         form.btnCancel->click();
     });
     user.act([&](QDialog& dialog) {
-        auto& book = static_cast<TfrmBrokOp&>(dialog);
+        auto* window = qobject_cast<TfrmBrokOp*>(&dialog);
+        ASSERT_NE(window, nullptr) << dialog.windowTitle().toStdString();
+        auto& book = *window;
         title = book.windowTitle();
         book.dbeFV_Otsr->setText(QStringLiteral("12.5"));
         book.btnOK->click();
@@ -162,12 +179,15 @@ TEST(BrokerBookProgram, TheServiceMovesTheCurrentDeclarationIntoTheLongTermArchi
     // The tags the long-term tables are given.
     cataloguetest::makeIndexes(folders.program(QStringLiteral("DBF/INDEXES.DBF")).toStdString(),
                                {{"ARCHIV", "NOM_P", "FKOD_ARC"}, {"ARCHIV", "KODARC", "FKOD_ARC"}});
-    testsupport::addTags(folders.program(QStringLiteral("DBF/INDEXES.DBF")).toStdString(), {{"DBNAME", "DBNAME"}});
+    testsupport::addTags(folders.program(QStringLiteral("DBF/INDEXES.DBF")).toStdString(),
+                         {{"DBNAME", "DBNAME"}});
     form_script::FormScript user;
     user.letRun();
     bool shown = false;
     user.act([&](QDialog& dialog) {
-        auto& form = static_cast<TfrmArchView&>(dialog);
+        auto* browser = qobject_cast<TfrmArchView*>(&dialog);
+        ASSERT_NE(browser, nullptr) << dialog.windowTitle().toStdString();
+        auto& form = *browser;
         shown = form.mnuBakMove->isVisible();
         item(form.popRec, "mnuBakMove")->trigger();
         form.bnClose->click();

@@ -70,7 +70,6 @@ struct Waiting {
 
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
-        {125, "copying documents to another archive", {"ArchViewCommands().ImportClick", "ArchViewCommands().ExportClick"}},
         {155, "the electronic copy of the chosen documents",
          {"ElectronicCopyBridge().MakeElectronicCopy", "ElectronicCopyOfChosen()"}},
         {156, "the client import of the cargo declaration's goods", {"ClientGoodsLoader()"}},

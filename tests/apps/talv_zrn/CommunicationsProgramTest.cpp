@@ -13,6 +13,7 @@
 #include "support/RequestQueueTable.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 

@@ -8,7 +8,37 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace offscreen_tests {
+
+// The test program's own temporary folder, as the system's for it and the programs it starts: tests look
+// at the temporary files a run leaves ("~FR*" names and the like), while ctest runs other test programs
+// that make theirs at the same time.
+class OwnTempFolder {
+  public:
+    OwnTempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "talv-run.XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            path_ = pattern;
+            ::setenv("TMPDIR", path_.c_str(), 1);
+        }
+    }
+    ~OwnTempFolder() {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    OwnTempFolder(const OwnTempFolder&) = delete;
+    OwnTempFolder& operator=(const OwnTempFolder&) = delete;
+
+  private:
+    std::string path_;
+};
 
 inline QtMessageHandler qtDefault = nullptr;
 
@@ -23,6 +53,7 @@ inline void quietHandler(QtMsgType type, const QMessageLogContext& context, cons
 // App is the application class the tests run under (QApplication, or the class library's own).
 template <typename App = QApplication>
 int run(int argc, char** argv) {
+    const OwnTempFolder temp;
     qtDefault = qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);

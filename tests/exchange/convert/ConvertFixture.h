@@ -40,12 +40,8 @@ class ScriptedProgress : public TLongProcess {
 class ConvertTest : public ::testing::Test {
   protected:
     ConvertTest() : saved_(ProgramDir, WorkDir, ArchiveFolderPath, SharedFolderPath, DbfDir, AppsDir) {
-        for (const char* folder : {"prog/DBF", "prog/APPS", "work", "arch", "shared", "out", "tmp"})
+        for (const char* folder : {"prog/DBF", "prog/APPS", "work", "arch", "shared", "out"})
             QDir(root()).mkpath(QString::fromLatin1(folder));
-        // The system's temporary folder is the test's own: the task's temporary files are counted there,
-        // and tests of other processes make theirs at the same time.
-        savedTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", path(u"tmp"_s).toLocal8Bit());
         ProgramDir = StoredFolder(path(u"prog"_s));
         WorkDir = StoredFolder(path(u"work"_s));
         ArchiveFolderPath = StoredFolder(path(u"arch"_s));
@@ -59,10 +55,6 @@ class ConvertTest : public ::testing::Test {
         before_ = SetLongProcess(&progress);
     }
     ~ConvertTest() override {
-        if (savedTmp_.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp_);
         SetLongProcess(before_);
         DestroySettings();
         std::tie(ProgramDir, WorkDir, ArchiveFolderPath, SharedFolderPath, DbfDir, AppsDir) = saved_;
@@ -126,7 +118,6 @@ class ConvertTest : public ::testing::Test {
 
   private:
     TLongProcess* before_ = nullptr;
-    QByteArray savedTmp_;
 };
 
 }  // namespace converttest

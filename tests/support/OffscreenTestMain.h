@@ -18,10 +18,14 @@ namespace offscreen_tests {
 
 // The test program's own temporary folder, as the system's for it and the programs it starts: tests look
 // at the temporary files a run leaves ("~FR*" names and the like), while ctest runs other test programs
-// that make theirs at the same time.
+// that make theirs at the same time. A test program started by a test (a fake partner that meets its
+// test through a socket in the temporary folder) keeps the folder it was given.
 class OwnTempFolder {
   public:
     OwnTempFolder() {
+        if (::getenv("TALV_OWN_TMPDIR"))
+            return;
+        ::setenv("TALV_OWN_TMPDIR", "1", 1);
         std::string pattern = (std::filesystem::temp_directory_path() / "talv-run.XXXXXX").string();
         if (::mkdtemp(pattern.data())) {
             path_ = pattern;

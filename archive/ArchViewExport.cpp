@@ -10,6 +10,7 @@
 #include "archive/ArchiveChoice.h"
 #include "archive/ArchiveCopy.h"
 #include "archive/ArchiveMerge.h"
+#include "archive/ShowError.h"
 #include "archive/fmExport.h"
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
@@ -289,7 +290,13 @@ bool TfrmArchView::CopyKindsToFolder(TDocs& docs, const QString& folder, TfrmChe
                     return false;
                 }
             }
-            if (!OpenArchiveSlotsCreating(tables.target, tables.source, kind, folder)) {
+            bool prepared = false;
+            try {
+                prepared = OpenArchiveSlotsCreating(tables.target, tables.source, kind, folder);
+            } catch (const std::exception& e) {
+                ShowApplicationError(e);
+            }
+            if (!prepared) {
                 if (!linked)
                     return false;
                 continue;

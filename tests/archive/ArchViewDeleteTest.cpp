@@ -179,6 +179,24 @@ TEST_F(ArchViewDeleteTest, PackRemovesTheDeletedAndClearEmptiesAllButTheSharedLi
     EXPECT_EQ(records("ARCH_GPL.DBF"), 2u);
 }
 
+TEST_F(ArchViewDeleteTest, AnotherKindListsOnlyItsOwnDocuments) {
+    form_->FDocType = 21;
+    form_->OpenKindTables(21);
+    form_script::FormScript user;
+    QStringList lines;
+    user.step({{}, true, u"Да"_s, false, {}});
+    user.act([&](QDialog& d) {
+        auto& list = static_cast<TfrmChoiceLinkedDocs&>(d);
+        for (int i = 0; i < list.cListDocs->count(); ++i)
+            lines << list.cListDocs->item(i)->text();
+        list.bnConvert->click();
+    });
+    form_->bnDelete->click();
+    EXPECT_EQ(lines, QStringList{u"ДТС1 с номером : 000010"_s});
+    EXPECT_EQ(marks("ARCH_D1.DBF"), "*");
+    EXPECT_EQ(marks("ARCHIV.DBF"), "--");
+}
+
 // The long-term archive's automatic copy on deletion, its folder given by hand: the settings made for the
 // test and the program folder whose TALVIR.INI keeps the last folder.
 class ArchViewDeleteBackupTest : public ArchViewDeleteTest {

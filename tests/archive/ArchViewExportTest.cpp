@@ -255,6 +255,31 @@ TEST_F(ArchViewExportTest, ATargetAnotherProcessHoldsAtReindexIsNamedAndKeepsIts
     EXPECT_EQ(form_->FTables[0]->recNo(), 2u);
 }
 
+TEST_F(ArchViewExportTest, ALinkedKindWhoseTablesCannotBeMadeIsSkippedTheMainKindsEndsTheCopy) {
+    counterAt(40);
+    // A folder where the ДТС-1's table would be.
+    QDir().mkpath(QString::fromStdString(folders.file("TGT/ARCH_D1.DBF")));
+    form_->FTables[0]->go(1);
+    form_script::FormScript user;
+    copyTo(user, target(), confirm());
+    user.press(u"OK"_s);  // the error of the table not made
+    form_->ExportDocuments();
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(readRows(folders.file("TGT/ARCHIV.DBF")), "000041|1|ПЕРВАЯ");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folders.file("TGT/ARCH_DT1.DBF"))));
+
+    QDir(QString::fromStdString(folders.file("TGT"))).removeRecursively();
+    QDir().mkpath(QString::fromStdString(folders.file("TGT/ARCHIV.DBF")));
+    counterAt(40);
+    form_script::FormScript again;
+    copyTo(again, target(), confirm());
+    again.press(u"OK"_s);
+    form_->ExportDocuments();
+    EXPECT_EQ(again.pending(), 0u) << again.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folders.file("TGT/ARCH_D1.DBF"))));
+    EXPECT_EQ(readRows(folders.file("TGT/LOCKS.DBF")), "ARCHIV|40");
+}
+
 TEST_F(ArchViewExportTest, TheImportItemsOpenTheMergeWindowOnClosedTablesAndTheKindAgainAfter) {
     form_->ApplyMode();
     const struct {

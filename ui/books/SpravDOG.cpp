@@ -7,6 +7,7 @@
 #include "ui/books/ContractRules.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QToolBar>
 
@@ -77,6 +78,7 @@ void TfrmSpravDOG::acQuarterExecute() {
             return;
         PeriodStart = start;
         PeriodEnd = end;
+        cbFilter->setChecked(false);
         SwitchFilterSlotOff();
         ApplyFilter();
     } catch (const std::exception&) {

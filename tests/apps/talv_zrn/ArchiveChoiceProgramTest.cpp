@@ -1,7 +1,7 @@
 // Choosing, marking, filtering and maintenance in the archive browser as the running program offers them:
 // the grid's marking menu and "Выбрать по архивному номеру" in the archive service of "Сервис → Архивы
-// документов", its search and filter buttons, deleting and packing, and the book menu of "Брокер → Учет
-// операций".
+// документов", its search and filter buttons, deleting, packing and clearing, and the book menu of
+// "Брокер → Учет операций".
 #include "ArchivedDeclarations.h"
 #include "archive/ArchView.h"
 #include "archive/Arfilter.h"
@@ -106,6 +106,25 @@ TEST(ArchiveChoiceProgram, TheServiceDeletesTheCurrentDeclarationAndPacksTheArch
     runItem(folders, user, "mnuArchGtd");
     EXPECT_EQ(after, QStringLiteral("&Восстановить"));
     EXPECT_EQ(packed, 2u);
+}
+
+TEST(ArchiveChoiceProgram, TheServiceClearsTheArchiveAfterBothQuestions) {
+    testsupport::ProgramFolders folders;
+    form_script::FormScript user;
+    user.letRun();
+    uint32_t left = 99;
+    user.act([&](QDialog& d) {
+        auto& form = static_cast<TfrmArchView&>(d);
+        item(form.popArch, "mnuZAP")->trigger();
+        left = form.FTables[0]->recordCount();
+        form.bnClose->click();
+    });
+    user.press(QStringLiteral("Да"));  // "Подтверждение очистки"
+    user.press(QStringLiteral("Да"));  // "Подтвердите ОЧИСТКУ базы документов!"
+    runItem(folders, user, "mnuArchGtd");
+    EXPECT_EQ(left, 0u);
+    EXPECT_TRUE(user.texts().contains(QStringLiteral("Подтвердите ОЧИСТКУ базы документов!")))
+        << user.texts().join(u'|').toStdString();
 }
 
 }  // namespace

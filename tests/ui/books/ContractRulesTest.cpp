@@ -82,10 +82,14 @@ TEST(ContractRules, TheTemplatesShape) {
 }  // namespace
 
 #include "BookScript.h"
+#include "core/ui/ValueDialogs.h"
 #include "platform/vcl/DateEdit.h"
 #include "platform/vcl/DialogsHost.h"
 #include "support/WindowKeys.h"
+#include "ui/books/Pickers.h"
+#include "ui/books/SpravDOG.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,6 +231,48 @@ TEST_F(ContractCard, AnEmptyNameOpensTheOrganisationsPicker) {
     EXPECT_FALSE(card.EditContract(table));
     EXPECT_EQ(name, u"ООО Бета"_s);
     EXPECT_EQ(inn, u"7702000002"_s);
+}
+
+TEST_F(ContractCard, TheQuarterAsksForAPeriodAndShowsTheContractsOfIt) {
+    // A contract of 2023 only, beside the two of 2024.
+    table.append();
+    table.fieldByName(u"NDOG"_s).setAsString(u"12000/3000-23-001"_s);
+    table.fieldByName(u"INN"_s).setAsString(u"7701000001"_s);
+    for (const char* field : {"DATAZ", "DATAB"})
+        table.fieldByName(QString::fromLatin1(field)).setAsString(u"20230110"_s);
+    table.fieldByName(u"DATAE"_s).setAsString(u"20231231"_s);
+    table.post();
+    table.close();
+    TfrmRegDog contracts;
+    contracts.Book()->SettingsStore = store.get();
+    QString caption;
+    bool filterBox = true;
+    uint32_t shown = 0, ofTheNumber = 0;
+    onShow([&](TfrmSprav& b) {
+        auto& book = static_cast<TfrmSpravDOG&>(b);
+        book.cbFilter->setChecked(true);
+        book.acQuarter->trigger();
+        caption = book.windowTitle();
+        filterBox = book.cbFilter->isChecked();
+        shown = book.szBase->visibleCount();
+        book.SetFilterInn(u"7701000001"_s);
+        ofTheNumber = book.szBase->visibleCount();
+        cancel(b);
+    });
+    const rtl::DateTime start = rtl::encodeDate(2024, 1, 1), end = rtl::encodeDate(2024, 3, 31);
+    script.act([&](QDialog& dialog) {
+        auto& period = static_cast<TfrmSetTime&>(dialog);
+        period.deStart->setText(rtl::dateToStr(start));
+        period.deEnd->setText(rtl::dateToStr(end));
+        period.btnChoose->click();
+    });
+    EXPECT_FALSE(contracts.Execute(QString()));
+    ASSERT_EQ(script.asked().size(), 2u);
+    EXPECT_EQ(script.asked()[1].title, u"Выбор диапазона"_s);
+    EXPECT_EQ(caption, ContractRegisterCaption(start, end));
+    EXPECT_FALSE(filterBox);
+    EXPECT_EQ(shown, 2u);
+    EXPECT_EQ(ofTheNumber, 1u);
 }
 
 }  // namespace

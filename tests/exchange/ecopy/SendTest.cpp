@@ -6,6 +6,7 @@
 
 #include "archive/zip/UnzipFiles.h"
 #include "core/base/LongProcess.h"
+#include "core/ui/ApolloGrid.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/frmCommStatus.h"
 #include "exchange/ecopy/CnvView.h"
@@ -18,6 +19,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <zip.h>

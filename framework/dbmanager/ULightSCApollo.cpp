@@ -8,6 +8,35 @@
 #include <QAction>
 #include <QLineEdit>
 
+TLightSearchApollo::~TLightSearchApollo() {
+    QObject::disconnect(firstClick_);
+    QObject::disconnect(nextClick_);
+    QObject::disconnect(filterClick_);
+}
+
+void TLightSearchApollo::connectButton(QMetaObject::Connection& connection, QAction* button,
+                                       void (TLightSearchApollo::*handler)()) {
+    QObject::disconnect(connection);
+    connection = button
+                     ? QObject::connect(button, &QAction::triggered, [this, handler] { (this->*handler)(); })
+                     : QMetaObject::Connection();
+}
+
+void TLightSearchApollo::SetFirstButton(QAction* button) {
+    FirstButton = button;
+    connectButton(firstClick_, button, &TLightSearchApollo::FirstButtonClick);
+}
+
+void TLightSearchApollo::SetNextButton(QAction* button) {
+    NextButton = button;
+    connectButton(nextClick_, button, &TLightSearchApollo::NextButtonClick);
+}
+
+void TLightSearchApollo::SetFilterButton(QAction* button) {
+    FilterButton = button;
+    connectButton(filterClick_, button, &TLightSearchApollo::FilterButtonClick);
+}
+
 vcl::TableDataset* TLightSearchApollo::dataSet() const {
     return Source ? Source->dataset() : nullptr;
 }

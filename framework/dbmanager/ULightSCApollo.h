@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Dataset.h"
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 
@@ -18,11 +19,17 @@ class DataSource;
 
 class TLightSearchApollo {
   public:
+    TLightSearchApollo() = default;
+    ~TLightSearchApollo();
+    TLightSearchApollo(const TLightSearchApollo&) = delete;
+    TLightSearchApollo& operator=(const TLightSearchApollo&) = delete;
+
+    // The first, next and filter buttons run their handlers when triggered.
     void SetFieldButton(QAction* button) { FieldButton = button; }
     void SetSearchEdit(QLineEdit* edit) { SearchEdit = edit; }
-    void SetFirstButton(QAction* button) { FirstButton = button; }
-    void SetNextButton(QAction* button) { NextButton = button; }
-    void SetFilterButton(QAction* button) { FilterButton = button; }
+    void SetFirstButton(QAction* button);
+    void SetNextButton(QAction* button);
+    void SetFilterButton(QAction* button);
     // The grid's data source: the searches work on its dataset.
     void SetDataSource(vcl::DataSource* source) { Source = source; }
     void SetSearchField(const QString& field) { SearchField = field; }
@@ -46,6 +53,10 @@ class TLightSearchApollo {
     std::function<void()> Event;
 
   private:
+    void connectButton(QMetaObject::Connection& connection, QAction* button,
+                       void (TLightSearchApollo::*handler)());
+
+    QMetaObject::Connection firstClick_, nextClick_, filterClick_;
     // The dataset when it has the search field, else none.
     vcl::TableDataset* searchedDataSet() const;
     vcl::TableDataset* dataSet() const;

@@ -2,11 +2,14 @@
 
 #include "framework/dbmanager/DbPaths.h"
 #include "framework/dbmanager/LinkExpression.h"
+#include "framework/gridviews/dxDBGrid.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TextCompare.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/DbfError.h"
+
+#include <QAction>
 
 namespace {
 
@@ -29,6 +32,31 @@ void setEngineDatesAsLocale() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------- manager
+
+TQorApolloDBManager::~TQorApolloDBManager() {
+    if (SearchAttached)
+        ClearLightSearch();
+}
+
+// The grid is asked only for its data source (an inline member), so the manager does not link the grids.
+void TQorApolloDBManager::SetLightSearch(QAction* fieldButton, QLineEdit* searchEdit, QAction* firstButton,
+                                         QAction* nextButton, QAction* filterButton, TdxDBGrid* grid,
+                                         const std::function<void()>& filterEvent,
+                                         const std::function<void()>& refreshEvent,
+                                         const std::function<void(TQorTables*& tables)>& currentTablesEvent) {
+    (void)refreshEvent, (void)currentTablesEvent;
+    LightSearch.SetFieldButton(fieldButton);
+    LightSearch.SetSearchEdit(searchEdit);
+    LightSearch.SetFirstButton(firstButton);
+    LightSearch.SetNextButton(nextButton);
+    LightSearch.SetFilterButton(filterButton);
+    LightSearch.SetDataSource(grid ? grid->DataSource() : nullptr);
+    for (QAction* button : {firstButton, nextButton})
+        if (button)
+            button->setVisible(true);
+    LightSearch.Event = filterEvent;
+    SearchAttached = grid != nullptr;
+}
 
 TQorApolloDBManager::TQorApolloDBManager(const QString& FileName) : TQorDBManager(FileName) {
     sx_SetDeleted(true);

@@ -2,6 +2,7 @@
 
 #include "framework/dbmanager/DbPaths.h"
 #include "framework/dbmanager/LinkExpression.h"
+#include "framework/dbmanager/UComplexSearchApollo.h"
 #include "framework/gridviews/dxDBGrid.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TextCompare.h"
@@ -10,6 +11,7 @@
 #include "platform/xbase/dbf/DbfError.h"
 
 #include <QAction>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -34,8 +36,44 @@ void setEngineDatesAsLocale() {
 // ---------------------------------------------------------------------------------------- manager
 
 TQorApolloDBManager::~TQorApolloDBManager() {
-    if (SearchAttached)
+    if (SearchAttached) {
+        ClearDBSearchForm();
         ClearLightSearch();
+    }
+    delete SearchForm.data();
+}
+
+void TQorApolloDBManager::SetDBSearchForm(QWidget* parent, TdxDBGrid* grid,
+                                          const std::function<void()>& event) {
+    if (!SearchForm) {
+        SearchForm = new TDBSearchForm;
+        SearchForm->SetUP(std::make_unique<TApolloDBOperator>(SearchForm->Searcher),
+                          std::make_unique<TApolloTabloDBOperator>());
+    }
+    SearchForm->setParent(parent);
+    if (parent) {
+        if (!parent->layout())
+            new QVBoxLayout(parent);
+        parent->layout()->setContentsMargins(0, 0, 0, 0);
+        parent->layout()->addWidget(SearchForm);
+    }
+    SearchForm->SetDataSource(grid ? grid->DataSource() : nullptr);
+    SearchForm->Event = event;
+    SearchForm->show();
+    SearchAttached = true;
+}
+
+void TQorApolloDBManager::ClearDBSearchForm() {
+    if (!SearchForm)
+        return;
+    const int count = SearchForm->ColumnCount();
+    for (int i = 0; i < count; ++i) {
+        try {
+            SearchForm->DeleteColumn(i);
+        } catch (const std::exception&) {
+            break;
+        }
+    }
 }
 
 // The grid is asked only for its data source (an inline member), so the manager does not link the grids.

@@ -11,8 +11,10 @@
 
 #include "framework/dbmanager/ULightSCApollo.h"
 #include "framework/dbmanager/UQorDBManager.h"
+#include "framework/dbmanager/USearchForm.h"
 #include "platform/rtl/DateTime.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class TQorApolloDBManager : public TQorDBManager {
@@ -43,6 +45,18 @@ class TQorApolloDBManager : public TQorDBManager {
     bool GetUseInIdx() const { return QueryDefs ? QueryDefs->GetInIdxs() : true; }
     vcl::TableType GetTableType() const;
 
+    // The complex-search form embedded in the parent, filling it, over the grid's table; made on first use.
+    void SetDBSearchForm(QWidget* parent, TdxDBGrid* grid, const std::function<void()>& event) override;
+    // Removes the form's columns at positions 0, 1, 2 ... as far as it can.
+    void ClearDBSearchForm() override;
+    void HideDBSearchForm() override {
+        if (SearchForm)
+            SearchForm->DeactivatePopup();
+    }
+    void ShowDBSearchForm() override {
+        if (SearchForm)
+            SearchForm->ActivatePopup();
+    }
     // The quick search over the grid's table; the refresh and current-tables events are not used here.
     void SetLightSearch(QAction* fieldButton, QLineEdit* searchEdit, QAction* firstButton,
                         QAction* nextButton, QAction* filterButton, TdxDBGrid* grid,
@@ -52,6 +66,7 @@ class TQorApolloDBManager : public TQorDBManager {
     QString GetLSFld() override { return LightSearch.SearchField; }
     void ClearLightSearch() override { LightSearch.ResetFilter(); }
 
+    QPointer<TDBSearchForm> SearchForm;  // its parent may free it first
     TLightSearchApollo LightSearch;
     bool SearchAttached = false;
     QString WorkDir;

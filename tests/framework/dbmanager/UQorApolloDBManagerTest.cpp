@@ -8,9 +8,11 @@
 #include "platform/xbase/SxExpr.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -382,4 +384,44 @@ TEST(TQorApolloDBManager, TheQuickSearchWorksOnTheGridsTableAndLetsItGoWithTheMa
     filter.setChecked(false);
     filter.trigger();  // down again: the tables go before the manager, which finds nothing to give back
     EXPECT_TRUE(ds.filtered());
+}
+
+TEST(TQorApolloDBManager, TheComplexSearchFormSearchesTheGridsTableInItsPanel) {
+    Base base;
+    Linked l(base);
+    TQorApolloTable& decl = l.decl();
+    decl.SetActive(true);
+    vcl::DataSource source;
+    source.setDataset(decl.GetDataSet());
+    TdxDBGrid grid;
+    grid.SetDataSource(&source);
+    QWidget panel;
+    int events = 0;
+    l.manager->SetDBSearchForm(&panel, &grid, [&] { ++events; });
+    ASSERT_TRUE(l.manager->SearchForm);
+    TDBSearchForm& form = *l.manager->SearchForm;
+    EXPECT_EQ(form.parentWidget(), &panel);
+    l.manager->ShowDBSearchForm();
+    ASSERT_EQ(form.ColumnCount(), 5);
+    EXPECT_EQ(form.Columns(4).FieldName, QStringLiteral("NOTE"));
+    vcl::TableDataset& ds = *decl.GetDataSet();
+    form.Columns(4).Edit->setText(QStringLiteral("втор"));
+    form.FindBtn->click();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NUM")).asString(), QStringLiteral("B2"));
+    form.Columns(4).Edit->setText(QStringLiteral("нет"));
+    form.NextBtn->click();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NUM")).asString(), QStringLiteral("B2"));
+    form.Columns(4).Edit->setText(QStringLiteral("пер"));
+    ds.setFiltered(true);
+    form.FilterCh->click();
+    EXPECT_EQ(ds.visibleCount(), 1u);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NUM")).asString(), QStringLiteral("A1"));
+    form.FilterCh->click();
+    EXPECT_EQ(ds.visibleCount(), 3u);
+    EXPECT_EQ(events, 4);
+    l.manager->HideDBSearchForm();
+    EXPECT_TRUE(form.isHidden());
+    // Positions 0, 1, 2 go; position 3 is past the end by then.
+    l.manager->ClearDBSearchForm();
+    EXPECT_EQ(form.ColumnCount(), 2);
 }

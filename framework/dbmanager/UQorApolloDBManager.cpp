@@ -2,11 +2,16 @@
 
 #include "framework/dbmanager/DbPaths.h"
 #include "framework/dbmanager/LinkExpression.h"
+#include "framework/dbmanager/UComplexSearchApollo.h"
+#include "framework/gridviews/dxDBGrid.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TextCompare.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/DbfError.h"
+
+#include <QAction>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -29,6 +34,67 @@ void setEngineDatesAsLocale() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------- manager
+
+TQorApolloDBManager::~TQorApolloDBManager() {
+    if (SearchAttached) {
+        ClearDBSearchForm();
+        ClearLightSearch();
+    }
+    delete SearchForm.data();
+}
+
+void TQorApolloDBManager::SetDBSearchForm(QWidget* parent, TdxDBGrid* grid,
+                                          const std::function<void()>& event) {
+    if (!SearchForm) {
+        SearchForm = new TDBSearchForm;
+        SearchForm->SetUP(std::make_unique<TApolloDBOperator>(SearchForm->Searcher),
+                          std::make_unique<TApolloTabloDBOperator>());
+    }
+    SearchForm->setParent(parent);
+    if (parent) {
+        if (!parent->layout())
+            new QVBoxLayout(parent);
+        parent->layout()->setContentsMargins(0, 0, 0, 0);
+        parent->layout()->addWidget(SearchForm);
+    }
+    SearchForm->SetDataSource(grid ? grid->DataSource() : nullptr);
+    SearchForm->Event = event;
+    SearchForm->show();
+    SearchAttached = true;
+}
+
+void TQorApolloDBManager::ClearDBSearchForm() {
+    if (!SearchForm)
+        return;
+    const int count = SearchForm->ColumnCount();
+    for (int i = 0; i < count; ++i) {
+        try {
+            SearchForm->DeleteColumn(i);
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+}
+
+// The grid is asked only for its data source (an inline member), so the manager does not link the grids.
+void TQorApolloDBManager::SetLightSearch(QAction* fieldButton, QLineEdit* searchEdit, QAction* firstButton,
+                                         QAction* nextButton, QAction* filterButton, TdxDBGrid* grid,
+                                         const std::function<void()>& filterEvent,
+                                         const std::function<void()>& refreshEvent,
+                                         const std::function<void(TQorTables*& tables)>& currentTablesEvent) {
+    (void)refreshEvent, (void)currentTablesEvent;
+    LightSearch.SetFieldButton(fieldButton);
+    LightSearch.SetSearchEdit(searchEdit);
+    LightSearch.SetFirstButton(firstButton);
+    LightSearch.SetNextButton(nextButton);
+    LightSearch.SetFilterButton(filterButton);
+    LightSearch.SetDataSource(grid ? grid->DataSource() : nullptr);
+    for (QAction* button : {firstButton, nextButton})
+        if (button)
+            button->setVisible(true);
+    LightSearch.Event = filterEvent;
+    SearchAttached = grid != nullptr;
+}
 
 TQorApolloDBManager::TQorApolloDBManager(const QString& FileName) : TQorDBManager(FileName) {
     sx_SetDeleted(true);

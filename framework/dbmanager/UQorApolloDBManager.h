@@ -9,9 +9,12 @@
 // into it again. A detail of a closed or empty master shows nothing ("0=1").
 #pragma once
 
+#include "framework/dbmanager/ULightSCApollo.h"
 #include "framework/dbmanager/UQorDBManager.h"
+#include "framework/dbmanager/USearchForm.h"
 #include "platform/rtl/DateTime.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class TQorApolloDBManager : public TQorDBManager {
@@ -19,6 +22,8 @@ class TQorApolloDBManager : public TQorDBManager {
     // Loads the document profile, then sets the engine as the base wants it: deleted records hidden,
     // soft seek, dates written as the locale writes them.
     explicit TQorApolloDBManager(const QString& FileName);
+    // An attached quick search gives its table back its own filter.
+    ~TQorApolloDBManager() override;
 
     std::unique_ptr<TQorTables> NewTableList() override;
     std::unique_ptr<TQorTable> NewTable(TQorTables& tables, TQueryDefObj* def) override;
@@ -40,6 +45,29 @@ class TQorApolloDBManager : public TQorDBManager {
     bool GetUseInIdx() const { return QueryDefs ? QueryDefs->GetInIdxs() : true; }
     vcl::TableType GetTableType() const;
 
+    // The complex-search form embedded in the parent, filling it, over the grid's table; made on first use.
+    void SetDBSearchForm(QWidget* parent, TdxDBGrid* grid, const std::function<void()>& event) override;
+    // Removes the form's columns at positions 0, 1, 2 ... as far as it can.
+    void ClearDBSearchForm() override;
+    void HideDBSearchForm() override {
+        if (SearchForm)
+            SearchForm->DeactivatePopup();
+    }
+    void ShowDBSearchForm() override {
+        if (SearchForm)
+            SearchForm->ActivatePopup();
+    }
+    // The quick search over the grid's table; the refresh and current-tables events are not used here.
+    void SetLightSearch(QAction* fieldButton, QLineEdit* searchEdit, QAction* firstButton,
+                        QAction* nextButton, QAction* filterButton, TdxDBGrid* grid,
+                        const std::function<void()>& filterEvent, const std::function<void()>& refreshEvent,
+                        const std::function<void(TQorTables*& tables)>& currentTablesEvent) override;
+    void SetLSFld(const QString& field) override { LightSearch.SetSearchField(field); }
+    QString GetLSFld() override { return LightSearch.SearchField; }
+    void ClearLightSearch() override { LightSearch.ResetFilter(); }
+
+    QPointer<TDBSearchForm> SearchForm;  // its parent may free it first
+    TLightSearchApollo LightSearch;
     bool SearchAttached = false;
     QString WorkDir;
     QString DataDir;

@@ -180,4 +180,12 @@ inline QStringList values(vcl::TableDataset& d, const char* field) {
     return out;
 }
 
+// The texts of the questions asked so far, in order.
+inline QStringList asked(const rtl::ScriptedQuestioner& q) {
+    QStringList texts;
+    for (const rtl::Question& question : q.questions())
+        texts << question.text;
+    return texts;
+}
+
 }  // namespace dbtest

@@ -2,11 +2,17 @@
 
 #include "BaseSupport.h"
 #include "framework/dbmanager/LinkExpression.h"
+#include "framework/gridviews/dxDBGrid.h"
+#include "platform/vcl/DataSource.h"
 #include "platform/win/CodePage.h"
 #include "platform/xbase/SxExpr.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -342,4 +348,80 @@ TEST(TQorApolloTable, GoDeleteAndRefreshActOnTheOpenTable) {
     EXPECT_FALSE(decl.Table->controlsDisabled());
     EXPECT_TRUE(decl.Locate(QStringLiteral("NUM"), QStringLiteral("B2"), 0));
     EXPECT_EQ(decl.Table->recNo(), 1u);
+}
+
+TEST(TQorApolloDBManager, TheQuickSearchWorksOnTheGridsTableAndLetsItGoWithTheManager) {
+    Base base;
+    Linked l(base);
+    TQorApolloTable& decl = l.decl();
+    decl.SetActive(true);
+    vcl::DataSource source;
+    source.setDataset(decl.GetDataSet());
+    TdxDBGrid grid;
+    grid.SetDataSource(&source);
+    QLineEdit edit;
+    QAction first, next, filter;
+    first.setVisible(false);
+    filter.setCheckable(true);
+    int filterEvents = 0;
+    l.manager->SetLightSearch(nullptr, &edit, &first, &next, &filter, &grid, [&] { ++filterEvents; }, {}, {});
+    EXPECT_TRUE(l.manager->SearchAttached);
+    EXPECT_TRUE(first.isVisible());
+    l.manager->SetLSFld(QStringLiteral("NOTE"));
+    EXPECT_EQ(l.manager->GetLSFld(), QStringLiteral("NOTE"));
+    vcl::TableDataset& ds = *decl.GetDataSet();
+    edit.setText(QStringLiteral("перв"));
+    first.trigger();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NUM")).asString(), QStringLiteral("A1"));
+    filter.trigger();  // down
+    EXPECT_TRUE(ds.filtered());
+    EXPECT_EQ(ds.visibleCount(), 1u);
+    EXPECT_EQ(filterEvents, 1);
+    l.manager->ClearLightSearch();
+    EXPECT_EQ(filterEvents, 2);
+    EXPECT_FALSE(ds.filtered());
+    EXPECT_EQ(ds.visibleCount(), 3u);
+    filter.setChecked(false);
+    filter.trigger();  // down again: the tables go before the manager, which finds nothing to give back
+    EXPECT_TRUE(ds.filtered());
+}
+
+TEST(TQorApolloDBManager, TheComplexSearchFormSearchesTheGridsTableInItsPanel) {
+    Base base;
+    Linked l(base);
+    TQorApolloTable& decl = l.decl();
+    decl.SetActive(true);
+    vcl::DataSource source;
+    source.setDataset(decl.GetDataSet());
+    TdxDBGrid grid;
+    grid.SetDataSource(&source);
+    QWidget panel;
+    int events = 0;
+    l.manager->SetDBSearchForm(&panel, &grid, [&] { ++events; });
+    ASSERT_TRUE(l.manager->SearchForm);
+    TDBSearchForm& form = *l.manager->SearchForm;
+    EXPECT_EQ(form.parentWidget(), &panel);
+    l.manager->ShowDBSearchForm();
+    ASSERT_EQ(form.ColumnCount(), 5);
+    EXPECT_EQ(form.Columns(4).FieldName, QStringLiteral("NOTE"));
+    vcl::TableDataset& ds = *decl.GetDataSet();
+    form.Columns(4).Edit->setText(QStringLiteral("втор"));
+    form.FindBtn->click();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NUM")).asString(), QStringLiteral("B2"));
+    form.Columns(4).Edit->setText(QStringLiteral("нет"));
+    form.NextBtn->click();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NUM")).asString(), QStringLiteral("B2"));
+    form.Columns(4).Edit->setText(QStringLiteral("пер"));
+    ds.setFiltered(true);
+    form.FilterCh->click();
+    EXPECT_EQ(ds.visibleCount(), 1u);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NUM")).asString(), QStringLiteral("A1"));
+    form.FilterCh->click();
+    EXPECT_EQ(ds.visibleCount(), 3u);
+    EXPECT_EQ(events, 4);
+    l.manager->HideDBSearchForm();
+    EXPECT_TRUE(form.isHidden());
+    // Positions 0, 1, 2 go; position 3 is past the end by then.
+    l.manager->ClearDBSearchForm();
+    EXPECT_EQ(form.ColumnCount(), 2);
 }

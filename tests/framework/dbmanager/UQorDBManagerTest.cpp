@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using dbtest::asked;
 using dbtest::Base;
 using dbtest::TTestDBManager;
 
@@ -20,13 +21,6 @@ QStringList templateNames(const TQorDBManager& m) {
         names << line;
     }
     return names;
-}
-
-QStringList asked(const rtl::ScriptedQuestioner& q) {
-    QStringList texts;
-    for (const rtl::Question& question : q.questions())
-        texts << question.text;
-    return texts;
 }
 
 }  // namespace

@@ -285,12 +285,8 @@ void TDocPrpForm::Accept() {
     qor::Brush2Fld(frameBrush_, *s, QStringLiteral("Frame"));
     qor::Back2Fld(back_, *s, QString());
     THVAlign align;
-    align.HAlign = SBLeft->isChecked()     ? thaLeft
-                   : SBCenter->isChecked() ? thaCenter
-                                           : thaRight;
-    align.VAlign = SBTop->isChecked()        ? tvaTop
-                   : SBBaseLine->isChecked() ? tvaBaseLine
-                                             : tvaBottom;
+    align.HAlign = SBLeft->isChecked() ? thaLeft : SBCenter->isChecked() ? thaCenter : thaRight;
+    align.VAlign = SBTop->isChecked() ? tvaTop : SBBaseLine->isChecked() ? tvaBaseLine : tvaBottom;
     qor::HVAlign2Fld(align, *s, QString());
 }
 

@@ -73,19 +73,21 @@ void DrawCursorSample(QPainter& Painter, const QRect& Box, QColor Outline, QColo
     Painter.setPen(Qt::black);
     Painter.setBrush(Fill);
     Painter.drawRect(Box.adjusted(0, 0, -1, -1));
-    const QRect mark = Box.adjusted(10, 10, -11, -11);
+    // The outline's edges, 10 pixels in from the box's.
+    const int left = Box.left() + 10, top = Box.top() + 10, right = Box.right() - 10,
+              bottom = Box.bottom() - 10;
     Painter.setPen(Outline);
     Painter.setBrush(Qt::NoBrush);
-    Painter.drawRect(mark);
+    Painter.drawRect(left, top, right - left, bottom - top);
     if (Aim) {
-        Painter.drawLine(mark.left(), Box.top(), mark.left(), mark.top());
-        Painter.drawLine(mark.left(), mark.bottom(), mark.left(), Box.bottom());
-        Painter.drawLine(mark.right(), Box.top(), mark.right(), mark.top());
-        Painter.drawLine(mark.right(), mark.bottom(), mark.right(), Box.bottom());
-        Painter.drawLine(Box.left(), mark.top(), mark.left(), mark.top());
-        Painter.drawLine(mark.right(), mark.top(), Box.right(), mark.top());
-        Painter.drawLine(Box.left(), mark.bottom(), mark.left(), mark.bottom());
-        Painter.drawLine(mark.right(), mark.bottom(), Box.right(), mark.bottom());
+        Painter.drawLine(left, Box.top(), left, top);
+        Painter.drawLine(left, bottom, left, Box.bottom());
+        Painter.drawLine(right, Box.top(), right, top);
+        Painter.drawLine(right, bottom, right, Box.bottom());
+        Painter.drawLine(Box.left(), top, left, top);
+        Painter.drawLine(right, top, Box.right(), top);
+        Painter.drawLine(Box.left(), bottom, left, bottom);
+        Painter.drawLine(right, bottom, Box.right(), bottom);
     }
     Painter.restore();
 }

@@ -288,7 +288,10 @@ void TDesignForm::ShowCaption() {
 
 void TDesignForm::UpdateDoc() {
     setWindowTitle(kCaption);
-    Preview->slClear();
+    // The marks and the selection go without a hint, so the status line keeps what it shows.
+    Preview->Printer->DrawMarks();
+    Preview->Printer->Marks().clear();
+    selection_->clear();
     const int current = doc_->cmdHDPS();
     qor::TDoc* page = current >= 0 && current < doc_->GetCount() ? doc_->GetPage() : nullptr;
     if (!page) {

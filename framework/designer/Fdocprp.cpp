@@ -180,11 +180,6 @@ TDocPrpForm::TDocPrpForm(QWidget* Owner) : QDialog(Owner), doc_(std::make_unique
     ShowDoc();
 }
 
-TDocPrpForm::~TDocPrpForm() {
-    if (DocPrpForm == this)
-        DocPrpForm = nullptr;
-}
-
 void TDocPrpForm::PaperSizeChanged(int Index) {
     PUser->setVisible(Index == kUserPaper);
 }

@@ -29,7 +29,6 @@ class TDocPrpForm : public QDialog {
     Q_OBJECT
   public:
     explicit TDocPrpForm(QWidget* Owner = nullptr);
-    ~TDocPrpForm() override;
 
     // Works on a copy of the document from here on.
     void SetUp(const qor::TDoc& Document);

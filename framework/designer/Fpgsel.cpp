@@ -76,11 +76,6 @@ TPageSelectForm::TPageSelectForm(QWidget* Owner)
     connect(btnLeft, &QPushButton::clicked, this, &TPageSelectForm::MoveLeft);
 }
 
-TPageSelectForm::~TPageSelectForm() {
-    if (PageSelectForm == this)
-        PageSelectForm = nullptr;
-}
-
 void TPageSelectForm::SetUp(int First, int Last, const QStringList& PageNames) {
     SEBegin->setValue(First + 1);
     SEEnd->setValue(Last + 1);

@@ -16,7 +16,6 @@ class TPageSelectForm : public QDialog {
     Q_OBJECT
   public:
     explicit TPageSelectForm(QWidget* Owner = nullptr);
-    ~TPageSelectForm() override;
 
     void SetUp(int First, int Last, const QStringList& PageNames);
     int GetBeginPage() const;

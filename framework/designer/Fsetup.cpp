@@ -185,11 +185,6 @@ TSetupForm::TSetupForm(QWidget* Owner)
     LoadFromIni();
 }
 
-TSetupForm::~TSetupForm() {
-    if (SetupForm == this)
-        SetupForm = nullptr;
-}
-
 void TSetupForm::LoadFromIni() {
     // Each file is opened when it is read: the settings file may be the folders' file under another case.
     {

@@ -34,7 +34,6 @@ class TSetupForm : public QDialog {
   public:
     // Reads both files.
     explicit TSetupForm(QWidget* Owner = nullptr);
-    ~TSetupForm() override;
 
     void LoadFromIni();
     // Writes both files; a write error reaches the caller (win::IniError).

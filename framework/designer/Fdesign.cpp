@@ -116,7 +116,6 @@ TDesignForm::TDesignForm(QWidget* Owner)
       styleLibrary_(std::make_unique<qor::TStyleLibrary>()),
       selection_(std::make_unique<qor::TSelection>()) {
     setObjectName(QStringLiteral("DesignForm"));
-    id_ = RegisterDesignForm(this);
     CreateControls();
     CreateMenu();
     setWindowTitle(kCaption);
@@ -162,6 +161,7 @@ TDesignForm::TDesignForm(QWidget* Owner)
     AnalyzeHistory();
     httpForm_ = new TEHTTPForm(this);
     EHTTPForm = httpForm_;
+    id_ = RegisterDesignForm(this);
 }
 
 TDesignForm::~TDesignForm() {

@@ -91,7 +91,11 @@ void TDesignForm::SetMenuItem(const QString& Name, bool Visible) {
     if (is("Minimize") || is("Maximize")) {
         const Qt::WindowType hint =
             is("Minimize") ? Qt::WindowMinimizeButtonHint : Qt::WindowMaximizeButtonHint;
+        // A window whose flags change is hidden by the toolkit; it shows again as it was.
+        const bool shown = isVisible();
         setWindowFlag(hint, Visible);
+        if (shown)
+            show();
         return;
     }
     if (is("Menu"))

@@ -75,6 +75,11 @@ void LoadResourcePath() {
     loaded() = true;
 }
 
+void SetResourcePath(const QStringList& list) {
+    folders() = list;
+    loaded() = true;
+}
+
 const QStringList& ResourcePath() {
     if (!loaded())
         LoadResourcePath();

@@ -13,6 +13,8 @@
 const QStringList& ResourcePath();
 // Reads the folders again (the settings file lies in the Windows folder).
 void LoadResourcePath();
+// The folders as the designer's settings give them, in place of those read.
+void SetResourcePath(const QStringList& folders);
 // The folder the picker opens in next.
 QString& LastResourcePath();
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -128,7 +129,12 @@ void ScriptedDialogs::perform(QDialog& dialog, const DialogRecord& record) {
         box->setChecked(*s.check);
     }
     if (s.text) {
-        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+        if (auto* colors = qobject_cast<QColorDialog*>(&dialog)) {
+            const QColor chosen = QColor::fromString(*s.text);
+            if (!chosen.isValid())
+                return fail(dialog, QStringLiteral("No colour \"%1\" for ").arg(*s.text) + describe(record));
+            colors->setCurrentColor(chosen);
+        } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             files->setDirectory(*s.text);
             files->selectFile(*s.text);
         } else if (auto* edit = dialog.findChild<QLineEdit*>()) {
@@ -156,16 +162,16 @@ void ScriptedDialogs::perform(QDialog& dialog, const DialogRecord& record) {
     }
 
     QPointer<QDialog> guard(&dialog);
-    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    // The file and colour dialogs' buttons are the toolkit's own; "OK" stands for accepting what was typed.
+    const bool ownButtons = qobject_cast<QFileDialog*>(&dialog) || qobject_cast<QColorDialog*>(&dialog);
     if (s.autoClose) {
         bool closed = false;
         if (!QMetaObject::invokeMethod(&dialog, "autoClose", Qt::DirectConnection,
                                        Q_RETURN_ARG(bool, closed)) ||
             !closed)
             return fail(dialog, QStringLiteral("No auto-close time in ") + describe(record));
-    } else if (files) {
-        // The folder dialog's buttons are the toolkit's own; "OK" stands for accepting what was typed.
-        QDialog& d = *files;  // accept() is public on QDialog only
+    } else if (ownButtons) {
+        QDialog& d = dialog;  // accept() is public on QDialog only
         if (s.button.isEmpty() || s.button == QStringLiteral("OK"))
             d.accept();
         else

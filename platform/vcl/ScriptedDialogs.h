@@ -21,7 +21,7 @@ namespace vcl {
 struct DialogStep {
     QString button;                    // caption of the button to press, accelerator marks ignored
     std::optional<bool> check;         // set the dialog's check box first
-    std::optional<QString> text;       // type into the dialog's edit (the folder dialog: the folder)
+    std::optional<QString> text;       // type into the edit (folder, colour dialogs: "#102030")
     std::optional<int> index;          // make this list item current
     std::optional<QList<bool>> marks;  // set the check list's marks
     bool autoClose = false;            // fire the dialog's auto-close at once instead of a button

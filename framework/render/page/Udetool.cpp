@@ -5,8 +5,17 @@
 namespace qor {
 
 namespace {
-const vcl::ClassRegistration<TDesignTool> registration;
-}
+
+// Settings and scripts name the base tool "TDesignTool", without the namespace of our code.
+struct TDesignToolRegistration {
+    TDesignToolRegistration() {
+        vcl::registerClass({QStringLiteral("TDesignTool"), &TDesignTool::staticMetaObject,
+                            [] { return std::unique_ptr<QObject>(std::make_unique<TDesignTool>()); }});
+    }
+    ~TDesignToolRegistration() { vcl::unregisterClass(&TDesignTool::staticMetaObject); }
+} registration;
+
+}  // namespace
 
 void TDesignTool::SetPreview(TPPUPreview* Preview) {
     preview_ = Preview;

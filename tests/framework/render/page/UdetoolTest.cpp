@@ -77,6 +77,10 @@ TEST(DesignToolClass, CreatedByItsRegisteredName) {
     ASSERT_NE(tool, nullptr);
     EXPECT_NE(qobject_cast<Tool*>(tool.get()), nullptr);
     EXPECT_EQ(qor::CreateDesignTool("NoSuchTool"), nullptr);
+    // The base tool by the name settings give it.
+    auto base = qor::CreateDesignTool("TDesignTool");
+    ASSERT_NE(base, nullptr);
+    EXPECT_STREQ(base->metaObject()->className(), "qor::TDesignTool");
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "framework/designer/DesignerControls.h"
+
+#include "framework/tools/Uhandy.h"
+
+#include "platform/vcl/ColorDialog.h"
+#include "platform/vcl/GraphicTools.h"
+#include "platform/vcl/ModalDialog.h"
+#include "platform/vcl/Screen.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+
+namespace designer {
+
+bool ExecuteForm(QDialog& form, const QStringList& buttons) {
+    const vcl::DialogRecord record{form.objectName(), form.windowTitle(), QString(), buttons, QString(), {}};
+    return vcl::execDialog(form, record) == QDialog::Accepted;
+}
+
+double PixelsToCm(int pixels) {
+    return pixels / double(vcl::pixelsPerInch()) * 2.54;
+}
+
+int CmToPixels(double centimetres) {
+    return vcl::nearest(centimetres / 2.54 * vcl::pixelsPerInch());
+}
+
+THandy* CentimetreEdit(QWidget* owner, const char* name, double min, double max) {
+    auto* edit = Named(new THandy(owner), name);
+    edit->SetDisplayFormat(QStringLiteral("%.2f"));
+    edit->SetMinNumber(min);
+    edit->SetMaxNumber(max);
+    edit->Increment = 0.1;
+    return edit;
+}
+
+TColorButton::TColorButton(const QString& caption, QWidget* owner) : QPushButton(caption, owner) {
+    SetColor(color_);
+    connect(this, &QPushButton::clicked, this, &TColorButton::Choose);
+}
+
+void TColorButton::SetColor(vcl::Color Value) {
+    color_ = Value;
+    QPixmap swatch(12, 12);
+    swatch.fill(vcl::toQColor(Value));
+    QPainter(&swatch).drawRect(0, 0, 11, 11);
+    setIcon(swatch);
+}
+
+void TColorButton::Choose() {
+    vcl::Color chosen = color_;
+    if (!vcl::ColorDialog(chosen, window()))
+        return;
+    SetColor(chosen);
+    if (OnChange)
+        OnChange();
+}
+
+namespace {
+
+// "Документы|*.ppd|Все файлы|*.*" as the toolkit writes it: "Документы (*.ppd);;Все файлы (*.*)".
+QString NameFilters(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(),
+                                                 QString(parts[i + 1]).replace(u';', u' '));
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString RunFileDialog(QFileDialog& dialog, const QString& sort) {
+    // The class library asks nothing before a file is overwritten unless told to.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    const vcl::DialogRecord record{sort, dialog.windowTitle(), QString(), {}, QString(), {}};
+    if (vcl::execDialog(dialog, record) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QString OpenFileName(QWidget* owner, const QString& filter, const QString& title) {
+    QFileDialog dialog(owner, title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(NameFilters(filter));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Открыть"));
+    return RunFileDialog(dialog, QStringLiteral("open"));
+}
+
+QString SaveFileName(QWidget* owner, const QString& filter, const QString& extension, const QString& title) {
+    QFileDialog dialog(owner, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(NameFilters(filter));
+    dialog.setDefaultSuffix(extension);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
+    QString file = RunFileDialog(dialog, QStringLiteral("save"));
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty() && !extension.isEmpty())
+        file += u'.' + extension;
+    return file;
+}
+
+}  // namespace designer

@@ -94,12 +94,14 @@ TQorSearchPtr TQorTreeSearcher::GetTreeObj(const QString& path) {
                 if (!f->Props.GetFldPrp(last.Name) && Check(QString(), f.get(), nullptr, last))
                     return empty();
             if (found.size() == 1)
-                return std::make_unique<TQorTreeSearchObj>(tsPrp, std::move(found[0]), TQorFolderList{}, last.Name);
+                return std::make_unique<TQorTreeSearchObj>(tsPrp, std::move(found[0]), TQorFolderList{},
+                                                           last.Name);
             return std::make_unique<TQorTreeSearchObj>(tsPrpList, nullptr, std::move(found), last.Name);
         }
         if (found.size() == 1) {
             const TTreeSearchResType type = found[0]->GetFolderType() == tefCol ? tsColFolder : tsFolder;
-            return std::make_unique<TQorTreeSearchObj>(type, std::move(found[0]), TQorFolderList{}, QString());
+            return std::make_unique<TQorTreeSearchObj>(type, std::move(found[0]), TQorFolderList{},
+                                                       QString());
         }
         return std::make_unique<TQorTreeSearchObj>(tsFolderList, nullptr, std::move(found), QString());
     } catch (...) {

@@ -10,7 +10,8 @@ namespace qor {
 class TQorTreeSearcher {
   public:
     // Paths begin at the start folder; without one \A is the root named A.
-    TQorTreeSearcher(TQorStorage* manager, TQorFolder* startFolder) : Manager(manager), StartFolder(startFolder) {}
+    TQorTreeSearcher(TQorStorage* manager, TQorFolder* startFolder)
+        : Manager(manager), StartFolder(startFolder) {}
     virtual ~TQorTreeSearcher() = default;
 
     // A step that found nothing: true when it has failed. Folder steps stay unresolved until the walk

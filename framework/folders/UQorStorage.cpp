@@ -16,9 +16,8 @@ const QString kUntitled = QStringLiteral("Безымянный");
 
 // "&" splits every later lookup, and a sub-folder field named like a service field would be that field.
 void checkName(const QString& name, bool subFolder) {
-    if (name.contains(u'&') ||
-        (subFolder && (name.compare(kProperties, Qt::CaseInsensitive) == 0 ||
-                       name.compare(kServProperties, Qt::CaseInsensitive) == 0)))
+    if (name.contains(u'&') || (subFolder && (name.compare(kProperties, Qt::CaseInsensitive) == 0 ||
+                                              name.compare(kServProperties, Qt::CaseInsensitive) == 0)))
         throw EQorFolderName(name);
 }
 
@@ -87,8 +86,12 @@ void TQorFolder::SetString(const QString& name, const QString& text) {
             return;
     }
     // A text that does not convert leaves the marker in place.
-    if (!text.isEmpty())
-        typed.WAsString(text);
+    if (!text.isEmpty()) {
+        try {
+            typed.WAsString(text);
+        } catch (const rtl::ConvertError&) {
+        }
+    }
     *v = typed;
 }
 
@@ -98,26 +101,55 @@ void TQorFolder::CreatePrpFromString(const QString& name, TVarType type, const Q
     SetString(name, text);
 }
 
-TQorFolderPtr TQorFolder::NewSubFolder(const QString& name) { return Storage->NewSubFolder(*this, name, tefSimple); }
-TQorFolderPtr TQorFolder::NewColFolder(const QString& name) { return Storage->NewSubFolder(*this, name, tefCol); }
-TQorFolderPtr TQorFolder::GetAutoFolder(const QString& name) const { return Storage->GetSubFolder(*this, name); }
-TQorFolderPtr TQorFolder::GetFolders(int index) const { return Storage->GetSubFolder(*this, index); }
-TQorFolderPtr TQorFolder::GetParent() const { return Storage->GetParentFolder(*this); }
-int TQorFolder::GetSubFoldersCount() const { return Storage->GetSubFoldersCount(*this); }
-QStringList TQorFolder::GetSubList() const { return Storage->GetSubList(*this); }
-void TQorFolder::Save() { Storage->SaveFolder(*this); }
-void TQorFolder::Reload() { Storage->ReLoadFolder(*this); }
-void TQorFolder::SaveFormatPrp() { Storage->SaveFolderFormatPrp(*this); }
-void TQorFolder::CopyFolder(const TQorFolder& source, bool recursive) { Storage->CopyFolder(*this, source, recursive); }
-void TQorFolder::Delete(const QString& name) { Storage->Delete(*this, name); }
-void TQorFolder::Delete(int index) { Storage->Delete(*this, index); }
-TQorSearchPtr TQorFolder::SearchTreeObj(const QString& path) { return Storage->SearchTreeObj(path, this); }
+TQorFolderPtr TQorFolder::NewSubFolder(const QString& name) {
+    return Storage->NewSubFolder(*this, name, tefSimple);
+}
+TQorFolderPtr TQorFolder::NewColFolder(const QString& name) {
+    return Storage->NewSubFolder(*this, name, tefCol);
+}
+TQorFolderPtr TQorFolder::GetAutoFolder(const QString& name) const {
+    return Storage->GetSubFolder(*this, name);
+}
+TQorFolderPtr TQorFolder::GetFolders(int index) const {
+    return Storage->GetSubFolder(*this, index);
+}
+TQorFolderPtr TQorFolder::GetParent() const {
+    return Storage->GetParentFolder(*this);
+}
+int TQorFolder::GetSubFoldersCount() const {
+    return Storage->GetSubFoldersCount(*this);
+}
+QStringList TQorFolder::GetSubList() const {
+    return Storage->GetSubList(*this);
+}
+void TQorFolder::Save() {
+    Storage->SaveFolder(*this);
+}
+void TQorFolder::Reload() {
+    Storage->ReLoadFolder(*this);
+}
+void TQorFolder::SaveFormatPrp() {
+    Storage->SaveFolderFormatPrp(*this);
+}
+void TQorFolder::CopyFolder(const TQorFolder& source, bool recursive) {
+    Storage->CopyFolder(*this, source, recursive);
+}
+void TQorFolder::Delete(const QString& name) {
+    Storage->Delete(*this, name);
+}
+void TQorFolder::Delete(int index) {
+    Storage->Delete(*this, index);
+}
+TQorSearchPtr TQorFolder::SearchTreeObj(const QString& path) {
+    return Storage->SearchTreeObj(path, this);
+}
 
 // ---- collection
 
 TQorFolderPtr TColQorFolder::NewItem() {
     const QStringList items = GetSubList();
-    const QString name = items.isEmpty() ? QStringLiteral("0") : QString::number(rtl::strToInt(items.last()) + 1);
+    const QString name =
+        items.isEmpty() ? QStringLiteral("0") : QString::number(rtl::strToInt(items.last()) + 1);
     return NewSubFolder(name);
 }
 
@@ -338,7 +370,9 @@ void TQorStorage::NewDoc() {
     DocName = kUntitled;
 }
 
-QString TQorStorage::GetDocIdName() const { return Doc.cmdDPN(0).mid(1); }
+QString TQorStorage::GetDocIdName() const {
+    return Doc.cmdDPN(0).mid(1);
+}
 
 QString TQorStorage::ItemCaption(const QString& colCaption, int position) const {
     return colCaption + QStringLiteral(" № ") + QString::number(position);
@@ -387,9 +421,12 @@ void TQorStorage::createPage(const QString& parentPath, const QString& name, TQo
     page->cmdCFP(kServProperties, kFolderCaption, typString, &text);
 }
 
-TQorFolderPtr TQorStorage::CreateRoot(const QString& name) { return CreateRootByTemplate(name, QString(), QString()); }
+TQorFolderPtr TQorStorage::CreateRoot(const QString& name) {
+    return CreateRootByTemplate(name, QString(), QString());
+}
 
-TQorFolderPtr TQorStorage::CreateRootByTemplate(const QString& name, const QString& templ, const QString& caption) {
+TQorFolderPtr TQorStorage::CreateRootByTemplate(const QString& name, const QString& templ,
+                                                const QString& caption) {
     checkName(name, false);
     createPage(QString(), name, tefSimple, templ, caption);
     return std::make_unique<TQorFolder>(this, QString(), name);
@@ -418,7 +455,8 @@ TQorFolderPtr TQorStorage::NewSubFolder(const TQorFolder& parent, const QString&
     return std::make_unique<TQorFolder>(this, parent.GetOwnPath(), name);
 }
 
-TQorFolderPtr TQorStorage::handleFromPage(const QString& pagePath, const QString& parentPath, const QString& name) {
+TQorFolderPtr TQorStorage::handleFromPage(const QString& pagePath, const QString& parentPath,
+                                          const QString& name) {
     TDoc* page = Doc.GetDoc(pagePath);
     if (!page)
         return nullptr;

@@ -12,7 +12,16 @@
 namespace qor {
 
 enum TTreeLangElId { eidFolder, eidParent, eidSelf, eidProp, eidParam };
-enum TTreeLangState { lsStart, lsSelFolder, lsSelProp, lsSelParName, lsSelParValue, lsEndPar, lsEnd, lsError };
+enum TTreeLangState {
+    lsStart,
+    lsSelFolder,
+    lsSelProp,
+    lsSelParName,
+    lsSelParValue,
+    lsEndPar,
+    lsEnd,
+    lsError
+};
 
 struct TTreeLangEl {
     TTreeLangElId Id;

@@ -13,7 +13,7 @@ using namespace qor;
 
 class FolderTest : public testing::Test {
   protected:
-    FolderTest() { store.Doc.SetTempPath(QString::fromStdString(temp.path())); }
+    FolderTest() = default;
     QString path(const char* name) const { return QString::fromStdString(dir.file(name)); }
     QString pages() const { return store.Doc.PageNames().join(u','); }
     QString fields(const QString& page) {
@@ -32,8 +32,7 @@ class FolderTest : public testing::Test {
         return it;
     }
 
-    TempDir temp;
-    TempDir dir;
+    testsupport::TempDir dir;
     TQorFolderManager store;
 };
 

@@ -73,7 +73,6 @@ TEST_F(SearchTest, ParentStepsPastTheCollection) {
 
 TEST_F(SearchTest, ThePlainStoreDoesNotSearch) {
     TQorStorage plain;
-    plain.Doc.SetTempPath(QString::fromStdString(temp.path()));
     TQorFolderPtr r = plain.CreateRoot(QStringLiteral("A"));
     EXPECT_EQ(r->SearchTreeObj(QStringLiteral("@"))->ResType, tsEmpty);
 }
@@ -83,15 +82,15 @@ TEST_F(SearchTest, AddSOMatrix) {
     const char* kinds[] = {"E", "P", "F", "C", "FL", "PL"};
     // Each result is made from the path that yields it.
     auto make = [&](int kind) -> TQorSearchPtr {
-        static const char* paths[] = {"\\Missing", "\\Sender.Name", "\\Sender", "\\Goods", "\\Goods(Kind=A)",
-                                      "\\Goods(Kind=A).Code"};
+        static const char* paths[] = {"\\Missing", "\\Sender.Name",   "\\Sender",
+                                      "\\Goods",   "\\Goods(Kind=A)", "\\Goods(Kind=A).Code"};
         return store.SearchTreeObj(QString::fromUtf8(paths[kind]), root.get());
     };
     // The result kind and folder count, or "fail".
     const char* expected[6][6] = {
-        {"E0", "P1", "F1", "C1", "FL2", "PL2"},         {"P1", "PL1", "fail", "fail", "fail", "PL3"},
-        {"F1", "fail", "FL1", "fail", "FL3", "fail"},   {"C1", "fail", "fail", "FL1", "FL3", "fail"},
-        {"FL2", "fail", "FL3", "FL3", "FL2", "fail"},   {"PL2", "PL3", "fail", "fail", "fail", "PL2"},
+        {"E0", "P1", "F1", "C1", "FL2", "PL2"},       {"P1", "PL1", "fail", "fail", "fail", "PL3"},
+        {"F1", "fail", "FL1", "fail", "FL3", "fail"}, {"C1", "fail", "fail", "FL1", "FL3", "fail"},
+        {"FL2", "fail", "FL3", "FL3", "FL2", "fail"}, {"PL2", "PL3", "fail", "fail", "fail", "PL2"},
     };
     for (int row = 0; row < 6; ++row) {
         for (int col = 0; col < 6; ++col) {
@@ -104,7 +103,8 @@ TEST_F(SearchTest, AddSOMatrix) {
                 EXPECT_FALSE(self->Folder);
                 EXPECT_TRUE(self->Folders.empty());
             } else {
-                const int count = self->GetFolderCount() >= 0 ? self->GetFolderCount() : (self->Folder ? 1 : 0);
+                const int count =
+                    self->GetFolderCount() >= 0 ? self->GetFolderCount() : (self->Folder ? 1 : 0);
                 got = QString::fromUtf8(kinds[self->ResType]) + QString::number(count);
             }
             EXPECT_EQ(got, QString::fromUtf8(expected[row][col])) << kinds[row] << " + " << kinds[col];

@@ -18,7 +18,8 @@ TEST_F(FolderTest, RootAndSubFolderLayout) {
     TDoc* page = store.Doc.GetDocs(0);
     const TDocFld* serv = page->GetDocFld(QStringLiteral("ServProperties"));
     EXPECT_EQ(serv->GetInteger(QStringLiteral("ObjType"), -1), 0);
-    EXPECT_TRUE(serv->GetFldPrp(QStringLiteral("Template")) && serv->GetFldPrp(QStringLiteral("FolderCaption")));
+    EXPECT_TRUE(serv->GetFldPrp(QStringLiteral("Template")) &&
+                serv->GetFldPrp(QStringLiteral("FolderCaption")));
 
     TQorFolderPtr goods = root->NewSubFolder(kGoods);
     EXPECT_EQ(goods->GetOwnPath(), QStringLiteral("&Documents&Goods"));
@@ -49,7 +50,6 @@ TEST_F(FolderTest, SavedTreeLoadsBackEqual) {
     EXPECT_EQ(store.DocName, path("tree.ppd"));
 
     TQorFolderManager other;
-    other.Doc.SetTempPath(QString::fromStdString(temp.path()));
     other.Load(path("tree.ppd"));
     EXPECT_EQ(other.Doc.PageNames(), store.Doc.PageNames());
     TQorFolderPtr r = other.GetRoot();
@@ -136,7 +136,7 @@ TEST_F(FolderTest, EmptyValueMarkers) {
         TVarType type;
         const char* text;
         const char* reads;
-    } cases[] = {{typInteger, "abc", ""}, {typInteger, "", ""},    {typInteger, "12", "12"},
+    } cases[] = {{typInteger, "abc", ""}, {typInteger, "", ""},   {typInteger, "12", "12"},
                  {typFloat, "x", ""},     {typDateTime, "x", ""}, {typString, "", ""}};
     for (const Case& c : cases) {
         const QString name = QStringLiteral("P%1").arg(int(c.type));

@@ -17,7 +17,7 @@ QString parse(const QString& text) {
     for (const TTreeLangEl& el : a.Elements) {
         switch (el.Id) {
             case eidFolder:
-                out << u"F:" + el.Name;
+                out << QStringLiteral("F:") + el.Name;
                 break;
             case eidParent:
                 out << QStringLiteral("^");
@@ -26,7 +26,7 @@ QString parse(const QString& text) {
                 out << QStringLiteral("@");
                 break;
             case eidProp:
-                out << u"P:" + el.Name;
+                out << QStringLiteral("P:") + el.Name;
                 break;
             case eidParam:
                 out << u'(' + el.Params.join(u'|') + u')';

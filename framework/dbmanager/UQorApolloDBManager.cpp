@@ -66,8 +66,8 @@ void TQorApolloDBManager::SetDBSearchForm(QWidget* parent, TdxDBGrid* grid,
 void TQorApolloDBManager::ClearDBSearchForm() {
     if (!SearchForm)
         return;
-    const int count = SearchForm->ColumnCount();
-    for (int i = 0; i < count; ++i) {
+    // From the last column down: removing from the front while counting up would skip every other one.
+    for (int i = SearchForm->ColumnCount() - 1; i >= 0; --i) {
         try {
             SearchForm->DeleteColumn(i);
         } catch (const std::exception&) {

@@ -421,7 +421,7 @@ TEST(TQorApolloDBManager, TheComplexSearchFormSearchesTheGridsTableInItsPanel) {
     EXPECT_EQ(events, 4);
     l.manager->HideDBSearchForm();
     EXPECT_TRUE(form.isHidden());
-    // Positions 0, 1, 2 go; position 3 is past the end by then.
+    // Every column goes.
     l.manager->ClearDBSearchForm();
-    EXPECT_EQ(form.ColumnCount(), 2);
+    EXPECT_EQ(form.ColumnCount(), 0);
 }

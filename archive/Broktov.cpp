@@ -32,11 +32,7 @@ constexpr int kChargeColumn = 2;
 TfrmDivTov::TfrmDivTov(QWidget* parent) : TGetForm(parent) {
     setObjectName(u"frmDivTov"_s);
     setWindowTitle(u"Разбивка начисления по товарам"_s);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    applyFormFont();
     lblSum = new QLabel(this);
     lblSum->setObjectName(u"lblSum"_s);
     grdTov = new QTableWidget(this);

@@ -82,11 +82,7 @@ vcl::PictureEdit* pictureBox(QWidget* parent, const char* name, const QString& m
 TfrmBrokOp::TfrmBrokOp(QWidget* parent) : TGetForm(parent) {
     setObjectName(u"frmBrokOp"_s);
     setWindowTitle(u"Запись из книги учета операций брокера"_s);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    applyFormFont();
     StrHolder = {QString(), u"Изменился курс доллара. Пересчитать стат. стоимость?"_s};
 
     auto* grid = new QGridLayout;

@@ -36,11 +36,7 @@ QDate dateOf(const vcl::DateEdit* edit) {
 TfrmAddDogovor::TfrmAddDogovor(QWidget* parent) : TGetForm(parent) {
     setObjectName(u"frmAddDogovor"_s);
     setWindowTitle(u"Заполнение полей договора с брокером"_s);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    applyFormFont();
     StrHolder = {u"Требуется ввести дату заключения договора!"_s,
                  u"Требуется ввести дату начала действия договора!"_s,
                  u"Требуется ввести дату окончания действия договора!"_s,

@@ -32,9 +32,10 @@ class THelpBtnForm : public QDialog {
     // 1960 on, and the form font is the program's again, which the settings may have changed.
     virtual void Loaded();
     void showEvent(QShowEvent* event) override;
+    // The program's form font, for a form that lays out its controls before it is first shown.
+    void applyFormFont();
 
   private:
-    void applyFormFont();
 
     int helpCursorMode_ = 0;
     int helpContext_ = 0;

@@ -6,11 +6,15 @@
 #include "platform/vcl/GraphicTools.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/vcl/Screen.h"
+#include "platform/win/PathResolver.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace designer {
 
@@ -70,36 +74,59 @@ QString NameFilters(const QString& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-QString RunFileDialog(QFileDialog& dialog, const QString& sort) {
+QString RunFileDialog(QFileDialog& dialog, const QString& sort, const QString& filter, int* filterIndex,
+                      const QString& fileName) {
+    const QStringList filters = NameFilters(filter).split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    if (filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[*filterIndex - 1]);
+    if (!fileName.isEmpty()) {
+        const QFileInfo offered(Resolved(fileName));
+        if (offered.dir().exists())
+            dialog.setDirectory(offered.dir());
+        dialog.selectFile(offered.fileName());
+    }
     // The class library asks nothing before a file is overwritten unless told to.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
     const vcl::DialogRecord record{sort, dialog.windowTitle(), QString(), {}, QString(), {}};
     if (vcl::execDialog(dialog, record) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    if (filterIndex)
+        *filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return dialog.selectedFiles().first();
 }
 
 }  // namespace
 
-QString OpenFileName(QWidget* owner, const QString& filter, const QString& title) {
+QString OpenFileName(QWidget* owner, const QString& filter, const QString& title, int* FilterIndex,
+                     const QString& FileName) {
     QFileDialog dialog(owner, title);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(NameFilters(filter));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Открыть"));
-    return RunFileDialog(dialog, QStringLiteral("open"));
+    return RunFileDialog(dialog, QStringLiteral("open"), filter, FilterIndex, FileName);
 }
 
-QString SaveFileName(QWidget* owner, const QString& filter, const QString& extension, const QString& title) {
+QString SaveFileName(QWidget* owner, const QString& filter, const QString& extension, const QString& title,
+                     int* FilterIndex, const QString& FileName) {
     QFileDialog dialog(owner, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(NameFilters(filter));
     dialog.setDefaultSuffix(extension);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
-    QString file = RunFileDialog(dialog, QStringLiteral("save"));
+    QString file = RunFileDialog(dialog, QStringLiteral("save"), filter, FilterIndex, FileName);
     if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty() && !extension.isEmpty())
         file += u'.' + extension;
     return file;
+}
+
+QString ChangeFileExt(const QString& path, const QString& extension) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return (dot > slash ? path.left(dot) : path) + extension;
+}
+
+QString Resolved(const QString& path) {
+    return QString::fromStdString(win::resolvePath(path.toStdString()));
 }
 
 }  // namespace designer

@@ -59,9 +59,17 @@ class TColorButton : public QPushButton {
 };
 
 // The open or save dialog on the filter; the chosen file, "" when cancelled. A save adds the extension
-// when the name has none.
-QString OpenFileName(QWidget* owner, const QString& filter, const QString& title = QString());
+// when the name has none. FilterIndex, counted from 1, is the filter shown first and the one chosen;
+// FileName the file offered.
+QString OpenFileName(QWidget* owner, const QString& filter, const QString& title = QString(),
+                     int* FilterIndex = nullptr, const QString& FileName = QString());
 QString SaveFileName(QWidget* owner, const QString& filter, const QString& extension,
-                     const QString& title = QString());
+                     const QString& title = QString(), int* FilterIndex = nullptr,
+                     const QString& FileName = QString());
+
+// The path with its extension (after the last dot of the file name) replaced, or added when it has none.
+QString ChangeFileExt(const QString& path, const QString& extension);
+// A stored path (drive letters, "\") as the file of this machine.
+QString Resolved(const QString& path);
 
 }  // namespace designer

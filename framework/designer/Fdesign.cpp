@@ -227,6 +227,8 @@ void TDesignForm::CreateControls() {
     resize(800, 600);
 
     btnPopup->OnClick = [this](QObject*) { btnPopupClick(); };
+    btnPrev->OnClick = [this](QObject*) { PrevDoc(); };
+    btnNext->OnClick = [this](QObject*) { NextDoc(); };
     btnOpen->OnClick = [this](QObject*) { OpenDoc(); };
     btnSave->OnClick = [this](QObject*) { SaveDoc(); };
     btnPrint->OnClick = [this](QObject*) { PrintDoc(); };

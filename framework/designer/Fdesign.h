@@ -56,9 +56,12 @@ class TDesignForm : public QDialog, public qor::TPageListener {
     Q_INVOKABLE explicit TDesignForm(QWidget* Owner = nullptr);
     ~TDesignForm() override;
 
-    // Documents.
+    // Documents: a ".ppd" file, an "@" resource name (fetched from the document server when it is not
+    // here) or a ".zip" archive holding the ".ppd" of its base name. A document that cannot be had leaves
+    // the open one as it is. cmdSilentLoad takes a plain ".ppd" file as it is named and leaves the view.
     void cmdLoad(const QString& Name);
     void cmdSilentLoad(const QString& Name);
+    // A name with ".zip" asks for the archive's password and keeps only the archive.
     void cmdSave(const QString& Name);
     void cmdClear();
     void cmdUpdate();
@@ -113,7 +116,27 @@ class TDesignForm : public QDialog, public qor::TPageListener {
     void PrinterSetUp();
     void PrintDoc();
     void PrintPage();
+    // Every page in order.
+    void cmdPrint();
+    // The current page on a sheet of its own (a new sheet follows unless it is the last), asked after
+    // when Acknow is set; false when the user stops the job. All clears Acknow for the rest of it.
+    bool PrintProcess(bool& Acknow, bool Last);
+    void PrintBegin();
+    void PrintEnd();
+    void PrevDoc();
+    void NextDoc();
     void AnalyzeHistory();
+    // Pictures of chosen pages into a chosen folder, named base name + page index ("%.3d"): 0 BMP,
+    // 1 GIF, 2 JPEG. SavePageAs writes the current page.
+    void SaveDocTo(int Kind);
+    void SavePageAs();
+    // The resource-link tools of the document menu.
+    void LoadResources();
+    void SaveResources();
+    void MakeResources();
+    void RequestResources();
+    void InternetUpdate();
+    void LoadByPath();
 
     // Tool-bar buttons.
     void btnDesignClick();
@@ -188,6 +211,26 @@ class TDesignForm : public QDialog, public qor::TPageListener {
     void CreateControls();
     void CreateMenu();
     QAction* AddMenuItem(QMenu& menu, const QString& caption, void (TDesignForm::*run)());
+    QAction* AddMenuItem(QMenu& menu, const QString& caption, std::function<void()> run);
+    // The document dialogs: the filter follows the current file's extension, and a save under the
+    // document or archive filter takes its extension. "" when cancelled.
+    QString OpenDocumentDialog();
+    QString SaveDocumentDialog();
+    // The document as Name (".ppd", or ".zip" holding it); false, told to the user, when no archive
+    // could be made.
+    bool WriteDocument(const QString& Name);
+    // cmdSave where an old file becomes the ".BAK" copy once the new one is written.
+    void SaveWithBackup(const QString& Name);
+    // After a save: the file name, one history entry for the name, the Modified flag cleared.
+    void Saved(const QString& Name);
+    void AddHistory(const QString& Name);
+    void GoToHistory(int Index);
+    // 1 documents, 2 archives, 3 all files, by the current file's extension.
+    int DocumentFilter() const;
+    // The printer's job starts with the first sheet, so that one that cannot start is told per page.
+    void PrintSheet();
+    // Begin, the pages, and the end, which comes also when a page raises.
+    void PrintJob(const std::function<void()>& Pages);
     // The page view takes the current page again once the document has freed it.
     void TakePage();
     void EditProperties(bool Page);

@@ -1,47 +1,252 @@
-// The designer window's document files, printing and history. Loading, saving and clearing are the
-// document's own and refresh the window; the file dialogs, the save question, printing and the history's
-// moves come with the designer's file functions.
+// The designer window's document files: opening by file, "@" resource name or zip archive, saving (also
+// into an archive with a password), the save question before a document is replaced, the file dialogs
+// and the history of opened documents.
+//
+// An archive comes from anywhere: it is unpacked into a private temporary folder, never beside itself
+// (where a document of the user's own may lie under the same name), and its entries are checked there.
 #include "framework/designer/Fdesign.h"
 
+#include "framework/designer/DesignerControls.h"
+#include "framework/designer/Fehttp.h"
+
 #include "framework/document/Uunibut.h"
+#include "framework/document/handlers/Ustylib.h"
 #include "framework/multidoc/PPUMulDoc.h"
+#include "framework/render/page/Umprint.h"
+#include "framework/tools/Uzip.h"
 #include "framework/values/Uresour.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Questions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <optional>
+
+namespace {
+
+const QString kDocumentFilter = QStringLiteral("Документы|*.ppd|Архивы|*.zip|Все файлы|*.*");
+
+bool IsArchive(const QString& name) {
+    return name.toLower().contains(QStringLiteral(".zip"));
+}
+
+void ShowError(const QString& text) {
+    rtl::ask(rtl::DlgKind::Error, QString(), text, rtl::mbOK);
+}
+
+// The archive's password as the user types it, hidden; nullopt when cancelled.
+std::optional<QString> AskPassword() {
+    rtl::InputRequest request{QStringLiteral("Защита архива"), QStringLiteral("Пароль :"), QString(),
+                              QString()};
+    request.password = true;
+    return rtl::questioner().input(request);
+}
+
+// Whether an entry of the archive is encrypted; an archive that cannot be read needs none (unpacking it
+// tells why).
+bool NeedsPassword(const QString& archive) {
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
+    if (!z)
+        return false;
+    bool encrypted = false;
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count && !encrypted; ++i) {
+        zip_stat_t st;
+        encrypted = zip_stat_index(z, zip_uint64_t(i), 0, &st) == 0 &&
+                    (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    }
+    zip_discard(z);
+    return encrypted;
+}
+
+// The archive's document unpacked into the scratch folder; "" when it is not there (told to the user)
+// or the password was not given.
+QString Unpack(const QString& archive, const QTemporaryDir& scratch) {
+    const QString real = designer::Resolved(archive);
+    if (!scratch.isValid()) {
+        ShowError(QStringLiteral("Ошибка распаковки архива \"%1\": %2").arg(archive, scratch.errorString()));
+        return QString();
+    }
+    QString password;
+    if (NeedsPassword(real)) {
+        const std::optional<QString> typed = AskPassword();
+        if (!typed)
+            return QString();
+        password = *typed;
+    }
+    try {
+        qorUnZip(real, scratch.path(), password);
+    } catch (const rtl::Exception& e) {
+        ShowError(e.message());
+        return QString();
+    }
+    // The document of the archive's base name, in whatever case the archive spells it.
+    const QString document = designer::Resolved(
+        scratch.path() + u'/' + designer::ChangeFileExt(QFileInfo(real).fileName(), QStringLiteral(".ppd")));
+    if (!QFileInfo(document).isFile()) {
+        ShowError(QStringLiteral("В архиве \"%1\" нет документа \"%2\"")
+                      .arg(archive, QFileInfo(document).fileName()));
+        return QString();
+    }
+    return document;
+}
+
+}  // namespace
+
 bool TDesignForm::AutoSave() {
-    return true;
+    if (!AutoSaveFlag || !Modified)
+        return true;
+    switch (SaveMode) {
+        case 1:
+            if (!fileName_.isEmpty()) {
+                SaveWithBackup(fileName_);
+            } else if (doc_->GetPage() && doc_->GetPage()->cmdDFC() > 0) {
+                if (const QString name = SaveDocumentDialog(); !name.isEmpty())
+                    cmdSave(name);
+            }
+            return true;
+        case 2: {
+            const int answer = rtl::ask(rtl::DlgKind::Confirmation, QString(),
+                                        QStringLiteral("Документ %1 изменен. Сохранить?").arg(fileName_),
+                                        rtl::mbYes | rtl::mbNo | rtl::mbCancel);
+            if (answer == rtl::mrCancel)
+                return false;
+            if (answer == rtl::mrYes) {
+                if (const QString name = SaveDocumentDialog(); !name.isEmpty())
+                    SaveWithBackup(name);
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
 }
 
 void TDesignForm::cmdLoad(const QString& Name) {
     if (!AutoSave())
         return;
+    if (!httpForm_->LoadPPDFromInet(Name, QString(), false))
+        return;
+    const bool fetched = Name.contains(u'@') && !qorRootPPD.isEmpty();
     const QString name = GetResource(Name);
-    doc_->cmdLoad(name);
+    QString file = name;
+    QTemporaryDir scratch;
+    if (IsArchive(name)) {
+        file = Unpack(name, scratch);
+        if (file.isEmpty())
+            return;
+    }
+    Preview->Printer->FlushBitmapCash();
+    Preview->PrinterChange();
+    doc_->cmdLoad(file);
+    styleLibrary_->LoadFromDoc(doc_->DefaultDoc());
     fileName_ = name;
-    fetched_ = false;
+    fetched_ = fetched;
     MultiChange();
     UpdateDoc();
+    if (!Navigating)
+        AddHistory(name);
+    AnalyzeHistory();
     Modified = false;
 }
 
 void TDesignForm::cmdSilentLoad(const QString& Name) {
     if (!AutoSave())
         return;
+    if (!QFileInfo(designer::Resolved(Name)).isFile())
+        return;
+    Preview->Printer->FlushBitmapCash();
+    Preview->PrinterChange();
     doc_->cmdLoad(Name);
+    styleLibrary_->LoadFromDoc(doc_->DefaultDoc());
     fileName_ = Name;
     fetched_ = false;
+    if (!Navigating)
+        AddHistory(Name);
+    AnalyzeHistory();
     Modified = false;
 }
 
-void TDesignForm::cmdSave(const QString& Name) {
-    doc_->cmdSave(Name);
-    fileName_ = Name;
+bool TDesignForm::WriteDocument(const QString& Name) {
+    styleLibrary_->SaveToDoc(doc_->DefaultDoc());
+    const QString real = designer::Resolved(Name);
+    if (!IsArchive(Name)) {
+        doc_->cmdSave(real);
+        SelectDoc(doc_->cmdHDPS());
+        return true;
+    }
+    const QString document = designer::ChangeFileExt(real, QStringLiteral(".ppd"));
+    doc_->cmdSave(document);
     SelectDoc(doc_->cmdHDPS());
+    // The class library's input box: Cancel gives the empty default, an archive without a password.
+    const QString password = AskPassword().value_or(QString());
+    try {
+        qorZip(document, real, password);
+    } catch (const rtl::Exception& e) {
+        // The document stays saved beside the archive that could not be made.
+        ShowError(e.message());
+        return false;
+    }
+    QFile::remove(document);
+    return true;
+}
+
+void TDesignForm::cmdSave(const QString& Name) {
+    if (WriteDocument(Name))
+        Saved(Name);
+}
+
+void TDesignForm::Saved(const QString& Name) {
+    fileName_ = Name;
+    ShowCaption();
+    if (History.isEmpty() || History.last() != Name) {
+        History << Name;
+        HistoryIndex = int(History.size()) - 1;
+        AnalyzeHistory();
+    }
     Modified = false;
+}
+
+// Written under a scratch folder beside the file first: a save that fails leaves the old file in place
+// and no ".BAK" in its stead.
+void TDesignForm::SaveWithBackup(const QString& Name) {
+    const QString real = designer::Resolved(Name);
+    if (!QFileInfo::exists(real))
+        return cmdSave(Name);
+    const QFileInfo target(real);
+    QTemporaryDir scratch(target.absolutePath() + QStringLiteral("/.~save-XXXXXX"));
+    if (!scratch.isValid()) {
+        ShowError(QStringLiteral("Документ \"%1\" не сохранен: %2").arg(Name, scratch.errorString()));
+        return;
+    }
+    const QString fresh = scratch.filePath(target.fileName());
+    if (!WriteDocument(fresh))
+        return;
+    const QString backup = designer::ChangeFileExt(real, QStringLiteral(".BAK"));
+    QFile::remove(backup);
+    if (!QFile::rename(real, backup)) {
+        ShowError(
+            QStringLiteral("Документ \"%1\" не сохранен: не удалось создать копию \"%2\"").arg(Name, backup));
+        return;
+    }
+    if (!QFile::rename(fresh, real)) {
+        QFile::rename(backup, real);
+        ShowError(QStringLiteral("Документ \"%1\" не сохранен").arg(Name));
+        return;
+    }
+    Saved(Name);
 }
 
 void TDesignForm::cmdClear() {
     if (!AutoSave())
         return;
+    Preview->Printer->FlushBitmapCash();
     doc_->cmdClear();
     fileName_.clear();
     fetched_ = false;
@@ -63,17 +268,72 @@ void TDesignForm::NewDoc() {
     cmdClear();
 }
 
-void TDesignForm::OpenDoc() {}
+int TDesignForm::DocumentFilter() const {
+    const QString extension = QFileInfo(fileName_).suffix().toLower();
+    return extension == QLatin1String("ppd") ? 1 : extension == QLatin1String("zip") ? 2 : 3;
+}
 
-void TDesignForm::SaveDoc() {}
+QString TDesignForm::OpenDocumentDialog() {
+    int filter = DocumentFilter();
+    return designer::OpenFileName(this, kDocumentFilter, QString(), &filter, fileName_);
+}
 
-void TDesignForm::UpdateFile() {}
+QString TDesignForm::SaveDocumentDialog() {
+    int filter = DocumentFilter();
+    QString name =
+        designer::SaveFileName(this, kDocumentFilter, QStringLiteral("ppd"), QString(), &filter, fileName_);
+    if (name.isEmpty())
+        return name;
+    if (filter == 1)
+        name = designer::ChangeFileExt(name, QStringLiteral(".ppd"));
+    else if (filter == 2)
+        name = designer::ChangeFileExt(name, QStringLiteral(".zip"));
+    return name;
+}
 
-void TDesignForm::PrinterSetUp() {}
+void TDesignForm::OpenDoc() {
+    if (!AutoSave())
+        return;
+    Modified = false;
+    if (const QString name = OpenDocumentDialog(); !name.isEmpty())
+        cmdLoad(name);
+}
 
-void TDesignForm::PrintDoc() {}
+void TDesignForm::SaveDoc() {
+    if (const QString name = SaveDocumentDialog(); !name.isEmpty())
+        cmdSave(name);
+}
 
-void TDesignForm::PrintPage() {}
+void TDesignForm::AddHistory(const QString& Name) {
+    while (History.size() > HistoryIndex + 1)
+        History.removeLast();
+    History << Name;
+    ++HistoryIndex;
+}
+
+void TDesignForm::GoToHistory(int Index) {
+    if (Index < 0 || Index >= History.size())
+        return;
+    HistoryIndex = Index;
+    Navigating = true;
+    try {
+        cmdLoad(History[Index]);
+    } catch (...) {
+        Navigating = false;
+        AnalyzeHistory();
+        throw;
+    }
+    Navigating = false;
+    AnalyzeHistory();
+}
+
+void TDesignForm::PrevDoc() {
+    GoToHistory(HistoryIndex - 1);
+}
+
+void TDesignForm::NextDoc() {
+    GoToHistory(HistoryIndex + 1);
+}
 
 void TDesignForm::AnalyzeHistory() {
     btnPrev->setEnabled(HistoryIndex > 0);

@@ -21,8 +21,12 @@ namespace {
 }  // namespace
 
 QAction* TDesignForm::AddMenuItem(QMenu& menu, const QString& caption, void (TDesignForm::*run)()) {
+    return AddMenuItem(menu, caption, [this, run] { (this->*run)(); });
+}
+
+QAction* TDesignForm::AddMenuItem(QMenu& menu, const QString& caption, std::function<void()> run) {
     QAction* item = menu.addAction(caption);
-    connect(item, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    connect(item, &QAction::triggered, this, std::move(run));
     return item;
 }
 
@@ -70,6 +74,19 @@ void TDesignForm::CreateMenu() {
         {"Exit", &TDesignForm::CloseForm,
          AddMenuItem(*PopupMenu, QStringLiteral("Выход"), &TDesignForm::CloseForm), nullptr},
     };
+    QMenu* pictures = document->addMenu(QStringLiteral("Сохранить как"));
+    AddMenuItem(*pictures, QStringLiteral("BMP"), [this] { SaveDocTo(0); });
+    AddMenuItem(*pictures, QStringLiteral("GIF"), [this] { SaveDocTo(1); });
+    AddMenuItem(*pictures, QStringLiteral("JPG"), [this] { SaveDocTo(2); });
+    document->addSeparator();
+    AddMenuItem(*document, QStringLiteral("Список ресурсов..."), &TDesignForm::RequestResources);
+    AddMenuItem(*document, QStringLiteral("Сформировать ссылки"), &TDesignForm::MakeResources);
+    AddMenuItem(*document, QStringLiteral("Загрузить ссылки..."), &TDesignForm::LoadResources);
+    AddMenuItem(*document, QStringLiteral("Выгрузить ссылки..."), &TDesignForm::SaveResources);
+    document->addSeparator();
+    AddMenuItem(*document, QStringLiteral("Интернет-обновление"), &TDesignForm::InternetUpdate);
+    AddMenuItem(*document, QStringLiteral("@-Путь..."), &TDesignForm::LoadByPath);
+    AddMenuItem(*page, QStringLiteral("Сохранить как..."), &TDesignForm::SavePageAs);
     AddMenuItem(*styles, QStringLiteral("Открыть..."), &TDesignForm::OpenStyles);
     AddMenuItem(*styles, QStringLiteral("Сохранить..."), &TDesignForm::SaveStyles);
 }

@@ -1,5 +1,7 @@
 #include "framework/designer/Fehttp.h"
 
+#include "framework/designer/DesignerControls.h"
+
 #include "framework/multidoc/PPUMulDoc.h"
 #include "framework/tools/Uzip.h"
 
@@ -15,7 +17,6 @@
 #include "platform/rtl/TextCompare.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/GraphicTools.h"
-#include "platform/win/PathResolver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,28 +40,16 @@ struct Cancelled {};
 // Documents and their archives may be large and come slowly.
 constexpr TLoaderLimits kLimits{300, int64_t(256) * 1024 * 1024};
 
-// A path as the lower-cased local names spell it, turned into the file of this machine: existing folders
-// are found whatever their case, new ones are made as spelt.
-QString resolved(const QString& path) {
-    return QString::fromStdString(win::resolvePath(path.toStdString()));
-}
-
 // Stored paths name files without regard to case, so a folder not made yet may be spelt either way.
 bool insideResourceFolders(const QString& path) {
-    const QString clean = QDir::cleanPath(resolved(path));
+    const QString clean = QDir::cleanPath(designer::Resolved(path));
     for (const QString& folder : ResourcePath()) {
-        const QString base = QDir::cleanPath(resolved(folder));
+        const QString base = QDir::cleanPath(designer::Resolved(folder));
         if (!base.isEmpty() && clean.startsWith(base + u'/', Qt::CaseInsensitive) &&
             IsInsideFolderPath(clean.mid(base.size() + 1)))
             return true;
     }
     return false;
-}
-
-QString withExtension(const QString& path, const QString& extension) {
-    const int dot = path.lastIndexOf(u'.');
-    const int slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return (dot > slash ? path.left(dot) : path) + extension;
 }
 
 }  // namespace
@@ -151,7 +140,7 @@ bool TEHTTPForm::LoadPPDFromInet(const QString& Name, const QString& Request, bo
     if (running_)
         return false;
     if (!Name.contains(u'@') && Request.isEmpty())
-        return QFileInfo(resolved(GetResource(Name))).isFile();
+        return QFileInfo(designer::Resolved(GetResource(Name))).isFile();
     running_ = true;
     bool result = false;
     try {
@@ -173,7 +162,7 @@ bool TEHTTPForm::LoadPPDFromInet(const QString& Name, const QString& Request, bo
             const QString description = name.left(name.size() - 3) + QStringLiteral("rtf");
             GetHTTPResource(description, 0, 5, QString(), Reload);
             stopped = cancelled_;
-            const QString file = resolved(rtl::ansiLowerCase(GetResource(description)));
+            const QString file = designer::Resolved(rtl::ansiLowerCase(GetResource(description)));
             if (!stopped && QFileInfo(file).isFile())
                 ShowDescription(file);
         }
@@ -212,15 +201,15 @@ bool TEHTTPForm::GetHTTPResource(const QString& Name, int From, int To, const QS
     // A document that names itself, or two that name each other, are fetched once.
     const QString key = rtl::ansiUpperCase(Name);
     if (visited_.contains(key))
-        return QFileInfo(resolved(local)).isFile();
+        return QFileInfo(designer::Resolved(local)).isFile();
     visited_.insert(key);
     if (Reload)
-        QFile::remove(resolved(local));
+        QFile::remove(designer::Resolved(local));
 
-    if (QFileInfo(resolved(local)).isFile()) {
+    if (QFileInfo(designer::Resolved(local)).isFile()) {
         StatusPanel->setText(Name);
     } else {
-        QDir().mkpath(QFileInfo(resolved(local)).path());
+        QDir().mkpath(QFileInfo(designer::Resolved(local)).path());
         QString target = local;
         QString url = Request;
         bool packed = false;
@@ -233,23 +222,23 @@ bool TEHTTPForm::GetHTTPResource(const QString& Name, int From, int To, const QS
             // A document travels packed.
             if (url.contains(QStringLiteral(".ppd"))) {
                 url = url.left(url.size() - 3) + QStringLiteral("zip");
-                target = withExtension(local, QStringLiteral(".zip"));
+                target = designer::ChangeFileExt(local, QStringLiteral(".zip"));
                 packed = true;
             }
         }
-        if (!Fetch(url, target) || !QFileInfo(resolved(target)).isFile())
+        if (!Fetch(url, target) || !QFileInfo(designer::Resolved(target)).isFile())
             return false;
         if (packed) {
             CheckVisible();
-            const QString archive = resolved(target);
+            const QString archive = designer::Resolved(target);
             try {
-                qorUnZip(archive, QFileInfo(resolved(local)).path(), QString());
+                qorUnZip(archive, QFileInfo(designer::Resolved(local)).path(), QString());
             } catch (const rtl::Exception& e) {
                 StatusError(e.message());
-                QFile::remove(resolved(local));
+                QFile::remove(designer::Resolved(local));
             }
             QFile::remove(archive);
-            if (!QFileInfo(resolved(local)).isFile())
+            if (!QFileInfo(designer::Resolved(local)).isFile())
                 return false;
         }
     }
@@ -258,7 +247,7 @@ bool TEHTTPForm::GetHTTPResource(const QString& Name, int From, int To, const QS
         rtl::StringList pictures;
         {
             qor::TPPUMulDoc doc;
-            doc.cmdLoad(resolved(local));
+            doc.cmdLoad(designer::Resolved(local));
             doc.cmdRequestResourcesList(pictures);
         }
         const int n = pictures.count();
@@ -273,7 +262,7 @@ bool TEHTTPForm::GetHTTPResource(const QString& Name, int From, int To, const QS
 }
 
 bool TEHTTPForm::Fetch(const QString& url, const QString& target) {
-    const QString file = resolved(target);
+    const QString file = designer::Resolved(target);
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         StatusError(out.errorString());

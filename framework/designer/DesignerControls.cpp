@@ -119,10 +119,21 @@ QString SaveFileName(QWidget* owner, const QString& filter, const QString& exten
     return file;
 }
 
+namespace {
+
+qsizetype LastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+}  // namespace
+
 QString ChangeFileExt(const QString& path, const QString& extension) {
     const qsizetype dot = path.lastIndexOf(u'.');
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return (dot > slash ? path.left(dot) : path) + extension;
+    return (dot > LastSeparator(path) ? path.left(dot) : path) + extension;
+}
+
+QString ExtractFileName(const QString& path) {
+    return path.mid(LastSeparator(path) + 1);
 }
 
 QString Resolved(const QString& path) {

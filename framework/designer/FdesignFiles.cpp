@@ -269,7 +269,7 @@ void TDesignForm::NewDoc() {
 }
 
 int TDesignForm::DocumentFilter() const {
-    const QString extension = QFileInfo(fileName_).suffix().toLower();
+    const QString extension = QFileInfo(designer::ExtractFileName(fileName_)).suffix().toLower();
     return extension == QLatin1String("ppd") ? 1 : extension == QLatin1String("zip") ? 2 : 3;
 }
 

@@ -184,7 +184,7 @@ void TDesignForm::SaveDocTo(int Kind) {
     form.SetUp(0, doc_->GetCount() - 1, doc_->PageNames());
     if (!form.Execute())
         return;
-    const QString base = QFileInfo(fileName_).fileName().section(u'.', 0, 0);
+    const QString base = designer::ExtractFileName(fileName_).section(u'.', 0, 0);
     const QString target = RealPath(folder);
     const int before = doc_->cmdHDPS();
     for (const int page : ChosenPages(form, *doc_)) {

@@ -50,7 +50,8 @@ class Printing : public Designer {
     Printing() {
         vcl::Printer::systemHasPrinter() = [] { return false; };
         vcl::Printer::instance().setOutputFileName(pdf);
-        form.cmdLoad(Captioned("R.ppd", {"P1", "P2", "P3"}));
+        Captioned("C/Docs/R.ppd", {"P1", "P2", "P3"});
+        form.cmdLoad("C:\\Docs\\R.ppd");
         form.SelectDoc(1);
     }
     ~Printing() override {
@@ -78,6 +79,7 @@ class Printing : public Designer {
             const TVarValue caption = str(pages[i]);
             page.cmdHCFP(f, "Caption", typString, &caption);
         }
+        QDir().mkpath(QFileInfo(path(file)).path());
         doc.cmdSave(path(file));
         return path(file);
     }
@@ -243,14 +245,15 @@ TEST_F(Printing, PagesAsPicturesIntoAChosenFolder) {
         const char* extension;
         QByteArray signature;
     } kinds[] = {{"BMP", "bmp", "BM"}, {"GIF", "gif", "GIF8"}, {"JPG", "jpg", "\xFF\xD8"}};
+    // The user goes to "pictures" and names a folder that is not there yet.
+    QDir().mkpath(path("pictures"));
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.item);
         const QString folder = path(u"pictures/%1"_s.arg(k.item));
         form_script::FormScript user;
         user.act([&](QDialog& d) {
                 auto& files = static_cast<QFileDialog&>(d);
-                EXPECT_EQ(QDir::cleanPath(files.directory().absolutePath()),
-                          QDir::cleanPath(path(QString())));
+                EXPECT_EQ(QDir::cleanPath(files.directory().absolutePath()), path("C/Docs"));
                 files.selectFile(folder);
                 static_cast<QDialog&>(files).done(QDialog::Accepted);
             })

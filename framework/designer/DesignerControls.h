@@ -69,6 +69,8 @@ QString SaveFileName(QWidget* owner, const QString& filter, const QString& exten
 
 // The path with its extension (after the last dot of the file name) replaced, or added when it has none.
 QString ChangeFileExt(const QString& path, const QString& extension);
+// The file name of a path with either separator.
+QString ExtractFileName(const QString& path);
 // A stored path (drive letters, "\") as the file of this machine.
 QString Resolved(const QString& path);
 

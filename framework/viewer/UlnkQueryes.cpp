@@ -6,13 +6,21 @@
 #include "framework/dbmanager/UQorDBManager.h"
 #include "framework/designer/Fdesign.h"
 #include "framework/document/Udocfld.h"
+#include "framework/engine/qorfileutil.h"
+#include "framework/gridviews/Ugridviewstorage.h"
+#include "framework/gridviews/dxDBGrid.h"
 #include "framework/multidoc/PPUMulDoc.h"
 #include "framework/values/Uvar.h"
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/rtl/TextCompare.h"
+#include "platform/vcl/DataSource.h"
 #include "platform/vcl/Dataset.h"
+#include "platform/win/PathResolver.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 // ------------------------------------------------------------------------------------------ query
 
@@ -145,6 +153,11 @@ QString TLinkedQuery::GetFieldCaption(const vcl::Field& Field) const {
     }
 }
 
+void TLinkedQuery::OnGetCaption(vcl::Field* Sender, QString& Caption) const {
+    if (Sender)
+        Caption = GetFieldCaption(*Sender);
+}
+
 void TLinkedQuery::loadfieldcaptions() {
     vcl::TableDataset* data = GetDataSet();
     if (!data)
@@ -171,7 +184,25 @@ TLinkedQueryes::TLinkedQueryes(std::unique_ptr<TQorTables> Tables) : Tables(std:
     KeyFilter = TKeyFilter::CreateFilter(GetTableDef().GetDBType());
 }
 
+std::unique_ptr<TLinkedQueryes> TLinkedQueryes::InstanceLQ(TQorDBManager& Manager, TdxDBGrid* MasterGrid,
+                                                           TdxDBGrid* DetailGrid,
+                                                           const QString& GridSetupDir) {
+    auto set = std::make_unique<TLinkedQueryes>(Manager.GetQorTables());
+    set->MasterGrid = MasterGrid;
+    set->DetailGrid = DetailGrid;
+    set->GridSetupDir = GridSetupDir;
+    return set;
+}
+
 TLinkedQueryes::~TLinkedQueryes() {
+    if (MasterQuery && MasterGrid) {
+        GridViewSave(*MasterGrid, MasterQuery->GetMasterGridViewIniFile());
+        MasterGrid->DestroyColumns();
+    }
+    if (DetailQuery && DetailGrid) {
+        GridViewSave(*DetailGrid, DetailQuery->GetDetailGridViewIniFile());
+        DetailGrid->DestroyColumns();
+    }
     KeyFilter.reset();
     PrintMapper.reset();
     // The queries go after the tables they wrap are freed: they only hold references.
@@ -206,19 +237,50 @@ QStringList TLinkedQueryes::GetDetailQueryNames() const {
     return names;
 }
 
+void TLinkedQueryes::ClearGrid(TdxDBGrid& Grid) {
+    Grid.DestroyColumns();
+    while (Grid.BandCount() > 0)
+        Grid.DeleteBand(Grid.Bands(0));
+}
+
+void TLinkedQueryes::ShowQuery(TdxDBGrid& Grid, TLinkedQuery& Query, const QString& ViewFile) {
+    if (Grid.BandCount() == 0)
+        Grid.AddBand();
+    // The grid makes its default columns from the dataset its source shows, by itself when that is open.
+    if (Grid.DataSource())
+        Grid.DataSource()->setDataset(Query.GetDataSet());
+    if (Grid.ColumnCount() == 0)
+        Grid.CreateDefaultColumns();
+    const TLinkedQuery* query = &Query;
+    GridViewLoad(Grid, ViewFile, &Query.Table,
+                 [query](vcl::Field* sender, QString& caption) { query->OnGetCaption(sender, caption); });
+}
+
 void TLinkedQueryes::SetMasterQuery(TLinkedQuery* Query) {
+    if (MasterQuery && MasterGrid)
+        GridViewSave(*MasterGrid, MasterQuery->GetMasterGridViewIniFile());
     SetActive(false);
+    if (MasterGrid)
+        MasterGrid->BeginUpdate();
+    for (TdxDBGrid* grid : {MasterGrid, DetailGrid})
+        if (grid)
+            ClearGrid(*grid);
     MasterQuery = Query;
     if (DetailQuery)
         unlink(DetailQuery->GetName());
     DetailQuery = nullptr;
     if (Query) {
         TQorTable& table = Query->Table;
+        // The first index of the table, not the first sort order.
         table.SetCurIndex(!Query->SortOrders.empty() && table.IndexList ? table.IndexList->GetQorIndexes(0)
                                                                         : nullptr);
         RefreshSQL();
         SetActive(true);
+        if (MasterGrid)
+            ShowQuery(*MasterGrid, *Query, Query->GetMasterGridViewIniFile());
     }
+    if (MasterGrid)
+        MasterGrid->EndUpdate();
     InitPrintMapper();
 }
 
@@ -226,8 +288,12 @@ void TLinkedQueryes::SetDetailQuery(TLinkedQuery* Query) {
     if (Query == DetailQuery)
         return;
     if (DetailQuery) {
+        if (DetailGrid)
+            GridViewSave(*DetailGrid, DetailQuery->GetDetailGridViewIniFile());
         DetailQuery->SetActive(false);
         unlink(DetailQuery->GetName());
+        if (DetailGrid)
+            ClearGrid(*DetailGrid);
     }
     DetailQuery = Query;
     if (Query) {
@@ -239,6 +305,11 @@ void TLinkedQueryes::SetDetailQuery(TLinkedQuery* Query) {
             link(MasterQuery->GetName(), Query->GetName());
         if (MasterQuery && MasterQuery->GetActive())
             Query->SetActive(true);
+        if (DetailGrid) {
+            DetailGrid->BeginUpdate();
+            ShowQuery(*DetailGrid, *Query, Query->GetDetailGridViewIniFile());
+            DetailGrid->EndUpdate();
+        }
     }
     InitPrintMapper();
 }
@@ -384,6 +455,57 @@ bool TLinkedQueryes::GetShowSelKeyBtn() const {
     const QString value = root ? root->Flds.readstring(QStringLiteral("showselkeybtn"), QStringLiteral("1"))
                                : QStringLiteral("1");
     return value == QLatin1String("0");
+}
+
+void TLinkedQueryes::ReLoadFieldCaptions() {
+    const auto reload = [](TdxDBGrid* grid, TLinkedQuery* query) {
+        if (!grid || !query || !query->GetDataSet())
+            return;
+        grid->BeginUpdate();
+        vcl::TableDataset& data = *query->GetDataSet();
+        for (int i = 0; i < data.fieldCount(); ++i)
+            if (TdxDBGridColumn* column = grid->ColumnByFieldName(data.field(i)->fieldName()))
+                column->SetCaption(query->GetFieldCaption(*data.field(i)));
+        grid->EndUpdate();
+    };
+    reload(MasterGrid, MasterQuery);
+    reload(DetailGrid, DetailQuery);
+}
+
+void TLinkedQueryes::RestoreViewGridDef() {
+    const QString folder = GridSetupDir;
+    const QString defaults = folder + QStringLiteral("\\def");
+    if (!QFileInfo(QString::fromStdString(win::resolvePath(defaults.toStdString()))).isDir())
+        return;
+    qOrCopyFiles({defaults + QStringLiteral("\\*.def")}, folder, false);
+    qOrDeleteFiles({folder + QStringLiteral("\\*.ini")});
+    for (const std::unique_ptr<TLinkedQuery>& q : Queryes) {
+        for (const QString& view : {q->GetMasterGridViewIniFile(), q->GetDetailGridViewIniFile()}) {
+            const QString def = view.left(view.size() - 4) + QStringLiteral(".def");
+            const QString real = QString::fromStdString(win::resolvePath(def.toStdString()));
+            if (QFileInfo(real).isFile())
+                QFile::rename(real, QString::fromStdString(win::resolvePath(view.toStdString())));
+        }
+    }
+    const auto reload = [](TdxDBGrid* grid, TLinkedQuery* query, const QString& file) {
+        if (!grid || !query || !query->GetActive())
+            return;
+        grid->BeginUpdate();
+        while (grid->BandCount() >= 2)
+            grid->DeleteBand(grid->Bands(grid->BandCount() - 1));
+        const TLinkedQuery* q = query;
+        GridViewLoad(*grid, file, &query->Table,
+                     [q](vcl::Field* sender, QString& caption) { q->OnGetCaption(sender, caption); });
+        grid->EndUpdate();
+    };
+    if (MasterQuery)
+        reload(MasterGrid, MasterQuery, MasterQuery->GetMasterGridViewIniFile());
+    if (DetailQuery)
+        reload(DetailGrid, DetailQuery, DetailQuery->GetDetailGridViewIniFile());
+}
+
+TQorTable* TLinkedQueryes::CurQorTbls() const {
+    return MasterQuery ? &MasterQuery->Table : nullptr;
 }
 
 // ---------------------------------------------------------------------------------- mapper hooks

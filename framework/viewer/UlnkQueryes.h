@@ -14,6 +14,7 @@
 #include <vector>
 
 class TDesignForm;
+class TdxDBGrid;
 class TInstConfObj;
 class TKeyFilter;
 class TPrintMapper;
@@ -76,6 +77,8 @@ class TLinkedQuery {
     QString FldNameByFieldName(const QString& Name) const;
     // The column title of a field by the owner's title view mode, and every field's display label so.
     QString GetFieldCaption(const vcl::Field& Field) const;
+    // The same for the grid view loader: the caption comes back in Caption.
+    void OnGetCaption(vcl::Field* Sender, QString& Caption) const;
     void loadfieldcaptions();
     QString GetMasterGridViewIniFile() const;
     QString GetDetailGridViewIniFile() const;
@@ -91,6 +94,11 @@ class TLinkedQueryes {
 
     // One linked query per table, in the tables' order; the key filter for the base's database.
     explicit TLinkedQueryes(std::unique_ptr<TQorTables> Tables);
+    // The set over the manager's tables, showing its master and detail in the two grids and keeping
+    // their views in the folder.
+    static std::unique_ptr<TLinkedQueryes> InstanceLQ(TQorDBManager& Manager, TdxDBGrid* MasterGrid,
+                                                      TdxDBGrid* DetailGrid, const QString& GridSetupDir);
+    // Saves the grids' views.
     ~TLinkedQueryes();
     TLinkedQueryes(const TLinkedQueryes&) = delete;
     TLinkedQueryes& operator=(const TLinkedQueryes&) = delete;
@@ -130,6 +138,13 @@ class TLinkedQueryes {
     // Whether the viewer hides its key-filter button: the root's "showselkeybtn" is "0".
     bool GetShowSelKeyBtn() const;
     void SetTitleViewMode(TTitleViewMode Mode) { TitleViewMode = Mode; }
+    // The grids' column titles by the title view mode.
+    void ReLoadFieldCaptions();
+    // The views of the folder's "def" subfolder in place of the saved ones, and the grids shown so.
+    void RestoreViewGridDef();
+    TQorTable* CurQorTbls() const;
+    void SaveCurInfo() {}
+    void GoToCurKey() {}
 
     // The print mapper: made anew for the detail, else the master, whenever either changes.
     void InitPrintMapper();
@@ -145,6 +160,9 @@ class TLinkedQueryes {
     void DoDocSeparate();
 
     std::unique_ptr<TQorTables> Tables;
+    // The viewer's grids; not owned.
+    TdxDBGrid* MasterGrid = nullptr;
+    TdxDBGrid* DetailGrid = nullptr;
     TLinkedQuery* MasterQuery = nullptr;
     TLinkedQuery* DetailQuery = nullptr;
     // The viewer's embedded designer; not owned.
@@ -156,5 +174,9 @@ class TLinkedQueryes {
     QString GridSetupDir;
 
   private:
+    // The grid's columns for the query's fields, in field order, with the saved view applied.
+    static void ShowQuery(TdxDBGrid& Grid, TLinkedQuery& Query, const QString& ViewFile);
+    static void ClearGrid(TdxDBGrid& Grid);
+
     std::vector<std::unique_ptr<TLinkedQuery>> Queryes;
 };

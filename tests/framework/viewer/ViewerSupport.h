@@ -46,15 +46,16 @@ class ViewerBase : public DesignerFolders {
     // The profile with the keys given for each query (lines of "[<QUERY>.queryes.root.]"), and further
     // sections; the query set over its tables, with the designer.
     void Open(const QString& decl, const QString& goods, const QString& rows, const QString& more = {}) {
-        const QString profile =
-            QStringLiteral(
-                "[root.]\nkey=..\nqueryes=..\n[key.root.]\nNUM=1\nSUMMA=1\nG072=1\nNOTE=1\n"
-                "[queryes.root.]\nTableType=2\nDECL=..\nGOODS=..\nROWS=..\n"
-                "[DECL.queryes.root.]\ndbtblname=decl.dbf\nlinks=..\n%1\n"
-                "[links.DECL.queryes.root.]\nGOODS=DECL.NUM=:NUM\n"
-                "[GOODS.queryes.root.]\n%2\n[ROWS.queryes.root.]\ndbtblname=rows.dbf\n%3\n")
-                .arg(decl, goods, rows) +
-            more;
+        const QString profile = "[root.]\nkey=..\nqueryes=..\n" + rootKeys +
+                                "[key.root.]\nNUM=1\nSUMMA=1\nG072=1\nNOTE=1\n"
+                                "[queryes.root.]\nTableType=2\n" +
+                                queryesKeys +
+                                "DECL=..\nGOODS=..\nROWS=..\n"
+                                "[DECL.queryes.root.]\ndbtblname=decl.dbf\nlinks=..\n" +
+                                decl +
+                                "\n[links.DECL.queryes.root.]\nGOODS=DECL.NUM=:NUM\n"
+                                "[GOODS.queryes.root.]\n" +
+                                goods + "\n[ROWS.queryes.root.]\ndbtblname=rows.dbf\n" + rows + "\n" + more;
         queryes.reset();
         manager = base.prepared(profile.toUtf8().constData());
         queryes = std::make_unique<TLinkedQueryes>(manager->GetQorTables());
@@ -112,6 +113,8 @@ class ViewerBase : public DesignerFolders {
         return out;
     }
 
+    // Further keys of the root and of the query definitions' own section.
+    QString rootKeys, queryesKeys;
     dbtest::Base base;
     std::unique_ptr<dbtest::TTestDBManager> manager;
     TDesignForm form;

@@ -125,6 +125,14 @@ void TLinkedQuery::Refresh(bool DeleteFirst) {
     Table.RefreshViewer(DeleteFirst);
 }
 
+bool TLinkedQuery::Locate(const QString& KeyFields, const QVariant& KeyValues, unsigned Options) {
+    return Table.Locate(KeyFields, KeyValues, Options);
+}
+
+void TLinkedQuery::GotoBookMark(const vcl::Bookmark& Bookmark) {
+    Table.GotoBookmark(Bookmark);
+}
+
 QString TLinkedQuery::GetSortOrders(int Index) const {
     if (Index < 0 || Index >= GetSortOrdersCount())
         return QString();

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -66,6 +67,8 @@ class TLinkedQuery {
     // Raises for a name that is no field.
     vcl::Field& FieldByName(const QString& Name) const;
     void Refresh(bool DeleteFirst);
+    bool Locate(const QString& KeyFields, const QVariant& KeyValues, unsigned Options);
+    void GotoBookMark(const vcl::Bookmark& Bookmark);
 
     int GetSortOrdersCount() const { return int(SortOrders.size()); }
     // Empty text out of range.

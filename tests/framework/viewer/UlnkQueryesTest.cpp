@@ -174,6 +174,8 @@ TEST_F(Queryes, TheKeyOfTheMastersRecord) {
     // 31 January 2024 as the class library counts days.
     EXPECT_DOUBLE_EQ(key->GetFldPrp("G072")->RAsFloat(), 45322);
     EXPECT_EQ(key->GetString("NOTE", ""), "Первая");
+    ASSERT_TRUE(Query("DECL").Locate("NUM", "B2", 0));
+    EXPECT_EQ(queryes->GetKey()->GetString("NUM", ""), "B2");
     Query("DECL").SetActive(false);
     EXPECT_EQ(queryes->GetKey(), nullptr);
 }

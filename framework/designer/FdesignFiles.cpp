@@ -136,9 +136,9 @@ void TDesignForm::cmdLoad(const QString& Name) {
     const bool fetched = Name.contains(u'@') && !qorRootPPD.isEmpty();
     const QString name = GetResource(Name);
     QString file = name;
-    QTemporaryDir scratch;
+    std::optional<QTemporaryDir> scratch;
     if (IsArchive(name)) {
-        file = Unpack(name, scratch);
+        file = Unpack(name, scratch.emplace());
         if (file.isEmpty())
             return;
     }

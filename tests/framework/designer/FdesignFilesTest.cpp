@@ -279,8 +279,14 @@ TEST_F(ServerFiles, TheInternetUpdateAndTheAtPath) {
     TDesignForm form;
     form.cmdLoad("C:\\Res\\docs\\form.ppd");
     EXPECT_EQ(form.Doc().PageNames(), QStringList{"Старый"});
+    // A changed document is saved before the fetch, never over the version fetched.
+    form.AutoSaveFlag = true;
+    form.SaveMode = 1;
+    Edit(form);
     MenuItem(form, "Документ", "Интернет-обновление")->trigger();
     EXPECT_EQ(form.Doc().PageNames(), (QStringList{"Новый", "Второй"}));
+    EXPECT_EQ(Pages(path("C/Res/docs/form.BAK")), QStringList{"Старый"});
+    EXPECT_FALSE(form.Modified);
     EXPECT_EQ(server.requestLines().back(), "GET /ppd/docs/form.zip HTTP/1.1");
 
     form.cmdClear();

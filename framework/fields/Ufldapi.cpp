@@ -18,8 +18,8 @@ namespace {
 const QString kSlaves = QStringLiteral("Slaves");
 const QString kMaster = QStringLiteral("Master");
 
-// The fields a walk over groups has handled; a field freed during the walk is never met again, since
-// the walk creates none while it deletes.
+// The fields a walk over groups has handled, and the copies it made. A field freed during a walk is
+// never met again, since a walk that deletes creates none.
 using TVisited = std::set<const TDocFld*>;
 
 // A copy of the members' names, so the walk may change the list it came from.
@@ -92,6 +92,8 @@ QString copyFld(TDoc& doc, const QString& name, QString newName, bool withSlaves
     if (doc.cmdDFH(newName) >= 0)
         return newName;
     TDocFld& copy = *doc.GetDocFlds(doc.cmdHCDF(newName, source));
+    // In a cycle the copy joins a list the walk has still to read.
+    visited.insert(&copy);
     if (!master.isEmpty())
         copy.CreateString(kMaster, master);
     if (copy.GetFldPrp(kMaster))

@@ -1,5 +1,5 @@
 // The package of the standard script functions: loading it registers TQorStdFuncStub, so that a class
-// data source creates the stub by name; unloading it withdraws the class again.
+// data source creates the stub by name.
 #include "framework/engine/UQorStdFuncStub.h"
 
 namespace {

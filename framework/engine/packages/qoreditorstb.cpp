@@ -1,5 +1,5 @@
 // The package of the document-editor binding: loading it registers TQorEditorStub, so that a class data
-// source creates the stub by name; unloading it withdraws the class again.
+// source creates the stub by name.
 #include "framework/engine/uqoreditorstb.h"
 
 namespace {

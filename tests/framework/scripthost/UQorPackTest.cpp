@@ -152,6 +152,15 @@ TEST_F(ScriptPackages, StandardFunctionsPackageRegistersItsClassWhenLoadedByName
     dialogs.press("OK");
     host->RunEvnt("STD.ShowMessage('Из пакета')");
     EXPECT_EQ(messages().mid(before), QStringList{"Из пакета"});
+
+    // The stub outlives the script's unload: the package stays, and the stub goes with its data source.
+    host->RunEvnt("Block(Lord.UnloadPackage('" + package("qOrStdFunc.bpl") +
+                  "'), Let(#R, STD.DivInt(9, 2)))");
+    EXPECT_EQ(global("R"), "4");
+    EXPECT_EQ(host->Packages().IndexOf("qorstdfunc.bpl"), -1);
+    EXPECT_TRUE(inProcess(package("libqOrStdFunc.so")));
+    EXPECT_NE(vcl::findClass("TQorStdFuncStub"), nullptr);
+    EXPECT_EQ(messages().size(), before + 1);
 }
 
 TEST_F(ScriptPackages, EditorBindingPackageRegistersItsClassWhenLoadedByName) {

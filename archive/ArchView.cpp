@@ -14,6 +14,7 @@
 #include "core/startup/Startup.h"
 #include "core/text/DocNumber.h"
 #include "core/ui/ChoiceDialogs.h"
+#include "core/ui/FormFont.h"
 #include "core/ui/SizeForm.h"
 #include "model/documents/ArchivModule.h"
 #include "model/documents/ArchiveSlotBinding.h"
@@ -88,11 +89,7 @@ TfrmArchView::TfrmArchView(QWidget* owner) : THelpBtnForm(owner) {
         module->Translate = true;
         FLinkedModules[i] = module;
     }
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     FDocuments.LoadLayouts(cards::StandardLayoutLines());
     SetMode(0);
     for (TSouz*& t : FTables)
@@ -508,11 +505,7 @@ void TfrmArchView::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     restorePlacement();
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     showing_ = true;
     ApplyMode();
     showing_ = false;

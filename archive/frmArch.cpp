@@ -1,6 +1,6 @@
 #include "archive/frmArch.h"
 
-#include "core/base/ProgramPaths.h"
+#include "core/ui/FormFont.h"
 #include "platform/vcl/ModalDialog.h"
 
 #include <QCheckBox>
@@ -43,11 +43,7 @@ TfmArch::TfmArch(QWidget* parent) : QDialog(parent) {
 }
 
 void TfmArch::showEvent(QShowEvent* event) {
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     QDialog::showEvent(event);
 }
 

@@ -184,3 +184,16 @@ function(_talv_share_pch target)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
+
+# talv_package_host(<target>)  -- a program that loads the framework's plug-in packages. A package links
+# only shared libraries and takes the framework's code from the program that loads it: the program exports
+# its symbols, and holds the whole of the lower layers packages call (the run time, the Windows and
+# class-library layers, values and the common layer), not only the parts it calls itself.
+function(talv_package_host target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  set(archives)
+  foreach(lib platform_rtl platform_win platform_vcl framework_values framework_common)
+    string(APPEND archives " $<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
+endfunction()

@@ -1,7 +1,7 @@
 #include "core/ui/ChoiceDialog.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/ui/AskOnce.h"
+#include "core/ui/FormFont.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
@@ -26,13 +26,6 @@ QString hintPart(const QString& text) {
     return bar < 0 ? QString() : text.mid(bar + 1);
 }
 
-void setFormFont(QWidget* w) {
-    QFont f = w->font();
-    if (!AppFont.isEmpty())
-        f.setFamily(AppFont);
-    w->setFont(f);
-}
-
 }  // namespace
 
 TdlgForm::TdlgForm(QWidget* parent) : QDialog(parent) {
@@ -43,7 +36,7 @@ TdlgForm::TdlgForm(QWidget* parent) : QDialog(parent) {
     QFont f(QStringLiteral("Arial Cyr"));
     f.setPixelSize(12);
     setFont(f);
-    setFormFont(this);
+    ApplyAppFont(this);
     FTimer = new QTimer(this);
     FTimer->setObjectName(QStringLiteral("FTimer"));
     connect(FTimer, &QTimer::timeout, this, [this] {
@@ -162,7 +155,7 @@ void TdlgForm::reject() {
 
 // A stay-on-top window (the progress window) would hide the question; it goes below while it shows.
 void TdlgForm::showEvent(QShowEvent* e) {
-    setFormFont(this);
+    ApplyAppFont(this);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
             w->setWindowFlag(Qt::WindowStaysOnTopHint, false);

@@ -1,6 +1,6 @@
 #include "core/ui/LongProcessForm.h"
 
-#include "core/base/ProgramPaths.h"
+#include "core/ui/FormFont.h"
 #include "core/ui/ProgressKey.h"
 #include "core/ui/Win95Gauge.h"
 
@@ -79,10 +79,7 @@ void TLongProcessForm::begin(const QString& caption, const QString& text, int mo
 
 // The window widens for a long hint and spreads the gauge's boxes over the new width.
 void TLongProcessForm::Start(const QString& caption, const QString& text, int mode) {
-    QFont f = font();
-    if (!AppFont.isEmpty())
-        f.setFamily(AppFont);
-    setFont(f);
+    ApplyAppFont(this);
     const int width = std::max(305, fontMetrics().horizontalAdvance(text) + 20);
     setFixedWidth(width);
     HintCaption->resize(width - 10, HintCaption->height());

@@ -2,6 +2,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/text/PathText.h"
+#include "core/ui/FormFont.h"
 #include "platform/vcl/Component.h"
 #include "platform/win/IniFile.h"
 
@@ -84,11 +85,7 @@ void TfrmWarning::savePosition() {
 }
 
 void TfrmWarning::showEvent(QShowEvent* e) {
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     QWidget::showEvent(e);
 }
 

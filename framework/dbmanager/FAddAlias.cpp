@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +31,12 @@ TAddAliasForm::TAddAliasForm(QWidget* parent) : QDialog(parent) {
     CancelBtn = new QPushButton(QStringLiteral("Отмена"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     OkBtn->setDefault(true);
+    // The types' pictures by their "DBManPicIndex": the style's standard pictures stand for the form's own.
+    for (const QStyle::StandardPixmap picture :
+         {QStyle::SP_FileDialogDetailedView, QStyle::SP_DriveHDIcon, QStyle::SP_DirIcon, QStyle::SP_FileIcon,
+          QStyle::SP_DriveNetIcon, QStyle::SP_ComputerIcon, QStyle::SP_FileDialogContentsView,
+          QStyle::SP_DirHomeIcon})
+        LargeImages << style()->standardIcon(picture);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Укажите имя базы документов"), this));

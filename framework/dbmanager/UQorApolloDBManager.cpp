@@ -3,7 +3,6 @@
 #include "framework/dbmanager/DbPaths.h"
 #include "framework/dbmanager/LinkExpression.h"
 #include "framework/dbmanager/UComplexSearchApollo.h"
-#include "framework/gridviews/dxDBGrid.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/TextCompare.h"
 #include "platform/xbase/Sx.h"
@@ -43,7 +42,7 @@ TQorApolloDBManager::~TQorApolloDBManager() {
     delete SearchForm.data();
 }
 
-void TQorApolloDBManager::SetDBSearchForm(QWidget* parent, TdxDBGrid* grid,
+void TQorApolloDBManager::SetDBSearchForm(QWidget* parent, vcl::DataSource* gridSource,
                                           const std::function<void()>& event) {
     if (!SearchForm) {
         SearchForm = new TDBSearchForm;
@@ -57,7 +56,7 @@ void TQorApolloDBManager::SetDBSearchForm(QWidget* parent, TdxDBGrid* grid,
         parent->layout()->setContentsMargins(0, 0, 0, 0);
         parent->layout()->addWidget(SearchForm);
     }
-    SearchForm->SetDataSource(grid ? grid->DataSource() : nullptr);
+    SearchForm->SetDataSource(gridSource);
     SearchForm->Event = event;
     SearchForm->show();
     SearchAttached = true;
@@ -76,9 +75,9 @@ void TQorApolloDBManager::ClearDBSearchForm() {
     }
 }
 
-// The grid is asked only for its data source (an inline member), so the manager does not link the grids.
 void TQorApolloDBManager::SetLightSearch(QAction* fieldButton, QLineEdit* searchEdit, QAction* firstButton,
-                                         QAction* nextButton, QAction* filterButton, TdxDBGrid* grid,
+                                         QAction* nextButton, QAction* filterButton,
+                                         vcl::DataSource* gridSource,
                                          const std::function<void()>& filterEvent,
                                          const std::function<void()>& refreshEvent,
                                          const std::function<void(TQorTables*& tables)>& currentTablesEvent) {
@@ -88,12 +87,12 @@ void TQorApolloDBManager::SetLightSearch(QAction* fieldButton, QLineEdit* search
     LightSearch.SetFirstButton(firstButton);
     LightSearch.SetNextButton(nextButton);
     LightSearch.SetFilterButton(filterButton);
-    LightSearch.SetDataSource(grid ? grid->DataSource() : nullptr);
+    LightSearch.SetDataSource(gridSource);
     for (QAction* button : {firstButton, nextButton})
         if (button)
             button->setVisible(true);
     LightSearch.Event = filterEvent;
-    SearchAttached = grid != nullptr;
+    SearchAttached = gridSource != nullptr;
 }
 
 TQorApolloDBManager::TQorApolloDBManager(const QString& FileName) : TQorDBManager(FileName) {

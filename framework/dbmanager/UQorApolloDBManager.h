@@ -46,8 +46,9 @@ class TQorApolloDBManager : public TQorDBManager {
     vcl::TableType GetTableType() const;
 
     // The complex-search form embedded in the parent, filling it, over the grid's table; made on first use.
-    void SetDBSearchForm(QWidget* parent, TdxDBGrid* grid, const std::function<void()>& event) override;
-    // Removes the form's columns at positions 0, 1, 2 ... as far as it can.
+    void SetDBSearchForm(QWidget* parent, vcl::DataSource* gridSource,
+                         const std::function<void()>& event) override;
+    // Removes the form's columns, from the last down, as far as it can.
     void ClearDBSearchForm() override;
     void HideDBSearchForm() override {
         if (SearchForm)
@@ -59,7 +60,7 @@ class TQorApolloDBManager : public TQorDBManager {
     }
     // The quick search over the grid's table; the refresh and current-tables events are not used here.
     void SetLightSearch(QAction* fieldButton, QLineEdit* searchEdit, QAction* firstButton,
-                        QAction* nextButton, QAction* filterButton, TdxDBGrid* grid,
+                        QAction* nextButton, QAction* filterButton, vcl::DataSource* gridSource,
                         const std::function<void()>& filterEvent, const std::function<void()>& refreshEvent,
                         const std::function<void(TQorTables*& tables)>& currentTablesEvent) override;
     void SetLSFld(const QString& field) override { LightSearch.SetSearchField(field); }

@@ -23,7 +23,6 @@
 class QAction;
 class QLineEdit;
 class QWidget;
-class TdxDBGrid;
 class TQorDBManager;
 class TQorIndex;
 class TQorIndexList;
@@ -58,20 +57,22 @@ class TQorDBManager {
     virtual void SaveDBProfil() = 0;
     virtual void InternalPrepareDB(const TNotifyEvent& progress) { (void)progress; }
     virtual bool Setup() = 0;
-    // The searches over a grid; a manager without them does nothing.
-    virtual void SetDBSearchForm(QWidget* parent, TdxDBGrid* grid, const std::function<void()>& event) {
-        (void)parent, (void)grid, (void)event;
+    // The searches over the table a grid shows, given as the grid's data source (all they ask of the
+    // grid); a manager without them does nothing.
+    virtual void SetDBSearchForm(QWidget* parent, vcl::DataSource* gridSource,
+                                 const std::function<void()>& event) {
+        (void)parent, (void)gridSource, (void)event;
     }
     virtual void ClearDBSearchForm() {}
     virtual void HideDBSearchForm() {}
     virtual void ShowDBSearchForm() {}
     virtual void SetLightSearch(QAction* fieldButton, QLineEdit* searchEdit, QAction* firstButton,
-                                QAction* nextButton, QAction* filterButton, TdxDBGrid* grid,
+                                QAction* nextButton, QAction* filterButton, vcl::DataSource* gridSource,
                                 const std::function<void()>& filterEvent,
                                 const std::function<void()>& refreshEvent,
                                 const std::function<void(TQorTables*& tables)>& currentTablesEvent) {
         (void)fieldButton, (void)searchEdit, (void)firstButton, (void)nextButton, (void)filterButton,
-            (void)grid;
+            (void)gridSource;
         (void)filterEvent, (void)refreshEvent, (void)currentTablesEvent;
     }
     virtual void SetLSFld(const QString& field) { (void)field; }

@@ -1,6 +1,7 @@
 #include "framework/engine/UQorStdFuncStub.h"
 
 #include "framework/engine/DSSegment.h"
+#include "framework/engine/GuardedCommand.h"
 #include "framework/engine/Parser.h"
 #include "framework/engine/ScriptFiles.h"
 #include "framework/engine/qorfileutil.h"
@@ -40,12 +41,6 @@ std::unique_ptr<TVarValue> integerValue(int32_t i) {
     return v;
 }
 
-QString messageOf(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const rtl::Exception*>(&e))
-        return r->message();
-    return QString::fromUtf8(e.what());
-}
-
 void showMessage(const QString& text) {
     rtl::ask(rtl::DlgKind::Custom, QString(), text, rtl::mbOK);
 }
@@ -81,20 +76,6 @@ TVarValue* variable(TParser* engine, const QString& ds, const QString& var) {
 
 void qOrStdFunc::Register() {
     static const vcl::ClassRegistration<TQorStdFuncStub> registration;
-}
-
-std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name,
-                                             const std::function<std::unique_ptr<TVarValue>()>& execute) {
-    const auto stage = [&](const char* text, const auto& body) {
-        try {
-            return body();
-        } catch (const std::exception& e) {
-            throw rtl::Exception(QString::fromUtf8(text) + name + QStringLiteral(" \"") + messageOf(e) +
-                                 u'"');
-        }
-    };
-    std::unique_ptr<TVarValue> value = stage("Ошибка выполнения команды ", execute);
-    return stage("Ошибка завершения команды ", [&] { return VarValueToParam(value.get()); });
 }
 
 std::unique_ptr<TPPUParam> TQorStdFuncStub::RunName(const QString& name, const TPPUParams& params) {

@@ -29,8 +29,3 @@ void Register();
 // wait on; No ends the program. False, after a message, for a failed start, a non-zero exit code or an
 // ended program.
 bool qorRunProgram(const QString& commandLine, const QString& folder, int timeout, bool wait);
-
-// Runs a stub command in the three guarded stages: execute makes the result value, which is then turned
-// into the result record.
-std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name,
-                                             const std::function<std::unique_ptr<TVarValue>()>& execute);

@@ -1,6 +1,6 @@
 #include "framework/engine/uqoreditorstb.h"
 
-#include "framework/engine/UQorStdFuncStub.h"
+#include "framework/engine/GuardedCommand.h"
 
 #include "framework/values/CompareNames.h"
 

@@ -204,6 +204,9 @@ void TqOrRun::runLoader() {
     const QString file =
         qOrFindLoaderPackage(Run.LoaderPackage, QFileInfo(launcherFile_).absolutePath(), PathFolders);
     QLibrary library(file.isEmpty() ? Run.LoaderPackage : file);
+    // The loader holds the framework program, and the packages that program loads take the framework's
+    // code from it: its symbols are global.
+    library.setLoadHints(QLibrary::ExportExternalSymbolsHint);
     if (file.isEmpty() || !library.load())
         throw rtl::Exception(
             QStringLiteral("Can't load package %1.\n%2")

@@ -5,6 +5,7 @@
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/ui/ChoiceDialog.h"
+#include "core/ui/FormFont.h"
 #include "model/accompanying/OpisEntries.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/DateTime.h"
@@ -290,11 +291,7 @@ bool EditOpisListEntry(TStrInfo& entry) {
 TfrmNewSetOpis::TfrmNewSetOpis(QWidget* parent) : TGetForm(parent) {
     setObjectName(u"frmNewSetOpis"_s);
     setWindowTitle(u"Настройки описи"_s);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     auto* layout = new QVBoxLayout(this);
     auto* lines = new QGridLayout;
     for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/GetGood.h"
 
+#include "core/ui/FormFont.h"
 #include "ui/dialogs/ChoiceButtons.h"
 
 #include "core/base/DocKinds.h"
@@ -122,11 +123,7 @@ TGoodsChoiceInfo GoodsChoiceInfoOf(const TArcDocument& document) {
 TfrmGetGood::TfrmGetGood(QWidget* parent) : QDialog(parent) {
     setObjectName(u"frmGetGood"_s);
     setWindowTitle(u"Выбор товара"_s);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     cbGoodNumber = new QComboBox(this);

@@ -1,8 +1,8 @@
 #include "ui/dialogs/GetGraph.h"
 
+#include "core/ui/FormFont.h"
 #include "ui/dialogs/ChoiceButtons.h"
 
-#include "core/base/ProgramPaths.h"
 #include "model/documents/ArcDocument.h"
 #include "platform/vcl/Dataset.h"
 #include "platform/vcl/ModalDialog.h"
@@ -50,11 +50,7 @@ QString graphFieldText(const vcl::TableDataset* table, const QString& name) {
 TfrmGetGraph::TfrmGetGraph(QWidget* parent) : QDialog(parent) {
     setObjectName(u"frmGetGraph"_s);
     setWindowTitle(u"Выбор графы декларации"_s);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     auto* layout = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -1,6 +1,6 @@
 #include "ui/dialogs/GetNumTov.h"
 
-#include "core/base/ProgramPaths.h"
+#include "core/ui/FormFont.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/vcl/ModalDialog.h"
 
@@ -15,11 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 TfrmGetNumTov::TfrmGetNumTov(QWidget* parent) : QDialog(parent) {
     setObjectName(u"frmGetNumTov"_s);
     setWindowTitle(u"Ввод номера товара..."_s);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     auto* layout = new QVBoxLayout(this);
     StaticText1 = new QLabel(
         u"По неизвестным причинам номер товара некорректно определён. Для корректного сохранения ассортимента товара введите номер товара, для которого сохраняется ассортимент:"_s,

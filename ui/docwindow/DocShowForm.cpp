@@ -12,6 +12,7 @@
 #include "core/ui/ExtCheckBox.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
+#include "core/ui/FormFont.h"
 #include "core/ui/LTimer.h"
 #include "core/ui/LimitMemo.h"
 #include "core/ui/MessageDialogEx.h"
@@ -131,11 +132,7 @@ TDocShowForm::TDocShowForm(QWidget* parent, const QString& className)
     makeEditors();
     FEditor->installEventFilter(this);
     FMemoEditor->installEventFilter(this);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     liveDocWindows().append(this);
 }
 
@@ -734,11 +731,7 @@ void TDocShowForm::checkBoxLabels() {
 
 void TDocShowForm::PrepareControls() {
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (!AppFont.isEmpty()) {
-            QFont f = w->font();
-            f.setFamily(AppFont);
-            w->setFont(f);
-        }
+        ApplyAppFont(w);
         if (auto* label = qobject_cast<TExtLabelVar*>(w)) {
             label->SetFontColor(Qt::blue);
             label->SetColor(Qt::white);

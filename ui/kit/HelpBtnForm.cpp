@@ -1,7 +1,7 @@
 #include "ui/kit/HelpBtnForm.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/startup/ProgramCursors.h"
+#include "core/ui/FormFont.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "ui/kit/ApplicationHelp.h"
 #include "ui/kit/oxForm.h"
@@ -59,9 +59,5 @@ void THelpBtnForm::showEvent(QShowEvent* event) {
 }
 
 void THelpBtnForm::applyFormFont() {
-    if (AppFont.isEmpty())
-        return;
-    QFont f = font();
-    f.setFamily(AppFont);
-    setFont(f);
+    ApplyAppFont(this);
 }

@@ -2,6 +2,7 @@
 
 #include "archive/zip/UnzipFiles.h"
 #include "core/base/ProgramPaths.h"
+#include "core/ui/FormFont.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/CodePage.h"
@@ -62,11 +63,7 @@ TfrmHtmView::TfrmHtmView(const QString& reportsFolder, const QString& workFolder
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Отчеты"_s);
     setMinimumSize(270, 230);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

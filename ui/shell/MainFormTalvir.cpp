@@ -15,6 +15,7 @@
 #include "core/text/FileRoutines.h"
 #include "core/text/PathText.h"
 #include "core/ui/AskOnce.h"
+#include "core/ui/FormFont.h"
 #include "core/ui/MessageDialogEx.h"
 #include "model/documents/ValKurs.h"
 #include "model/tree/GraphMain.h"
@@ -853,11 +854,7 @@ void TMainFormTalvir::FormDeactivate() {
 }
 
 void TMainFormTalvir::applyInterfaceFont() {
-    if (AppFont.isEmpty())
-        return;
-    QFont f = font();
-    f.setFamily(AppFont);
-    setFont(f);
+    ApplyAppFont(this);
 }
 
 void TMainFormTalvir::lstDocumentsChange() {

@@ -1,6 +1,7 @@
 #include "ui/shell/MenuItemDialog.h"
 
 #include "core/base/ProgramPaths.h"
+#include "core/ui/FormFont.h"
 #include "ui/shell/SetupMenu.h"
 
 #include "ui/kit/FormStorage.h"
@@ -161,11 +162,7 @@ void TfrmNewMI::ChooseProgram() {
 }
 
 void TfrmNewMI::showEvent(QShowEvent* event) {
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     RestoreMenuWindowPlace(this, QStringLiteral("TfrmNewMI"));
     THelpBtnForm::showEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "ui/shell/MenuSetupForm.h"
 
+#include "core/ui/FormFont.h"
 #include "ui/shell/MenuItemDialog.h"
 
 #include "core/base/ProgramPaths.h"
@@ -591,11 +592,7 @@ void RunMenuSetup(const TUserMenuHost& host, int layout, QStringList& extraProgr
     TfrmMenuSetup& w = *theMenuSetupWindow;
     w.Host = host;
     w.ExtraPrograms = &extraPrograms;
-    if (!AppFont.isEmpty()) {
-        QFont f = w.font();
-        f.setFamily(AppFont);
-        w.setFont(f);
-    }
+    ApplyAppFont(&w);
     EnsureMenuRegistry(host.StandardMenu);
     if (LoadLayoutNumber(w.Layout, layout, host.StandardMenu)) {
         w.LoadTree();

@@ -1,4 +1,5 @@
 #include "ui/kit/Unwired.h"
+#include "core/ui/FormFont.h"
 #include "ui/shell/SettingsForm.h"
 
 #include "core/base/ProgramPaths.h"
@@ -331,11 +332,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : TGetForm(parent), pageTitles_(sfPa
     SetHelpContext(kSettingsHelpContext);
     // The window, its notebook and the description take the application font (the number mask keeps
     // its fixed-pitch one).
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     buildPages();
     buildButtons();
     wireRules();

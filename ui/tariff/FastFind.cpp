@@ -4,6 +4,7 @@
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
 #include "core/ui/ApolloGrid.h"
+#include "core/ui/FormFont.h"
 #include "core/ui/ProgressKey.h"
 #include "core/ui/Win95Gauge.h"
 #include "core/ui/frmErrorMessage.h"
@@ -676,11 +677,7 @@ void TfrmFastFind::done(int result) {
 
 void TfrmFastFind::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!AppFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(AppFont);
-        setFont(f);
-    }
+    ApplyAppFont(this);
     SearchCB->setEditText(InitialText);
     state_ = fsIdle;
     FindClick();

@@ -1,7 +1,7 @@
 #include "ui/transit/frmChangeNd.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/ui/ArrowButton.h"
+#include "core/ui/FormFont.h"
 #include "model/boxes/Custom.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
@@ -31,11 +31,7 @@ vcl::PictureEdit* ndField(QWidget* parent, const char* name, const QString& mask
         f->setEpoch(2000);
     f->setPictureMask(mask);
     f->setToolTip(hint);
-    if (!AppFont.isEmpty()) {
-        QFont font = f->font();
-        font.setFamily(AppFont);
-        f->setFont(font);
-    }
+    ApplyAppFont(f);
     return f;
 }
 

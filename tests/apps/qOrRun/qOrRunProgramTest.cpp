@@ -46,6 +46,7 @@ class Launcher : public testing::Test {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QORRUN_TEST_MARK", path("mark.txt"));
+        env.insert("QORRUN_TEST_PACKAGE", QORRUN_PACKAGE);
         env.insert("XDG_CONFIG_HOME", path("config"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir_.path());
@@ -148,6 +149,6 @@ TEST_F(Launcher, LoaderPackage) {
                         "=\r\n[Run]\r\nDebug=EXE@trace.txt\r\n"
                         "LoaderPackage=qorrunloader.bpl\r\n");
     EXPECT_EQ(launch(), 0) << errors.toStdString();
-    EXPECT_EQ(read("mark.txt"), "init handle\n");
+    EXPECT_EQ(read("mark.txt"), "init handle\npackage loaded\n");
     EXPECT_EQ(trace().value(7), "EXITCODE=0");
 }

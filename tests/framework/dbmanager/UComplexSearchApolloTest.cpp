@@ -3,6 +3,7 @@
 #include "framework/dbmanager/UComplexSearchApollo.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/vcl/Field.h"
+#include "platform/xbase/Sx.h"
 #include "support/DbfTables.h"
 #include "support/TempDir.h"
 
@@ -58,6 +59,30 @@ TEST_F(ComplexSearch, ValueTextsByFieldKind) {
     EXPECT_EQ(ApolloFieldText(ds.fieldByName(QStringLiteral("PRICE"))), rtl::floatToStr(2.5));
     EXPECT_EQ(ApolloFieldText(ds.fieldByName(QStringLiteral("NAME"))), QStringLiteral("Болт"));
     EXPECT_FALSE(ApolloFieldText(ds.fieldByName(QStringLiteral("DAT"))).isEmpty());
+}
+
+TEST_F(ComplexSearch, ADateReadsInTheEnginesDateFormat) {
+    const struct {
+        int format;
+        bool century;
+        const char* text;
+        const char* blank;
+    } cases[] = {
+        {4, true, "31.01.2024", "  .  .    "}, {2, true, "31/01/2024", "  /  /    "},
+        {0, false, "01/31/24", "  /  /  "},    {1, true, "2024.01.31", "    .  .  "},
+        {5, false, "31-01-24", "  -  -  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sx_SetDateFormat(c.format);
+        sx_SetCentury(c.century);
+        ds.first();
+        EXPECT_EQ(ApolloFieldText(ds.fieldByName(QStringLiteral("DAT"))), QLatin1String(c.text));
+        ds.go(3);  // no date
+        EXPECT_EQ(ApolloFieldText(ds.fieldByName(QStringLiteral("DAT"))), QLatin1String(c.blank));
+    }
+    sx_SetDateFormat(4);  // the engine's own
+    sx_SetCentury(true);
 }
 
 TEST_F(ComplexSearch, FoundRecordsAreKeptAndAFailedSearchGoesBackToTheStart) {

@@ -364,7 +364,8 @@ TEST(TQorApolloDBManager, TheQuickSearchWorksOnTheGridsTableAndLetsItGoWithTheMa
     first.setVisible(false);
     filter.setCheckable(true);
     int filterEvents = 0;
-    l.manager->SetLightSearch(nullptr, &edit, &first, &next, &filter, &grid, [&] { ++filterEvents; }, {}, {});
+    l.manager->SetLightSearch(nullptr, &edit, &first, &next, &filter, grid.DataSource(),
+                              [&] { ++filterEvents; }, {}, {});
     EXPECT_TRUE(l.manager->SearchAttached);
     EXPECT_TRUE(first.isVisible());
     l.manager->SetLSFld(QStringLiteral("NOTE"));
@@ -397,7 +398,7 @@ TEST(TQorApolloDBManager, TheComplexSearchFormSearchesTheGridsTableInItsPanel) {
     grid.SetDataSource(&source);
     QWidget panel;
     int events = 0;
-    l.manager->SetDBSearchForm(&panel, &grid, [&] { ++events; });
+    l.manager->SetDBSearchForm(&panel, grid.DataSource(), [&] { ++events; });
     ASSERT_TRUE(l.manager->SearchForm);
     TDBSearchForm& form = *l.manager->SearchForm;
     EXPECT_EQ(form.parentWidget(), &panel);

@@ -213,3 +213,68 @@ TEST(TAddAliasForm, ChecksTheNameAndKeepsWhatTheUserTyped) {
     EXPECT_TRUE(f.edd("New"));
     EXPECT_EQ(aliases(*c).last(), QStringLiteral("New"));
 }
+
+TEST(TAddAliasForm, EachTypeShowsThePictureItsFileNames) {
+    Center f;
+    writeProfile(f.dir.file("Profs/far.eda"), QStringLiteral("[Root]\nDBManPicIndex=99\n"));
+    auto c = f.make();
+    form_script::FormScript script;
+    script.act([&](QDialog& d) {
+        auto& form = *qobject_cast<TAddAliasForm*>(&d);
+        ASSERT_EQ(form.LVProfiles->count(), 3);  // bad, far, gtd
+        ASSERT_GT(form.LargeImages.size(), 3);
+        const QListWidgetItem& bad = *form.LVProfiles->item(0);
+        const QListWidgetItem& gtd = *form.LVProfiles->item(2);
+        EXPECT_FALSE(form.LargeImages[0].isNull());
+        EXPECT_EQ(bad.icon().cacheKey(), form.LargeImages[0].cacheKey());  // no "DBManPicIndex": the first
+        EXPECT_EQ(gtd.icon().cacheKey(), form.LargeImages[3].cacheKey());
+        EXPECT_NE(form.LargeImages[0].pixmap(32).toImage(), form.LargeImages[3].pixmap(32).toImage());
+        EXPECT_TRUE(form.LVProfiles->item(1)->icon().isNull());  // a picture the list lacks
+        form.CancelBtn->click();
+    });
+    QString base;
+    EXPECT_FALSE(c->AddAliasVisual(base));
+}
+
+TEST(TAddAliasForm, RefusedNamesAreShownAndTheDialogStaysOpenWithNothingMade) {
+    Center f;
+    writeProfile(f.dir.file("Profs/Kept.edd"), QStringLiteral("[Root]\nDocProfil=kept\n"));
+    auto c = f.make();
+    const QString before = f.text();
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"alpha", "База документов с именем alpha уже есть"},
+        {"KEPT", "База документов с именем KEPT уже есть"},  // its .edd is there
+        {"a\\b", "Недопустимое имя базы документов a\\b"},
+        {"a/b", "Недопустимое имя базы документов a/b"},
+        {"c:x", "Недопустимое имя базы документов c:x"},
+        {"..", "Недопустимое имя базы документов .."},
+        {"a=b", "Недопустимое имя базы документов a=b"},
+        {"[Init]", "Недопустимое имя базы документов [Init]"},
+        {";x", "Недопустимое имя базы документов ;x"},
+    };
+    rtl::ScriptedQuestioner q;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        q.answer(rtl::mrOk);
+    form_script::FormScript script;
+    script.act([&](QDialog& d) {
+        auto& form = *qobject_cast<TAddAliasForm*>(&d);
+        form.LVProfiles->setCurrentRow(1);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            form.AliasNameEd->setText(QString::fromUtf8(c.name));
+            form.OkBtn->click();
+            EXPECT_EQ(asked(q).value(asked(q).size() - 1), QString::fromUtf8(c.message));
+            EXPECT_TRUE(d.isVisible());
+        }
+        form.CancelBtn->click();
+    });
+    QString base;
+    EXPECT_FALSE(c->AddAliasVisual(base));
+    EXPECT_EQ(asked(q).size(), qsizetype(std::size(cases)));
+    EXPECT_EQ(f.text(), before);
+    EXPECT_EQ(readProfile(f.dir.file("Profs/Kept.edd")), QStringLiteral("[Root]\r\nDocProfil=kept\r\n"));
+    EXPECT_EQ(QDir(QString::fromStdString(f.dir.file("Profs"))).entryList(QDir::Files).size(), 4);
+}

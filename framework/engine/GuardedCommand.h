@@ -1,0 +1,18 @@
+// The three guarded stages every command of the framework's stubs runs in (preparing, executing,
+// finishing): an error of a stage reaches the script as the stage's text, the command name, a blank and
+// the error's message in double quotes.
+#pragma once
+
+#include "framework/values/Uparams.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TVarValue;
+
+// execute makes the result value, which is then turned into the result record. Preparing is the base
+// stub's: it has freed the previous result before the command runs.
+std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name,
+                                             const std::function<std::unique_ptr<TVarValue>()>& execute);

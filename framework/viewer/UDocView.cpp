@@ -67,9 +67,9 @@ TDocViewForm::TDocViewForm(QWidget* owner, const QString& programFile)
     setAttribute(Qt::WA_DeleteOnClose);
     DocViewForm = this;
 
-    InitScript = UqOrAlias::GetResource(win::IniFile(ProgramFileWith(QStringLiteral(".res")))
-                                            .readString(QStringLiteral("Setup"), QStringLiteral("InitScript"),
-                                                        QString()));
+    InitScript = UqOrAlias::GetResource(
+        win::IniFile(ProgramFileWith(QStringLiteral(".res")))
+            .readString(QStringLiteral("Setup"), QStringLiteral("InitScript"), QString()));
     CreateControls();
     Progress = std::make_unique<TProgress>(this, ProgressIt);
     CommandStack = std::make_unique<TVarStack>();
@@ -77,16 +77,15 @@ TDocViewForm::TDocViewForm(QWidget* owner, const QString& programFile)
     const QString folder = QFileInfo(programFile_).path() + u'/';
     const QString centerIni = folder + QStringLiteral("dbcenter.ini");
     // The start-up script runs while the window is made; its host does not outlive it.
-    const QString onCreate = UqOrAlias::GetResource(
-        win::IniFile(centerIni).readString(QStringLiteral("Init"), QStringLiteral("OnCreateScript"), QString()));
+    const QString onCreate = UqOrAlias::GetResource(win::IniFile(centerIni).readString(
+        QStringLiteral("Init"), QStringLiteral("OnCreateScript"), QString()));
     if (!onCreate.isEmpty() && dbpaths::fileExists(onCreate)) {
         try {
-            std::unique_ptr<Tjx7App> host =
-                Tjx7App::Instance(dbpaths::realPath(onCreate), this, ProgressIt, DebugFlag(), QString(),
-                                  QString(),
-                                  [this](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
-                                         std::unique_ptr<TVarValue>& r, bool& h) { LordFunc(e, ds, f, s, r, h); },
-                                  QString());
+            std::unique_ptr<Tjx7App> host = Tjx7App::Instance(
+                dbpaths::realPath(onCreate), this, ProgressIt, DebugFlag(), QString(), QString(),
+                [this](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
+                       std::unique_ptr<TVarValue>& r, bool& h) { LordFunc(e, ds, f, s, r, h); },
+                QString());
         } catch (const std::exception&) {
         }
     }
@@ -249,6 +248,9 @@ void TDocViewForm::CreateControls() {
     }
     client->addWidget(StatusBar);
 
+    // The splitters size the panes to the pixel, below what the grids would ask for.
+    for (QWidget* pane : {static_cast<QWidget*>(MasterGrid), static_cast<QWidget*>(DetailGrid)})
+        pane->setMinimumSize(1, 1);
     // The starting layout is the vertical one: the master at the left, the detail's grid at the top.
     DocBanksSplit->setSizes({150, 650});
     MasterDetSplit->setSizes({200, 450});
@@ -267,11 +269,10 @@ void TDocViewForm::CreateControls() {
             [this](QListWidgetItem*, QListWidgetItem*) { DocBanksBarChangeSelectedItem(); });
     connect(DocBanksBar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { DocBanksBarMouseDown(pos); });
-    connect(DocBanksBar->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this] {
-                DocBanksBarAfterEdit(editedItem_);
-                editedItem_ = nullptr;
-            });
+    connect(DocBanksBar->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        DocBanksBarAfterEdit(editedItem_);
+        editedItem_ = nullptr;
+    });
     connect(tsAliases, &QTabBar::currentChanged, this, [this] { tsAliasesChange(); });
     connect(AliasesCombo, &QComboBox::currentIndexChanged, this, [this] { AliasesComboChange(); });
     connect(SortCombo, &QComboBox::currentIndexChanged, this, [this] { SortComboChange(); });
@@ -295,19 +296,21 @@ void TDocViewForm::CreateMenus() {
 
     PanelOrientBtn = action(ViewMenu, "PanelOrientBtn", QStringLiteral("Главная таблица - горизонтально"),
                             [this] { PanelOrientBtnClick(); });
-    DocBanksBtn = action(ViewMenu, "DocBanksBtn", QStringLiteral("Базы документов"), [this] { DocBanksBtnClick(); });
+    DocBanksBtn =
+        action(ViewMenu, "DocBanksBtn", QStringLiteral("Базы документов"), [this] { DocBanksBtnClick(); });
     DocBanksBtn->setCheckable(true);
     STabloBtn = action(ViewMenu, "STabloBtn", QStringLiteral("Панель поиска"), [this] { STabloBtnClick(); });
     STabloBtn->setCheckable(true);
-    ShowDetailGrid =
-        action(ViewMenu, "ShowDetailGrid", QStringLiteral("Подчиненная таблица"), [this] { ShowDetailGridClick(); });
+    ShowDetailGrid = action(ViewMenu, "ShowDetailGrid", QStringLiteral("Подчиненная таблица"),
+                            [this] { ShowDetailGridClick(); });
     ShowDetailGrid->setCheckable(true);
     ShowDetailGrid->setVisible(false);
     TitleMenu = ViewMenu->addMenu(QStringLiteral("Обозначение таблиц и полей"));
     TitleViewEd = new QComboBox(this);
     TitleViewEd->setObjectName(QStringLiteral("TitleViewEd"));
     TitleViewEd->setToolTip(QStringLiteral("Вид заголоков грида"));
-    TitleViewEd->addItems({QStringLiteral("Имена"), QStringLiteral("Псевдонимы"), QStringLiteral("Имена и псевдонимы")});
+    TitleViewEd->addItems(
+        {QStringLiteral("Имена"), QStringLiteral("Псевдонимы"), QStringLiteral("Имена и псевдонимы")});
     auto* titleItem = new QWidgetAction(TitleMenu);
     titleItem->setDefaultWidget(TitleViewEd);
     TitleMenu->addAction(titleItem);
@@ -329,12 +332,15 @@ void TDocViewForm::CreateMenus() {
                              [this] { DesignForm_->PrinterSetUp(); });
 
     CheckBtn = action(ControlMenu, "CheckBtn", QStringLiteral("Проверить"), [this] { CheckBtnClick(); });
-    CommentBtn = action(ControlMenu, "CommentBtn", QStringLiteral("Показать протокол"), [this] { CommentBtnClick(); });
+    CommentBtn =
+        action(ControlMenu, "CommentBtn", QStringLiteral("Показать протокол"), [this] { CommentBtnClick(); });
     KeyFilterAct = action(ControlMenu, "KeyFilterAct", QStringLiteral("Отбор по номеру ГТД"), [] {});
     ExtSearchAct = action(nullptr, "ExtSearchAct", QString(), [this] { ExtSearchActExecute(); });
 
-    MainGridCustomizeBtn = action(SetupMenu, "MainGridCustomizeBtn", QStringLiteral("Главная таблица"), [] {});
-    DetailGridSetupBtn = action(SetupMenu, "DetailGridSetupBtn", QStringLiteral("Подчиненная таблица"), [] {});
+    MainGridCustomizeBtn =
+        action(SetupMenu, "MainGridCustomizeBtn", QStringLiteral("Главная таблица"), [] {});
+    DetailGridSetupBtn =
+        action(SetupMenu, "DetailGridSetupBtn", QStringLiteral("Подчиненная таблица"), [] {});
     RestoreDefBtn = action(SetupMenu, "RestoreDefBtn", QStringLiteral("Восстановить по умолчанию"), [] {});
     SetupDocAct = action(SetupMenu, "SetupDocAct", QStringLiteral("Настройка отображения документа"),
                          [this] { DesignForm_->SetUp(); });
@@ -365,10 +371,12 @@ void TDocViewForm::CreateMenus() {
 
     DocBankPopup = new QMenu(this);
     DocBankPopup->setObjectName(QStringLiteral("DocBankPopup"));
-    OpenConfigLBtn = action(DocBankPopup, "OpenConfigLBtn", OpenConfigAct->text(), [this] { OpenConfigActExecute(); });
-    DelDocBanks = action(DocBankPopup, "DelDocBanks", QStringLiteral("Удалить"), [this] { DelDocBanksClick(); });
-    EditDocBanksBtn =
-        action(DocBankPopup, "EditDocBanksBtn", QStringLiteral("Настроить"), [this] { EditDocBanksBtnClick(); });
+    OpenConfigLBtn =
+        action(DocBankPopup, "OpenConfigLBtn", OpenConfigAct->text(), [this] { OpenConfigActExecute(); });
+    DelDocBanks =
+        action(DocBankPopup, "DelDocBanks", QStringLiteral("Удалить"), [this] { DelDocBanksClick(); });
+    EditDocBanksBtn = action(DocBankPopup, "EditDocBanksBtn", QStringLiteral("Настроить"),
+                             [this] { EditDocBanksBtnClick(); });
     ReNameDocBanksBtn = action(DocBankPopup, "ReNameDocBanksBtn", QStringLiteral("Переименовать"),
                                [this] { ReNameDocBanksBtnClick(); });
     connect(DocBankPopup, &QMenu::aboutToHide, this, [this] {
@@ -389,6 +397,7 @@ void TDocViewForm::CreateDesigner() {
     preview->viewport()->setPalette(palette);
     preview->viewport()->setBackgroundRole(QPalette::Window);
     preview->viewport()->setAutoFillBackground(true);
+    DesignForm_->setMinimumSize(1, 1);
     DocPanel->layout()->addWidget(DesignForm_);
     DesignForm_->show();
     DesignForm_->SetMenuItem(QStringLiteral("All"), false);
@@ -471,8 +480,8 @@ void TDocViewForm::OpenBD(const QString& alias) {
         const QString script = UqOrAlias::GetResource(Manager_->GetAutomatedScript());
         if (!script.isEmpty() && dbpaths::fileExists(script))
             ScriptHost = Tjx7App::Instance(
-                dbpaths::realPath(script), this, ProgressIt, DebugFlag(), ProgramFileWith(QStringLiteral(".epk")),
-                QString(),
+                dbpaths::realPath(script), this, ProgressIt, DebugFlag(),
+                ProgramFileWith(QStringLiteral(".epk")), QString(),
                 [this](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
                        std::unique_ptr<TVarValue>& r, bool& h) { LordFunc(e, ds, f, s, r, h); },
                 InitScript);
@@ -568,8 +577,9 @@ void TDocViewForm::InitLQs(bool useInitParam) {
     Manager_->SetDBSearchForm(TSPanel, MasterSource, [this] { SchTblCngSType(); });
     TLinkedQueryes* set = LQ.get();
     Manager_->SetLightSearch(
-        btnField, ESearch, btnFirst, btnNext, btnFilter, MasterSource, [this] { LightSearchFilterBtnClick(); },
-        [set] { set->RefreshFilter(); }, [set](TQorTables*& tables) { tables = set->Tables.get(); });
+        btnField, ESearch, btnFirst, btnNext, btnFilter, MasterSource,
+        [this] { LightSearchFilterBtnClick(); }, [set] { set->RefreshFilter(); },
+        [set](TQorTables*& tables) { tables = set->Tables.get(); });
     LSPanel->show();
     TSPanel->hide();
     SearchPanel->setFixedHeight(24);
@@ -770,8 +780,8 @@ void TDocViewForm::DoAutomatedEvent(const QString& text) {
         ScriptHost->DoAutomatedEvent(text);
 }
 
-void TDocViewForm::LordFunc(TQorEngine&, const QString&, const QString&, TVarStack&, std::unique_ptr<TVarValue>&,
-                            bool& handled) {
+void TDocViewForm::LordFunc(TQorEngine&, const QString&, const QString&, TVarStack&,
+                            std::unique_ptr<TVarValue>&, bool& handled) {
     handled = false;
 }
 

@@ -14,8 +14,7 @@
 
 int TDocViewForm::Extent(QSplitter* splitter) {
     const int whole = splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
-    const bool handle = splitter->count() > 1 && !splitter->handle(1)->isHidden();
-    return std::max(whole - (handle ? splitter->handleWidth() : 0), 0);
+    return std::max(whole - (splitter->count() > 1 ? splitter->handleWidth() : 0), 0);
 }
 
 void TDocViewForm::SizeFirst(QSplitter* splitter, int n) {
@@ -24,6 +23,14 @@ void TDocViewForm::SizeFirst(QSplitter* splitter, int n) {
 }
 
 namespace {
+
+// The splitter's handle as a control of its own: a hidden one takes no room and cannot be dragged (the
+// splitter itself shows a handle whenever the pane after it shows).
+void showHandle(QSplitter* splitter, bool visible) {
+    static const int width = QSplitter().handleWidth();
+    splitter->setHandleWidth(visible ? width : 0);
+    splitter->handle(1)->setEnabled(visible);
+}
 
 void anchorFirst(QSplitter* splitter, bool anchored) {
     splitter->setStretchFactor(0, anchored ? 1 : 0);
@@ -40,7 +47,7 @@ void TDocViewForm::DocAll(QObject* sender) {
             ShowDetailGrid->setVisible(true);
         }
     }
-    GridDocSplit->handle(1)->hide();
+    showHandle(GridDocSplit, false);
     const bool designer = !DesignForm_->isHidden();
     const bool top = GridDocSplit->orientation() == Qt::Vertical;
     // Without the document the grid takes the area, leaving a strip at the bottom of a top grid.
@@ -51,7 +58,7 @@ void TDocViewForm::DocAll(QObject* sender) {
 void TDocViewForm::DocSeparate(QObject* sender) {
     if (sender != ShowDetailGrid)
         ShowDetailGrid->setVisible(false);
-    GridDocSplit->handle(1)->show();
+    showHandle(GridDocSplit, true);
     SizeFirst(GridDocSplit, GridDocSplit->orientation() == Qt::Vertical ? 119 : 200);
     anchorFirst(GridDocSplit, false);
 }

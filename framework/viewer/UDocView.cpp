@@ -13,6 +13,7 @@
 #include "framework/scripthost/UProgress.h"
 #include "framework/scripthost/Ujx7app.h"
 #include "framework/values/Uvarstck.h"
+#include "framework/viewer/fshowhint.h"
 
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/DataSource.h"
@@ -95,6 +96,7 @@ TDocViewForm::TDocViewForm(QWidget* owner, const QString& programFile)
     DocBanksBtn->setChecked(Center_->GetViewAliases());
     DocBanksBar->setVisible(Center_->GetViewAliases());
     cmdClearInitParam();
+    HintForm = new TShowHintForm(this);
 
     LumidexSetupFileName = ProgramFileWith(QStringLiteral(".qor"));
     qorDesignToolPackage.clear();
@@ -279,6 +281,15 @@ void TDocViewForm::CreateControls() {
     MasterSource->setOnDataChange([this](vcl::DataSource&, vcl::Field*) { MasterSourceDataChange(); });
     DetailSource->setOnDataChange([this](vcl::DataSource&, vcl::Field*) { DetailSourceDataChange(); });
     MasterGrid->View()->installEventFilter(this);
+    DetailGrid->View()->installEventFilter(this);
+    for (TdxDBGrid* grid : {MasterGrid, DetailGrid}) {
+        grid->View()->OnCellColors = [this](TApolloGrid*, uint32_t, bool, bool selected, QColor& background,
+                                            QColor& text) {
+            DetailGridCustomDrawCell(selected, background, text);
+        };
+        connect(grid, &TdxDBGrid::focusedColumnChanged, this, [this, grid] { SyncGridWBlank(grid); });
+    }
+    connect(CngSearchTypeBtn, &QAction::triggered, this, [this] { CngSearchTypeBtnClick(); });
 }
 
 void TDocViewForm::CreateMenus() {
@@ -323,10 +334,13 @@ void TDocViewForm::CreateMenus() {
     ViewMenu->addSeparator();
     N4 = action(ViewMenu, "N4", QStringLiteral("Выход"), [this] { close(); });
 
-    ExportToTxtBtn = action(ReportMenu, "ExportToTxtBtn", QStringLiteral("Текстовый файл"), [] {});
-    ExportToHTMLBtn = action(ReportMenu, "ExportToHTMLBtn", QStringLiteral("HTML страница"), [] {});
-    ExportToXLSBtn = action(ReportMenu, "ExportToXLSBtn", QStringLiteral("Excel"), [] {});
-    ExportToXML = action(ReportMenu, "ExportToXML", QStringLiteral("XML"), [] {});
+    ExportToTxtBtn = action(ReportMenu, "ExportToTxtBtn", QStringLiteral("Текстовый файл"),
+                            [this] { ExportToTxtBtnClick(); });
+    ExportToHTMLBtn = action(ReportMenu, "ExportToHTMLBtn", QStringLiteral("HTML страница"),
+                             [this] { ExportToHTMLBtnClick(); });
+    ExportToXLSBtn =
+        action(ReportMenu, "ExportToXLSBtn", QStringLiteral("Excel"), [this] { ExportToXLSBtnClick(); });
+    ExportToXML = action(ReportMenu, "ExportToXML", QStringLiteral("XML"), [this] { ExportToXMLClick(); });
     ExportToXML->setVisible(false);
     PrinterSetupAct = action(ReportMenu, "PrinterSetupAct", QStringLiteral("Настройка принтера"),
                              [this] { DesignForm_->PrinterSetUp(); });
@@ -334,14 +348,16 @@ void TDocViewForm::CreateMenus() {
     CheckBtn = action(ControlMenu, "CheckBtn", QStringLiteral("Проверить"), [this] { CheckBtnClick(); });
     CommentBtn =
         action(ControlMenu, "CommentBtn", QStringLiteral("Показать протокол"), [this] { CommentBtnClick(); });
-    KeyFilterAct = action(ControlMenu, "KeyFilterAct", QStringLiteral("Отбор по номеру ГТД"), [] {});
+    KeyFilterAct = action(ControlMenu, "KeyFilterAct", QStringLiteral("Отбор по номеру ГТД"),
+                          [this] { KeyFilterActExecute(); });
     ExtSearchAct = action(nullptr, "ExtSearchAct", QString(), [this] { ExtSearchActExecute(); });
 
-    MainGridCustomizeBtn =
-        action(SetupMenu, "MainGridCustomizeBtn", QStringLiteral("Главная таблица"), [] {});
-    DetailGridSetupBtn =
-        action(SetupMenu, "DetailGridSetupBtn", QStringLiteral("Подчиненная таблица"), [] {});
-    RestoreDefBtn = action(SetupMenu, "RestoreDefBtn", QStringLiteral("Восстановить по умолчанию"), [] {});
+    MainGridCustomizeBtn = action(SetupMenu, "MainGridCustomizeBtn", QStringLiteral("Главная таблица"),
+                                  [this] { MainGridCustomizeBtnClick(); });
+    DetailGridSetupBtn = action(SetupMenu, "DetailGridSetupBtn", QStringLiteral("Подчиненная таблица"),
+                                [this] { DetailGridSetupBtnClick(); });
+    RestoreDefBtn = action(SetupMenu, "RestoreDefBtn", QStringLiteral("Восстановить по умолчанию"),
+                           [this] { RestoreDefBtnClick(); });
     SetupDocAct = action(SetupMenu, "SetupDocAct", QStringLiteral("Настройка отображения документа"),
                          [this] { DesignForm_->SetUp(); });
 
@@ -795,6 +811,10 @@ void TDocViewForm::MasterGridDblClick() {
 }
 
 bool TDocViewForm::eventFilter(QObject* watched, QEvent* event) {
+    // A click on a cell, after the grid has moved to it.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == MasterGrid->View() || watched == DetailGrid->View()))
+        SyncGridWBlank(watched == MasterGrid->View() ? MasterGrid : DetailGrid);
     if (watched == MasterGrid->View()) {
         if (event->type() == QEvent::MouseButtonDblClick)
             MasterGridDblClick();

@@ -10,6 +10,7 @@
 #include "framework/scripthost/Ujx7inproc.h"
 #include "framework/viewer/UlnkQueryes.h"
 
+#include <QColor>
 #include <QString>
 #include <QVariant>
 
@@ -133,6 +134,21 @@ class TDocViewForm : public TfrqOrSkin {
     void LoadSortOrders();
     void HideSortOrders();
     void SortComboChange();
+    // Grid views, exports, the key filter and the grids' drawing (UDocViewGrids.cpp).
+    void MainGridCustomizeBtnClick();
+    void DetailGridSetupBtnClick();
+    void RestoreDefBtnClick();
+    void ExportToTxtBtnClick();
+    void ExportToHTMLBtnClick();
+    void ExportToXLSBtnClick();
+    void ExportToXMLClick();
+    // The focused cell in red on light grey, in both grids.
+    void DetailGridCustomDrawCell(bool focused, QColor& background, QColor& text);
+    void KeyFilterActExecute();
+    void CmdSetKeyFilter(const QVariant& criteria);
+
+    // The grids and the blank following each other (UDocViewBlank.cpp).
+    void SyncGridWBlank(TdxDBGrid* grid);
     // The page view's events.
     void PPUPreviewHintFld(QObject* sender, const QString& hint);
     void PPUPreviewLinkDoc(QObject* sender, const QString& link, const rtl::StringList& params);
@@ -151,6 +167,10 @@ class TDocViewForm : public TfrqOrSkin {
 
     TNotifyEvent OnAbout, OnHome, OnMail;
     TInitParam InitParam;
+    // The export's save dialog as the class library keeps one: what it offers and what was chosen.
+    struct TSaveDialog {
+        QString DefaultExt, Filter, FileName;
+    } SaveDialog1;
     QString InitScript;
     QString SaveDescription;
     QString DeferredCommand;
@@ -230,8 +250,13 @@ class TDocViewForm : public TfrqOrSkin {
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    TShowHintForm* HintForm = nullptr;
+
   private:
     void CreateControls();
+    // The save dialog on the master grid and the writer of the file chosen, which is then opened.
+    void ExportMaster(const QString& ext, const QString& filter, bool clearName,
+                      const std::function<void(const QString&)>& write);
     void CreateMenus();
     void CreateDesigner();
     // The program's name with another extension.
@@ -258,7 +283,6 @@ class TDocViewForm : public TfrqOrSkin {
     std::unique_ptr<TProgress> Progress;
     TDesignForm* DesignForm_ = nullptr;
     TGridSetupFormExt* GridSetupForm = nullptr;
-    TShowHintForm* HintForm = nullptr;
     QListWidgetItem* popupItem_ = nullptr;
     QListWidgetItem* editedItem_ = nullptr;
     QString editedName_;

@@ -1,5 +1,5 @@
-// The viewer's search panel under the grids (the manager's quick search and complex search), the sort
-// order choice of the master, and the page view's hints.
+// The viewer's search panel under the grids (the manager's quick search and complex search) and the sort
+// order choice of the master.
 #include "framework/viewer/UDocView.h"
 
 #include "framework/dbmanager/UQorDBManager.h"
@@ -101,16 +101,3 @@ void TDocViewForm::SortComboChange() {
         return;
     LQ->MasterQuery->SetSortOrder(SortCombo->currentIndex());
 }
-
-void TDocViewForm::PPUPreviewHintFld(QObject*, const QString& hint) {
-    if (!LQ)
-        return;
-    if (!hint.isEmpty())
-        return SetStatusText(2, hint);
-    TLinkedQuery* q = TabQuery();
-    SetStatusText(2, q ? q->GetHint() : QString());
-}
-
-void TDocViewForm::PPUPreviewLinkDoc(QObject*, const QString&, const rtl::StringList&) {}
-
-void TDocViewForm::PPUPreviewServiceFld(QObject*, qor::TDoc*, qor::TDocFld*, int) {}

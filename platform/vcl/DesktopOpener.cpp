@@ -27,4 +27,9 @@ bool openHelpFile(const QString& fileName) {
     return file.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
+bool openWrittenFile(const QString& fileName) {
+    // The same rule as for help files: a local file that is there, never a command.
+    return openHelpFile(fileName);
+}
+
 }  // namespace vcl

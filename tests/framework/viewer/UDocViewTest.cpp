@@ -35,53 +35,7 @@ using viewertest::TViewerTestManager;
 
 namespace {
 
-const TQorDBManagerRegistration registration(u"TViewerTestManager"_s, [](const QString& file) {
-    return std::unique_ptr<TQorDBManager>(new TViewerTestManager(file));
-});
-
-class Viewer : public viewertest::ViewerWindow {
-  protected:
-    Viewer() {
-        DocProfile(Profile());
-        Document("decl.ppd", {{"", {{"FNUM", "?"}}}});
-    }
-    // DECL with its document, field captions and a sort order; GOODS and ROWS with captions; the
-    // definitions' and the root's further keys.
-    static QString Profile(const QString& goods = {}, const QString& queryesKeys = {},
-                           const QString& rootKeys = {}) {
-        return viewertest::Profile(
-            u"caption=Декларации\nhint=Все декларации\nreport=decl.ppd\nprintmap=..\nfieldcaptions=..\n"
-            "indexes=.."_s,
-            u"caption=Товары\nhint=Товары декларации\n"_s + goods, u"caption=Строки"_s,
-            u"[printmap.DECL.queryes.root.]\nNUM=FNUM\n[fieldcaptions.DECL.queryes.root.]\nNUM=Номер\n"
-            "[indexes.DECL.queryes.root.]\nBYNUM=..\nBYNOTE=..\n[BYNUM.indexes.DECL.queryes.root.]\n"
-            "sTagName=NUM\n[BYNOTE.indexes.DECL.queryes.root.]\nsTagName=NUM\nSortCaption=По примечанию\n"
-            "UseInSort=1\n"_s,
-            rootKeys, queryesKeys);
-    }
-    QString MasterNum() const { return w->Queryes()->MasterQuery->FieldByName(u"NUM"_s).asString(); }
-    QStringList Asked() const { return dbtest::asked(questions); }
-    // The pop-up over the side bar's item of that caption (none: below the items).
-    void Popup(const QString& alias) {
-        QPoint pos(5, w->DocBanksBar->viewport()->height() - 2);
-        for (int i = 0; i < w->DocBanksBar->count(); ++i)
-            if (w->DocBanksBar->item(i)->text() == alias)
-                pos = w->DocBanksBar->visualItemRect(w->DocBanksBar->item(i)).center();
-        emit w->DocBanksBar->customContextMenuRequested(pos);
-    }
-    QStringList Banks() const {
-        QStringList banks;
-        for (int i = 0; i < w->DocBanksBar->count(); ++i)
-            banks << w->DocBanksBar->item(i)->text();
-        return banks;
-    }
-    QStringList Aliases() const {
-        QStringList list;
-        w->Center().LoadDBAliases(list);
-        return list;
-    }
-    static int First(QSplitter* s) { return s->sizes().value(0); }
-};
+using Viewer = viewertest::ViewerWindow;
 
 TEST_F(Viewer, CreationEmbedsTheDesignerHidden) {
     TDocViewForm& v = Window();

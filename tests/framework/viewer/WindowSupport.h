@@ -1,7 +1,8 @@
 // The viewer window on a program folder of the test's own: "dbcenter.ini" with the bases Base1, Base2
 // (profiles in "Profiles", over the manager tests' tables and the rows table) and Bad (no profile), the
-// type "gtd.eda" the add dialog offers, the document profile of the three queries in the base folder, the
-// window shown offscreen, and the manager class the profiles name. Questions go to a scripted answerer.
+// type "gtd.eda" the add dialog offers, the document profile of the three queries in the base folder with
+// DECL's blank "decl.ppd", the window shown offscreen, and the manager class the profiles name
+// (registered by WindowSupport.cpp). Questions go to a scripted answerer.
 #pragma once
 
 #include "ViewerSupport.h"
@@ -16,6 +17,9 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <QSplitter>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace viewertest {
 
@@ -69,6 +73,8 @@ class ViewerWindow : public DesignerFolders {
         for (const char* alias : {"Base1", "Base2"})
             Edd(alias, "");
         Write("Profiles/gtd.eda", EddText(""));
+        DocProfile(Profile());
+        Document("decl.ppd", {{"", {{"FNUM", "?"}}}});
         TViewerTestManager::Made = 0;
         TViewerTestManager::Searches.clear();
     }
@@ -128,6 +134,43 @@ class ViewerWindow : public DesignerFolders {
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // DECL with its document, field captions and a sort order; GOODS and ROWS with captions; the
+    // definitions' and the root's further keys.
+    static QString Profile(const QString& goods = {}, const QString& queryesKeys = {},
+                           const QString& rootKeys = {}) {
+        return viewertest::Profile(
+            u"caption=Декларации\nhint=Все декларации\nreport=decl.ppd\nprintmap=..\nfieldcaptions=..\n"
+            "indexes=.."_s,
+            u"caption=Товары\nhint=Товары декларации\n"_s + goods, u"caption=Строки"_s,
+            u"[printmap.DECL.queryes.root.]\nNUM=FNUM\n[fieldcaptions.DECL.queryes.root.]\nNUM=Номер\n"
+            "[indexes.DECL.queryes.root.]\nBYNUM=..\nBYNOTE=..\n[BYNUM.indexes.DECL.queryes.root.]\n"
+            "sTagName=NUM\n[BYNOTE.indexes.DECL.queryes.root.]\nsTagName=NUM\nSortCaption=По примечанию\n"
+            "UseInSort=1\n"_s,
+            rootKeys, queryesKeys);
+    }
+    QString MasterNum() const { return w->Queryes()->MasterQuery->FieldByName(u"NUM"_s).asString(); }
+    QStringList Asked() const { return dbtest::asked(questions); }
+    // The pop-up over the side bar's item of that caption (none: below the items).
+    void Popup(const QString& alias) {
+        QPoint pos(5, w->DocBanksBar->viewport()->height() - 2);
+        for (int i = 0; i < w->DocBanksBar->count(); ++i)
+            if (w->DocBanksBar->item(i)->text() == alias)
+                pos = w->DocBanksBar->visualItemRect(w->DocBanksBar->item(i)).center();
+        emit w->DocBanksBar->customContextMenuRequested(pos);
+    }
+    QStringList Banks() const {
+        QStringList banks;
+        for (int i = 0; i < w->DocBanksBar->count(); ++i)
+            banks << w->DocBanksBar->item(i)->text();
+        return banks;
+    }
+    QStringList Aliases() const {
+        QStringList list;
+        w->Center().LoadDBAliases(list);
+        return list;
+    }
+    static int First(QSplitter* s) { return s->sizes().value(0); }
 
     dbtest::Base base;
     rtl::ScriptedQuestioner questions;

@@ -225,6 +225,7 @@ void TDocViewForm::CreateControls() {
     btnFirst = named(LSPanel->addAction(QStringLiteral("Первая строка")), "btnFirst");
     btnNext = named(LSPanel->addAction(QStringLiteral("Следующая строка")), "btnNext");
     btnFilter = named(LSPanel->addAction(QStringLiteral("Фильтр")), "btnFilter");
+    btnFilter->setCheckable(true);
     CngSearchTypeBtn = named(LSPanel->addAction(QStringLiteral("Табло поиска")), "CngSearchTypeBtn");
     LSPanel->installEventFilter(this);
     search->addWidget(LSPanel);

@@ -151,6 +151,10 @@ void TXlsWriter::check(int row, int col) const {
 
 void TXlsWriter::SetString(int row, int col, const QString& text) {
     check(row, col);
+    if (text.isEmpty()) {
+        rows_[row].erase(col);
+        return;
+    }
     auto found = stringIndex_.constFind(text);
     int index;
     if (found == stringIndex_.cend()) {

@@ -19,7 +19,8 @@ class TXlsWriter {
 
     explicit TXlsWriter(const QString& sheetName = QStringLiteral("Sheet1"));
 
-    // Cells outside the sheet's 65536 rows and 256 columns raise an error.
+    // Cells outside the sheet's 65536 rows and 256 columns raise an error. An empty text leaves the cell
+    // blank, as Excel keeps it (FreeXL refuses a workbook with a zero-length shared string).
     void SetString(int row, int col, const QString& text);
     void SetNumber(int row, int col, double value);
 

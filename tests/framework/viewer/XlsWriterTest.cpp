@@ -32,6 +32,7 @@ TEST(TXlsWriter, TextsAndNumbersWhereTheyWerePut) {
     xls.SetNumber(1, 2, 12.5);
     xls.SetString(2, 0, QStringLiteral("Номер"));  // the same string once in the table
     xls.SetNumber(2, 1, -3);
+    xls.SetString(2, 2, QString());
     xls.SaveToFile(file(dir, "a.xls"));
     EXPECT_EQ(ReadXls(file(dir, "a.xls")),
               (QList<QStringList>{{"Номер", "", "Сумма"}, {"A1", "", "=12.5"}, {"Номер", "=-3", ""}}));

@@ -220,6 +220,7 @@ class TDocViewForm : public TfrqOrSkin {
     QAction *OpenConfigLBtn, *DelDocBanks, *EditDocBanksBtn, *ReNameDocBanksBtn;
     QTimer *Timer1, *CmdTimer;
     std::unique_ptr<vcl::ImageList> AliasesImages;
+    TShowHintForm* HintForm = nullptr;
 
     // The side bar's commands (UDocViewBanks.cpp).
     void DocBanksBarChangeSelectedItem();
@@ -249,8 +250,6 @@ class TDocViewForm : public TfrqOrSkin {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-    TShowHintForm* HintForm = nullptr;
 
   private:
     void CreateControls();

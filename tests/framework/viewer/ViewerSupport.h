@@ -25,6 +25,8 @@ struct TestField {
     std::optional<QString> caption;
     int top = 10;
     int height = 20;
+    std::optional<QString> hint = std::nullopt;
+    int left = 10;
 };
 struct TestPage {
     QString name;
@@ -45,7 +47,7 @@ inline void WriteDocument(const QString& path, const std::vector<TestPage>& page
             const int h = page.cmdHCDF(f.name, -1);
             for (const auto& [name, value] : std::vector<std::pair<QString, int>>{{"Type", 0},
                                                                                   {"Enable", 1},
-                                                                                  {"Left", 10},
+                                                                                  {"Left", f.left},
                                                                                   {"Top", f.top},
                                                                                   {"Width", 100},
                                                                                   {"Height", f.height}}) {
@@ -55,6 +57,10 @@ inline void WriteDocument(const QString& path, const std::vector<TestPage>& page
             if (f.caption) {
                 const TVarValue c = str(*f.caption);
                 page.cmdHCFP(h, "Caption", typString, &c);
+            }
+            if (f.hint) {
+                const TVarValue c = str(*f.hint);
+                page.cmdHCFP(h, "hint", typString, &c);
             }
         }
     }

@@ -715,24 +715,23 @@ void TDocViewForm::SelectMaster(TLinkedQuery* query) {
     LoadSortOrders();
 }
 
-void TDocViewForm::AliasesComboChange() {
-    if (Quiet || !LQ)
-        return;
-    TLinkedQuery* q = LQ->GetQueryes(AliasesCombo->currentIndex());
+void TDocViewForm::SelectMasterAt(int index) {
+    TLinkedQuery* q = LQ ? LQ->GetQueryes(index) : nullptr;
     if (!q || q == LQ->MasterQuery)
         return;
     SelectMaster(q);
     const FlagScope quiet(Quiet);
-    tsAliases->setCurrentIndex(AliasesCombo->currentIndex());
+    tsAliases->setCurrentIndex(index);
+    AliasesCombo->setCurrentIndex(index);
+}
+
+void TDocViewForm::AliasesComboChange() {
+    if (!Quiet)
+        SelectMasterAt(AliasesCombo->currentIndex());
 }
 
 void TDocViewForm::SetMasterActExecute() {
-    TLinkedQuery* q = TabQuery();
-    if (!q || q == LQ->MasterQuery)
-        return;
-    SelectMaster(q);
-    const FlagScope quiet(Quiet);
-    AliasesCombo->setCurrentIndex(tsAliases->currentIndex());
+    SelectMasterAt(tsAliases->currentIndex());
 }
 
 void TDocViewForm::RefreshView() {

@@ -267,6 +267,10 @@ class TDocViewForm : public TfrqOrSkin {
     QListWidgetItem* SelectedBank() const;
     // The pop-up's item, else the selected one.
     QListWidgetItem* TargetBank() const;
+    // The target of a pop-up command, forgotten as the command takes it; an in-place edit ends first.
+    QListWidgetItem* TakeTargetBank();
+    // The query at that place becomes the master, and both the tabs and the combo show it.
+    void SelectMasterAt(int index);
     // The splitter's first pane sized to n, the second taking the rest.
     static void SizeFirst(QSplitter* splitter, int n);
     static int Extent(QSplitter* splitter);

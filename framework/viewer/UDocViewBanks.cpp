@@ -37,6 +37,14 @@ QListWidgetItem* TDocViewForm::TargetBank() const {
     return popupItem_ ? popupItem_ : SelectedBank();
 }
 
+QListWidgetItem* TDocViewForm::TakeTargetBank() {
+    QListWidgetItem* item = TargetBank();
+    popupItem_ = nullptr;
+    if (item)
+        EndBankEdit();
+    return item;
+}
+
 void TDocViewForm::DocBanksBarChangeSelectedItem() {
     if (Opening)
         return;
@@ -53,11 +61,9 @@ void TDocViewForm::DocBanksBarMouseDown(const QPoint& pos) {
 }
 
 void TDocViewForm::DelDocBanksClick() {
-    QListWidgetItem* item = TargetBank();
-    popupItem_ = nullptr;
+    QListWidgetItem* item = TakeTargetBank();
     if (!item)
         return;
-    EndBankEdit();
     const QString caption = item->text();
     if (rtl::ask(rtl::DlgKind::Confirmation, QString(),
                  QStringLiteral("Вы действительно хотите удалить подключение к базе документов ") + caption +
@@ -78,11 +84,9 @@ void TDocViewForm::DelDocBanksClick() {
 }
 
 void TDocViewForm::EditDocBanksBtnClick() {
-    QListWidgetItem* item = TargetBank();
-    popupItem_ = nullptr;
+    QListWidgetItem* item = TakeTargetBank();
     if (!item)
         return;
-    EndBankEdit();
     const QString caption = item->text();
     if (Center_->EditAlias(caption) && item == SelectedBank()) {
         CloseBD();
@@ -91,11 +95,9 @@ void TDocViewForm::EditDocBanksBtnClick() {
 }
 
 void TDocViewForm::ReNameDocBanksBtnClick() {
-    QListWidgetItem* item = TargetBank();
-    popupItem_ = nullptr;
+    QListWidgetItem* item = TakeTargetBank();
     if (!item)
         return;
-    EndBankEdit();
     if (DocBanksBar->isHidden())
         return;
     editedItem_ = item;

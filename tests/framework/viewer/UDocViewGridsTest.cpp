@@ -96,20 +96,11 @@ QList<QStringList> xlsRows(const QString& file) {
     return rows;
 }
 
-class ViewerGrids : public viewertest::ViewerWindow {
-  protected:
-    // ROWS as the master.
-    TDocViewForm& Open() {
-        TDocViewForm& v = Window();
-        Select(u"Base1"_s);
-        v.AliasesCombo->setCurrentIndex(2);
-        return v;
-    }
-};
+using ViewerGrids = viewertest::ViewerWindow;
 
 TEST_F(ViewerGrids, TheFourExportsOfTheMasterGrid) {
     UrlRecorder opened;
-    TDocViewForm& v = Open();
+    TDocViewForm& v = OpenRows();
     vcl::TableDataset& rows = *v.Queryes()->MasterQuery->GetDataSet();
     v.MasterGrid->View()->FocusCell(1, 3);
     const uint32_t standing = v.MasterGrid->View()->GetCurrentRecNo();
@@ -165,7 +156,7 @@ TEST_F(ViewerGrids, TheFourExportsOfTheMasterGrid) {
 }
 
 TEST_F(ViewerGrids, SettingUpTheGridsAndRestoringTheirViews) {
-    TDocViewForm& v = Open();
+    TDocViewForm& v = OpenRows();
     QDir().mkpath(Folder() + u"def"_s);
     GridViewSave(*v.MasterGrid, Folder() + u"def\\MasterROWS.def"_s);
 
@@ -205,7 +196,7 @@ TEST_F(ViewerGrids, SettingUpTheGridsAndRestoringTheirViews) {
 }
 
 TEST_F(ViewerGrids, TheFocusedCellIsRedOnLightGrey) {
-    TDocViewForm& v = Open();
+    TDocViewForm& v = OpenRows();
     TDrawGrid& grid = *v.MasterGrid->View();
     grid.FocusCell(1, 2);
     const QImage image = grid.grab().toImage();

@@ -20,13 +20,6 @@ namespace {
 
 class ViewerSearch : public viewertest::ViewerWindow {
   protected:
-    // ROWS as the master: five records.
-    TDocViewForm& Open() {
-        TDocViewForm& v = Window();
-        Select(u"Base1"_s);
-        v.AliasesCombo->setCurrentIndex(2);
-        return v;
-    }
     TDBSearchForm* Complex() const { return w->TSPanel->findChild<TDBSearchForm*>(); }
     QStringList Searches() {
         QStringList s = viewertest::TViewerTestManager::Searches;
@@ -36,7 +29,7 @@ class ViewerSearch : public viewertest::ViewerWindow {
 };
 
 TEST_F(ViewerSearch, TheQuickSearchFiltersAndTheCountFollows) {
-    TDocViewForm& v = Open();
+    TDocViewForm& v = OpenRows();
     EXPECT_TRUE(v.SearchPanel->isHidden());
     v.STabloBtn->trigger();
     EXPECT_FALSE(v.SearchPanel->isHidden());
@@ -60,7 +53,7 @@ TEST_F(ViewerSearch, TheQuickSearchFiltersAndTheCountFollows) {
 }
 
 TEST_F(ViewerSearch, TheComplexSearchAndBack) {
-    TDocViewForm& v = Open();
+    TDocViewForm& v = OpenRows();
     v.STabloBtn->trigger();
     Searches();
     v.CngSearchTypeBtn->trigger();
@@ -89,7 +82,7 @@ TEST_F(ViewerSearch, TheComplexSearchAndBack) {
 }
 
 TEST_F(ViewerSearch, TheQuickPanelsWidths) {
-    TDocViewForm& v = Open();
+    TDocViewForm& v = OpenRows();
     v.STabloBtn->trigger();
     // The edit keeps its minimum.
     v.LSPanel->resize(220, v.LSPanel->height());

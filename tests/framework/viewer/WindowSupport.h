@@ -14,6 +14,7 @@
 
 #include "platform/rtl/Questions.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -115,6 +116,13 @@ class ViewerWindow : public DesignerFolders {
         w->Timer1->stop();
         QCoreApplication::processEvents();
         return *w;
+    }
+    // Base1 open with ROWS, five records, as the master.
+    TDocViewForm& OpenRows() {
+        TDocViewForm& v = Window();
+        Select(u"Base1"_s);
+        v.AliasesCombo->setCurrentIndex(2);
+        return v;
     }
     // Selects the side bar's item of that caption.
     void Select(const QString& alias) {

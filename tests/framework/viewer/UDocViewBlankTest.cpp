@@ -73,9 +73,11 @@ TEST_F(ViewerBlank, AFocusedColumnSelectsItsFieldAndBringsTheMouse) {
         {"on the near edge", QPoint(0, 0), true},
         {"outside", QPoint(d.width() + 1, 5), false},
     };
+    v.activateWindow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         View().Selection->clear();
+        d.setFocus();
         v.SetStatusText(2, QString());
         const QPoint start = d.mapToGlobal(c.mouse);
         QCursor::setPos(start);
@@ -85,6 +87,7 @@ TEST_F(ViewerBlank, AFocusedColumnSelectsItsFieldAndBringsTheMouse) {
         EXPECT_EQ(QCursor::pos(), c.moves ? OnField(30, 40, 20) : start);
         EXPECT_EQ(v.StatusText(2), u"Номер декларации"_s);
         EXPECT_FALSE(v.Quiet);
+        EXPECT_TRUE(v.MasterGrid->View()->hasFocus());
     }
 }
 

@@ -1,9 +1,10 @@
 // The document-base viewer's main window: the bases (aliases) of the document-base centre in a side bar,
 // one of them open at a time through its manager, its tables as tabs, a master and a detail table in two
 // grids bound through the query set, and the printed document (the blank) of the selected query in an
-// embedded designer filled by the print mapper. Scripts reach the window through its host function; the
-// search panel, sorting, grid views, exports and the grid-to-blank synchronisation are in
-// UDocViewSearch.cpp, the side bar of bases in UDocViewBanks.cpp, the panel layouts in UDocViewLayout.cpp.
+// embedded designer filled by the print mapper. Scripts reach the window through its host function. The
+// controls are made in UDocViewControls.cpp, the side bar's commands are in UDocViewBanks.cpp, the panel
+// layouts in UDocViewLayout.cpp, the search panel and sorting in UDocViewSearch.cpp, grid views, exports
+// and the key filter in UDocViewGrids.cpp, and the grid-to-blank synchronisation in UDocViewBlank.cpp.
 #pragma once
 
 #include "framework/appframe/FqOrSkin.h"

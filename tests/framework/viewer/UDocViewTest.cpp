@@ -1,7 +1,7 @@
 // The viewer window on a program folder of its own: creation and the embedded designer, opening a base
 // from the side bar (tabs, master, status, sort controls, the blank, the progress), what guards and
 // failures leave, tabs and the master choice, the panel layouts and orientations, the title view modes,
-// the pop-up of the bases, and the start-up scripts and reopening.
+// the pop-up of the bases, the start-up scripts and reopening, and the menus' own commands.
 #include "WindowSupport.h"
 
 #include "framework/dbmanager/FAddAlias.h"
@@ -415,6 +415,46 @@ TEST_F(Viewer, TheTimerReopensTheLastBaseUnlessAPackageMadeTheWindow) {
     w->show();
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_EQ(w->Manager(), nullptr);
+}
+
+TEST_F(Viewer, TheMenusCommandsAndTheScriptEvents) {
+    // The automated base's script answers the check and the default action; the scripts' prelude is the
+    // installation's init script.
+    Write(u"qOrView.res"_s, u"[Setup]\nInitScript="_s + TALV_SOURCE_DIR "/tests/framework/prelude.jx7\n");
+    Write(u"auto.jx7"_s,
+          u"Block(Func('ForceDirectories', 'Local', 1, , , ), "
+          "Func('OnCheck', 'Lord', 0, , , ForceDirectories('"_s +
+              Folder() + u"checked')), Func('OnDefaultAction', 'Lord', 0, , , ForceDirectories('"_s +
+              Folder() + u"default')))"_s);
+    Edd(u"Base1"_s, u"Script="_s + Folder() + u"auto.jx7\n"_s);
+    TDocViewForm& v = Window();
+    Select(u"Base1"_s);
+    ASSERT_NE(v.Host(), nullptr);
+    v.CheckBtn->trigger();
+    EXPECT_TRUE(QDir(Folder() + u"checked"_s).exists());
+    QTest::keyClick(v.MasterGrid->View(), Qt::Key_Return);
+    EXPECT_TRUE(QDir(Folder() + u"default"_s).exists());
+
+    QStringList raised;
+    v.OnAbout = [&] { raised << u"about"_s; };
+    v.OnMail = [&] { raised << u"mail"_s; };
+    v.AboutAct->trigger();
+    v.HomeBtn->trigger();  // nothing assigned
+    v.MailBtn->trigger();
+    EXPECT_EQ(raised, (QStringList{u"about"_s, u"mail"_s}));
+
+    // The side bar shown or hidden, and remembered.
+    v.DocBanksBtn->trigger();
+    EXPECT_TRUE(v.DocBanksBar->isHidden());
+    EXPECT_FALSE(v.Center().GetViewAliases());
+    v.DocBanksBtn->trigger();
+    EXPECT_FALSE(v.DocBanksBar->isHidden());
+    EXPECT_TRUE(v.Center().GetViewAliases());
+
+    v.N4->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(TViewerTestManager::Alive, 0);
 }
 
 }  // namespace

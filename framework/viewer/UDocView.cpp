@@ -10,6 +10,7 @@
 #include "framework/gridviews/FGridSetupFormExt.h"
 #include "framework/gridviews/dxDBGrid.h"
 #include "framework/multidoc/PPUMulDoc.h"
+#include "framework/render/page/Uprv.h"
 #include "framework/scripthost/UProgress.h"
 #include "framework/scripthost/Ujx7app.h"
 #include "framework/values/Uvarstck.h"
@@ -99,6 +100,16 @@ TDocViewForm::TDocViewForm(QWidget* owner, const QString& programFile)
 
 TDocViewForm::~TDocViewForm() {
     FormClose();
+    // The children go after this part of the window: none of them may call back into it meanwhile.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    MasterSource->setOnDataChange({});
+    DetailSource->setOnDataChange({});
+    for (TdxDBGrid* grid : {MasterGrid, DetailGrid})
+        grid->View()->OnCellColors = {};
+    DesignForm_->Preview->OnHintFld = {};
+    DesignForm_->Preview->OnLinkDoc = {};
+    DesignForm_->Preview->OnServiceFld = {};
     if (DocViewForm == this)
         DocViewForm = nullptr;
 }

@@ -29,6 +29,17 @@ QPoint screenPoint(qor::TPPUPreview& view, int left, int top) {
                                                view.FldToPrv(top) - view.verticalScrollBar()->value()));
 }
 
+// A memo's lines as the memo control shows them, else the value as text.
+QString MemoText(const TVarValue& value) {
+    const TVMemo* memo = value.VarType() == typMemo ? value.RASMemo() : nullptr;
+    if (!memo)
+        return value.RAsString();
+    QStringList lines;
+    for (int i = 0; i < memo->count(); ++i)
+        lines << memo->at(i);
+    return lines.join(u'\n');
+}
+
 }  // namespace
 
 void TDocViewForm::SyncGridWBlank(TdxDBGrid* grid) {
@@ -100,8 +111,7 @@ void TDocViewForm::PPUPreviewServiceFld(QObject* sender, qor::TDoc*, qor::TDocFl
     const QString hint = field->GetString(QStringLiteral("hint"), QString());
     PPUPreviewHintFld(sender, hint);
     HintForm->HintLbl->setText(hint);
-    HintForm->Memo1->setPlainText(value->VarType() == typMemo && value->RASMemo() ? value->RASMemo()->Text()
-                                                                                  : value->RAsString());
+    HintForm->Memo1->setPlainText(MemoText(*value));
     qor::TPPUPreview& view = *DesignForm_->Preview;
     const int left = field->GetInteger(QStringLiteral("Left"), 0);
     const int top = field->GetInteger(QStringLiteral("Top"), 0);

@@ -162,6 +162,23 @@ TEST_F(ViewerBlank, AServiceFieldsWindowStaysWhileTheMouseIsOverItOrTheField) {
     EXPECT_EQ(v.StatusText(2), u"Номер декларации"_s);
 }
 
+TEST_F(ViewerBlank, AServiceFieldsMemoShowsItsLines) {
+    TDocViewForm& v = Open();
+    qor::TDocFld& field = *Field(u"FNUM"_s);
+    field.cmdDFP(u"Caption"_s);
+    TVMemo memo;
+    memo.SetText(u"Первая\nВторая"_s);
+    field.CreateMemo(u"Caption"_s, memo);
+    QString shown;
+    form_script::FormScript script;
+    script.act([&](QDialog& d) {
+        shown = static_cast<TShowHintForm&>(d).Memo1->toPlainText();
+        d.reject();
+    });
+    View().OnServiceFld(&View(), v.Designer().Doc().GetPage(), &field, 0);
+    EXPECT_EQ(shown.split(u'\n'), (QStringList{u"Первая"_s, u"Вторая"_s}));
+}
+
 TEST_F(ViewerBlank, AServiceFieldNearTheScreensCornerOpensAboveAndFlushRight) {
     TDocViewForm& v = Open();
     const QRect screen = v.screen()->geometry();

@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+namespace vcl {
+class CustomDataset;
+}
+
 namespace qor {
 
 enum TQorColViewType { ecvGridCard, ecvGrid, ecvEmbedCol };
@@ -47,6 +51,9 @@ struct TTemplPropsInfo {
     const TTemplPropInfo* GetProp(const QString& name) const;
     QStringList GetPropsNames() const;
     QStringList GetPropsHints() const;
+    // The editor table's exchange: "PrpName", "PrpType"; hints are not exchanged.
+    void SaveToDataSet(vcl::CustomDataset& dataSet) const;
+    void LoadFromDataSet(vcl::CustomDataset& dataSet);
 };
 
 struct TTemplSubInfo {
@@ -64,6 +71,11 @@ struct TTemplSubInfo {
 struct TTemplSubsInfo {
     std::vector<TTemplSubInfo> Items;
     const TTemplSubInfo* GetSubs(int index) const;
+    // The editor table's exchange: "SubName", "SubCaption", "SubTempl", "ViewType", "EmColFld", "Popup",
+    // "PopupField", "PopupWidth", "PopupHeight"; a table without the last four reads them as False,
+    // empty, 0 and 0.
+    void SaveToDataSet(vcl::CustomDataset& dataSet) const;
+    void LoadFromDataSet(vcl::CustomDataset& dataSet);
 };
 
 struct TTemplGridPropInfo {
@@ -76,6 +88,9 @@ struct TTemplGridPropsInfo {
     std::vector<TTemplGridPropInfo> Items;
     const TTemplGridPropInfo* GetProps(int index) const;
     const TTemplGridPropInfo* GetProp(const QString& name) const;
+    // The editor table's exchange: "PrpName", "PrpCaption", "PrpSize".
+    void SaveToDataSet(vcl::CustomDataset& dataSet) const;
+    void LoadFromDataSet(vcl::CustomDataset& dataSet);
 };
 
 // Colours are Windows colour integers; these two are the system button-face and window-text colours.

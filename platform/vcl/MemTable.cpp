@@ -222,13 +222,13 @@ QVariant TMemTable::converted(int index, const QVariant& value, bool* ok) const 
         case MemFieldType::String:
             return value.toString();
         case MemFieldType::Integer: {
-            const int v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toInt(ok)
-                                                                 : value.toInt(ok);
+            const int v =
+                value.typeId() == QMetaType::QString ? value.toString().trimmed().toInt(ok) : value.toInt(ok);
             return *ok ? QVariant(v) : QVariant();
         }
         case MemFieldType::Float: {
             const double v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(ok)
-                                                                    : value.toDouble(ok);
+                                                                  : value.toDouble(ok);
             return *ok ? QVariant(v) : QVariant();
         }
         case MemFieldType::Boolean:

@@ -22,9 +22,15 @@ TEST(TemplDataSetsTest, SubFoldersGoThroughATableAndBack) {
     subs.Items.push_back({"Goods", "Товары", "GoodsT", ecvEmbedCol, "Emb", true, "Number", 200, 100});
     subs.Items.push_back({"Docs", "Документы", "DocsT", ecvGrid, "", false, "", 0, 0});
     TMemTable t;
-    structure(t, {{"SubName", F::String}, {"SubCaption", F::String}, {"SubTempl", F::String},
-                  {"ViewType", F::Integer}, {"EmColFld", F::String}, {"Popup", F::Boolean},
-                  {"PopupField", F::String}, {"PopupWidth", F::Integer}, {"PopupHeight", F::Integer}});
+    structure(t, {{"SubName", F::String},
+                  {"SubCaption", F::String},
+                  {"SubTempl", F::String},
+                  {"ViewType", F::Integer},
+                  {"EmColFld", F::String},
+                  {"Popup", F::Boolean},
+                  {"PopupField", F::String},
+                  {"PopupWidth", F::Integer},
+                  {"PopupHeight", F::Integer}});
     t.Append();
     t.SetFieldText("SubName", "Old");
     t.post();
@@ -50,8 +56,11 @@ TEST(TemplDataSetsTest, SubFoldersGoThroughATableAndBack) {
 
 TEST(TemplDataSetsTest, ATableWithoutThePopupFieldsReadsTheirDefaults) {
     TMemTable t;
-    structure(t, {{"SubName", F::String}, {"SubCaption", F::String}, {"SubTempl", F::String},
-                  {"ViewType", F::Integer}, {"EmColFld", F::String}});
+    structure(t, {{"SubName", F::String},
+                  {"SubCaption", F::String},
+                  {"SubTempl", F::String},
+                  {"ViewType", F::Integer},
+                  {"EmColFld", F::String}});
     t.Append();
     t.setFieldValue("SubName", "Goods");
     t.setFieldValue("SubTempl", "T");

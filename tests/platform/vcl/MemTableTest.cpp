@@ -18,7 +18,8 @@ using vcl::DatasetState;
 // Writes three records through the face and reads them back: what both kinds must agree on.
 QStringList roundTrip(vcl::CustomDataset& ds) {
     ds.open();
-    const QList<std::tuple<QString, double, bool>> rows = {{"Болты", 2.5, true}, {"Гайки", 4, false}, {"", 0, true}};
+    const QList<std::tuple<QString, double, bool>> rows = {
+        {"Болты", 2.5, true}, {"Гайки", 4, false}, {"", 0, true}};
     for (const auto& [name, qty, ok] : rows) {
         ds.append();
         EXPECT_EQ(ds.state(), DatasetState::Insert);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/document/Udocfld.h"
+#include "framework/folders/UEDocCommon.h"
 #include "framework/multidoc/PPUMulDoc.h"
 
 #include <QString>
@@ -21,8 +22,6 @@ class CustomDataset;
 }
 
 namespace qor {
-
-enum TQorColViewType { ecvGridCard, ecvGrid, ecvEmbedCol };
 
 struct TTemplDocInfo {
     QString RootName = QStringLiteral("Documents");

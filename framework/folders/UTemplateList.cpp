@@ -7,8 +7,15 @@ using namespace Qt::StringLiterals;
 
 namespace qor {
 
+QString& TemplateListProgramFolder() {
+    static QString folder;
+    return folder;
+}
+
 TTemplateList::TTemplateList(const QString& programFolder)
-    : programFolder_(programFolder.isEmpty() ? qOrGetModulePath() : programFolder) {
+    : programFolder_(!programFolder.isEmpty()                 ? programFolder
+                     : !TemplateListProgramFolder().isEmpty() ? TemplateListProgramFolder()
+                                                              : qOrGetModulePath()) {
     Load();
 }
 

@@ -9,9 +9,13 @@
 
 namespace qor {
 
+// Where catalogues made without a folder of their own look for "qoreditor.ini": the running program's
+// folder unless a host (or a test) sets another.
+QString& TemplateListProgramFolder();
+
 class TTemplateList : public QStringList {
   public:
-    // programFolder: where "qoreditor.ini" lies; the running program's folder when empty.
+    // programFolder: where "qoreditor.ini" lies; when empty, TemplateListProgramFolder().
     explicit TTemplateList(const QString& programFolder = QString());
 
     // Reads both settings files again; missing files or sections give an empty list.

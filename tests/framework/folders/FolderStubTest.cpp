@@ -175,6 +175,27 @@ TEST_F(FolderStubTest, EmptyTypedValuesReachTheScriptAsEmptyTextsWhenAsked) {
     EXPECT_EQ(text("Col", "Count"), "1:-2147483647");
 }
 
+TEST_F(FolderStubTest, EveryEmptyMarkerReadsAsEmptyTextOrAsItsValue) {
+    const struct {
+        int mode;
+        const char *count, *weight, *due;
+    } cases[] = {
+        {1, "0:", "0:", "0:"},
+        {0, "1:-2147483647", "2:-2147483647", "3:30.12.1899"},  // date-time 0 is that day
+    };
+    for (const auto& c : cases) {
+        ok(QStringLiteral("FS.SetNullString(%1), FS.CreateRootFolder(`Root`, `Decl`, ``, ``), "
+                          "FS.NewSubFolder(`Root`, `Sub`, `Notes`, ``, ``)")
+               .arg(c.mode));
+        EXPECT_EQ(text("Root", "Count"), c.count) << c.mode;
+        EXPECT_EQ(text("Sub", "Weight"), c.weight) << c.mode;
+        EXPECT_EQ(text("Sub", "Due"), c.due) << c.mode;
+        ok("FS.DropDoc(`Root`)");
+        engine.Segment->cmdDSByName("Root")->Vars->cmdClearVarSegment();
+        engine.Segment->cmdDSByName("Sub")->Vars->cmdClearVarSegment();
+    }
+}
+
 TEST_F(FolderStubTest, MissingFilesUnknownNamesAndPathsRegisterNothing) {
     ok("FS.SelRoot(`Root`, `%P/docs/none.ppd`), FS.GetFolder(`Root`, `Item`, `\\Goods\\0`)");
     EXPECT_EQ(handles(), 0);
@@ -226,6 +247,18 @@ TEST_F(FolderStubTest, NewDocumentsAreBuiltByTheirTemplateOrPlain) {
     ok("FS.AddNewItem(`Col`, `Item`)");  // the first Col is found: the templated Goods
     EXPECT_EQ(list->GetSubFoldersCount(), 0);
     EXPECT_EQ(stores(), 2);
+}
+
+TEST_F(FolderStubTest, ATemplateThatMakesNoRootKeepsNoDocument) {
+    TQorDocTemplate templ;
+    buildTemplate(templ);
+    TTemplDocInfo info = templ.GetTemplDocInfo();
+    info.RootTemplate = "Missing";
+    templ.SetTemplDocInfo(info);
+    templ.Save(program + "/templates/Decl/Decl_template.ppd");
+    ok("FS.CreateRootFolder(`Root`, `Decl`, `c`, `t`)");
+    EXPECT_EQ(handles(), 0);
+    EXPECT_EQ(stores(), 0);
 }
 
 TEST_F(FolderStubTest, ARootNamedOtherThanItsKeyFindsNoTemplateLater) {

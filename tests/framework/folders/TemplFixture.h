@@ -50,7 +50,7 @@ inline void buildTemplate(TQorDocTemplate& t, const QString& rootName = QStringL
     t.GetCurFolderTempl()->SetTemplPaths({"First=\\0"});
 
     page(t, "ItemT", 0, {{"Code", typInteger, ""}, {"Name", typString, ""}, {"Kind", typString, ""}});
-    page(t, "NoteT", 0, {{"Text", typString, ""}});
+    page(t, "NoteT", 0, {{"Text", typString, ""}, {"Weight", typFloat, ""}, {"Due", typDateTime, ""}});
 }
 
 }  // namespace foldertest

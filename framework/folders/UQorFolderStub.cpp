@@ -2,7 +2,7 @@
 
 #include "framework/common/UqOrAlias.h"
 #include "framework/engine/DSSegment.h"
-#include "framework/engine/UQorStdFuncStub.h"
+#include "framework/engine/GuardedCommand.h"
 #include "framework/folders/UEFoldByTempl.h"
 #include "framework/values/CompareNames.h"
 #include "platform/rtl/Exceptions.h"

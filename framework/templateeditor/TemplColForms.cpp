@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -26,17 +25,9 @@ TSetUpColGridForm::TSetUpColGridForm()
     auto* rows = new QFormLayout;
     rows->addRow(QStringLiteral("Строк в заголовке"), HeaderRowsEd);
     Body()->addLayout(rows);
-    auto* colors = new QHBoxLayout;
-    HeaderFontColorBtn = new QPushButton(QStringLiteral("Цвет шрифта заголовка"), this);
-    HeaderFontColorBtn->setObjectName(QStringLiteral("HeaderFontColorBtn"));
-    HeaderColorBtn = new QPushButton(QStringLiteral("Цвет заголовка"), this);
-    HeaderColorBtn->setObjectName(QStringLiteral("HeaderColorBtn"));
-    for (QPushButton* b : {HeaderFontColorBtn, HeaderColorBtn}) {
-        b->setAutoDefault(false);
-        colors->addWidget(b);
-    }
-    colors->addStretch();
-    Body()->addLayout(colors);
+    HeaderFontColorBtn = NewButton("HeaderFontColorBtn", QStringLiteral("Цвет шрифта заголовка"));
+    HeaderColorBtn = NewButton("HeaderColorBtn", QStringLiteral("Цвет заголовка"));
+    AddRow({HeaderFontColorBtn, HeaderColorBtn});
     SampleGrid = new QTableWidget(this);
     SampleGrid->setObjectName(QStringLiteral("SampleGrid"));
     QHeaderView* header = SampleGrid->horizontalHeader();

@@ -21,13 +21,8 @@ TTemplEditDialog::TTemplEditDialog(const char* name, const QString& caption) {
     layout->addLayout(body_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("Применить"), this);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    // The dialogs' grids take Enter themselves.
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    QPushButton* ok = NewButton("OkBtn", QStringLiteral("Применить"));
+    QPushButton* cancel = NewButton("CancelBtn", QStringLiteral("Отмена"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(ok);
@@ -41,6 +36,21 @@ bool TTemplEditDialog::Run() {
     record.title = windowTitle();
     record.buttons = QStringList{QStringLiteral("Применить"), QStringLiteral("Отмена")};
     return vcl::execDialog(*this, record) == QDialog::Accepted;
+}
+
+QPushButton* TTemplEditDialog::NewButton(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void TTemplEditDialog::AddRow(std::initializer_list<QWidget*> widgets) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch();
+    body_->addLayout(row);
 }
 
 QFormLayout* TTemplEditDialog::Bar() {

@@ -11,6 +11,7 @@ class QFormLayout;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace qor {
@@ -29,6 +30,10 @@ class TTemplEditDialog : public QDialog {
     QFormLayout* Bar();
     QLineEdit* BarEdit(const char* name, const QString& caption);
     QComboBox* BarCombo(const char* name, const QString& caption, bool editable);
+    // A button of the dialog's own; Enter stays with the grids and edits.
+    QPushButton* NewButton(const char* name, const QString& caption);
+    // The widgets side by side in a row of the body.
+    void AddRow(std::initializer_list<QWidget*> widgets);
 
   private:
     QVBoxLayout* body_;

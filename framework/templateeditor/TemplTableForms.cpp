@@ -3,7 +3,6 @@
 #include "platform/vcl/CustomDataset.h"
 #include "platform/vcl/ExceptionDialog.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,25 +29,15 @@ void TTemplTableForm::AddGrid(TMemTable& table, std::initializer_list<TNavigateB
 }
 
 QPushButton* TTemplTableForm::AddButton(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    Body()->addWidget(b);
+    QPushButton* b = NewButton(name, caption);
+    AddRow({b});
     return b;
 }
 
 void TTemplTableForm::AddMoveButtons() {
-    auto* moves = new QHBoxLayout;
-    MoveUpBtn = new QPushButton(QStringLiteral("Вверх"), this);
-    MoveUpBtn->setObjectName(QStringLiteral("MoveUpBtn"));
-    MoveDownBtn = new QPushButton(QStringLiteral("Вниз"), this);
-    MoveDownBtn->setObjectName(QStringLiteral("MoveDownBtn"));
-    for (QPushButton* b : {MoveUpBtn, MoveDownBtn}) {
-        b->setAutoDefault(false);
-        moves->addWidget(b);
-    }
-    moves->addStretch();
-    Body()->addLayout(moves);
+    MoveUpBtn = NewButton("MoveUpBtn", QStringLiteral("Вверх"));
+    MoveDownBtn = NewButton("MoveDownBtn", QStringLiteral("Вниз"));
+    AddRow({MoveUpBtn, MoveDownBtn});
     const auto move = [this](int delta) {
         try {
             MoveRecord(*table_, delta);

@@ -21,7 +21,7 @@ TSetUpColGridForm::TSetUpColGridForm()
     : TTemplEditDialog("TSetUpColGridForm", QStringLiteral("Настройка отображения грида коллекции")) {
     HeaderRowsEd = new QSpinBox(this);
     HeaderRowsEd->setObjectName(QStringLiteral("HeaderRowsEd"));
-    HeaderRowsEd->setRange(1, 10);
+    HeaderRowsEd->setRange(1, 99);
     auto* rows = new QFormLayout;
     rows->addRow(QStringLiteral("Строк в заголовке"), HeaderRowsEd);
     Body()->addLayout(rows);

@@ -447,9 +447,15 @@ TEST_F(TemplateEditor, TheCollectionDialogChangesItemTypeColumnsOrderAndTheGrids
         f.SampleGrid->horizontalHeader()->resizeSection(0, 77);
         f.HeaderColorBtn->click();
         EXPECT_EQ(f.HeaderColor(), 0x302010);
+        f.HeaderFontColorBtn->click();
         Press(d, u"Применить"_s);
     });
     user.act(choosingColor(QColor(0x10, 0x20, 0x30)));
+    user.act([](QDialog& d) {
+        // Preset with the header's text colour, the system's window text.
+        EXPECT_EQ(static_cast<QColorDialog&>(d).currentColor(), vcl::toQColor(kDefaultHeaderFontColor));
+        choosingColor(QColor(0xFF, 0, 0))(d);
+    });
     editor->EditCurColInfo();
     const TTemplColInfo col = *View(u"Goods"_s).GetTemplColInfo();
     EXPECT_EQ(col.ColItemType, "Decl");
@@ -460,7 +466,7 @@ TEST_F(TemplateEditor, TheCollectionDialogChangesItemTypeColumnsOrderAndTheGrids
     EXPECT_EQ(col.GridProps.Items[1].Size, 30);
     EXPECT_EQ(col.GridHeight, 3);
     EXPECT_EQ(col.HeaderColor, 0x302010);
-    EXPECT_EQ(col.HeaderFontColor, kDefaultHeaderFontColor);
+    EXPECT_EQ(col.HeaderFontColor, 0x0000FF);
 }
 
 TEST_F(TemplateEditor, AfterTheFolderDialogACollectionKeepsItsItemTypeAndGrid) {

@@ -353,7 +353,16 @@ TEST_F(TemplateEditor, SubFoldersTakeNewRowsWithDefaultsAndMoveWithinTheEnds) {
         EXPECT_EQ(f.SubsTbl.FieldText(u"EmColFld"_s), "");
         f.Grid->SetCellText(1, 0, u"Items"_s);
         f.Grid->SetCellText(1, 2, u"Plain"_s);
-        f.Grid->SetCellText(1, 3, u"Встроенная коллекция"_s);
+        // The view type chosen in the cell's own list, as a user picks it.
+        f.Grid->editItem(f.Grid->item(1, 3));
+        auto* list = f.Grid->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isEditable());
+        list->setCurrentIndex(2);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &enter);
+        QCoreApplication::processEvents();  // the grid takes the choice once the editor has closed
+        EXPECT_EQ(f.SubsTbl.fieldValue(u"ViewType"_s), 2);
         f.Grid->SetCellText(1, 4, u"Emb"_s);
         f.Grid->SetCellText(1, 5, u"1"_s);
         f.Navigator->Button(nbPost)->click();

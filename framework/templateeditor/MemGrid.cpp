@@ -90,40 +90,26 @@ QStringList TMemGrid::Choices(int col) const {
     return names;
 }
 
-QString TMemGrid::lookupName(const TMemGridColumn& c, const QVariant& key) const {
-    if (!c.LookupTable || !c.LookupTable->Active() || key.isNull())
-        return {};
-    TMemTable& t = *c.LookupTable;
-    const int keep = t.RecNo();
-    QString name;
-    for (t.First(); !t.Eof(); t.Next())
-        if (t.fieldValue(c.LookupKey).toString() == key.toString()) {
-            name = t.FieldText(c.LookupResult);
-            break;
-        }
-    t.Go(keep);
-    return name;
-}
-
-QVariant TMemGrid::lookupKey(const TMemGridColumn& c, const QString& name) const {
+QVariant TMemGrid::lookUp(const TMemGridColumn& c, const QString& match, const QString& value,
+                          const QString& take) const {
     if (!c.LookupTable || !c.LookupTable->Active())
         return {};
     TMemTable& t = *c.LookupTable;
     const int keep = t.RecNo();
-    QVariant key;
+    QVariant found;
     for (t.First(); !t.Eof(); t.Next())
-        if (t.FieldText(c.LookupResult) == name) {
-            key = t.fieldValue(c.LookupKey);
+        if (t.FieldText(match) == value) {
+            found = t.fieldValue(take);
             break;
         }
     t.Go(keep);
-    return key;
+    return found;
 }
 
 QString TMemGrid::shown(int col) const {
     const TMemGridColumn& c = columns_[size_t(col)];
     if (c.Kind == TMemColumnKind::LookUp)
-        return lookupName(c, table_->fieldValue(c.FieldName));
+        return lookUp(c, c.LookupKey, table_->FieldText(c.FieldName), c.LookupResult).toString();
     return table_->FieldText(c.FieldName);
 }
 
@@ -194,7 +180,7 @@ void TMemGrid::itemEdited(QTableWidgetItem* item) {
         if (c.Kind == TMemColumnKind::Check)
             table_->setFieldValue(c.FieldName, item->checkState() == Qt::Checked);
         else if (c.Kind == TMemColumnKind::LookUp)
-            table_->setFieldValue(c.FieldName, lookupKey(c, item->text()));
+            table_->setFieldValue(c.FieldName, lookUp(c, c.LookupResult, item->text(), c.LookupKey));
         else if (item->text().isEmpty() &&
                  table_->FieldType(table_->FieldIndex(c.FieldName)) != MemFieldType::String)
             table_->setFieldValue(c.FieldName, QVariant());

@@ -60,8 +60,9 @@ class TMemGrid : public QTableWidget {
     void fillRow(int row);
     // The record's value of a column as the cell shows it.
     QString shown(int col) const;
-    QString lookupName(const TMemGridColumn& c, const QVariant& key) const;
-    QVariant lookupKey(const TMemGridColumn& c, const QString& name) const;
+    // The look-up table's value of take on the first record whose match reads as value; null for none.
+    QVariant lookUp(const TMemGridColumn& c, const QString& match, const QString& value,
+                    const QString& take) const;
 
     TMemTable* table_ = nullptr;
     vcl::DataSource* source_ = nullptr;

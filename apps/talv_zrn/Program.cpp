@@ -18,6 +18,7 @@
 #include "exchange/comm/frmPnlComm.h"
 #include "exchange/convert/PackingApplication.h"
 #include "exchange/ecopy/CopyViewerWiring.h"
+#include "exchange/ecopy/CopyWriter.h"
 #include "exchange/ecopy/DbPictForm.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
@@ -185,6 +186,8 @@ void InstallProgram() {
     // The print and the conversion of documents chosen by kind, and the declaration window's choice of
     // its linked documents for an electronic copy.
     InstallDocumentChoice();
+    // The electronic copy of the documents chosen there and of a document window's document.
+    InstallElectronicCopy();
     // The request queue and the communication manager's status window.
     InstallCommunications();
     // The electronic copy's declaration pictures, opened from the copy viewer's tree.

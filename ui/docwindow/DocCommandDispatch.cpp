@@ -242,7 +242,7 @@ void TDocShowForm::ElectronicCopyCommand(int tag) {
             return;
     }
     CloseBoxNote();
-    bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16, tag == 16 || tag == 18);
+    bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16 || tag == 18, tag == 16);
     // The copy marks its documents through the archive bases; they are not kept open past the command.
     CloseArchBases();
 }

@@ -8,9 +8,12 @@
 #include "exchange/choice/ChoiceCommands.h"
 #include "exchange/choice/frmGetCvDocument.h"
 #include "exchange/docs/frmChoiceLinkedDocs.h"
+#include "exchange/ecopy/CnvView.h"
+#include "platform/win/IniFile.h"
 #include "platform/xbase/Sx.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/DbfTables.h"
+#include "support/ExternalDocumentsTable.h"
 #include "support/FormScript.h"
 #include "support/PrintFakes.h"
 #include "support/RealProgram.h"
@@ -284,6 +287,152 @@ TEST(DocumentJobsProgram, TheDeclarationWindowsElectronicCopyTakesTheDocumentsLi
     for (const TConvertEntry& e : copied)
         entries << u"%1 %2 %3 %4"_s.arg(e.Kind).arg(e.SlotCode).arg(e.Title).arg(e.ArchiveNumber);
     EXPECT_EQ(entries, (QStringList{u"0 0 ГТД 2"_s, u"14 6 КТС 11"_s, u"14 6 КТС 13"_s}));
+}
+
+// The converter of the test's own as RECAST32.EXE of the program's applications folder: it keeps its task
+// as TASK.SEEN of the work folder and writes a header table of three records into the folder the task
+// names; the external documents list names that table for the cargo declaration.
+void installConverter(const DocumentJobs& jobs) {
+    const testsupport::ProgramFolders& f = jobs.folders;
+    testsupport::makeExternalDocuments(
+        f.program(u"DBF/EXTDOCS.DBF"_s).toStdString(),
+        {{"0", "DCLHEAD.DBF", "", "G05", "Декларация на товары", "ГТД", "T", "0", "1", "0"}});
+    testsupport::makeDbfTable(f.program(u"HEAD.DBF"_s).toStdString(),
+                              {{"G05", 'C', 10},
+                               {"G06", 'C', 10},
+                               {"G221", 'C', 3},
+                               {"G222", 'N', 12, 2},
+                               {"G542", 'D', 8},
+                               {"G23", 'N', 10, 4},
+                               {"NRELISE", 'C', 10},
+                               {"FCV", 'C', 64}},
+                              {{"1", "A", "USD", "1", "20260101", "1"},
+                               {"2", "B", "USD", "2", "20260102", "2"},
+                               {"3", "C", "USD", "3", "20260103", "3"}});
+    QDir().mkpath(f.program(u"APPS"_s));
+    const QString program = f.program(u"APPS/RECAST32.EXE"_s);
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "#!/bin/sh\n"
+        "task=$(printf '%s' \"$1\" | tr '\\\\' '/')\n"
+        "cp \"$task\" '" +
+        f.work(u"TASK.SEEN"_s).toUtf8() +
+        "'\n"
+        "to=$(sed -n 's/^To=//p' \"$task\" | tr -d '\\r' | tr '\\\\' '/')\n"
+        "cp '" +
+        f.program(u"HEAD.DBF"_s).toUtf8() + "' \"${to}DCLHEAD.DBF\"\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The release each record of the header table was stamped with.
+QStringList releases(const QString& path) {
+    QStringList out;
+    const int area = sx_WorkArea({});
+    sx_Use(path.toStdString(), "STAMPED", xbase::kOpenReadOnly, xbase::kDriverCdx);
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+        out << QString::fromStdString(sx_GetTrimString("NRELISE"));
+    sx_Close();
+    sx_Select(area);
+    return out;
+}
+
+QString taskValue(const DocumentJobs& jobs, const QString& section, const QString& key) {
+    return win::IniFile(jobs.folders.work(u"TASK.SEEN"_s)).readString(section, key, u"-"_s);
+}
+
+// The list window noted (its lines and its top against the main window's bottom) and closed on the
+// folder.
+std::function<void(QDialog&)> listChoosing(const QString& folder, QStringList& lines, int& belowMain) {
+    return [folder, &lines, &belowMain](QDialog& d) {
+        auto* form = qobject_cast<TfrmChoiceLinkedDocs*>(&d);
+        ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+        for (int row = 0; row < form->cListDocs->count(); ++row)
+            lines << form->cListDocs->item(row)->text();
+        if (QWidget* main = form->parentWidget())
+            belowMain = form->pos().y() - (main->frameGeometry().bottom() + 1);
+        form->OutputFolder = StoredFolder(folder);
+        form->done(QDialog::Accepted);
+    };
+}
+
+TEST(DocumentJobsProgram, TheConversionOfChosenDeclarationsAddsToTheCopyInTheChosenFolderAndStampsIt) {
+    DocumentJobs jobs;
+    installConverter(jobs);
+    const QString out = jobs.folders.work(u"OUT/"_s);
+    QDir().mkpath(out);
+    testsupport::makeDbfTable((out + u"DCLHEAD.DBF"_s).toStdString(), {{"G05", 'C', 10}});
+    form_script::FormScript user;
+    QStringList titles, lines;
+    int belowMain = -1;
+    user.letRun();
+    user.act(kindsChoosing({0}, titles)).act(browserChoosing({2}));
+    user.act(listChoosing(out, lines, belowMain));
+    user.press(u"Добавить"_s);
+    user.press(u"OK"_s);  // where the copy went
+    user.press(u"Да"_s);
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        main.Item(u"mnuConvertDoc"_s)->trigger();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(lines, QStringList{u"ГТД с номером: 000002"_s});
+    EXPECT_EQ(belowMain, 10);
+    EXPECT_EQ(taskValue(jobs, u"Common"_s, u"ClearOut"_s), u"NO"_s);
+    EXPECT_EQ(taskValue(jobs, u"Doc1"_s, u"Record"_s), u"2"_s);
+    EXPECT_EQ(releases(out + u"DCLHEAD.DBF"_s), QStringList(3, u"2.00.17.00"_s));
+    EXPECT_EQ(IdentListCount(), 0);
+}
+
+TEST(DocumentJobsProgram, TheDeclarationWindowsCopyGoesWhereTheUserSaysAndItsCheckIntoTheCheckFolder) {
+    DocumentJobs jobs;
+    installConverter(jobs);
+    const QString out = jobs.folders.work(u"OUT/"_s);
+    form_script::FormScript user;
+    QStringList lines;
+    int belowMain = -1;
+    user.letRun();
+    user.act([](QDialog& d) {
+        auto* form = qobject_cast<TfrmGetCvDocument*>(&d);
+        ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+        // The declaration with its correction forms only.
+        const QSignalBlocker quiet(form->ListDocs);
+        for (int row = 1; row < form->ListDocs->count(); ++row)
+            form->ListDocs->item(row)->setCheckState(form->ItemCode(row) == 6 ? Qt::Checked : Qt::Unchecked);
+        form->btnOk->click();
+    });
+    user.act(listChoosing(out, lines, belowMain));
+    user.press(u"OK"_s);  // where the copy went
+    user.press(u"Да"_s);
+    QString checkTask;
+    bool viewerLeft = true;
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
+        ASSERT_NE(window, nullptr);
+        window->CurrentDocument()->ArchNumber()->SetText(u"000002"_s);
+        window->CurrentDocument()->SetModified(false);
+        archiveKind(jobs, 14, "NUM_KTS", {{"000011", "000002"}, {"000012", "000001"}});
+        auto* copy = window->findChild<QAction*>(u"mnuElCopy"_s);
+        ASSERT_NE(copy, nullptr);
+        copy->trigger();
+        // "Достоверность": asks nothing, writes into the work folder's check folder and checks there.
+        auto* check = window->findChild<QToolButton*>(u"btnKGTD"_s);
+        ASSERT_NE(check, nullptr);
+        check->click();
+        checkTask = taskValue(jobs, u"Common"_s, u"To"_s);
+        viewerLeft = GetCnvView(false) != nullptr;
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(lines, (QStringList{u"ГТД с номером: 000002"_s, u" ... КТС с номером: 000011"_s}));
+    EXPECT_EQ(belowMain, 10);
+    EXPECT_EQ(releases(out + u"DCLHEAD.DBF"_s), QStringList(3, u"2.00.17.00"_s));
+    EXPECT_EQ(checkTask, StoredFolder(jobs.folders.work(u"DIZOV"_s)));
+    EXPECT_EQ(releases(jobs.folders.work(u"DIZOV/DCLHEAD.DBF"_s)), QStringList(3, u"2.00.17.00"_s));
+    EXPECT_FALSE(viewerLeft);  // the check's viewer is closed once it ran
 }
 
 TEST(DocumentJobsProgram, TheArchiveServiceListsADeclarationsLinkedDocumentsBeforeDeletingThem) {

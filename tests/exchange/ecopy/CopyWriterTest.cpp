@@ -210,10 +210,25 @@ TEST_F(CopyWriterTest, AFailedConversionStampsAndShowsNothing) {
     EXPECT_EQ(GetCnvView(false), nullptr);
 }
 
-TEST(CopyTableSlot, TheTemporaryDeclarationTheStatisticalFormAndSlot182LookForTheDeclarationsTables) {
-    for (const auto& [slot, tables] :
-         std::vector<std::pair<int, int>>{{35, 0}, {154, 0}, {182, 0}, {0, 0}, {14, 14}})
-        EXPECT_EQ(CopyTableSlot(slot), tables) << slot;
+TEST_F(CopyWriterTest, ATemporaryDeclarationAStatisticalFormAndSlot182FindAnOldCopyByTheDeclarationsTables) {
+    folder_.table(u"DCLHEAD.DBF"_s, {copytest::kFirst});
+    for (const int slot : {35, 154, 182, 14}) {
+        SCOPED_TRACE(slot);
+        TDocs docs;
+        TDoc& doc = docs.Add(std::make_unique<TDoc>(slot));
+        doc.Add(ident(slot, u"000005"_s, u"000005"_s, 5));
+        form_script::FormScript user;
+        user.act(choose(folder_.copyFolder(), -1));
+        if (slot != 14) {
+            user.press(u"Отмена"_s);
+        } else {
+            // A correction form's own tables are not there: no question, the number asked and the copy made.
+            user.act([](QDialog& d) { d.reject(); });
+            user.press(u"OK"_s);
+        }
+        MakeElectronicCopy(docs, nullptr, {});
+        EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    }
 }
 
 }  // namespace

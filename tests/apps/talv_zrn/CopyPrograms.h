@@ -17,35 +17,31 @@
 
 namespace testsupport {
 
-// RECAST32.EXE of the program's applications folder: it keeps its task as TASK.SEEN of the work folder
-// and writes a header table of three records of one declaration into the folder the task names.
-inline void installCopyConverter(const ProgramFolders& f) {
-    makeDbfTable(f.program(QStringLiteral("HEAD.DBF")).toStdString(),
-                 {{"G071", 'C', 8},
-                  {"G072", 'D', 8},
-                  {"G073", 'C', 7},
-                  {"G05", 'C', 10},
-                  {"G06", 'C', 10},
-                  {"G221", 'C', 3},
-                  {"G222", 'N', 12, 2},
-                  {"G542", 'D', 8},
-                  {"G23", 'N', 10, 4},
-                  {"NRELISE", 'C', 10},
-                  {"FCV", 'C', 64}},
+// RECAST32.EXE of the program folder's APPS: it keeps its task as TASK.SEEN of the work folder and
+// writes a header table of three records of one declaration into the folder the task names.
+inline void installCopyConverter(const QString& programFolder, const QString& workFolder) {
+    const QDir program(programFolder), work(workFolder);
+    makeDbfTable(program.filePath(QStringLiteral("HEAD.DBF")).toStdString(),
+                 {{"G071", 'C', 8}, {"G072", 'D', 8}, {"G073", 'C', 7}, {"G05", 'C', 10}, {"G06", 'C', 10},
+                  {"G221", 'C', 3}, {"G222", 'N', 12, 2}, {"G542", 'D', 8}, {"G23", 'N', 10, 4},
+                  {"NRELISE", 'C', 10}, {"FCV", 'C', 64}},
                  {{"1000500", "20030814", "0000002", "1", "A", "USD", "1", "20260101", "1"},
                   {"1000500", "20030814", "0000002", "2", "B", "USD", "2", "20260102", "2"},
                   {"1000500", "20030814", "0000002", "3", "C", "USD", "3", "20260103", "3"}});
-    const QString program = f.program(QStringLiteral("APPS/RECAST32.EXE"));
-    writeFile(program,
-              "#!/bin/sh\n"
-              "task=$(printf '%s' \"$1\" | tr '\\\\' '/')\n"
-              "cp \"$task\" '" +
-                  f.work(QStringLiteral("TASK.SEEN")).toUtf8() +
-                  "'\n"
-                  "to=$(sed -n 's/^To=//p' \"$task\" | tr -d '\\r' | tr '\\\\' '/')\n"
-                  "cp '" +
-                  f.program(QStringLiteral("HEAD.DBF")).toUtf8() + "' \"${to}DCLHEAD.DBF\"\n");
-    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString converter = program.filePath(QStringLiteral("APPS/RECAST32.EXE"));
+    writeFile(converter, "#!/bin/sh\n"
+                         "task=$(printf '%s' \"$1\" | tr '\\\\' '/')\n"
+                         "cp \"$task\" '" +
+                             work.filePath(QStringLiteral("TASK.SEEN")).toUtf8() +
+                             "'\n"
+                             "to=$(sed -n 's/^To=//p' \"$task\" | tr -d '\\r' | tr '\\\\' '/')\n"
+                             "cp '" +
+                             program.filePath(QStringLiteral("HEAD.DBF")).toUtf8() + "' \"${to}DCLHEAD.DBF\"\n");
+    QFile(converter).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+inline void installCopyConverter(const ProgramFolders& f) {
+    installCopyConverter(f.program(), f.work());
 }
 
 // A value of the converter's last task; "-" when it has none.

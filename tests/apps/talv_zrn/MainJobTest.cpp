@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -500,7 +501,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         // The new item takes the country of origin of the one before, nothing else of it.
         for (const Box& b : kSecondGoods) {
             if (std::string(b.field) != "FV34") {
-                EXPECT_TRUE(shownText(*form, QString::fromUtf8(b.field)).isEmpty()) << "new item's " << b.field;
+                EXPECT_TRUE(shownText(*form, QString::fromUtf8(b.field)).isEmpty())
+                    << "new item's " << b.field;
             }
         }
         describeGoods(*form, user, QStringLiteral("Игрушки мягкие набивные"));
@@ -605,6 +607,20 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         for (const Box& b : kSecondGoods)
             reopenedSecond.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
         reopenedSecondRows = box47Rows(*form);
+        // Only looked at, but the window counts it changed: "Нет" keeps the archive as it was.
+        user.press(QStringLiteral("Нет"));
+        const QPointer<TFormDclView> closing = form;
+        pressCommand(*form, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 10000));
+        // Taken from the archive once more for its electronic copy.
+        user.act([](QDialog& d) {
+            auto* browser = qobject_cast<TfrmArchView*>(&d);
+            ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+            QTest::mouseClick(browser->btnSelect, Qt::LeftButton);
+        });
+        choose(main, {QStringLiteral("Документ"), QStringLiteral("ГТД"), QStringLiteral("Из архива")});
+        form = declarationWindow();
+        ASSERT_NE(form, nullptr);
         // "Электронная копия": the declaration alone, written by the converter into the folder chosen in
         // the list window, stamped, marked converted in the archive, and shown in the viewer.
         user.act([](QDialog& d) {
@@ -627,8 +643,6 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
             copyShown = viewer->isVisible();
             viewer->close();
         }
-        // Only looked at, but the window counts it changed: "Нет" keeps the archive as it was.
-        user.press(QStringLiteral("Нет"));
         pressCommand(*form, 4);
         user.press(QStringLiteral("Да"));
         QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
@@ -813,7 +827,8 @@ TEST(MainJob, AConditionalReleaseApplicationIsMadeSavedAndReopened) {
     EXPECT_EQ(again, 0);
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     for (const auto& t : typed)
-        EXPECT_EQ(reopened.value(QString::fromLatin1(t.field)).toStdString(), t.typed) << "reopened " << t.field;
+        EXPECT_EQ(reopened.value(QString::fromLatin1(t.field)).toStdString(), t.typed)
+            << "reopened " << t.field;
 }
 
 }  // namespace

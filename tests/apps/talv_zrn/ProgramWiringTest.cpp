@@ -71,7 +71,6 @@ struct Waiting {
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
         {156, "the client import of the cargo declaration's goods", {"ClientGoodsLoader()"}},
-        {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
     };
     return table;
 }

@@ -217,7 +217,7 @@ void TDocShowForm::ElectronicCopyCommand(int tag) {
     TArchSlot slot;
     ArchiveSlots().GetSlot(FDocKind, slot);
     QList<TConvertEntry> list{{FDocKind, slot.ExtCode, slot.Title,
-                               doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0}};
+                               doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0, nullptr}};
     const TElectronicCopyBridge& bridge = ElectronicCopyBridge();
     if (!bridge.MakeElectronicCopy || (FDocKind == 0 && !bridge.ChooseLinkedDocuments)) {
         ReportUnwired(u"ElectronicCopyBridge()"_s, true);

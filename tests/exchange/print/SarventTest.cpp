@@ -72,7 +72,7 @@ TEST_F(SarventTest, TheLibraryIsLoadedOnceAndEachOperationCallsItsEntry) {
     EXPECT_EQ(NewDOFromDecl(0), 8);
     ViewDOBase();
     RunDO();
-    // The version fills the buffer but its last byte, which stays zero.
+    // A version as long as the buffer takes.
     EXPECT_EQ(GetSarventVersion(), version);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     UnloadSarvent();

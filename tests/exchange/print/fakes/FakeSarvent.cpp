@@ -48,8 +48,9 @@ void RunTalvirSarventDO(uintptr_t window, const char* code, const char* text) {
 void GetSarventVersionNumber(int32_t size, char* buffer) {
     const char* version = std::getenv("FAKE_SARVENT_VERSION");
     const std::string text = version ? version : "2.530";
-    const size_t n = text.size() < size_t(size) ? text.size() : size_t(size);
+    const size_t n = text.size() < size_t(size) - 1 ? text.size() : size_t(size) - 1;
     std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
     fakeLog("GetSarventVersionNumber " + std::to_string(size));
 }
 int32_t NewDU_FromTalvir(uint8_t fromDeclaration) {

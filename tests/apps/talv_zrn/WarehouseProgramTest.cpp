@@ -62,13 +62,13 @@ TEST(WarehouseProgram, TheMenusNewDocumentsAndBasesReachTheAddOn) {
     form_script::FormScript user;
     user.letRun();
     // "ДУ → На базе ГТД" with the browser's "Новый" before any copy was made.
-    user.act(browser([](TfrmArchView& v) { v.done(TfrmArchView::mrNewDocument); })).press(u"OK"_s);
+    user.act(browser([](TfrmArchView& v) { v.btnNew->click(); })).press(u"OK"_s);
     // "ДО → На базе ГТД" on the declaration 2, then "ДУ → На базе ГТД" on the copy it left.
     user.act(browser([](TfrmArchView& v) {
         v.FMarked = {2};
         v.btnSelect->click();
     }));
-    user.act(browser([](TfrmArchView& v) { v.done(TfrmArchView::mrNewDocument); }));
+    user.act(browser([](TfrmArchView& v) { v.btnNew->click(); }));
     // Too old an add-on.
     user.press(u"OK"_s);
     user.press(u"Да"_s);

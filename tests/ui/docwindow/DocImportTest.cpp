@@ -349,6 +349,12 @@ TEST_F(DocImportTest, LibraryErrorsAreShownUnderTheImportCaption) {
     const Case cases[] = {
         {"no library", [this] { QFile::remove(root + u"/quillmap.so"_s); },
          u"Библиотека "_s + root + u"/quillmap.so не найдена."_s, false},
+        {"the library under other names only",
+         [this] {
+             QFile::rename(root + u"/quillmap.so"_s, root + u"/libquillmap.so"_s);
+             QFile::copy(root + u"/libquillmap.so"_s, root + u"/quillmap"_s);
+         },
+         u"Библиотека "_s + root + u"/quillmap.so не найдена."_s, false},
         {"no export", [this] { installLibrary(TALV_FAKE_QUILLMAP_NOIMPORT); },
          u"Функция AdoImportDataBase не найдена в библиотеке."_s, true},
         {"import failed", [] { qputenv("FAKE_QUILLMAP_IMPORT", "0"); },

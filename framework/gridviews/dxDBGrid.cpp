@@ -170,7 +170,8 @@ void TdxDBGridColumn::SetKind(TdxColumnKind kind) {
     grid_.changed();
 }
 
-void TdxDBGridColumn::SetLookup(vcl::CustomDataset* dataset, const QString& keyField, const QString& resultField) {
+void TdxDBGridColumn::SetLookup(vcl::CustomDataset* dataset, const QString& keyField,
+                                const QString& resultField) {
     lookup_ = dataset;
     lookupKey_ = keyField;
     lookupResult_ = resultField;
@@ -317,7 +318,8 @@ void TdxGridView::DrawCell(int col, int row, const QRect& rect, TGridDrawState s
         if (row == 0 && column)
             DrawWrappedCellText(painter, rect, column->Caption(), Qt::AlignHCenter);
         else if (col == 0 && row == Row() && row <= int(rows_.size()))
-            painter.drawText(rect, Qt::AlignCenter, editing(*records_) ? QStringLiteral("*") : QStringLiteral("►"));
+            painter.drawText(rect, Qt::AlignCenter,
+                             editing(*records_) ? QStringLiteral("*") : QStringLiteral("►"));
         return;
     }
     const int k = row - 1;
@@ -330,7 +332,8 @@ void TdxGridView::DrawCell(int col, int row, const QRect& rect, TGridDrawState s
     if (column->Kind() == TdxColumnKind::CheckBox) {
         QStyleOptionButton box;
         box.rect = QRect(rect.center() - QPoint(6, 6), QSize(13, 13));
-        box.state = QStyle::State_Enabled | (text == QStringLiteral("1") ? QStyle::State_On : QStyle::State_Off);
+        box.state =
+            QStyle::State_Enabled | (text == QStringLiteral("1") ? QStyle::State_On : QStyle::State_Off);
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
         return;
     }
@@ -451,8 +454,8 @@ void TdxGridView::mousePressEvent(QMouseEvent* event) {
     }
     int col = 0;
     int row = 0;
-    if (event->button() == Qt::LeftButton && MouseToCell(event->position().toPoint(), col, row) && col == Col() &&
-        row == Row() && canEdit()) {
+    if (event->button() == Qt::LeftButton && MouseToCell(event->position().toPoint(), col, row) &&
+        col == Col() && row == Row() && canEdit()) {
         if (columnAt(col)->Kind() == TdxColumnKind::CheckBox)
             toggleCheck();
         else

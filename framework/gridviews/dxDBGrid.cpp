@@ -373,6 +373,8 @@ bool TdxGridView::openEditor(const QString& typed) {
     }
     editor->setObjectName(QStringLiteral("InplaceEditor"));
     editor->installEventFilter(this);
+    if (auto* box = qobject_cast<QComboBox*>(editor); box && box->lineEdit())
+        box->lineEdit()->installEventFilter(this);
     editor->setGeometry(CellRect(Col(), Row()));
     editor->show();
     editor->setFocus();
@@ -392,9 +394,12 @@ void TdxGridView::closeEditor(bool accept) {
         text = box->currentText();
     QWidget* editor = editor_;
     editor_ = nullptr;
+    // Focus that left for another control stays there.
+    const bool focused = editor->isAncestorOf(QApplication::focusWidget()) || editor->hasFocus();
     editor->hide();
     editor->deleteLater();
-    setFocus();
+    if (focused)
+        setFocus();
     if (accept && showsRecords())
         enter(editorCol_, text);
     closing_ = false;
@@ -473,12 +478,21 @@ void TdxGridView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool TdxGridView::eventFilter(QObject* watched, QEvent* event) {
-    if (editor_ && watched == editor_ && event->type() == QEvent::KeyPress) {
+    const bool ours =
+        editor_ && (watched == editor_ || editor_->isAncestorOf(qobject_cast<QWidget*>(watched)));
+    if (ours && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             closeEditor(key != Qt::Key_Escape);
             return true;
         }
+    }
+    // Leaving the cell's editor for another control enters its text; its own list popping up does not.
+    if (ours && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        QWidget* to = QApplication::focusWidget();
+        if (!to || !editor_->isAncestorOf(to))
+            closeEditor(true);
     }
     return TApolloGrid::eventFilter(watched, event);
 }

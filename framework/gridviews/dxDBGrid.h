@@ -5,7 +5,8 @@
 // table without loading it, walks it in its order and switches the order by a click on a column title.
 // Any other dataset (an in-memory table) is shown through the dataset face, one row per record, and
 // edited in place; what only a DBF table has (orders, engine record numbers, marks, filters) is then
-// simply absent.
+// simply absent. Such a dataset is read whole again on each change of its data, walking it with its
+// controls disabled (its scroll events fire), as editors' small tables are.
 #pragma once
 
 #include "core/ui/ApolloGrid.h"
@@ -22,7 +23,7 @@ class TdxDBGrid;
 
 // What a cell offers beside typing: a list of texts to pick from (other texts are taken too), a look-up
 // (the field holds a key of another dataset; the cell shows and offers that dataset's name for it), or a
-// check box over a Boolean field.
+// check box over a Boolean field. A DBF table's rows are shown and edited by the table grid as texts.
 enum class TdxColumnKind { Text, PickList, LookUp, CheckBox };
 
 class TdxGridBand {

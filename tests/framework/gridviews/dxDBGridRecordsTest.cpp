@@ -6,6 +6,7 @@
 #include "platform/vcl/MemTable.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -169,6 +170,29 @@ TEST(TdxDBGridRecords, ATextCellIsTypedIntoAndABlankNumberIsNull) {
     EXPECT_TRUE(s.lines.fieldValue(u"Kind"_s).isNull());
     s.grid.View()->SetOptions(s.grid.View()->Options() & ~goEditing);
     EXPECT_FALSE(s.grid.ShowEditor());
+}
+
+TEST(TdxDBGridRecords, LeavingTheEditorForAnotherControlEntersItsText) {
+    QWidget form;
+    Lines s;
+    s.grid.setParent(&form);
+    auto* other = new QLineEdit(&form);
+    other->move(0, 320);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+    s.grid.ColumnByFieldName(u"Name"_s)->SetKind(TdxColumnKind::Text);
+    s.grid.SetFocusedField(u"Name"_s);
+    ASSERT_TRUE(s.grid.ShowEditor());
+    auto* line = qobject_cast<QLineEdit*>(s.grid.InplaceEditor());
+    ASSERT_NE(line, nullptr);
+    line->setText(u"Мёд"_s);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.grid.InplaceEditor(), nullptr);
+    EXPECT_EQ(s.lines.FieldText(u"Name"_s), "Мёд");
+    EXPECT_TRUE(other->hasFocus());
+    s.grid.setParent(nullptr);
 }
 
 TEST(TdxDBGridRecords, ARecordThatFailsToPostKeepsTheGridOnItAndTheErrorIsShown) {

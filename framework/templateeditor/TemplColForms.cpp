@@ -106,9 +106,9 @@ TTemplColInfoEditForm::TTemplColInfoEditForm()
     GridPrpsTbl.AddField(u"PrpSize"_s, MemFieldType::Integer);
     Body()->addWidget(new QLabel(QStringLiteral("Поля грида"), this));
     AddGrid(GridPrpsTbl, {nbFirst, nbPrior, nbNext, nbLast, nbDelete, nbEdit, nbPost, nbCancel});
-    Grid->AddColumn(u"PrpName"_s, QStringLiteral("Поле"));
-    Grid->AddColumn(u"PrpCaption"_s, QStringLiteral("Заголовок"));
-    Grid->AddColumn(u"PrpSize"_s, QStringLiteral("Ширина"));
+    AddColumn(u"PrpName"_s, QStringLiteral("Поле"));
+    AddColumn(u"PrpCaption"_s, QStringLiteral("Заголовок"));
+    AddColumn(u"PrpSize"_s, QStringLiteral("Ширина"));
     AddGridPrpCapt = AddButton("AddGridPrpCapt", QStringLiteral("Добавить поля грида"));
     AddMoveButtons();
     PreviewBtn = AddButton("PreviewBtn", QStringLiteral("Настройка отображения грида коллекции"));

@@ -10,6 +10,47 @@ using namespace Qt::StringLiterals;
 
 namespace qor {
 
+namespace {
+
+// Moves the current record one place up (delta -1) or down (+1), its values and those of its neighbour
+// exchanged; nothing at the ends or in an empty table. The moved record stays current.
+void MoveRecord(TMemTable& table, int delta) {
+    const int from = table.RecNo();
+    const int to = from + delta;
+    if (!table.Active() || table.IsEmpty() || from < 1 || to < 1 || to > table.RecordCount())
+        return;
+    table.post();
+    const QStringList fields = table.FieldNames();
+    const auto values = [&] {
+        QVariantList v;
+        for (const QString& f : fields)
+            v << table.fieldValue(f);
+        return v;
+    };
+    const auto put = [&](const QVariantList& v) {
+        table.edit();
+        for (int i = 0; i < fields.size(); ++i)
+            table.setFieldValue(fields[i], v[i]);
+        table.post();
+    };
+    table.disableControls();
+    try {
+        const QVariantList moved = values();
+        table.Go(to);
+        const QVariantList other = values();
+        put(moved);
+        table.Go(from);
+        put(other);
+        table.Go(to);
+    } catch (...) {
+        table.enableControls();
+        throw;
+    }
+    table.enableControls();
+}
+
+}  // namespace
+
 TTemplTableForm::TTemplTableForm(const char* name, const QString& caption, const QString& requiredField)
     : TTemplEditDialog(name, caption), required_(requiredField) {}
 
@@ -20,12 +61,21 @@ void TTemplTableForm::AddGrid(TMemTable& table, std::initializer_list<TNavigateB
         if (running_ && !required_.isEmpty() && t.FieldText(required_).trimmed().isEmpty())
             throw vcl::DatabaseError(u"Поле '%1' должно иметь значение"_s.arg(required_));
     };
-    Navigator = new TMemNavigator(this, buttons);
-    Navigator->SetTable(&table);
+    Navigator = new TDBNavigator(this, buttons);
+    Navigator->SetDataSet(&table);
     Body()->addWidget(Navigator);
-    Grid = new TMemGrid(this);
+    Grid = new TdxDBGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->View()->SetOptions(Grid->View()->Options() | goEditing);
     Body()->addWidget(Grid, 1);
+}
+
+TdxDBGridColumn* TTemplTableForm::AddColumn(const QString& fieldName, const QString& caption,
+                                            TdxColumnKind kind) {
+    TdxDBGridColumn* c = Grid->CreateColumn(fieldName);
+    c->SetCaption(caption);
+    c->SetKind(kind);
+    return c;
 }
 
 QPushButton* TTemplTableForm::AddButton(const char* name, const QString& caption) {
@@ -85,7 +135,8 @@ void TTemplTableForm::ChooseNames(TSelCardFldForm& choice, const std::function<v
 }
 
 bool TTemplTableForm::Run() {
-    Grid->SetTable(table_);
+    source_.setDataset(table_);
+    Grid->SetDataSource(&source_);
     running_ = true;
     const bool ok = TTemplEditDialog::Run();
     running_ = false;
@@ -115,11 +166,8 @@ TTemplPropsInfoEditForm::TTemplPropsInfoEditForm()
     TypesTbl.AddField(u"KodType"_s, MemFieldType::Integer);
     TypesTbl.AddField(u"NameType"_s);
     AddGrid(PropsTbl, {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
-    Grid->AddColumn(u"PrpName"_s, QStringLiteral("Имя поля"));
-    TMemGridColumn& type = Grid->AddColumn(u"PrpType"_s, QStringLiteral("Тип"), TMemColumnKind::LookUp);
-    type.LookupTable = &TypesTbl;
-    type.LookupKey = u"KodType"_s;
-    type.LookupResult = u"NameType"_s;
+    AddColumn(u"PrpName"_s, QStringLiteral("Имя поля"));
+    AddColumn(u"PrpType"_s, QStringLiteral("Тип"))->SetLookup(&TypesTbl, u"KodType"_s, u"NameType"_s);
     AddFromTempBtn = AddButton("AddFromTempBtn", QStringLiteral("Добавить поля из карточки"));
     connect(AddFromTempBtn, &QPushButton::clicked, this, &TTemplPropsInfoEditForm::AddFromTempBtnClick);
 }
@@ -149,27 +197,24 @@ TTemplSubsInfoEditForm::TTemplSubsInfoEditForm()
     ViewTypesTbl.AddField(u"KodType"_s, MemFieldType::Integer);
     ViewTypesTbl.AddField(u"NameType"_s);
     AddGrid(SubsTbl, {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
-    Grid->AddColumn(u"SubName"_s, QStringLiteral("Имя"));
-    Grid->AddColumn(u"SubCaption"_s, QStringLiteral("Подпись"));
-    Grid->AddColumn(u"SubTempl"_s, QStringLiteral("Шаблон"), TMemColumnKind::PickList);
-    TMemGridColumn& view = Grid->AddColumn(u"ViewType"_s, QStringLiteral("Вид"), TMemColumnKind::LookUp);
-    view.LookupTable = &ViewTypesTbl;
-    view.LookupKey = u"KodType"_s;
-    view.LookupResult = u"NameType"_s;
-    Grid->AddColumn(u"EmColFld"_s, QStringLiteral("Поле коллекции"), TMemColumnKind::PickList);
-    Grid->AddColumn(u"Popup"_s, QStringLiteral("Всплывающая"), TMemColumnKind::Check);
-    Grid->AddColumn(u"PopupField"_s, QStringLiteral("Поле всплывающей"));
-    Grid->AddColumn(u"PopupHeight"_s, QStringLiteral("Высота"));
-    Grid->AddColumn(u"PopupWidth"_s, QStringLiteral("Ширина"));
+    AddColumn(u"SubName"_s, QStringLiteral("Имя"));
+    AddColumn(u"SubCaption"_s, QStringLiteral("Подпись"));
+    AddColumn(u"SubTempl"_s, QStringLiteral("Шаблон"), TdxColumnKind::PickList);
+    AddColumn(u"ViewType"_s, QStringLiteral("Вид"))->SetLookup(&ViewTypesTbl, u"KodType"_s, u"NameType"_s);
+    AddColumn(u"EmColFld"_s, QStringLiteral("Поле коллекции"), TdxColumnKind::PickList);
+    AddColumn(u"Popup"_s, QStringLiteral("Всплывающая"), TdxColumnKind::CheckBox);
+    AddColumn(u"PopupField"_s, QStringLiteral("Поле всплывающей"));
+    AddColumn(u"PopupHeight"_s, QStringLiteral("Высота"));
+    AddColumn(u"PopupWidth"_s, QStringLiteral("Ширина"));
     AddMoveButtons();
 }
 
 void TTemplSubsInfoEditForm::SetTemplNames(const QStringList& names) {
-    Grid->Columns(Grid->ColumnIndex(u"SubTempl"_s)).PickList = names;
+    Grid->ColumnByFieldName(u"SubTempl"_s)->SetPickList(names);
 }
 
 void TTemplSubsInfoEditForm::SetEmColFlds(const QStringList& names) {
-    Grid->Columns(Grid->ColumnIndex(u"EmColFld"_s)).PickList = names;
+    Grid->ColumnByFieldName(u"EmColFld"_s)->SetPickList(names);
 }
 
 }  // namespace qor

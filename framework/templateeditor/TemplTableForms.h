@@ -3,9 +3,11 @@
 // that does not post (a row without a name) keeps the dialog open and the error is shown.
 #pragma once
 
-#include "framework/templateeditor/MemGrid.h"
+#include "framework/gridviews/dxDBGrid.h"
+#include "framework/templateeditor/DatasetNavigator.h"
 #include "framework/templateeditor/TemplEditForms.h"
 
+#include "platform/vcl/DataSource.h"
 #include "platform/vcl/MemTable.h"
 
 #include <functional>
@@ -26,6 +28,9 @@ class TTemplTableForm : public TTemplEditDialog {
   protected:
     // The grid and the navigator over the table, into the body.
     void AddGrid(TMemTable& table, std::initializer_list<TNavigateBtn> buttons);
+    // A grid column of the table's field, after the others.
+    TdxDBGridColumn* AddColumn(const QString& fieldName, const QString& caption,
+                               TdxColumnKind kind = TdxColumnKind::Text);
     QPushButton* AddButton(const char* name, const QString& caption);
     // "Вверх" and "Вниз" for the table's current row.
     void AddMoveButtons();
@@ -34,13 +39,14 @@ class TTemplTableForm : public TTemplEditDialog {
     void ChooseNames(TSelCardFldForm& choice, const std::function<void(const QString& name)>& fill);
 
   public:
-    TMemGrid* Grid = nullptr;
-    TMemNavigator* Navigator = nullptr;
+    TdxDBGrid* Grid = nullptr;
+    TDBNavigator* Navigator = nullptr;
     QPushButton* MoveUpBtn = nullptr;
     QPushButton* MoveDownBtn = nullptr;
 
   private:
     TMemTable* table_ = nullptr;
+    vcl::DataSource source_;
     QString required_;
     bool running_ = false;
 };

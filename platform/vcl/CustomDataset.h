@@ -79,6 +79,13 @@ class CustomDataset : public QObject {
     virtual bool eof() const = 0;
     virtual bool bof() const = 0;
     virtual bool isEmpty() const = 0;
+    // The current record's place in the data (1-based, 0 without one), a move to a place (a scroll, with
+    // its events) and the number of records, for views that show the data row by row. A dataset whose
+    // records have no place of their own (the engine's tables, walked through their orders) answers 0
+    // and does not move.
+    virtual int sequenceNo() const { return 0; }
+    virtual void setSequenceNo(int /*place*/) {}
+    virtual int sequenceCount() const { return 0; }
 
     virtual void edit() = 0;
     virtual void append() = 0;

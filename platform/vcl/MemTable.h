@@ -73,6 +73,9 @@ class TMemTable : public vcl::CustomDataset {
     bool eof() const override { return Eof(); }
     bool bof() const override { return bof_ || rows_.empty(); }
     bool isEmpty() const override { return rows_.empty(); }
+    int sequenceNo() const override { return RecNo(); }
+    void setSequenceNo(int place) override { Go(place); }
+    int sequenceCount() const override { return RecordCount(); }
     void edit() override;
     void append() override;
     void post() override;

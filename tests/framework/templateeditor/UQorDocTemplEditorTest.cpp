@@ -57,9 +57,9 @@ void Press(QDialog& d, const QString& caption) {
             return b->click();
     ADD_FAILURE() << "No button " << caption.toStdString();
 }
-QStringList Column(const TMemGrid& grid, int col) {
+QStringList Column(const TdxDBGrid& grid, int col) {
     QStringList out;
-    for (int r = 0; r < grid.rowCount(); ++r)
+    for (int r = 0; r < grid.RecordRowCount(); ++r)
         out << grid.CellText(r, col);
     return out;
 }
@@ -239,8 +239,8 @@ TEST_F(TemplateEditor, EachDialogShowsTheCurrentPageAndCancelWritesNothing) {
             read(d);
             for (QLineEdit* e : d.findChildren<QLineEdit*>())
                 e->setText(u"changed"_s);
-            for (QTableWidget* g : d.findChildren<QTableWidget*>())
-                if (auto* grid = qobject_cast<TMemGrid*>(g); grid && grid->rowCount() > 0)
+            for (TdxDBGrid* grid : d.findChildren<TdxDBGrid*>())
+                if (grid->RecordRowCount() > 0)
                     grid->SetCellText(0, 0, u"changed"_s);
             Press(d, u"Отмена"_s);
         });
@@ -258,16 +258,16 @@ TEST_F(TemplateEditor, EachDialogShowsTheCurrentPageAndCancelWritesNothing) {
         EXPECT_EQ(Column(*f.Grid, 0), QStringList({"Number", "Date"}));
         // The look-up shows the type names and offers them all.
         EXPECT_EQ(Column(*f.Grid, 1), QStringList({"Строка", "Дата"}));
-        EXPECT_EQ(f.Grid->Choices(1), VarTypeNamesList());
+        EXPECT_EQ(f.Grid->Columns(1)->Choices(), VarTypeNamesList());
     });
     editor->EditCurPropsInfo();
     cancel([](QDialog& d) {
         auto& f = As<TTemplSubsInfoEditForm>(d);
         EXPECT_EQ(Column(*f.Grid, 0), QStringList({"Goods"}));
         EXPECT_EQ(f.Grid->CellText(0, 3), "Только грид");
-        EXPECT_EQ(f.Grid->Choices(2), QStringList({"Decl", "Goods", "Plain"}));
-        EXPECT_EQ(f.Grid->Choices(3), ColViewTypeList());
-        EXPECT_EQ(f.Grid->Choices(4), QStringList({"Emb"}));
+        EXPECT_EQ(f.Grid->Columns(2)->Choices(), QStringList({"Decl", "Goods", "Plain"}));
+        EXPECT_EQ(f.Grid->Columns(3)->Choices(), ColViewTypeList());
+        EXPECT_EQ(f.Grid->Columns(4)->Choices(), QStringList({"Emb"}));
     });
     editor->EditCurSubsInfo();
     cancel([](QDialog& d) {
@@ -354,14 +354,14 @@ TEST_F(TemplateEditor, SubFoldersTakeNewRowsWithDefaultsAndMoveWithinTheEnds) {
         f.Grid->SetCellText(1, 0, u"Items"_s);
         f.Grid->SetCellText(1, 2, u"Plain"_s);
         // The view type chosen in the cell's own list, as a user picks it.
-        f.Grid->editItem(f.Grid->item(1, 3));
-        auto* list = f.Grid->viewport()->findChild<QComboBox*>();
+        ASSERT_TRUE(f.Grid->SetFocusedField(u"ViewType"_s));
+        ASSERT_TRUE(f.Grid->ShowEditor());
+        auto* list = qobject_cast<QComboBox*>(f.Grid->InplaceEditor());
         ASSERT_NE(list, nullptr);
         EXPECT_FALSE(list->isEditable());
         list->setCurrentIndex(2);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(list, &enter);
-        QCoreApplication::processEvents();  // the grid takes the choice once the editor has closed
         EXPECT_EQ(f.SubsTbl.fieldValue(u"ViewType"_s), 2);
         f.Grid->SetCellText(1, 4, u"Emb"_s);
         f.Grid->SetCellText(1, 5, u"1"_s);
@@ -392,7 +392,7 @@ TEST_F(TemplateEditor, SubFoldersTakeNewRowsWithDefaultsAndMoveWithinTheEnds) {
             f.Navigator->Button(nbDelete)->click();
         f.MoveUpBtn->click();
         f.MoveDownBtn->click();
-        EXPECT_EQ(f.Grid->rowCount(), 0);
+        EXPECT_EQ(f.Grid->RecordRowCount(), 0);
         Press(d, u"Применить"_s);
     });
     editor->EditCurSubsInfo();
@@ -404,11 +404,11 @@ TEST_F(TemplateEditor, ARowThatFailsToPostKeepsTheDialogOpenAndShowsTheError) {
     for (const auto run :
          {&TQorDocTemplateEditor::EditCurPropsInfo, &TQorDocTemplateEditor::EditCurSubsInfo}) {
         user.act([](QDialog& d) {
-            auto* grid = d.findChild<TMemGrid*>();
+            auto* grid = d.findChild<TdxDBGrid*>();
             d.findChild<QToolButton*>(u"nbInsert"_s)->click();
             Press(d, u"Применить"_s);
             EXPECT_TRUE(d.isVisible());
-            grid->SetCellText(grid->rowCount() - 1, 0, u"Added"_s);
+            grid->SetCellText(grid->RecordRowCount() - 1, 0, u"Added"_s);
             Press(d, u"Применить"_s);
         });
         user.press(u"OK"_s);

@@ -18,7 +18,10 @@
 #include "exchange/comm/frmPnlComm.h"
 #include "exchange/convert/PackingApplication.h"
 #include "exchange/ecopy/CopyViewerWiring.h"
+#include "exchange/ecopy/CopyWriter.h"
 #include "exchange/ecopy/DbPictForm.h"
+#include "exchange/ecopy/WarehouseCommands.h"
+#include "exchange/print/Sarvent.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
 #include "model/accompanying/OpisDocTable.h"
@@ -185,6 +188,10 @@ void InstallProgram() {
     // The print and the conversion of documents chosen by kind, and the declaration window's choice of
     // its linked documents for an electronic copy.
     InstallDocumentChoice();
+    // The electronic copy of the documents chosen there and of a document window's document.
+    InstallElectronicCopy();
+    // The warehouse add-on's documents, made from a declaration's copy, and its bases.
+    InstallWarehouseCommands();
     // The request queue and the communication manager's status window.
     InstallCommunications();
     // The electronic copy's declaration pictures, opened from the copy viewer's tree.
@@ -208,6 +215,8 @@ int RunProgram(const QStringList& arguments) {
             main->InstallPrintProgram();
     };
     const int code = RunApplication(arguments, forms);
+    // The warehouse add-on's library, once loaded, is kept to the end.
+    UnloadSarvent();
     // The calculators outlive the main window; they go with the run.
     CloseCurrencyCalculator();
     delete DeskCalculator();

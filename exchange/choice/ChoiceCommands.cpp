@@ -98,7 +98,7 @@ bool chooseLinkedDocuments(QWidget* window, bool silent, QList<TConvertEntry>& l
         const TDoc& linked = *declaration.GetLinked(l);
         for (int i = 0; i < linked.Count(); ++i)
             list << TConvertEntry{linked.DocType, linked.ExtCode, linked.Title,
-                                  linked.GetIdent(i)->ArchNumber.toInt()};
+                                  linked.GetIdent(i)->ArchNumber.toInt(), linked.Item(i)};
     }
     return true;
 }

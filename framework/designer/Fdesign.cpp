@@ -135,7 +135,8 @@ TDesignForm::TDesignForm(QWidget* Owner)
     Preview->OnHintFld = [this](QObject*, const QString& hint) { StatusPanel->setText(hint); };
     Preview->OnNeedDoc = [this](QObject*) { TakePage(); };
 
-    doc_ = std::make_unique<qor::TPPUMulDoc>();
+    ownDoc_ = std::make_unique<qor::TPPUMulDoc>();
+    doc_ = ownDoc_.get();
     doc_->AddListener(this);
     doc_->SetPageHeight(Preview->Printer->height());
 
@@ -168,7 +169,9 @@ TDesignForm::~TDesignForm() {
     UnregisterDesignForm(id_);
     if (DesignForm == this)
         DesignForm = nullptr;
-    doc_->RemoveListener(this);
+    if (doc_ != ownDoc_.get())
+        doc_->RemoveListener(this);
+    ownDoc_->RemoveListener(this);
     tool_->Stop();
     // The page view holds the document's pages and the libraries: it goes before them.
     delete Preview;

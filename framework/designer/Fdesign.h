@@ -150,6 +150,9 @@ class TDesignForm : public QDialog, public qor::TPageListener {
     void FormClose();
 
     qor::TPPUMulDoc& Doc() { return *doc_; }
+    // Shows and edits a document its caller keeps in place of the window's own (nullptr: the own one
+    // again). The window lets go of it when the document is freed first, so it never holds a dead one.
+    void ShareDoc(qor::TPPUMulDoc* Shared);
     qor::TDesignTool& Tool() { return *tool_; }
     qor::TFldLibrary& FldLibrary() { return *fldLibrary_; }
     qor::TChildLibrary& ChildLibrary() { return *childLibrary_; }
@@ -207,7 +210,7 @@ class TDesignForm : public QDialog, public qor::TPageListener {
     };
 
     void PageFreed(qor::TPageSource* Source, qor::TDoc* Page) override;
-    void SourceFreed(qor::TPageSource*) override {}
+    void SourceFreed(qor::TPageSource* Source) override;
     void CreateControls();
     void CreateMenu();
     QAction* AddMenuItem(QMenu& menu, const QString& caption, void (TDesignForm::*run)());
@@ -245,7 +248,9 @@ class TDesignForm : public QDialog, public qor::TPageListener {
     std::unique_ptr<qor::TChildLibrary> childLibrary_;
     std::unique_ptr<qor::TStyleLibrary> styleLibrary_;
     std::unique_ptr<qor::TSelection> selection_;
-    std::unique_ptr<qor::TPPUMulDoc> doc_;
+    std::unique_ptr<qor::TPPUMulDoc> ownDoc_;
+    // The document shown: the own one or a shared one.
+    qor::TPPUMulDoc* doc_ = nullptr;
     std::vector<MenuFunction> functions_;
     TEHTTPForm* httpForm_ = nullptr;
     QString fileName_;

@@ -24,8 +24,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <zip.h>
-
 #include <optional>
 
 namespace {
@@ -48,23 +46,6 @@ std::optional<QString> AskPassword() {
     return rtl::questioner().input(request);
 }
 
-// Whether an entry of the archive is encrypted; an archive that cannot be read needs none (unpacking it
-// tells why).
-bool NeedsPassword(const QString& archive) {
-    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
-    if (!z)
-        return false;
-    bool encrypted = false;
-    const zip_int64_t count = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < count && !encrypted; ++i) {
-        zip_stat_t st;
-        encrypted = zip_stat_index(z, zip_uint64_t(i), 0, &st) == 0 &&
-                    (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-    }
-    zip_discard(z);
-    return encrypted;
-}
-
 // The archive's document unpacked into the scratch folder; "" when it is not there (told to the user)
 // or the password was not given.
 QString Unpack(const QString& archive, const QTemporaryDir& scratch) {
@@ -74,7 +55,7 @@ QString Unpack(const QString& archive, const QTemporaryDir& scratch) {
         return QString();
     }
     QString password;
-    if (NeedsPassword(real)) {
+    if (qorZipNeedsPassword(real)) {
         const std::optional<QString> typed = AskPassword();
         if (!typed)
             return QString();
@@ -181,7 +162,15 @@ bool TDesignForm::WriteDocument(const QString& Name) {
         SelectDoc(doc_->cmdHDPS());
         return true;
     }
-    const QString document = designer::ChangeFileExt(real, QStringLiteral(".ppd"));
+    // The document is packed from a private folder: a document of the user's own beside the archive, of
+    // the same name, is never written over.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        ShowError(QStringLiteral("Ошибка упаковки архива \"%1\": %2").arg(Name, scratch.errorString()));
+        return false;
+    }
+    const QString document =
+        scratch.filePath(designer::ChangeFileExt(QFileInfo(real).fileName(), QStringLiteral(".ppd")));
     doc_->cmdSave(document);
     SelectDoc(doc_->cmdHDPS());
     // The class library's input box: Cancel gives the empty default, an archive without a password.
@@ -189,11 +178,14 @@ bool TDesignForm::WriteDocument(const QString& Name) {
     try {
         qorZip(document, real, password);
     } catch (const rtl::Exception& e) {
-        // The document stays saved beside the archive that could not be made.
+        // The document is kept beside the archive that could not be made, unless that would replace a
+        // file there; it stays open and changed in the window either way.
+        const QString beside = designer::ChangeFileExt(real, QStringLiteral(".ppd"));
+        if (!QFileInfo::exists(beside))
+            QFile::rename(document, beside);
         ShowError(e.message());
         return false;
     }
-    QFile::remove(document);
     return true;
 }
 

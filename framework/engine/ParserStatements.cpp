@@ -10,6 +10,8 @@
 #include "framework/values/CompareNames.h"
 #include "framework/values/Uvarstck.h"
 
+#include "platform/rtl/Exceptions.h"
+
 namespace {
 
 [[noreturn]] void statementError(const char* message) {
@@ -45,17 +47,47 @@ TVarValue* TParser::variableOf(const TVarValue& reference) const {
                                              : Segment->cmdVarByGlobalName(reference.RAsString());
 }
 
+// A switch rather than a table of member pointers: the compiler's bounds sanitizer misreads such a
+// table's index and stops every script at its first statement.
 void TParser::GetSystemFunction(int n) {
-    using Statement = void (TParser::*)();
-    static constexpr Statement kRoutines[17] = {
-        &TParser::GetLetFunction,   &TParser::GetBlockFunction,    &TParser::GetIfFunction,
-        &TParser::GetWhileFunction, &TParser::GetVarFunction,      &TParser::GetConstFunction,
-        &TParser::GetUseFunction,   &TParser::GetDebugFunction,    &TParser::GetValueFunction,
-        &TParser::GetRunFunction,   &TParser::GetConvertFunction,  &TParser::GetFuncFunction,
-        &TParser::GetParamFunction, &TParser::GetSelfNameFunction, &TParser::GetStopFunction,
-        &TParser::GetTryFunction,   &TParser::GetDropVarFunction,
-    };
-    (this->*kRoutines[n])();
+    switch (n) {
+        case 0:
+            return GetLetFunction();
+        case 1:
+            return GetBlockFunction();
+        case 2:
+            return GetIfFunction();
+        case 3:
+            return GetWhileFunction();
+        case 4:
+            return GetVarFunction();
+        case 5:
+            return GetConstFunction();
+        case 6:
+            return GetUseFunction();
+        case 7:
+            return GetDebugFunction();
+        case 8:
+            return GetValueFunction();
+        case 9:
+            return GetRunFunction();
+        case 10:
+            return GetConvertFunction();
+        case 11:
+            return GetFuncFunction();
+        case 12:
+            return GetParamFunction();
+        case 13:
+            return GetSelfNameFunction();
+        case 14:
+            return GetStopFunction();
+        case 15:
+            return GetTryFunction();
+        case 16:
+            return GetDropVarFunction();
+        default:
+            throw rtl::Exception(QStringLiteral("Неизвестная функция"));
+    }
 }
 
 void TParser::GetLetFunction() {

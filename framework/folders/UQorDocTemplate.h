@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/document/Udocfld.h"
+#include "framework/folders/UEDocCommon.h"
 #include "framework/multidoc/PPUMulDoc.h"
 
 #include <QString>
@@ -16,9 +17,11 @@
 #include <memory>
 #include <vector>
 
-namespace qor {
+namespace vcl {
+class CustomDataset;
+}
 
-enum TQorColViewType { ecvGridCard, ecvGrid, ecvEmbedCol };
+namespace qor {
 
 struct TTemplDocInfo {
     QString RootName = QStringLiteral("Documents");
@@ -47,6 +50,9 @@ struct TTemplPropsInfo {
     const TTemplPropInfo* GetProp(const QString& name) const;
     QStringList GetPropsNames() const;
     QStringList GetPropsHints() const;
+    // The editor table's exchange: "PrpName", "PrpType"; hints are not exchanged.
+    void SaveToDataSet(vcl::CustomDataset& dataSet) const;
+    void LoadFromDataSet(vcl::CustomDataset& dataSet);
 };
 
 struct TTemplSubInfo {
@@ -64,6 +70,11 @@ struct TTemplSubInfo {
 struct TTemplSubsInfo {
     std::vector<TTemplSubInfo> Items;
     const TTemplSubInfo* GetSubs(int index) const;
+    // The editor table's exchange: "SubName", "SubCaption", "SubTempl", "ViewType", "EmColFld", "Popup",
+    // "PopupField", "PopupWidth", "PopupHeight"; a table without the last four reads them as False,
+    // empty, 0 and 0.
+    void SaveToDataSet(vcl::CustomDataset& dataSet) const;
+    void LoadFromDataSet(vcl::CustomDataset& dataSet);
 };
 
 struct TTemplGridPropInfo {
@@ -76,6 +87,9 @@ struct TTemplGridPropsInfo {
     std::vector<TTemplGridPropInfo> Items;
     const TTemplGridPropInfo* GetProps(int index) const;
     const TTemplGridPropInfo* GetProp(const QString& name) const;
+    // The editor table's exchange: "PrpName", "PrpCaption", "PrpSize".
+    void SaveToDataSet(vcl::CustomDataset& dataSet) const;
+    void LoadFromDataSet(vcl::CustomDataset& dataSet);
 };
 
 // Colours are Windows colour integers; these two are the system button-face and window-text colours.

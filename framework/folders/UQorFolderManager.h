@@ -18,7 +18,7 @@ class TQorTreeSearcher {
     // ends, parameter steps and properties fail; the template searcher creates them instead.
     virtual bool Check(const QString& path, TQorFolder* folder, TQorFolderList* list, const TTreeLangEl& el);
     // Never nullptr; a refused path, anything missing or any error gives an empty result.
-    TQorSearchPtr GetTreeObj(const QString& path);
+    virtual TQorSearchPtr GetTreeObj(const QString& path);
 
     TQorStorage* Manager;
     TQorFolder* StartFolder;

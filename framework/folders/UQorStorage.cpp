@@ -21,19 +21,6 @@ void checkName(const QString& name, bool subFolder) {
         throw EQorFolderName(name);
 }
 
-bool isMarker(const TVarValue& v) {
-    switch (v.VarType()) {
-        case typInteger:
-            return v.RAsInteger() == kEmptyInteger;
-        case typFloat:
-            return v.RAsFloat() == kEmptyFloat;
-        case typDateTime:
-            return v.RASDateTime() == kEmptyDateTime;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 EQorFolderName::EQorFolderName(const QString& name)
@@ -61,38 +48,11 @@ TQorFolderPtr TQorFolder::GetLParent() const {
 
 QString TQorFolder::GetString(const QString& name, const QString& def) const {
     const TVarValue* v = Props.GetFldPrp(name);
-    if (!v)
-        return def;
-    return isMarker(*v) ? QString() : v->RAsString();
+    return v ? GetStringFromDocValue(v) : def;
 }
 
 void TQorFolder::SetString(const QString& name, const QString& text) {
-    TVarValue* v = Props.GetFldPrp(name);
-    if (!v)
-        return;
-    TVarValue typed(v->VarType());
-    switch (v->VarType()) {
-        case typInteger:
-            typed.WAsInteger(kEmptyInteger);
-            break;
-        case typFloat:
-            typed.WAsFloat(kEmptyFloat);
-            break;
-        case typDateTime:
-            typed.WAsDateTime(kEmptyDateTime);
-            break;
-        default:
-            v->WAsString(text);
-            return;
-    }
-    // A text that does not convert leaves the marker in place.
-    if (!text.isEmpty()) {
-        try {
-            typed.WAsString(text);
-        } catch (const rtl::ConvertError&) {
-        }
-    }
-    *v = typed;
+    SetStringToDocValue(Props.GetFldPrp(name), text);
 }
 
 void TQorFolder::CreatePrpFromString(const QString& name, TVarType type, const QString& text) {

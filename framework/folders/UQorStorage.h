@@ -9,6 +9,7 @@
 #pragma once
 
 #include "framework/document/Udocfld.h"
+#include "framework/folders/UEDocCommon.h"
 #include "framework/multidoc/PPUMulDoc.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -35,11 +36,6 @@ class EQorFolderName : public rtl::Exception {
   public:
     explicit EQorFolderName(const QString& name);
 };
-
-// The markers of an empty typed value: text access turns them into "" and back.
-constexpr int32_t kEmptyInteger = -2147483647;
-constexpr double kEmptyFloat = -2147483647.0;
-constexpr double kEmptyDateTime = 0;
 
 class TQorFolder {
   public:

@@ -3,6 +3,10 @@
 // band shows its visible columns in column order, and the bands stand in band order; band headers can be
 // hidden, the bands then still order the columns. The rows are the table grid's: it shows the dataset's
 // table without loading it, walks it in its order and switches the order by a click on a column title.
+// Any other dataset (an in-memory table) is shown through the dataset face, one row per record, and
+// edited in place; what only a DBF table has (orders, engine record numbers, marks, filters) is then
+// simply absent. Such a dataset is read whole again on each change of its data, walking it with its
+// controls disabled (its scroll events fire), as editors' small tables are.
 #pragma once
 
 #include "core/ui/ApolloGrid.h"
@@ -16,6 +20,11 @@
 #include <vector>
 
 class TdxDBGrid;
+
+// What a cell offers beside typing: a list of texts to pick from (other texts are taken too), a look-up
+// (the field holds a key of another dataset; the cell shows and offers that dataset's name for it), or a
+// check box over a Boolean field. A DBF table's rows are shown and edited by the table grid as texts.
+enum class TdxColumnKind { Text, PickList, LookUp, CheckBox };
 
 class TdxGridBand {
   public:
@@ -55,32 +64,85 @@ class TdxDBGridColumn {
     // The place among the columns of its band.
     int ColIndex() const;
     void SetColIndex(int index);
-    // The dataset's field of the column's name, or none.
+    // The dataset's field of the column's name, or none (a dataset that is no table has no fields
+    // objects).
     vcl::Field* Field() const;
+
+    TdxColumnKind Kind() const { return kind_; }
+    void SetKind(TdxColumnKind kind);
+    QStringList PickList() const { return pickList_; }
+    void SetPickList(const QStringList& items) { pickList_ = items; }
+    // A look-up column: its field holds a keyField value of the dataset, shown as that record's
+    // resultField.
+    void SetLookup(vcl::CustomDataset* dataset, const QString& keyField, const QString& resultField);
+    vcl::CustomDataset* LookupDataSet() const { return lookup_; }
+    QString LookupKeyField() const { return lookupKey_; }
+    QString LookupResultField() const { return lookupResult_; }
+    // The texts the cell's editor offers: the pick list, or the look-up dataset's names in its order.
+    QStringList Choices() const;
 
   private:
     friend class TdxDBGrid;
+    friend class TdxGridView;
+    // The current record's value as the cell shows it ("1" or "0" for a check box).
+    QString shownText() const;
+    // What the field takes for a text entered into the cell.
+    QVariant enteredValue(const QString& text) const;
     TdxDBGrid& grid_;
     QString fieldName_;
     QString caption_;
     int width_ = 64;
     bool visible_ = true;
     TdxGridBand* band_ = nullptr;
+    TdxColumnKind kind_ = TdxColumnKind::Text;
+    QStringList pickList_;
+    QPointer<vcl::CustomDataset> lookup_;
+    QString lookupKey_, lookupResult_;
 };
 
 // The table grid under the band headers: it tells the banded grid when the user sizes a column or moves
-// to another one.
+// to another one. Over a dataset that is no table it shows the records itself, read through the dataset
+// face, with the columns' in-place editors; with goEditing the user edits them.
 class TdxGridView : public TApolloGrid {
     Q_OBJECT
   public:
     explicit TdxGridView(TdxDBGrid& owner);
+    ~TdxGridView() override;
 
   protected:
     void ColumnSized() override;
     bool SelectCell(int col, int row) override;
+    void DrawCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter) override;
+    void KeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void KeyPress(QChar& key) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    friend class TdxDBGrid;
+    // Shows the dataset record by record (nullptr: back to the table view).
+    void showRecords(vcl::CustomDataset* dataset);
+    bool showsRecords() const { return records_ != nullptr; }
+    // Reads the rows again: all of them in browse state, only the current one while it is edited (a
+    // move would post it).
+    void reloadRows();
+    TdxDBGridColumn* columnAt(int col) const;
+    bool canEdit() const;
+    // Opens the editor on the current cell, its text replaced by a typed one when given.
+    bool openEditor(const QString& typed = {});
+    void closeEditor(bool accept);
+    // The text into the current record's field of the column, as the user enters it.
+    bool enter(int col, const QString& text);
+    void toggleCheck();
+
     TdxDBGrid& owner_;
+    QPointer<vcl::CustomDataset> records_;
+    std::vector<QStringList> rows_;
+    bool loading_ = false;
+    QPointer<QWidget> editor_;
+    int editorCol_ = 0;
+    bool closing_ = false;
 };
 
 class TdxDBGrid : public QWidget {
@@ -95,6 +157,8 @@ class TdxDBGrid : public QWidget {
     // its fields when it opens and the grid has none.
     void SetDataSource(vcl::DataSource* source);
     vcl::TableDataset* DataSet() const;
+    // The source's dataset of either kind; DataSet() answers it only when it is a table.
+    vcl::CustomDataset* CustomDataSet() const;
 
     int BandCount() const { return int(bands_.size()); }
     TdxGridBand* Bands(int index) const;
@@ -128,6 +192,16 @@ class TdxDBGrid : public QWidget {
     // Shows the dataset's rows again from the table.
     void RefreshData();
 
+    // Over a dataset that is no table: the rows shown (one per record), a cell's text (row from 0, col
+    // among ShownColumns; a check box "1" or "0"), a text entered into a cell as the user enters it (the
+    // cell focused first; a look-up takes the name, a check box "1" or "0"), and the in-place editor
+    // opened on the focused cell.
+    int RecordRowCount() const;
+    QString CellText(int row, int col) const;
+    void SetCellText(int row, int col, const QString& text);
+    bool ShowEditor();
+    QWidget* InplaceEditor() const;
+
     TdxGridView* View() const { return view_; }
     QWidget* BandHeader() const { return header_; }
 
@@ -144,6 +218,7 @@ class TdxDBGrid : public QWidget {
     void changed();
     void layoutColumns();
     void datasetStateChanged();
+    void datasetChanged();
     int indexOf(const TdxGridBand* band) const;
     int indexOf(const TdxDBGridColumn* column) const;
     void moveColumn(TdxDBGridColumn* column, int index);
@@ -152,7 +227,7 @@ class TdxDBGrid : public QWidget {
     void cellSelected(int col);
 
     QPointer<vcl::DataSource> source_;
-    QPointer<vcl::TableDataset> shownDataset_;
+    QPointer<vcl::CustomDataset> shownDataset_;
     std::vector<std::unique_ptr<TdxGridBand>> bands_;
     std::vector<std::unique_ptr<TdxDBGridColumn>> columns_;
     std::vector<TdxDBGridColumn*> shown_;

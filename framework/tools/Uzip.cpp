@@ -169,3 +169,18 @@ void qorUnZip(const QString& ZipFile, const QString& TargetFolder, const QString
     if (!UnzipFiles(source, TargetFolder, true, {}))
         failUnzip(ZipFile, QStringLiteral("архив поврежден или защищен паролем"));
 }
+
+bool qorZipNeedsPassword(const QString& ZipFile) {
+    QString reason;
+    const ZipHandle archive = openZip(RealPath(ZipFile), ZIP_RDONLY, reason);
+    if (!archive)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) == 0 &&
+            (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return true;
+    }
+    return false;
+}

@@ -9,3 +9,6 @@
 
 void qorZip(const QString& SourceFile, const QString& ZipFile, const QString& Password);
 void qorUnZip(const QString& ZipFile, const QString& TargetFolder, const QString& Password);
+// Whether an entry of the archive is encrypted; an archive that cannot be read needs none (unpacking it
+// tells why).
+bool qorZipNeedsPassword(const QString& ZipFile);

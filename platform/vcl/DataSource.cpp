@@ -11,7 +11,11 @@ DataSource::~DataSource() {
         dataset_->detach(this);
 }
 
-void DataSource::setDataset(TableDataset* d) {
+TableDataset* DataSource::dataset() const {
+    return qobject_cast<TableDataset*>(dataset_.data());
+}
+
+void DataSource::setDataset(CustomDataset* d) {
     if (d == dataset_)
         return;
     if (dataset_)

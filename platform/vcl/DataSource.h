@@ -10,9 +10,9 @@
 
 namespace vcl {
 
+class CustomDataset;
 class Field;
 class TableDataset;
-enum class DatasetState;
 
 class DataSource : public QObject {
     Q_OBJECT
@@ -20,8 +20,10 @@ class DataSource : public QObject {
     explicit DataSource(QObject* owner = nullptr);
     ~DataSource() override;
 
-    TableDataset* dataset() const { return dataset_; }
-    void setDataset(TableDataset* d);
+    // The dataset of either kind; dataset() answers it when it is a table dataset, else nullptr.
+    CustomDataset* customDataset() const { return dataset_; }
+    TableDataset* dataset() const;
+    void setDataset(CustomDataset* d);
 
     // field: the field that changed, nullptr when the record or the whole data changed.
     using DataChangeHandler = std::function<void(DataSource& source, Field* field)>;
@@ -35,11 +37,11 @@ class DataSource : public QObject {
     void stateChanged();
 
   private:
-    friend class TableDataset;
+    friend class CustomDataset;
     void notifyData(Field* field);
     void notifyState();
 
-    QPointer<TableDataset> dataset_;
+    QPointer<CustomDataset> dataset_;
     DataChangeHandler onDataChange_;
     StateChangeHandler onStateChange_;
 };

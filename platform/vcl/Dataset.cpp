@@ -11,6 +11,7 @@
 #include "platform/xbase/dbf/Dates.h"
 #include "platform/xbase/dbf/FieldCodec.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,16 +58,12 @@ class TableDataset::AreaGuard {
     int previous_;
 };
 
-TableDataset::TableDataset(QObject* owner) : QObject(owner) {}
+TableDataset::TableDataset(QObject* owner) : CustomDataset(owner) {}
 
 TableDataset::~TableDataset() {
     // Closing from the destructor tells nobody: the owner of the events may be gone already.
     events_ = DatasetEvents{};
-    for (const auto& s : sources_) {
-        if (s)
-            s->dataset_ = nullptr;
-    }
-    sources_.clear();
+    detachSources();
     try {
         close();
     } catch (const std::exception& e) {
@@ -147,7 +144,7 @@ void TableDataset::requireActive(const char*) const {
 }
 
 void TableDataset::requireEditing() const {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+    if (state() != DatasetState::Edit && state() != DatasetState::Insert)
         throw DatabaseError(QStringLiteral("Набор данных не находится в режиме редактирования или вставки"));
 }
 
@@ -221,7 +218,7 @@ void TableDataset::close() {
     {
         AreaGuard g(area_);
         // Changes not posted are dropped, as closing a dataset drops them.
-        if (state_ == DatasetState::Edit) {
+        if (state() == DatasetState::Edit) {
             rereadRecord();
         }
         sx_Close();
@@ -277,6 +274,48 @@ int TableDataset::indexOf(const Field* f) const {
     return -1;
 }
 
+QStringList TableDataset::fieldNames() const {
+    QStringList names;
+    for (const auto& f : fields_)
+        names << f->fieldName();
+    return names;
+}
+
+QVariant TableDataset::fieldValue(const QString& name) const {
+    const Field& f = fieldByName(name);
+    const FieldValue v = f.value();
+    switch (f.dataType()) {
+        case 'C':
+        case 'M':
+            return f.asString();
+        case 'L':
+            return v.blank ? QVariant() : QVariant(v.logical);
+        case 'D':
+            return v.blank ? QVariant() : QVariant(QDate::fromString(v.text, u"yyyyMMdd"));
+        default:
+            return f.isNumeric() && !v.blank ? QVariant(v.number) : QVariant();
+    }
+}
+
+void TableDataset::setFieldValue(const QString& name, const QVariant& value) {
+    Field& f = fieldByName(name);
+    if (value.isNull())
+        return f.clear();
+    if (f.dataType() == 'L' && value.typeId() == QMetaType::Bool)
+        return f.setAsBoolean(value.toBool());
+    if (f.dataType() == 'D' && value.typeId() == QMetaType::QDate) {
+        FieldValue v;
+        v.text = value.toDate().toString(u"yyyyMMdd");
+        v.blank = false;
+        return writeValue(f, v);
+    }
+    const bool number = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Double ||
+                        value.typeId() == QMetaType::LongLong;
+    if (f.isNumeric() && number)
+        return f.setAsFloat(value.toDouble());
+    f.setAsString(value.toString());
+}
+
 void TableDataset::moveField(Field* f, int index) {
     const int from = indexOf(f);
     if (from < 0)
@@ -289,7 +328,7 @@ void TableDataset::moveField(Field* f, int index) {
 
 FieldValue TableDataset::readValue(const Field& f) const {
     FieldValue v;
-    if (state_ == DatasetState::Insert) {
+    if (state() == DatasetState::Insert) {
         const auto& pending = insertValues_[size_t(f.fieldNo() - 1)];
         if (pending)
             return *pending;
@@ -371,7 +410,7 @@ void TableDataset::applyValue(const Field& f, const FieldValue& v) {
 
 void TableDataset::writeValue(Field& f, const FieldValue& v) {
     requireEditing();
-    if (state_ == DatasetState::Insert) {
+    if (state() == DatasetState::Insert) {
         insertValues_[size_t(f.fieldNo() - 1)] = v;
     } else {
         AreaGuard g(area_);
@@ -431,7 +470,7 @@ bool TableDataset::bof() const {
 bool TableDataset::isEmpty() const {
     if (!active())
         return true;
-    if (state_ == DatasetState::Insert)
+    if (state() == DatasetState::Insert)
         return false;
     AreaGuard g(area_);
     return sx_Eof() && sx_Bof();
@@ -467,16 +506,6 @@ uint32_t TableDataset::visibleCount() const {
 
 // ------------------------------------------------------------------------------------------- editing
 
-void TableDataset::setState(DatasetState s) {
-    if (s == state_)
-        return;
-    state_ = s;
-    for (const auto& source : sources_) {
-        if (source)
-            source->notifyState();
-    }
-}
-
 void TableDataset::rereadRecord() {
     if (xbase::WorkArea* a = xbase::workAreas().find(area_))
         a->table().reread();
@@ -498,7 +527,7 @@ void TableDataset::releaseLock() {
 }
 
 void TableDataset::checkBrowseMode() {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+    if (state() != DatasetState::Edit && state() != DatasetState::Insert)
         return;
     if (modified_)
         post();
@@ -508,7 +537,7 @@ void TableDataset::checkBrowseMode() {
 
 void TableDataset::edit() {
     requireActive("edit");
-    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+    if (state() == DatasetState::Edit || state() == DatasetState::Insert)
         return;
     if (readOnly_)
         throw DatabaseError(QStringLiteral("Невозможно изменить набор данных только для чтения"));
@@ -551,7 +580,7 @@ void TableDataset::post() {
     fire(events_.beforePost);
     {
         AreaGuard g(area_);
-        if (state_ == DatasetState::Edit) {
+        if (state() == DatasetState::Edit) {
             sx_Commit();
             releaseLock();
         } else {
@@ -584,10 +613,10 @@ void TableDataset::post() {
 }
 
 void TableDataset::cancel() {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+    if (state() != DatasetState::Edit && state() != DatasetState::Insert)
         return;
     fire(events_.beforeCancel);
-    if (state_ == DatasetState::Edit) {
+    if (state() == DatasetState::Edit) {
         AreaGuard g(area_);
         rereadRecord();
         releaseLock();
@@ -601,7 +630,7 @@ void TableDataset::cancel() {
 
 void TableDataset::deleteRecord() {
     requireActive("delete");
-    if (state_ == DatasetState::Insert)
+    if (state() == DatasetState::Insert)
         return cancel();
     if (isEmpty())
         throw DatabaseError(QStringLiteral("Невозможно выполнить эту операцию над пустым набором данных"));
@@ -612,7 +641,7 @@ void TableDataset::deleteRecord() {
     {
         AreaGuard g(area_);
         const uint32_t rec = sx_RecNo();
-        if (state_ == DatasetState::Edit) {
+        if (state() == DatasetState::Edit) {
             rereadRecord();
         } else if (!sx_Rlock(rec)) {
             lockRefused(rec);
@@ -650,7 +679,7 @@ void TableDataset::refresh() {
 QByteArray TableDataset::recordBuffer() const {
     requireActive("record");
     AreaGuard g(area_);
-    if (state_ == DatasetState::Insert) {
+    if (state() == DatasetState::Insert) {
         xbase::WorkArea* a = xbase::workAreas().find(area_);
         return a ? QByteArray::fromStdString(a->table().blankRecord()) : QByteArray();
     }
@@ -659,7 +688,7 @@ QByteArray TableDataset::recordBuffer() const {
 
 void TableDataset::putRecordBuffer(const QByteArray& record) {
     requireActive("record");
-    if (state_ != DatasetState::Edit) {
+    if (state() != DatasetState::Edit) {
         requireEditing();
         throw DatabaseError(QStringLiteral("Запись вставляется: её нельзя записать целиком до сохранения"));
     }
@@ -868,41 +897,6 @@ void TableDataset::zap() {
         sx_GoTop();
     }
     dataEvent(nullptr);
-}
-
-// ------------------------------------------------------------------------------------- data sources
-
-void TableDataset::disableControls() {
-    ++disabled_;
-}
-
-void TableDataset::enableControls() {
-    if (disabled_ == 0)
-        return;
-    if (--disabled_ == 0 && changedWhileDisabled_) {
-        changedWhileDisabled_ = false;
-        dataEvent(nullptr);
-    }
-}
-
-void TableDataset::dataEvent(Field* changed) {
-    if (disabled_ > 0) {
-        changedWhileDisabled_ = true;
-        return;
-    }
-    for (const auto& s : QList<QPointer<DataSource>>(sources_)) {
-        if (s)
-            s->notifyData(changed);
-    }
-}
-
-void TableDataset::attach(DataSource* s) {
-    if (!sources_.contains(s))
-        sources_.append(s);
-}
-
-void TableDataset::detach(DataSource* s) {
-    sources_.removeAll(s);
 }
 
 }  // namespace vcl

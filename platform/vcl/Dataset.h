@@ -11,6 +11,7 @@
 // own refusals (no such field, not in edit state) raise DatabaseError.
 #pragma once
 
+#include "platform/vcl/CustomDataset.h"
 #include "platform/vcl/Field.h"
 
 #include <QList>
@@ -27,17 +28,6 @@
 #include <vector>
 
 namespace vcl {
-
-class DataSource;
-
-enum class DatasetState { Inactive, Browse, Edit, Insert };
-
-// The dataset's own errors, as the class library's database errors.
-class DatabaseError : public std::runtime_error {
-  public:
-    explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 // The table file could not be opened at all (missing, no access).
 class FileOpenError : public std::runtime_error {
@@ -61,26 +51,11 @@ struct Bookmark {
     bool operator==(const Bookmark&) const = default;
 };
 
-using DatasetEvent = std::function<void(class TableDataset&)>;
+class TableDataset;
+using DatasetEvents = BasicDatasetEvents<TableDataset>;
+using DatasetEvent = DatasetEvents::Event;
 
-// The events, in the order the class library fires them:
-//   open:    beforeOpen, (open), afterOpen, afterScroll when the table has a record
-//   close:   beforeClose, (close), afterClose
-//   scroll:  beforeScroll, (move), afterScroll
-//   edit:    beforeEdit, (lock), afterEdit
-//   append:  beforeInsert, beforeScroll, (new record), onNewRecord, afterInsert, afterScroll
-//   post:    beforePost, (write), afterPost;   cancel: beforeCancel, (drop), afterCancel
-//   delete:  beforeDelete, beforeScroll, (delete), afterDelete, afterScroll
-//   refresh: beforeRefresh, (read again), afterRefresh
-struct DatasetEvents {
-    DatasetEvent beforeOpen, afterOpen, beforeClose, afterClose;
-    DatasetEvent beforeScroll, afterScroll;
-    DatasetEvent beforeEdit, afterEdit, beforeInsert, onNewRecord, afterInsert;
-    DatasetEvent beforePost, afterPost, beforeCancel, afterCancel;
-    DatasetEvent beforeDelete, afterDelete, beforeRefresh, afterRefresh;
-};
-
-class TableDataset : public QObject {
+class TableDataset : public CustomDataset {
     Q_OBJECT
   public:
     explicit TableDataset(QObject* owner = nullptr);
@@ -115,11 +90,9 @@ class TableDataset : public QObject {
     QStringList& extraIndexes() { return extraIndexes_; }
 
     // Open and close.
-    void open();
-    void close();
-    bool active() const { return state_ != DatasetState::Inactive; }
+    void open() override;
+    void close() override;
     void setActive(bool on) { on ? open() : close(); }
-    DatasetState state() const { return state_; }
     int workArea() const { return area_; }
 
     // Fields, in display order; valid while the dataset is open.
@@ -130,29 +103,33 @@ class TableDataset : public QObject {
     Field& fieldByName(const QString& name) const;
     void moveField(Field* f, int index);
     int indexOf(const Field* f) const;
+    QStringList fieldNames() const override;
+    // Texts for C and M fields, doubles for numbers, QDate for D, bool for L; null when blank.
+    QVariant fieldValue(const QString& name) const override;
+    void setFieldValue(const QString& name, const QVariant& value) override;
 
     // Position.
-    void first();
-    void last();
-    void next();
-    void prior();
+    void first() override;
+    void last() override;
+    void next() override;
+    void prior() override;
     void moveBy(int64_t count);
     void go(uint32_t recNo);
-    bool eof() const;
-    bool bof() const;
-    bool isEmpty() const;
+    bool eof() const override;
+    bool bof() const override;
+    bool isEmpty() const override;
     uint32_t recNo() const;
     uint32_t recordCount() const;   // records in the file
     uint32_t visibleCount() const;  // records through the scope and the filter
     uint32_t queryCount() const;    // records through the filter, the scope ignored
 
     // Editing. Edit takes the record lock (xbase::EngineError 10245 when another user holds it).
-    void edit();
-    void append();
-    void post();
-    void cancel();
+    void edit() override;
+    void append() override;
+    void post() override;
+    void cancel() override;
     // Marks the current record deleted.
-    void deleteRecord();
+    void deleteRecord() override;
     // Reads the current record again from the file.
     void refresh();
     bool modified() const { return modified_; }
@@ -223,11 +200,6 @@ class TableDataset : public QObject {
     void pack();
     void zap();
 
-    // While disabled (counted), data sources hear nothing; the last enable tells them the data changed.
-    void disableControls();
-    void enableControls();
-    bool controlsDisabled() const { return disabled_ > 0; }
-
     DatasetEvents& events() { return events_; }
 
     // Called by Field: the value set for a field of the current record.
@@ -240,7 +212,6 @@ class TableDataset : public QObject {
     virtual void doAfterOpen();
 
   private:
-    friend class DataSource;
     class AreaGuard;
 
     void fire(const DatasetEvent& e) {
@@ -250,12 +221,8 @@ class TableDataset : public QObject {
     void requireActive(const char* what) const;
     void requireEditing() const;
     void scrollBy(const std::function<void()>& move);
-    void setState(DatasetState s);
     void buildFields();
     void applyValue(const Field& f, const FieldValue& v);
-    void dataEvent(Field* changed);
-    void attach(DataSource* s);
-    void detach(DataSource* s);
     void releaseLock();
     // Reads the current record again from the file; changes not written are dropped.
     void rereadRecord();
@@ -280,16 +247,12 @@ class TableDataset : public QObject {
     bool filtered_ = false;
     FilterRecordHandler onFilterRecord_;
 
-    DatasetState state_ = DatasetState::Inactive;
     int area_ = 0;
     uint32_t lockedRecord_ = 0;
     bool modified_ = false;
     std::vector<std::unique_ptr<Field>> fields_;           // in display order
     std::vector<std::optional<FieldValue>> insertValues_;  // by field number - 1, while inserting
-    int disabled_ = 0;
-    bool changedWhileDisabled_ = false;
     DatasetEvents events_;
-    QList<QPointer<DataSource>> sources_;
 };
 
 }  // namespace vcl

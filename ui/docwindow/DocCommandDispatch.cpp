@@ -217,7 +217,7 @@ void TDocShowForm::ElectronicCopyCommand(int tag) {
     TArchSlot slot;
     ArchiveSlots().GetSlot(FDocKind, slot);
     QList<TConvertEntry> list{{FDocKind, slot.ExtCode, slot.Title,
-                               doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0}};
+                               doc && doc->ArchNumber() ? doc->ArchNumber()->GetAsInteger() : 0, nullptr}};
     const TElectronicCopyBridge& bridge = ElectronicCopyBridge();
     if (!bridge.MakeElectronicCopy || (FDocKind == 0 && !bridge.ChooseLinkedDocuments)) {
         ReportUnwired(u"ElectronicCopyBridge()"_s, true);
@@ -242,7 +242,7 @@ void TDocShowForm::ElectronicCopyCommand(int tag) {
             return;
     }
     CloseBoxNote();
-    bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16, tag == 16 || tag == 18);
+    bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16 || tag == 18, tag == 16);
     // The copy marks its documents through the archive bases; they are not kept open past the command.
     CloseArchBases();
 }

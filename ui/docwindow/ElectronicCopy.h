@@ -7,20 +7,27 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
+class TIdent;
 
-// One document of the list: its kind, its archive slot's external code and title, its archive number.
+// One document of the list: its kind, its archive slot's external code and title, its archive number;
+// a linked document also its identity as the choice found it in the archive (the window's own document
+// has none: the copy takes it from the window).
 struct TConvertEntry {
     int Kind = 0;
     int SlotCode = 0;
     QString Title;
     int ArchiveNumber = 0;
+    std::shared_ptr<TIdent> Ident;
 };
 
 struct TElectronicCopyBridge {
-    std::function<void(const QList<TConvertEntry>& list, QWidget* window, bool localCheck, bool remoteCheck,
-                       bool remoteSend)>
+    // The copy of the list's documents for the window, by the window's command: "Достоверность" (15),
+    // "Удаленный контроль" or "Вторичная посылка" (16 or 18), "Удаленный контроль" (16).
+    std::function<void(const QList<TConvertEntry>& list, QWidget* window, bool command15, bool command16or18,
+                       bool command16)>
         MakeElectronicCopy;
     // The choice of the documents linked to the declaration, the list's first entry (the declaration)
     // disabled, the others ticked, the kind selector off; accepted unseen when silent. True on OK once

@@ -1,15 +1,13 @@
 #include "ui/docwindow/Quillmap.h"
 
+#include "ui/docwindow/CheckedLibrary.h"
+
 #include "core/base/ProgramPaths.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/TempFiles.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLibrary>
-#include <QWidget>
 
 #include <stdlib.h>
 
@@ -38,34 +36,20 @@ QString quillmapText(const QuillmapBuffer& buffer) {
     return QFile::decodeName(QByteArray(buffer.data(), qsizetype(length)));
 }
 
-uintptr_t quillmapAppHandle() {
-    QWidget* window = QApplication::activeWindow();
-    return window ? uintptr_t(window->winId()) : 0;
-}
-
 // The library, loaded from its one path for the length of a call.
 class QuillmapLibrary {
   public:
-    QuillmapLibrary() : path_(QuillmapLibraryPath()) {
-        // Only the file itself: QLibrary would otherwise try other spellings of the name.
-        library_.setFileName(path_);
-        if (!QFileInfo(path_).isFile() || !library_.load())
-            throw rtl::Exception(u"Библиотека %1 не найдена."_s.arg(path_));
-    }
+    QuillmapLibrary() { LoadLibraryChecked(library_, QuillmapLibraryPath()); }
     ~QuillmapLibrary() { library_.unload(); }
     QuillmapLibrary(const QuillmapLibrary&) = delete;
     QuillmapLibrary& operator=(const QuillmapLibrary&) = delete;
 
     template <typename Entry>
     Entry entry(const char* name) {
-        auto found = reinterpret_cast<Entry>(library_.resolve(name));
-        if (!found)
-            throw rtl::Exception(u"Функция %1 не найдена в библиотеке."_s.arg(QString::fromLatin1(name)));
-        return found;
+        return GetProcChecked<Entry>(library_, name);
     }
 
   private:
-    QString path_;
     QLibrary library_;
 };
 
@@ -80,7 +64,7 @@ bool QuillmapEditSchema(QString& schemaPath, QString& sourcePath) {
     QuillmapBuffer source = quillmapBuffer(sourcePath);
     QuillmapLibrary library;
     auto edit = library.entry<TAdoEditImportSchema>("AdoEditImportSchema");
-    if (edit(quillmapAppHandle(), schema.data(), source.data()) == 0)
+    if (edit(AppWindowHandle(), schema.data(), source.data()) == 0)
         return false;
     schemaPath = quillmapText(schema);
     sourcePath = quillmapText(source);
@@ -94,7 +78,7 @@ bool QuillmapImportData(const QString& sourcePath, const QString& targetFolder, 
     const QuillmapBuffer schema = quillmapBuffer(schemaPath);
     QuillmapLibrary library;
     auto import = library.entry<TAdoImportDataBase>("AdoImportDataBase");
-    return import(quillmapAppHandle(), source.data(), target.data(), schema.data(), createTables ? -1 : 0) != 0;
+    return import(AppWindowHandle(), source.data(), target.data(), schema.data(), createTables ? -1 : 0) != 0;
 }
 
 QString MakeTempFtpDir() {

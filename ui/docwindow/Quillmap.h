@@ -4,19 +4,21 @@
 // name that does not fit is refused, never cut. Also the temporary folder an outside program fills.
 #pragma once
 
+#include "ui/docwindow/CheckedLibrary.h"
+
 #include <QString>
 
-#include <cstdint>
-
 // The library's file in the program folder, and the path it is loaded from.
-inline constexpr char kQuillmapFileName[] = "libquillmap.so";
+inline constexpr char kQuillmapFileName[] = "quillmap.so";
 QString QuillmapLibraryPath();
 
 // The exports: a one-byte Boolean result, names zero-terminated in buffers of kQuillmapBufferSize bytes.
 inline constexpr int kQuillmapBufferSize = 1024;
-using TAdoEditImportSchema = unsigned char (*)(uintptr_t appHandle, char* schemeFile, char* originFile);
-using TAdoImportDataBase = unsigned char (*)(uintptr_t appHandle, const char* sourceFile, const char* targetDir,
-                                             const char* schemeFile, int32_t createTables);
+using TAdoEditImportSchema = unsigned char (*)(TAppWindowHandle appHandle, char* schemeFile,
+                                               char* originFile);
+using TAdoImportDataBase = unsigned char (*)(TAppWindowHandle appHandle, const char* sourceFile,
+                                             const char* targetDir, const char* schemeFile,
+                                             int32_t createTables);
 
 // Lets the user edit the schema on the source file; on true both names are the library's.
 // Raises rtl::Exception "Библиотека %s не найдена.", "Функция %s не найдена в библиотеке." or the refusal

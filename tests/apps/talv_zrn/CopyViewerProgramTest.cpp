@@ -2,6 +2,7 @@
 // buttons open it in their modes, a document window that goes lets go of it, the request queue shows an
 // answer in it, and from its tree and buttons the pictures, the number dialog, the report, the local
 // check and the two roads of the remote check.
+#include "CopyPrograms.h"
 #include "core/settings/Settings.h"
 #include "exchange/checkerrors/frmRCReport.h"
 #include "exchange/comm/RequestQueue.h"
@@ -50,32 +51,7 @@ struct CopyInWorkFolder {
     }
     QString work(const QString& name = QString()) const { return folders.work(name); }
     // The communication manager's stand-in and the request kinds' lists.
-    void installManager(const QString& version) {
-        const QString manager = work(u"MGR/"_s);
-        QDir().mkpath(work(u"RECV"_s));
-        QDir().mkpath(manager);
-        QFile::copy(QStringLiteral(TALV_FAKE_COMMGR), manager + u"ZEM_WIN.EXE"_s);
-        QFile(manager + u"ZEM_WIN.EXE"_s)
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        writeFile(manager + u"TALVREL.CFG"_s, "ReceivePath=" + work(u"RECV"_s).toUtf8() + "\r\n");
-        writeFile(manager + u"ANSWER/REZULT.TXT"_s, "Ошибок нет");
-        win::IniFile settings(work(u"TALVIR.INI"_s));
-        settings.writeString(u"Talvrel"_s, u"TalvrelPath"_s, StoredFolder(manager));
-        settings.writeString(u"Talvrel"_s, u"TalvrelVersion"_s, version);
-        settings.writeString(u"Talvrel"_s, u"Station"_s, u"4"_s);
-        settings.writeString(u"Talvrel"_s, u"Deviz"_s, u"TEST"_s);
-        const std::string talvmod = folders.program(u"DBF/TALVMOD.DBF"_s).toStdString();
-        testsupport::makeDbfTable(
-            talvmod, {{"ID", 'C', 2}, {"ARCH_848", 'M', 10}, {"ARCH_2004", 'M', 10}, {"JOB_TXT", 'M', 10}},
-            {{"0", "DCLHEAD.DBF\r\nJOB.TXT", "", "CMD=CHECK "},
-             {"1", "DCLHEAD.DBF\r\nJOB.TXT", "", "CMD=CHECK "}},
-            false);
-        const int area = sx_WorkArea({});
-        sx_Use(talvmod, "TALVMOD", xbase::kOpenExclusive, xbase::kDriverCdx);
-        sx_IndexTag({}, "ID", "ID", 0, false, {});
-        sx_Close();
-        sx_Select(area);
-    }
+    void installManager(const QString& version) { testsupport::installCommManager(folders, version); }
 };
 
 // The viewer the main window showed; nullptr when none came.
@@ -148,13 +124,7 @@ TEST(CopyViewerProgram, TheTreesItemsOpenThePicturesAndTheNumberAndTheButtonsThe
     CopyInWorkFolder c;
     writeFile(c.work(u"REZULT.TXT"_s), "Ошибок нет");
     // The inspector's program answers the local check with its report.
-    QDir().mkpath(c.work(u"KGTD"_s));
-    QFile::copy(QStringLiteral(TALV_FAKE_DIZOV), c.work(u"KGTD/DIZOV.EXE"_s));
-    QFile(c.work(u"KGTD/DIZOV.EXE"_s))
-        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    writeFile(c.work(u"KGTD/DIZOV.TODO"_s), "text REZULT.TXT Проверено\n");
-    win::IniFile(c.work(u"TALVIR.INI"_s))
-        .writeString(u"GtdGlobals"_s, u"KGTDPath"_s, StoredFolder(c.work(u"KGTD"_s)));
+    testsupport::installCopyChecker(c.folders, "text REZULT.TXT Проверено\n");
     form_script::FormScript user;
     user.letRun();
     QStringList windows;

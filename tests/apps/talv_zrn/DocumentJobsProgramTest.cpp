@@ -3,14 +3,20 @@
 // the main menu and the toolbar, a kind chosen and its documents taken from the archive browser; a
 // declaration window's "Электронная копия" with the documents linked to the declaration.
 #include "ArchivedDeclarations.h"
+#include "CopyPrograms.h"
 #include "DeclarationPrintSetup.h"
 #include "archive/ArchView.h"
 #include "exchange/choice/ChoiceCommands.h"
 #include "exchange/choice/frmGetCvDocument.h"
 #include "exchange/docs/frmChoiceLinkedDocs.h"
+#include "exchange/ecopy/CnvView.h"
+#include "exchange/ecopy/RemoteHost.h"
+#include "exchange/remotecheck/frmRemoteDeclChecking.h"
+#include "platform/win/IniFile.h"
 #include "platform/xbase/Sx.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/DbfTables.h"
+#include "support/ExternalDocumentsTable.h"
 #include "support/FormScript.h"
 #include "support/PrintFakes.h"
 #include "support/RealProgram.h"
@@ -23,6 +29,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -284,6 +291,178 @@ TEST(DocumentJobsProgram, TheDeclarationWindowsElectronicCopyTakesTheDocumentsLi
     for (const TConvertEntry& e : copied)
         entries << u"%1 %2 %3 %4"_s.arg(e.Kind).arg(e.SlotCode).arg(e.Title).arg(e.ArchiveNumber);
     EXPECT_EQ(entries, (QStringList{u"0 0 ГТД 2"_s, u"14 6 КТС 11"_s, u"14 6 КТС 13"_s}));
+}
+
+// The converter of the test's own, and the external documents list naming its header table for the cargo
+// declaration.
+void installConverter(const DocumentJobs& jobs) {
+    testsupport::makeExternalDocuments(
+        jobs.folders.program(u"DBF/EXTDOCS.DBF"_s).toStdString(),
+        {{"0", "DCLHEAD.DBF", "", "G073", "Декларация на товары", "ГТД", "T", "0", "1", "0"}});
+    testsupport::installCopyConverter(jobs.folders);
+}
+
+// The list window noted (its lines and its top against the main window's bottom) and closed on the
+// folder.
+std::function<void(QDialog&)> listChoosing(const QString& folder, QStringList& lines, int& belowMain) {
+    return [folder, &lines, &belowMain](QDialog& d) {
+        auto* form = qobject_cast<TfrmChoiceLinkedDocs*>(&d);
+        ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+        for (int row = 0; row < form->cListDocs->count(); ++row)
+            lines << form->cListDocs->item(row)->text();
+        if (QWidget* main = form->parentWidget())
+            belowMain = form->pos().y() - (main->frameGeometry().bottom() + 1);
+        form->OutputFolder = StoredFolder(folder);
+        form->done(QDialog::Accepted);
+    };
+}
+
+TEST(DocumentJobsProgram, TheConversionOfChosenDeclarationsAddsToTheCopyInTheChosenFolderAndStampsIt) {
+    DocumentJobs jobs;
+    installConverter(jobs);
+    const QString out = jobs.folders.work(u"OUT/"_s);
+    QDir().mkpath(out);
+    testsupport::makeDbfTable((out + u"DCLHEAD.DBF"_s).toStdString(), {{"G05", 'C', 10}});
+    form_script::FormScript user;
+    QStringList titles, lines;
+    int belowMain = -1;
+    user.letRun();
+    user.act(kindsChoosing({0}, titles)).act(browserChoosing({2}));
+    user.act(listChoosing(out, lines, belowMain));
+    user.press(u"Добавить"_s);
+    user.press(u"Да"_s);
+    int viewerMode = -1;
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        jobs.archiveThreeDeclarations();
+        main.Item(u"mnuConvertDoc"_s)->trigger();
+        // The copy is shown after conversion, as the setting has it.
+        if (TfrmCnvView* view = GetCnvView(false); view && view->isVisible()) {
+            viewerMode = view->Mode();
+            view->close();
+        }
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(lines, QStringList{u"ГТД с номером: 000002"_s});
+    EXPECT_EQ(belowMain, 10);
+    EXPECT_EQ(viewerMode, 2);
+    EXPECT_EQ(testsupport::copyTaskValue(jobs.folders, u"Common"_s, u"ClearOut"_s), u"NO"_s);
+    EXPECT_EQ(testsupport::copyTaskValue(jobs.folders, u"Doc1"_s, u"Record"_s), u"2"_s);
+    EXPECT_EQ(testsupport::copyReleases(out + u"DCLHEAD.DBF"_s), QStringList(3, u"2.00.17.00"_s));
+    EXPECT_EQ(IdentListCount(), 0);
+}
+
+// A cargo declaration window on the archived declaration 2, whose correction form 11 is archived too; the
+// other kinds a declaration's copy takes have archives of no documents, searched by the checks' silent
+// choice.
+TDocShowForm* declarationWindow(const DocumentJobs& jobs, TMainFormTalvir& main) {
+    jobs.archiveThreeDeclarations();
+    for (const int kind : {21, 28, 112})
+        archiveKind(jobs, kind, "FNOM_P", {});
+    TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
+    if (!window)
+        return nullptr;
+    window->CurrentDocument()->ArchNumber()->SetText(u"000002"_s);
+    window->CurrentDocument()->SetModified(false);
+    archiveKind(jobs, 14, "NUM_KTS", {{"000011", "000002"}, {"000012", "000001"}});
+    return window;
+}
+
+void pressCommand(TDocShowForm& window, const char* button) {
+    auto* command = window.findChild<QToolButton*>(QString::fromLatin1(button));
+    ASSERT_NE(command, nullptr) << button;
+    ASSERT_TRUE(command->isEnabled()) << button;
+    command->click();
+}
+
+TEST(DocumentJobsProgram, TheDeclarationWindowsCopyGoesWhereTheUserSaysAndItsChecksIntoTheCheckFolder) {
+    DocumentJobs jobs;
+    installConverter(jobs);
+    testsupport::installCommManager(jobs.folders, u"2"_s);
+    testsupport::installCopyChecker(jobs.folders, "text REZULT.TXT Проверено\n");
+    win::IniFile(jobs.folders.work(u"TALVIR.INI"_s)).writeString(u"GtdGlobals"_s, u"UseUK"_s, u"1"_s);
+    const QString out = jobs.folders.work(u"OUT/"_s);
+    QDir().mkpath(out);
+    form_script::FormScript user;
+    QStringList lines;
+    int belowMain = -1;
+    user.letRun();
+    user.act([](QDialog& d) {
+        auto* form = qobject_cast<TfrmGetCvDocument*>(&d);
+        ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+        // The declaration with its correction forms only.
+        const QSignalBlocker quiet(form->ListDocs);
+        for (int row = 1; row < form->ListDocs->count(); ++row)
+            form->ListDocs->item(row)->setCheckState(form->ItemCode(row) == 6 ? Qt::Checked : Qt::Unchecked);
+        form->btnOk->click();
+    });
+    user.act(listChoosing(out, lines, belowMain));
+    // "Достоверность" and "Удаленный контроль" ask nothing; each sends its request through the
+    // communication manager, whose status window closes when the answer is in.
+    user.letRun();
+    user.letRun();
+    user.press(u"Да"_s);
+    QStringList checks;
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        TDocShowForm* window = declarationWindow(jobs, main);
+        ASSERT_NE(window, nullptr);
+        window->findChild<QAction*>(u"mnuElCopy"_s)->trigger();
+        if (TfrmCnvView* view = GetCnvView(false))
+            view->close();
+        auto* answer = window->findChild<QPlainTextEdit*>(u"meRezultTxt"_s);
+        ASSERT_NE(answer, nullptr);
+        for (const char* button : {"btnKGTD", "btnUKGTD"}) {
+            answer->clear();
+            testsupport::commManagerAnswer(jobs.folders);
+            pressCommand(*window, button);
+            checks << u"%1 %2 %3 %4"_s.arg(QString::fromLatin1(button),
+                                           testsupport::copyTaskValue(jobs.folders, u"Common"_s, u"To"_s) ==
+                                                   StoredFolder(jobs.folders.work(u"DIZOV"_s))
+                                               ? u"DIZOV"_s
+                                               : u"elsewhere"_s,
+                                           answer->toPlainText(),
+                                           GetCnvView(false) ? u"viewer"_s : u"closed"_s);
+        }
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(lines, (QStringList{u"ГТД с номером: 000002"_s, u" ... КТС с номером: 000011"_s}));
+    EXPECT_EQ(belowMain, 10);
+    EXPECT_EQ(testsupport::copyReleases(out + u"DCLHEAD.DBF"_s), QStringList(3, u"2.00.17.00"_s));
+    // The answer is shown in the window's own error panel, and the viewer that checked is gone.
+    EXPECT_EQ(checks,
+              (QStringList{u"btnKGTD DIZOV Ошибок нет closed"_s, u"btnUKGTD DIZOV Ошибок нет closed"_s}));
+    EXPECT_EQ(testsupport::copyReleases(jobs.folders.work(u"DIZOV/DCLHEAD.DBF"_s)),
+              QStringList(3, u"2.00.17.00"_s));
+}
+
+TEST(DocumentJobsProgram, WithTheDirectRemoteCheckTheWindowsCommandsSendTheCopyInTheModesOfTheirHost) {
+    DocumentJobs jobs;
+    installConverter(jobs);
+    // Only the kinds the two commands send in: the primary check to a host of the user's own (remote.ini
+    // names none), the second sending to the built-in host.
+    testsupport::installCommManager(jobs.folders, u"3"_s, {"10", "1"});
+    win::IniFile(jobs.folders.work(u"TALVIR.INI"_s)).writeString(u"GtdGlobals"_s, u"UseUK"_s, u"1"_s);
+    form_script::FormScript user;
+    user.letRun();
+    QStringList windows;
+    for (int i = 0; i < 2; ++i)
+        user.act([&](QDialog& d) {
+            windows << (qobject_cast<TfrmRemoteDeclChecking*>(&d) ? u"check"_s : d.objectName());
+            d.done(0);
+        });
+    user.press(u"Да"_s);
+    jobs.folders.run([&](TMainFormTalvir& main) {
+        TDocShowForm* window = declarationWindow(jobs, main);
+        ASSERT_NE(window, nullptr);
+        pressCommand(*window, "btnUKGTD");
+        win::IniFile(jobs.folders.program(u"remote.ini"_s))
+            .writeString(u"Connection"_s, u"host"_s, QString::fromLatin1(kDefaultRemoteHost));
+        pressCommand(*window, "btnUKGTD2");
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(windows, (QStringList{u"check"_s, u"check"_s}));
 }
 
 TEST(DocumentJobsProgram, TheArchiveServiceListsADeclarationsLinkedDocumentsBeforeDeletingThem) {

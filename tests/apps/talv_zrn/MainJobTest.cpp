@@ -3,12 +3,16 @@
 // declaration is made from the main menu in the regime ИМ 40, its boxes are filled by typing into them and
 // through their pickers, on the pages a user opens, it is saved into the archive ("Записать документ в
 // архив?" answered Yes) and the window is closed; every box filled is in the archive tables.
+#include "CopyPrograms.h"
 #include "archive/ArchView.h"
 #include "core/data/LTable.h"
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
+#include "exchange/choice/frmGetCvDocument.h"
+#include "exchange/docs/frmChoiceLinkedDocs.h"
+#include "exchange/ecopy/CnvView.h"
 #include "model/boxes/Box47Table.h"
 #include "model/declaration/AdditionList.h"
 #include "model/documents/ArcDocument.h"
@@ -35,6 +39,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -496,7 +501,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         // The new item takes the country of origin of the one before, nothing else of it.
         for (const Box& b : kSecondGoods) {
             if (std::string(b.field) != "FV34") {
-                EXPECT_TRUE(shownText(*form, QString::fromUtf8(b.field)).isEmpty()) << "new item's " << b.field;
+                EXPECT_TRUE(shownText(*form, QString::fromUtf8(b.field)).isEmpty())
+                    << "new item's " << b.field;
             }
         }
         describeGoods(*form, user, QStringLiteral("Игрушки мягкие набивные"));
@@ -577,6 +583,10 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     // window shows every box as it was saved.
     QHash<QString, QString> reopened, reopenedSecond;
     std::string reopenedRows, reopenedSecondRows;
+    QStringList copyLines;
+    bool copyShown = false;
+    QDir().mkpath(demo.path(QStringLiteral("ECOPY")));
+    testsupport::installCopyConverter(demo.path(), demo.path());
     // The start checks the work tables again.
     user.letRun().act([](QDialog& d) {
         auto* browser = qobject_cast<TfrmArchView*>(&d);
@@ -599,6 +609,40 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         reopenedSecondRows = box47Rows(*form);
         // Only looked at, but the window counts it changed: "Нет" keeps the archive as it was.
         user.press(QStringLiteral("Нет"));
+        const QPointer<TFormDclView> closing = form;
+        pressCommand(*form, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 10000));
+        // Taken from the archive once more for its electronic copy.
+        user.act([](QDialog& d) {
+            auto* browser = qobject_cast<TfrmArchView*>(&d);
+            ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+            QTest::mouseClick(browser->btnSelect, Qt::LeftButton);
+        });
+        choose(main, {QStringLiteral("Документ"), QStringLiteral("ГТД"), QStringLiteral("Из архива")});
+        form = declarationWindow();
+        ASSERT_NE(form, nullptr);
+        // "Электронная копия": the declaration alone, written by the converter into the folder chosen in
+        // the list window, stamped, marked converted in the archive, and shown in the viewer.
+        user.act([](QDialog& d) {
+            auto* kinds = qobject_cast<TfrmGetCvDocument*>(&d);
+            ASSERT_NE(kinds, nullptr) << d.windowTitle().toStdString();
+            const QSignalBlocker quiet(kinds->ListDocs);
+            for (int row = 1; row < kinds->ListDocs->count(); ++row)
+                kinds->ListDocs->item(row)->setCheckState(Qt::Unchecked);
+            QTest::mouseClick(kinds->btnOk, Qt::LeftButton);
+        });
+        user.act([&](QDialog& d) {
+            auto* list = qobject_cast<TfrmChoiceLinkedDocs*>(&d);
+            ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+            copyLines << list->cListDocs->item(0)->text();
+            list->OutputFolder = StoredFolder(demo.path(QStringLiteral("ECOPY")));
+            list->done(QDialog::Accepted);
+        });
+        pressCommand(*form, 6);
+        if (TfrmCnvView* viewer = GetCnvView(false)) {
+            copyShown = viewer->isVisible();
+            viewer->close();
+        }
         pressCommand(*form, 4);
         user.press(QStringLiteral("Да"));
         QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
@@ -616,6 +660,16 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
             << "reopened " << b.field;
     EXPECT_EQ(reopenedRows, firstRowsAfter);
     EXPECT_EQ(reopenedSecondRows, secondRows);
+    const QString number = record.value(QStringLiteral("FKOD_ARC"));
+    EXPECT_EQ(copyLines, QStringList{QStringLiteral("ГТД с номером: ") + number});
+    EXPECT_TRUE(copyShown);
+    EXPECT_EQ(testsupport::copyReleases(demo.path(QStringLiteral("ECOPY/DCLHEAD.DBF"))),
+              QStringList(3, QStringLiteral("2.00.17.00")));
+    const QList<QHash<QString, QString>> copied =
+        archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")));
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_EQ(copied.front().value(QStringLiteral("FSTATUS")).right(2), QStringLiteral("10"))
+        << "the converted flag";
 }
 
 TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
@@ -773,7 +827,8 @@ TEST(MainJob, AConditionalReleaseApplicationIsMadeSavedAndReopened) {
     EXPECT_EQ(again, 0);
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     for (const auto& t : typed)
-        EXPECT_EQ(reopened.value(QString::fromLatin1(t.field)).toStdString(), t.typed) << "reopened " << t.field;
+        EXPECT_EQ(reopened.value(QString::fromLatin1(t.field)).toStdString(), t.typed)
+            << "reopened " << t.field;
 }
 
 }  // namespace

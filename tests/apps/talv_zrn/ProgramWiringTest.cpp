@@ -70,10 +70,7 @@ struct Waiting {
 
 const std::vector<Waiting>& waitingForIssues() {
     static const std::vector<Waiting> table{
-        {155, "the electronic copy of the chosen documents",
-         {"ElectronicCopyBridge().MakeElectronicCopy", "ElectronicCopyOfChosen()"}},
         {156, "the client import of the cargo declaration's goods", {"ClientGoodsLoader()"}},
-        {156, "the warehouse add-on \"Сарвент\": its documents and their archive", {"mnuCreateDOClick", "mnuDUArchClick"}},
     };
     return table;
 }

@@ -40,6 +40,7 @@ struct Entry {
     const char* shortName;
     bool remote;
     int level;
+    int intrnType = 0;  // the document kind the entry's table belongs to, plus 1; 0 none
 };
 
 // The copy table's fields: the number, a text and a memo.
@@ -69,7 +70,7 @@ class CopyFolder {
         std::vector<std::vector<std::string>> rows;
         for (const Entry& e : entries)
             rows.push_back({std::to_string(e.id), e.file, e.view, e.key, e.docName, e.shortName,
-                            e.remote ? "T" : "F", std::to_string(e.level), "0", "0"});
+                            e.remote ? "T" : "F", std::to_string(e.level), std::to_string(e.intrnType), "0"});
         testsupport::makeExternalDocuments(RealPath(DbfDir + QStringLiteral("EXTDOCS.DBF")).toStdString(),
                                            rows);
         ExternList = std::make_unique<TExternList>();

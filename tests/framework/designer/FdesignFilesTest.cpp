@@ -227,6 +227,47 @@ TEST_F(Files, AnArchiveWithoutAPasswordAsksNothingOnOpening) {
     EXPECT_EQ(Listing("zip"), QStringList{"Open.zip"});
 }
 
+// The document is packed from a folder of its own: the user's own document beside the archive, under the
+// archive's name, is never written over; a pack that fails keeps the document beside only where that
+// replaces nothing.
+TEST_F(Files, SavingAnArchiveLeavesTheUsersOwnDocumentBesideIt) {
+    QDir().mkpath(path("zip"));
+    const QString own = document("zip/R.ppd", {"Свой"});
+    const QByteArray ownBytes = fileBytes(own);
+    TDesignForm form;
+    form.Doc().cmdHRDP(0, "Архив");
+    rtl::ScriptedQuestioner user;
+    user.inputAnswer(std::nullopt);
+    form.cmdSave(path("zip/R.zip"));
+    EXPECT_EQ(Listing("zip"), (QStringList{"R.ppd", "R.zip"}));
+    EXPECT_EQ(fileBytes(own), ownBytes);
+    TDesignForm reader;
+    reader.cmdLoad(path("zip/R.zip"));
+    EXPECT_EQ(reader.Doc().PageNames(), QStringList{"Архив"});
+
+    // An archive that cannot be written: its name is taken by a folder.
+    for (const bool ownBeside : {true, false}) {
+        SCOPED_TRACE(ownBeside ? "own document beside" : "nothing beside");
+        QDir(path("bad")).removeRecursively();
+        QDir().mkpath(path("bad/B.zip"));
+        if (ownBeside)
+            document("bad/B.ppd", {"Свой"});
+        const QByteArray before = ownBeside ? fileBytes(path("bad/B.ppd")) : QByteArray();
+        rtl::ScriptedQuestioner failing;
+        failing.inputAnswer(std::nullopt);
+        failing.answer(rtl::mrOk);
+        form.Modified = true;
+        form.cmdSave(path("bad/B.zip"));
+        EXPECT_EQ(failing.questions().size(), 1u);
+        EXPECT_TRUE(form.Modified);
+        EXPECT_EQ(Listing("bad"), (QStringList{"B.ppd", "B.zip"}));
+        if (ownBeside)
+            EXPECT_EQ(fileBytes(path("bad/B.ppd")), before);
+        else
+            EXPECT_EQ(Pages(path("bad/B.ppd")), QStringList{"Архив"});
+    }
+}
+
 class ServerFiles : public Files {
   protected:
     // The designer takes the server's address from its settings.

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace foldertest {
 
 using namespace qor;

@@ -151,7 +151,7 @@ TEST_F(SfViewTest, TheSpreadsheetImportShowsOnlyWhenItCanRunAndRunsFromItsMenuIt
 
     // The import library and the invoice's scheme in the program folder.
     ASSERT_TRUE(QDir().mkpath(dir.qfile("SAMPLES")));
-    for (const QString& name : {dir.qfile("libquillmap.so"), dir.qfile("SAMPLES/USERSF.ims")}) {
+    for (const QString& name : {dir.qfile("quillmap.so"), dir.qfile("SAMPLES/USERSF.ims")}) {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

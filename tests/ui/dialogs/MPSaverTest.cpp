@@ -34,8 +34,7 @@ class MPSaverTest : public ::testing::Test {
         TMPSaver::Clock() = [] { return QDateTime::currentDateTime(); };
     }
     // An assortment of lines with the names given (an empty name leaves the line blank).
-    static TMemTable lines(const QStringList& names) {
-        TMemTable table;
+    static void lines(TMemTable& table, const QStringList& names) {
         MakeAssortmentStructure(table);
         for (const QString& name : names) {
             table.Append();
@@ -43,7 +42,6 @@ class MPSaverTest : public ::testing::Test {
             if (!name.isEmpty())
                 table.SetFieldText(u"COST"_s, u"10.5"_s);
         }
-        return table;
     }
     QString folder() const { return base_ + u"good_desc_tmp\\"_s; }
     QString save(TMemTable& table, int goods = 3, int declaration = 12) {
@@ -57,7 +55,8 @@ class MPSaverTest : public ::testing::Test {
 };
 
 TEST_F(MPSaverTest, NamesBySequenceWithinAMinute) {
-    TMemTable table = lines({u"ТРУБЫ"_s, u"ЛИСТЫ"_s});
+    TMemTable table;
+    lines(table, {u"ТРУБЫ"_s, u"ЛИСТЫ"_s});
     table.Go(2);
     QStringList names;
     for (int i = 0; i < 3; ++i)
@@ -73,7 +72,8 @@ TEST_F(MPSaverTest, NamesBySequenceWithinAMinute) {
 }
 
 TEST_F(MPSaverTest, ContentAndWhatIsNotWritten) {
-    TMemTable table = lines({u"ТРУБЫ"_s, QString(), u"ЛИСТЫ"_s});
+    TMemTable table;
+    lines(table, {u"ТРУБЫ"_s, QString(), u"ЛИСТЫ"_s});
     const QString name = save(table);
     const win::IniFile ini(name);
     EXPECT_EQ(ini.readString(u"INFO"_s, u"date"_s, {}), u"14.12.2026"_s);
@@ -86,7 +86,8 @@ TEST_F(MPSaverTest, ContentAndWhatIsNotWritten) {
     EXPECT_EQ(ini.readString(u"Rec3"_s, u"NAME"_s, {}), u"ЛИСТЫ"_s);
 
     // The blank line is passed over on load and the lines after it come back.
-    TMemTable back = lines({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s});
+    TMemTable back;
+    lines(back, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s});
     EXPECT_TRUE(TMPSaver(3, nullptr, base_, 12).LoadCopy(name, back));
     ASSERT_EQ(back.RecordCount(), 2);
     back.First();
@@ -96,7 +97,8 @@ TEST_F(MPSaverTest, ContentAndWhatIsNotWritten) {
     EXPECT_EQ(back.FieldText(u"NAME"_s), u"ЛИСТЫ"_s);
     EXPECT_EQ(back.FieldText(u"NAME_NUM"_s), u"2"_s);
 
-    TMemTable empty = lines({});
+    TMemTable empty;
+    lines(empty, {});
     EXPECT_TRUE(save(empty).isEmpty());
     // A folder that cannot be made: a file stands in its place.
     const QString other = StoredFolder(QString::fromStdString(dir_.file("other")));
@@ -110,11 +112,13 @@ TEST_F(MPSaverTest, ContentAndWhatIsNotWritten) {
 }
 
 TEST_F(MPSaverTest, ThreeLinesLoadedIntoFiveLeaveThreeNumbered) {
-    TMemTable table = lines({u"А"_s, u"Б"_s, u"В"_s});
+    TMemTable table;
+    lines(table, {u"А"_s, u"Б"_s, u"В"_s});
     table.First();
     table.SetFieldText(u"NAME_NUM"_s, u"7"_s);
     const QString name = save(table);
-    TMemTable five = lines({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s});
+    TMemTable five;
+    lines(five, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s});
     TMPSaver(3, nullptr, base_, 12).LoadCopy(name, five);
     QStringList numbers;
     for (five.First(); !five.Eof(); five.Next())
@@ -123,7 +127,8 @@ TEST_F(MPSaverTest, ThreeLinesLoadedIntoFiveLeaveThreeNumbered) {
 }
 
 TEST_F(MPSaverTest, WindowListsNewestFirstPreviewsAndDeletes) {
-    TMemTable table = lines({u"ТРУБЫ"_s, u"ЛИСТЫ"_s});
+    TMemTable table;
+    lines(table, {u"ТРУБЫ"_s, u"ЛИСТЫ"_s});
     save(table);
     save(table);
     TMPSaver::Clock() = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5)); };

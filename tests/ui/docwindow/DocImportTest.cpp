@@ -174,8 +174,8 @@ class DocImportTest : public ::testing::Test {
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     void installLibrary(const char* built) {
-        QFile::remove(root + u"/libquillmap.so"_s);
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(built), root + u"/libquillmap.so"_s));
+        QFile::remove(root + u"/quillmap.so"_s);
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(built), root + u"/quillmap.so"_s));
     }
     QStringList libraryCalls() const { return readFile(u"quillmap.log"_s).split(u'\n', Qt::SkipEmptyParts); }
     static QString setting(const QString& name) {
@@ -222,7 +222,7 @@ TEST_F(DocImportTest, OfferedOnlyWithTheLibraryAndTheKindsSample) {
     };
     for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
         if (!c.library)
-            QFile::remove(root + u"/libquillmap.so"_s);
+            QFile::remove(root + u"/quillmap.so"_s);
         if (!c.sample)
             QFile::remove(root + u"/SAMPLES/USERDKD.ims"_s);
         EXPECT_EQ(ImportAvailable(form), c.offered) << c.library << c.sample;
@@ -347,8 +347,14 @@ TEST_F(DocImportTest, LibraryErrorsAreShownUnderTheImportCaption) {
     const QString book = root + u"/book.xls"_s;
     const QString longPath = root + u'/' + QString(1100, u'x') + u".ims"_s;
     const Case cases[] = {
-        {"no library", [this] { QFile::remove(root + u"/libquillmap.so"_s); },
-         u"Библиотека "_s + root + u"/libquillmap.so не найдена."_s, false},
+        {"no library", [this] { QFile::remove(root + u"/quillmap.so"_s); },
+         u"Библиотека "_s + root + u"/quillmap.so не найдена."_s, false},
+        {"the library under other names only",
+         [this] {
+             QFile::rename(root + u"/quillmap.so"_s, root + u"/libquillmap.so"_s);
+             QFile::copy(root + u"/libquillmap.so"_s, root + u"/quillmap"_s);
+         },
+         u"Библиотека "_s + root + u"/quillmap.so не найдена."_s, false},
         {"no export", [this] { installLibrary(TALV_FAKE_QUILLMAP_NOIMPORT); },
          u"Функция AdoImportDataBase не найдена в библиотеке."_s, true},
         {"import failed", [] { qputenv("FAKE_QUILLMAP_IMPORT", "0"); },

@@ -336,10 +336,10 @@ TEST_F(DocCommandsTest, TheElectronicCopyStoresBox7AndAsksTheLinkedDocumentsOfAD
         EXPECT_EQ(list.size(), 1);
         return true;
     };
-    ElectronicCopyBridge().MakeElectronicCopy = [&](const QList<TConvertEntry>& list, QWidget*, bool local,
-                                                    bool remote, bool send) {
+    ElectronicCopyBridge().MakeElectronicCopy = [&](const QList<TConvertEntry>& list, QWidget*, bool c15,
+                                                    bool c16or18, bool c16) {
         EXPECT_EQ(list.value(0).Kind, 0);
-        copies.push_back({local, remote, send});
+        copies.push_back({c15, c16or18, c16});
     };
     Settings()->SetConvert->SetConvTypeDocs->Value = u"ALL"_s;
     CommandForm form(0);
@@ -354,7 +354,7 @@ TEST_F(DocCommandsTest, TheElectronicCopyStoresBox7AndAsksTheLinkedDocumentsOfAD
     EXPECT_EQ(choices[0].kinds, u"VEZ AR"_s);
     EXPECT_EQ(Settings()->SetConvert->SetConvTypeDocs->Value, u"ALL"_s);
     EXPECT_EQ(copies, (QList<QList<bool>>{{false, false, false}, {true, false, false}, {false, true, true},
-                                          {false, false, true}}));
+                                          {false, true, false}}));
 
     // A deal passport without its file format is refused.
     Settings()->SetConv->CreaPass->Value = u"1"_s;

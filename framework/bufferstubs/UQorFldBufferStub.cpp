@@ -1,0 +1,59 @@
+#include "framework/bufferstubs/UQorFldBufferStub.h"
+
+#include "framework/engine/DSSegment.h"
+#include "framework/engine/Parser.h"
+
+TDS* TQorFldBufferStub::DSByName(const QString& name) const {
+    if (!Engine || !Engine->Segment)
+        return nullptr;
+    const int index = Engine->Segment->cmdDSIndexByName(name);
+    return index < 0 ? nullptr : Engine->Segment->cmdDSByIndex(index);
+}
+
+void TQorFldBufferStub::FldToDS(const qor::TDocFld& props, TDS& ds, bool createVars, bool withTypes) const {
+    TVarSegment& vars = *ds.Vars;
+    for (int i = 0; i < props.cmdFPC(); ++i) {
+        const QString name = props.cmdFPN(i);
+        const TVarValue& value = *props.GetFldPrps(i);
+        const int index = vars.cmdVarIndexByName(name);
+        if (index < 0) {
+            if (createVars)
+                vars.cmdVar(name, value.VarType())->vLet(value);
+            continue;
+        }
+        TVarValue& var = *vars.cmdVarByIndex(index);
+        if (withTypes)
+            var = value;
+        else
+            var.vLet(value);
+    }
+}
+
+void TQorFldBufferStub::DSToFld(const TDS& ds, qor::TDocFld& props, bool onlyProps, bool keepGoing) const {
+    const TVarSegment& vars = *ds.Vars;
+    for (int i = 0; i < vars.cmdSizeOfVarSegment(); ++i) {
+        const QString name = vars.cmdVarNameByIndex(i);
+        // The last variable of a name is the one the script reads.
+        if (vars.cmdVarIndexByName(name) != i)
+            continue;
+        const TVarValue& var = *vars.cmdVarByIndex(i);
+        TVarValue* prop = props.GetFldPrp(name);
+        if (!prop) {
+            if (!onlyProps)
+                props.cmdCFP(name, var.VarType(), &var);
+            continue;
+        }
+        try {
+            PutValue(*prop, var);
+        } catch (const std::exception&) {
+            if (!keepGoing)
+                throw;
+        }
+    }
+}
+
+void TQorFldBufferStub::PutValue(TVarValue& prop, const TVarValue& var) const {
+    TVarValue converted(prop.VarType());
+    converted.vLet(var);
+    prop = converted;
+}

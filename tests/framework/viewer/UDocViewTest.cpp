@@ -14,6 +14,7 @@
 
 #include "platform/vcl/DataSource.h"
 #include "platform/vcl/Dataset.h"
+#include "platform/vcl/ImageList.h"
 
 #include "support/FormScript.h"
 
@@ -125,6 +126,27 @@ TEST_F(Viewer, StartQueryNamesTheMaster) {
     EXPECT_EQ(v.tsAliases->currentIndex(), 2);
     EXPECT_EQ(v.AliasesCombo->currentIndex(), 2);
     EXPECT_TRUE(v.SortControl->isHidden());  // ROWS has no sort orders
+}
+
+// Only a picture file that is there goes into the images; tabs and combo items take the image at their
+// query's place.
+TEST_F(Viewer, QueryPicturesOnTabsAndComboItems) {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    picture.setPixel(0, 15, qRgb(255, 0, 255));  // the transparent colour
+    ASSERT_TRUE(picture.save(Folder() + u"decl.bmp"_s, "BMP"));
+    DocProfile(
+        Profile(u"picture=none.bmp\n"_s).replace(u"indexes=..\n"_s, u"indexes=..\npicture=decl.bmp\n"_s));
+    TDocViewForm& v = Window();
+    Select(u"Base1"_s);
+    ASSERT_EQ(v.tsAliases->count(), 3);
+    EXPECT_EQ(v.AliasesImages->count(), 1);
+    const QImage shown = v.tsAliases->tabIcon(0).pixmap(16, 16).toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(0, 15).alpha(), 0);
+    EXPECT_FALSE(v.AliasesCombo->itemIcon(0).isNull());
+    EXPECT_TRUE(v.tsAliases->tabIcon(1).isNull());
+    EXPECT_TRUE(v.AliasesCombo->itemIcon(2).isNull());
 }
 
 TEST_F(Viewer, OpeningGuardsAndFailures) {

@@ -139,6 +139,9 @@ void TDocViewForm::CreateControls() {
     }
     client->addWidget(StatusBar);
 
+    // Both grids select several rows at once (the marks).
+    MasterGrid->View()->SetEnableMark(true);
+    DetailGrid->View()->SetEnableMark(true);
     // The splitters size the panes to the pixel, below what the grids would ask for.
     for (QWidget* pane : {static_cast<QWidget*>(MasterGrid), static_cast<QWidget*>(DetailGrid)})
         pane->setMinimumSize(1, 1);

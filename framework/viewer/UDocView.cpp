@@ -235,6 +235,7 @@ void TDocViewForm::FreeObj() {
         LQ->SetActive(false);
         LQ.reset();
     }
+    ForgetManagerHandle(Manager_.get());
     Manager_.reset();
 }
 
@@ -497,27 +498,6 @@ void TDocViewForm::SetTitleViewMode(TTitleViewMode mode) {
         }
     } catch (const std::exception&) {
     }
-}
-
-// ------------------------------------------------------------------------------------ scripts
-
-void TDocViewForm::DoAutomatedEvent(const QString& text) {
-    if (ScriptHost)
-        ScriptHost->DoAutomatedEvent(text);
-}
-
-void TDocViewForm::LordFunc(TQorEngine&, const QString&, const QString&, TVarStack&,
-                            std::unique_ptr<TVarValue>&, bool& handled) {
-    handled = false;
-}
-
-void TDocViewForm::CheckBtnClick() {
-    DoAutomatedEvent(QStringLiteral("Lord.OnCheck()"));
-}
-
-void TDocViewForm::MasterGridDblClick() {
-    if (LQ && LQ->MasterQuery)
-        DoAutomatedEvent(QStringLiteral("Lord.OnDefaultAction()"));
 }
 
 bool TDocViewForm::eventFilter(QObject* watched, QEvent* event) {

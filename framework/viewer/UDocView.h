@@ -113,9 +113,21 @@ class TDocViewForm : public TfrqOrSkin {
     bool AutomatedApp() const { return ScriptHost != nullptr; }
     // A script event of the open automated base; nothing without one.
     void DoAutomatedEvent(const QString& text);
-    // The scripts' host function: the viewer's own commands; none is handled yet.
+    // The scripts' host function: the viewer's own commands (UDocViewScript.cpp).
     void LordFunc(TQorEngine& engine, const QString& dsName, const QString& funcName, TVarStack& stack,
                   std::unique_ptr<TVarValue>& result, bool& handled);
+    // The query set refreshed (or the empty master's tab selected again) and the count shown.
+    void cmdRefresh(bool afterDelete);
+    // The master on the first record with those values; nothing without a master.
+    void cmdLocate(const QString& names, const QVariant& values);
+    // The commands a script left to run after it returned.
+    void CmdTimerTimer();
+    // The handle "GetDBManagerHandle" gives scripts for a live manager: an id, 0 for none; forgotten as
+    // the manager goes.
+    static int ManagerHandle(const TQorDBManager* manager);
+    static void ForgetManagerHandle(const TQorDBManager* manager);
+    // The checked document's event for the script; a missing file is told.
+    void DirLogEdit(QObject* sender, const QString& fileName);
 
     // Handlers with no effect in this system.
     void RebuildIndexes() {}
@@ -175,6 +187,8 @@ class TDocViewForm : public TfrqOrSkin {
     QString InitScript;
     QString SaveDescription;
     QString DeferredCommand;
+    // "StartTimer" and "StopTimer", as day fractions.
+    double TimerStart = 0, TimerElapsed = 0;
     std::unique_ptr<TVarStack> CommandStack;
     bool Opening = false;
     bool Quiet = false;
@@ -276,6 +290,9 @@ class TDocViewForm : public TfrqOrSkin {
     static void SizeFirst(QSplitter* splitter, int n);
     static int Extent(QSplitter* splitter);
     void EndBankEdit();
+    // The segment's variables from the key of the master's current record (none without one).
+    void FillFromCurKey(TQorEngine& engine, const QString& segment);
+    void Defer(const QString& command);
     void FormClose();
 
     QString programFile_;

@@ -159,6 +159,7 @@ void TDocViewForm::CreateControls() {
     CreateMenus();
 
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(CmdTimer, &QTimer::timeout, this, [this] { CmdTimerTimer(); });
     connect(DocBanksBar, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem*, QListWidgetItem*) { DocBanksBarChangeSelectedItem(); });
     connect(DocBanksBar, &QWidget::customContextMenuRequested, this,

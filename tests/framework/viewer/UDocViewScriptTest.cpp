@@ -1,0 +1,248 @@
+// The viewer driven by its scripts: the host function's commands as a script calls them, the keys read
+// into script segments, the commands run after the script returned, and the events of the window.
+#include "WindowSupport.h"
+
+#include "framework/dbmanager/UQorDBManager.h"
+#include "framework/engine/uqoreng.h"
+#include "framework/gridviews/dxDBGrid.h"
+#include "framework/scripthost/Ujx7app.h"
+#include "framework/values/Uvarstck.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using namespace viewertest;
+
+class ViewerScript : public ViewerWindow {
+  protected:
+    // Base1 automated: its script keeps the last checked file and has the segment KEY.
+    TDocViewForm& Automated(const QString& rootKeys = {}) {
+        Write(u"auto.jx7"_s, u"Block(Var('R', 0, 'Global'), DS('KEY', 0), "
+                             "Func('OnDirLogEdit', 'Lord', 0, Param('F', 0), , Let(#R, F)))"_s);
+        Edd(u"Base1"_s, u"Script="_s + Folder() + u"auto.jx7\n"_s + rootKeys);
+        TDocViewForm& v = Window();
+        Select(u"Base1"_s);
+        return v;
+    }
+    // What the script gets from the expression.
+    QString Run(const QString& expression) {
+        w->Host()->RunEvnt(u"Lord.SetLordResult("_s + expression + u')');
+        const TVarValue* r = w->Host()->GetScriptRes();
+        return r ? r->RAsString() : u"<none>"_s;
+    }
+    // The command called as the host calls it; handled and the result (or "<none>").
+    std::pair<bool, QString> Call(const QString& name, const QVariantList& params = {},
+                                  TQorEngine* engine = nullptr) {
+        TVarStack stack;
+        for (const QVariant& p : params)
+            p.typeId() == QMetaType::Int ? stack.PushInteger(p.toInt()) : stack.PushString(p.toString());
+        std::unique_ptr<TVarValue> result;
+        bool handled = false;
+        TQorEngine fallback;
+        w->LordFunc(engine ? *engine : fallback, QString(), name, stack, result, handled);
+        return {handled, result ? result->RAsString() : u"<none>"_s};
+    }
+    TVarSegment& Key() { return *w->Host()->Engine()->Segment->cmdDSByName(u"KEY"_s)->Vars; }
+    QStringList KeyNames() {
+        QStringList names;
+        for (int i = 0; i < Key().cmdSizeOfVarSegment(); ++i)
+            names << Key().cmdVarNameByIndex(i) + u'=' + Key().cmdVarByIndex(i)->RAsString();
+        return names;
+    }
+    // Lets the command timer run.
+    void Deferred() {
+        for (int i = 0; i < 50 && w && w->CmdTimer->isActive(); ++i)
+            QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(ViewerScript, TheCommandsAnswersAsTheScriptSeesThem) {
+    TDocViewForm& v = Automated();
+    ASSERT_NE(v.Host(), nullptr);
+    EXPECT_EQ(Run(u"Lord.ParamStr(0)"_s), QCoreApplication::arguments().value(0));
+    EXPECT_EQ(Run(u"Lord.getprojectdir()"_s), Folder());
+    EXPECT_EQ(Run(u"Lord.GetProfilName()"_s), u""_s);
+    EXPECT_EQ(Run(u"Lord.GetDBPath()"_s), u""_s);
+    EXPECT_EQ(Run(u"Lord.GetDocName()"_s), v.Queryes()->GetDocName());
+    EXPECT_EQ(Run(u"Lord.curMasterTbl()"_s), u"DECL"_s);
+    EXPECT_EQ(Run(u"Lord.curDetailTbl()"_s), u""_s);
+    EXPECT_EQ(Run(u"Lord.CurAliasName()"_s), u"Base1"_s);
+    EXPECT_EQ(Run(u"Lord.GetDebug()"_s), u"0"_s);
+    const QString handle = Run(u"Lord.GetDBManagerHandle()"_s);
+    EXPECT_NE(handle, u"0"_s);
+    EXPECT_EQ(Run(u"Lord.GetDBManagerHandle()"_s), handle);
+
+    // Names by the framework's rule; an unknown one is not the viewer's; commands without a value leave
+    // the result alone.
+    EXPECT_EQ(Call(u"CURMASTERTBL"_s), std::pair(true, u"DECL"_s));
+    EXPECT_EQ(Call(u"NoSuchCommand"_s).first, false);
+    for (const char* command : {"StartTimer", "cmdShowDirLog", "cmdCloseDirLog", "Refresh"})
+        EXPECT_EQ(Call(QString::fromLatin1(command), {u"x"_s}), std::pair(true, u"<none>"_s)) << command;
+}
+
+TEST_F(ViewerScript, WithoutAnOpenBaseTheCommandsDoNothing) {
+    TDocViewForm& v = Window();
+    for (const char* command : {"curMasterTbl", "curDetailTbl", "CurAliasName", "GetDocName"})
+        EXPECT_EQ(Call(QString::fromLatin1(command)), std::pair(true, u""_s)) << command;
+    EXPECT_EQ(Call(u"GetDBManagerHandle"_s).second, u"0"_s);
+    EXPECT_EQ(Call(u"cmdSelRecCount"_s).second, u"0"_s);
+    for (const char* command : {"cmdPrintCurBlank", "Refresh", "RefreshAfterDel", "cmdSelectMaster",
+                                "cmdSelectQuery"})
+        EXPECT_TRUE(Call(QString::fromLatin1(command), {u"ROWS"_s}).first) << command;
+    EXPECT_EQ(v.Queryes(), nullptr);
+    // The debug flag without a host follows the first program parameter.
+    EXPECT_EQ(Call(u"GetDebug"_s).second, QCoreApplication::arguments().value(1) == u"debug"_s ? u"1"_s
+                                                                                                : u"0"_s);
+}
+
+TEST_F(ViewerScript, KeysIntoTheScriptsSegments) {
+    TDocViewForm& v = Automated();
+    ASSERT_NE(v.Host(), nullptr);
+    TQorEngine& engine = *v.Host()->Engine();
+    Key().cmdCreateString(u"OLD"_s, u"x"_s);
+    v.Queryes()->MasterQuery->First();
+    Call(u"GetCurKey"_s, {u"KEY"_s}, &engine);
+    EXPECT_EQ(KeyNames(), (QStringList{u"NUM=A1"_s, u"SUMMA=12.5"_s, u"G072=" + Key().cmdVarByIndex(2)->RAsString(),
+                                       u"NOTE=" + Key().cmdVarByIndex(3)->RAsString()}));
+    EXPECT_EQ(Key().cmdVarByIndex(1)->VarType(), typFloat);
+    EXPECT_EQ(Key().cmdVarByIndex(2)->VarType(), typDateTime);
+
+    // Beyond the selection nothing changes; 0 without one reads the current record.
+    Key().cmdClearVarSegment();
+    Call(u"cmdGetSelRecKey"_s, {1, u"KEY"_s}, &engine);
+    EXPECT_EQ(Key().cmdSizeOfVarSegment(), 0);
+    Call(u"cmdGetSelRecKey"_s, {0, u"KEY"_s}, &engine);
+    EXPECT_EQ(Key().cmdVarByIndex(0)->RAsString(), u"A1"_s);
+
+    // A segment the script lacks.
+    try {
+        Call(u"GetCurKey"_s, {u"NOSUCH"_s}, &engine);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Неопределен источник данных");
+    }
+
+    // The same through a script.
+    Key().cmdClearVarSegment();
+    Run(u"Lord.GetCurKey('KEY')"_s);
+    EXPECT_EQ(Key().cmdVarByIndex(0)->RAsString(), u"A1"_s);
+}
+
+TEST_F(ViewerScript, SelectionCountAndSelectedKeysOfRows) {
+    TDocViewForm& v = Automated();
+    v.AliasesCombo->setCurrentIndex(2);
+    TLinkedQuery& rows = *v.Queryes()->MasterQuery;
+    ASSERT_EQ(rows.GetName(), u"ROWS"_s);
+    EXPECT_EQ(Call(u"cmdSelRecCount"_s).second, u"1"_s);
+
+    // One variable locates by its plain value, two by an array.
+    TQorEngine& engine = *v.Host()->Engine();
+    Key().cmdCreateString(u"NAME"_s, u"z"_s);
+    Call(u"cmdLocate"_s, {u"KEY"_s}, &engine);
+    EXPECT_EQ(rows.FieldByName(u"QTY"_s).asString(), u"3"_s);
+    Key().cmdCreateString(u"KIND"_s, u"a"_s);
+    Key().cmdVarByName(u"NAME"_s)->WAsString(u"v"_s);
+    Call(u"cmdLocate"_s, {u"KEY"_s}, &engine);
+    EXPECT_EQ(rows.FieldByName(u"QTY"_s).asString(), u"5"_s);
+
+    rows.SetActive(false);
+    EXPECT_EQ(Call(u"cmdSelRecCount"_s).second, u"0"_s);
+}
+
+TEST_F(ViewerScript, SelectingQueriesQuietly) {
+    TDocViewForm& v = Automated();
+    Call(u"cmdSelectMaster"_s, {u"nosuch"_s});
+    EXPECT_EQ(v.Queryes()->MasterQuery->GetName(), u"DECL"_s);
+    Run(u"Lord.cmdSelectMaster('rows')"_s);
+    EXPECT_EQ(v.Queryes()->MasterQuery->GetName(), u"ROWS"_s);
+    EXPECT_EQ(v.AliasesCombo->currentIndex(), 2);
+    EXPECT_EQ(v.tsAliases->currentIndex(), 2);
+    Call(u"cmdSelectQuery"_s, {u"nosuch"_s});
+    EXPECT_EQ(v.Queryes()->DetailQuery, nullptr);
+    Run(u"Lord.cmdSelectMaster('decl')"_s);
+    Run(u"Lord.cmdSelectQuery('goods')"_s);
+    ASSERT_NE(v.Queryes()->DetailQuery, nullptr);
+    EXPECT_EQ(v.Queryes()->DetailQuery->GetName(), u"GOODS"_s);
+    EXPECT_EQ(v.tsAliases->currentIndex(), 1);
+    EXPECT_EQ(v.AliasesCombo->currentIndex(), 0);
+
+    Run(u"Lord.Refresh()"_s);
+    EXPECT_EQ(v.StatusText(1), u"Количество записей "_s + QString::number(v.Queryes()->MasterQuery->Count()));
+}
+
+TEST_F(ViewerScript, CaptionTimerAndMemory) {
+    TDocViewForm& v = Automated();
+    v.lblAppDescription->setText(u"D"_s);
+    Run(u"Lord.AddToCaption('A')"_s);
+    Run(u"Lord.AddToCaption('B')"_s);
+    EXPECT_EQ(v.lblAppDescription->text(), u"D B"_s);
+
+    questions.answer(rtl::mrOk);
+    questions.answer(rtl::mrOk);
+    Run(u"Lord.StartTimer()"_s);
+    Run(u"Lord.StopTimer()"_s);
+    Run(u"Lord.ShowMem()"_s);
+    const QStringList asked = Asked();
+    ASSERT_EQ(asked.size(), 2);
+    bool ok = false;
+    EXPECT_GE(asked[0].toDouble(&ok), 0);
+    EXPECT_TRUE(ok) << asked[0].toStdString();
+    EXPECT_GT(asked[1].toLongLong(&ok), 0);
+    EXPECT_TRUE(ok) << asked[1].toStdString();
+}
+
+TEST_F(ViewerScript, DeferredAliasCommands) {
+    TDocViewForm& v = Automated(u"SetupResult=0\n"_s);
+    const int made = TViewerTestManager::Made;
+    Run(u"Lord.CurAliasSetup()"_s);
+    EXPECT_EQ(v.DeferredCommand, u"CurAliasSetup"_s);
+    Deferred();
+    EXPECT_EQ(TViewerTestManager::Made, made);  // the set-up answered False
+    EXPECT_TRUE(v.DeferredCommand.isEmpty());
+
+    Run(u"Lord.RefreshAlias()"_s);
+    EXPECT_EQ(TViewerTestManager::Made, made);  // not while the script runs
+    Deferred();
+    EXPECT_GT(TViewerTestManager::Made, made);
+    EXPECT_EQ(v.StatusText(0), u"Base1"_s);
+
+    // A name the centre refuses leaves the bar as it was; a new one is added and opened.
+    questions.answer(rtl::mrOk);
+    Run(u"Lord.NewAlias('Base2', 'gtd')"_s);
+    Deferred();
+    EXPECT_EQ(Banks(), (QStringList{u"Bad"_s, u"Base1"_s, u"Base2"_s}));
+    EXPECT_EQ(v.CommandStack->cmdSizeOfVarSegment(), 0);
+    Run(u"Lord.NewAlias('Base3', 'gtd')"_s);
+    Deferred();
+    EXPECT_EQ(Banks(), (QStringList{u"Bad"_s, u"Base1"_s, u"Base2"_s, u"Base3"_s}));
+    EXPECT_EQ(v.StatusText(0), u"Base3"_s);
+    EXPECT_EQ(v.CommandStack->cmdSizeOfVarSegment(), 0);
+
+    Select(u"Base1"_s);
+    Run(u"Lord.Close()"_s);
+    EXPECT_NE(w, nullptr);
+    Deferred();
+    EXPECT_EQ(w, nullptr);
+}
+
+TEST_F(ViewerScript, TheCheckedDocumentsEvent) {
+    TDocViewForm& v = Automated();
+    const QString file = Folder() + u"O'Brien.txt"_s;
+    Write(u"O'Brien.txt"_s, u"x"_s);
+    v.DirLogEdit(nullptr, file);
+    EXPECT_EQ(Run(u"R"_s), file);
+
+    questions.answer(rtl::mrOk);
+    v.DirLogEdit(nullptr, Folder() + u"none.txt"_s);
+    EXPECT_EQ(Asked(), QStringList{u"Проверенный документ не найден"_s});
+    EXPECT_EQ(Run(u"R"_s), file);
+}
+
+}  // namespace

@@ -160,7 +160,7 @@ void TDocViewForm::LordFunc(TQorEngine& engine, const QString&, const QString& f
             LQ->PrintCurBlank();
     } else if (is("cmdSelRecCount")) {
         const int selected = int(MasterGrid->SelectedBookmarks().size());
-        integer(selected > 0                                                         ? selected
+        integer(selected > 0                                                               ? selected
                 : master && master->GetActive() && !(master->GetEof() && master->GetBof()) ? 1
                                                                                            : 0);
     } else if (is("cmdGetSelRecKey")) {

@@ -14,6 +14,10 @@ TQorViewerApp::~TQorViewerApp() {
     delete window_.data();
 }
 
+TDocViewForm* TQorViewerApp::Window() const {
+    return window_;
+}
+
 void TQorViewerApp::StartUp() {
     TqOrApplication::StartUp();
     SplashProgress(10, 50);

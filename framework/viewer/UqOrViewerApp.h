@@ -22,7 +22,7 @@ class TQorViewerApp : public QObject, public TqOrApplication {
     // The window freed, then the frame's shut-down.
     void ShutDown() override;
 
-    TDocViewForm* Window() const { return window_; }
+    TDocViewForm* Window() const;
     // The program whose settings the window reads; the running program when empty.
     QString ProgramFile;
 

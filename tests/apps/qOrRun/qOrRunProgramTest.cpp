@@ -152,3 +152,19 @@ TEST_F(Launcher, LoaderPackage) {
     EXPECT_EQ(read("mark.txt"), "init handle\npackage loaded\n");
     EXPECT_EQ(trace().value(7), "EXITCODE=0");
 }
+
+namespace {
+
+TEST_F(Launcher, TheViewerPackageThroughItsLoader) {
+    // The loader holds the framework program; the viewer package it loads registers the application,
+    // whose start-up shows the viewer window and whose shut-down frees it.
+    write("launch.RES", "[Path]\r\n" QORVIEW_LOADER_DIR
+                        "=\r\n[Run]\r\nDebug=EXE@trace.txt\r\nLoaderPackage=qorviewloader.bpl\r\n");
+    qputenv("QORVIEW_TEST_PACKAGE", QORVIEW_PACKAGE);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_EQ(launch(), 0) << errors.toStdString();
+    EXPECT_EQ(read("mark.txt"), "package loaded\nshown: Corvanta DB Viewer\nafter shut-down: \n");
+    EXPECT_EQ(trace().value(7), "EXITCODE=0");
+}
+
+}  // namespace

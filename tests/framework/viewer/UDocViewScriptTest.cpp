@@ -2,15 +2,19 @@
 // into script segments, the commands run after the script returned, and the events of the window.
 #include "WindowSupport.h"
 
+#include "framework/appframe/UqOrApp.h"
 #include "framework/dbmanager/UQorDBManager.h"
 #include "framework/engine/uqoreng.h"
 #include "framework/gridviews/dxDBGrid.h"
 #include "framework/scripthost/Ujx7app.h"
 #include "framework/values/Uvarstck.h"
 
+#include "platform/vcl/Printer.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPdfDocument>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +186,18 @@ TEST_F(ViewerScript, SelectionCountAndSelectedKeysOfRows) {
     Call(u"cmdLocate"_s, {u"KEY"_s}, &engine);
     EXPECT_EQ(rows.FieldByName(u"QTY"_s).asString(), u"5"_s);
 
+    // Marked rows: their count, and the i-th of them becomes current.
+    v.MasterGrid->View()->SetEnableMark(true);
+    v.MasterGrid->View()->SetMark(2, true);
+    v.MasterGrid->View()->SetMark(4, true);
+    EXPECT_EQ(Call(u"cmdSelRecCount"_s).second, u"2"_s);
+    Call(u"cmdGetSelRecKey"_s, {1, u"KEY"_s}, &engine);
+    EXPECT_EQ(rows.FieldByName(u"QTY"_s).asString(), u"4"_s);
+    Call(u"cmdGetSelRecKey"_s, {0, u"KEY"_s}, &engine);
+    EXPECT_EQ(rows.FieldByName(u"QTY"_s).asString(), u"2"_s);
+    Call(u"cmdGetSelRecKey"_s, {2, u"KEY"_s}, &engine);
+    EXPECT_EQ(rows.FieldByName(u"QTY"_s).asString(), u"2"_s);
+
     rows.SetActive(false);
     EXPECT_EQ(Call(u"cmdSelRecCount"_s).second, u"0"_s);
 }
@@ -203,8 +219,30 @@ TEST_F(ViewerScript, SelectingQueriesQuietly) {
     EXPECT_EQ(v.tsAliases->currentIndex(), 1);
     EXPECT_EQ(v.AliasesCombo->currentIndex(), 0);
 
+    Call(u"RefreshAfterDel"_s);
     Run(u"Lord.Refresh()"_s);
     EXPECT_EQ(v.StatusText(1), u"Количество записей "_s + QString::number(v.Queryes()->MasterQuery->Count()));
+}
+
+TEST_F(ViewerScript, PrintingTheBlankAndTheAboutWindow) {
+    vcl::Printer::systemHasPrinter() = [] { return false; };
+    const QString pdf = Folder() + u"blank.pdf"_s;
+    vcl::Printer::instance().setOutputFileName(pdf);
+    Automated();
+    Call(u"cmdPrintCurBlank"_s);
+    vcl::Printer::instance().setOutputFileName(QString());
+    QPdfDocument read;
+    ASSERT_EQ(read.load(pdf), QPdfDocument::Error::None);
+    EXPECT_EQ(read.pageCount(), 1);
+
+    struct App : TqOrApplication {
+        void AboutShow() override { ++shown; }
+        int shown = 0;
+    } app;
+    qOrApplication = &app;
+    Call(u"ShowAbout"_s);
+    qOrApplication = nullptr;
+    EXPECT_EQ(app.shown, 1);
 }
 
 TEST_F(ViewerScript, CaptionTimerAndMemory) {
@@ -237,10 +275,14 @@ TEST_F(ViewerScript, DeferredAliasCommands) {
     EXPECT_EQ(TViewerTestManager::Made, made);  // the set-up answered False
     EXPECT_TRUE(v.DeferredCommand.isEmpty());
 
-    Run(u"Lord.RefreshAlias()"_s);
-    EXPECT_EQ(TViewerTestManager::Made, made);  // not while the script runs
+    Write(u"Profiles/Base1.edd"_s, EddText(u"Script="_s + Folder() + u"auto.jx7\nSetupResult=1\n"_s));
+    Run(u"Lord.CurAliasSetup()"_s);
     Deferred();
-    EXPECT_GT(TViewerTestManager::Made, made);
+    EXPECT_EQ(TViewerTestManager::Made, made + 1);  // reopened
+    Run(u"Lord.RefreshAlias()"_s);
+    EXPECT_EQ(TViewerTestManager::Made, made + 1);  // not while the script runs
+    Deferred();
+    EXPECT_EQ(TViewerTestManager::Made, made + 2);
     EXPECT_EQ(v.StatusText(0), u"Base1"_s);
 
     // A name the centre refuses leaves the bar as it was; a new one is added and opened.

@@ -134,6 +134,25 @@ TEST_F(ViewerScript, WithoutAnOpenBaseTheCommandsDoNothing) {
               QCoreApplication::arguments().value(1) == u"debug"_s ? u"1"_s : u"0"_s);
 }
 
+TEST_F(ViewerScript, TheStartUpScriptRunsBeforeAnyBaseIsOpen) {
+    QString script =
+        u"Block(Const('LORD', 0, 'Global', 'Lord'), Func('ForceDirectories', 'Local', 1, , , ), "_s;
+    for (const char* name : {"cmdSelectMaster", "cmdSelectQuery", "Refresh", "RefreshAfterDel",
+                             "cmdPrintCurBlank", "CurAliasName", "curMasterTbl"})
+        script += u"Func('"_s + QLatin1String(name) + u"', 'Lord', 1, , , ), "_s;
+    script +=
+        u"Lord.cmdSelectMaster('rows'), Lord.cmdSelectQuery('rows'), Lord.Refresh(), Lord.RefreshAfterDel(), "
+        u"Lord.cmdPrintCurBlank(), "
+        "ForceDirectories('"_s +
+        Folder() + u"created' + Lord.CurAliasName() + Lord.curMasterTbl()))"_s;
+    Write(u"create.jx7"_s, script);
+    Center(u"OnCreateScript="_s + Folder() + u"create.jx7\n"_s);
+    TDocViewForm& v = Window();
+    // The alias and the master are empty: the folder's name has nothing after "created".
+    EXPECT_TRUE(QDir(Folder() + u"created"_s).exists());
+    EXPECT_EQ(v.Queryes(), nullptr);
+}
+
 TEST_F(ViewerScript, KeysIntoTheScriptsSegments) {
     TDocViewForm& v = Automated();
     ASSERT_NE(v.Host(), nullptr);

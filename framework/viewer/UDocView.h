@@ -4,7 +4,8 @@
 // embedded designer filled by the print mapper. Scripts reach the window through its host function. The
 // controls are made in UDocViewControls.cpp, the side bar's commands are in UDocViewBanks.cpp, the panel
 // layouts in UDocViewLayout.cpp, the search panel and sorting in UDocViewSearch.cpp, grid views, exports
-// and the key filter in UDocViewGrids.cpp, and the grid-to-blank synchronisation in UDocViewBlank.cpp.
+// and the key filter in UDocViewGrids.cpp, the grid-to-blank synchronisation in UDocViewBlank.cpp, and the
+// scripts' commands and events in UDocViewScript.cpp.
 #pragma once
 
 #include "framework/appframe/FqOrSkin.h"

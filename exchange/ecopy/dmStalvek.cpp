@@ -5,7 +5,6 @@
 #include "core/data/LTable.h"
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
-#include "core/text/SystemRoutines.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackSideKinds.h"
 #include "model/boxes/BackTable.h"
@@ -214,14 +213,13 @@ void TdmStalvek::closeSource() {
 void TdmStalvek::LoadSpecification(TDclMainInternal& declaration) {
     if (!szSource->active() && !OpenSourceBase(1))
         return;
-    const QString indexFile = MakeTempFileName(u"TMP"_s, QString());
     {
         const TDetachedForm detached(declaration);
         try {
+            // The records in goods order, through an index of this run only: it goes with the area.
             const int previous = sx_Select(szSource->workArea());
-            const int order = sx_IndexTag(indexFile.toStdString(), "G32", "G32", 0, false, {});
+            sx_IndexTemp("G32", {}, false);
             sx_Select(previous);
-            szSource->setActiveOrder(order);
             fillSpecification(declaration);
         } catch (const std::exception& e) {
             rtl::ask(rtl::DlgKind::Error, QString(), QString::fromUtf8(e.what()), rtl::mbOK);
@@ -229,8 +227,6 @@ void TdmStalvek::LoadSpecification(TDclMainInternal& declaration) {
         LongProcess().Finish();
     }
     closeSource();
-    if (QFile::exists(indexFile))
-        QFile::remove(indexFile);
 }
 
 void TdmStalvek::fillSpecification(TDclMainInternal& dcl) {
@@ -245,7 +241,7 @@ void TdmStalvek::fillSpecification(TDclMainInternal& dcl) {
     progress.SetProgress(0);
     const TDocStateScope loading(dcl, dsLoading, dcl.GetState());
     auto has = [&src](const QString& name) { return src.findField(name) != nullptr; };
-    auto text = [&src](const QString& name) { return src.FieldAsTrimString(name); };
+    auto text = [&src](const QString& name) { return src.FieldAsTrimString(name).trimmed(); };
     auto number = [&src](const QString& name) { return src.FieldAsFloat(name); };
     for (; !src.eof(); src.next()) {
         const int n = int(number(u"G32"_s));
@@ -307,7 +303,6 @@ void TdmStalvek::LoadGoods(TDclMainInternal& declaration) {
     {
         const TDetachedForm detached(declaration);
         try {
-            szSource->setActiveOrder(0);
             fillGoods(declaration);
             deleteRowsBeyond(declaration, declaration.ItemCount());
         } catch (const std::exception& e) {
@@ -343,7 +338,7 @@ void TdmStalvek::fillGoods(TDclMainInternal& dcl) {
         if (!item)
             continue;
         TValue* code = item->Good()->Code();
-        const QString sourceCode = src.FieldAsTrimString(u"KODTNVED"_s);
+        const QString sourceCode = src.FieldAsTrimString(u"KODTNVED"_s).trimmed();
         if (code->GetText().trimmed().isEmpty()) {
             code->SetText(sourceCode);
         } else if (code->GetText().trimmed() != sourceCode && !errorShown) {
@@ -354,7 +349,7 @@ void TdmStalvek::fillGoods(TDclMainInternal& dcl) {
         TBackTable* info = item->BackDInfo();
         auto* row = static_cast<TBackDataItem*>(info->CreateRow());
         for (const QString& name : copied)
-            row->SetField(name, src.FieldAsTrimString(name));
+            row->SetField(name, src.FieldAsTrimString(name).trimmed());
         info->PutRow(info->RowCount() + 1, row);
         if (!hasGr44 || src.FieldAsFloat(u"G4401"_s) <= 0)
             continue;
@@ -363,7 +358,7 @@ void TdmStalvek::fillGoods(TDclMainInternal& dcl) {
         const int docNumber = int(src.FieldAsFloat(u"G4402"_s));
         QStringList values;
         for (const QString& name : kGr44Fields)
-            values << src.FieldAsTrimString(name);
+            values << src.FieldAsTrimString(name).trimmed();
         bool present = false;
         for (int at = FindGr44Row(*docs, docCode, docNumber, 1); at > 0 && !present;
              at = FindGr44Row(*docs, docCode, docNumber, at + 1)) {

@@ -11,6 +11,8 @@
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/tree/MemoValue.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
 #include "support/DbfTables.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
@@ -30,10 +32,14 @@ namespace {
 std::function<void(QDialog&)> chooseFile(const QString& file, QString* startedIn) {
     return [file, startedIn](QDialog& d) {
         auto* dialog = qobject_cast<QFileDialog*>(&d);
-        ASSERT_NE(dialog, nullptr) << d.windowTitle().toStdString();
+        if (!dialog) {
+            ADD_FAILURE() << "no open dialog but " << d.windowTitle().toStdString();
+            d.reject();
+            return;
+        }
         *startedIn = QDir(dialog->directory()).canonicalPath();
         dialog->selectFile(file);
-        dialog->accept();
+        d.accept();
     };
 }
 
@@ -84,17 +90,26 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
          {"1", "1234567890", "VIN0003", "", "", "", "", "", "", "", ""},
          {"3", "8703231940", "VIN0004", "", "", "", "", "", "", "", ""}},
         false);
+    // The rows of a goods item are read back by the document's order of its back table.
+    const int area = sx_WorkArea({});
+    sx_Use(folders.work(u"USERBACK.DBF"_s).toStdString(), "BACKROWS", xbase::kOpenExclusive,
+           xbase::kDriverCdx);
+    sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
+    sx_Close();
+    sx_Select(area);
     form_script::FormScript user;
     user.letRun();
     QString spStart, promStart, spAgain;
     // A Cancel leaves the goods as they were.
     user.act([](QDialog& d) { d.reject(); });
-    user.act(chooseFile(sp, &spStart)).press(u"OK"_s);
+    user.act(chooseFile(sp, &spStart)).press(u"OK"_s).press(u"OK"_s);
     user.act(chooseFile(prom, &promStart)).press(u"OK"_s).press(u"OK"_s);
     user.act([&](QDialog& d) {
-        spAgain = QDir(qobject_cast<QFileDialog*>(&d)->directory()).canonicalPath();
+        if (auto* dialog = qobject_cast<QFileDialog*>(&d))
+            spAgain = QDir(dialog->directory()).canonicalPath();
         d.reject();
     });
+    user.press(u"Да"_s);
     int itemsAfterCancel = 0, itemsAfterSpec = 0, total = 0;
     QString codes, description, gross, procedure, prefer, info1, info2, info3, docs2, procedure3;
     folders.run([&](TMainFormTalvir& main) {
@@ -113,7 +128,7 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
         ASSERT_NE(item(2), nullptr);
         codes = item(1)->Good()->Code()->GetText().trimmed() + u' ' +
                 item(2)->Good()->Code()->GetText().trimmed();
-        description = item(2)->Description()->GoodDesc()->GetText();
+        description = item(2)->Description()->GoodDesc()->GetText().trimmed();
         gross = item(2)->Gross()->GetText().trimmed();
         procedure =
             item(2)->Procs37()->SubSection(1)->GetText() + item(2)->Procs37()->SubSection(2)->GetText();
@@ -133,16 +148,16 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     const QString client = QDir(folders.work(u"CLIENT"_s)).canonicalPath();
     EXPECT_EQ(spStart, QDir(folders.work()).canonicalPath()) << "no folder kept yet: the work folder";
-    EXPECT_EQ(promStart, QDir(folders.work()).canonicalPath());
+    EXPECT_EQ(promStart, client) << "the dialog holds the file chosen before";
     EXPECT_EQ(spAgain, client) << "the dialog starts where the last base was";
     EXPECT_EQ(itemsAfterCancel, 1);
     EXPECT_EQ(itemsAfterSpec, 2);
     EXPECT_EQ(total, 2);
-    EXPECT_EQ(codes, u"8708999009 8703231940"_s);
-    EXPECT_EQ(description, u"Автомобиль легковой"_s);
+    EXPECT_EQ(codes.toStdString(), "8708999009 8703231940");
+    EXPECT_EQ(description.toStdString(), "Автомобиль легковой");
     EXPECT_EQ(gross.toDouble(), 1500.5);
-    EXPECT_EQ(procedure, u"4000"_s);
-    EXPECT_EQ(prefer, u"О"_s);
+    EXPECT_EQ(procedure.toStdString(), "4000");
+    EXPECT_EQ(prefer.toStdString(), "О");
     const QStringList texts = user.texts();
     EXPECT_TRUE(texts.contains(u"Недопустимый номер товара 1000 в записи 2"_s))
         << texts.join(u'|').toStdString();
@@ -151,13 +166,14 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
     EXPECT_TRUE(texts.contains(u"Ошибка в коде товара (8708999009); запись 5"_s))
         << texts.join(u'|').toStdString();
     // One row a record, the goods number among its fields, the base's own fields left out.
-    EXPECT_EQ(info2,
-              u"G32=2,KODTNVED=8703231940,VIN=VIN0001,G4401=02011,G4402=0,G441=CMR-1,G443=01.02.2024 | "
-              u"G32=2,KODTNVED=8703231940,VIN=VIN0002,G4401=02011,G4402=0,G441=CMR-1,G443=01.02.2024"_s);
-    EXPECT_EQ(info1, u"G32=1,KODTNVED=1234567890,VIN=VIN0003"_s);
-    EXPECT_EQ(info3, u"G32=3,KODTNVED=8703231940,VIN=VIN0004"_s);
-    EXPECT_EQ(docs2, u"G4401=02011,G4402=0,G441=CMR-1,G443=01.02.2024"_s) << "the same document once";
-    EXPECT_EQ(procedure3, u"40О"_s) << "an item added takes boxes 36 and 37 of the one before";
+    EXPECT_EQ(info2.toStdString(),
+              "G32=2,KODTNVED=8703231940,VIN=VIN0001,G4401=02011,G4402=0,G441=CMR-1,G443=01.02.2024 | "
+              "G32=2,KODTNVED=8703231940,VIN=VIN0002,G4401=02011,G4402=0,G441=CMR-1,G443=01.02.2024");
+    EXPECT_EQ(info1.toStdString(), "G32=1,KODTNVED=1234567890,VIN=VIN0003");
+    EXPECT_EQ(info3.toStdString(), "G32=3,KODTNVED=8703231940,VIN=VIN0004");
+    EXPECT_EQ(docs2.toStdString(), "G4401=02011,G4402=0,G441=CMR-1,G443=01.02.2024")
+        << "the same document once";
+    EXPECT_EQ(procedure3.toStdString(), "40О") << "an item added takes boxes 36 and 37 of the one before";
 }
 
 }  // namespace

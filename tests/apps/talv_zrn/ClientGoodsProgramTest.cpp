@@ -95,6 +95,15 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
     sx_Use(folders.work(u"USERBACK.DBF"_s).toStdString(), "BACKROWS", xbase::kOpenExclusive,
            xbase::kDriverCdx);
     sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
+    // Stored additional data of goods 2, 4 and 5: the goods base leaves goods 1 to 3.
+    for (int goods : {2, 4, 5}) {
+        sx_AppendBlank();
+        sx_Replace("N_TOV", xbase::kReplaceInteger, int32_t(goods));
+        sx_Replace("PR_GR", xbase::kReplaceText, std::string_view("31"));
+        sx_Replace("D_GR", xbase::kReplaceText, std::string_view("3"));
+        sx_Replace("FIELD_NAME", xbase::kReplaceText, std::string_view("---"));
+    }
+    sx_Commit();
     sx_Close();
     sx_Select(area);
     form_script::FormScript user;
@@ -147,6 +156,18 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
     });
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     const QString client = QDir(folders.work(u"CLIENT"_s)).canonicalPath();
+    // The rows left: goods 2's; of 4 and 5 none.
+    QStringList stored;
+    sx_Use(folders.work(u"USERBACK.DBF"_s).toStdString(), "BACKROWS", xbase::kOpenShared, xbase::kDriverCdx);
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+        if (!sx_Deleted())
+            stored << QString::fromStdString(sx_GetString("N_TOV")).trimmed();
+    sx_Close();
+    sx_Select(area);
+    EXPECT_EQ(stored, QStringList{u"2"_s});
+    const win::IniFile settings(folders.work(u"TALVIR.INI"_s));
+    EXPECT_EQ(RealPath(settings.readString(u"Stalvek"_s, u"SPPath"_s, QString())), client + u'/');
+    EXPECT_EQ(RealPath(settings.readString(u"Stalvek"_s, u"PROMPath"_s, QString())), client + u'/');
     EXPECT_EQ(spStart, QDir(folders.work()).canonicalPath()) << "no folder kept yet: the work folder";
     EXPECT_EQ(promStart, client) << "the dialog holds the file chosen before";
     EXPECT_EQ(spAgain, client) << "the dialog starts where the last base was";

@@ -35,6 +35,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -304,7 +305,11 @@ void TdmStalvek::LoadGoods(TDclMainInternal& declaration) {
         const TDetachedForm detached(declaration);
         try {
             fillGoods(declaration);
-            deleteRowsBeyond(declaration, declaration.ItemCount());
+            int highest = 0;
+            for (int n = 1; n <= declaration.ItemCount(); ++n)
+                if (TAdditionList* item = goodsItem(declaration, n))
+                    highest = std::max(highest, item->Number());
+            deleteRowsBeyond(declaration, highest);
         } catch (const std::exception& e) {
             rtl::ask(rtl::DlgKind::Error, QString(), QString::fromUtf8(e.what()), rtl::mbOK);
         }

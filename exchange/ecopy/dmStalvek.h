@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 
 class TDclMainInternal;
 class TSouz;

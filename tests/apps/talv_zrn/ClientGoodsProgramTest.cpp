@@ -50,6 +50,39 @@ QString rowsText(TBackTable& table) {
     return rows.join(u" | "_s);
 }
 
+// The document's back table with the order a goods item reads its rows by, and a stored additional-data
+// row for each of the goods.
+void storeAdditionalRows(const testsupport::ProgramFolders& folders,
+                         std::initializer_list<int> goodsNumbers) {
+    const int area = sx_WorkArea({});
+    sx_Use(folders.work(u"USERBACK.DBF"_s).toStdString(), "BACKROWS", xbase::kOpenExclusive,
+           xbase::kDriverCdx);
+    sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
+    for (int goods : goodsNumbers) {
+        sx_AppendBlank();
+        sx_Replace("N_TOV", xbase::kReplaceInteger, int32_t(goods));
+        sx_Replace("PR_GR", xbase::kReplaceText, std::string_view("31"));
+        sx_Replace("D_GR", xbase::kReplaceText, std::string_view("3"));
+        sx_Replace("FIELD_NAME", xbase::kReplaceText, std::string_view("---"));
+    }
+    sx_Commit();
+    sx_Close();
+    sx_Select(area);
+}
+
+// The goods numbers of the rows the back table keeps.
+QStringList storedRows(const testsupport::ProgramFolders& folders) {
+    const int area = sx_WorkArea({});
+    QStringList stored;
+    sx_Use(folders.work(u"USERBACK.DBF"_s).toStdString(), "BACKROWS", xbase::kOpenShared, xbase::kDriverCdx);
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+        if (!sx_Deleted())
+            stored << QString::fromStdString(sx_GetString("N_TOV")).trimmed();
+    sx_Close();
+    sx_Select(area);
+    return stored;
+}
+
 TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTheGoods) {
     testsupport::ProgramFolders folders;
     QFile flag(folders.program(u"STALVEK.TXT"_s));
@@ -90,22 +123,7 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
          {"1", "1234567890", "VIN0003", "", "", "", "", "", "", "", ""},
          {"3", "8703231940", "VIN0004", "", "", "", "", "", "", "", ""}},
         false);
-    // The rows of a goods item are read back by the document's order of its back table.
-    const int area = sx_WorkArea({});
-    sx_Use(folders.work(u"USERBACK.DBF"_s).toStdString(), "BACKROWS", xbase::kOpenExclusive,
-           xbase::kDriverCdx);
-    sx_IndexTag({}, "OBTYPE", "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR", 0, false, {});
-    // Stored additional data of goods 2, 4 and 5: the goods base leaves goods 1 to 3.
-    for (int goods : {2, 4, 5}) {
-        sx_AppendBlank();
-        sx_Replace("N_TOV", xbase::kReplaceInteger, int32_t(goods));
-        sx_Replace("PR_GR", xbase::kReplaceText, std::string_view("31"));
-        sx_Replace("D_GR", xbase::kReplaceText, std::string_view("3"));
-        sx_Replace("FIELD_NAME", xbase::kReplaceText, std::string_view("---"));
-    }
-    sx_Commit();
-    sx_Close();
-    sx_Select(area);
+    storeAdditionalRows(folders, {2, 4, 5});
     form_script::FormScript user;
     user.letRun();
     QString spStart, promStart, spAgain;
@@ -157,14 +175,7 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
     const QString client = QDir(folders.work(u"CLIENT"_s)).canonicalPath();
     // The rows left: goods 2's; of 4 and 5 none.
-    QStringList stored;
-    sx_Use(folders.work(u"USERBACK.DBF"_s).toStdString(), "BACKROWS", xbase::kOpenShared, xbase::kDriverCdx);
-    for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
-        if (!sx_Deleted())
-            stored << QString::fromStdString(sx_GetString("N_TOV")).trimmed();
-    sx_Close();
-    sx_Select(area);
-    EXPECT_EQ(stored, QStringList{u"2"_s});
+    EXPECT_EQ(storedRows(folders), QStringList{u"2"_s});
     const win::IniFile settings(folders.work(u"TALVIR.INI"_s));
     EXPECT_EQ(RealPath(settings.readString(u"Stalvek"_s, u"SPPath"_s, QString())), client + u'/');
     EXPECT_EQ(RealPath(settings.readString(u"Stalvek"_s, u"PROMPath"_s, QString())), client + u'/');

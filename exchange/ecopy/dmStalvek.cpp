@@ -104,7 +104,6 @@ class TDetachedForm {
     }
     TDetachedForm(const TDetachedForm&) = delete;
     TDetachedForm& operator=(const TDetachedForm&) = delete;
-    bool bound() const { return form_ != nullptr; }
 
   private:
     TDclMainInternal& dcl_;
@@ -114,7 +113,7 @@ class TDetachedForm {
 // The stored rows of goods after `highest` deleted from the document's back table, each under its lock;
 // Cancel at a busy row leaves that row and the rest.
 void deleteRowsBeyond(TDclMainInternal& dcl, int highest) {
-    // "<number>1000" would sort below "<number>101": there is nothing beyond 999 to delete.
+    // Nothing lies beyond 999, and a lower bound of "1000" would sort below "101" and take goods 101 on.
     if (highest >= kLastGoodsNumber)
         return;
     TArchivModule* module = dcl.ArchivModule();

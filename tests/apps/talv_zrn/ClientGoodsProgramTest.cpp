@@ -2,6 +2,7 @@
 // "Сталвек" → "Импорт из SP..." fills the goods from the client's specification base, "Импорт из PROM"
 // adds the additional data and box 44 documents of its goods base to them, each base chosen in the open
 // dialog, which starts in the folder kept for its kind.
+#include "core/base/LongProcess.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackTable.h"
 #include "model/boxes/GoodData.h"
@@ -137,6 +138,7 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
         d.reject();
     });
     user.press(u"Да"_s);
+    QString progress;
     int itemsAfterCancel = 0, itemsAfterSpec = 0, total = 0;
     QString codes, description, gross, procedure, prefer, info1, info2, info3, docs2, procedure3;
     folders.run([&](TMainFormTalvir& main) {
@@ -151,6 +153,7 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
         itemsAfterCancel = dcl.ItemCount();
         spItem->trigger();
         itemsAfterSpec = dcl.ItemCount();
+        progress = LongProcess().Caption() + u' ' + QString::number(LongProcess().GetMaxValue());
         total = dcl.tzGR05->GetAsInteger();
         ASSERT_NE(item(2), nullptr);
         codes = item(1)->Good()->Code()->GetText().trimmed() + u' ' +
@@ -185,6 +188,8 @@ TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTh
     EXPECT_EQ(itemsAfterCancel, 1);
     EXPECT_EQ(itemsAfterSpec, 2);
     EXPECT_EQ(total, 2);
+    EXPECT_EQ(progress.toStdString(), "Загрузка товаров 1000")
+        << "the gauge runs up to the base's highest G32";
     EXPECT_EQ(codes.toStdString(), "8708999009 8703231940");
     EXPECT_EQ(description.toStdString(), "Автомобиль легковой");
     EXPECT_EQ(gross.toDouble(), 1500.5);

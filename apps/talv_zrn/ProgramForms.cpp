@@ -8,16 +8,32 @@
 #include "core/ui/LongProcessForm.h"
 #include "core/ui/ValueDialogs.h"
 #include "core/ui/frmGetP.h"
+#include "exchange/ecopy/dmStalvek.h"
+#include "ui/declaration/FormDclViewGoods.h"
 #include "ui/dialogs/Discount.h"
 #include "ui/dialogs/GetNumTov.h"
 #include "ui/kit/VerInf.h"
 
+#include <QPointer>
+
 namespace {
 
-std::unique_ptr<QObject> dataModule(const char* name) {
-    auto m = std::make_unique<QObject>();
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
+// The declaration window's client import reaches the goods import of the data module, for its life.
+std::unique_ptr<QObject> clientGoodsModule() {
+    auto module = std::make_unique<TdmStalvek>();
+    ClientGoodsLoader() = [dm = QPointer<TdmStalvek>(module.get())](int tag) -> TClientGoodsLoad {
+        if (!dm || (tag != 1 && tag != 2) || !dm->OpenSourceBase(tag))
+            return {};
+        return [dm, tag](TDclMainInternal& declaration) {
+            if (!dm)
+                return;
+            if (tag == 1)
+                dm->LoadSpecification(declaration);
+            else
+                dm->LoadGoods(declaration);
+        };
+    };
+    return module;
 }
 
 // The operations journal kept in order for the main window's life.
@@ -35,7 +51,7 @@ std::vector<std::unique_ptr<QObject>> CreateProgramForms() {
     // After the window's slot list; freed with the window.
     new TSpyHolder(main.get());
     forms.push_back(std::move(main));
-    forms.push_back(dataModule("dmStalvek"));
+    forms.push_back(clientGoodsModule());
     forms.push_back(std::make_unique<TdmArchiv32>());
     forms.push_back(std::make_unique<TdmDrawGridEvents>());
     forms.push_back(std::make_unique<TFVerInf>());

@@ -1,5 +1,4 @@
 // The shared windows and data modules the program body makes at start, in their order, kept for the run.
-// The common data module ("dmStalvek") is a named placeholder until its subsystem lands.
 #pragma once
 
 #include <QObject>

@@ -250,8 +250,8 @@ bool mergeDuplicateGoods(TFormDclView& form) {
 
 }  // namespace
 
-std::function<bool(TDclMainInternal&, int)>& ClientGoodsLoader() {
-    static std::function<bool(TDclMainInternal&, int)> loader;
+std::function<TClientGoodsLoad(int)>& ClientGoodsLoader() {
+    static std::function<TClientGoodsLoad(int)> loader;
     return loader;
 }
 
@@ -460,6 +460,20 @@ void restoreNodeTexts(TGraphParent* node, const QStringList& texts, int& at) {
         restoreNodeTexts(node->Child(i), texts, at);
 }
 
+// The goods combo refilled on the current item and the window bound to the model again.
+void refreshClientGoods(TFormDclView& form, TDclMainInternal& dcl, QWidget* focused) {
+    form.FillGoodsCombo();
+    if (QComboBox* combo = goodsComboOf(form)) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(dcl.CurrentItemIndex() - 1);
+    }
+    {
+        TDocStateScope binding(dcl, dsBinding, dcl.GetState());
+        dcl.BindControls(&form);
+    }
+    form.RestoreFocus(focused);
+}
+
 }  // namespace
 
 void ImportClientGoods(TFormDclView& form, int tag) {
@@ -471,6 +485,20 @@ void ImportClientGoods(TFormDclView& form, int tag) {
     }
     QWidget* focused = form.CurrentControl();
     form.CommitEditor(false);
+    // The base is chosen and opened first: a Cancel or a base that does not open leaves the goods as
+    // they were.
+    const TClientGoodsLoad load = ClientGoodsLoader()(tag);
+    if (!load) {
+        form.RestoreFocus(focused);
+        return;
+    }
+    // The goods base adds to the goods the declaration has (their codes are compared with its own), so
+    // only the specification replaces them.
+    if (tag == 2) {
+        load(*dcl);
+        refreshClientGoods(form, *dcl, focused);
+        return;
+    }
     dcl->SetCurrentItem(1);
     TLTable* back = form.BackTable();
     if (back) {
@@ -525,11 +553,9 @@ void ImportClientGoods(TFormDclView& form, int tag) {
         TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
         dcl->BindControls(&form);
     }
-    const bool loaded = ClientGoodsLoader()(*dcl, tag);
-    if (loaded && tag == 1) {
-        dcl->SetCurrentItem(1);
-        ReloadAllGoodsRates(form);
-    }
+    load(*dcl);
+    dcl->SetCurrentItem(1);
+    ReloadAllGoodsRates(form);
     // Items the load left without previous documents take their box 44 documents from the back rows.
     if (back) {
         const bool wasOpen = back->GetActive();
@@ -547,16 +573,7 @@ void ImportClientGoods(TFormDclView& form, int tag) {
                 back->Close();
         }
     }
-    form.FillGoodsCombo();
-    if (QComboBox* combo = goodsComboOf(form)) {
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(dcl->CurrentItemIndex() - 1);
-    }
-    {
-        TDocStateScope binding(*dcl, dsBinding, dcl->GetState());
-        dcl->BindControls(&form);
-    }
-    form.RestoreFocus(focused);
+    refreshClientGoods(form, *dcl, focused);
 }
 
 void InstallGoodsHandlers(TFormDclView& form) {

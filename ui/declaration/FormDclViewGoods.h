@@ -22,10 +22,13 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode);
 // The blank number of item n: item 1 and the first item of each additional sheet keep their own, the
 // others take that of the first item of their sheet, read-only.
 void ApplyBlankNumberRule(TDclMainInternal& dcl, int n);
-// The goods of the client's base replacing the declaration's (menu tag 1 the client's goods list of the
-// contract, 2 its goods).
+// The goods of the client's base: its specification (menu tag 1) replacing the declaration's goods, its
+// goods base (tag 2) adding to the goods the declaration has.
 void ImportClientGoods(TFormDclView& form, int tag);
 
-// The client's base: loads its contract goods list (tag 1) or goods (tag 2) into the declaration; false
-// when nothing could be loaded. None installed: the import is refused before anything is changed.
-std::function<bool(TDclMainInternal& declaration, int tag)>& ClientGoodsLoader();
+// A load from the client's base that is chosen and open: it fills the declaration.
+using TClientGoodsLoad = std::function<void(TDclMainInternal& declaration)>;
+// The client's base for the menu tag: asks for the base and opens it, before anything of the declaration
+// is changed; empty when the user gave up or the base did not open. None installed: the import is
+// refused before anything is changed.
+std::function<TClientGoodsLoad(int tag)>& ClientGoodsLoader();

@@ -69,9 +69,7 @@ struct Waiting {
 };
 
 const std::vector<Waiting>& waitingForIssues() {
-    static const std::vector<Waiting> table{
-        {156, "the client import of the cargo declaration's goods", {"ClientGoodsLoader()"}},
-    };
+    static const std::vector<Waiting> table{};
     return table;
 }
 

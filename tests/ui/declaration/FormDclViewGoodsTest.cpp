@@ -267,39 +267,67 @@ TEST_F(FormDclViewGoodsTest, GoodsFromAnotherDeclarationKeepTheirContextOnlyWhil
     EXPECT_EQ(dcl->ItemCount(), 2) << "a new declaration takes the goods into its current item";
 }
 
-TEST_F(FormDclViewGoodsTest, TheClientImportReplacesTheGoodsKeepingItem1sProcedure) {
+TEST_F(FormDclViewGoodsTest, TheSpecificationReplacesTheGoodsKeepingItem1sProcedure) {
     backRows({backrows::row(1, "31", "*", {u"G31;1"_s}), backrows::row(1, "44", "*", {u"G4401;1"_s}),
               {1, "31", "2", u"GOODDESC"_s, u"описание"_s}, backrows::row(2, "44", "*", {u"G4401;2"_s})});
-    for (int tag : {1, 2}) {
-        openGoods(3);
-        dcl->ArchNumber()->SetAsInteger(42);  // the rows' archive number
-        codes({u"1"_s, u"2"_s, u"3"_s});
-        item(1)->Procs37()->SubSection(1)->SetText(u"40"_s);
-        int loadedTag = 0;
-        ClientGoodsLoader() = [&loadedTag](TDclMainInternal&, int t) {
-            loadedTag = t;
-            return true;
-        };
-        rtl::ScriptedQuestioner answers;
-        for (int i = 0; i < 40; ++i)
-            answers.answer(rtl::mrOk);
-        form->findChild<QAction*>(u"mnuStalvek"_s + QString::number(tag))->trigger();
-        EXPECT_EQ(loadedTag, tag);
-        EXPECT_EQ(dcl->ItemCount(), 1);
-        EXPECT_TRUE(item(1)->Good()->Code()->GetText().trimmed().isEmpty());
-        EXPECT_EQ(item(1)->Procs37()->SubSection(1)->GetText(), u"40"_s);
-        EXPECT_EQ(dcl->tzGR05->GetText().trimmed(), u"1"_s);
-        EXPECT_EQ(backRecords(), QStringList{u"1:44*:---:G4401;1/"_s}) << tag;
-        EXPECT_EQ(item(1)->Back44()->RowCount(), 1) << "item 1 takes its box 44 row back";
-        EXPECT_EQ(combo()->count(), 2);
-        backRows({backrows::row(1, "31", "*", {u"G31;1"_s}), backrows::row(1, "44", "*", {u"G4401;1"_s}),
-                  {1, "31", "2", u"GOODDESC"_s, u"описание"_s}, backrows::row(2, "44", "*", {u"G4401;2"_s})});
+    openGoods(3);
+    dcl->ArchNumber()->SetAsInteger(42);  // the rows' archive number
+    codes({u"1"_s, u"2"_s, u"3"_s});
+    item(1)->Procs37()->SubSection(1)->SetText(u"40"_s);
+    QList<int> asked;
+    int itemsLoaded = -1;
+    ClientGoodsLoader() = [&](int t) -> TClientGoodsLoad {
+        asked << t;
+        return [&](TDclMainInternal& d) { itemsLoaded = d.ItemCount(); };
+    };
+    rtl::ScriptedQuestioner answers;
+    for (int i = 0; i < 40; ++i)
+        answers.answer(rtl::mrOk);
+    trigger(u"mnuStalvek1"_s);
+    EXPECT_EQ(asked, QList<int>{1});
+    EXPECT_EQ(itemsLoaded, 1) << "the load comes after the goods were cleared";
+    EXPECT_EQ(dcl->ItemCount(), 1);
+    EXPECT_TRUE(item(1)->Good()->Code()->GetText().trimmed().isEmpty());
+    EXPECT_EQ(item(1)->Procs37()->SubSection(1)->GetText(), u"40"_s);
+    EXPECT_EQ(dcl->tzGR05->GetText().trimmed(), u"1"_s);
+    EXPECT_EQ(backRecords(), QStringList{u"1:44*:---:G4401;1/"_s});
+    EXPECT_EQ(item(1)->Back44()->RowCount(), 1) << "item 1 takes its box 44 row back";
+    EXPECT_EQ(combo()->count(), 2);
+}
+
+TEST_F(FormDclViewGoodsTest, TheGoodsBaseAddsToTheGoodsAndACancelledChoiceChangesNothing) {
+    const std::vector<backrows::Rec> rows{backrows::row(1, "31", "*", {u"G31;1"_s}),
+                                          backrows::row(1, "44", "*", {u"G4401;1"_s}),
+                                          {1, "31", "2", u"GOODDESC"_s, u"описание"_s},
+                                          backrows::row(2, "44", "*", {u"G4401;2"_s})};
+    backRows(rows);
+    openGoods(2);
+    dcl->ArchNumber()->SetAsInteger(42);
+    codes({u"1"_s, u"2"_s});
+    bool choose = false;
+    int itemsLoaded = -1;
+    ClientGoodsLoader() = [&](int) -> TClientGoodsLoad {
+        if (!choose)
+            return {};
+        return [&](TDclMainInternal& d) { itemsLoaded = d.ItemCount(); };
+    };
+    rtl::ScriptedQuestioner answers;
+    for (int i = 0; i < 40; ++i)
+        answers.answer(rtl::mrOk);
+    for (const char* name : {"mnuStalvek1", "mnuStalvek2"}) {
+        trigger(QString::fromLatin1(name));
+        EXPECT_EQ(itemsLoaded, -1) << name;
+        EXPECT_EQ(dcl->ItemCount(), 2) << name;
+        EXPECT_EQ(backRecords().size(), 4) << name;
     }
+    choose = true;
+    trigger(u"mnuStalvek2"_s);
+    EXPECT_EQ(itemsLoaded, 2) << "the goods base meets the goods the declaration has";
+    EXPECT_EQ(dcl->ItemCount(), 2);
+    EXPECT_EQ(item(2)->Good()->Code()->GetText().trimmed(), u"2"_s);
+    EXPECT_EQ(backRecords().size(), 4);
     // Without the client's base nothing is touched.
     ClientGoodsLoader() = nullptr;
-    openGoods(2);
-    rtl::ScriptedQuestioner answers;
-    answers.answer(rtl::mrOk);
     ImportClientGoods(*form, 2);
     EXPECT_EQ(dcl->ItemCount(), 2);
     EXPECT_EQ(backRecords().size(), 4);

@@ -52,7 +52,9 @@ class ViewerScript : public ViewerWindow {
                                  "CurAliasSetup",
                                  "RefreshAlias",
                                  "NewAlias",
-                                 "Close"})
+                                 "Close",
+                                 "ShowAbout",
+                                 "cmdPrintCurBlank"})
             commands += u"Func('"_s + QLatin1String(name) + u"', 'Lord', 1, , , ), "_s;
         Write(u"auto.jx7"_s, u"Block("_s + commands +
                                  u"Var('R', 0, 'Global'), DS('KEY', 1), "
@@ -248,7 +250,7 @@ TEST_F(ViewerScript, PrintingTheBlankAndTheAboutWindow) {
     const QString pdf = Folder() + u"blank.pdf"_s;
     vcl::Printer::instance().setOutputFileName(pdf);
     Automated();
-    Call(u"cmdPrintCurBlank"_s);
+    Run(u"Lord.cmdPrintCurBlank()"_s);
     vcl::Printer::instance().setOutputFileName(QString());
     QPdfDocument read;
     ASSERT_EQ(read.load(pdf), QPdfDocument::Error::None);
@@ -259,7 +261,7 @@ TEST_F(ViewerScript, PrintingTheBlankAndTheAboutWindow) {
         int shown = 0;
     } app;
     qOrApplication = &app;
-    Call(u"ShowAbout"_s);
+    Run(u"Lord.ShowAbout()"_s);
     qOrApplication = nullptr;
     EXPECT_EQ(app.shown, 1);
 }

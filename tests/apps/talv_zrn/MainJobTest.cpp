@@ -4,6 +4,7 @@
 // through their pickers, on the pages a user opens, it is saved into the archive ("Записать документ в
 // архив?" answered Yes) and the window is closed; every box filled is in the archive tables.
 #include "CopyPrograms.h"
+#include "WindowCommands.h"
 #include "archive/ArchView.h"
 #include "core/data/LTable.h"
 #include "core/ui/DrawGrid.h"
@@ -267,15 +268,7 @@ void pressPicker(TDocShowForm& form, const QString& button) {
     QTest::mouseClick(picker, Qt::LeftButton);
 }
 
-// The window's command of a tag pressed on its speed bar, as a user presses it.
-void pressCommand(TDocShowForm& form, int tag) {
-    for (QToolButton* button : form.findChildren<QToolButton*>())
-        if (vcl::tag(button) == tag && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button of the command " << tag;
-}
+using testsupport::pressCommand;
 
 // What a box shows the user.
 QString shownText(TDocShowForm& form, const QString& field) {

@@ -1,6 +1,6 @@
-// A declaration taken from the archive again while the window that had it is still on its way out: the
-// menu's "Документ → ГТД → Из архива" right after the window's close command, before the event loop has
-// come round to the closed window's delete, as a user's quick second choice lets it.
+// A declaration opened again while the window that had it is still on its way out: the menu's
+// "Документ → ГТД → Из архива" and the document windows' own road taken right after the window's close
+// command, before the event loop has come round to the closed window's delete.
 #include "ArchivedDeclarations.h"
 #include "WindowCommands.h"
 #include "archive/ArchView.h"

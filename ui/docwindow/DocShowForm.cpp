@@ -534,6 +534,10 @@ QList<TDocShowForm*> DocumentWindows() {
     return liveDocWindows();
 }
 
+void TDocShowForm::leaveOpenWindows() {
+    liveDocWindows().removeAll(this);
+}
+
 void BroadcastNotification(int code, const QString& text, TDocShowForm* except) {
     for (const QPointer<TDocShowForm>& window :
          QList<QPointer<TDocShowForm>>(liveDocWindows().begin(), liveDocWindows().end()))

@@ -505,6 +505,9 @@ class TDocShowForm : public THelpBtnForm,
     std::function<void(TExtMemo*)> savedMemoHook_;
     QList<QChar> userChars_;
     void deliverDeferred();
+    // A window its close protocol let go is no longer one of the open windows, though it lives on until
+    // its deferred delete: none finds it again, shows it again or tells it anything.
+    void leaveOpenWindows();
     void loadMemoLimits();
     void checkBoxLabels();
     void installComboHandlers();

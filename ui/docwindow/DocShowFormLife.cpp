@@ -345,7 +345,9 @@ void TDocShowForm::closeEvent(QCloseEvent* event) {
     }
     if (FormClose()) {
         event->accept();
-        // A closed editor window is done with: it goes, and its document with it.
+        // A closed editor window is done with: it goes, and its document with it. Until the delete comes
+        // round, an opening of the same kind makes a window of its own rather than showing this one again.
+        leaveOpenWindows();
         deleteLater();
     } else {
         event->ignore();

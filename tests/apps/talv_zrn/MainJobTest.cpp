@@ -4,6 +4,7 @@
 // through their pickers, on the pages a user opens, it is saved into the archive ("Записать документ в
 // архив?" answered Yes) and the window is closed; every box filled is in the archive tables.
 #include "CopyPrograms.h"
+#include "WindowCommands.h"
 #include "archive/ArchView.h"
 #include "core/data/LTable.h"
 #include "core/ui/DrawGrid.h"
@@ -267,15 +268,7 @@ void pressPicker(TDocShowForm& form, const QString& button) {
     QTest::mouseClick(picker, Qt::LeftButton);
 }
 
-// The window's command of a tag pressed on its speed bar, as a user presses it.
-void pressCommand(TDocShowForm& form, int tag) {
-    for (QToolButton* button : form.findChildren<QToolButton*>())
-        if (vcl::tag(button) == tag && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button of the command " << tag;
-}
+using testsupport::pressCommand;
 
 // What a box shows the user.
 QString shownText(TDocShowForm& form, const QString& field) {
@@ -609,10 +602,10 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         reopenedSecondRows = box47Rows(*form);
         // Only looked at, but the window counts it changed: "Нет" keeps the archive as it was.
         user.press(QStringLiteral("Нет"));
-        const QPointer<TFormDclView> closing = form;
+        const QPointer<TFormDclView> closed = form;
         pressCommand(*form, 4);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 10000));
-        // Taken from the archive once more for its electronic copy.
+        // Taken from the archive once more for its electronic copy, at once: the closed window is not
+        // shown again, the choice opens a window of its own.
         user.act([](QDialog& d) {
             auto* browser = qobject_cast<TfrmArchView*>(&d);
             ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
@@ -621,6 +614,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         choose(main, {QStringLiteral("Документ"), QStringLiteral("ГТД"), QStringLiteral("Из архива")});
         form = declarationWindow();
         ASSERT_NE(form, nullptr);
+        ASSERT_NE(form, closed.data());
         // "Электронная копия": the declaration alone, written by the converter into the folder chosen in
         // the list window, stamped, marked converted in the archive, and shown in the viewer.
         user.act([](QDialog& d) {

@@ -9,6 +9,7 @@
 #include "framework/scripthost/Ujx7app.h"
 #include "framework/values/Uvarstck.h"
 
+#include "platform/rtl/FloatText.h"
 #include "platform/vcl/Printer.h"
 
 #include <gtest/gtest.h>
@@ -280,9 +281,9 @@ TEST_F(ViewerScript, CaptionTimerAndMemory) {
     Run(u"Lord.ShowMem()"_s);
     const QStringList asked = Asked();
     ASSERT_EQ(asked.size(), 2);
+    // The elapsed time is written as the program writes numbers, with its decimal separator.
+    EXPECT_GE(rtl::strToFloatDef(asked[0], -1), 0) << asked[0].toStdString();
     bool ok = false;
-    EXPECT_GE(asked[0].toDouble(&ok), 0);
-    EXPECT_TRUE(ok) << asked[0].toStdString();
     EXPECT_GT(asked[1].toLongLong(&ok), 0);
     EXPECT_TRUE(ok) << asked[1].toStdString();
 }

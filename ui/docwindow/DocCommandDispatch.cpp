@@ -242,6 +242,11 @@ void TDocShowForm::ElectronicCopyCommand(int tag) {
             return;
     }
     CloseBoxNote();
+    FCopyRunning = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{FCopyRunning};
     bridge.MakeElectronicCopy(list, this, tag == 15, tag == 16 || tag == 18, tag == 16);
     // The copy marks its documents through the archive bases; they are not kept open past the command.
     CloseArchBases();

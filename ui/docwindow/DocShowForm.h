@@ -207,6 +207,9 @@ class TDocShowForm : public THelpBtnForm,
     bool FOpened = false;
     bool FClosing = false;
     bool FBusy = false;
+    // While the electronic copy runs: its waits let the user's clicks through, and a close then would free
+    // the window under the command still using it.
+    bool FCopyRunning = false;
     bool FPrinting = false;
     bool FAutoSaving = false;
     bool FNavigating = false;

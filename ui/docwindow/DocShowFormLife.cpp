@@ -239,7 +239,7 @@ bool TDocShowForm::SaveCommand(bool ask, bool force) {
 }
 
 bool TDocShowForm::FormClose() {
-    if (FBusy)
+    if (FBusy || FCopyRunning)
         return false;
     closeAllowed_ = true;
     TValue* focusValue = currentValue_;

@@ -220,7 +220,7 @@ void TdmStalvek::LoadSpecification(TDclMainInternal& declaration) {
             const int previous = sx_Select(szSource->workArea());
             sx_IndexTemp("G32", {}, false);
             sx_Select(previous);
-            fillSpecification(declaration);
+            fillSpItems(declaration);
         } catch (const std::exception& e) {
             rtl::ask(rtl::DlgKind::Error, QString(), QString::fromUtf8(e.what()), rtl::mbOK);
         }
@@ -229,7 +229,7 @@ void TdmStalvek::LoadSpecification(TDclMainInternal& declaration) {
     closeSource();
 }
 
-void TdmStalvek::fillSpecification(TDclMainInternal& dcl) {
+void TdmStalvek::fillSpItems(TDclMainInternal& dcl) {
     TSouz& src = *szSource;
     src.last();
     const int maximum = src.eof() ? 0 : int(src.FieldAsFloat(u"G32"_s));

@@ -1,13 +1,12 @@
 // The client Stalvek's goods import: the cargo declaration's goods filled box by box from the client's
-// specification base (SP*.DBF), and additional goods data and box 44 documents added to them from its
-// goods base (PROM*.DBF). The base is chosen and opened before the declaration is touched, so a Cancel or
-// a base that does not open leaves the goods as they were.
+// list of goods items (the SP*.DBF base), and additional goods data and box 44 documents added to them
+// from its goods base (PROM*.DBF). The base is chosen and opened before the declaration is touched, so a
+// Cancel or a base that does not open leaves the goods as they were.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
 
 class TDclMainInternal;
 class TSouz;
@@ -21,8 +20,8 @@ class TdmStalvek : public QObject {
     // Asks for the base file of the kind ("SP" or "PROM") and binds the source to it, read-only and
     // shared, without character translation; the file's folder is kept for the kind. False on Cancel.
     bool SelectSourceBase(const QString& kind, const QString& caption, const QString& mask);
-    // The base of the command (1 the specification, 2 the goods) chosen and opened with the retry
-    // dialogs; false when the user gave up or it did not open.
+    // The base of the command (1 the SP base of goods items, 2 the PROM goods base) chosen and opened with
+    // the retry dialogs; false when the user gave up or it did not open.
     bool OpenSourceBase(int tag);
 
     // "Импорт из SP...": goods item G32 of every record filled from its fields, items added up to it.
@@ -36,7 +35,7 @@ class TdmStalvek : public QObject {
     QStringList StrPROMOtherFields;
 
   private:
-    void fillSpecification(TDclMainInternal& declaration);
+    void fillSpItems(TDclMainInternal& declaration);
     void fillGoods(TDclMainInternal& declaration);
     void closeSource();
 

@@ -493,7 +493,7 @@ void ImportClientGoods(TFormDclView& form, int tag) {
         return;
     }
     // The goods base adds to the goods the declaration has (their codes are compared with its own), so
-    // only the specification replaces them.
+    // only the SP base of goods items replaces them.
     if (tag == 2) {
         load(*dcl);
         refreshClientGoods(form, *dcl, focused);

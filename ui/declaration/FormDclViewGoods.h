@@ -22,8 +22,8 @@ void DeleteGoods(TFormDclView& form, int number, bool silent, int mode);
 // The blank number of item n: item 1 and the first item of each additional sheet keep their own, the
 // others take that of the first item of their sheet, read-only.
 void ApplyBlankNumberRule(TDclMainInternal& dcl, int n);
-// The goods of the client's base: its specification (menu tag 1) replacing the declaration's goods, its
-// goods base (tag 2) adding to the goods the declaration has.
+// The goods of the client's base: its SP base of goods items (menu tag 1) replacing the declaration's goods,
+// its goods base (tag 2) adding to the goods the declaration has.
 void ImportClientGoods(TFormDclView& form, int tag);
 
 // A load from the client's base that is chosen and open: it fills the declaration.

@@ -1,5 +1,5 @@
 // The client Stalvek's goods import as the running program offers it in the cargo declaration window:
-// "Сталвек" → "Импорт из SP..." fills the goods from the client's specification base, "Импорт из PROM"
+// "Сталвек" → "Импорт из SP..." fills the goods from the client's SP base of goods items, "Импорт из PROM"
 // adds the additional data and box 44 documents of its goods base to them, each base chosen in the open
 // dialog, which starts in the folder kept for its kind.
 #include "core/base/LongProcess.h"
@@ -84,7 +84,7 @@ QStringList storedRows(const testsupport::ProgramFolders& folders) {
     return stored;
 }
 
-TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpecificationThenTheGoods) {
+TEST(ClientGoodsProgram, TheDeclarationsStalvekItemsImportTheSpBaseThenTheGoods) {
     testsupport::ProgramFolders folders;
     QFile flag(folders.program(u"STALVEK.TXT"_s));
     ASSERT_TRUE(flag.open(QIODevice::WriteOnly));

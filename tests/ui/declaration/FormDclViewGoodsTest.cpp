@@ -267,7 +267,7 @@ TEST_F(FormDclViewGoodsTest, GoodsFromAnotherDeclarationKeepTheirContextOnlyWhil
     EXPECT_EQ(dcl->ItemCount(), 2) << "a new declaration takes the goods into its current item";
 }
 
-TEST_F(FormDclViewGoodsTest, TheSpecificationReplacesTheGoodsKeepingItem1sProcedure) {
+TEST_F(FormDclViewGoodsTest, TheSpBaseReplacesTheGoodsKeepingItem1sProcedure) {
     backRows({backrows::row(1, "31", "*", {u"G31;1"_s}), backrows::row(1, "44", "*", {u"G4401;1"_s}),
               {1, "31", "2", u"GOODDESC"_s, u"описание"_s}, backrows::row(2, "44", "*", {u"G4401;2"_s})});
     openGoods(3);

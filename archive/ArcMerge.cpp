@@ -15,10 +15,12 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ExceptionDialog.h"
 #include "platform/vcl/FolderEdit.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/FileMask.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 #include "ui/shell/ShellHooks.h"
 
 #include <QApplication>

@@ -23,6 +23,7 @@
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "ui/kit/ApplicationHelp.h"
 #include "ui/kit/FormStorage.h"

@@ -10,7 +10,7 @@
 
 #include "archive/layouts/CardLayouts.h"
 #include "core/data/Souz.h"
-#include "exchange/docs/Idents.h"
+#include "model/linkeddocs/Idents.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QList>

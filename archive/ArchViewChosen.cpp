@@ -8,10 +8,10 @@
 #include "archive/dmArchiv32.h"
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
-#include "exchange/docs/ArchivSelect.h"
-#include "exchange/docs/Docs.h"
-#include "exchange/docs/frmChoiceLinkedDocs.h"
+#include "model/linkeddocs/ArchivSelect.h"
+#include "model/linkeddocs/Docs.h"
 #include "platform/rtl/Questions.h"
+#include "ui/dialogs/frmChoiceLinkedDocs.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -15,6 +15,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/SxExpr.h"
 
 #include <QComboBox>

@@ -22,11 +22,12 @@
 #include "core/text/PathText.h"
 #include "core/ui/ProgressKey.h"
 #include "core/ui/frmErrorMessage.h"
-#include "exchange/docs/Docs.h"
 #include "model/documents/ArchiveSlotBinding.h"
+#include "model/linkeddocs/Docs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 

@@ -6,7 +6,7 @@
 #include "archive/ArchivGrid.h"
 #include "archive/frmArch.h"
 #include "archive/layouts/ArchiveKinds.h"
-#include "core/ui/ApolloGrid.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/xbase/Sx.h"
 
 #include <QAction>

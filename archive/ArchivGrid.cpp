@@ -1,8 +1,8 @@
 #include "archive/ArchivGrid.h"
 
-#include "core/ui/GridLook.h"
 #include "platform/vcl/Dataset.h"
 #include "platform/vcl/Field.h"
+#include "platform/widgets/GridLook.h"
 #include "platform/xbase/Sx.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // window's own defaults. Ordering is the window's, by a double click on a title, not the grid's click.
 #pragma once
 
-#include "core/ui/ApolloGrid.h"
+#include "platform/widgets/ApolloGrid.h"
 
 #include <functional>
 

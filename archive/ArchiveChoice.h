@@ -3,7 +3,7 @@
 // Also the installation of the browser's choosing and marking commands.
 #pragma once
 
-#include "exchange/docs/ArchivSelect.h"
+#include "model/linkeddocs/ArchivSelect.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "archive/ArchiveLockFile.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/text/SystemRoutines.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>

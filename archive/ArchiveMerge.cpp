@@ -20,6 +20,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"

@@ -1,12 +1,12 @@
 #include "archive/Arfilter.h"
 
 #include "archive/ArchView.h"
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/ui/Win95Gauge.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxRecordSets.h"

@@ -3,6 +3,7 @@
 #include "core/base/ProgramPaths.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 
 #include <QLibrary>
 

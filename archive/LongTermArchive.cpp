@@ -2,7 +2,6 @@
 
 #include "core/base/DocKinds.h"
 #include "core/base/LongProcess.h"
-#include "core/base/ProgramPaths.h"
 #include "core/data/FieldDescription.h"
 #include "core/data/LTable.h"
 #include "core/data/OpenRetry.h"
@@ -13,6 +12,7 @@
 #include "model/tree/RecordLock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"

@@ -1,9 +1,9 @@
 #include "archive/Spy.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/OpenRetry.h"
 #include "core/data/TableFiles.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 

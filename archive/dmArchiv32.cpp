@@ -1,15 +1,15 @@
 #include "archive/dmArchiv32.h"
 
 #include "archive/LongTermArchive.h"
-#include "archive/zip/UnzipFiles.h"
-#include "archive/zip/ZipFiles.h"
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
-#include "core/ui/SelectDir.h"
+#include "platform/widgets/SelectDir.h"
 #include "platform/win/IniFile.h"
+#include "platform/zip/UnzipFiles.h"
+#include "platform/zip/ZipFiles.h"
 
 #include <QDir>
 #include <QGuiApplication>

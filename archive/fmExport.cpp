@@ -5,7 +5,9 @@
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/FolderEdit.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QHBoxLayout>

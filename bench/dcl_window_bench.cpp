@@ -7,6 +7,7 @@
 #include "model/documents/ValKurs.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"

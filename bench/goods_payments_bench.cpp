@@ -18,6 +18,7 @@
 #include "model/declaration/AdditionList.h"
 #include "model/documents/AmountValue.h"
 #include "model/documents/ArcDocument.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"

@@ -1,7 +1,7 @@
 // The table grid over a table of 1,000,000 records: a hundred one-row scrolls, a prefix scope and a jump
 // to the end, each done at the start of the table and at its end. The grid never loads the table, so what
 // it costs at the end must be what it costs at the start: each pair is listed side by side.
-#include "core/ui/ApolloGrid.h"
+#include "platform/widgets/ApolloGrid.h"
 
 #include "platform/vcl/Dataset.h"
 #include "platform/xbase/Sx.h"

@@ -1,7 +1,5 @@
 #include "core/base/ProgramPaths.h"
 
-#include "platform/win/PathResolver.h"
-
 #include <QFile>
 
 QString ProgramDir;
@@ -31,21 +29,4 @@ QString ExeName() {
 
 void SetExeName(const QString& path) {
     exeName = path;
-}
-
-QString StoredPath(const QString& nativePath) {
-    QString s = nativePath;
-    s.replace(u'/', u'\\');
-    return s;
-}
-
-QString RealPath(const QString& storedPath) {
-    return QString::fromStdString(win::resolvePath(storedPath.toStdString()));
-}
-
-QString StoredFolder(const QString& nativeFolder) {
-    QString s = StoredPath(nativeFolder);
-    if (!s.isEmpty() && !s.endsWith(u'\\'))
-        s += u'\\';
-    return s;
 }

@@ -1,7 +1,7 @@
 // The program's folders and process-wide flags. Start-up writes them once (the settings window later
 // changes the two settings-backed folders); every part of the program reads them. Folders are kept as the
 // program stores paths: "\" separators and a trailing "\", so that "DBF\" and the like are appended as
-// everywhere else; RealPath turns one into a path of this machine.
+// everywhere else; RealPath (platform/win/StoredPath.h) turns one into a path of this machine.
 #pragma once
 
 #include <QString>
@@ -34,9 +34,3 @@ extern bool AskBeforeExit;  // the main window asks before it closes
 // The executable's full path on this machine; found from the process when not set.
 QString ExeName();
 void SetExeName(const QString& path);
-
-// A path of this machine in the stored form ("/" becomes "\"), and back through the path resolver.
-QString StoredPath(const QString& nativePath);
-QString RealPath(const QString& storedPath);
-// A folder of this machine in the stored form with its trailing "\".
-QString StoredFolder(const QString& nativeFolder);

@@ -4,6 +4,7 @@
 #include "core/base/ProgramPaths.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/PathResolver.h"
+#include "platform/win/StoredPath.h"
 
 #include <QList>
 

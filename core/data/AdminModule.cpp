@@ -12,6 +12,7 @@
 #include "core/ui/UsersWindow.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"

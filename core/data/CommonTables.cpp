@@ -2,6 +2,7 @@
 
 #include "core/base/CommonErrors.h"
 #include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/dbf/DbfError.h"
 
 QString BackPrintFields;

@@ -1,5 +1,5 @@
 #include "core/data/FieldDescription.h"
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include "core/data/AreaAccess.h"
 #include "core/data/Catalogues.h"

@@ -1,5 +1,5 @@
 #include "core/data/IndexFiles.h"
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include "core/data/Souz.h"
 #include "core/data/TableFiles.h"

@@ -1,5 +1,5 @@
 #include "core/data/Reindex.h"
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include "core/data/Catalogues.h"
 #include "core/data/EngineText.h"

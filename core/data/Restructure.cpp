@@ -7,6 +7,7 @@
 #include "core/data/TableReplace.h"
 #include "core/ui/Win95Gauge.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 
 #include <QCloseEvent>

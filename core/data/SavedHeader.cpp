@@ -1,5 +1,5 @@
 #include "core/data/SavedHeader.h"
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include "core/data/OpenRetry.h"
 #include "core/data/TableErrors.h"

@@ -1,5 +1,5 @@
 #include "core/data/Souz.h"
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include "core/data/EngineText.h"
 #include "core/data/OpenRetry.h"

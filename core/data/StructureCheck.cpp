@@ -1,6 +1,6 @@
 #include "core/data/StructureCheck.h"
 
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include <QFile>
 

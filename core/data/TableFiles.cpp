@@ -1,5 +1,5 @@
 #include "core/data/TableFiles.h"
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include <sys/stat.h>
 

@@ -4,6 +4,7 @@
 #include "core/data/EngineText.h"
 #include "core/data/RecordFields.h"
 #include "core/data/Souz.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/SxIndex.h"
 
 #include <unistd.h>

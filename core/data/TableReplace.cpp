@@ -1,7 +1,7 @@
 #include "core/data/TableReplace.h"
 
-#include "core/base/ProgramPaths.h"
 #include "platform/win/ReplaceFiles.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QFile>

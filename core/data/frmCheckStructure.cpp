@@ -14,6 +14,7 @@
 #include "core/ui/ProgressKey.h"
 #include "core/ui/Win95Gauge.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 
 #include <QCloseEvent>

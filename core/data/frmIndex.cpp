@@ -9,6 +9,7 @@
 #include "core/ui/Win95Gauge.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/win/StoredPath.h"
 
 #include <QApplication>
 #include <QCloseEvent>

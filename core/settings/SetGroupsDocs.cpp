@@ -6,6 +6,7 @@
 #include "core/settings/SetGroupsHooks.h"
 #include "core/text/PathText.h"
 #include "core/text/ResourceText.h"
+#include "platform/win/StoredPath.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,5 @@
 #include "core/settings/SettingItems.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/settings/Profile.h"
 #include "core/text/PathText.h"
 #include "platform/rtl/DateTime.h"
@@ -10,6 +9,7 @@
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

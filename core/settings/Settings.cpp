@@ -2,8 +2,8 @@
 
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
-#include "core/settings/Profile.h"
 #include "core/settings/ExecuteSetCommWindow.h"
+#include "core/settings/Profile.h"
 #include "core/settings/SetGroupsCommon.h"
 #include "core/settings/SettingsMirror.h"
 #include "core/text/FileRoutines.h"
@@ -12,6 +12,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/win/FileLock.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/dbf/DbfError.h"
 
 #include <QCoreApplication>

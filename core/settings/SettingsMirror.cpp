@@ -1,8 +1,8 @@
 #include "core/settings/SettingsMirror.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/settings/SettingItems.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TempFiles.h"
 #include "platform/xbase/dbf/DbfError.h"
 #include "platform/xbase/dbf/Table.h"

@@ -18,6 +18,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 
 #include <QEventLoop>

@@ -25,6 +25,7 @@
 #include "platform/win/FileOps.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/SxIndex.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "core/startup/TestPathForm.h"
 
-#include "core/base/ProgramPaths.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/FolderEdit.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "core/ui/ColumnsGrid.h"
 
-#include "core/ui/GridLook.h"
 #include "platform/rtl/TextCompare.h"
 #include "platform/vcl/Component.h"
+#include "platform/widgets/GridLook.h"
 
 #include <QApplication>
 #include <QFocusEvent>

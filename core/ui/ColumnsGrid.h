@@ -9,7 +9,7 @@
 // binding fires it itself after it has rebuilt the grid, so the window's cell editor follows.
 #pragma once
 
-#include "core/ui/DrawGrid.h"
+#include "platform/widgets/DrawGrid.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "core/ui/MarkerWait.h"
 
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,10 @@
 #include "core/ui/frmErrorMessage.h"
 
 #include "core/text/ResourceText.h"
-#include "core/ui/RichText.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/RichText.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -62,11 +63,6 @@ const KindButton kKindButtons[21] = {
 // Window titles of the kinds 0 to 3 are the standard texts from this one on.
 constexpr int kFirstKindTitleId = 65329;
 
-QList<int>& helpTopics() {
-    static QList<int> topics;
-    return topics;
-}
-
 QStringList linesOf(const TStringHolder* strings, int titleId, int firstId, int lastId, QString* title) {
     *title = MessageString(strings, titleId);
     return CollectMessageLines(strings, firstId, lastId);
@@ -89,14 +85,6 @@ int ButtonKindResult(int kind) {
 
 QString MessageKindTitle(int kind) {
     return kind >= mtWarning && kind <= mtConfirmation ? ResourceText(kFirstKindTitleId + kind) : QString();
-}
-
-const QList<int>& RequestedHelpTopics() {
-    return helpTopics();
-}
-
-void RecordHelpRequest(int topic) {
-    helpTopics().append(topic);
 }
 
 TfrmErrorMessage::TfrmErrorMessage(QWidget* parent) : QDialog(parent) {

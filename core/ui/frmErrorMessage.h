@@ -52,11 +52,6 @@ int ButtonKindResult(int kind);
 // The window title of a kind.
 QString MessageKindTitle(int kind);
 
-// Help topics asked for by the dialogs' help buttons and the forms' help, in order. There is no help
-// viewer here, so a request is kept where support and tests can see it.
-const QList<int>& RequestedHelpTopics();
-void RecordHelpRequest(int topic);
-
 class TfrmErrorMessage : public QDialog {
     Q_OBJECT
   public:

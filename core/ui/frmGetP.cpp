@@ -1,8 +1,8 @@
 #include "core/ui/frmGetP.h"
 
-#include "core/base/ProgramPaths.h"
-#include "core/ui/DirectoryList.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/DirectoryList.h"
+#include "platform/win/StoredPath.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "exchange/checkerrors/CheckReport.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/data/TableFiles.h"
 #include "exchange/checkerrors/CheckErrorsError.h"
@@ -10,6 +9,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 #include "ui/docwindow/DocShowForm.h"
 
 #include <QAbstractButton>

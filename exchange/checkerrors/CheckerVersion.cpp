@@ -4,6 +4,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/ui/MessageDialogEx.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 
 #include <QFile>
 

@@ -10,6 +10,7 @@
 #include "exchange/checkerrors/ErrorModes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FloatText.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
 #include "platform/xbase/SxIndex.h"

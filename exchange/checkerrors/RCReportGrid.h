@@ -3,7 +3,7 @@
 // the current row silver, and the error-level column bold on the button face.
 #pragma once
 
-#include "core/ui/ApolloGrid.h"
+#include "platform/widgets/ApolloGrid.h"
 
 #include <QColor>
 

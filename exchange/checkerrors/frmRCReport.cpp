@@ -1,6 +1,5 @@
 #include "exchange/checkerrors/frmRCReport.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/data/ExternList.h"
 #include "core/data/Souz.h"
@@ -15,6 +14,7 @@
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
 #include "platform/vcl/Field.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
 #include "platform/xbase/SxIndex.h"

@@ -5,8 +5,9 @@
 #include "core/settings/Settings.h"
 #include "core/ui/frmErrorMessage.h"
 #include "exchange/choice/frmConvert.h"
-#include "exchange/docs/ArchivSelect.h"
+#include "model/linkeddocs/ArchivSelect.h"
 #include "platform/rtl/Format.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/ModalDialog.h"
 
 #include <QComboBox>

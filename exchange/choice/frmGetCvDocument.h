@@ -4,7 +4,7 @@
 // taken from the archive browser into a job's tree, a declaration with the documents linked to it.
 #pragma once
 
-#include "exchange/docs/Docs.h"
+#include "model/linkeddocs/Docs.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QStringList>

@@ -10,6 +10,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "ui/docwindow/Quillmap.h"
 #include "ui/rates/frmGetVal.h"
 #include "ui/shell/PickDate.h"

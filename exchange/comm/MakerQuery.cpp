@@ -8,6 +8,7 @@
 #include "core/text/SystemRoutines.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "exchange/comm/ManagerLocks.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/text/PathText.h"
+#include "platform/win/StoredPath.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -8,6 +8,7 @@
 #include "exchange/comm/frmRequestQueue.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "exchange/comm/RequestResults.h"
 
-#include "archive/zip/UnzipFiles.h"
 #include "core/base/LongProcess.h"
-#include "core/base/ProgramPaths.h"
 #include "core/text/FileRoutines.h"
 #include "core/text/PathText.h"
 #include "exchange/comm/RequestQueue.h"
+#include "platform/win/StoredPath.h"
+#include "platform/zip/UnzipFiles.h"
 #include "ui/kit/Unwired.h"
 
 #include <QDir>

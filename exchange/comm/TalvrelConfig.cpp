@@ -1,7 +1,7 @@
 #include "exchange/comm/TalvrelConfig.h"
 
-#include "core/base/ProgramPaths.h"
 #include "platform/rtl/FloatText.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>

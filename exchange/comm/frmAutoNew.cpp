@@ -11,6 +11,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "ui/shell/MainFormTalvir.h"
 
 #include <QAbstractItemView>

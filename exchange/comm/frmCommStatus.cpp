@@ -14,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 
 #include <QDir>

@@ -1,13 +1,14 @@
 #include "exchange/comm/frmRequestQueue.h"
 
-#include "core/ui/DrawGrid.h"
 #include "core/ui/frmErrorMessage.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/RequestResults.h"
 #include "exchange/comm/frmCommStatus.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ExceptionDialog.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/DrawGrid.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,15 +4,17 @@
 #include "core/settings/Settings.h"
 #include "core/text/PathText.h"
 #include "core/text/ProcessRoutines.h"
-#include "core/ui/SelectDir.h"
 #include "core/ui/frmErrorMessage.h"
 #include "exchange/comm/ManagerLocks.h"
 #include "exchange/comm/TalvrelConfig.h"
 #include "exchange/remotecheck/frmSettingsRMI.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/SelectDir.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 
 #include <QCheckBox>

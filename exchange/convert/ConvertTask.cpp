@@ -13,6 +13,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -5,9 +5,9 @@
 #include "core/data/ArchBases.h"
 #include "core/data/DocStatus.h"
 #include "core/text/IntList.h"
-#include "exchange/docs/Docs.h"
 #include "exchange/print/PrintWiring.h"
 #include "exchange/print/RControl.h"
+#include "model/linkeddocs/Docs.h"
 #include "ui/kit/Unwired.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -11,11 +11,12 @@
 #include "core/text/SystemRoutines.h"
 #include "exchange/convert/ConvertTask.h"
 #include "exchange/convert/OutputLock.h"
-#include "exchange/docs/Docs.h"
+#include "model/linkeddocs/Docs.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/expr/Literal.h"
 #include "ui/transit/frmChangeNd.h"
 

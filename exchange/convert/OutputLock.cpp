@@ -1,11 +1,11 @@
 #include "exchange/convert/OutputLock.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/text/PathText.h"
 #include "core/ui/FrmWait.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/FileLock.h"
+#include "platform/win/StoredPath.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // also refuses a folder whose copy tables another program holds open.
 #pragma once
 
-#include "exchange/docs/CopyTables.h"
+#include "exchange/convert/CopyTables.h"
 
 #include <QString>
 

@@ -3,9 +3,10 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "exchange/convert/DocPrint.h"
-#include "exchange/docs/Docs.h"
+#include "model/linkeddocs/Docs.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "platform/win/StoredPath.h"
 #include "ui/shell/MainFormTexts.h"
 #include "ui/shell/ShellHooks.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/ui/RecordEditor.h"
 #include "exchange/checkerrors/CheckerNumbers.h"
-#include "exchange/docs/Docs.h"
+#include "model/linkeddocs/Docs.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include <QPointer>

@@ -13,7 +13,6 @@
 #include "core/text/PathText.h"
 #include "core/text/ProcessRoutines.h"
 #include "core/text/SystemRoutines.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/frmErrorMessage.h"
 #include "exchange/checkerrors/CheckReport.h"
 #include "exchange/checkerrors/frmRCReport.h"
@@ -31,6 +30,8 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/FolderEdit.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/win/StoredPath.h"
 
 #include <QApplication>
 #include <QDate>

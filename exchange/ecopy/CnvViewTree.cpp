@@ -4,7 +4,6 @@
 
 #include "core/data/ExternList.h"
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/frmErrorMessage.h"
 #include "exchange/checkerrors/ErrorModes.h"
 #include "exchange/checkerrors/frmRCReport.h"
@@ -12,6 +11,7 @@
 #include "exchange/ecopy/CopyTree.h"
 #include "exchange/ecopy/DbPictForm.h"
 #include "platform/rtl/Questions.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "ui/transit/frmChangeNd.h"
 
 #include <QApplication>

@@ -1,7 +1,5 @@
 #include "exchange/ecopy/CopyAnswer.h"
 
-#include "archive/zip/UnzipFiles.h"
-#include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/data/ExternList.h"
 #include "core/data/TableFiles.h"
@@ -9,8 +7,10 @@
 #include "exchange/ecopy/CopyArea.h"
 #include "exchange/ecopy/CopyEntries.h"
 #include "exchange/ecopy/SendPacket.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
+#include "platform/zip/UnzipFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "exchange/ecopy/CopyEntries.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/ExternList.h"
 #include "platform/win/FileMask.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // settings and tables that live beside them.
 #pragma once
 
-#include "exchange/docs/CopyTables.h"
+#include "exchange/convert/CopyTables.h"
 
 #include <QString>
 #include <QStringList>

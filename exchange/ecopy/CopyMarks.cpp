@@ -3,7 +3,7 @@
 #include "core/base/ArchList.h"
 #include "core/data/ArchBases.h"
 #include "core/data/DocStatus.h"
-#include "exchange/docs/Docs.h"
+#include "model/linkeddocs/Docs.h"
 
 namespace {
 

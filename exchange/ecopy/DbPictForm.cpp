@@ -1,10 +1,8 @@
 #include "exchange/ecopy/DbPictForm.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/text/DocNumber.h"
 #include "core/text/PathText.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/Win95Gauge.h"
 #include "exchange/ecopy/ViewForm.h"
 #include "platform/rtl/DateTime.h"
@@ -12,6 +10,8 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Field.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "ui/kit/FormStorage.h"
 

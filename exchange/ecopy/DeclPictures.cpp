@@ -1,10 +1,10 @@
 #include "exchange/ecopy/DeclPictures.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
 #include "core/text/PathText.h"
 #include "core/ui/ProgressKey.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/expr/DateText.h"
 #include "platform/xbase/expr/Literal.h"

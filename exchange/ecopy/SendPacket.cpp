@@ -1,6 +1,5 @@
 #include "exchange/ecopy/SendPacket.h"
 
-#include "archive/zip/ZipFiles.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/data/ExternList.h"
@@ -14,9 +13,11 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
+#include "platform/zip/ZipFiles.h"
 
 #include <QDate>
 #include <QFile>

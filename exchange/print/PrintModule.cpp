@@ -7,6 +7,7 @@
 #include "exchange/print/frmSplash.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/CopyData.h"
+#include "platform/win/StoredPath.h"
 
 #include <QApplication>
 #include <QEventLoop>

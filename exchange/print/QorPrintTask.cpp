@@ -7,6 +7,7 @@
 #include "core/text/SystemRoutines.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/FileOps.h"
+#include "platform/win/StoredPath.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -14,6 +14,7 @@
 #include "exchange/print/QorPrintTask.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "ui/shell/PrintLibrary.h"
 
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 #include "exchange/print/Sarvent.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "core/text/PathText.h"
@@ -8,6 +7,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 
 #include <QLibrary>
 

@@ -9,6 +9,7 @@
 #include "exchange/remotecheck/frmServerCertificate.h"
 #include "exchange/remotecheck/frmSettingsRMI.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/win/StoredPath.h"
 
 #include <QCloseEvent>
 #include <QDate>

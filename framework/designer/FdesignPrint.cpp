@@ -8,8 +8,8 @@
 #include "framework/multidoc/PPUMulDoc.h"
 #include "framework/render/page/Umprint.h"
 
-#include "core/base/ProgramPaths.h"
-#include "core/ui/SelectDir.h"
+#include "platform/widgets/SelectDir.h"
+#include "platform/win/StoredPath.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"

@@ -8,15 +8,14 @@
 #include "framework/values/AnsiText.h"
 #include "framework/values/Uresour.h"
 
-#include "archive/zip/UnzipFiles.h"
-#include "core/ui/RichText.h"
-#include "refdata/rates/LoaderPage.h"
-
+#include "platform/http/LoaderPage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/rtl/TextCompare.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/GraphicTools.h"
+#include "platform/widgets/RichText.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QElapsedTimer>

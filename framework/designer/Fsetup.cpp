@@ -4,7 +4,7 @@
 #include "framework/tools/Uhandy.h"
 #include "framework/values/ModuleInfo.h"
 
-#include "core/ui/SelectDir.h"
+#include "platform/widgets/SelectDir.h"
 
 #include "platform/vcl/ModalDialog.h"
 #include "platform/vcl/RadioGroup.h"

@@ -1,8 +1,8 @@
 #include "framework/gridviews/dxDBGrid.h"
 
-#include "core/ui/GridLook.h"
 #include "platform/vcl/CustomDataset.h"
 #include "platform/vcl/ExceptionDialog.h"
+#include "platform/widgets/GridLook.h"
 
 #include <QApplication>
 #include <QComboBox>

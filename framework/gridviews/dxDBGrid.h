@@ -9,9 +9,9 @@
 // controls disabled (its scroll events fire), as editors' small tables are.
 #pragma once
 
-#include "core/ui/ApolloGrid.h"
 #include "platform/vcl/DataSource.h"
 #include "platform/vcl/Dataset.h"
+#include "platform/widgets/ApolloGrid.h"
 
 #include <QPointer>
 #include <QWidget>

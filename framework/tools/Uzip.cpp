@@ -1,12 +1,12 @@
-// Packing and unpacking go through the program's one ZIP packer and unpacker (archive/zip), which know no
+// Packing and unpacking go through the program's one ZIP packer and unpacker (platform/zip), which know no
 // passwords: a password is applied by copying the archive's entries into a second archive, encrypted on
 // the way in or decrypted on the way out, in a private temporary folder.
 #include "framework/tools/Uzip.h"
 
-#include "archive/zip/UnzipFiles.h"
-#include "archive/zip/ZipFiles.h"
-#include "core/base/ProgramPaths.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/StoredPath.h"
+#include "platform/zip/UnzipFiles.h"
+#include "platform/zip/ZipFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,14 +149,6 @@ void qorZip(const QString& SourceFile, const QString& ZipFile, const QString& Pa
 }
 
 void qorUnZip(const QString& ZipFile, const QString& TargetFolder, const QString& Password) {
-    // Every name is checked before anything is written: an archive with one name that leaves the folder
-    // is not a document's archive.
-    for (QString name : ListZipFiles(ZipFile)) {
-        if (name.endsWith(u'/') || name.endsWith(u'\\'))
-            name.chop(1);
-        if (!IsInsideFolderPath(name))
-            failUnzip(ZipFile, QStringLiteral("недопустимое имя \"%1\"").arg(name));
-    }
     QString source = ZipFile;
     QTemporaryDir scratch;
     if (!Password.isEmpty()) {
@@ -166,8 +158,13 @@ void qorUnZip(const QString& ZipFile, const QString& TargetFolder, const QString
         if (const QString reason = repack(RealPath(ZipFile), source, Password, QString()); !reason.isEmpty())
             failUnzip(ZipFile, reason);
     }
-    if (!UnzipFiles(source, TargetFolder, true, {}))
+    // An archive with one name that leaves the folder is not a document's archive: nothing of it is written.
+    QString refused;
+    if (!UnzipFiles(source, TargetFolder, true, {}, TZipBadEntry::Refuse, &refused)) {
+        if (!refused.isNull())
+            failUnzip(ZipFile, QStringLiteral("недопустимое имя \"%1\"").arg(refused));
         failUnzip(ZipFile, QStringLiteral("архив поврежден или защищен паролем"));
+    }
 }
 
 bool qorZipNeedsPassword(const QString& ZipFile) {

@@ -9,6 +9,7 @@
 #include "core/data/TableFiles.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "model/documents/ArchiveSnapshot.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/TableReplace.h"
 #include "model/documents/ArchivModule.h"
+#include "platform/win/StoredPath.h"
 
 #include <QFile>
 #include <QFileInfo>

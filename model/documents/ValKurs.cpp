@@ -8,6 +8,7 @@
 #include "core/settings/SetGroupsHooks.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/Field.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/SxIndex.h"
 
 #include <QFileInfo>

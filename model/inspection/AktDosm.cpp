@@ -21,6 +21,7 @@
 #include "model/tree/NdValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/win/StoredPath.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "model/tree/TableButtonEditor.h"
 
-#include "core/ui/DrawGrid.h"
 #include "model/tree/DocShowFormLink.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/RowObject.h"
 #include "platform/vcl/ComboEdit.h"
+#include "platform/widgets/DrawGrid.h"
 
 #include <QFontMetrics>
 

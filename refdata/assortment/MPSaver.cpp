@@ -1,9 +1,9 @@
 #include "refdata/assortment/MPSaver.h"
 
 #include "core/base/LongProcess.h"
-#include "core/base/ProgramPaths.h"
 #include "core/ui/ProgressKey.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "refdata/assortment/AssortmentLines.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "refdata/assortment/MyIniFile.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 #include "refdata/assortment/MyFields.h"
 
 #include <QFile>

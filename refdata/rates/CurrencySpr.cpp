@@ -1,10 +1,10 @@
 #include "refdata/rates/CurrencySpr.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
 #include "core/data/TableFiles.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "refdata/rates/Global.h"
 

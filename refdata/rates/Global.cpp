@@ -1,9 +1,9 @@
 #include "refdata/rates/Global.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/base/TraceLog.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
+#include "platform/win/StoredPath.h"
 #include "refdata/rates/CurrencyRec.h"
 
 #include <QFile>

@@ -5,9 +5,9 @@
 // as long as it lives, with the loader's settings read at its creation.
 #pragma once
 
+#include "platform/http/LoaderPage.h"
 #include "platform/rtl/DateTime.h"
 #include "refdata/rates/Global.h"
-#include "refdata/rates/LoaderPage.h"
 
 #include <QString>
 

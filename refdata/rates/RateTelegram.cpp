@@ -1,12 +1,12 @@
 #include "refdata/rates/RateTelegram.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/text/TextEdit.h"
 #include "model/documents/RateDate.h"
 #include "model/documents/ValKurs.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "refdata/rates/RatesReport.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/text/FileRoutines.h"
 #include "core/text/NumberText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>

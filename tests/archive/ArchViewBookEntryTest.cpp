@@ -9,6 +9,7 @@
 #include "core/base/ArchStatus.h"
 #include "core/base/ProgramPaths.h"
 #include "platform/vcl/DialogsHost.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "support/ArchiveModuleTags.h"

@@ -8,11 +8,11 @@
 #include "core/base/ProgramPaths.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
-#include "core/ui/SelectDir.h"
-#include "exchange/docs/frmChoiceLinkedDocs.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/DialogsHost.h"
+#include "platform/widgets/SelectDir.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
@@ -23,6 +23,7 @@
 #include "support/OwnConfigFolder.h"
 #include "support/RecordHolder.h"
 #include "support/TempDir.h"
+#include "ui/dialogs/frmChoiceLinkedDocs.h"
 
 #include <QAction>
 #include <QDir>

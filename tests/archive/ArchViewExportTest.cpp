@@ -7,12 +7,12 @@
 #include "archive/ArcMerge.h"
 #include "archive/ArchiveChoice.h"
 #include "archive/fmExport.h"
-#include "exchange/docs/frmChoiceLinkedDocs.h"
 #include "platform/vcl/FolderEdit.h"
 #include "platform/xbase/DeletedScope.h"
 #include "support/FormScript.h"
 #include "support/OwnConfigFolder.h"
 #include "support/ProcessHolder.h"
+#include "ui/dialogs/frmChoiceLinkedDocs.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "archive/ArchView.h"
 
 #include "archive/ArchRowColors.h"
-#include "archive/ArchiveChoice.h"
 #include "archive/ArchivGrid.h"
+#include "archive/ArchiveChoice.h"
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/UsersTableSupport.h"
@@ -16,6 +16,7 @@
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"

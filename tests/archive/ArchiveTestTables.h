@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 #include "support/TempDir.h"
 
 #include <QByteArray>

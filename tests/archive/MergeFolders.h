@@ -6,6 +6,7 @@
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
 #include "platform/vcl/DialogsHost.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/ArchiveModuleTags.h"

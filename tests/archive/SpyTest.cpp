@@ -2,7 +2,7 @@
 // missing, busy or encrypted with another password; encrypted and given exactly its five tags otherwise.
 #include "archive/Spy.h"
 
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/DbfTables.h"

@@ -4,10 +4,10 @@
 // the centre writes them (Windows-1251, not translated).
 #pragma once
 
-#include "archive/zip/ZipFiles.h"
 #include "platform/win/CodePage.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
+#include "platform/zip/ZipFiles.h"
 #include "support/DbfTables.h"
 
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
 #include "core/settings/Settings.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/PointedFolders.h"
 #include "support/TreeTestSupport.h"

@@ -11,6 +11,7 @@
 #include "model/documents/DocumentFactory.h"
 #include "model/tree/Value.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "support/CatalogueTables.h"
 #include "support/DbfTables.h"
 #include "support/ExternalDocumentsTable.h"

@@ -1,7 +1,6 @@
 #include "ui/accompanying/SMGSForm.h"
 
 #include "core/ui/ChoiceDialog.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/DrawGridEvents.h"
 #include "model/accompanying/BackRasdel.h"
 #include "model/accompanying/SMGSInternal.h"
@@ -12,6 +11,7 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Component.h"
+#include "platform/widgets/DrawGrid.h"
 #include "ui/declaration/DclHandlers.h"
 #include "ui/docwindow/DocPickers.h"
 

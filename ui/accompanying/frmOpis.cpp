@@ -1,7 +1,6 @@
 #include "ui/accompanying/frmOpis.h"
 
 #include "core/text/PathText.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/DrawGridEvents.h"
 #include "model/accompanying/OpisDocTable.h"
 #include "model/accompanying/OpisInternal.h"
@@ -15,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "platform/widgets/DrawGrid.h"
 #include "ui/books/OrgBooks.h"
 #include "ui/books/PersonCards.h"
 #include "ui/books/Pickers.h"

@@ -1,7 +1,7 @@
 #include "ui/backside/BackRowsGrid.h"
 
-#include "core/ui/GridLook.h"
 #include "platform/vcl/Dataset.h"
+#include "platform/widgets/GridLook.h"
 #include "platform/xbase/Sx.h"
 
 #include <QPainter>

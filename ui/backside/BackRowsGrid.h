@@ -2,7 +2,7 @@
 // printed on the back side (SKIP_PRT false) drawn on yellow, the others in the grid's colour.
 #pragma once
 
-#include "core/ui/ApolloGrid.h"
+#include "platform/widgets/ApolloGrid.h"
 
 #include <QColor>
 

@@ -6,12 +6,12 @@
 
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "model/boxes/BackTransport.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "ui/backside/BackSideHooks.h"
 #include "ui/backside/FrmGR44.h"
 

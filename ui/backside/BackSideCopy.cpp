@@ -8,7 +8,6 @@
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/ChoiceDialogs.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/boxes/BackRows.h"
@@ -22,6 +21,7 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/xbase/Sx.h"
 #include "ui/backside/BackSideHooks.h"
 

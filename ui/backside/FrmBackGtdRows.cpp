@@ -6,7 +6,6 @@
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/boxes/BackRows.h"
 #include "model/declaration/DclTypeDocument.h"
@@ -14,6 +13,7 @@
 #include "model/documents/ArcDocument.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "ui/backside/BackSideHooks.h"
 #include "ui/rates/RollUp.h"
 

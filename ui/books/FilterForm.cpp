@@ -1,9 +1,9 @@
 #include "ui/books/FilterForm.h"
 
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/ExtCheckBox.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/Dataset.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/xbase/SxExpr.h"
 
 #include <QApplication>

@@ -4,10 +4,11 @@
 #include "core/data/EngineText.h"
 #include "core/data/Souz.h"
 #include "core/text/TextTokens.h"
-#include "core/ui/ApolloGrid.h"
 #include "model/tree/SpravValue.h"
 #include "platform/rtl/Questions.h"
 #include "platform/rtl/StringList.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 

@@ -4,8 +4,8 @@
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
-#include "core/ui/ApolloGrid.h"
 #include "model/tree/SpravValue.h"
+#include "platform/widgets/ApolloGrid.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "ui/books/OrgCards.h"
 
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/declaration/FirmLabel.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "ui/books/Pickers.h"
 
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
-#include "core/ui/ApolloGrid.h"
 #include "model/declaration/Sclad.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "ui/books/OrgCards.h"
 #include "ui/books/Pickers.h"
 

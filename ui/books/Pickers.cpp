@@ -3,7 +3,6 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/boxes/Schet.h"
 #include "model/tree/SpravValue.h"
@@ -11,6 +10,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/win/IniFile.h"
 #include "ui/books/OrgBooks.h"
 

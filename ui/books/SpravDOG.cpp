@@ -1,8 +1,8 @@
 #include "ui/books/SpravDOG.h"
 
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/ValueDialogs.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "ui/books/Adddog.h"
 #include "ui/books/ContractRules.h"
 

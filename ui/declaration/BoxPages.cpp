@@ -2,10 +2,10 @@
 
 #include "ui/declaration/BoxFrame.h"
 
-#include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "platform/vcl/Component.h"
+#include "platform/widgets/DrawGrid.h"
 #include "ui/docwindow/DocShowForm.h"
 
 #include <QAction>

@@ -5,14 +5,14 @@
 #include "ui/declaration/FormDclView.h"
 
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/LimitMemo.h"
 #include "core/ui/WarningWindow.h"
 #include "model/declaration/DclMainInternal.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/StrHolder.h"
-#include "platform/vcl/Component.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/win/PathResolver.h"
 #include "platform/xbase/Sx.h"
 

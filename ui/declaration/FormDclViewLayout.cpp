@@ -4,13 +4,13 @@
 #include "ui/declaration/BoxPages.h"
 
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/Status.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/StrHolder.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/widgets/DrawGrid.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -7,12 +7,12 @@
 #include "core/data/MyGlobalValues.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
-#include "core/ui/DrawGrid.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/DrawGridEvents.h"
 #include "core/ui/ExtLabelVar.h"
 #include "model/declaration/DclMainInternal.h"
 #include "model/tree/Value.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/widgets/DrawGrid.h"
 #include "platform/win/IniFile.h"
 
 #include <QCloseEvent>

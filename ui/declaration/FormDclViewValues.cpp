@@ -32,6 +32,7 @@
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "platform/win/StoredPath.h"
 #include "refdata/tariff/BaseList.h"
 #include "refdata/tariff/Ranges.h"
 #include "refdata/tariff/RateItems.h"

@@ -1,6 +1,5 @@
 #include "ui/declaration/Ranges.h"
 
-#include "archive/zip/UnzipFiles.h"
 #include "core/data/Souz.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
@@ -9,6 +8,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/zip/UnzipFiles.h"
 #include "refdata/tariff/BaseList.h"
 #include "refdata/tariff/PermissionItems.h"
 #include "ui/declaration/FormDclViewRates.h"

@@ -1,9 +1,9 @@
 #include "ui/dialogs/FromFile.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "refdata/assortment/MPSaver.h"
 
 #include <QAction>

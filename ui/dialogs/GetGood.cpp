@@ -1,12 +1,13 @@
 #include "ui/dialogs/GetGood.h"
 
 #include "core/ui/FormFont.h"
+#include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
 #include "ui/dialogs/ChoiceButtons.h"
 
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
 #include "core/ui/ChoiceDialogs.h"
-#include "core/ui/frmErrorMessage.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"

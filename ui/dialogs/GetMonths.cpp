@@ -3,6 +3,7 @@
 #include "core/ui/frmErrorMessage.h"
 #include "model/declaration/TemporaryMonths.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/ModalDialog.h"
 
 #include <QFrame>

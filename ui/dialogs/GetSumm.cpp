@@ -1,6 +1,7 @@
 #include "ui/dialogs/GetSumm.h"
 
 #include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
 #include "ui/dialogs/PictureFields.h"

@@ -3,7 +3,7 @@
 // archive (through the archive selector) or are started new; the link arithmetic is TPltLinks'.
 #pragma once
 
-#include "exchange/docs/ArchivSelect.h"
+#include "model/linkeddocs/ArchivSelect.h"
 #include "model/payment/PltLinks.h"
 #include "ui/kit/HelpBtnForm.h"
 

@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/win/StoredPath.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/Quillmap.h"
 

@@ -4,7 +4,6 @@
 
 #include "core/ui/ArrowButton.h"
 #include "core/ui/ColumnsGrid.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
@@ -12,6 +11,7 @@
 #include "model/tree/Value.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/widgets/DrawGrid.h"
 #include "ui/rates/RollUp.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,6 @@
 #include "core/data/Souz.h"
 #include "core/text/TextEdit.h"
 #include "core/ui/ColumnsGrid.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
@@ -17,6 +16,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/widgets/DrawGrid.h"
 #include "ui/dialogs/GetGraph.h"
 
 #include <QCheckBox>

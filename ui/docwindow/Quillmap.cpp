@@ -4,6 +4,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TempFiles.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ExceptionDialog.h"
 #include "platform/win/FileOps.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 #include "ui/docwindow/DocShowForm.h"
 

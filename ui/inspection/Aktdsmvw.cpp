@@ -1,7 +1,6 @@
 #include "ui/inspection/Aktdsmvw.h"
 
 #include "core/base/ProgramPaths.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/DrawGridEvents.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
@@ -12,6 +11,7 @@
 #include "model/inspection/AktSwitches.h"
 #include "model/tree/MemoValue.h"
 #include "platform/rtl/Questions.h"
+#include "platform/widgets/DrawGrid.h"
 #include "ui/books/Pickers.h"
 #include "ui/books/Sprav.h"
 #include "ui/declaration/DocType.h"

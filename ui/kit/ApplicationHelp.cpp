@@ -1,6 +1,8 @@
 #include "ui/kit/ApplicationHelp.h"
 
 #include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
+
 
 namespace {
 int lastCommand = 0;

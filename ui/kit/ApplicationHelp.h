@@ -3,6 +3,8 @@
 // it; the way the last topic was asked for (ordinary topic or pop-up) is kept beside it.
 #pragma once
 
+#include "platform/vcl/HelpRequests.h"
+
 inline constexpr int HELP_CONTEXT = 1;
 inline constexpr int HELP_CONTEXTPOPUP = 8;
 

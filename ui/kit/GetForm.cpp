@@ -1,9 +1,9 @@
 #include "ui/kit/GetForm.h"
 
 #include "core/ui/ArrowButton.h"
-#include "core/ui/SelectDir.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/PictureMask.h"
+#include "platform/widgets/SelectDir.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,11 +1,12 @@
 #include "ui/kit/HtmView.h"
 
-#include "archive/zip/UnzipFiles.h"
 #include "core/base/ProgramPaths.h"
 #include "core/ui/FormFont.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
+#include "platform/zip/UnzipFiles.h"
 #include "ui/kit/ApplicationHelp.h"
 #include "ui/kit/FormStorage.h"
 #include "ui/kit/SearchDislog.h"

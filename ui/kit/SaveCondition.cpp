@@ -1,10 +1,10 @@
 #include "ui/kit/SaveCondition.h"
 
 #include "core/startup/Startup.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/ColumnsGrid.h"
-#include "core/ui/DrawGrid.h"
 #include "platform/rtl/StringList.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/widgets/DrawGrid.h"
 #include "platform/win/Registry.h"
 
 #include <QFrame>

@@ -1,15 +1,15 @@
 #include "ui/passport/Pass117View.h"
 
 #include "core/ui/ChoiceDialog.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/DrawGridEvents.h"
 #include "model/declaration/Bank.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/InfoLine.h"
-#include "model/passport/PassportInternal.h"
 #include "model/passport/PasspNumber.h"
+#include "model/passport/PassportInternal.h"
 #include "model/tree/SpravValue.h"
 #include "model/tree/Value.h"
+#include "platform/widgets/DrawGrid.h"
 #include "ui/docwindow/DocPickers.h"
 
 using namespace Qt::Literals::StringLiterals;

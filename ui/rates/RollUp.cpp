@@ -5,6 +5,7 @@
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "ui/kit/FormStorage.h"
 #include "ui/kit/oxForm.h"

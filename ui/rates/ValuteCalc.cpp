@@ -8,6 +8,7 @@
 #include "model/documents/Valute.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ModalDialog.h"
 #include "ui/kit/FormStorage.h"

@@ -6,11 +6,12 @@
 #include "core/data/Souz.h"
 #include "core/data/TableReplace.h"
 #include "core/text/ResourceText.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/ProgressKey.h"
 #include "core/ui/Win95Gauge.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 
 #include <QAction>

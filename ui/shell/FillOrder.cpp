@@ -12,6 +12,7 @@
 #include "core/data/Souz.h"
 #include "core/data/TableReplace.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 

@@ -1,9 +1,9 @@
 #include "ui/shell/FtsRecords.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/LTable.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 
 #include <QFileInfo>
 #include <QString>

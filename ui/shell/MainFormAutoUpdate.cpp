@@ -8,6 +8,7 @@
 #include "core/settings/Settings.h"
 #include "core/ui/MessageDialogEx.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 #include "ui/kit/Unwired.h"
 #include "ui/shell/SettingsForm.h"

@@ -8,17 +8,16 @@
 // catalogue's of the same name, and the tree's header names its own unqualified.
 #include "model/tree/GraphMain.h"
 
-#include "archive/zip/UnzipFiles.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/Catalogues.h"
 #include "core/data/frmCheckStructure.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/Settings.h"
 #include "core/startup/UserTablesUpdate.h"
-#include "model/documents/RateDate.h"
 #include "core/text/FileRoutines.h"
 #include "core/ui/AskOnce.h"
 #include "core/ui/MessageDialogEx.h"
+#include "model/documents/RateDate.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
@@ -27,6 +26,8 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
+#include "platform/zip/UnzipFiles.h"
 #include "ui/shell/MainFormTexts.h"
 
 #include <QAction>

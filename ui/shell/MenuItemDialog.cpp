@@ -1,12 +1,12 @@
 #include "ui/shell/MenuItemDialog.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/ui/FormFont.h"
+#include "platform/win/StoredPath.h"
 #include "ui/shell/SetupMenu.h"
 
-#include "ui/kit/FormStorage.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "ui/kit/FormStorage.h"
 
 #include <QApplication>
 #include <QCheckBox>

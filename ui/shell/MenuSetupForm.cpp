@@ -7,6 +7,7 @@
 #include "core/settings/Settings.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/win/StoredPath.h"
 #include "ui/kit/ApplicationHelp.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ui/shell/PrintLibrary.h"
 
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 TPrintLibrary::~TPrintLibrary() {
     if (library_.isLoaded())

@@ -8,6 +8,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/FileOps.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 
 #include <QAction>
 #include <QDir>

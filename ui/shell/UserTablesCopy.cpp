@@ -1,6 +1,6 @@
 #include "ui/shell/UserTablesCopy.h"
 
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,15 @@
 #include "ui/tariff/FastFind.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/FormFont.h"
 #include "core/ui/ProgressKey.h"
 #include "core/ui/Win95Gauge.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/HelpRequests.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/WorkArea.h"
 
 #include <QApplication>

@@ -5,7 +5,6 @@
 
 #include "core/ui/ChoiceDialog.h"
 #include "core/ui/ChoiceDialogs.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/MessageDialogEx.h"
 #include "model/boxes/Box47Table.h"
 #include "model/boxes/GoodData.h"
@@ -14,6 +13,7 @@
 #include "model/declaration/KtsMainInternal.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
+#include "platform/widgets/DrawGrid.h"
 #include "refdata/tariff/Ranges.h"
 #include "ui/declaration/FormDclViewRates.h"
 

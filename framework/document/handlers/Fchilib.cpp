@@ -1,12 +1,12 @@
 #include "framework/document/handlers/Fchilib.h"
 
-#include "core/ui/SelectDir.h"
 #include "framework/document/handlers/Uchilib.h"
 #include "framework/render/page/Udetool.h"
 #include "framework/render/page/Uprv.h"
 #include "framework/render/page/Uprvl.h"
 #include "framework/values/Fresour.h"
 #include "framework/values/Uresour.h"
+#include "platform/widgets/SelectDir.h"
 
 #include "platform/rtl/Questions.h"
 #include "platform/rtl/TextCompare.h"

@@ -4,12 +4,12 @@
 // answer mode from "Отложенные запросы".
 #include "core/data/Souz.h"
 #include "core/text/PathText.h"
-#include "core/ui/ApolloGrid.h"
 #include "exchange/comm/frmCheckLs.h"
 #include "exchange/comm/frmRequestQueue.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/win/TextCodec.h"
 #include "support/AccountCheckTables.h"
 #include "support/FormScript.h"

@@ -5,12 +5,12 @@
 #include "archive/ArcMerge.h"
 #include "archive/ArchView.h"
 #include "archive/fmExport.h"
-#include "exchange/docs/frmChoiceLinkedDocs.h"
 #include "platform/vcl/FolderEdit.h"
 #include "platform/xbase/Sx.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
+#include "ui/dialogs/frmChoiceLinkedDocs.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,15 +2,15 @@
 // user reaches them: the start-up offer's "Просмотреть", "Удаленный контроль → Отложенные запросы", a
 // call for an answer from the queue window, the main window's close while the call runs, and the
 // communication settings from the settings window and the main menu.
-#include "core/ui/DrawGrid.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/frmCommStatus.h"
 #include "exchange/comm/frmRequestQueue.h"
 #include "exchange/comm/frmSetComm.h"
+#include "platform/widgets/DrawGrid.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
-#include "support/TestFiles.h"
 #include "support/RequestQueueTable.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QComboBox>

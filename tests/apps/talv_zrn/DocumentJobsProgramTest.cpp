@@ -8,7 +8,6 @@
 #include "archive/ArchView.h"
 #include "exchange/choice/ChoiceCommands.h"
 #include "exchange/choice/frmGetCvDocument.h"
-#include "exchange/docs/frmChoiceLinkedDocs.h"
 #include "exchange/ecopy/CnvView.h"
 #include "exchange/ecopy/RemoteHost.h"
 #include "exchange/remotecheck/frmRemoteDeclChecking.h"
@@ -21,6 +20,7 @@
 #include "support/PrintFakes.h"
 #include "support/RealProgram.h"
 #include "support/TempDir.h"
+#include "ui/dialogs/frmChoiceLinkedDocs.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/docwindow/ElectronicCopy.h"
 

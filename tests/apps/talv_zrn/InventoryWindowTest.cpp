@@ -2,7 +2,7 @@
 // "Опись документов" → "С чистого листа" opens the inventory's own window on a new inventory, whose
 // section grids show their tables.
 #include "KindTables.h"
-#include "core/ui/DrawGrid.h"
+#include "platform/widgets/DrawGrid.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "ui/accompanying/frmOpis.h"

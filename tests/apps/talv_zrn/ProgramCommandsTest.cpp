@@ -3,7 +3,7 @@
 // classifier link, and a document command under the network archive's lock.
 #include "archive/frmSaveArch.h"
 #include "core/base/ProgramPaths.h"
-#include "exchange/docs/Idents.h"
+#include "model/linkeddocs/Idents.h"
 #include "model/tree/SpravValue.h"
 #include "platform/win/IniFile.h"
 #include "support/FormScript.h"

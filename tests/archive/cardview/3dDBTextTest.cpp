@@ -1,7 +1,7 @@
 #include "archive/cardview/3dDBText.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/DbfTables.h"
 #include "support/TempDir.h"

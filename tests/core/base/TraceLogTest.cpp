@@ -2,6 +2,7 @@
 
 #include "core/base/InOutError.h"
 #include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "TableTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/ArchBases.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"

@@ -1,5 +1,5 @@
-#include "core/base/ProgramPaths.h"
 #include "core/data/AreaAccess.h"
+#include "platform/win/StoredPath.h"
 
 #include "TableTestSupport.h"
 #include "core/data/TableFiles.h"

@@ -5,6 +5,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/ArchiveSlots.h"
 #include "core/data/ExternList.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"

@@ -3,9 +3,9 @@
 // test's scope a user with the rights the test names.
 #pragma once
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/AdminModule.h"
 #include "core/data/Souz.h"
+#include "platform/win/StoredPath.h"
 #include "support/DbfTables.h"
 #include "support/TempDir.h"
 

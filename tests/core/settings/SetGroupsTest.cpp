@@ -7,6 +7,7 @@
 #include "core/text/PathText.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 

@@ -8,6 +8,7 @@
 #include "core/settings/SetGroups.h"
 #include "core/settings/SetGroupsCommon.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 

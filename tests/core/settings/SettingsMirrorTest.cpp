@@ -5,6 +5,7 @@
 #include "core/settings/Settings.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/dbf/Table.h"
 
 #include <QDir>

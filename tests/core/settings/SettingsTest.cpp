@@ -9,6 +9,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QFontComboBox>

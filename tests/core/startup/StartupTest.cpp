@@ -4,6 +4,7 @@
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 #include <QFile>

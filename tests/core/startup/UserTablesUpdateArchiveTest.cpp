@@ -5,9 +5,9 @@
 #include "core/base/DocKinds.h"
 #include "core/settings/Settings.h"
 #include "core/startup/UpdateProgress.h"
-#include "core/ui/DirectoryList.h"
 #include "core/ui/frmGetP.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/widgets/DirectoryList.h"
 #include "support/FormScript.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "core/ui/ChoiceDialog.h"
 
-#include "LookingUser.h"
 #include "core/ui/AskOnce.h"
 #include "platform/win/Registry.h"
+#include "support/LookingUser.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>

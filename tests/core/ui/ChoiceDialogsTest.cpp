@@ -1,6 +1,6 @@
 #include "core/ui/ChoiceDialogs.h"
 
-#include "LookingUser.h"
+#include "support/LookingUser.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

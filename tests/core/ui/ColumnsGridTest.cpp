@@ -1,7 +1,7 @@
 #include "core/ui/ColumnsGrid.h"
 
-#include "GridTestEvents.h"
 #include "platform/vcl/Component.h"
+#include "support/GridTestEvents.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // "Отмена".
 #include "core/ui/FrmWait.h"
 
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 
 #include <QApplication>
 #include <QFile>

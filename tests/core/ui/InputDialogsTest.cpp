@@ -1,8 +1,8 @@
 #include "core/ui/InputDialogs.h"
 
-#include "LookingUser.h"
 #include "ProgramLocaleScope.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "support/LookingUser.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "core/ui/MessageDialogEx.h"
 
-#include "LookingUser.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "support/LookingUser.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "core/ui/ValueDialogs.h"
 
-#include "LookingUser.h"
 #include "ProgramLocaleScope.h"
+#include "support/LookingUser.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

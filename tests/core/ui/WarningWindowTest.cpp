@@ -2,6 +2,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
 
 #include "platform/vcl/ScriptedDialogs.h"
 

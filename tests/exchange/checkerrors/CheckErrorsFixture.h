@@ -6,6 +6,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/settings/Settings.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"

@@ -7,8 +7,9 @@
 #include "core/base/ProgramPaths.h"
 #include "core/settings/Profile.h"
 #include "core/settings/Settings.h"
-#include "exchange/docs/ArchivSelect.h"
-#include "exchange/docs/Docs.h"
+#include "model/linkeddocs/ArchivSelect.h"
+#include "model/linkeddocs/Docs.h"
+#include "platform/win/StoredPath.h"
 #include "support/OwnConfigFolder.h"
 #include "support/TempDir.h"
 

@@ -4,12 +4,12 @@
 // are there, any folder by the kind of device it lies on.
 #include "ChoiceFixture.h"
 #include "core/settings/SetGroupsPrint.h"
-#include "exchange/docs/DriveTypes.h"
-#include "exchange/docs/frmChoiceLinkedDocs.h"
+#include "platform/win/DriveTypes.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/PathResolver.h"
 #include "platform/win/Registry.h"
 #include "support/FormScript.h"
+#include "ui/dialogs/frmChoiceLinkedDocs.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

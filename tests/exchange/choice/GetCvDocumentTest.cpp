@@ -7,6 +7,7 @@
 #include "core/ui/frmErrorMessage.h"
 #include "exchange/choice/frmConvert.h"
 #include "exchange/choice/frmGetCvDocument.h"
+#include "platform/vcl/HelpRequests.h"
 #include "platform/win/IniFile.h"
 #include "support/FormScript.h"
 

@@ -2,9 +2,7 @@
 // package and its sending through the fake manager, the answer shown in the window and the statements
 // window.
 #include "CommFixture.h"
-#include "archive/zip/UnzipFiles.h"
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "exchange/comm/frmCheckLs.h"
 #include "exchange/comm/frmScheta.h"
 #include "platform/vcl/DateEdit.h"
@@ -12,7 +10,9 @@
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/Printer.h"
 #include "platform/vcl/RadioGroup.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/win/TextCodec.h"
+#include "platform/zip/UnzipFiles.h"
 #include "support/AccountCheckTables.h"
 #include "support/FormScript.h"
 

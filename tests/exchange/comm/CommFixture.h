@@ -3,9 +3,9 @@
 // receive folder RECV, and request folders under RECEIVE\QUEUE with their packages.
 #pragma once
 
-#include "core/base/ProgramPaths.h"
 #include "core/settings/Settings.h"
 #include "exchange/comm/RequestQueue.h"
+#include "platform/win/StoredPath.h"
 #include "support/ProgramWorkFolder.h"
 #include "support/TreeTestSupport.h"
 

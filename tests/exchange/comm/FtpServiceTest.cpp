@@ -9,6 +9,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 #include "refdata/rates/BookFixture.h"
 #include "support/FormScript.h"

@@ -1,10 +1,10 @@
 // The queue window driven as a user works it, and the showing of a request's results.
 #include "CommFixture.h"
-#include "core/ui/DrawGrid.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/RequestResults.h"
 #include "exchange/comm/frmCommStatus.h"
 #include "exchange/comm/frmRequestQueue.h"
+#include "platform/widgets/DrawGrid.h"
 #include "support/FormScript.h"
 
 #include <QAction>

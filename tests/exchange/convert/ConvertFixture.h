@@ -11,6 +11,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/settings/Profile.h"
 #include "core/settings/Settings.h"
+#include "platform/win/StoredPath.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "core/text/PathText.h"
 #include "exchange/convert/ConvertTask.h"
 #include "exchange/convert/DocsTask.h"
-#include "exchange/docs/Docs.h"
+#include "model/linkeddocs/Docs.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/win/CodePage.h"

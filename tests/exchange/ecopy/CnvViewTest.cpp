@@ -6,12 +6,12 @@
 #include "core/data/Souz.h"
 #include "core/settings/ExecuteSetCommWindow.h"
 #include "core/text/PathText.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/RecordEditor.h"
 #include "exchange/checkerrors/frmRCReport.h"
 #include "exchange/ecopy/CnvView.h"
 #include "exchange/ecopy/FieldDescriptions.h"
 #include "platform/vcl/FolderEdit.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/win/IniFile.h"
 #include "support/FormScript.h"
 

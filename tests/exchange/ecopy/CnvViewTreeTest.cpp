@@ -4,11 +4,11 @@
 #include "CopyFixture.h"
 
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "exchange/checkerrors/frmRCReport.h"
 #include "exchange/ecopy/CnvView.h"
 #include "exchange/ecopy/CopyTree.h"
 #include "exchange/ecopy/DbPictForm.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/transit/frmChangeNd.h"
 

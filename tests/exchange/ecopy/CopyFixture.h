@@ -8,6 +8,7 @@
 #include "core/data/ExternList.h"
 #include "core/settings/Settings.h"
 #include "exchange/comm/CommFixture.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/DbfTables.h"

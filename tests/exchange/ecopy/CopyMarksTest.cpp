@@ -1,8 +1,8 @@
 #include "../../core/data/ArchBaseFixture.h"
 
 #include "core/base/ArchList.h"
-#include "exchange/docs/Docs.h"
 #include "exchange/ecopy/CopyMarks.h"
+#include "model/linkeddocs/Docs.h"
 
 #include <memory>
 

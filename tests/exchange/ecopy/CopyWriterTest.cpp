@@ -6,12 +6,12 @@
 #include "core/base/ArchList.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/SetGroupsPrint.h"
-#include "exchange/docs/Docs.h"
-#include "exchange/docs/frmChoiceLinkedDocs.h"
 #include "exchange/ecopy/CnvView.h"
 #include "exchange/ecopy/CopyWriter.h"
+#include "model/linkeddocs/Docs.h"
 #include "platform/win/IniFile.h"
 #include "support/FormScript.h"
+#include "ui/dialogs/frmChoiceLinkedDocs.h"
 
 #include <QListWidget>
 #include <QPushButton>

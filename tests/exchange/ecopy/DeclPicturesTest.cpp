@@ -2,8 +2,8 @@
 // scripted encoder (no real encoder lands on chosen sizes), and the picture files as they are stored.
 #include "exchange/ecopy/DeclPictures.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "support/TempDir.h"
 

@@ -2,8 +2,8 @@
 // script, the description tables enciphered with their names' passwords, over a copy of the test's own.
 #include "CopyFixture.h"
 
-#include "core/ui/ApolloGrid.h"
 #include "exchange/ecopy/CnvView.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "support/MadeDemoFolder.h"
 
 using namespace copytest;

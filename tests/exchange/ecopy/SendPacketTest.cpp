@@ -3,12 +3,12 @@
 // memos read back by another xBase reader, and the errors on the way.
 #include "CopyFixture.h"
 
-#include "archive/zip/UnzipFiles.h"
 #include "core/data/LTable.h"
 #include "exchange/ecopy/CopyEntries.h"
 #include "exchange/ecopy/SendPacket.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/TextCodec.h"
+#include "platform/zip/UnzipFiles.h"
 
 #include <QRegularExpression>
 

@@ -4,9 +4,7 @@
 // direct check window, and the answer taken back into the copy folder.
 #include "CopyFixture.h"
 
-#include "archive/zip/UnzipFiles.h"
 #include "core/base/LongProcess.h"
-#include "core/ui/ApolloGrid.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/frmCommStatus.h"
 #include "exchange/ecopy/CnvView.h"
@@ -15,6 +13,8 @@
 #include "exchange/remotecheck/Environment.h"
 #include "exchange/remotecheck/frmRemoteDeclChecking.h"
 #include "platform/vcl/FolderEdit.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/zip/UnzipFiles.h"
 #include "support/FormScript.h"
 
 #include <QListWidget>

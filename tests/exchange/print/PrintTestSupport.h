@@ -8,6 +8,7 @@
 #include "core/settings/Profile.h"
 #include "core/settings/Settings.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/DbfTables.h"
 #include "support/FormScript.h"

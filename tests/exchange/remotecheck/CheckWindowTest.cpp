@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "support/FormScript.h"
 #include "support/OwnConfigFolder.h"
 #include "support/TestCertificates.h"

@@ -1,6 +1,6 @@
 #include "exchange/remotecheck/Ziper.h"
 
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 #include "support/TempDir.h"
 
 #include "TestZip.h"

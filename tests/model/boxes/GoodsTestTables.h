@@ -8,6 +8,7 @@
 #include "model/boxes/ClassifierAnswer.h"
 #include "model/boxes/GoodsBuilder.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"

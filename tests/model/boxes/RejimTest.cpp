@@ -4,6 +4,7 @@
 
 #include "DealBoxesTestSupport.h"
 #include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/SxIndex.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -10,6 +10,7 @@
 #include "core/settings/Settings.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/RecordHolder.h"
 

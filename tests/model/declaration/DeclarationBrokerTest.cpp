@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/win/StoredPath.h"
 
 #include <QDir>
 

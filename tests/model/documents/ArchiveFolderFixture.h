@@ -3,7 +3,7 @@
 // goods rows, one row in each of tables 3 to 5 (table 3 with a memo) and one payment link each).
 #pragma once
 
-#include "core/base/ProgramPaths.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"

@@ -5,6 +5,7 @@
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"

@@ -1,6 +1,5 @@
 #include "model/tree/GraphTable.h"
 
-#include "support/TreeTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "core/text/IntList.h"
@@ -11,11 +10,13 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/RecordHolder.h"
+#include "support/TreeTestSupport.h"
 
 #include <QWidget>
 

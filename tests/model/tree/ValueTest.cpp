@@ -1,11 +1,12 @@
 #include "model/tree/Value.h"
 
-#include "support/TreeTestSupport.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"

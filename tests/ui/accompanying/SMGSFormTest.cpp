@@ -5,7 +5,6 @@
 #include "../../model/accompanying/WaybillTestSupport.h"
 
 #include "core/base/ArchList.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/DrawGridEvents.h"
 #include "core/ui/ExtLabelVar.h"
 #include "model/accompanying/VehicleCard.h"
@@ -15,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/widgets/DrawGrid.h"
 #include "support/CurrencyBooks.h"
 #include "support/FormScript.h"
 #include "support/WindowKeys.h"

@@ -2,7 +2,6 @@
 // direction radios, the party and country pickers by direction, the translation dictionary (filled from
 // the Russian boxes, taught by the foreign ones), the two goods grids with their totals in words, the
 // unit of the amount, the date of issue, the layout kept between windows and the font commands.
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "core/ui/ColumnsGrid.h"
 #include "core/ui/ExtLabelVar.h"
@@ -15,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 #include "support/IndexedTable.h"
 #include "support/WindowKeys.h"
 #include "ui/accompanying/AccompanyingForms.h"

@@ -1,9 +1,9 @@
 #include "ui/backside/FrmBackGtd.h"
 
+#include "BackEditorTestSupport.h"
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
-#include "BackEditorTestSupport.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
 

@@ -2,12 +2,12 @@
 
 #include "core/data/LTable.h"
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
 #include "model/boxes/BackRowsTestSupport.h"
 #include "model/boxes/BackTableTestSupport.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/backside/BackSideHooks.h"
 

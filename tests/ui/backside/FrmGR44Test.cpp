@@ -5,6 +5,7 @@
 #include "core/data/OpenRetry.h"
 #include "core/data/Souz.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/win/StoredPath.h"
 #include "support/FormScript.h"
 #include "support/TreeTestSupport.h"
 #include "ui/books/Sprav.h"

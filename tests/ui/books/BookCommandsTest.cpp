@@ -3,9 +3,9 @@
 #include "ui/books/BookServices.h"
 
 #include "BooksFixture.h"
-#include "core/ui/ApolloGrid.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Component.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "platform/xbase/Environment.h"
 #include "support/FormScript.h"
 #include "ui/books/Sprav.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/data/Souz.h"
-#include "core/ui/ApolloGrid.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/books/Sprav.h"
 

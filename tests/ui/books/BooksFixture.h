@@ -6,6 +6,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"

@@ -4,8 +4,8 @@
 #include "ui/books/FilterForm.h"
 
 #include "BooksFixture.h"
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/ExtCheckBox.h"
+#include "platform/widgets/ApolloGrid.h"
 
 #include <QComboBox>
 #include <QGroupBox>

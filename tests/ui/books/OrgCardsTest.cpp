@@ -4,8 +4,8 @@
 #include "ui/books/OrgCards.h"
 
 #include "BooksFixture.h"
-#include "core/ui/ApolloGrid.h"
 #include "platform/rtl/Questions.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "support/FormScript.h"
 
 #include <QApplication>

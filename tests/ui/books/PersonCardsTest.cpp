@@ -7,9 +7,9 @@
 #include "BooksFixture.h"
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
-#include "core/ui/ApolloGrid.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/books/Pickers.h"
 

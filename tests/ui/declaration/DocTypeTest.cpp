@@ -7,6 +7,7 @@
 #include "core/data/EngineText.h"
 #include "core/text/PathText.h"
 #include "model/tree/SpravValue.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"

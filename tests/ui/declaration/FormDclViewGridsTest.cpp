@@ -1,6 +1,5 @@
 #include "../../model/boxes/PaymentBookSupport.h"
 #include "DclFormFixture.h"
-#include "core/ui/DrawGrid.h"
 #include "core/ui/DrawGridEvents.h"
 #include "model/boxes/Box47Table.h"
 #include "model/boxes/BoxBTable.h"
@@ -8,6 +7,7 @@
 #include "model/declaration/AdditionList.h"
 #include "platform/vcl/ComboEdit.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/widgets/DrawGrid.h"
 
 #include <gtest/gtest.h>
 

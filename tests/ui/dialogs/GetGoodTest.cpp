@@ -1,18 +1,20 @@
 // The goods item choice: the lines of a document's and of a table's goods items, the description
 // preview, typed goods numbers, OK and Cancel with the document's current item, the help button and file.
+#include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
 #include "ui/dialogs/GetGood.h"
 
 #include "core/base/DocKinds.h"
 #include "core/base/ProgramPaths.h"
-#include "core/ui/frmErrorMessage.h"
+#include "core/data/Souz.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
-#include "core/data/Souz.h"
 #include "support/TreeTestSupport.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 // table's order, scope and filter put back.
 #include "ui/dialogs/GetGraph.h"
 
-#include "core/base/ProgramPaths.h"
 #include "core/data/Souz.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"

@@ -2,12 +2,12 @@
 // sequence, the INFO keys and line sections with blank fields left out, nothing written for no lines or
 // a folder that cannot be made, the caller's table left as it was, loading with NAME_NUM renumbered and
 // past a wholly blank line, and the window that lists, previews, deletes and hands back the copies.
-#include "ui/dialogs/FromFile.h"
 #include "refdata/assortment/MPSaver.h"
+#include "ui/dialogs/FromFile.h"
 
-#include "core/base/ProgramPaths.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "model/customsvalue/CustomsCost.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/FormScript.h"

@@ -10,6 +10,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 #include "support/FormScript.h"
 #include "support/RatesTable.h"

@@ -1,7 +1,6 @@
 #include "DocWindowTestSupport.h"
 
 #include "core/settings/Settings.h"
-#include "core/ui/DrawGrid.h"
 #include "model/boxes/BackTransport.h"
 #include "model/boxes/Country.h"
 #include "model/declaration/DclMainInternal.h"
@@ -10,6 +9,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/widgets/DrawGrid.h"
 
 #include <QPushButton>
 

@@ -4,7 +4,7 @@
 
 #include "DocWindowTestSupport.h"
 
-#include "core/ui/ApolloGrid.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "support/FormScript.h"
 #include "ui/books/BookScript.h"
 #include "ui/books/BooksFixture.h"

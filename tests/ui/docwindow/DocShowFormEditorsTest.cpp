@@ -1,14 +1,15 @@
 #include "DocWindowTestSupport.h"
+#include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
 
 #include "core/settings/Settings.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
-#include "core/ui/frmErrorMessage.h"
 #include "model/customsvalue/DtsSections.h"
 #include "model/tree/Binding.h"
 #include "model/tree/SpravValue.h"
-#include "platform/vcl/Component.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
 
 #include <QCheckBox>

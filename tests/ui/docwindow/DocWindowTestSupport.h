@@ -11,6 +11,7 @@
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/win/StoredPath.h"
 #include "support/TreeTestSupport.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/docwindow/DocOpen.h"

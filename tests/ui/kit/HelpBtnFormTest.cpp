@@ -1,10 +1,11 @@
+#include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
 #include "ui/kit/HelpBtnForm.h"
 
 #include "core/base/ProgramPaths.h"
 #include "core/startup/ProgramCursors.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
-#include "core/ui/frmErrorMessage.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "ui/kit/ApplicationHelp.h"
 #include "ui/kit/oxForm.h"

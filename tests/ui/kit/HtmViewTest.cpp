@@ -1,7 +1,8 @@
+#include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
 #include "ui/kit/HtmView.h"
 
 #include "core/base/ProgramPaths.h"
-#include "core/ui/frmErrorMessage.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/IniFile.h"

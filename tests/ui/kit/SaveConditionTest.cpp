@@ -1,8 +1,8 @@
 #include "ui/kit/SaveCondition.h"
 
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/ColumnsGrid.h"
-#include "core/ui/DrawGrid.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/widgets/DrawGrid.h"
 #include "platform/win/Registry.h"
 
 #include <gtest/gtest.h>

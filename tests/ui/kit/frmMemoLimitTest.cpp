@@ -1,6 +1,7 @@
+#include "core/ui/frmErrorMessage.h"
+#include "platform/vcl/HelpRequests.h"
 #include "ui/kit/frmMemoLimit.h"
 
-#include "core/ui/frmErrorMessage.h"
 #include "support/FormScript.h"
 
 #include <QPushButton>

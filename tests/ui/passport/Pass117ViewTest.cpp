@@ -4,7 +4,6 @@
 #include "ui/passport/Pass117View.h"
 
 #include "PassportWindowFixture.h"
-#include "core/ui/DrawGrid.h"
 #include "model/declaration/Bank.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/InfoLine.h"
@@ -17,6 +16,7 @@
 #include "model/tree/Value.h"
 #include "platform/vcl/ComboEdit.h"
 #include "platform/vcl/MaskedEdit.h"
+#include "platform/widgets/DrawGrid.h"
 #include "support/FormScript.h"
 #include "ui/books/Gr28Form.h"
 

@@ -8,6 +8,7 @@
 #include "core/ui/Win95Gauge.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"

@@ -3,9 +3,10 @@
 #include "ui/shell/FillOrder.h"
 
 #include "core/base/ProgramPaths.h"
-#include "platform/win/IniFile.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/DialogsHost.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"

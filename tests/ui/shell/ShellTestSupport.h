@@ -9,6 +9,7 @@
 #include "core/ui/AskOnce.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
 #include "support/ExternalDocumentsTable.h"
 #include "support/TempDir.h"
 #include "ui/shell/ShellHooks.h"

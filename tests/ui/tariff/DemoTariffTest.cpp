@@ -8,14 +8,15 @@
 #include "core/data/CommonTables.h"
 #include "core/data/MyGlobalValues.h"
 #include "core/data/NsiTables.h"
-#include "core/ui/ApolloGrid.h"
 #include "model/tree/SpravValue.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/widgets/ApolloGrid.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 #include "refdata/tariff/PaymentKindGroups.h"
-#include "refdata/tariff/RateCalc.h"
 #include "refdata/tariff/Ranges.h"
+#include "refdata/tariff/RateCalc.h"
 #include "support/TreeTestSupport.h"
 
 #include <QComboBox>

@@ -5,13 +5,13 @@
 // code-only mode, and the table's after-open event taken over and given back.
 #include "ui/tariff/FastFind.h"
 
-#include "core/ui/ApolloGrid.h"
 #include "core/ui/Win95Gauge.h"
 #include "core/ui/frmErrorMessage.h"
 #include "platform/vcl/ModalDialog.h"
 #include "platform/vcl/ScriptedDialogs.h"
-#include "support/FormScript.h"
+#include "platform/widgets/ApolloGrid.h"
 #include "refdata/tariff/TariffTestSupport.h"
+#include "support/FormScript.h"
 
 #include <QCheckBox>
 #include <QComboBox>

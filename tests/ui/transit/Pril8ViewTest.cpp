@@ -3,11 +3,11 @@
 // offered to every goods item, the unit button, the parties and the previous-documents grid.
 #include "RegisterFixture.h"
 
-#include "core/ui/DrawGrid.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/Units.h"
 #include "model/transit/P8DocTable.h"
 #include "model/tree/SpravValue.h"
+#include "platform/widgets/DrawGrid.h"
 #include "ui/books/Sprav.h"
 
 #include <QLabel>

@@ -1,6 +1,0 @@
-#include "exchange/docs/ArchivSelect.h"
-
-TSelectArchiveDocuments& SelectArchiveDocumentsHook() {
-    static TSelectArchiveDocuments hook;
-    return hook;
-}

@@ -1,0 +1,6 @@
+#include "model/linkeddocs/ArchivSelect.h"
+
+TSelectArchiveDocuments& SelectArchiveDocumentsHook() {
+    static TSelectArchiveDocuments hook;
+    return hook;
+}

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -225,6 +228,46 @@ TEST_F(ArchiveWriteTest, FailedSave_PutsEveryTableBackAndTakesNoNumber) {
     EXPECT_EQ(archive(), old);
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_NE(e.path().filename().string().rfind("SAVE-", 0), 0u);
+}
+
+TEST_F(ArchiveWriteTest, TwoStationsSavingAtOnce_AskNoBusyQuestionAndEachSaveIsWhole) {
+    // Each station saves new documents one after another; a busy question would fail its save (nobody
+    // answers in a test), and the wait before it is far longer than a save here.
+    constexpr int kSaves = 25;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> stations;
+    for (const char* name : {"Станция А", "Станция Б"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(start[1]);
+            char go;
+            int code = ::read(start[0], &go, 1) == 0 ? 0 : 3;
+            try {
+                for (int i = 0; i < kSaves && code == 0; ++i)
+                    saveNew(name, 2);
+            } catch (...) {
+                code = 2;
+            }
+            ::_exit(code);
+        }
+        stations.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);  // both start now
+    for (pid_t pid : stations) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string now = archive();
+    EXPECT_EQ(now.find("KEYS MISSING"), std::string::npos);
+    EXPECT_EQ(now.find("WITHOUT A HEADER"), std::string::npos);
+    for (int number = 1; number <= 3 + 2 * kSaves; ++number)
+        EXPECT_NE(now.find(QStringLiteral("%1").arg(number, 6, 10, QChar(u'0')).toStdString() + " "),
+                  std::string::npos)
+            << number;
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
-#include "platform/xbase/dbf/Table.h"
 #include "support/TempDir.h"
 #include "support/WriteKiller.h"
 #include "TestDocument.h"
@@ -31,51 +30,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr const char* kTables[] = {"ARCHIV.DBF", "ARCH_TOV.DBF", "ARCH_OB.DBF",
-                                   "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"};
-
 class ArchiveWriteTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WorkDir = StoredFolder(QString::fromStdString(dir.path()));
         folder = WorkDir;
-        xbase::Table::create(dir.file("ARCHIV.DBF"),
-                             {{"FKOD_ARC", 'C', 6, 0},
-                              {"FMESTO", 'N', 4, 0},
-                              {"FSTATUS", 'C', 16, 0},
-                              {"FSLKT", 'N', 2, 0},
-                              {"FDATEOP", 'D', 8, 0},
-                              {"FTIMEOP", 'C', 8, 0},
-                              {"FDOCID", 'C', 3, 0},
-                              {"FV2", 'C', 20, 0}},
-                             xbase::TableKind::Fox);
-        tag("ARCHIV.DBF", {{"NOM_P", "FKOD_ARC"}, {"KODARC", "FKOD_ARC"}});
-        xbase::Table::create(dir.file("ARCH_TOV.DBF"),
-                             {{"FKOD_ARC", 'C', 6, 0},
-                              {"FMESTO", 'N', 4, 0},
-                              {"FV32", 'N', 3, 0},
-                              {"FSTATUS", 'C', 16, 0},
-                              {"FV31", 'C', 30, 0},
-                              {"FV33", 'C', 10, 0},
-                              {"FDESC", 'M', 10, 0}},
-                             xbase::TableKind::Fox);
-        tag("ARCH_TOV.DBF", {{"NOM_P", "FKOD_ARC+STRZERO(FV32,3)"}});
-        for (int t = 2; t < 6; ++t) {
-            xbase::Table::create(dir.file(kTables[t]), {{"FKOD_ARC", 'C', 6, 0}}, xbase::TableKind::Fox);
-            tag(kTables[t], {{t == 5 ? "F000" : "NOM_P", "FKOD_ARC"}});
-        }
+        MakeTestArchive(dir.path());
         for (int n = 1; n <= 3; ++n)
             ASSERT_EQ(testsupport::RunKilledAt(0, [&] { saveNew("Документ " + std::to_string(n), 3); }) > 0,
                       true);
     }
     void TearDown() override { xbase::workAreas().closeAll(); }
 
-    void tag(const char* table, std::initializer_list<std::pair<const char*, const char*>> tags) const {
-        sx_Use(dir.file(table), "KEYED", xbase::kOpenExclusive, xbase::kDriverCdx);
-        for (const auto& [name, expression] : tags)
-            sx_IndexTag({}, name, expression, 0, false, {});
-        sx_Close();
-    }
     static QString text(const std::string& s) { return QString::fromStdString(s); }
     static QString description(const QString& name, int length) {
         return (u"Описание товара "_s + name + u' ').repeated(length / 20 + 1).left(length);
@@ -134,7 +100,7 @@ class ArchiveWriteTest : public ::testing::Test {
         xbase::environment().hideDeleted = false;
         std::string out;
         std::vector<std::string> headers;
-        for (const char* table : kTables) {
+        for (const char* table : kTestArchiveTables) {
             sx_Use(dir.file(table), "CHECK", xbase::kOpenShared, xbase::kDriverCdx);
             sx_SetTranslate(true);
             for (int order = 1; !sx_TagName(order).empty(); ++order) {
@@ -147,7 +113,7 @@ class ArchiveWriteTest : public ::testing::Test {
             }
             sx_SetOrder(sx_TagArea("NOM_P"));
             const bool goods = std::string(table) == "ARCH_TOV.DBF";
-            for (sx_GoTop(); !goods && table == kTables[0] && !sx_Eof(); sx_Skip(1))
+            for (sx_GoTop(); !goods && table == kTestArchiveTables[0] && !sx_Eof(); sx_Skip(1))
                 if (!sx_Deleted()) {
                     headers.push_back(sx_GetTrimString("FKOD_ARC"));
                     out += headers.back() + " " + sx_GetTrimString("FV2") + "\n";
@@ -171,7 +137,7 @@ class ArchiveWriteTest : public ::testing::Test {
     int killAtEveryWrite(const std::function<void()>& work) const {
         const std::filesystem::path copy = std::filesystem::path(dir.path()) / "before";
         std::filesystem::create_directory(copy);
-        for (const char* table : kTables)
+        for (const char* table : kTestArchiveTables)
             for (const char* ext : {".DBF", ".CDX", ".FPT"}) {
                 const std::string name = std::string(table).substr(0, std::string(table).size() - 4) + ext;
                 if (std::filesystem::exists(dir.file(name)))

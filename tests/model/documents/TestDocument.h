@@ -1,11 +1,17 @@
 // A document kind of the tests: a header with the sender (FV2) and goods items of table 2 with their
 // number (FV32), name (FV31, copied to a new item), code (FV33, never copied) and description (memo
-// FDESC, where the goods table has the field).
+// FDESC, where the goods table has the field); and an archive of the kind's tables for it.
 #pragma once
 
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+#include "platform/xbase/dbf/Table.h"
+
+#include <functional>
+#include <string>
 
 class TestItem : public TArcAddition {
   public:
@@ -52,3 +58,49 @@ class TestDoc : public TArcDocument {
     TestItem* item(int n) const { return static_cast<TestItem*>(Item(n)); }
     TValue* sender;
 };
+
+// The tables of kind 0 the test document is saved into, keyed as an archive module orders them.
+inline constexpr const char* kTestArchiveTables[] = {"ARCHIV.DBF",   "ARCH_TOV.DBF", "ARCH_OB.DBF",
+                                                     "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"};
+
+// Empty tables of the test document in the folder; `fill` (given the tables, empty and closed) may add
+// records before the tags are built.
+inline void MakeTestArchive(const std::string& folder,
+                            const std::function<void(const std::string& folder)>& fill = {}) {
+    const auto file = [&](const char* name) { return folder + "/" + name; };
+    xbase::Table::create(file("ARCHIV.DBF"),
+                         {{"FKOD_ARC", 'C', 6, 0},
+                          {"FMESTO", 'N', 4, 0},
+                          {"FSTATUS", 'C', 16, 0},
+                          {"FSLKT", 'N', 2, 0},
+                          {"FDATEOP", 'D', 8, 0},
+                          {"FTIMEOP", 'C', 8, 0},
+                          {"FDOCID", 'C', 3, 0},
+                          {"FV2", 'C', 20, 0}},
+                         xbase::TableKind::Fox);
+    xbase::Table::create(file("ARCH_TOV.DBF"),
+                         {{"FKOD_ARC", 'C', 6, 0},
+                          {"FMESTO", 'N', 4, 0},
+                          {"FV32", 'N', 3, 0},
+                          {"FSTATUS", 'C', 16, 0},
+                          {"FV31", 'C', 30, 0},
+                          {"FV33", 'C', 10, 0},
+                          {"FDESC", 'M', 10, 0}},
+                         xbase::TableKind::Fox);
+    for (int t = 2; t < 6; ++t)
+        xbase::Table::create(file(kTestArchiveTables[t]), {{"FKOD_ARC", 'C', 6, 0}}, xbase::TableKind::Fox);
+    if (fill)
+        fill(folder);
+    const auto tag = [&](const char* table, std::initializer_list<std::pair<const char*, const char*>> tags) {
+        const int before = sx_WorkArea({});
+        sx_Use(file(table), "KEYED", xbase::kOpenExclusive, xbase::kDriverCdx);
+        for (const auto& [name, expression] : tags)
+            sx_IndexTag({}, name, expression, 0, false, {});
+        sx_Close();
+        sx_Select(before);
+    };
+    tag("ARCHIV.DBF", {{"NOM_P", "FKOD_ARC"}, {"KODARC", "FKOD_ARC"}});
+    tag("ARCH_TOV.DBF", {{"NOM_P", "FKOD_ARC+STRZERO(FV32,3)"}});
+    for (int t = 2; t < 6; ++t)
+        tag(kTestArchiveTables[t], {{t == 5 ? "F000" : "NOM_P", "FKOD_ARC"}});
+}

@@ -3,8 +3,8 @@
 // archives of 1,000 and of 100,000 documents of two goods rows each: what a save costs must not grow
 // with the archive.
 #include "core/base/ProgramPaths.h"
-#include "model/documents/ArchiveWrite.h"
 #include "model/documents/ArchivModule.h"
+#include "model/documents/ArchiveWrite.h"
 #include "platform/xbase/dbf/Table.h"
 #include "tests/model/documents/TestDocument.h"
 
@@ -45,8 +45,10 @@ std::string archive(int documents) {
                      ("save-bench-" + std::to_string(::getpid()) + "-" + std::to_string(documents));
     std::filesystem::create_directories(dir);
     MakeTestArchive(dir.string(), [&](const std::string& folder) {
-        auto header = xbase::Table::open(folder + "/ARCHIV.DBF", xbase::OpenMode::Exclusive, xbase::TableKind::Fox);
-        auto goods = xbase::Table::open(folder + "/ARCH_TOV.DBF", xbase::OpenMode::Exclusive, xbase::TableKind::Fox);
+        auto header =
+            xbase::Table::open(folder + "/ARCHIV.DBF", xbase::OpenMode::Exclusive, xbase::TableKind::Fox);
+        auto goods =
+            xbase::Table::open(folder + "/ARCH_TOV.DBF", xbase::OpenMode::Exclusive, xbase::TableKind::Fox);
         const std::string description(300, 'D');
         for (int n = 1; n <= documents; ++n) {
             header->appendBlank();

@@ -204,7 +204,8 @@ bool readContents(int fd, Contents& out) {
         if (p[0] == kFileEntry && size >= 12) {
             out.files[get32(payload)] = {std::string(payload + 12, size - 12), get64(payload + 4)};
         } else if (p[0] == kBytesEntry && size >= 12) {
-            out.stretches.push_back({get32(payload), get64(payload + 4), std::string(payload + 12, size - 12)});
+            out.stretches.push_back(
+                {get32(payload), get64(payload + 4), std::string(payload + 12, size - 12)});
         }
         at += 9 + size;
     }
@@ -213,7 +214,8 @@ bool readContents(int fd, Contents& out) {
 
 // Writes the old bytes back, cuts each file to its old length and flushes it. `fileFor` gives the
 // descriptor of a file of the journal, -1 for one that no longer exists.
-void playBack(const Contents& contents, const std::function<int(uint32_t, const JournalFileEntry&)>& fileFor) {
+void playBack(const Contents& contents,
+              const std::function<int(uint32_t, const JournalFileEntry&)>& fileFor) {
     std::map<uint32_t, int> fds;
     for (const auto& [id, entry] : contents.files)
         fds[id] = fileFor(id, entry);
@@ -241,7 +243,8 @@ void recoverOne(const std::string& dir, const std::string& path, int fd) {
     if (!lockByte(fd, kWriterByte, F_WRLCK, false))
         return;  // its writer is at work, and holds its files
     // Played back by someone else between our look at the folder and our lock: gone, or a new file.
-    struct stat named {}, held {};
+    struct stat named {
+    }, held{};
     if (::stat(path.c_str(), &named) != 0 || ::fstat(fd, &held) != 0 || named.st_ino != held.st_ino ||
         named.st_dev != held.st_dev)
         return;
@@ -458,18 +461,23 @@ void Journal::rollBack() {
     if (!state_)
         return;
     gActive = nullptr;  // the old bytes go back unjournaled
-    for (State::Folder& folder : state_->folders) {
-        Contents contents;
-        if (readContents(folder.fd, contents)) {
-            playBack(contents, [&](uint32_t id, const JournalFileEntry&) {
-                for (const auto& [key, f] : state_->files)
-                    if (f.id == id)
-                        return f.fd;
-                return -1;
-            });
+    try {
+        for (State::Folder& folder : state_->folders) {
+            Contents contents;
+            if (readContents(folder.fd, contents)) {
+                playBack(contents, [&](uint32_t id, const JournalFileEntry&) {
+                    for (const auto& [key, f] : state_->files)
+                        if (f.id == id)
+                            return f.fd;
+                    return -1;
+                });
+            }
+            ::unlink(folder.path.c_str());
+            syncFolder(folder.dir);
         }
-        ::unlink(folder.path.c_str());
-        syncFolder(folder.dir);
+    } catch (...) {
+        finish();  // what is not put back stays in the journal for the next open
+        throw;
     }
     finish();
 }

@@ -3,6 +3,7 @@
 // whole; no goods row without its header, no key past its table's end, the other documents unchanged.
 #include "model/documents/ArchiveWrite.h"
 
+#include "TestDocument.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/EngineText.h"
 #include "model/documents/ArchivModule.h"
@@ -12,7 +13,6 @@
 #include "platform/xbase/WorkArea.h"
 #include "support/TempDir.h"
 #include "support/WriteKiller.h"
-#include "TestDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,16 +180,17 @@ TEST_F(ArchiveWriteTest, ResaveKilledAtAnyWrite_LeavesTheOldDocumentOrTheNewOneW
 
 TEST_F(ArchiveWriteTest, FailedSave_PutsEveryTableBackAndTakesNoNumber) {
     const std::string old = archive();
-    EXPECT_EQ(testsupport::RunKilledAt(0, [&] {
-                  save([&](TArchivModule& module, TestDoc& doc) -> int {
-                      doc.sender->SetText(u"Не записан"_s);
-                      doc.InsertItem(0, 1);
-                      doc.item(1)->description->SetText(description(u"x"_s, 500));
-                      // The goods are written, then the save fails.
-                      doc.SaveDocument(module.GetWorkAreas(), -1);
-                      throw std::runtime_error("the save fails after its goods");
-                  });
-              }),
+    EXPECT_EQ(testsupport::RunKilledAt(0,
+                                       [&] {
+                                           save([&](TArchivModule& module, TestDoc& doc) -> int {
+                                               doc.sender->SetText(u"Не записан"_s);
+                                               doc.InsertItem(0, 1);
+                                               doc.item(1)->description->SetText(description(u"x"_s, 500));
+                                               // The goods are written, then the save fails.
+                                               doc.SaveDocument(module.GetWorkAreas(), -1);
+                                               throw std::runtime_error("the save fails after its goods");
+                                           });
+                                       }),
               -2);
     EXPECT_EQ(archive(), old);
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))

@@ -153,7 +153,8 @@ TEST_F(JournalTest, KilledAtAnyWrite_TheNextOpenPutsEveryFileBackByteForByte) {
             putBack(before_);
             ASSERT_EQ(testsupport::RunKilledAt(k, work), -1) << ending.name << " " << k;
             openBoth();
-            ASSERT_EQ(differences(before_), "") << ending.name << ": killed at write " << k << " of " << writes;
+            ASSERT_EQ(differences(before_), "")
+                << ending.name << ": killed at write " << k << " of " << writes;
         }
         putBack(before_);
         before = writes;

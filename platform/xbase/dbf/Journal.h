@@ -12,7 +12,9 @@
 // are on disk, so a journal torn at its end is read up to what it had flushed: the changes after that
 // were never made. A journal whose header does not hold is ignored: the tables were not changed yet.
 // The writer keeps a second handle on every file it changed until the journal ends, so a file closed
-// before then stays its own (nobody changes what its old bytes may yet replace).
+// before then stays its own (nobody changes what its old bytes may yet replace). A file put in place by a
+// rename while a journal runs (a rebuilt index, a table written anew) is beyond it: such writes do not
+// belong inside one.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,27 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+int gBusyWaitMs = 2000;
+constexpr auto kBusyPause = std::chrono::milliseconds(100);
+
+}  // namespace
+
+int BusyFileWait() {
+    return gBusyWaitMs;
+}
+
+void SetBusyFileWait(int ms) {
+    gBusyWaitMs = std::max(0, ms);
+}
+
 QString BusyFileText(const QString& name) {
     return QStringLiteral("Файл \"%1\" занят другим пользователем. Повторить ?").arg(name);
 }
@@ -24,9 +45,19 @@ void ShowFileNotFound(const QString& name) {
 }
 
 int OpenWithRetryLoop(const TOpenRetry& steps) {
+    QElapsedTimer busy;  // since when the file has been busy, while it is tried again unasked
     for (;;) {
         QString message;
         const int result = steps.tryOpen(message);
+        const bool isBusy = result == orBusy || (result == orOtherError && steps.otherErrorIsBusy);
+        if (isBusy && steps.busyWaitMs > 0) {
+            if (!busy.isValid())
+                busy.start();
+            if (busy.elapsed() < steps.busyWaitMs) {
+                std::this_thread::sleep_for(kBusyPause);
+                continue;
+            }
+        }
         QString question;
         switch (result) {
             case orDone:
@@ -60,6 +91,7 @@ int OpenWithRetryLoop(const TOpenRetry& steps) {
         }
         if (!AskRetry(question))
             return result;
+        busy.invalidate();
     }
 }
 

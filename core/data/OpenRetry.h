@@ -23,6 +23,10 @@ enum TOpenResult : int {
     orRefused = -10,
 };
 
+// The program's wait for a busy file before it asks (2 s unless set otherwise; 0 asks at once).
+int BusyFileWait();
+void SetBusyFileWait(int ms);
+
 struct TOpenRetry {
     // One attempt without dialogs: a code 1 to 5 and, for 4 and 5, the message.
     std::function<int(QString& message)> tryOpen;
@@ -35,6 +39,9 @@ struct TOpenRetry {
     // Code 5 asks the busy question (the work-area table) instead of the message (the dataset table).
     bool otherErrorIsBusy = false;
     QString fileName;  // the name alone, for the boxes
+    // How long a busy file is tried again, every tenth of a second, before the busy question: another
+    // station's save holds the archive tables for a moment only.
+    int busyWaitMs = BusyFileWait();
 };
 
 int OpenWithRetryLoop(const TOpenRetry& steps);

@@ -13,6 +13,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/win/CodePage.h"
 #include "platform/xbase/SxIndex.h"
+#include "platform/xbase/dbf/TableRepair.h"
 #include "platform/xbase/index/CdxFile.h"
 
 #include <unistd.h>
@@ -73,6 +74,45 @@ QString changeExtension(const QString& fileName, const QString& ext) {
     const qsizetype slash = fileName.lastIndexOf(u'\\');
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return (dot > slash ? fileName.left(dot) : fileName) + ext;
+}
+
+// A table torn at its end by a crash does not open: the user may have it cut after its last whole
+// record, the bytes cut kept beside it. Errors of the repair pass on as the re-index's own.
+void offerEndRepair(const QString& storedName) {
+    if (!TableFileExists(storedName))
+        return;
+    const std::string path = EngineName(storedName);
+    xbase::TableEnd end;
+    try {
+        end = xbase::inspectTableEnd(path);
+    } catch (const std::exception&) {
+        return;  // the open that follows tells what is wrong
+    }
+    if (!end.torn())
+        return;
+    QString state = QStringLiteral("в заголовке записей %1, в файле целых записей %2")
+                        .arg(end.headerCount)
+                        .arg(end.records);
+    if (end.tornBytes > 0)
+        state += QStringLiteral(", за ними %1 байт неполной записи").arg(end.tornBytes);
+    const QString question =
+        QStringLiteral(
+            "Файл %1 повреждён: %2.\rОбрезать файл после последней целой записи и исправить "
+            "заголовок?")
+            .arg(storedName, state);
+    if (rtl::ask(rtl::DlgKind::Confirmation, QString(), question, rtl::mbYes | rtl::mbNo, rtl::mrYes) !=
+        rtl::mrYes)
+        return;
+    std::string kept;
+    try {
+        kept = xbase::repairTableEnd(path);
+    } catch (const std::exception& e) {
+        throw ECheckStrError(QStringLiteral("Файл %1 не исправлен: %2").arg(storedName, EngineMessage(e)));
+    }
+    QString done = QStringLiteral("Файл %1 исправлен, записей в нём: %2.").arg(storedName).arg(end.records);
+    if (!kept.empty())
+        done += QStringLiteral("\rОтрезанные байты сохранены в файле %1.").arg(FromEngineText(kept));
+    rtl::ask(rtl::DlgKind::Information, QString(), done, rtl::mbOK, rtl::mrOk);
 }
 
 struct TagRow {
@@ -189,6 +229,7 @@ bool ReindexByCatalog(TSouz& catalogue, TSouz& indexes, int role, QObject* progr
                              : role == trBackup                                ? backFile
                                                 : CatalogText(catalogue, QStringLiteral("DBNAME"));
 
+    offerEndRepair(fullName);
     // The index is deleted only once the header could be kept, which needs the file to itself.
     bool exclusive = true;
     try {
@@ -239,6 +280,7 @@ bool ReindexTable(const QString& fileName, QObject* progressWindow) {
         throw ETableError(message.isEmpty() ? FileNotFoundText(indexes.GetNormalName()) : message);
     indexes.setActiveOrder(indexes.tagOrder(QStringLiteral("DBNAME")));
 
+    offerEndRepair(fileName);
     TSouz table;
     table.SetNormalName(fileName);
     table.setExclusive(true);

@@ -1,6 +1,7 @@
 // Re-index: the index files of the program's tables are never kept as such but built from the index
 // catalogue "INDEXES.DBF", one record per tag. A table held by another program cannot be rebuilt; its
-// CDX is then only checked against the catalogue, tag by tag.
+// CDX is then only checked against the catalogue, tag by tag. A table that a crash tore at its end is
+// offered for repair first (cut after its last whole record, the bytes cut kept beside it).
 #pragma once
 
 #include <QString>

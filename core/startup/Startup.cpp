@@ -53,6 +53,7 @@ void errorBox(const QString& text) {
     rtl::ask(rtl::DlgKind::Error, QString(), text, rtl::mbOK);
 }
 
+
 bool fileExists(const QString& stored) {
     return QFileInfo::exists(RealPath(stored));
 }
@@ -343,6 +344,13 @@ bool CheckSettingsFile(QObject* owner) {
     return true;
 }
 
+void RemoveOldSaveCopies(const QString& storedFolder) {
+    const QDir folder(RealPath(storedFolder));
+    for (const QFileInfo& copy : folder.entryInfoList({QStringLiteral("SAVE-??????")},
+                                                      QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        QDir(copy.absoluteFilePath()).removeRecursively();
+}
+
 bool InitApplication(const QStringList& arguments) {
     TraceStartup(QStringLiteral("=1.0.0="));
     ProgramDir = StoredFolder(QFileInfo(ExeName()).absolutePath());
@@ -386,6 +394,8 @@ bool InitApplication(const QStringList& arguments) {
         archDir = AddBackslash(archDir);
     TraceStartup(QStringLiteral("=1.3="));
     ArchiveFolderPath = archDir;
+    RemoveOldSaveCopies(ArchiveFolderPath);
+    RemoveOldSaveCopies(WorkDir);
     AppFont = s->SetGlobal->AplFont->Value;
     AppsDir = ProgramDir + QStringLiteral("APPS\\");
     TraceStartup(QStringLiteral("=1.4="));

@@ -52,6 +52,11 @@ win::RegistryIniFile* ProgramRegIni();
 bool IsReadOnlyMedium(const QString& storedFolder);
 // WorkDir + "TALVIR.BLK" on this machine.
 QString SessionLockFileName();
+// Removes the folders "SAVE-XXXXXX" in a folder (stored form): saves once copied the tables there before
+// they wrote, and a program that died in a save left its copy behind. Saves now go back through the
+// engine's journal, so such a folder is only left over. The start does it for the archive and the work
+// folders.
+void RemoveOldSaveCopies(const QString& storedFolder);
 
 // Set when the system asked the program to end (SIGTERM, SIGINT, SIGHUP): the loop ends as when the
 // main window closes, without the question, and the shutdown runs.

@@ -13,8 +13,10 @@ namespace testsupport {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "talv-test.XXXXXX").string();
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    // A folder under `base` instead.
+    explicit TempDir(const std::filesystem::path& base) {
+        std::string pattern = (base / "talv-test.XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
@@ -32,5 +34,13 @@ class TempDir {
   private:
     std::string path_;
 };
+
+// Where a test that kills a writer hundreds of times keeps its tables: a folder in memory when the
+// machine has one, where the flushes a crash test does not need cost nothing.
+inline std::filesystem::path MemoryTempBase() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+}
 
 }  // namespace testsupport

@@ -1,9 +1,9 @@
 // Saving the window's document: into the kind's archive tables after the save question (its buttons by
 // the user's rights, the conditional number and the closing), under the document's number or a new one
 // from the archive counter with box 7 composed anew, with the full-text index kept in step. The archive
-// tables take all of the document or none of it: a failure puts back the copies of their files taken
-// before the write, and the document its number and values. And into the working tables of the work
-// folder, which the autosave, the print and the copy commands rely on.
+// tables take all of the document or none of it: the write runs under the engine's journal, which a
+// failure (or a crash) plays back, and the document takes back its number and values. And into the
+// working tables of the work folder, which the autosave, the print and the copy commands rely on.
 #include "ui/docwindow/DocShowForm.h"
 
 #include "core/base/CommonRoutines.h"
@@ -20,7 +20,7 @@
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/frmErrorMessage.h"
 #include "model/documents/ArchivModule.h"
-#include "model/documents/ArchiveSnapshot.h"
+#include "model/documents/ArchiveWrite.h"
 #include "model/documents/DocumentState.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
@@ -117,12 +117,10 @@ void updateSearchIndex(TArcDocument& document, TArchivModule& module, uint32_t h
     goods->SetScope(QString(), QString());
 }
 
-// The tables of a module closed on every way out. On the way of a write that went through, Close()
-// closes them, where an error of the last writes still counts; on the others the error leaving is the
-// one the user hears of.
+// The tables of a module closed on every way out that did not close them (a write closes them as it
+// ends, where an error of the last writes still counts); the error leaving is the one the user hears of.
 struct TModuleCloser {
     TArchivModule* module;
-    void Close() { std::exchange(module, nullptr)->CloseAll(); }
     ~TModuleCloser() {
         try {
             if (module)
@@ -132,17 +130,10 @@ struct TModuleCloser {
     }
 };
 
-// Nothing is written without a copy to go back to.
-void takeSnapshot(TArchiveSnapshot& snapshot, const TArchivModule& module) {
-    if (!snapshot.Take(module))
-        throw rtl::Exception(u"Не удалось сохранить копию файла "_s + snapshot.Failure() +
-                             u" перед записью документа в архив"_s);
-}
-
 // After a failed write: the archive files and the document as they were, the values shown again.
 // False when a file could not be put back.
-bool rollBack(TDocShowForm& form, TArchiveSnapshot& archived, TDocumentState& before) {
-    const bool restored = archived.Restore();
+bool rollBack(TDocShowForm& form, TArchiveWrite& write, TDocumentState& before) {
+    const bool restored = write.RollBack();
     for (TValue* value : before.Restore())
         form.RebindNode(value);
     return restored;
@@ -349,9 +340,10 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
     struct Finish {
         ~Finish() { LongProcess().Finish(); }
     } finish;
-    // A save writes all of the document's tables or none: what it wrote before a failure goes back.
-    TArchiveSnapshot archived;
-    takeSnapshot(archived, module);
+    // A save writes all of the document's tables or none: what it wrote before a failure goes back,
+    // the archive number it took included.
+    TArchiveWrite write;
+    write.Add(module);
     TDocumentState before(*document);
     try {
         if (differs)
@@ -369,40 +361,31 @@ int TDocShowForm::saveOneDocument(TArcDocument* document, bool ask, bool force, 
             // The back side comes from the working tables: without them the document is not whole.
             if (!own->OpenAll())
                 throw rtl::Exception(u"Рабочие таблицы документа недоступны: оборот документа не записан"_s);
-            TModuleCloser closeOwn{own};
-            // The working back rows take the archive number as they are merged.
-            TArchiveSnapshot working;
-            takeSnapshot(working, *own);
-            try {
-                LongProcess().SetHint(u"Записывается оборот"_s);
-                bool complete = true;
-                if (DocKindHasBackSide(document->Kind()))
-                    complete = MergeBackSideRows(own->Table(3), module.Table(3), document->Kind(), backNumber,
-                                                 document->ItemCount());
-                if (complete && DocKindHasLastTable(document->Kind()))
-                    complete =
-                        CopySeventhTableRows(own->Table(7), module.Table(7), document->Kind(), backNumber);
-                if (!complete)
-                    throw rtl::Exception(u"Запись оборота документа занята другим пользователем"_s);
-                closeOwn.Close();
-            } catch (...) {
-                working.Restore();
-                throw;
-            }
+            // The working back rows take the archive number as they are merged: under the journal too.
+            write.Add(*own);
+            LongProcess().SetHint(u"Записывается оборот"_s);
+            bool complete = true;
+            if (DocKindHasBackSide(document->Kind()))
+                complete = MergeBackSideRows(own->Table(3), module.Table(3), document->Kind(), backNumber,
+                                             document->ItemCount());
+            if (complete && DocKindHasLastTable(document->Kind()))
+                complete = CopySeventhTableRows(own->Table(7), module.Table(7), document->Kind(), backNumber);
+            if (!complete)
+                throw rtl::Exception(u"Запись оборота документа занята другим пользователем"_s);
         }
         updateSearchIndex(*document, module, headerRecNo);
-        closeArchive.Close();
+        write.Commit();
         return backNumber;
     } catch (const std::exception& e) {
-        if (rollBack(*this, archived, before))
+        if (rollBack(*this, write, before))
             throw;
         // The tables could not all be put back: the user must hear which one is left half-written.
         const QString message = dynamic_cast<const rtl::Exception*>(&e)
                                     ? static_cast<const rtl::Exception&>(e).message()
                                     : QString::fromUtf8(e.what());
-        throw rtl::Exception(message + u"\rНе восстановлен файл архива "_s + archived.Failure());
+        throw rtl::Exception(message + u"\rНе восстановлен файл архива: "_s + write.Failure());
     } catch (...) {
-        rollBack(*this, archived, before);
+        rollBack(*this, write, before);
         throw;
     }
 }

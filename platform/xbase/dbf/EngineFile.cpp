@@ -1,6 +1,7 @@
 #include "platform/xbase/dbf/EngineFile.h"
 
 #include "platform/xbase/dbf/DbfError.h"
+#include "platform/xbase/dbf/Journal.h"
 
 #include "platform/win/PathResolver.h"
 
@@ -42,6 +43,9 @@ size_t readFile(const win::LockedFile& file, uint64_t offset, void* buffer, size
 }
 
 void writeFile(win::LockedFile& file, uint64_t offset, const void* data, size_t size) {
+    const bool exclusive = file.mode() == win::ShareMode::Exclusive;
+    Journal::beforeWrite(file.fd(), file.path(), exclusive, offset, size);
+    probeWrite();
     try {
         file.writeAt(offset, data, size);
     } catch (const win::FileError& e) {
@@ -58,6 +62,8 @@ uint64_t fileSize(const win::LockedFile& file) {
 }
 
 void truncateFile(win::LockedFile& file, uint64_t size) {
+    Journal::beforeTruncate(file.fd(), file.path(), file.mode() == win::ShareMode::Exclusive, size);
+    probeWrite();
     try {
         file.truncate(size);
     } catch (const win::FileError& e) {

@@ -3,6 +3,7 @@
 #include "platform/xbase/dbf/DbfError.h"
 #include "platform/xbase/dbf/EngineFile.h"
 #include "platform/xbase/dbf/FieldCodec.h"
+#include "platform/xbase/dbf/Journal.h"
 #include "platform/xbase/dbf/MemoFile.h"
 #include "platform/xbase/dbf/TableCipher.h"
 #include "platform/xbase/dbf/TableObserver.h"
@@ -70,6 +71,8 @@ void Table::openFiles(const std::string& path, OpenMode mode, TableKind kind) {
     path_ = path;
     mode_ = mode;
     kind_ = kind;
+    // A save that died half-way is undone before anyone reads what it left.
+    recoverJournals(path_);
     file_ = openEngineFile(path_, shareModeOf(mode));
     const uint64_t size = fileSize(file_);
     char first[32];
@@ -514,6 +517,10 @@ void Table::flushCurrent() {
         pendingAppend_ = false;
         dirty_ = false;
         original_ = record_;
+        // The indexes write the record's keys at once: the record is in the file before them, so that
+        // no key ever points past the end of the table.
+        if (!observers_.empty())
+            writeAppends();
         for (TableObserver* o : observers_)
             o->afterAppend(*this, recNo_, record_);
         return;

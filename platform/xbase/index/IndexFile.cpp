@@ -1,5 +1,7 @@
 #include "platform/xbase/index/IndexFile.h"
 
+#include "platform/xbase/dbf/Journal.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -88,6 +90,8 @@ void IndexFile::readExact(uint64_t offset, void* buffer, size_t n, const std::st
 }
 
 void IndexFile::writeAll(uint64_t offset, const void* buffer, size_t n) {
+    Journal::beforeWrite(fd_, path_, mode_ == IndexOpenMode::Exclusive, offset, n);
+    probeWrite();
     const auto* in = static_cast<const char*>(buffer);
     size_t done = 0;
     while (done < n) {
@@ -124,6 +128,8 @@ uint64_t IndexFile::fileSize() const {
 }
 
 void IndexFile::truncateTo(uint64_t size) {
+    Journal::beforeTruncate(fd_, path_, mode_ == IndexOpenMode::Exclusive, size);
+    probeWrite();
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
         fail(IndexError::Kind::Io, {}, "ошибка записи: " + errnoText());
 }

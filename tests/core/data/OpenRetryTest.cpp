@@ -2,6 +2,8 @@
 
 #include "TableTestSupport.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace tabletest;
@@ -41,6 +43,7 @@ TEST(OpenRetryTest, Questions_ForEachFailureAndCancelKeepsTheLastResult) {
         TOpenRetry steps;
         steps.tryOpen = attempts({c.code, c.code}, QStringLiteral("Ошибка 100%"));
         steps.otherErrorIsBusy = c.otherIsBusy;
+        steps.busyWaitMs = 0;
         steps.fileName = QStringLiteral("A%1.DBF");  // a "%" in the name is not expanded again
         EXPECT_EQ(OpenWithRetryLoop(steps), c.code);
         EXPECT_EQ(user.texts(), QStringList({c.question, c.question}));
@@ -54,12 +57,42 @@ TEST(OpenRetryTest, Ok_TriesAgainUntilTheOpenSucceeds) {
     user.answer(rtl::mrOk).answer(rtl::mrOk);
     TOpenRetry steps;
     steps.tryOpen = attempts({3, 4, 1}, QStringLiteral("сбой"));
+    steps.busyWaitMs = 0;
     int checks = 0;
     steps.checkOpened = [&] { return ++checks > 0; };
     steps.fileName = QStringLiteral("A.DBF");
     EXPECT_EQ(OpenWithRetryLoop(steps), 1);
     EXPECT_EQ(user.questions().size(), 2u);
     EXPECT_EQ(checks, 1);
+}
+
+TEST(OpenRetryTest, Busy_IsTriedAgainUnaskedForTheWaitAndAskedOnlyWhenItStaysBusy) {
+    EXPECT_EQ(BusyFileWait(), 2000);
+    struct Case {
+        int busyTimes;  // attempts that find the file busy before it opens; -1: it stays busy
+        int wait;
+        int questions;
+    };
+    for (const Case c : {Case{3, BusyFileWait(), 0}, Case{-1, 300, 1}}) {
+        SCOPED_TRACE(c.busyTimes);
+        StepQuestioner user;
+        user.answer(rtl::mrCancel);
+        int tried = 0;
+        TOpenRetry steps;
+        steps.tryOpen = [&](QString&) { return ++tried <= c.busyTimes || c.busyTimes < 0 ? orBusy : orDone; };
+        steps.busyWaitMs = c.wait;
+        steps.fileName = QStringLiteral("ARCHIV.DBF");
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(OpenWithRetryLoop(steps), c.questions ? orBusy : orDone);
+        EXPECT_EQ(int(user.questions().size()), c.questions);
+        if (c.questions) {
+            EXPECT_GE(clock.elapsed(), c.wait);
+            EXPECT_GT(tried, 1);
+        } else {
+            EXPECT_EQ(tried, c.busyTimes + 1);
+        }
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace tabletest;
@@ -252,6 +253,54 @@ TEST_F(ReindexTest, ReindexTable_BuildsTheCdxOfATableByItsFileName) {
     user.answer(rtl::mrCancel);
     EXPECT_FALSE(ReindexTable(WorkDir + "GOODS.DBF", nullptr));
     EXPECT_TRUE(exists(dir.file("WORK/GOODS.CDX")));  // another user's index stays
+}
+
+TEST_F(ReindexTest, ReindexTable_OffersToCutATornTableAndKeepsTheBytesCutBesideIt) {
+    struct Case {
+        const char* name;
+        std::string tail;  // what a crash left after the four records, in place of the end mark
+        uint32_t headerCount;
+        bool repair;
+    };
+    for (const Case& c : {Case{"torn record", "pear  12", 5, true}, Case{"count too high", "\x1a", 6, true},
+                          Case{"left as it is", "pear  12", 5, false}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.file("WORK"));
+        std::filesystem::create_directories(dir.file("WORK"));
+        const std::string file = dir.file("WORK/GOODS.DBF");
+        makeTable(file, kGoods, kGoodsRows);
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary | std::ios::ate);
+            f << c.tail;
+            f.seekp(4);
+            const char count[4] = {char(c.headerCount), 0, 0, 0};
+            f.write(count, 4);
+        }
+        openCatalogues({{"GOODS"}}, {{"GOODS", "BYNAME", "UPPER(NAME)"}});
+        catalogue.close();
+        indexes.close();
+        StepQuestioner user;
+        user.answer(c.repair ? rtl::mrYes : rtl::mrNo).answer(c.repair ? rtl::mrOk : rtl::mrCancel);
+        EXPECT_EQ(ReindexTable(WorkDir + "GOODS.DBF", nullptr), c.repair);
+        ASSERT_EQ(user.questions().size(), 2u);
+        EXPECT_TRUE(user.texts()[0].startsWith(QStringLiteral("Файл ") + WorkDir +
+                                               "GOODS.DBF повреждён: в заголовке записей " +
+                                               QString::number(c.headerCount) + ", в файле целых записей 4"))
+            << user.texts()[0].toStdString();
+        if (!c.repair)
+            continue;
+        const bool cut = c.tail.size() > 1;
+        EXPECT_EQ(user.texts()[1],
+                  QStringLiteral("Файл %1GOODS.DBF исправлен, записей в нём: 4.").arg(WorkDir) +
+                      (cut ? QStringLiteral("\rОтрезанные байты сохранены в файле GOODS.CUT.") : QString()));
+        EXPECT_EQ(walk(WorkDir + "GOODS.DBF", "BYNAME"), "Apple,apple,fig,pear");
+        EXPECT_EQ(exists(dir.file("WORK/GOODS.CUT")), cut);
+        if (cut) {
+            std::ifstream kept(dir.file("WORK/GOODS.CUT"), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.tail);
+        }
+    }
 }
 
 // The fixture was written by another xBase implementation; the loop is the index dialog's over all tables.

@@ -68,3 +68,20 @@ TEST(ReadOnlyMedium, WritableTemporaryFolderIsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OldSaveCopies, OnlyTheFoldersOfFormerSavesAreRemoved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir folder(dir.path());
+    for (const char* sub : {"SAVE-a1B2c3", "SAVE-x9Y8z7/inner", "SAVE-LONGER1", "KEEP"})
+        ASSERT_TRUE(folder.mkpath(sub));
+    QFile(dir.filePath("SAVE-x9Y8z7/0-ARCHIV.DBF")).open(QIODevice::WriteOnly);
+    QFile(dir.filePath("SAVE-FILE1")).open(QIODevice::WriteOnly);  // a file of that name is none of them
+    RemoveOldSaveCopies(StoredFolder(dir.path()));
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"KEEP", "SAVE-FILE1", "SAVE-LONGER1"}));
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "platform/xbase/dbf/Table.h"
 #include "support/RecordHolder.h"
 #include "support/TempDir.h"
+#include "TestDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -27,48 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class TestItem : public TArcAddition {
-  public:
-    explicit TestItem(TArcDocument* doc) : TArcAddition(doc, u"TestItem"_s) {
-        SetNumberValue(new TValue(u"GoodNumber"_s, this, {u"FV32"_s}));
-        name = new TValue(u"Name"_s, this, {u"FV31"_s});
-        name->Description().CopyMode = cmAlways;
-        code = new TValue(u"Code"_s, this, {u"FV33"_s});
-        code->Description().CopyMode = cmNever;
-    }
-    void LoadItem(const TWorkAreaSet& areas, int16_t desc, int mode) override {
-        TArcAddition::LoadItem(areas, desc, mode);
-        name->LoadFromArchive(areas[1], desc, mode);
-        code->LoadFromArchive(areas[1], desc, mode);
-    }
-    void SaveItem(const TWorkAreaSet& areas) override {
-        TArcAddition::SaveItem(areas);
-        name->SaveToArchive(areas[1]);
-        code->SaveToArchive(areas[1]);
-    }
-    TValue* name;
-    TValue* code;
-};
-
-class TestDoc : public TArcDocument {
-  public:
-    explicit TestDoc(uint8_t kind = 0) : TArcDocument(kind, u"TestDoc"_s) {
-        sender = new TValue(u"tzFV2"_s, this, {u"FV2"_s});
-    }
-    TArcAddition* CreateItem() override { return new TestItem(this); }
-    int LoadDocument(TArchivModule* module, int16_t desc, bool copy) override {
-        const int result = TArcDocument::LoadDocument(module, desc, copy);
-        if (result > 0)
-            LoadHeaderAndItems(GetCurrArchiv(), desc, ModeCode());
-        return result;
-    }
-    bool IsImport() override { return false; }
-    bool IsExport() override { return false; }
-    bool IsTransit() override { return false; }
-    TestItem* item(int n) const { return static_cast<TestItem*>(Item(n)); }
-    TValue* sender;
-};
 
 using testsupport::RecordHolder;
 

@@ -694,8 +694,8 @@ TEST_F(DocSaveTest, TheNetworkLockIsWaitedForAndGivenBackOnEveryPath) {
             EXPECT_EQ(column("USERDKD.DBF", "FV2"), QStringList{u"НЕ В АРХИВЕ"_s});
         }
     }
-    // With the lock free the document is written under it (the failed writes used up 42 and 43).
-    EXPECT_EQ(save(false), 44);
+    // With the lock free the document is written under it, with the number the failed writes gave back.
+    EXPECT_EQ(save(false), 42);
     EXPECT_EQ(log, (QStringList{u"begin"_s, u"end"_s}));
     ShellHooks().MakeArchiveLock = {};
     DestroySettings();

@@ -65,6 +65,7 @@ struct Data {
     std::vector<Pair> codeKeys;      // the keys of both tags, in record order
     std::vector<Pair> nameKeys;
     std::vector<std::string> probes;  // codes the seeks look for
+    std::vector<std::string> inOrder;  // StrZero(i * 13 % 200000, 10) for i = 1 .. kSeeks
 };
 
 std::string dtos(int days) {
@@ -125,6 +126,11 @@ const Data& data() {
         }
         for (uint32_t i = 0; i < kSeeks; ++i)
             x.probes.push_back(x.codes[rng() % kRows]);
+        for (uint32_t i = 1; i <= kSeeks; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%010u", static_cast<unsigned>(uint64_t{i} * 13 % kRows));
+            x.inOrder.emplace_back(code);
+        }
         return x;
     }();
     return d;
@@ -321,6 +327,30 @@ void BM_EngineSeekShared(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineSeekShared)->Apply(passes);
 
+// Seeks alone, as a program that looks codes up and reads nothing else does: the codes of every
+// thirteenth record in CODE order.
+void engineSeeksOnly(benchmark::State& state, int openMode) {
+    const Data& d = data();
+    openGoods(openMode);
+    size_t found = 0;
+    for (auto _ : state)
+        for (const std::string& code : d.inOrder)
+            found += sx_Seek(code);
+    sx_Close();
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kSeeks);
+}
+
+void BM_EngineSeekOnlyExclusive(benchmark::State& state) {
+    engineSeeksOnly(state, kOpenExclusive);
+}
+BENCHMARK(BM_EngineSeekOnlyExclusive)->Apply(passes);
+
+void BM_EngineSeekOnlyShared(benchmark::State& state) {
+    engineSeeksOnly(state, kOpenShared);
+}
+BENCHMARK(BM_EngineSeekOnlyShared)->Apply(passes);
+
 // The first kBrowsed records in CODE order, as a browse window scrolls through them.
 void engineBrowse(benchmark::State& state, int openMode) {
     openGoods(openMode);
@@ -388,6 +418,23 @@ void BM_MapLookups(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSeeks);
 }
 BENCHMARK(BM_MapLookups)->Apply(passes);
+
+// The same codes as the engine's seeks alone, found in the map.
+void BM_MapFindOnly(benchmark::State& state) {
+    const Data& d = data();
+    const std::map<std::string, uint32_t> map = codeMap();
+    size_t found = 0, recs = 0;
+    for (auto _ : state)
+        for (const std::string& code : d.inOrder)
+            if (const auto it = map.find(code); it != map.end()) {
+                ++found;
+                recs += it->second;
+            }
+    benchmark::DoNotOptimize(recs);
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kSeeks);
+}
+BENCHMARK(BM_MapFindOnly)->Apply(passes);
 
 void BM_MapBrowse(benchmark::State& state) {
     const Data& d = data();
@@ -516,12 +563,29 @@ void printRatio(const char* what, const char* engine, const char* baseline, doub
     std::printf("\n");
 }
 
+// Seeks as µs a seek beside the map's, with the goal on the ratio and, where given (above 0), one on the
+// engine's own time.
+void printSeeks(const char* what, const char* engine, const char* baseline, double goal, double usGoal) {
+    const auto& s = seconds();
+    if (!s.count(engine) || !s.count(baseline))
+        return;
+    const double us = s.at(engine) * 1e6 / kSeeks, mapUs = s.at(baseline) * 1e6 / kSeeks;
+    const double ratio = us / mapUs;
+    std::printf("%-28s %5.2f us / %5.2f us a seek = %5.2f   goal <= %g: %s", what, us, mapUs, ratio, goal,
+                ratio <= goal ? "met" : "NOT met");
+    if (usGoal > 0)
+        std::printf(", <= %g us: %s", usGoal, us <= usGoal ? "met" : "NOT met");
+    std::printf("\n");
+}
+
 void printSummary() {
     std::printf("\nengine / baseline\n");
     printRatio("appends / SQLite appends", "BM_EngineAppend", "BM_SqliteAppend", 1, true);
     printRatio("two tags / two std::sort", "BM_EngineTwoTags", "BM_TwoSorts", 1, false);
-    printRatio("seeks exclusive / std::map", "BM_EngineSeekExclusive", "BM_MapLookups", 1.3, false);
-    printRatio("seeks shared / std::map", "BM_EngineSeekShared", "BM_MapLookups", 2, false);
+    printSeeks("seeks exclusive / std::map", "BM_EngineSeekExclusive", "BM_MapLookups", 1.3, 0);
+    printSeeks("seeks shared / std::map", "BM_EngineSeekShared", "BM_MapLookups", 2, 0);
+    printSeeks("seeks alone excl. / std::map", "BM_EngineSeekOnlyExclusive", "BM_MapFindOnly", 1.3, 0.9);
+    printSeeks("seeks alone shared / std::map", "BM_EngineSeekOnlyShared", "BM_MapFindOnly", 2, 0);
     printRatio("browse exclusive / std::map", "BM_EngineBrowseExclusive", "BM_MapBrowse", 0, false);
     printRatio("browse shared / std::map", "BM_EngineBrowseShared", "BM_MapBrowse", 0, false);
     const auto& b = bytesPerSeek();

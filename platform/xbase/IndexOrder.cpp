@@ -48,8 +48,8 @@ uint32_t IndexOrder::verified(const Query& query, bool unread) {
         // The count as last seen spares a look at the file's size for nearly every entry.
         if (e->rec == 0 || (e->rec > table_.cachedCount() && e->rec > table_.recCount())) {
             detail = "запись " + std::to_string(e->rec) + " за концом таблицы";
-        } else if (unread && !shared) {
-            // Nobody else changes the table: the record is checked when it is read, if ever.
+        } else if (unread) {
+            // The record is checked when it is read, if ever (checkRecord).
             table_.goToUnread(e->rec, this);
             return e->rec;
         } else {
@@ -69,8 +69,26 @@ void IndexOrder::checkRecord(uint32_t recNo, std::string_view record) {
     withEngineErrors([&] {
         if (!sought_ || sought_->rec != recNo)
             return;
-        if (!binding_.keys().keyOf(record, recNo, recordKey_) || recordKey_ != sought_->key)
-            mismatch("у записи " + std::to_string(recNo) + " другой ключ");
+        const auto hasKey = [&](std::string_view bytes) {
+            return binding_.keys().keyOf(bytes, recNo, recordKey_) && recordKey_ == sought_->key;
+        };
+        if (hasKey(record))
+            return;
+        const std::string detail = "у записи " + std::to_string(recNo) + " другой ключ";
+        if (table_.mode() == OpenMode::Exclusive)
+            mismatch(detail);
+        // Another user changed the record after the seek read the index, or is between writing it and
+        // its keys: the index is wrong only when it still holds the entry once he is done. A record that
+        // changed after the seek is given as it is now, as it would be had it been read a moment later.
+        for (int attempt = 0; attempt < kMismatchRetries; ++attempt) {
+            if (!binding_.tag().contains(sought_->key, recNo))
+                return;
+            std::this_thread::sleep_for(kMismatchPause);
+            table_.reread();
+            if (hasKey(table_.record()))
+                return;
+        }
+        mismatch(detail);
     });
 }
 

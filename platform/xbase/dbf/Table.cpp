@@ -346,23 +346,27 @@ void Table::goTo(uint32_t recNo, ReadMode mode) {
 
 void Table::goToUnread(uint32_t recNo, RecordCheck* check) {
     flush();
-    if (mode_ != OpenMode::Exclusive) {
-        goTo(recNo, ReadMode::Fresh);
-    } else if (recNo >= 1 && recNo <= count_ && (recNo != recNo_ || phantom_ || unread_)) {
-        recNo_ = recNo;
-        phantom_ = false;
-        unread_ = true;
-        check_ = check;
+    if (recNo >= 1 && recNo > count_ && mode_ != OpenMode::Exclusive)
+        recCount();
+    if (recNo < 1 || recNo > count_) {
+        loadPhantom();
         return;
-    } else if (recNo != recNo_ || phantom_) {
-        goTo(recNo);
     }
-    if (check && !phantom_)
-        check->checkRecord(recNo_, record_);
+    if (mode_ == OpenMode::Exclusive && recNo == recNo_ && !phantom_ && !unread_) {
+        // Nobody else writes: the record held is the record.
+        if (check)
+            check->checkRecord(recNo_, record_);
+        return;
+    }
+    recNo_ = recNo;
+    phantom_ = false;
+    unread_ = true;
+    check_ = check;
 }
 
 void Table::readUnread() {
-    load(recNo_, record_.data(), ReadMode::Cached);
+    // In shared use the record is read as it is now, however long ago the move was.
+    load(recNo_, record_.data(), mode_ == OpenMode::Exclusive ? ReadMode::Cached : ReadMode::Fresh);
     original_ = record_;
     unread_ = false;
     if (RecordCheck* check = std::exchange(check_, nullptr))

@@ -96,10 +96,9 @@ class Table {
     // Writes the current record when changed, then moves. Numbers outside 1..count give the blank
     // record past the end.
     void goTo(uint32_t recNo, ReadMode mode = ReadMode::Cached);
-    // Moves onto a record without reading it, for a seek whose caller may never look at the record: in
-    // exclusive mode, where nobody else changes the file in between, its bytes are read when first asked
-    // for (a field, the record, the deleted flag, a change) and handed to `check` then; in the other
-    // modes they are read and checked at once.
+    // Moves onto a record without reading it, for a seek whose caller may never look at the record: its
+    // bytes are read when first asked for (a field, the record, the deleted flag, a change), as they are
+    // in the file then, and handed to `check`.
     void goToUnread(uint32_t recNo, RecordCheck* check);
     // A check given to goToUnread is going away: the record is read without it.
     void forgetCheck(const RecordCheck* check) {

@@ -247,7 +247,8 @@ CdxNode decodeCdxNode(const unsigned char* page, int keyLength, char fill) {
     size_t keyEnd = kCdxPageSize;
     const size_t entriesEnd = kLeafStart + count * static_cast<size_t>(recBytes);
     const int totalBits = 8 * recBytes;
-    std::string previous(k, fill);
+    // Each key is made in its place: its leading bytes from the key before it, then the stored ones.
+    n.keys.resize(count * k);
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* p = page + kLeafStart + i * static_cast<size_t>(recBytes);
         uint64_t e = 0;
@@ -262,13 +263,13 @@ CdxNode decodeCdxNode(const unsigned char* page, int keyLength, char fill) {
         if (keyEnd < entriesEnd + stored)
             bad("ключи листа выходят за его пределы");
         keyEnd -= stored;
-        std::string key = previous.substr(0, dup);
-        key.append(reinterpret_cast<const char*>(page + keyEnd), stored);
-        key.append(trl, fill);
-        n.keys += key;
+        char* key = n.keys.data() + i * k;
+        if (dup)
+            std::memcpy(key, key - k, dup);
+        std::memcpy(key + dup, page + keyEnd, stored);
+        std::memset(key + dup + stored, fill, trl);
         n.recs.push_back(rec);
         checkOrder(n, i);
-        previous = std::move(key);
     }
     return n;
 }

@@ -4,6 +4,7 @@
 // (the scope), and seek keys; the formats supply the tree underneath.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -40,11 +41,32 @@ size_t firstPassing(const Node& n, const Test& test) {
 // Order of entries: key bytes unsigned, then record number.
 int compareEntries(std::string_view keyA, uint32_t recA, std::string_view keyB, uint32_t recB);
 
+// n bytes, unsigned, eight at a time: below, equal to or above 0. Keys are short, and a call of memcmp
+// costs more than comparing them here.
+inline int compareKeyBytes(const char* a, const char* b, size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little) {
+                x = __builtin_bswap64(x);
+                y = __builtin_bswap64(y);
+            }
+            return x < y ? -1 : 1;
+        }
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b)
+            return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b) ? -1 : 1;
+    return 0;
+}
+
 // The key's first prefix.size() bytes against the prefix (a key shorter than it is below it): below,
 // equal to or above 0. Inline, since a seek makes it at every step of its binary searches.
 inline int comparePrefix(std::string_view key, std::string_view prefix) {
     const size_t n = key.size() < prefix.size() ? key.size() : prefix.size();
-    const int c = n ? std::memcmp(key.data(), prefix.data(), n) : 0;
+    const int c = compareKeyBytes(key.data(), prefix.data(), n);
     if (c != 0)
         return c;
     return key.size() < prefix.size() ? -1 : 0;

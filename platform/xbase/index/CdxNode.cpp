@@ -30,7 +30,7 @@ int bitLength(int v) {
 void checkOrder(const CdxNode& n, size_t i) {
     if (i == 0)
         return;
-    const int c = std::memcmp(n.key(i - 1).data(), n.key(i).data(), static_cast<size_t>(n.keyLength));
+    const int c = bytes::compare(n.key(i - 1).data(), n.key(i).data(), static_cast<size_t>(n.keyLength));
     if (c > 0 || (c == 0 && n.recs[i - 1] >= n.recs[i]))
         bad("ключи страницы не по порядку");
 }

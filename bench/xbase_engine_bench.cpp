@@ -1,10 +1,12 @@
 // The engine's path through one FoxPro table beside in-memory baselines and SQLite, in one run, all through
 // the sx_ calls: 200,000 appends in exclusive mode of CODE C10, NAME C40, SUM N15.2, D D, OK L (NOTE M is
 // never written); the two tags CODE and UPPER(NAME)+DTOS(D) in the structural CDX; 100,000 seeks of codes
-// on CODE, each reading the found record's NAME, and a browse of 10,000 records in CODE order reading each
-// NAME, both in exclusive and in shared mode. Beside them: std::sort of the same (key, record) pairs of both
-// tags, the keys made before the timing; a std::map of all 200,000 codes to their record numbers, in which
-// the same codes are found and the same 10,000 walked, the NAME of each read from the rows in memory; and
+// on CODE, each reading the found record's NAME, 100,000 seeks alone of the codes StrZero(i * 13 % 200000,
+// 10) (a program that looks codes up and reads nothing else), and a browse of 10,000 records in CODE order
+// reading each NAME, each in exclusive and in shared mode. Beside them: std::sort of the same (key, record)
+// pairs of both tags, the keys made before the timing; a std::map of all 200,000 codes to their record
+// numbers, in which the same codes are found (with the NAME of each read from the rows in memory where the
+// engine reads it) and the same 10,000 walked; and
 // SQLite appending the same rows in one transaction through a prepared statement (synchronous off, since
 // the engine does not flush to the disk either; a page cache of 64 MiB, the engine's sort budget), building
 // its index on the codes, and finding the same codes through one prepared statement in one read
@@ -16,13 +18,14 @@
 // baseline and says which goals are met:
 //  - the appends stay ahead of SQLite's (ratio below 1);
 //  - the two tags take no longer than the two in-memory sorts (ratio at most 1);
-//  - the 100,000 seeks take at most 1.3 times the std::map lookups in exclusive mode and at most twice
-//    them in shared mode;
+//  - the 100,000 seeks, with NAME and alone, take at most 1.3 times the std::map lookups in exclusive
+//    mode and at most twice them in shared mode, shown as µs a seek; the seeks alone in exclusive mode
+//    take at most 0.9 µs each;
 //  - in shared mode a seek re-reads only what another program may have changed: with nobody else writing
 //    that is the index's change counter and the record, never a tree page, so a seek reads less than one
-//    512-byte index page by read calls (as /proc/self/io counts them; on a local disk the counter and the
-//    record are read from a view of the files' pages, which it does not count: what it shows are the tree
-//    pages a pass reads once).
+//    512-byte index page by read calls (as /proc/self/io counts them; on a local disk the counter, the
+//    tree pages and the record are read from views of the files' pages, which it does not count, so there
+//    it shows next to nothing).
 // The browses' ratios are shown without a goal: a step in the map is a pointer move, a step in the engine
 // a record read.
 #include <benchmark/benchmark.h>

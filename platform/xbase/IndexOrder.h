@@ -2,6 +2,7 @@
 // record an entry leads to is checked against the entry (its key computed again from the record), so an
 // index that disagrees with its table is reported instead of giving wrong rows; in shared use a
 // disagreement is first given a moment, since another user may be between writing a record and its keys.
+// A seek reads the index alone and leaves the record unread: it is checked when it is first read.
 #pragma once
 
 #include <functional>

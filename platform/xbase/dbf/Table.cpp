@@ -326,14 +326,19 @@ void Table::loadPhantom() {
     original_ = blank_;
 }
 
-void Table::goTo(uint32_t recNo, ReadMode mode) {
+bool Table::beginMove(uint32_t recNo) {
     flush();
     if (recNo >= 1 && recNo > count_ && mode_ != OpenMode::Exclusive)
         recCount();
-    if (recNo < 1 || recNo > count_) {
-        loadPhantom();
+    if (recNo >= 1 && recNo <= count_)
+        return true;
+    loadPhantom();
+    return false;
+}
+
+void Table::goTo(uint32_t recNo, ReadMode mode) {
+    if (!beginMove(recNo))
         return;
-    }
     if (mode_ == OpenMode::Exclusive)
         mode = ReadMode::Cached;  // nobody else writes: the window is exact
     unread_ = false;
@@ -345,13 +350,8 @@ void Table::goTo(uint32_t recNo, ReadMode mode) {
 }
 
 void Table::goToUnread(uint32_t recNo, RecordCheck* check) {
-    flush();
-    if (recNo >= 1 && recNo > count_ && mode_ != OpenMode::Exclusive)
-        recCount();
-    if (recNo < 1 || recNo > count_) {
-        loadPhantom();
+    if (!beginMove(recNo))
         return;
-    }
     if (mode_ == OpenMode::Exclusive && recNo == recNo_ && !phantom_ && !unread_) {
         // Nobody else writes: the record held is the record.
         if (check)

@@ -184,6 +184,9 @@ class Table {
     void openMemo();
     uint32_t countFromFile() const;
     void loadPhantom();
+    // Writes the current record before a move; false, on the blank record past the end, when recNo is
+    // outside 1..count.
+    bool beginMove(uint32_t recNo);
     void load(uint32_t recNo, char* dst, ReadMode mode);
     void readPending() {
         if (unread_)

@@ -1,10 +1,12 @@
 // The engine's path through one FoxPro table beside in-memory baselines and SQLite, in one run, all through
 // the sx_ calls: 200,000 appends in exclusive mode of CODE C10, NAME C40, SUM N15.2, D D, OK L (NOTE M is
 // never written); the two tags CODE and UPPER(NAME)+DTOS(D) in the structural CDX; 100,000 seeks of codes
-// on CODE, each reading the found record's NAME, and a browse of 10,000 records in CODE order reading each
-// NAME, both in exclusive and in shared mode. Beside them: std::sort of the same (key, record) pairs of both
-// tags, the keys made before the timing; a std::map of all 200,000 codes to their record numbers, in which
-// the same codes are found and the same 10,000 walked, the NAME of each read from the rows in memory; and
+// on CODE, each reading the found record's NAME, 100,000 seeks alone of the codes StrZero(i * 13 % 200000,
+// 10) (a program that looks codes up and reads nothing else), and a browse of 10,000 records in CODE order
+// reading each NAME, each in exclusive and in shared mode. Beside them: std::sort of the same (key, record)
+// pairs of both tags, the keys made before the timing; a std::map of all 200,000 codes to their record
+// numbers, in which the same codes are found (with the NAME of each read from the rows in memory where the
+// engine reads it) and the same 10,000 walked; and
 // SQLite appending the same rows in one transaction through a prepared statement (synchronous off, since
 // the engine does not flush to the disk either; a page cache of 64 MiB, the engine's sort budget), building
 // its index on the codes, and finding the same codes through one prepared statement in one read
@@ -16,13 +18,14 @@
 // baseline and says which goals are met:
 //  - the appends stay ahead of SQLite's (ratio below 1);
 //  - the two tags take no longer than the two in-memory sorts (ratio at most 1);
-//  - the 100,000 seeks take at most 1.3 times the std::map lookups in exclusive mode and at most twice
-//    them in shared mode;
+//  - the 100,000 seeks, with NAME and alone, take at most 1.3 times the std::map lookups in exclusive
+//    mode and at most twice them in shared mode, shown as µs a seek; the seeks alone in exclusive mode
+//    take at most 0.9 µs each;
 //  - in shared mode a seek re-reads only what another program may have changed: with nobody else writing
 //    that is the index's change counter and the record, never a tree page, so a seek reads less than one
-//    512-byte index page by read calls (as /proc/self/io counts them; on a local disk the counter and the
-//    record are read from a view of the files' pages, which it does not count: what it shows are the tree
-//    pages a pass reads once).
+//    512-byte index page by read calls (as /proc/self/io counts them; on a local disk the counter, the
+//    tree pages and the record are read from views of the files' pages, which it does not count, so there
+//    it shows next to nothing).
 // The browses' ratios are shown without a goal: a step in the map is a pointer move, a step in the engine
 // a record read.
 #include <benchmark/benchmark.h>
@@ -65,6 +68,7 @@ struct Data {
     std::vector<Pair> codeKeys;      // the keys of both tags, in record order
     std::vector<Pair> nameKeys;
     std::vector<std::string> probes;  // codes the seeks look for
+    std::vector<std::string> inOrder;  // StrZero(i * 13 % 200000, 10) for i = 1 .. kSeeks
 };
 
 std::string dtos(int days) {
@@ -125,6 +129,11 @@ const Data& data() {
         }
         for (uint32_t i = 0; i < kSeeks; ++i)
             x.probes.push_back(x.codes[rng() % kRows]);
+        for (uint32_t i = 1; i <= kSeeks; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%010u", static_cast<unsigned>(uint64_t{i} * 13 % kRows));
+            x.inOrder.emplace_back(code);
+        }
         return x;
     }();
     return d;
@@ -321,6 +330,30 @@ void BM_EngineSeekShared(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineSeekShared)->Apply(passes);
 
+// Seeks alone, as a program that looks codes up and reads nothing else does: the codes of every
+// thirteenth record in CODE order.
+void engineSeeksOnly(benchmark::State& state, int openMode) {
+    const Data& d = data();
+    openGoods(openMode);
+    size_t found = 0;
+    for (auto _ : state)
+        for (const std::string& code : d.inOrder)
+            found += sx_Seek(code);
+    sx_Close();
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kSeeks);
+}
+
+void BM_EngineSeekOnlyExclusive(benchmark::State& state) {
+    engineSeeksOnly(state, kOpenExclusive);
+}
+BENCHMARK(BM_EngineSeekOnlyExclusive)->Apply(passes);
+
+void BM_EngineSeekOnlyShared(benchmark::State& state) {
+    engineSeeksOnly(state, kOpenShared);
+}
+BENCHMARK(BM_EngineSeekOnlyShared)->Apply(passes);
+
 // The first kBrowsed records in CODE order, as a browse window scrolls through them.
 void engineBrowse(benchmark::State& state, int openMode) {
     openGoods(openMode);
@@ -388,6 +421,23 @@ void BM_MapLookups(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSeeks);
 }
 BENCHMARK(BM_MapLookups)->Apply(passes);
+
+// The same codes as the engine's seeks alone, found in the map.
+void BM_MapFindOnly(benchmark::State& state) {
+    const Data& d = data();
+    const std::map<std::string, uint32_t> map = codeMap();
+    size_t found = 0, recs = 0;
+    for (auto _ : state)
+        for (const std::string& code : d.inOrder)
+            if (const auto it = map.find(code); it != map.end()) {
+                ++found;
+                recs += it->second;
+            }
+    benchmark::DoNotOptimize(recs);
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kSeeks);
+}
+BENCHMARK(BM_MapFindOnly)->Apply(passes);
 
 void BM_MapBrowse(benchmark::State& state) {
     const Data& d = data();
@@ -516,12 +566,29 @@ void printRatio(const char* what, const char* engine, const char* baseline, doub
     std::printf("\n");
 }
 
+// Seeks as µs a seek beside the map's, with the goal on the ratio and, where given (above 0), one on the
+// engine's own time.
+void printSeeks(const char* what, const char* engine, const char* baseline, double goal, double usGoal) {
+    const auto& s = seconds();
+    if (!s.count(engine) || !s.count(baseline))
+        return;
+    const double us = s.at(engine) * 1e6 / kSeeks, mapUs = s.at(baseline) * 1e6 / kSeeks;
+    const double ratio = us / mapUs;
+    std::printf("%-28s %5.2f us / %5.2f us a seek = %5.2f   goal <= %g: %s", what, us, mapUs, ratio, goal,
+                ratio <= goal ? "met" : "NOT met");
+    if (usGoal > 0)
+        std::printf(", <= %g us: %s", usGoal, us <= usGoal ? "met" : "NOT met");
+    std::printf("\n");
+}
+
 void printSummary() {
     std::printf("\nengine / baseline\n");
     printRatio("appends / SQLite appends", "BM_EngineAppend", "BM_SqliteAppend", 1, true);
     printRatio("two tags / two std::sort", "BM_EngineTwoTags", "BM_TwoSorts", 1, false);
-    printRatio("seeks exclusive / std::map", "BM_EngineSeekExclusive", "BM_MapLookups", 1.3, false);
-    printRatio("seeks shared / std::map", "BM_EngineSeekShared", "BM_MapLookups", 2, false);
+    printSeeks("seeks exclusive / std::map", "BM_EngineSeekExclusive", "BM_MapLookups", 1.3, 0);
+    printSeeks("seeks shared / std::map", "BM_EngineSeekShared", "BM_MapLookups", 2, 0);
+    printSeeks("seeks alone excl. / std::map", "BM_EngineSeekOnlyExclusive", "BM_MapFindOnly", 1.3, 0.9);
+    printSeeks("seeks alone shared / std::map", "BM_EngineSeekOnlyShared", "BM_MapFindOnly", 2, 0);
     printRatio("browse exclusive / std::map", "BM_EngineBrowseExclusive", "BM_MapBrowse", 0, false);
     printRatio("browse shared / std::map", "BM_EngineBrowseShared", "BM_MapBrowse", 0, false);
     const auto& b = bytesPerSeek();

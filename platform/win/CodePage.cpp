@@ -163,16 +163,23 @@ const Translation& translationFrom(CodePage from) {
 }  // namespace
 
 std::string recode(std::string_view bytes, CodePage from, CodePage to) {
-    if (from == to) return std::string(bytes);
-    const Translation& t = translationFrom(from);
     std::string out;
+    recodeInto(bytes, from, to, out);
+    return out;
+}
+
+void recodeInto(std::string_view bytes, CodePage from, CodePage to, std::string& out) {
+    if (from == to) {
+        out.assign(bytes);
+        return;
+    }
+    const Translation& t = translationFrom(from);
     out.resize(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         const int v = t[static_cast<unsigned char>(bytes[i])];
         if (v < 0) noBestFit(decodeByte(static_cast<unsigned char>(bytes[i]), from), to);
         out[i] = static_cast<char>(v);
     }
-    return out;
 }
 
 }  // namespace win

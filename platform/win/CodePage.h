@@ -34,5 +34,7 @@ std::string toUtf8(std::string_view bytes, CodePage cp);
 std::string fromUtf8(std::string_view utf8, CodePage cp);
 // Bytes of one page into the other (OEM <-> ANSI translation), with the best-fit rule.
 std::string recode(std::string_view bytes, CodePage from, CodePage to);
+// The same into `out`, whose buffer is reused.
+void recodeInto(std::string_view bytes, CodePage from, CodePage to, std::string& out);
 
 }  // namespace win

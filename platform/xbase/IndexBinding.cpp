@@ -286,23 +286,38 @@ std::string KeyMaker::keyFromValue(const Value& v, bool pad) const {
 }
 
 std::string KeyMaker::keyFromText(std::string_view text) const {
+    std::string key;
+    keyFromText(text, key);
+    return key;
+}
+
+void KeyMaker::keyFromText(std::string_view text, std::string& key) const {
     switch (format_.type) {
-        case KeyType::Character:
-            return keyFromValue(Value::character(text), false);
+        case KeyType::Character: {
+            const std::string_view prefix = text.substr(0, static_cast<size_t>(format_.length));
+            if (upperCase_)
+                upperText(prefix, context_.textPage(), key);
+            else
+                key.assign(prefix);
+            return;
+        }
         case KeyType::Numeric:
-            return keyFromValue(Value::numeric(parseNumber(text)), true);
+            putKey(Value::numeric(parseNumber(text)), true, key);
+            return;
         case KeyType::Date: {
             std::string_view t = text;
             while (!t.empty() && t.back() == ' ')
                 t.remove_suffix(1);
-            return keyFromValue(Value::date(julianFromDtos(t)), true);
+            putKey(Value::date(julianFromDtos(t)), true, key);
+            return;
         }
         case KeyType::Logical: {
             const char c = text.empty() ? 'F' : text[0];
-            return logicalKey(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+            key = logicalKey(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+            return;
         }
     }
-    return std::string(text);
+    key.assign(text);
 }
 
 std::string KeyMaker::keyText(std::string_view key) const {

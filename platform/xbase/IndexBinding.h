@@ -94,6 +94,8 @@ class KeyMaker {
     // A seek or scope value given as text in the table's bytes: character tags take it as it is (a
     // prefix), numeric tags read a number from it, date tags a "YYYYMMDD" date.
     std::string keyFromText(std::string_view text) const;
+    // The same into `key`, whose buffer is reused, so a seek allocates nothing.
+    void keyFromText(std::string_view text, std::string& key) const;
     // Key bytes as text: character keys as they are, numbers and dates as Str() and DToS() give them.
     std::string keyText(std::string_view key) const;
     void setTextPage(TextPage page);

@@ -31,30 +31,65 @@ KeyEntry IndexOrder::positionOf(uint32_t recNo) {
     return KeyEntry{binding_.keys().rawKeyOf(record, recNo), recNo};
 }
 
-uint32_t IndexOrder::verified(const std::function<std::optional<KeyEntry>()>& query) {
+void IndexOrder::mismatch(const std::string& detail) const {
+    throw IndexError(IndexError::Kind::Mismatch, binding_.tag().fileName(), binding_.name(), detail);
+}
+
+template <class Query>
+uint32_t IndexOrder::verified(const Query& query, bool unread) {
     if (beforeUse_)
         beforeUse_();
     const bool shared = table_.mode() != OpenMode::Exclusive;
     std::string detail;
     for (int attempt = 0;; ++attempt) {
-        const std::optional<KeyEntry> e = query();
+        const std::optional<KeyEntry>& e = query();
         if (!e)
             return 0;
         // The count as last seen spares a look at the file's size for nearly every entry.
         if (e->rec == 0 || (e->rec > table_.cachedCount() && e->rec > table_.recCount())) {
             detail = "запись " + std::to_string(e->rec) + " за концом таблицы";
+        } else if (unread) {
+            // The record is checked when it is read, if ever (checkRecord).
+            table_.goToUnread(e->rec, this);
+            return e->rec;
         } else {
             // Moving onto the record here spares the work area reading it once more.
             table_.goTo(e->rec, shared ? ReadMode::Fresh : ReadMode::Cached);
-            const std::optional<std::string> key = binding_.keys().keyOf(table_.record(), e->rec);
-            if (key && *key == e->key)
+            if (binding_.keys().keyOf(table_.record(), e->rec, recordKey_) && recordKey_ == e->key)
                 return e->rec;
             detail = "у записи " + std::to_string(e->rec) + " другой ключ";
         }
         if (!shared || attempt >= kMismatchRetries)
-            throw IndexError(IndexError::Kind::Mismatch, binding_.tag().fileName(), binding_.name(), detail);
+            mismatch(detail);
         std::this_thread::sleep_for(kMismatchPause);
     }
+}
+
+void IndexOrder::checkRecord(uint32_t recNo, std::string_view record) {
+    withEngineErrors([&] {
+        if (!sought_ || sought_->rec != recNo)
+            return;
+        const auto hasKey = [&](std::string_view bytes) {
+            return binding_.keys().keyOf(bytes, recNo, recordKey_) && recordKey_ == sought_->key;
+        };
+        if (hasKey(record))
+            return;
+        const std::string detail = "у записи " + std::to_string(recNo) + " другой ключ";
+        if (table_.mode() == OpenMode::Exclusive)
+            mismatch(detail);
+        // Another user changed the record after the seek read the index, or is between writing it and
+        // its keys: the index is wrong only when it still holds the entry once he is done. A record that
+        // changed after the seek is given as it is now, as it would be had it been read a moment later.
+        for (int attempt = 0; attempt < kMismatchRetries; ++attempt) {
+            if (!binding_.tag().contains(sought_->key, recNo))
+                return;
+            std::this_thread::sleep_for(kMismatchPause);
+            table_.reread();
+            if (hasKey(table_.record()))
+                return;
+        }
+        mismatch(detail);
+    });
 }
 
 uint32_t IndexOrder::first() {
@@ -99,15 +134,16 @@ std::optional<std::string> IndexOrder::keyOfRecord(uint32_t recNo) {
     return key;
 }
 
-IndexTag::SeekResult IndexOrder::seek(std::string_view key) {
-    IndexTag::SeekResult result;
-    const uint32_t rec = verified([&] {
-        result = binding_.tag().seek(key, scope_);
-        return result.entry;
-    });
+const std::optional<KeyEntry>& IndexOrder::seek(std::string_view key) {
+    const uint32_t rec = verified(
+        [&]() -> const std::optional<KeyEntry>& {
+            sought_ = binding_.tag().seek(key, scope_).entry;
+            return sought_;
+        },
+        true);
     if (rec == 0)
-        result = {};
-    return result;
+        sought_.reset();
+    return sought_;
 }
 
 }  // namespace xbase

@@ -33,6 +33,24 @@ auto guarded(F&& f) -> decltype(f()) {
     }
 }
 
+// The caller's text (CP1251) in the table's bytes, for an area that translates.
+void toTableInto(const WorkArea& a, std::string_view text, std::string& out) {
+    try {
+        win::recodeInto(text, win::CodePage::Cp1251, win::CodePage::Cp866, out);
+    } catch (const win::CodePageError& e) {
+        throw EngineError(kErrDataType, e.what(), a.table().path());
+    }
+}
+
+std::string toTable(const WorkArea& a, std::string_view text) {
+    std::string out;
+    if (a.translate())
+        toTableInto(a, text, out);
+    else
+        out.assign(text);
+    return out;
+}
+
 // The indexes of one area and its controlling order.
 class IndexSlot final : public AreaSlot {
   public:
@@ -89,6 +107,15 @@ class IndexSlot final : public AreaSlot {
     }
     const std::string& scopeText(int which) const { return which == kScopeTop ? low_ : high_; }
     void addTempFile(std::string path) { tempFiles_.push_back(std::move(path)); }
+    // A seek value as the order's key bytes, in a buffer of the slot's that every seek reuses.
+    const std::string& seekKey(std::string_view text) {
+        if (area_.translate()) {
+            toTableInto(area_, text, seekText_);
+            text = seekText_;
+        }
+        order_->binding().keys().keyFromText(text, seekKey_);
+        return seekKey_;
+    }
 
   private:
     std::unique_ptr<IndexOrder> makeOrder(int number) {
@@ -118,6 +145,8 @@ class IndexSlot final : public AreaSlot {
     std::string low_;
     std::string high_;
     std::vector<std::string> tempFiles_;
+    std::string seekText_;
+    std::string seekKey_;
 };
 
 WorkArea& area() {
@@ -132,16 +161,6 @@ IndexSlot& slotOf(WorkArea& a) {
 
 IndexSlot& slot() {
     return slotOf(area());
-}
-
-std::string toTable(const WorkArea& a, std::string_view text) {
-    if (!a.translate())
-        return std::string(text);
-    try {
-        return win::recode(text, win::CodePage::Cp1251, win::CodePage::Cp866);
-    } catch (const win::CodePageError& e) {
-        throw EngineError(kErrDataType, e.what(), a.table().path());
-    }
 }
 
 std::string fromTable(const WorkArea& a, std::string_view bytes) {
@@ -329,14 +348,14 @@ bool sx_Seek(std::string_view key) {
             throw EngineError(kErrBadArgument,
                               "Поиск без индекса в таблице \"" + baseName(a.table().path()) + "\"",
                               a.table().path());
-        const std::string wanted = order->binding().keys().keyFromText(toTable(a, key));
-        const IndexTag::SeekResult r = order->seek(wanted);
+        const std::string& wanted = s.seekKey(key);
+        const std::optional<KeyEntry>& entry = order->seek(wanted);
         // The first visible record from where the seek landed; found when it still has the key.
-        a.settleAt(r.entry ? r.entry->rec : 0);
+        a.settleAt(entry ? entry->rec : 0);
         bool found = false;
-        if (!a.eof() && r.entry && a.recNo() == r.entry->rec) {
-            // The order has checked that the record still has the entry's key.
-            found = r.entry->key.compare(0, wanted.size(), wanted) == 0;
+        if (!a.eof() && entry && a.recNo() == entry->rec) {
+            // The order has checked that the record has the entry's key, or does so when it is read.
+            found = entry->key.compare(0, wanted.size(), wanted) == 0;
         } else if (!a.eof()) {
             const auto landed = order->keyOfRecord(a.recNo());
             found = landed && landed->compare(0, wanted.size(), wanted) == 0;

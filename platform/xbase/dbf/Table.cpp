@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace xbase {
 
@@ -322,29 +323,66 @@ void Table::load(uint32_t recNo, char* dst, ReadMode mode) {
 void Table::loadPhantom() {
     recNo_ = count_ + 1;
     phantom_ = true;
+    unread_ = false;
+    check_ = nullptr;
     record_ = blank_;
     original_ = blank_;
 }
 
-void Table::goTo(uint32_t recNo, ReadMode mode) {
+bool Table::beginMove(uint32_t recNo) {
     flush();
     if (recNo >= 1 && recNo > count_ && mode_ != OpenMode::Exclusive)
         recCount();
-    if (recNo < 1 || recNo > count_) {
-        loadPhantom();
+    if (recNo >= 1 && recNo <= count_)
+        return true;
+    loadPhantom();
+    return false;
+}
+
+void Table::goTo(uint32_t recNo, ReadMode mode) {
+    if (!beginMove(recNo))
         return;
-    }
     if (mode_ == OpenMode::Exclusive)
         mode = ReadMode::Cached;  // nobody else writes: the window is exact
+    unread_ = false;
+    check_ = nullptr;
     load(recNo, record_.data(), mode);
     original_ = record_;
     recNo_ = recNo;
     phantom_ = false;
 }
 
+void Table::goToUnread(uint32_t recNo, RecordCheck* check) {
+    if (!beginMove(recNo))
+        return;
+    if (mode_ == OpenMode::Exclusive && recNo == recNo_ && !phantom_ && !unread_) {
+        // Nobody else writes: the record held is the record.
+        if (check)
+            check->checkRecord(recNo_, record_);
+        return;
+    }
+    recNo_ = recNo;
+    phantom_ = false;
+    unread_ = true;
+    check_ = check;
+}
+
+void Table::readUnread() {
+    // In shared use the record is read as it is now, however long ago the move was.
+    load(recNo_, record_.data(), mode_ == OpenMode::Exclusive ? ReadMode::Cached : ReadMode::Fresh);
+    original_ = record_;
+    unread_ = false;
+    if (RecordCheck* check = std::exchange(check_, nullptr))
+        check->checkRecord(recNo_, record_);
+}
+
 void Table::reread() {
     if (pendingAppend_)
         return;  // not in the file yet: the buffer is the record
+    if (unread_) {
+        readUnread();
+        return;
+    }
     const std::string before = original_;
     dirty_ = false;
     if (autoLocked_) {
@@ -379,7 +417,7 @@ bool Table::readRecord(uint32_t recNo, std::string& out) {
     return true;
 }
 
-std::string Table::memoText(int index) const {
+std::string Table::memoText(int index) {
     const FieldDef& f = field(index);
     if (!f.isMemo())
         fail(kErrDataType, "поле " + f.name + " не мемо-поле");
@@ -415,6 +453,7 @@ void Table::prepareEdit() {
     requireWritable();
     if (phantom_)
         fail(kErrBadArgument, "нет текущей записи");
+    readPending();
     if (mode_ != OpenMode::Shared || fileLocked_ || pendingAppend_ || autoLocked_ || recordLocked(recNo_))
         return;
     if (!takeLock(scheme_.record(recNo_)))
@@ -599,6 +638,8 @@ void Table::appendBlank() {
             writeAppends();
         ++count_;
         recNo_ = count_;
+        unread_ = false;
+        check_ = nullptr;
         record_ = blank_;
         original_ = blank_;
         phantom_ = false;
@@ -782,7 +823,8 @@ void Table::setPassword(std::string_view password) {
     }
     // Nothing read under the old key may be shown under the new one.
     dropWindow();
-    if (!phantom_) {
+    // A record not read yet is read, with the new key, when it is asked for.
+    if (!phantom_ && !unread_) {
         load(recNo_, record_.data(), ReadMode::Fresh);
         original_ = record_;
     }

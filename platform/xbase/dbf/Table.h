@@ -43,6 +43,16 @@ enum class ReadMode { Cached, Fresh };
 // Long operations (pack, copy, encryption) report records done of the total; answering false stops.
 using ProgressHook = std::function<bool(uint32_t done, uint32_t total)>;
 
+// Given the bytes of a record moved onto unread (Table::goToUnread) once they are read: the index order
+// that found the record checks them against its entry and throws when they disagree.
+class RecordCheck {
+  public:
+    virtual void checkRecord(uint32_t recNo, std::string_view record) = 0;
+
+  protected:
+    ~RecordCheck() = default;
+};
+
 class Table {
   public:
     // Opens a table (and its memo file). Throws EngineError: kErrFileBusy when another user holds the
@@ -86,15 +96,31 @@ class Table {
     // Writes the current record when changed, then moves. Numbers outside 1..count give the blank
     // record past the end.
     void goTo(uint32_t recNo, ReadMode mode = ReadMode::Cached);
+    // Moves onto a record without reading it, for a seek whose caller may never look at the record: its
+    // bytes are read when first asked for (a field, the record, the deleted flag, a change), as they are
+    // in the file then, and handed to `check`.
+    void goToUnread(uint32_t recNo, RecordCheck* check);
+    // A check given to goToUnread is going away: the record is read without it.
+    void forgetCheck(const RecordCheck* check) {
+        if (check_ == check)
+            check_ = nullptr;
+    }
     // Reads the current record again from the file (changes not yet written are dropped).
     void reread();
 
-    std::string_view record() const { return {record_.data(), record_.size()}; }
-    std::string_view fieldData(int index) const {
+    std::string_view record() {
+        readPending();
+        return {record_.data(), record_.size()};
+    }
+    std::string_view fieldData(int index) {
+        readPending();
         const FieldDef& f = field(index);
         return {record_.data() + f.offset, f.width};
     }
-    bool deleted() const { return record_[0] == static_cast<char>(kRecordDeleted); }
+    bool deleted() {
+        readPending();
+        return record_[0] == static_cast<char>(kRecordDeleted);
+    }
     bool dirty() const { return dirty_; }
     // Bytes of any record as stored in the file (decrypted), without moving; false past the end.
     bool readRecord(uint32_t recNo, std::string& out);
@@ -105,7 +131,7 @@ class Table {
     void setFieldData(int index, std::string_view bytes);
     void putRecord(std::string_view bytes);  // a whole record, deleted flag included
     void setDeleted(bool deleted);
-    std::string memoText(int index) const;  // the memo of a memo field of the current record
+    std::string memoText(int index);  // the memo of a memo field of the current record
     void setMemoText(int index, std::string_view text);
     // Writes the current record when it was changed.
     void flush();
@@ -158,7 +184,15 @@ class Table {
     void openMemo();
     uint32_t countFromFile() const;
     void loadPhantom();
+    // Writes the current record before a move; false, on the blank record past the end, when recNo is
+    // outside 1..count.
+    bool beginMove(uint32_t recNo);
     void load(uint32_t recNo, char* dst, ReadMode mode);
+    void readPending() {
+        if (unread_)
+            readUnread();
+    }
+    void readUnread();
     void fillWindow(uint32_t first, uint32_t count);
     void dropWindow() {
         windowCount_ = 0;
@@ -193,7 +227,9 @@ class Table {
     uint32_t count_ = 0;
     uint32_t recNo_ = 1;
     bool phantom_ = true;
-    std::string record_;    // the current record
+    bool unread_ = false;           // record_ does not hold the current record yet (goToUnread)
+    RecordCheck* check_ = nullptr;  // to be given the record when it is read
+    std::string record_;            // the current record
     std::string original_;  // the current record as it is in the file
     std::string blank_;
     bool dirty_ = false;

@@ -30,7 +30,7 @@ int bitLength(int v) {
 void checkOrder(const CdxNode& n, size_t i) {
     if (i == 0)
         return;
-    const int c = std::memcmp(n.key(i - 1).data(), n.key(i).data(), static_cast<size_t>(n.keyLength));
+    const int c = bytes::compare(n.key(i - 1).data(), n.key(i).data(), static_cast<size_t>(n.keyLength));
     if (c > 0 || (c == 0 && n.recs[i - 1] >= n.recs[i]))
         bad("ключи страницы не по порядку");
 }
@@ -247,12 +247,18 @@ CdxNode decodeCdxNode(const unsigned char* page, int keyLength, char fill) {
     size_t keyEnd = kCdxPageSize;
     const size_t entriesEnd = kLeafStart + count * static_cast<size_t>(recBytes);
     const int totalBits = 8 * recBytes;
-    std::string previous(k, fill);
+    // The entries with room after them, so that each is read as one eight-byte word.
+    unsigned char entries[kLeafPool + 8] = {};
+    std::memcpy(entries, page + kLeafStart, count * static_cast<size_t>(recBytes));
+    const uint64_t entryMask = recBytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << totalBits) - 1;
+    // Each key is made in its place: its leading bytes from the key before it, then the stored ones.
+    n.keys.resize(count * k);
     for (size_t i = 0; i < count; ++i) {
-        const unsigned char* p = page + kLeafStart + i * static_cast<size_t>(recBytes);
         uint64_t e = 0;
-        for (int b = recBytes - 1; b >= 0; --b)
-            e = (e << 8) | p[b];
+        std::memcpy(&e, entries + i * static_cast<size_t>(recBytes), 8);
+        if constexpr (std::endian::native == std::endian::big)
+            e = __builtin_bswap64(e);
+        e &= entryMask;
         const uint32_t rec = static_cast<uint32_t>(e & recMask);
         const size_t dup = static_cast<size_t>((e >> (totalBits - trlBits - dupBits)) & dupMask);
         const size_t trl = static_cast<size_t>((e >> (totalBits - trlBits)) & trlMask);
@@ -262,13 +268,13 @@ CdxNode decodeCdxNode(const unsigned char* page, int keyLength, char fill) {
         if (keyEnd < entriesEnd + stored)
             bad("ключи листа выходят за его пределы");
         keyEnd -= stored;
-        std::string key = previous.substr(0, dup);
-        key.append(reinterpret_cast<const char*>(page + keyEnd), stored);
-        key.append(trl, fill);
-        n.keys += key;
+        char* key = n.keys.data() + i * k;
+        if (dup)
+            std::memcpy(key, key - k, dup);
+        std::memcpy(key + dup, page + keyEnd, stored);
+        std::memset(key + dup + stored, fill, trl);
         n.recs.push_back(rec);
         checkOrder(n, i);
-        previous = std::move(key);
     }
     return n;
 }

@@ -45,8 +45,7 @@ IndexFile::IndexFile(std::string path, IndexOpenMode mode, uint64_t lockOffset, 
         errno = err;
         fail(IndexError::Kind::Io, {}, "не удаётся открыть файл: " + errnoText());
     }
-    if (sharedUse())
-        view_.attach(fd_);
+    view_.attach(fd_);
 }
 
 IndexFile::~IndexFile() {
@@ -85,6 +84,11 @@ size_t IndexFile::readToken(uint64_t offset, void* buffer, size_t n) {
 }
 
 void IndexFile::readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag) {
+    if (unlocked_)
+        lockForReading();
+    // A page is copied from the view without a system call, where there is one.
+    if (view_.read(offset, buffer, n))
+        return;
     if (readSome(offset, buffer, n) != n)
         damaged(tag, "ссылка на страницу " + std::to_string(offset) + " за концом файла");
 }

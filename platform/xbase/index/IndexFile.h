@@ -78,12 +78,13 @@ class IndexFile {
     // create: make the file (or empty an existing one). lockOffset: the byte of the index lock.
     IndexFile(std::string path, IndexOpenMode mode, uint64_t lockOffset, bool create);
 
-    // Reads n bytes; a file that ends before them is damaged.
+    // Reads n bytes; a file that ends before them is damaged. On a local disk they are copied from a view
+    // of the file, which is the file as it is now, without a system call.
     void readExact(uint64_t offset, void* buffer, size_t n, const std::string& tag);
     // Reads what there is (for headers of files being checked); returns the count read.
     size_t readSome(uint64_t offset, void* buffer, size_t n);
-    // Reads the change token's bytes, in shared use on a local disk from a view of the file, which a walk
-    // looks at without a system call.
+    // Reads the change token's bytes, on a local disk from the view, which a walk looks at without a
+    // system call.
     size_t readToken(uint64_t offset, void* buffer, size_t n);
     void writeAll(uint64_t offset, const void* buffer, size_t n);
     // Pages by offset; adjacent ones go out in one write.

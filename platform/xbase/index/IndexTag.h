@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/xbase/index/Bytes.h"
 #include "platform/xbase/index/IndexFile.h"
 #include "platform/xbase/index/KeyCodec.h"
 
@@ -23,13 +23,15 @@ struct KeyEntry {
 };
 
 // The first entry of a page (key(i), recs[i], size()) for which a test that is false for a leading run
-// of the entries and true after it is true; size() when none.
+// of the entries and true after it is true; size() when none. The test is given where the record number
+// is, which it reads only when the keys are equal: a seek's binary search then reads no record number.
 template <class Node, class Test>
 size_t firstPassing(const Node& n, const Test& test) {
     size_t lo = 0, hi = n.size();
+    const uint32_t* recs = n.recs.data();
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
-        if (test(n.key(mid), n.recs[mid]))
+        if (test(n.key(mid), recs + mid))
             hi = mid;
         else
             lo = mid + 1;
@@ -44,7 +46,7 @@ int compareEntries(std::string_view keyA, uint32_t recA, std::string_view keyB, 
 // equal to or above 0. Inline, since a seek makes it at every step of its binary searches.
 inline int comparePrefix(std::string_view key, std::string_view prefix) {
     const size_t n = key.size() < prefix.size() ? key.size() : prefix.size();
-    const int c = n ? std::memcmp(key.data(), prefix.data(), n) : 0;
+    const int c = bytes::compare(key.data(), prefix.data(), n);
     if (c != 0)
         return c;
     return key.size() < prefix.size() ? -1 : 0;
@@ -145,7 +147,7 @@ class IndexTag {
         Probe probe;
         bool above = true;
         bool orEqual = false;
-        bool operator()(std::string_view key, uint32_t rec) const {
+        bool operator()(std::string_view key, const uint32_t* rec) const {
             const int c = compareToProbe(key, rec, probe);
             return above ? (c > 0 || (orEqual && c == 0)) : (c < 0 || (orEqual && c == 0));
         }
@@ -161,13 +163,13 @@ class IndexTag {
     virtual std::optional<KeyEntry> firstWhere(const EntryTest& test) = 0;
     virtual std::optional<KeyEntry> lastWhereNot(const EntryTest& test) = 0;
 
-    static int compareToProbe(std::string_view key, uint32_t rec, const Probe& probe) {
+    static int compareToProbe(std::string_view key, const uint32_t* rec, const Probe& probe) {
         const int c = comparePrefix(key, probe.key);
         if (c != 0)
             return c;
         if (probe.side != 0)
             return probe.side < 0 ? 1 : -1;
-        return rec < probe.rec ? -1 : (rec > probe.rec ? 1 : 0);
+        return *rec < probe.rec ? -1 : (*rec > probe.rec ? 1 : 0);
     }
 
   private:

@@ -466,6 +466,37 @@ TEST_F(SxIndex, IndexThatDisagreesWithItsTable_IsReportedNotUsed) {
     EXPECT_EQ(walk().back(), 5u);
 }
 
+TEST_F(SxIndex, SeekOnAnIndexThatDisagreesWithItsTable_ReportsItWhenTheRecordIsRead) {
+    for (const int mode : {kOpenExclusive, kOpenShared}) {
+        SCOPED_TRACE(mode);
+        copyKlient();
+        std::string kod;
+        {
+            // The table changed behind the index's back.
+            auto table = Table::open(dir_.file("klient.dbf"), OpenMode::Exclusive, TableKind::Fox);
+            table->goTo(5);
+            kod = std::string(table->fieldData(table->fieldIndex("KOD")));
+            table->setFieldData(table->fieldIndex("KOD"), "ZZZZZZZZZZ");
+            table->close();
+        }
+        useKlient(mode);
+        sx_SetOrder(sx_TagArea("KOD"));
+        // The seek reads the index alone; the record is read, and found not to have the key, when a
+        // field is asked for.
+        EXPECT_TRUE(sx_Seek(win::recode(kod, win::CodePage::Cp866, win::CodePage::Cp1251)));
+        EXPECT_EQ(sx_RecNo(), 5u);
+        try {
+            sx_GetString("NAME");
+            FAIL() << "no error";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.code(), kErrCorrupt);
+            EXPECT_NE(std::string(e.what()).find("klient.cdx"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("KOD"), std::string::npos) << e.what();
+        }
+        sx_Close();
+    }
+}
+
 TEST_F(SxIndex, BadInput_GivesErrorsNamingFileAndTag) {
     copyKlient();
     useKlient();

@@ -150,6 +150,20 @@ TEST_P(SxTwoAreas, WhatAnotherProcessCommitsBetweenTwoSeeks_IsSeenAtTheSecond) {
     EXPECT_EQ(codesInOrder(), (std::vector<std::string>{"B", "C", "E"}));
 }
 
+TEST_P(SxTwoAreas, ARecordChangedAfterASeek_IsReadAsItIsWhenAFieldIsAskedFor) {
+    EXPECT_TRUE(sx_Seek("B"));
+    inWriter([] {
+        sx_Go(1);
+        sx_Replace("CODE", kReplaceText, std::string_view("Z"));
+        sx_Replace("NAME", kReplaceText, std::string_view("moved"));
+        sx_Commit();
+    });
+    EXPECT_EQ(sx_RecNo(), 1u);
+    EXPECT_EQ(sx_GetTrimString("CODE"), "Z");
+    EXPECT_EQ(sx_GetTrimString("NAME"), "moved");
+    EXPECT_FALSE(sx_Seek("B"));
+}
+
 TEST_P(SxTwoAreas, RecordAndFileLocksOfOneArea_HoldAgainstTheOther) {
     if (GetParam() == kOpenReadOnly)
         GTEST_SKIP() << "a read-only area takes no locks";

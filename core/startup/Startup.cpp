@@ -5,6 +5,7 @@
 #include "core/base/ProgramPaths.h"
 #include "core/base/TraceLog.h"
 #include "core/data/AdminModule.h"
+#include "core/data/OpenRetry.h"
 #include "core/settings/Profile.h"
 #include "core/settings/Settings.h"
 #include "core/startup/ProgramCursors.h"
@@ -351,6 +352,23 @@ void RemoveOldSaveCopies(const QString& storedFolder) {
         QDir(copy.absoluteFilePath()).removeRecursively();
 }
 
+void ReadBusyFileWait(const QString& storedSettingsFile) {
+    const QString text =
+        win::IniFile(storedSettingsFile).readString(QStringLiteral("Main"), QStringLiteral("BusyWait"), QString());
+    if (text.trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const int ms = text.trimmed().toInt(&ok);
+    if (ok && ms >= 0) {
+        SetBusyFileWait(ms);
+        return;
+    }
+    errorBox(QStringLiteral("Неверное значение BusyWait=%1 в разделе [Main] файла %2: ожидается число миллисекунд. "
+                            "Принято %3.")
+                 .arg(text, storedSettingsFile)
+                 .arg(BusyFileWait()));
+}
+
 bool InitApplication(const QStringList& arguments) {
     TraceStartup(QStringLiteral("=1.0.0="));
     ProgramDir = StoredFolder(QFileInfo(ExeName()).absolutePath());
@@ -386,6 +404,7 @@ bool InitApplication(const QStringList& arguments) {
         return false;
     }
 
+    ReadBusyFileWait(WorkDir + kSettingsFile);
     TSettings* s = Settings();
     QString& archDir = s->SetGlobal->ArchDir->Value;
     if (archDir.trimmed().isEmpty())

@@ -58,6 +58,11 @@ QString SessionLockFileName();
 // folders.
 void RemoveOldSaveCopies(const QString& storedFolder);
 
+// How long a busy table is tried again, unasked, before the busy question: [Main] BusyWait of the
+// settings file, in milliseconds (2000 when absent). A value that is no whole number of milliseconds is
+// reported and the default kept.
+void ReadBusyFileWait(const QString& storedSettingsFile);
+
 // Set when the system asked the program to end (SIGTERM, SIGINT, SIGHUP): the loop ends as when the
 // main window closes, without the question, and the shutdown runs.
 bool TerminationRequested();

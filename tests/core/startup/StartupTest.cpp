@@ -1,6 +1,8 @@
 #include "core/startup/Startup.h"
 
 #include "core/base/ProgramPaths.h"
+#include "core/data/OpenRetry.h"
+#include "platform/vcl/DialogsHost.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
@@ -82,6 +84,32 @@ TEST(OldSaveCopies, OnlyTheFoldersOfFormerSavesAreRemoved) {
     RemoveOldSaveCopies(StoredFolder(dir.path()));
     EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({"KEEP", "SAVE-FILE1", "SAVE-LONGER1"}));
+}
+
+TEST(BusyFileWait, TakenFromTheSettingsFileAndAWrongValueIsReported) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString settings = StoredPath(dir.filePath("TALVIR.INI"));
+    const int saved = BusyFileWait();
+    vcl::DialogsHost host;
+    const struct {
+        const char* value;
+        int wait;
+        bool reported;
+    } cases[] = {{nullptr, saved, false}, {"500", 500, false}, {" 0 ", 0, false}, {"два", 0, true}, {"-3", 0, true}};
+    for (const auto& c : cases) {
+        if (c.value)
+            win::IniFile(settings).writeString("Main", "BusyWait", c.value);
+        vcl::ScriptedDialogs user;
+        if (c.reported)
+            user.press("OK");
+        ReadBusyFileWait(settings);
+        EXPECT_EQ(BusyFileWait(), c.wait) << (c.value ? c.value : "none");
+        EXPECT_EQ(user.asked().size(), c.reported ? 1u : 0u) << (c.value ? c.value : "none");
+        if (c.reported)
+            EXPECT_TRUE(user.asked()[0].text.startsWith(u"Неверное значение BusyWait=")) << c.value;
+    }
+    SetBusyFileWait(saved);
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ struct Journal::State {
         uint32_t id;
         size_t folder;
         std::string name;
-        int fd;  // a second handle, which keeps the file's share mode until the journal ends
+        int fd;  // a handle of the journal's own, holding no lock, for the old bytes and the flush
         uint64_t oldLength;
         std::set<uint64_t> chunks;  // of the old bytes kept
     };
@@ -355,7 +355,9 @@ Journal::State::File& Journal::State::fileFor(int fd, const std::string& path) {
     if (auto it = files.find(key); it != files.end())
         return it->second;
     const size_t folder = folderFor(folderOf(path));
-    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    // A handle of its own, not a copy of the writer's: a copy would share the writer's locks and keep the
+    // file held after the writer closes it, so that this process could not open it again before the end.
+    const int held = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (held < 0)
         failIo("ошибка открытия", path);
     File f{nextId++, folder, nameOf(path), held, static_cast<uint64_t>(st.st_size), {}};

@@ -11,8 +11,10 @@
 // bytes. The header is written after the entries it counts, and the tables are changed only after both
 // are on disk, so a journal torn at its end is read up to what it had flushed: the changes after that
 // were never made. A journal whose header does not hold is ignored: the tables were not changed yet.
-// The writer keeps a second handle on every file it changed until the journal ends, so a file closed
-// before then stays its own (nobody changes what its old bytes may yet replace). A file put in place by a
+// The writer keeps a handle of its own on every file it changed until the journal ends, which holds no
+// lock: a table the write closes on its way may be opened again by the same write (a save reopens the
+// working tables it wrote). Such a file is then nobody else's only as long as the write holds it open. A
+// file put in place by a
 // rename while a journal runs (a rebuilt index, a table written anew) is beyond it: such writes do not
 // belong inside one.
 #pragma once

@@ -195,6 +195,21 @@ TEST_F(JournalTest, ALiveWritersJournalIsLeftAloneAndPlayedBackOnceItsWriterIsGo
     EXPECT_EQ(differences(before_), "");
 }
 
+// A save closes a working table it wrote and opens it again before it commits: the journal's own handle
+// holds none of the table's locks, so the reopening is not refused as by another user.
+TEST_F(JournalTest, ATableWrittenAndClosedUnderTheJournalOpensAgainExclusively) {
+    Journal journal;
+    write();
+    workAreas().closeAll();
+    for (const char* name : {"ARCH.DBF", "GOODS.DBF"}) {
+        ASSERT_NE(sx_Use(dir_.file(name), "AGAIN", kOpenExclusive, kDriverCdx), 0) << name;
+        append("Z", "again");
+        sx_Close();
+    }
+    journal.rollBack();
+    EXPECT_EQ(differences(before_), "");
+}
+
 TEST_F(JournalTest, AJournalTornInItsHeaderIsIgnored) {
     for (const std::string& torn : {std::string(), std::string("TALVJRNL"), std::string(4096, '\x7f')}) {
         std::ofstream(dir_.file("JRNL4F2A9C.JNL"), std::ios::binary) << torn;

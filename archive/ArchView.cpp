@@ -298,12 +298,11 @@ void TfrmArchView::TableOpened() {
         }
     }
     grdArchiv->SetTable(FTables[0]);
-    FRecordCount = int(FTables[0]->visibleCount());
 }
 
 bool TfrmArchView::AtFirstRecord() const {
     TSouz& t = *FTables[0];
-    if (!t.active() || t.visibleCount() == 0)
+    if (t.showsNone())
         return true;
     const int before = sx_Select(t.workArea());
     const uint32_t rec = sx_RecNo();
@@ -316,7 +315,7 @@ bool TfrmArchView::AtFirstRecord() const {
 
 bool TfrmArchView::AtLastRecord() const {
     TSouz& t = *FTables[0];
-    if (!t.active() || t.visibleCount() == 0)
+    if (t.showsNone())
         return true;
     const int before = sx_Select(t.workArea());
     const uint32_t rec = sx_RecNo();
@@ -458,7 +457,7 @@ void TfrmArchView::ApplyMode() {
             if (QAction* unregistered = mnuBroker->findChild<QAction*>(u"mnuAddList"_s))
                 ArchViewCommands().BookMenuClick(*this, unregistered);
     }
-    if (!tableOpen() || FTables[0]->visibleCount() == 0)
+    if (!tableOpen() || FTables[0]->showsNone())
         rtl::ask(rtl::DlgKind::Warning, QString(), u"База "_s + kindTitle(FDocType) + u" пуста."_s,
                  rtl::mbOK);
 }

@@ -200,7 +200,6 @@ class TfrmArchView : public THelpBtnForm {
     QList<uint32_t> FMarked;
     TIdentList FLinked;  // the documents already chosen or linked
     cards::TDocuments FDocuments;
-    int FRecordCount = 0;
     int FChosenItem = 0;
     uint32_t FAnchorRecNo = 0;
     // The six linked-document modules, paired with the items of clbListDocs: kinds 112, 14, 21, 42, 28, 84.

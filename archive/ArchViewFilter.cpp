@@ -26,7 +26,7 @@ void TfrmArchView::SetFilterClick(QObject* sender) {
         kind = cbArchives->currentIndex() < 0 ? FDocType : cbArchives->currentData().toInt();
     else if (cbSourceType->currentIndex() >= 0 && cbSourceType->currentData().toInt() >= 0)
         kind = cbSourceType->currentData().toInt();
-    if (FTables[0]->active() && FTables[0]->visibleCount() > 0)
+    if (!FTables[0]->showsNone())
         dialog->ShowForTables(FTables, DocKeyFieldName(uint8_t(kind)), DocKindHasGoods(uint8_t(kind)) != 0);
 }
 

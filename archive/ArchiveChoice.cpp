@@ -131,7 +131,7 @@ int SelectArchiveDocuments(TArchivSelect& request, TIdentList& idents, bool& fro
     }
     LongProcess().Finish();
 
-    const auto shows = [&main] { return main.active() && main.visibleCount() > 0; };
+    const auto shows = [&main] { return !main.showsNone(); };
     if (missingOrder) {
         rtl::ask(rtl::DlgKind::Error, QString(),
                  u"В базе "_s + title + u" нет индекса "_s + tag + u". Выбор документа невозможен."_s,

@@ -12,6 +12,8 @@ TWin95Gauge::TWin95Gauge(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(100, 30);
     fitBoxes();
+    repaintLater_.setSingleShot(true);
+    connect(&repaintLater_, &QTimer::timeout, this, qOverload<>(&QWidget::repaint));
 }
 
 bool TWin95Gauge::validSize(int value) const {
@@ -103,9 +105,20 @@ void TWin95Gauge::SetProgress(int value) {
     if (value == progress_ || value < min_ || value > max_)
         return;
     progress_ = value;
-    repaint();
+    repaintProgress();
     if (OnChange)
         OnChange(this);
+}
+
+void TWin95Gauge::repaintProgress() {
+    constexpr qint64 interval = 1000 / kGaugeRepaintsPerSecond;
+    if (repaintLater_.isActive())
+        return;
+    const qint64 since = painted_.isValid() ? painted_.elapsed() : interval;
+    if (since >= interval)
+        repaint();
+    else
+        repaintLater_.start(int(interval - since));
 }
 
 int TWin95Gauge::PercentDone() const {
@@ -119,6 +132,7 @@ int TWin95Gauge::FilledBoxes() const {
 }
 
 void TWin95Gauge::paintEvent(QPaintEvent* /*e*/) {
+    painted_.start();
     const int w = boxes_ * boxWidth_ + 4;
     const int h = boxHeight_ + 3;
     QColor back = color_;

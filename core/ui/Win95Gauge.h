@@ -1,12 +1,18 @@
 // The box gauge: progress shown as a row of separate boxes in a sunken frame, filled from the left or
 // ending at the right edge. The number of boxes follows the width (width - 4 over the box pitch), the box
 // height the height; the gauge is drawn off-screen and copied in one piece, so it does not flicker.
+// Progress repaints at once, but at most kGaugeRepaintsPerSecond times a second: a step within the
+// interval of the last paint is painted at its end, so work that steps per field pays nothing for it.
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+inline constexpr int kGaugeRepaintsPerSecond = 20;
 
 class TWin95Gauge : public QWidget {
     Q_OBJECT
@@ -57,6 +63,7 @@ class TWin95Gauge : public QWidget {
     bool validSize(int value) const;
     void fitBoxes();
     void resizeToBoxes();
+    void repaintProgress();
 
     int boxes_ = 15;
     int boxWidth_ = 12;
@@ -68,4 +75,6 @@ class TWin95Gauge : public QWidget {
     int min_ = 0;
     int max_ = 100;
     int progress_ = 0;
+    QElapsedTimer painted_;  // since the last paint
+    QTimer repaintLater_;    // the paint of a step made too soon after the last
 };

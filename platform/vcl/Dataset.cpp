@@ -504,6 +504,13 @@ uint32_t TableDataset::visibleCount() const {
     return sx_Count();
 }
 
+bool TableDataset::showsNone() const {
+    if (!active())
+        return true;
+    AreaGuard g(area_);
+    return sx_NoneVisible();
+}
+
 // ------------------------------------------------------------------------------------------- editing
 
 void TableDataset::rereadRecord() {

@@ -121,6 +121,7 @@ class TableDataset : public CustomDataset {
     uint32_t recNo() const;
     uint32_t recordCount() const;   // records in the file
     uint32_t visibleCount() const;  // records through the scope and the filter
+    bool showsNone() const;         // no record through them: one seek, not a count
     uint32_t queryCount() const;    // records through the filter, the scope ignored
 
     // Editing. Edit takes the record lock (xbase::EngineError 10245 when another user holds it).

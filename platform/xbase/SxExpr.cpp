@@ -276,6 +276,13 @@ uint32_t sx_Count() {
     return countVisible(area(), false);
 }
 
+bool sx_NoneVisible() {
+    WorkArea& a = area();
+    PositionKeeper keep(a);
+    a.goTop();
+    return a.eof();
+}
+
 bool sx_Empty(std::string_view field) {
     WorkArea& a = area();
     TableEvalContext& ctx = evalContextOf(a);

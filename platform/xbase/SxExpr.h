@@ -48,6 +48,9 @@ std::string sx_DBFilter();
 uint32_t sx_QueryRecCount();
 // Records visible through the scope and the query.
 uint32_t sx_Count();
+// Whether no record is visible through the scope and the query: one move to the top, whatever the
+// table's size. The position stays.
+bool sx_NoneVisible();
 
 // Whether a field of the current record is empty: blanks, zero, no date, false, no memo.
 bool sx_Empty(std::string_view field);

@@ -298,6 +298,9 @@ struct Journal::State {
     uint64_t nonce = 0;
     std::vector<Folder> folders;
     std::map<std::pair<uint64_t, uint64_t>, File> files;
+    // Files not journaled (shared ones) whose flush waits for the commit: a read handle each, opened
+    // anew so that it holds none of the writer's locks or share mode.
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<int, std::string>> syncs;
     uint32_t nextId = 1;
 
     size_t folderFor(const std::string& dir);
@@ -408,6 +411,9 @@ void Journal::State::closeAll() {
     for (auto& [key, f] : files)
         ::close(f.fd);
     files.clear();
+    for (auto& [key, s] : syncs)
+        ::close(s.first);
+    syncs.clear();
     for (Folder& f : folders)
         if (f.fd >= 0)
             ::close(f.fd);
@@ -452,6 +458,9 @@ void Journal::commit() {
     for (auto& [key, f] : state_->files)
         if (::fdatasync(f.fd) != 0)
             failIo("ошибка записи", f.name);
+    for (auto& [key, s] : state_->syncs)
+        if (::fdatasync(s.first) != 0)
+            failIo("ошибка записи", s.second);
     for (State::Folder& f : state_->folders) {
         ::unlink(f.path.c_str());
         syncFolder(f.dir);
@@ -482,6 +491,22 @@ void Journal::rollBack() {
         throw;
     }
     finish();
+}
+
+bool Journal::syncAtCommit(int fd, const std::string& path) {
+    if (!gActive)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        failIo("ошибка записи", path);
+    const std::pair<uint64_t, uint64_t> key{st.st_dev, st.st_ino};
+    if (gActive->files.count(key) || gActive->syncs.count(key))
+        return true;
+    const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (held < 0)
+        failIo("ошибка открытия", path);
+    gActive->syncs.emplace(key, std::make_pair(held, path));
+    return true;
 }
 
 void Journal::beforeWrite(int fd, const std::string& path, bool exclusive, uint64_t offset, uint64_t length) {

@@ -2,8 +2,8 @@
 // its rows): all of it reaches the tables or none of it does, whenever the process stops. While a journal
 // runs, the first change of a stretch of a table, memo or index file held exclusively first puts the
 // stretch's old bytes (and the file's old length) into a journal file beside the tables, which is flushed
-// to disk before the change is made. Commit flushes the files changed and removes the journal: that
-// removal is the point where the write is done. Every open of a table first looks for journals in its
+// to disk before the change is made. Commit flushes the files changed, and those whose flush was asked
+// for meanwhile, and removes the journal: that removal is the point where the write is done. Every open of a table first looks for journals in its
 // folder whose writer holds no lock (it died) and plays their old bytes back, then removes them.
 //
 // A journal file is a header (its own length and checksum, the length of the journal written so far)
@@ -42,6 +42,11 @@ class Journal {
     void rollBack();
 
     static bool active();
+
+    // A flush asked of a file while a journal runs is the commit's: the file is taken to be flushed
+    // there (through a handle of its own, so it may be closed before) and true is returned. False when
+    // no journal runs: the caller flushes now.
+    static bool syncAtCommit(int fd, const std::string& path);
 
     // Called by every engine write before it changes a file: `exclusive` tells that the file is held
     // by this process alone, the only files a journal takes (a shared file's other users may have

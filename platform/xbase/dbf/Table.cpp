@@ -622,8 +622,10 @@ void Table::commit() {
 
 void Table::sync() {
     try {
-        file_.sync();
-        if (memo_)
+        // Under a journal the write is made durable once, at its commit.
+        if (!Journal::syncAtCommit(file_.fd(), file_.path()))
+            file_.sync();
+        if (memo_ && !Journal::syncAtCommit(memo_->file().fd(), memo_->path()))
             memo_->sync();
     } catch (const win::FileError& e) {
         fail(kErrWrite, e.what());

@@ -138,7 +138,7 @@ class Table {
     // flush(), and the header when records were added or changed. In exclusive mode this is the point
     // where appended records are in the file.
     void commit();
-    // Puts what was written on disk (the table and its memo file).
+    // Puts what was written on disk (the table and its memo file); while a journal runs, at its commit.
     void sync();
 
     // Appends a blank record and makes it current. In shared mode it is written and locked at once.

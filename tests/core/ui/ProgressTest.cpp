@@ -5,12 +5,17 @@
 #include "platform/vcl/DialogsHost.h"
 #include "platform/vcl/ScriptedDialogs.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,35 @@ TEST(Win95Gauge, ProgressOutsideTheRangeOrUnchangedIsIgnored) {
     g.SetProgress(60);
     EXPECT_EQ(g.Progress(), 60);
     EXPECT_EQ(changes, 1);
+}
+
+// Work that steps the gauge as fast as it can, letting messages run between steps, sees at most one
+// paint per interval, and the last step is painted in the end.
+TEST(Win95Gauge, StepsRepaintAtMostTwentyTimesASecondAndTheLastIsPainted) {
+    TWin95Gauge g;
+    g.SetMaxValue(2000);
+    std::vector<int> painted;
+    struct PaintSpy : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } spy;
+    spy.onPaint = [&] { painted.push_back(g.Progress()); };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.installEventFilter(&spy);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= 2000; ++i) {
+        g.SetProgress(i);
+        QCoreApplication::processEvents();
+    }
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_LE(qint64(painted.size()), elapsed * kGaugeRepaintsPerSecond / 1000 + 2) << elapsed << " ms";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !painted.empty() && painted.back() == 2000; }));
 }
 
 TEST(Win95Gauge, GeometryFollowsBoxesAndSizeAndRefusesBadBoxSizes) {

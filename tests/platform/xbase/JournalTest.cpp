@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
@@ -173,6 +174,39 @@ TEST_F(JournalTest, Commit_KeepsTheWriteAndLeavesNoJournal) {
     EXPECT_NE(codes("ARCH.DBF").find("R5*,"), std::string::npos);
     for (const auto& [name, bytes] : files())
         EXPECT_EQ(name.find("JRNL"), std::string::npos) << name;
+}
+
+// A hard commit of a shared table under a journal is flushed at the journal's commit, through handles of
+// the table and its memo the journal holds until then; without a journal nothing is held after the close.
+TEST_F(JournalTest, AHardCommitUnderAJournalIsFlushedAtTheJournalsCommit) {
+    const auto handles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator{});
+    };
+    const auto writeShared = [&](const char* name) {
+        sx_Use(dir_.file("ARCH.DBF"), "T", kOpenShared, kDriverCdx);
+        sx_GoTop();
+        sx_Replace("NAME", kReplaceText, std::string_view(name));
+        sx_PutMemoBytes("NOTE", name);
+        sx_Commit();
+        sx_Close();
+    };
+    sx_SysProp(kPropHardCommit, 1);
+    const auto closed = handles();
+    writeShared("alone");
+    EXPECT_EQ(handles(), closed);
+    {
+        Journal journal;
+        writeShared("journaled");
+        EXPECT_EQ(handles(), closed + 2);
+        journal.commit();
+    }
+    EXPECT_EQ(handles(), closed);
+    sx_SysProp(kPropHardCommit, 0);
+    sx_Use(dir_.file("ARCH.DBF"), "T", kOpenReadOnly, kDriverCdx);
+    sx_GoTop();
+    EXPECT_EQ(sx_GetTrimString("NAME"), "journaled");
+    sx_Close();
 }
 
 TEST_F(JournalTest, ALiveWritersJournalIsLeftAloneAndPlayedBackOnceItsWriterIsGone) {

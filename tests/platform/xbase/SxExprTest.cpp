@@ -132,6 +132,7 @@ TEST_F(SxExpr, QueryFilterAndCountsHonourDeletedRecords) {
     addFive();
     EXPECT_EQ(sx_DBFilter(), "");
     EXPECT_EQ(sx_Count(), 5u);
+    EXPECT_FALSE(sx_NoneVisible());
     sx_Go(2);
     EXPECT_EQ(sx_Query("FLAG"), 3u);
     EXPECT_EQ(sx_RecNo(), 2u);  // counting leaves the position alone
@@ -150,6 +151,10 @@ TEST_F(SxExpr, QueryFilterAndCountsHonourDeletedRecords) {
     EXPECT_EQ(sx_Count(), 3u);
     sx_SetFilter(ansi("DTOS(DATA) >= \"20240101\" .AND. !EMPTY(DATA)"));
     EXPECT_EQ(sx_Count(), 2u);
+    sx_Go(4);
+    sx_SetFilter("SUMMA < 0");
+    EXPECT_TRUE(sx_NoneVisible());
+    EXPECT_EQ(sx_RecNo(), 4u);  // so does the test for none
     sx_Query("   ");
     EXPECT_EQ(sx_DBFilter(), "");
     EXPECT_EQ(sx_Count(), 5u);

@@ -46,8 +46,16 @@ QString storedName(zip_t* archive, zip_uint64_t index) {
 
 }  // namespace
 
-int TZiper::Unpack(const QString& archive, const QString& folder) {
-    if (!UnzipFiles(archive, folder, true, {}))
+int TZiper::unpack(const QString& archive, const QString& folder, const std::optional<QStringList>& entries) {
+    QStringList wanted;
+    if (entries) {
+        // An empty list would unpack everything.
+        if (entries->isEmpty())
+            return 0;
+        for (const QString& entry : *entries)
+            wanted << QString(entry).replace(u'\\', u'/');
+    }
+    if (!UnzipFiles(archive, folder, true, wanted))
         return -1;
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> zip(
@@ -62,7 +70,7 @@ int TZiper::Unpack(const QString& archive, const QString& folder) {
     for (zip_int64_t i = 0; i < count; ++i) {
         QString name = storedName(zip.get(), zip_uint64_t(i));
         name.replace(u'\\', u'/');
-        if (name.endsWith(u'/'))
+        if (name.endsWith(u'/') || (entries && !wanted.contains(name, Qt::CaseInsensitive)))
             continue;
         ++files;
         if (storedReadOnly(zip.get(), zip_uint64_t(i))) {

@@ -1,7 +1,7 @@
 // The archive browser's views of a kind: the grid's columns and the card's boxes from the kind's card
 // layout, the column order and widths kept per archive file in the registry-backed store (an older list
-// in the settings file read once and turned into that store's form at once), the choice between the grid and the card, the card's goods list, and
-// the text of the columns that show an expression.
+// in the settings file read once and turned into that store's form at once), the choice between the grid and
+// the card, the card's goods list, and the text of the columns that show an expression.
 #include "archive/ArchView.h"
 
 #include "archive/ArchivGrid.h"

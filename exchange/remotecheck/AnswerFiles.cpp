@@ -3,7 +3,8 @@
 #include "archive/zip/UnzipFiles.h"
 
 bool IsAnswerFile(const QString& entry) {
-    static const QStringList tables{QStringLiteral("REZULT"), QStringLiteral("ERRORS"), QStringLiteral("ERRPRIM")};
+    static const QStringList tables{QStringLiteral("REZULT"), QStringLiteral("ERRORS"),
+                                    QStringLiteral("ERRPRIM")};
     static const QStringList companions{QStringLiteral("DBF"), QStringLiteral("FPT"), QStringLiteral("DBT"),
                                         QStringLiteral("CDX")};
     const QString path = QString(entry).replace(u'\\', u'/');

@@ -123,6 +123,15 @@ class ArchiveListTest : public ::testing::Test {
         return out;
     }
 
+    // The shown list in its edit mode deletes the first two documents, both marked.
+    static void deleteMarkedFirstTwo(TfrmArchive& shown) {
+        shown.SetEditMode(true);
+        shown.grdBase->SetMark(1, true);
+        shown.grdBase->SetMark(2, true);
+        EXPECT_TRUE(shown.acDel->isEnabled());
+        shown.acDel->trigger();
+    }
+
     std::unique_ptr<TfrmArchive> list() {
         auto form = std::make_unique<TfrmArchive>();
         form->SettingsStore = &store_;
@@ -245,11 +254,7 @@ TEST_F(ArchiveListTest, DeleteTogglesTheMarkedDocumentsInAllTablesOrTheCurrentOn
     form_script::FormScript user;
     user.act([](QDialog& dialog) {
         auto& shown = static_cast<TfrmArchive&>(dialog);
-        shown.SetEditMode(true);
-        shown.grdBase->SetMark(1, true);
-        shown.grdBase->SetMark(2, true);
-        EXPECT_TRUE(shown.acDel->isEnabled());
-        shown.acDel->trigger();
+        deleteMarkedFirstTwo(shown);
         // None marked: the current one.
         shown.grdBase->UnmarkAll();
         shown.szBase->go(3);
@@ -372,11 +377,7 @@ TEST_F(ArchiveListTest, ADocumentWithABusyRowIsNamedAndLeftWhole) {
         messages.answer(rtl::mrOk);
     form_script::FormScript user;
     user.act([](QDialog& dialog) {
-        auto& shown = static_cast<TfrmArchive&>(dialog);
-        shown.SetEditMode(true);
-        shown.grdBase->SetMark(1, true);
-        shown.grdBase->SetMark(2, true);
-        shown.acDel->trigger();
+        deleteMarkedFirstTwo(static_cast<TfrmArchive&>(dialog));
         dialog.reject();
     });
     TArcDocument* document = nullptr;
@@ -384,7 +385,8 @@ TEST_F(ArchiveListTest, ADocumentWithABusyRowIsNamedAndLeftWhole) {
     QStringList told;
     for (const rtl::Question& q : messages.questions())
         told << q.text;
-    EXPECT_TRUE(told.contains(u"Не удалены документы:\rГТД с номером : 000001"_s)) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.contains(u"Не удалены документы:\rГТД с номером : 000001"_s))
+        << told.join(u'|').toStdString();
     EXPECT_EQ(rows("ARCHIV/ARCHIV.DBF"), (QStringList{"000001", "000002*", "000003"}));
     EXPECT_EQ(rows("ARCHIV/ARCH_GRB.DBF"),
               (QStringList{"000001", "000001", "000002*", "000002*", "000003", "000003"}));

@@ -144,8 +144,7 @@ TEST(CommunicationsProgram, AQueueTableThatCannotBeReadIsKeptAsideAndTold) {
     user.press(QStringLiteral("Да"));
     folders.run([](TMainFormTalvir& main) { main.Item(QStringLiteral("mnuExit"))->trigger(); });
     EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
-    const QStringList aside =
-        QDir(folders.work()).entryList({QStringLiteral("RQ_QUEUE_*.DBF")}, QDir::Files);
+    const QStringList aside = QDir(folders.work()).entryList({QStringLiteral("RQ_QUEUE_*.DBF")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1) << QDir(folders.work()).entryList().join(u' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(folders.work(QStringLiteral("RQ_QUEUE.DBF"))));
     const int area = sx_WorkArea({});
@@ -157,9 +156,11 @@ TEST(CommunicationsProgram, AQueueTableThatCannotBeReadIsKeptAsideAndTold) {
     for (const QString& text : user.texts())
         if (text.startsWith(QStringLiteral("Не удалось")))
             told = text;
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Не удалось прочитать очередь отложенных запросов RQ_QUEUE.DBF:\r")))
+    EXPECT_TRUE(
+        told.startsWith(QStringLiteral("Не удалось прочитать очередь отложенных запросов RQ_QUEUE.DBF:\r")))
         << told.toStdString();
-    EXPECT_TRUE(told.endsWith(QStringLiteral("\rФайл сохранен под именем ") + aside[0])) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("\rФайл сохранен под именем ") + aside[0]))
+        << told.toStdString();
 }
 
 // "Настроить коммуникации" of the settings window ("Настройка" → "Пользователь") and the main menu's

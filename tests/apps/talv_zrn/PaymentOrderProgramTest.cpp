@@ -1,13 +1,13 @@
 // The payment order in the running program as the user has it: a new order from the main menu, left
 // incomplete, and the program's exit, which closes the order without its own question and ends the run.
 #include "KindTables.h"
+#include "core/ui/ExtLabelVar.h"
+#include "platform/vcl/MaskedEdit.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/docwindow/DocShowForm.h"
-#include "core/ui/ExtLabelVar.h"
-#include "platform/vcl/MaskedEdit.h"
 
 #include <QAction>
 #include <QTest>

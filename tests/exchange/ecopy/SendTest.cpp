@@ -337,10 +337,11 @@ TEST_F(AnswerTest, OnlyTheAnswersOwnFilesAreUnpackedAndTheOthersNamedInTheLog) {
     EXPECT_EQ(readFile(f.copy(u"TALVIR.INI"_s)), "[Main]");
     EXPECT_FALSE(QFile::exists(f.copy(u"DCLTOVAR.DBF"_s)));
     const QByteArray bytes = readFile(f.root(u"talv_zrn.log"_s));
-    const QString log = win::toQString(std::string_view(bytes.constData(), size_t(bytes.size())),
-                                       win::CodePage::Cp1251);
+    const QString log =
+        win::toQString(std::string_view(bytes.constData(), size_t(bytes.size())), win::CodePage::Cp1251);
     EXPECT_TRUE(log.contains(u"TALVIR.INI архива ответа REZULT.ZIP не распакован"_s)) << log.toStdString();
-    EXPECT_TRUE(log.contains(u"SUB/DCLTOVAR.DBF архива ответа REZULT.ZIP не распакован"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"SUB/DCLTOVAR.DBF архива ответа REZULT.ZIP не распакован"_s))
+        << log.toStdString();
 }
 
 TEST_F(AnswerTest, TheFolderSentIsNotMergedIntoItselfAndAFailedCopyOfTheTextStopsThere) {

@@ -279,7 +279,8 @@ TEST_F(CheckWindow, AnAnswerUnpacksOnlyItsOwnFilesAndNamesTheOthers) {
         [&](TfrmRemoteDeclChecking&) {
             const QStringList all = log();
             EXPECT_EQ(all.last(), QStringLiteral("Проверка декларации завершилась успешно!"));
-            EXPECT_TRUE(all.contains(QStringLiteral("Файл TALVIR.INI архива ответа REZULT.ZIP не распакован")));
+            EXPECT_TRUE(
+                all.contains(QStringLiteral("Файл TALVIR.INI архива ответа REZULT.ZIP не распакован")));
             EXPECT_TRUE(
                 all.contains(QStringLiteral("Файл DBF/USERVAL.DBF архива ответа REZULT.ZIP не распакован")));
         },

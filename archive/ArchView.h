@@ -245,6 +245,8 @@ class TfrmArchView : public THelpBtnForm {
     void toggleMark(uint32_t rec);
     void repaintGrid();
     void readOldHeading(int kind, QStringList& old, bool& hadSection);
+    // The grid's columns, each as its field and width, into the kind's registry section.
+    void saveColumnWidths(int kind);
     QWidget* cardWidget() const;
     void runCommand(const char* name, const std::function<void(TfrmArchView&)>& command);
 

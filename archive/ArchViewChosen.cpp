@@ -21,14 +21,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QString documentLine(const TDoc& doc, const TIdent& ident) {
-    return doc.Title + u" с номером : "_s + ident.ArchNumber;
-}
-
-}  // namespace
-
 std::unique_ptr<TDocs> TfrmArchView::GatherMarkedDocuments(const std::vector<int>& linkedCodes) {
     TSouz& main = *FTables[0];
     auto docs = std::make_unique<TDocs>();
@@ -79,11 +71,11 @@ int TfrmArchView::ShowDocumentList(const TDocs& docs, const QString& caption, co
     for (int d = 0; d < docs.Count(); ++d) {
         const TDoc& doc = *docs.GetDoc(d);
         for (int i = 0; i < doc.Count(); ++i)
-            list.AddLine(documentLine(doc, *doc.GetIdent(i)), doc.Item(i));
+            list.AddLine(doc.Line(*doc.GetIdent(i)), doc.Item(i));
         for (int l = 0; l < doc.LinkedCount(); ++l) {
             const TDoc& linked = *doc.GetLinked(l);
             for (int i = 0; i < linked.Count(); ++i)
-                list.AddLine(u" ... "_s + documentLine(linked, *linked.GetIdent(i)), linked.Item(i));
+                list.AddLine(u" ... "_s + linked.Line(*linked.GetIdent(i)), linked.Item(i));
         }
     }
     // Centred on the screen, just below the main window.

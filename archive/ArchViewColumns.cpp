@@ -1,7 +1,7 @@
 // The archive browser's views of a kind: the grid's columns and the card's boxes from the kind's card
 // layout, the column order and widths kept per archive file in the registry-backed store (an older list
-// in the settings file read once), the choice between the grid and the card, the card's goods list, and
-// the text of the columns that show an expression.
+// in the settings file read once and turned into that store's form at once), the choice between the grid and
+// the card, the card's goods list, and the text of the columns that show an expression.
 #include "archive/ArchView.h"
 
 #include "archive/ArchivGrid.h"
@@ -127,6 +127,7 @@ void TfrmArchView::SetDocKind(int kind) {
         int position;
         QString caption;
         int width;
+        int letters;  // the old list's width, in letters as the grid counts them
     };
     std::vector<Column> columns;
     QWidget* card = cardWidget();
@@ -144,6 +145,7 @@ void TfrmArchView::SetDocKind(int kind) {
         const QString label = line->Caption.trimmed().isEmpty() ? u" "_s : line->Caption;
         field->setDisplayLabel(label);
         int position = i;
+        int letters = 0;
         if (!line->Expression.trimmed().isEmpty()) {
             field->setTag(i);
             field->setOnGetText([this](vcl::Field& f, QString& text, bool) { ExpressionFieldText(f, text); });
@@ -159,12 +161,14 @@ void TfrmArchView::SetDocKind(int kind) {
                 const int at = item.section(u',', 0, 0).trimmed().toInt(&ok);
                 position = ok ? at : i;
                 const int width = item.section(u',', 1, 1).trimmed().toInt(&ok);
-                if (ok)
+                if (ok) {
                     field->setDisplayWidth(width);
+                    letters = width;
+                }
             }
             previous = position;
         }
-        columns.push_back({field, position, label, 0});
+        columns.push_back({field, position, label, 0, letters});
         auto* box = new T3dDBText(card);
         box->SetDataSource(main.OwnDataSource());
         box->SetDataField(field->fieldName());
@@ -218,6 +222,18 @@ void TfrmArchView::SetDocKind(int kind) {
     for (int i = 0; i < int(columns.size()); ++i)
         if (columns[size_t(i)].width > 0)
             grdArchiv->SetColWidth(i + 1, columns[size_t(i)].width);
+    if (!hadSection && !old.isEmpty()) {
+        // The old list is gone from the settings file already: its widths go to the grid and, with the
+        // order, into the registry section at once, which rules from now on as after a close.
+        const int letter = QFontMetrics(grdArchiv->font()).horizontalAdvance(u'W');
+        for (int i = 0; i < int(columns.size()); ++i) {
+            if (const int letters = columns[size_t(i)].letters; letters > 0)
+                grdArchiv->FitColumnWidth(i + 1, letter * letters);
+            else
+                grdArchiv->SetColWidth(i + 1, kDefaultColumnWidth);
+        }
+        saveColumnWidths(kind);
+    }
     pnlFields->setVisible((FMode == 1 ? rbtnCardArchives : rbtnCard)->isChecked());
     main.enableControls();
 }
@@ -330,7 +346,14 @@ void TfrmArchView::MainTableBeforeClose() {
     win::RegistryIniFile* store = Store();
     if (FShownKind == -1 || !store)
         return;
-    const QString section = ColumnsSection(FShownKind);
+    saveColumnWidths(FShownKind);
+}
+
+void TfrmArchView::saveColumnWidths(int kind) {
+    win::RegistryIniFile* store = Store();
+    if (!store)
+        return;
+    const QString section = ColumnsSection(kind);
     TColumnsInf& columns = grdArchiv->Columns();
     for (int i = 0; i < columns.Count(); ++i)
         store->writeString(

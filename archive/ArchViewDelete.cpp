@@ -1,12 +1,14 @@
 // Deleting and restoring in the archive service: the marked documents (the current one when none is
 // marked), alone through their own tables 1 to 3, or together with the documents linked to a cargo
-// declaration, listed for the user to untick first and each deleted through the archive module, which
-// locks its rows first, so that a document another user holds is named and the others go ahead. With the
-// long-term archive's automatic copy on, documents are copied there before they are deleted.
+// declaration, listed for the user to untick first and each deleted through the archive module. Either
+// way a document's rows are all locked before any is marked, so that a document another user holds is
+// named, left whole, and the others go ahead. With the long-term archive's automatic copy on, documents
+// are copied there before they are deleted.
 #include "archive/ArchView.h"
 
 #include "archive/ArchivGrid.h"
 #include "archive/ArchiveChoice.h"
+#include "archive/RefusedDocuments.h"
 #include "archive/ShowError.h"
 #include "archive/dmArchiv32.h"
 #include "core/base/ProgramPaths.h"
@@ -19,12 +21,14 @@
 #include "model/linkeddocs/Docs.h"
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/xbase/RecordLocks.h"
 #include "platform/xbase/Sx.h"
 #include "ui/shell/DocumentOpening.h"
 
 #include <QPushButton>
 
 #include <algorithm>
+#include <list>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,8 +45,38 @@ bool deletedNow(TSouz& table) {
     return deleted;
 }
 
-QString line(const TDoc& doc, const TIdent& ident) {
-    return doc.Title + u" с номером : "_s + ident.ArchNumber;
+// The rows of one table in the area's current range, in its order.
+struct AreaRows {
+    int area;
+    std::vector<uint32_t> records;
+};
+
+AreaRows rowsInRange(int area) {
+    AreaRows rows{area, {}};
+    const int before = sx_Select(area);
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+        rows.records.push_back(sx_RecNo());
+    sx_Select(before);
+    return rows;
+}
+
+// Marks every row deleted or recalls it once all are locked; false, and nothing written, when another
+// user holds one.
+bool markAllOrNone(const std::vector<AreaRows>& document, bool deleting) {
+    std::list<xbase::RecordLocks> locks;
+    for (const AreaRows& rows : document)
+        if (!locks.emplace_back(rows.area).lock(rows.records))
+            return false;
+    for (const AreaRows& rows : document) {
+        const int before = sx_Select(rows.area);
+        for (uint32_t record : rows.records) {
+            sx_Go(record);
+            deleting ? sx_Delete() : sx_Recall();
+            sx_Commit();
+        }
+        sx_Select(before);
+    }
+    return true;
 }
 
 // Documents are saved to the long-term archive before they are deleted.
@@ -117,7 +151,7 @@ QStringList applyTo(const TDoc& doc, bool deleting) {
     for (int i = 0; i < doc.Count(); ++i) {
         const TIdent& ident = *doc.GetIdent(i);
         if (ident.Ticked && (!open || !module.DeleteDocument(ident.ArchNumber, deleting)))
-            refused << line(doc, ident);
+            refused << doc.Line(ident);
     }
     module.CloseAll();
     return refused;
@@ -148,11 +182,7 @@ void TfrmArchView::DeleteLinkedDocuments(bool deleting) {
             for (int l = 0; l < doc.LinkedCount(); ++l)
                 refused << applyTo(*doc.GetLinked(l), deleting);
         }
-        if (!refused.isEmpty())
-            rtl::ask(rtl::DlgKind::Warning, QString(),
-                     (deleting ? u"Не удалены документы:\r"_s : u"Не восстановлены документы:\r"_s) +
-                         refused.join(u'\r'),
-                     rtl::mbOK);
+        TellRefusedDocuments(refused, deleting);
     }
     CloseTables();
     OpenKindTables(FDocType, ArchiveFolderPath);
@@ -178,6 +208,9 @@ void TfrmArchView::bnDeleteClick() {
         rtl::mbYes | rtl::mbNo, 0, deleting ? u" удалить все связанные"_s : u" восстановить все связанные"_s,
         withLinked, QString(), {});
     bool linkedRun = false;
+    QStringList refused;
+    TDoc kindDoc(FDocType);
+    kindDoc.Title = ArchiveSlotTitle(FDocType);
     try {
         const vcl::BusyCursor wait;
         bool first = true;
@@ -198,17 +231,15 @@ void TfrmArchView::bnDeleteClick() {
                     copyToLongTerm(FTables, FDocType, std::vector<uint32_t>(FMarked.begin(), FMarked.end()),
                                    false);
             }
+            TIdent ident(FDocType);
+            ident.AssignFromRecord(main, FDocType);
             const QString key = main.evalString(main.indexKey());
             // Every copy of the document in table 1, and its rows of goods and back side.
+            std::vector<AreaRows> document;
             main.setActiveOrder(main.tagOrder(u"NOM_P"_s));
             ScopeToCurrentKey(main, FDocType);
             const QString number = main.evalString(main.indexKey());
-            for (main.first(); !main.eof(); main.next()) {
-                const int before = sx_Select(main.workArea());
-                deleting ? sx_Delete() : sx_Recall();
-                sx_Commit();
-                sx_Select(before);
-            }
+            document.push_back(rowsInRange(main.workArea()));
             main.clearScope();
             for (size_t t : {size_t(1), size_t(2)}) {
                 TSouz& rows = *FTables[t];
@@ -216,14 +247,11 @@ void TfrmArchView::bnDeleteClick() {
                     continue;
                 rows.setActiveOrder(rows.tagOrder(u"NOM_P"_s));
                 scopeToDocument(rows, number.isEmpty() ? key : number);
-                const int before = sx_Select(rows.workArea());
-                for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
-                    deleting ? sx_Delete() : sx_Recall();
-                    sx_Commit();
-                }
-                sx_Select(before);
+                document.push_back(rowsInRange(rows.workArea()));
                 rows.clearScope();
             }
+            if (!markAllOrNone(document, deleting))
+                refused << kindDoc.Line(ident);
         }
     } catch (...) {
         // The end below runs on every way out; the engine's message has been shown by the table layer.
@@ -231,6 +259,7 @@ void TfrmArchView::bnDeleteClick() {
     for (TSouz* t : FTables)
         while (t->controlsDisabled())
             t->enableControls();
+    TellRefusedDocuments(refused, deleting);
     if (linkedRun) {
         DeleteLinkedDocuments(deleting);
     } else if (main.active()) {

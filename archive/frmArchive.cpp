@@ -1,5 +1,8 @@
 #include "archive/frmArchive.h"
 
+#include "archive/ArchiveChoice.h"
+#include "archive/RefusedDocuments.h"
+
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
 #include "core/base/LongProcess.h"
@@ -13,6 +16,7 @@
 #include "model/documents/ArchivModule.h"
 #include "model/documents/ArchiveSlotBinding.h"
 #include "model/documents/DocumentFactory.h"
+#include "model/linkeddocs/Docs.h"
 #include "platform/rtl/Questions.h"
 #include "platform/widgets/ApolloGrid.h"
 #include "platform/widgets/SelectDir.h"
@@ -242,19 +246,28 @@ void TfrmArchive::acDelArchiveExecute() {
     }
     const uint32_t current = szBase->recNo();
     const QString keyField = module_->KeyFieldName();
+    // Each document is toggled, so the refusals of either way are told apart.
+    QStringList notDeleted, notRestored;
+    TDoc kindDoc(kind_);
+    kindDoc.Title = ArchiveSlotTitle(kind_);
     {
         // A deleted document is read to be recalled.
         const DeletedVisible visible;
         for (uint32_t r : records) {
             szBase->go(r);
-            const QString number = szBase->FieldAsTrimString(keyField);
-            module_->DeleteDocument(number, !szBase->recordBuffer().startsWith('*'));
+            TIdent ident(kind_);
+            ident.ArchNumber = szBase->FieldAsTrimString(keyField);
+            const bool deleting = !szBase->recordBuffer().startsWith('*');
+            if (!module_->DeleteDocument(ident.ArchNumber, deleting))
+                (deleting ? notDeleted : notRestored) << kindDoc.Line(ident);
         }
     }
     module_->CloseAll();
     szBase->refresh();
     szBase->go(current);
     grdBase->RefreshView();
+    TellRefusedDocuments(notDeleted, true);
+    TellRefusedDocuments(notRestored, false);
 }
 
 void TfrmArchive::acExportExecute() {

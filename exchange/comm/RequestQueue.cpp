@@ -1,12 +1,14 @@
 #include "exchange/comm/RequestQueue.h"
 
 #include "core/base/ProgramPaths.h"
+#include "core/data/EngineText.h"
 #include "core/data/LTable.h"
 #include "core/settings/Settings.h"
 #include "core/text/FileRoutines.h"
 #include "core/text/PathText.h"
 #include "exchange/comm/frmRequestQueue.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
@@ -50,6 +52,22 @@ QString cleanPath(const QString& path) {
 
 bool strictlyBelow(const QString& path, const QString& root) {
     return !root.isEmpty() && path.startsWith(root + u'/') && path.size() > root.size() + 1;
+}
+
+// The queue's table that could not be read goes aside under a name with the date and time, and the user
+// is told why and where.
+void keepAside(const QString& path, const QString& reason) {
+    const QFileInfo real(RealPath(path));
+    const QString aside = real.completeBaseName() + u'_' +
+                          rtl::formatDateTime(QStringLiteral("yyyymmdd_hhnnss"), rtl::now()) + u'.' +
+                          real.suffix();
+    const bool renamed = QFile::rename(real.filePath(), real.dir().filePath(aside));
+    rtl::ask(rtl::DlgKind::Warning, QString(),
+             QStringLiteral("Не удалось прочитать очередь отложенных запросов ") + kTableName +
+                 QStringLiteral(":\r") + reason +
+                 (renamed ? QStringLiteral("\rФайл сохранен под именем ") + aside
+                          : QStringLiteral("\rФайл не удалось переименовать в ") + aside),
+             rtl::mbOK);
 }
 
 }  // namespace
@@ -219,6 +237,17 @@ void TRequestQueue::Load() {
     const QString path = tablePath();
     if (!QFileInfo::exists(RealPath(path)))
         return;
+    try {
+        read(path);
+    } catch (const std::exception& e) {
+        // The requests read so far are in the table kept aside: their folders stay.
+        items_.clear();
+        showItem(false);
+        keepAside(path, EngineMessage(e));
+    }
+}
+
+void TRequestQueue::read(const QString& path) {
     TLTable table;
     table.SetNormalName(path);
     table.OpenMode = 2;

@@ -70,7 +70,9 @@ class TRequestQueue {
     // The queue window, modal.
     void ShowQueue();
 
-    // RQ_QUEUE.DBF of the work folder: read anew; written anew (none for an empty queue).
+    // RQ_QUEUE.DBF of the work folder: read anew; written anew (none for an empty queue). A table that
+    // could not be read (another structure, a damaged file) is renamed aside with the date and time, so
+    // that the next save does not take its requests with it, and the user is told; the queue is empty.
     void Load();
     void Save();
 
@@ -80,6 +82,7 @@ class TRequestQueue {
   private:
     void showItem(bool on);
     std::unique_ptr<TRequest> take(int index);
+    void read(const QString& path);
 
     std::vector<std::unique_ptr<TRequest>> items_;
 };

@@ -1,5 +1,6 @@
 #include "exchange/ecopy/CopyAnswer.h"
 
+#include "core/base/TraceLog.h"
 #include "core/data/EngineText.h"
 #include "core/data/ExternList.h"
 #include "core/data/TableFiles.h"
@@ -7,6 +8,7 @@
 #include "exchange/ecopy/CopyArea.h"
 #include "exchange/ecopy/CopyEntries.h"
 #include "exchange/ecopy/SendPacket.h"
+#include "exchange/remotecheck/AnswerFiles.h"
 #include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
@@ -27,6 +29,15 @@ bool copyWithDate(const QString& source, const QString& destination) {
     if (copy.open(QIODevice::ReadWrite))
         copy.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
     return true;
+}
+
+// A file of the answer that is none of its own is named in the program's log, tracing or not; a log
+// that cannot be written does not stop the answer.
+void logLeftOut(const QString& entry) {
+    try {
+        WriteLogLine(AnswerEntryLeftOut(entry), true);
+    } catch (const std::exception&) {
+    }
 }
 
 bool replaceFile(const QString& source, const QString& destination) {
@@ -86,8 +97,14 @@ bool TakeAnswerFiles(const QString& packetFolder, const QString& copyFolder, con
     DeleteCopyOwnFiles(copy, sent);
     if (!IsSameFile(answer, copy + u"REZULT.TXT"_s) && !replaceFile(answer, copy + u"REZULT.TXT"_s))
         return true;
-    if (withResults)
-        UnzipFiles(results, copy, false, {});
+    if (withResults) {
+        const TAnswerEntries entries = SplitAnswerEntries(results);
+        for (const QString& entry : entries.Left)
+            logLeftOut(entry);
+        // An empty list would unpack everything.
+        if (!entries.Taken.isEmpty())
+            UnzipFiles(results, copy, false, entries.Taken);
+    }
     for (const QString& name : {u"ERRORS.DBF"_s, u"ERRPRIM.DBF"_s}) {
         const QString here = copy + name;
         const QString there = JoinNormalName(sentCopyFolder, name);

@@ -8,20 +8,22 @@ bool TParameters::Add(const QString& name, const QString& text) {
 bool TParameters::Add(std::unique_ptr<TParam> param) {
     if (!param || param->Name().isEmpty())
         return false;
-    for (qsizetype i = 0; i < names_.size(); ++i) {
-        if (names_[i].compare(param->Name(), Qt::CaseInsensitive) == 0) {
-            params_[size_t(i)] = std::move(param);
-            return true;
-        }
+    QString folded = param->Name().toCaseFolded();
+    if (const auto place = byFolded_.constFind(folded); place != byFolded_.cend()) {
+        params_[size_t(*place)] = std::move(param);
+        return true;
     }
+    byFolded_.insert(std::move(folded), names_.size());
     names_.append(param->Name());
     params_.push_back(std::move(param));
     return true;
 }
 
 const TParam* TParameters::Find(const QString& name) const {
-    const qsizetype index = names_.indexOf(name);
-    return index < 0 ? nullptr : params_[size_t(index)].get();
+    const auto place = byFolded_.constFind(name.toCaseFolded());
+    if (place == byFolded_.cend() || names_[*place] != name)
+        return nullptr;
+    return params_[size_t(*place)].get();
 }
 
 QStringList TParameters::NamesWithPrefix(const QString& prefix) const {

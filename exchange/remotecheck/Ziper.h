@@ -5,10 +5,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class TZiper {
   public:
     // Overwrites what is there. The number of files unpacked; -1 when the archive could not be unpacked
     // whole.
-    int Unpack(const QString& archive, const QString& folder);
+    int Unpack(const QString& archive, const QString& folder) {
+        return unpack(archive, folder, std::nullopt);
+    }
+    // The same for the entries named (stored paths) alone; nothing for none.
+    int Unpack(const QString& archive, const QString& folder, const QStringList& entries) {
+        return unpack(archive, folder, entries);
+    }
+
+  private:
+    int unpack(const QString& archive, const QString& folder, const std::optional<QStringList>& entries);
 };

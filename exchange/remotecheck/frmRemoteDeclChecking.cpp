@@ -1,6 +1,7 @@
 #include "exchange/remotecheck/frmRemoteDeclChecking.h"
 
 #include "core/base/ProgramPaths.h"
+#include "exchange/remotecheck/AnswerFiles.h"
 #include "exchange/remotecheck/Environment.h"
 #include "exchange/remotecheck/ParamNames.h"
 #include "exchange/remotecheck/RemoteCheckError.h"
@@ -227,7 +228,10 @@ bool TfrmRemoteDeclChecking::report() {
         if (!saveFile(folder, name, zip->Stream())) {
             saved = false;
         } else {
-            const bool unpacked = TZiper().Unpack(folder + name, folder) >= 0;
+            const TAnswerEntries entries = SplitAnswerEntries(folder + name);
+            for (const QString& entry : entries.Left)
+                log(AnswerEntryLeftOut(entry));
+            const bool unpacked = TZiper().Unpack(folder + name, folder, entries.Taken) >= 0;
             QFile::remove(RealPath(folder + name));
             if (!unpacked) {
                 log(QStringLiteral("Возникли проблемы при сохранении файла ") + folder + name);

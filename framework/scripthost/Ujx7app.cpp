@@ -21,7 +21,7 @@ Tjx7App::~Tjx7App() {
 std::unique_ptr<Tjx7App> Tjx7App::Instance(const QString& startScript, QWidget* form,
                                            QProgressBar* progressItem, bool debug, const QString& packList1,
                                            const QString& packList2, TLordFuncEvent appFunc,
-                                           const QString& preScript) {
+                                           const QString& preScript, int64_t stepBudget) {
     std::unique_ptr<Tjx7App> host;
     try {
         host = std::make_unique<Tjx7App>();
@@ -47,6 +47,7 @@ std::unique_ptr<Tjx7App> Tjx7App::Instance(const QString& startScript, QWidget* 
         host->AddFunc(host->rpc_.get(), bind(host->rpc_.get(), &TQorRPCstb::LordFunc));
 
         host->PreScript = preScript;
+        host->StepBudget = stepBudget;
         struct CloseProgress {
             TProgress& p;
             ~CloseProgress() { p.CloseProgress(); }

@@ -25,7 +25,8 @@ class Tjx7App : public Tjx7inproc {
     static std::unique_ptr<Tjx7App> Instance(const QString& startScript, QWidget* form,
                                              QProgressBar* progressItem, bool debug, const QString& packList1,
                                              const QString& packList2, TLordFuncEvent appFunc,
-                                             const QString& preScript);
+                                             const QString& preScript,
+                                             int64_t stepBudget = kDefaultStepBudget);
 
     // A plug-in's action; an error of the framework is shown with its message, and the progress closes.
     void DoAutomatedEvent(const QString& text);

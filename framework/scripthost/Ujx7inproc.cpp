@@ -90,9 +90,15 @@ void Tjx7inproc::Init(const QString& startScript, bool debug) {
     }
 }
 
+// Each run starts with the whole budget.
+void Tjx7inproc::startRun() {
+    engine_->Parser->Budget = StepBudget;
+    engine_->Run();
+}
+
 // A close asked for during the run is done once it has returned.
 void Tjx7inproc::runEngine() {
-    engine_->Run();
+    startRun();
     if (closePending_ && !engine_->GetActive()) {
         closePending_ = false;
         Close();
@@ -111,7 +117,7 @@ void Tjx7inproc::RunEvnt(const QString& text) {
     if (!engine_ || engine_->GetActive())
         return;
     engine_->SetSource(text);
-    engine_->Run();
+    startRun();
     engine_->Segment->cmdDSByIndex(0)->Stack()->cmdPop();
     HideDebug();
     if (closePending_) {

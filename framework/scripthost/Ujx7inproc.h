@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -71,11 +72,16 @@ class Tjx7inproc {
     const TLordFuncList& Funcs() const { return funcs_; }
 
     QString PreScript;
+    // The loop passes and calls each run may make: a script of a document or a plug-in that never ends
+    // (a While(1, 0)) stops with the engine's error instead of holding the window for good.
+    static constexpr int64_t kDefaultStepBudget = 100'000'000;
+    int64_t StepBudget = kDefaultStepBudget;
 
     // Called where the engine is made; a test makes it throw to see Init fail outside the scripts.
     static std::function<void()> EngineCreationHook;
 
   private:
+    void startRun();
     void runEngine();
     std::unique_ptr<TQorEngine> engine_;
     std::unique_ptr<TJx7Form> debugForm_;

@@ -79,7 +79,7 @@ TDocViewForm::TDocViewForm(QWidget* owner, const QString& programFile)
                 dbpaths::realPath(onCreate), this, ProgressIt, DebugFlag(), QString(), QString(),
                 [this](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
                        std::unique_ptr<TVarValue>& r, bool& h) { LordFunc(e, ds, f, s, r, h); },
-                QString());
+                QString(), ScriptStepBudget());
         } catch (const std::exception&) {
         }
     }
@@ -122,6 +122,15 @@ TDocViewForm* TDocViewForm::cmdCreate(QWidget* owner, const QString& programFile
 QString TDocViewForm::ProgramFileWith(const QString& extension) const {
     const QFileInfo info(programFile_);
     return info.path() + u'/' + info.completeBaseName() + extension;
+}
+
+int64_t TDocViewForm::ScriptStepBudget() const {
+    bool ok = false;
+    const qint64 steps = win::IniFile(ProgramFileWith(QStringLiteral(".res")))
+                             .readString(QStringLiteral("Setup"), QStringLiteral("ScriptSteps"), QString())
+                             .trimmed()
+                             .toLongLong(&ok);
+    return ok && steps > 0 ? steps : Tjx7inproc::kDefaultStepBudget;
 }
 
 bool TDocViewForm::DebugFlag() const {
@@ -211,7 +220,7 @@ void TDocViewForm::OpenBD(const QString& alias) {
                 ProgramFileWith(QStringLiteral(".epk")), QString(),
                 [this](TQorEngine& e, const QString& ds, const QString& f, TVarStack& s,
                        std::unique_ptr<TVarValue>& r, bool& h) { LordFunc(e, ds, f, s, r, h); },
-                InitScript);
+                InitScript, ScriptStepBudget());
     }
 }
 

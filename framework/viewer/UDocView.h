@@ -277,6 +277,9 @@ class TDocViewForm : public TfrqOrSkin {
     // The program's name with another extension.
     QString ProgramFileWith(const QString& extension) const;
     bool DebugFlag() const;
+    // [Setup] ScriptSteps of the program's ".res": the loop passes and calls each run of the window's
+    // scripts may make; the host's default when it is not a positive number.
+    int64_t ScriptStepBudget() const;
     // The query of the current tab; none without one.
     TLinkedQuery* TabQuery() const;
     // The side bar's current item, and its caption.

@@ -6,6 +6,7 @@
 #include "core/data/TableFiles.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/DeletedScope.h"
+#include "platform/xbase/RecordLocks.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/Table.h"
 
@@ -23,32 +24,13 @@ bool keyedThroughout(int kind) {
 // The rows of one table in the document's scope, locked together; the locks go with the object.
 class ScopedRows {
   public:
-    explicit ScopedRows(TLTable& table) : table_(table) {
+    explicit ScopedRows(TLTable& table) : table_(table), locks_(table.WorkArea()) {
         for (table_.GoTop(); !table_.Eof(); table_.Skip(1))
             rows_.push_back(table_.RecNo());
     }
-    ~ScopedRows() {
-        if (xbase::WorkArea* area = xbase::workAreas().find(table_.WorkArea()))
-            for (uint32_t row : locked_)
-                area->table().unlockRecord(row);
-    }
-    ScopedRows(const ScopedRows&) = delete;
-    ScopedRows& operator=(const ScopedRows&) = delete;
 
     // Locks every row, keeping the locks of the rows before; false when another user holds one.
-    bool Lock() {
-        xbase::WorkArea* area = xbase::workAreas().find(table_.WorkArea());
-        if (!area)
-            return false;
-        for (uint32_t row : rows_) {
-            if (area->table().recordLocked(row))
-                continue;
-            if (!area->table().lockRecord(row))
-                return false;
-            locked_.push_back(row);
-        }
-        return true;
-    }
+    bool Lock() { return locks_.lock(rows_); }
     void Mark(bool deleteRows) {
         for (uint32_t row : rows_) {
             table_.Go(row);
@@ -62,8 +44,8 @@ class ScopedRows {
 
   private:
     TLTable& table_;
+    xbase::RecordLocks locks_;
     std::vector<uint32_t> rows_;
-    std::vector<uint32_t> locked_;
 };
 
 }  // namespace

@@ -19,6 +19,10 @@ TDoc& TDocs::Add(std::unique_ptr<TDoc> doc) {
     return *items_.back();
 }
 
+QString TDoc::Line(const TIdent& ident) const {
+    return Title + QStringLiteral(" с номером : ") + ident.ArchNumber;
+}
+
 void TDoc::Add(TIdentPtr ident) {
     if (!ident)
         return;

@@ -39,6 +39,8 @@ class TDoc : public TIdentList {
     // The entry empties and takes the identities of the list, each given the declaration key when it is
     // not empty; false when the list is empty.
     bool AssignIdents(const TIdentList& idents, const QString& declNumber);
+    // The document's line in the lists and messages about it: "ГТД с номером : 000001".
+    QString Line(const TIdent& ident) const;
     int LinkedCount() const { return Linked.Count(); }
     TDoc* GetLinked(int index) const { return Linked.GetDoc(index); }
     void ClearLinked() { Linked = TDocs(); }

@@ -255,6 +255,22 @@ TEST_F(ArchViewDeleteTest, ADocumentWhoseRowsAnotherProcessHoldsIsNamedAndTheOth
     EXPECT_EQ(form_->FTables[0]->recNo(), 1u);
 }
 
+TEST_F(ArchViewDeleteTest, WithoutTheLinkedADocumentWithABusyRowIsNamedAndLeftWhole) {
+    // The second goods row of the first declaration is held by another process.
+    const testsupport::RecordHolder holder(archive("ARCH_TOV.DBF"), 2);
+    ASSERT_TRUE(holder.held());
+    form_script::FormScript user;
+    user.step({{}, false, u"Да"_s, false, {}});
+    user.press(u"OK"_s);
+    form_->FMarked = {1, 2};
+    form_->bnDelete->click();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(user.texts().last().toStdString(), "Не удалены документы:\rГТД с номером : 000001");
+    EXPECT_EQ(marks("ARCHIV.DBF"), "-*");
+    EXPECT_EQ(marks("ARCH_TOV.DBF"), "--*");
+    EXPECT_EQ(marks("ARCH_OB.DBF"), "-*");
+}
+
 TEST_F(ArchViewDeleteTest, MarksAlreadyInTheTargetStateChangeNothingWhateverTheAnswer) {
     form_script::FormScript user;
     user.step({{}, false, u"Да"_s, false, {}});

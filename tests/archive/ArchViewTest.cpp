@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -316,23 +317,30 @@ TEST_F(ArchViewTest, TheRecordMovesTheButtonsTheDeletedMarkAndTheLinkedTicks) {
 
 TEST_F(ArchViewTest, ColumnWidthsAreSavedAtCloseAndReadBackAndAnOldListIsReadOnce) {
     win::IniFile ini(RealPath(WorkDir + u"TALVIR.INI"_s));
-    // Line 0 (the archive number) second, line 1 (the date) right after the one before it.
-    ini.writeString(u"TfrmArchView"_s, u"Heading_0"_s, u";1,6;0,0;0,8"_s);
+    // Line 0 (the archive number) second, 30 letters wide; line 1 (the date) right after the one before
+    // it; line 2 first, 8 letters wide.
+    ini.writeString(u"TfrmArchView"_s, u"Heading_0"_s, u";1,30;0,0;0,8"_s);
+    const QString section = TfrmArchView::ColumnsSection(0);
+    EXPECT_EQ(section, u"TfrmArchView\\ARCHIV\\Columns"_s);
     {
         auto form = browser(0, 0);
         form->OpenKindTables(0);
         EXPECT_EQ(fieldsShown(*form).mid(0, 3), (QStringList{u"FV1A"_s, u"FKOD_ARC"_s, u"FV54A"_s}));
-        EXPECT_EQ(form->FTables[0]->findField(u"FKOD_ARC"_s)->displayWidth(), 6);
+        EXPECT_EQ(form->FTables[0]->findField(u"FKOD_ARC"_s)->displayWidth(), 30);
         EXPECT_TRUE(ini.readString(u"TfrmArchView"_s, u"Heading_0"_s, QString()).isEmpty());
-        // No section yet: every column 60 wide.
-        EXPECT_EQ(form->grdArchiv->ColWidth(1), 60);
+        // The old widths are letters of the grid's font, and a column never narrower than its caption;
+        // a line without a width is 60 wide. They are the registry section's from now on.
+        const int letter = QFontMetrics(form->grdArchiv->font()).horizontalAdvance(u'W');
+        EXPECT_EQ(form->grdArchiv->ColWidth(2), 30 * letter);
+        EXPECT_GE(form->grdArchiv->ColWidth(1), 8 * letter);
+        EXPECT_EQ(form->grdArchiv->ColWidth(3), 60);
+        EXPECT_EQ(store_.readString(section, u"01"_s, QString()),
+                  u"FKOD_ARC;"_s + QString::number(30 * letter));
         form->grdArchiv->SetColWidth(1, 77);
         form->grdArchiv->SetColWidth(2, 0);
         form->grdArchiv->SetColWidth(3, 5);
         form->CloseTables();
     }
-    const QString section = TfrmArchView::ColumnsSection(0);
-    EXPECT_EQ(section, u"TfrmArchView\\ARCHIV\\Columns"_s);
     EXPECT_EQ(store_.readString(section, u"00"_s, QString()), u"FV1A;77"_s);
     auto form = browser(0, 35);
     form->OpenKindTables(35);

@@ -21,6 +21,7 @@
 #include "support/ArchiveModuleTags.h"
 #include "support/DbfTables.h"
 #include "support/FormScript.h"
+#include "support/RecordHolder.h"
 #include "support/TempDir.h"
 #include "ui/docwindow/DocKindForms.h"
 
@@ -121,6 +122,15 @@ class ArchiveListTest : public ::testing::Test {
         sx_Close();
         sx_Select(before);
         return out;
+    }
+
+    // The shown list in its edit mode deletes the first two documents, both marked.
+    static void deleteMarkedFirstTwo(TfrmArchive& shown) {
+        shown.SetEditMode(true);
+        shown.grdBase->SetMark(1, true);
+        shown.grdBase->SetMark(2, true);
+        EXPECT_TRUE(shown.acDel->isEnabled());
+        shown.acDel->trigger();
     }
 
     std::unique_ptr<TfrmArchive> list() {
@@ -245,11 +255,7 @@ TEST_F(ArchiveListTest, DeleteTogglesTheMarkedDocumentsInAllTablesOrTheCurrentOn
     form_script::FormScript user;
     user.act([](QDialog& dialog) {
         auto& shown = static_cast<TfrmArchive&>(dialog);
-        shown.SetEditMode(true);
-        shown.grdBase->SetMark(1, true);
-        shown.grdBase->SetMark(2, true);
-        EXPECT_TRUE(shown.acDel->isEnabled());
-        shown.acDel->trigger();
+        deleteMarkedFirstTwo(shown);
         // None marked: the current one.
         shown.grdBase->UnmarkAll();
         shown.szBase->go(3);
@@ -359,6 +365,32 @@ TEST_F(ArchiveListTest, TakingGivesADocumentWhoseKeyIsHereTheNextNumberAndKeepsA
     EXPECT_TRUE(sourceHasTag);
     EXPECT_EQ(rows("ARCHIV/ARCHIV.DBF"), (QStringList{"000001", "000002", "000003", "000042", "000007"}));
     EXPECT_EQ(rows("ARCHIV/ARCH_TOV.DBF").mid(6), (QStringList{"000042", "000042", "000007", "000007"}));
+}
+
+TEST_F(ArchiveListTest, ADocumentWithABusyRowIsNamedAndLeftWhole) {
+    const testsupport::RecordHolder holder(file("ARCHIV/ARCH_GRB.DBF"), 2);
+    ASSERT_TRUE(holder.held());
+    auto form = list();
+    form->SetEditAllowed(true);
+    rtl::ScriptedQuestioner messages;
+    // The table catalogue the list misses is told of too.
+    for (int i = 0; i < 2; ++i)
+        messages.answer(rtl::mrOk);
+    form_script::FormScript user;
+    user.act([](QDialog& dialog) {
+        deleteMarkedFirstTwo(static_cast<TfrmArchive&>(dialog));
+        dialog.reject();
+    });
+    TArcDocument* document = nullptr;
+    form->LoadSelected(document, true);
+    QStringList told;
+    for (const rtl::Question& q : messages.questions())
+        told << q.text;
+    EXPECT_TRUE(told.contains(u"Не удалены документы:\rГТД с номером : 000001"_s))
+        << told.join(u'|').toStdString();
+    EXPECT_EQ(rows("ARCHIV/ARCHIV.DBF"), (QStringList{"000001", "000002*", "000003"}));
+    EXPECT_EQ(rows("ARCHIV/ARCH_GRB.DBF"),
+              (QStringList{"000001", "000001", "000002*", "000002*", "000003", "000003"}));
 }
 
 TEST_F(ArchiveListTest, WithoutTheRightsNewAndDeleteAreOffAndRefuse) {

@@ -298,6 +298,8 @@ bool HttpTestServer::serve(Connection& c) {
         if (!c.write(status + "\r\nContent-Type: text/html\r\n" + length + "\r\nConnection: close\r\n\r\n"))
             return false;
         for (size_t at = 0; at < answer.body.size(); at += answer.pieceBytes) {
+            if (at > 0 && answer.beforePiece)
+                answer.beforePiece(at);
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.pieceDelayMs));
             std::string piece = answer.body.substr(at, answer.pieceBytes);
             if (answer.chunked) {

@@ -33,6 +33,9 @@ struct HttpAnswer {
     bool chunked = false;
     // The whole length announced, the connection closed after this many bytes of the body (-1: none).
     long cutAfter = -1;
+    // Called on the server's thread before each piece but the first, with the body's bytes sent so far;
+    // it may wait, so that a test paces the pieces by what the client has shown of them.
+    std::function<void(size_t sent)> beforePiece = {};
 };
 
 // PEM files of the server's certificate (the chain it sends) and its private key.

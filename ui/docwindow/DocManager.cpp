@@ -201,7 +201,7 @@ void TfrmDocMan::SetSource(TArcDocument* model) {
     if (model)
         loadQueue();
     updateControls();
-    if (!ProgramShuttingDown() && source_) {
+    if (!ProgramShuttingDown() && !ProgramTerminating() && source_) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
         raise();

@@ -148,6 +148,11 @@ TMainFormTalvir* ProgramMainWindow() {
     return nullptr;
 }
 
+bool ProgramTerminating() {
+    const TMainFormTalvir* main = ProgramMainWindow();
+    return main && main->Closing;
+}
+
 bool TDocShowForm::HasUnchangedConditionalNumber() const {
     const TMainFormTalvir* main = ProgramMainWindow();
     if (!main || !main->ConditionalDeclarationOpen || FDocKind == 14)

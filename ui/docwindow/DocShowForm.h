@@ -565,6 +565,9 @@ TValue* DocumentNumberValue(TArcDocument* document);
 
 // Set while the program is shut down for an update or a restart: closing windows save nothing then.
 bool& ProgramShuttingDown();
+// The user has confirmed closing the program and its main window is closing the windows (the main
+// window's Closing): they go without questions of their own, yet still save as at any other close.
+bool ProgramTerminating();
 
 // Told of a window's document just before the window frees it, so that whoever refers to it (the
 // electronic-copy viewer) lets go first. Unset: nobody refers to a window's document.

@@ -93,7 +93,7 @@ void TfrmPlatView::choosePaymentMethod() {
 }
 
 bool TfrmPlatView::FormCloseQuery() {
-    if (ProgramShuttingDown() || !plat_)
+    if (ProgramShuttingDown() || ProgramTerminating() || !plat_)
         return true;
     // What is being typed counts: the question is about the order as the user sees it.
     CommitEditor(false);

@@ -910,6 +910,7 @@ void TMainFormTalvir::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Read by the windows closed below: they close without their own questions.
     Closing = true;
     bool closed = false;
     try {
@@ -922,6 +923,8 @@ void TMainFormTalvir::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!closed) {
+        // The program goes on: its windows ask again when they close.
+        Closing = false;
         event->ignore();
         return;
     }

@@ -7,6 +7,7 @@
 #include "exchange/comm/frmRequestQueue.h"
 #include "exchange/comm/frmSetComm.h"
 #include "platform/widgets/DrawGrid.h"
+#include "platform/xbase/Sx.h"
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "support/RequestQueueTable.h"
@@ -129,6 +130,37 @@ TEST(CommunicationsProgram, ClosingTheMainWindowDuringACallAsksAndStopsTheCalls)
     EXPECT_TRUE(timerStopped);
     ASSERT_FALSE(w.calls().isEmpty());
     EXPECT_EQ(w.calls().first(), QStringLiteral("GETMAIL|4|ID=4711"));
+}
+
+// A queue table of another structure (no LOCKED field) is not read: the start says so and puts it aside
+// under a dated name, where the exit's save of the empty queue leaves it with its request.
+TEST(CommunicationsProgram, AQueueTableThatCannotBeReadIsKeptAsideAndTold) {
+    testsupport::ProgramFolders folders;
+    testsupport::makeDbfTable(folders.work(QStringLiteral("RQ_QUEUE.DBF")).toStdString(),
+                              {{"DIRECTORY", 'C', 255}, {"ID", 'C', 10}, {"TYPE", 'N', 2}, {"DONE", 'L', 1}},
+                              {{"C:\\R1\\", "4711", "0", "F"}});
+    form_script::FormScript user;
+    user.letRun().press(QStringLiteral("OK"));
+    user.press(QStringLiteral("Да"));
+    folders.run([](TMainFormTalvir& main) { main.Item(QStringLiteral("mnuExit"))->trigger(); });
+    EXPECT_EQ(user.pending(), 0u) << user.texts().join(u'|').toStdString();
+    const QStringList aside = QDir(folders.work()).entryList({QStringLiteral("RQ_QUEUE_*.DBF")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << QDir(folders.work()).entryList().join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folders.work(QStringLiteral("RQ_QUEUE.DBF"))));
+    const int area = sx_WorkArea({});
+    sx_Use(folders.work(aside[0]).toStdString(), "ASIDE", xbase::kOpenShared, xbase::kDriverCdx);
+    EXPECT_EQ(sx_RecCount(), 1u);
+    sx_Close();
+    sx_Select(area);
+    QString told;
+    for (const QString& text : user.texts())
+        if (text.startsWith(QStringLiteral("Не удалось")))
+            told = text;
+    EXPECT_TRUE(
+        told.startsWith(QStringLiteral("Не удалось прочитать очередь отложенных запросов RQ_QUEUE.DBF:\r")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("\rФайл сохранен под именем ") + aside[0]))
+        << told.toStdString();
 }
 
 // "Настроить коммуникации" of the settings window ("Настройка" → "Пользователь") and the main menu's

@@ -33,15 +33,15 @@ TEST(ProcessRoutines, StartProgramHiddenAnswersAtOnceAndTheHandleTellsTheEnd) {
 TEST(ProcessRoutines, StartProcessAndWaitKeepsEventsFlowing) {
     ASSERT_TRUE(systest::guiApp());
     TempFolder t;
-    int ticks = 0;
+    // The child ends only once this program's timer has run during the wait.
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&timer, &QTimer::timeout, [&] { systest::writeBytes(t.file("go"), "1"); });
     timer.start(10);
-    TProcessHandle h =
-        StartProcessAndWait("/bin/sh", {"-c", "sleep 0.3; pwd > out.txt; exit 4"}, SW_SHOWNORMAL, t.path());
+    TProcessHandle h = StartProcessAndWait(
+        "/bin/sh", {"-c", QStringLiteral("pwd > out.txt; ") + testing_win::kUntilFileScript, "sh", "go", "4"},
+        SW_SHOWNORMAL, t.path());
     ASSERT_TRUE(h);
     EXPECT_EQ(h->exitCode(), 4);
-    EXPECT_GT(ticks, 5);
     EXPECT_EQ(readBytes(t.file("out.txt")), t.path().toUtf8() + "\n");
 }
 

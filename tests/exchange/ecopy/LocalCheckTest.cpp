@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
-#include <QTimer>
 
 using namespace copytest;
 using namespace Qt::Literals::StringLiterals;
@@ -115,32 +114,31 @@ TEST_F(LocalCheckTest, TheFixedFolderAndACopyInTheWorkingFolderLoseOnlyTheirOldR
 }
 
 // A progress window whose Cancel is pressed while the check is waited for.
+// Cancelled at the fourth time the wait asks, noting each time what the user could press meanwhile.
 class CancelledWait : public TLongProcess {
   public:
-    bool Cancelled() const override { return ++asked_ > 3; }
+    explicit CancelledWait(const TfrmCnvView& view) : view_(view) {}
+    bool Cancelled() const override {
+        busyMeanwhile = busyMeanwhile && CopyRunState().Busy;
+        closeMeanwhile = closeMeanwhile || view_.btnClose->isEnabled();
+        return ++asked_ > 3;
+    }
+    mutable bool busyMeanwhile = true, closeMeanwhile = false;
 
   private:
+    const TfrmCnvView& view_;
     mutable int asked_ = 0;
 };
 
 TEST_F(LocalCheckTest, CancelEndsTheWaitLeavesTheProgramRunningAndGivesTheButtonsBack) {
     install({u"wait"_s});
     view->show();
-    bool busyMeanwhile = false, closeMeanwhile = true;
-    QTimer look;
-    look.setInterval(10);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        busyMeanwhile = busyMeanwhile || CopyRunState().Busy;
-        closeMeanwhile = closeMeanwhile && view->btnClose->isEnabled();
-    });
-    look.start();
-    CancelledWait progress;
+    CancelledWait progress(*view);
     TLongProcess* saved = SetLongProcess(&progress);
     EXPECT_FALSE(view->RunLocalCheck());
     SetLongProcess(saved);
-    look.stop();
-    EXPECT_TRUE(busyMeanwhile);
-    EXPECT_FALSE(closeMeanwhile);
+    EXPECT_TRUE(progress.busyMeanwhile);
+    EXPECT_FALSE(progress.closeMeanwhile);
     EXPECT_FALSE(CopyRunState().Busy);
     EXPECT_TRUE(view->btnClose->isEnabled());
     EXPECT_TRUE(view->btnCheck->isEnabled());

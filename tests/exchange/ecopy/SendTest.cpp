@@ -5,6 +5,7 @@
 #include "CopyFixture.h"
 
 #include "core/base/LongProcess.h"
+#include "core/base/ProgramPaths.h"
 #include "exchange/comm/RequestQueue.h"
 #include "exchange/comm/frmCommStatus.h"
 #include "exchange/ecopy/CnvView.h"
@@ -14,6 +15,8 @@
 #include "exchange/remotecheck/frmRemoteDeclChecking.h"
 #include "platform/vcl/FolderEdit.h"
 #include "platform/widgets/ApolloGrid.h"
+#include "platform/win/StoredPath.h"
+#include "platform/win/TextCodec.h"
 #include "platform/zip/UnzipFiles.h"
 #include "support/FormScript.h"
 
@@ -318,6 +321,28 @@ TEST_F(AnswerTest, TheAnswerReplacesTheCopysFilesThatWereNotSentAndMergesTheErro
     ASSERT_TRUE(QFile::exists(sent(u"ERRPRIM.DBF"_s)));
     EXPECT_EQ(QFileInfo(sent(u"ERRPRIM.DBF"_s)).lastModified(),
               QFileInfo(f.copy(u"ERRPRIM.DBF"_s)).lastModified());
+}
+
+TEST_F(AnswerTest, OnlyTheAnswersOwnFilesAreUnpackedAndTheOthersNamedInTheLog) {
+    const QString savedExe = ExeName();
+    SetExeName(f.root(u"talv_zrn"_s));
+    writeFile(packet(u"REZULT.TXT"_s), "ответ");
+    const QByteArray errors = errorTable(f.root(u"NEW_ERR.DBF"_s), {kFirst});
+    makeZip(packet(u"REZULT.ZIP"_s), {{"ERRORS.DBF", errors},
+                                      {"ERRORS.FPT", readFile(f.root(u"NEW_ERR.FPT"_s))},
+                                      {"TALVIR.INI", "[Taken]"},
+                                      {"SUB/DCLTOVAR.DBF", "x"}});
+    EXPECT_TRUE(take());
+    SetExeName(savedExe);
+    EXPECT_EQ(f.recordCount(u"ERRORS.DBF"_s), 1);
+    EXPECT_EQ(readFile(f.copy(u"TALVIR.INI"_s)), "[Main]");
+    EXPECT_FALSE(QFile::exists(f.copy(u"DCLTOVAR.DBF"_s)));
+    const QByteArray bytes = readFile(f.root(u"talv_zrn.log"_s));
+    const QString log =
+        win::toQString(std::string_view(bytes.constData(), size_t(bytes.size())), win::CodePage::Cp1251);
+    EXPECT_TRUE(log.contains(u"TALVIR.INI архива ответа REZULT.ZIP не распакован"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"SUB/DCLTOVAR.DBF архива ответа REZULT.ZIP не распакован"_s))
+        << log.toStdString();
 }
 
 TEST_F(AnswerTest, TheFolderSentIsNotMergedIntoItselfAndAFailedCopyOfTheTextStopsThere) {

@@ -36,14 +36,26 @@ TEST_F(PrintModuleTest, TheWindowsAreOffWhileTheModuleWorksAndComeBackOnEveryPat
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    fakes_.setEnv("FAKE_PAGEJOB_DELAY_MS", u"200"_s);
     fakes_.setEnv("FAKE_PAGEJOB_ANSWER_5", u"-1"_s);
+    // The module holds each answer until the program has been looked at while it works: the look runs in
+    // the program's wait for the answer, and lets the module go on.
+    const QString release = path(u"logs/release"_s);
+    fakes_.setEnv("FAKE_PAGEJOB_HOLD", release);
+    bool inCall = false;
+    QList<bool> enabledMeanwhile;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!QFile::remove(release + u".held"_s))
+            return;
+        if (inCall)
+            enabledMeanwhile << window.isEnabled();
+        write(release, QByteArray());
+    });
+    look.start(10);
     for (const QString& expected : {QString(), u"Ошибка в модуле печати при вызове (5)"_s}) {
         SendPrintInfo(TPrintInfo{});
-        QList<bool> enabledMeanwhile;
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&] { enabledMeanwhile << window.isEnabled(); });
-        look.start(50);
+        enabledMeanwhile.clear();
+        inCall = true;
         TPrintInfo back;
         const QString error = raised([&] {
             if (expected.isEmpty())
@@ -51,10 +63,9 @@ TEST_F(PrintModuleTest, TheWindowsAreOffWhileTheModuleWorksAndComeBackOnEveryPat
             else
                 ShowModulePrintSetup();
         });
-        look.stop();
+        inCall = false;
         EXPECT_EQ(error, expected);
-        ASSERT_FALSE(enabledMeanwhile.isEmpty());
-        EXPECT_FALSE(enabledMeanwhile.contains(true));
+        EXPECT_EQ(enabledMeanwhile, QList<bool>{false});
         EXPECT_TRUE(window.isEnabled());
         EXPECT_EQ(QApplication::activeWindow(), &window);
     }

@@ -262,6 +262,37 @@ TEST_F(CheckWindow, ReportsWhatTheRunCameTo) {
     }
 }
 
+TEST_F(CheckWindow, AnAnswerUnpacksOnlyItsOwnFilesAndNamesTheOthers) {
+    // The results folder may be the work folder with its settings.
+    QFile ini(path("result/TALVIR.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]");
+    ini.close();
+    const QByteArray zip = makeZip(path("made.zip").toStdString(), {{"ERRORS.DBF", "err", -1, 0},
+                                                                    {"errors.fpt", "memo", -1, 0},
+                                                                    {"TALVIR.INI", "[Taken]", -1, 0},
+                                                                    {"DBF/USERVAL.DBF", "v", -1, 0}});
+    server.on("CONNECT", word("READY"));
+    server.on("CHECK", word("RESULT", {{"resultZIP", zip}}));
+    server.on("END", word("DISCONNECT"));
+    check(
+        env,
+        [&](TfrmRemoteDeclChecking&) {
+            const QStringList all = log();
+            EXPECT_EQ(all.last(), QStringLiteral("Проверка декларации завершилась успешно!"));
+            EXPECT_TRUE(
+                all.contains(QStringLiteral("Файл TALVIR.INI архива ответа REZULT.ZIP не распакован")));
+            EXPECT_TRUE(
+                all.contains(QStringLiteral("Файл DBF/USERVAL.DBF архива ответа REZULT.ZIP не распакован")));
+        },
+        true);
+    EXPECT_TRUE(QFileInfo::exists(path("result/ERRORS.DBF")));
+    EXPECT_TRUE(QFileInfo::exists(path("result/errors.fpt")));
+    EXPECT_FALSE(QFileInfo::exists(path("result/DBF")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), "[Main]");
+}
+
 TEST_F(CheckWindow, ClosingWaitsForTheEndAndCancelAndSettingsServeTheUser) {
     server.on("CONNECT", word("READY")).on("CHECK", word("CHECKING")).on("REQUEST", word("CHECKING"));
     window = std::make_unique<TfrmRemoteDeclChecking>(env);

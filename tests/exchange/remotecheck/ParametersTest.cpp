@@ -15,6 +15,10 @@ TEST(Parameters, ANameAddedAgainInOtherCaseReplacesTheValueInItsFirstPlace) {
     ASSERT_NE(list.Find(QStringLiteral("decl")), nullptr);
     EXPECT_EQ(list.Find(QStringLiteral("decl"))->AsText(), QStringLiteral("2"));
     EXPECT_EQ(list.Text(QStringLiteral("missing")), QString());
+    list.Add(QStringLiteral("Примечание"), QStringLiteral("1"));
+    list.Add(QStringLiteral("ПРИМЕЧАНИЕ"), QStringLiteral("2"));
+    EXPECT_EQ(list.Names(), QStringList({"decl", "Ddecl", "Примечание"}));
+    EXPECT_EQ(list.Text(QStringLiteral("Примечание")), QStringLiteral("2"));
 }
 
 TEST(Parameters, NamesWithPrefixInAddingOrderIncludeThePrefixItself) {

@@ -24,9 +24,12 @@
 #include <QDirIterator>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -277,7 +280,16 @@ TEST_F(Download, ProgressAsTheBytesCome) {
         SCOPED_TRACE(c.what);
         QDir(res(QString())).removeRecursively();
         QDir().mkpath(res(QString()));
-        routes = {{"/ppd/a.zip", {200, body, body.size() / 4 + 1, 30, c.chunked, -1}}};
+        // Each piece goes once the window has shown all the bytes before it, so that every piece is seen
+        // on its own however the machine is loaded.
+        std::atomic<long> shownBytes{0};
+        testsupport::HttpAnswer pieces{200, body, body.size() / 4 + 1, 0, c.chunked, -1};
+        pieces.beforePiece = [&shownBytes](size_t sent) {
+            for (int i = 0; i < 1000 && shownBytes.load() < long(sent); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
+        routes = {{"/ppd/a.zip", pieces}};
+        const QRegularExpression bytesShown(u"^@A\\.ppd \\((\\d+)"_s);
         QStringList statuses;
         std::vector<int> bars, gauges;
         bool nested = true;
@@ -285,6 +297,8 @@ TEST_F(Download, ProgressAsTheBytesCome) {
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             statuses << form.StatusPanel->text();
+            if (const auto m = bytesShown.match(statuses.last()); m.hasMatch())
+                shownBytes = std::max(shownBytes.load(), m.captured(1).toLong());
             bars.push_back(form.ProgressBar->value());
             gauges.push_back(form.Gauge->value());
             nested = nested && !form.LoadPPDFromInet(u"@B"_s, QString(), false);

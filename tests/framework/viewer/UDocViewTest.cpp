@@ -401,6 +401,30 @@ TEST_F(Viewer, StartUpScriptsAndTheAutomatedBase) {
     EXPECT_EQ(v.Host(), nullptr);
 }
 
+// The window's scripts, the start-up script and a plug-in's action alike, stop with the engine's error
+// once a run has used the steps the program's settings give it; the next run has them all again.
+TEST_F(Viewer, ScriptsStopWhenTheirStepsAreUsedUp) {
+    const QString loop = u"Block(Var('N', 1, 'Global'), While(N < 100000, Let(#N, N + 1)))"_s;
+    Write(u"qOrView.res"_s, u"[Setup]\nScriptSteps=1000\n"_s);
+    Write(u"loop.jx7"_s, loop);
+    Center(u"OnCreateScript="_s + Folder() + u"loop.jx7\n"_s);
+    Write(u"auto.jx7"_s, u"Block()"_s);
+    Edd(u"Base2"_s, u"Script="_s + Folder() + u"auto.jx7\n"_s);
+    for (int i = 0; i < 3; ++i)
+        questions.answer(rtl::mrOk);
+    TDocViewForm& v = Window();
+    Select(u"Base2"_s);
+    ASSERT_NE(v.Host(), nullptr);
+    EXPECT_EQ(v.Host()->StepBudget, 1000);
+    v.Host()->DoAutomatedEvent(loop);
+    v.Host()->DoAutomatedEvent(u"Block(Var('M', 1, 'Global'), While(M < 100, Let(#M, M + 1)))"_s);
+    // The start-up host also tells, as it goes, that its script has no Lord to end.
+    const QStringList stopped = Asked().filter(u"Сценарий превысил допустимое число шагов"_s);
+    EXPECT_EQ(stopped, (QStringList{u"Jx7:Сценарий превысил допустимое число шагов"_s,
+                                    u"Jx7:Сценарий превысил допустимое число шагов"_s}))
+        << Asked().join(u'|').toStdString();
+}
+
 TEST_F(Viewer, TheInitParamAndABadKey) {
     TDocViewForm& v = Window();
     Select(u"Base1"_s);

@@ -15,6 +15,7 @@
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/documents/Valute.h"
+#include "model/inspection/AktDosm.h"
 #include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
 #include "platform/xbase/dbf/Table.h"
@@ -28,15 +29,6 @@ namespace {
 TDkAddition* dkItem(TDkMainInternal& doc, int n) {
     return static_cast<TDkAddition*>(doc.Item(n));
 }
-
-// An inspection act: no cargo declaration.
-class DkInspectionAct : public TArcDocument {
-  public:
-    DkInspectionAct() : TArcDocument(189, u"InspectionAct"_s) {}
-    bool IsImport() override { return true; }
-    bool IsExport() override { return false; }
-    bool IsTransit() override { return false; }
-};
 
 class DkMainInternalTest : public goodstest::GoodsTest {
   protected:
@@ -262,7 +254,8 @@ TEST_F(DkMainInternalTest, FromACargoDeclaration) {
     other.ConvertFrom(TConvertRequest{&declaration, nullptr, {}});
     EXPECT_EQ(other.tzOKPO->Inn->GetText(), u"5000000000"_s);
 
-    DkInspectionAct act;
+    // The customs inspection act is no cargo declaration.
+    TAktDosm act;
     TDkMainInternal fromAct;
     registertest::makeWorkingTables(fromAct);
     EXPECT_THROW(fromAct.ConvertFrom(TConvertRequest{&act, nullptr, {}}), EInvalidConversion);

@@ -1,7 +1,8 @@
 // The transit declaration: its parts and goods items, the type code by the stored code or the direction,
 // the header and goods items through real archive tables (the common block, the phone, the volume, the
 // drivers and the delivered values; the payment line never), the regime by the opening mode, the
-// conversions from a cargo declaration and from an inspection act, and the payment line's highlight.
+// conversions from a cargo declaration and from the customs inspection act, and the payment line's
+// highlight.
 #include "model/transit/DkdMainInternal.h"
 
 #include "../declaration/GoodsTestSupport.h"
@@ -18,6 +19,7 @@
 #include "model/declaration/InfoLine.h"
 #include "model/documents/DocumentFactory.h"
 #include "model/documents/Valute.h"
+#include "model/inspection/AktDosm.h"
 #include "model/transit/DKDCommon.h"
 #include "model/transit/DocBook.h"
 #include "model/transit/Drivs44.h"
@@ -51,22 +53,6 @@ void dkdAddVehicle(TBackTable& table, const QString& number) {
     row->SetPairs({u"NTRANS="_s + number});
     table.PutRow(table.RowCount() + 1, row);
 }
-
-// An inspection act until its own model: a few boxes of the cargo declaration's names, no goods.
-class InspectionAct : public TArcDocument {
-  public:
-    // The boxes are matched only up to the smaller of the two documents' child counts: the act holds as
-    // many as the declaration's first boxes.
-    InspectionAct() : TArcDocument(189, u"InspectionAct"_s) {
-        for (int i = 0; i < 20; ++i)
-            new TValue(u"Box%1"_s.arg(i), this, {QString()});
-        tzGR05 = new TValue(u"tzGR05"_s, this, {u"FV5"_s});
-    }
-    bool IsImport() override { return true; }
-    bool IsExport() override { return false; }
-    bool IsTransit() override { return false; }
-    TValue* tzGR05;
-};
 
 class DkdMainInternalTest : public goodstest::GoodsTest {
   protected:
@@ -364,18 +350,25 @@ TEST_F(DkdMainInternalTest, FromACargoDeclaration) {
     EXPECT_THROW(again.ConvertFrom(TConvertRequest{&doc, nullptr, {}}), EInvalidConversion);
 }
 
-TEST_F(DkdMainInternalTest, FromAnInspectionActTheBoxesItHas) {
-    InspectionAct act;
-    act.tzGR05->SetText(u"4"_s);
+TEST_F(DkdMainInternalTest, FromAnInspectionActNothingOfTheActLandsAndTheDeclarationsOwnBoxesAreCleared) {
+    TAktDosm act;
+    {
+        const TDocStateScope loading(act, dsLoading, dsIdle);
+        act.G05->SetText(u"4"_s);
+        act.NACT->SetText(u"10005000/010124/0000001"_s);
+        act.DDATE->SetText(u"01.01.2024"_s);
+    }
     TDkdMainInternal doc;
     registertest::makeWorkingTables(doc);
     {
         const TDocStateScope loading(doc, dsLoading, dsIdle);
+        doc.tzGR05->SetText(u"2"_s);
         doc.tzGR18->Descript->SetText(u"старое"_s);
         doc.tzGR54->Date->SetText(u"01.01.2020"_s);
     }
     doc.ConvertFrom(TConvertRequest{&act, nullptr, {}});
-    EXPECT_EQ(doc.tzGR05->GetText(), u"4"_s);
+    // The act names its boxes otherwise than the declaration: box 5 keeps the declaration's own.
+    EXPECT_EQ(doc.tzGR05->GetText(), u"2"_s);
     EXPECT_EQ(doc.tzGR18->Descript->GetText(), u""_s);
     EXPECT_EQ(doc.tzGR21->Descript->GetText(), u""_s);
     EXPECT_EQ(doc.tzGR54->Date->GetText(), u""_s);

@@ -123,16 +123,17 @@ TEST(ChildProcess, DroppedHandleLeavesTheChildRunning) {
 
 TEST(ChildProcess, WaitingProcessesEventsUntilTheChildEnds) {
     ensureApplication();
-    int ticks = 0;
+    TempFolder t;
+    // The child ends only once this program's timer has run during the wait.
+    const QString go = t.file("go");
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&timer, &QTimer::timeout, [&] { writeBytes(go, "1"); });
     timer.start(10);
-    auto child = sh("sleep 0.3; exit 7");
+    auto child = sh(testing_win::kUntilFileScript, {go, "7"});
     EXPECT_TRUE(child->isRunning());
     EXPECT_EQ(child->waitProcessingEvents(), 7);
     EXPECT_FALSE(child->isRunning());
     EXPECT_EQ(child->exitCode(), 7);
-    EXPECT_GT(ticks, 5);
 }
 
 TEST(ChildProcess, CommandTextQuotesWhatNeedsIt) {

@@ -51,4 +51,9 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
         f.write(bytes);
 }
 
+// A shell script for a child that a test's own timer lets go: it ends with the exit code $2 once the
+// file $1 is there, and with 9 when the file has not come within ten seconds.
+inline const char* const kUntilFileScript =
+    "i=0; until [ -e \"$1\" ]; do i=$((i+1)); [ $i -gt 1000 ] && exit 9; sleep 0.01; done; exit $2";
+
 }  // namespace testing_win

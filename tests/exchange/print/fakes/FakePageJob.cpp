@@ -5,8 +5,10 @@
 // VORARO.DBF lay in the work folder. The test steers it through the environment: FAKE_PAGEJOB_START
 // ("die": it ends before it opens its window), FAKE_PAGEJOB_ANSWER_<n> (the answer to command n instead
 // of n), FAKE_PAGEJOB_PRINTDATA (the [AddPrintInfo] PrintData it writes for command 4),
-// FAKE_PAGEJOB_DELAY_MS (how long each command takes) and FAKE_PAGEJOB_QUIT_AFTER (the command after
-// which it closes). It closes after command 6, and after two minutes in any case.
+// FAKE_PAGEJOB_DELAY_MS (how long each command takes), FAKE_PAGEJOB_HOLD (a file name: with each command
+// it writes that name with ".held" added and answers only once the file itself is there, which it then
+// removes, so that a test sees the program while the module works) and FAKE_PAGEJOB_QUIT_AFTER (the
+// command after which it closes). It closes after command 6, and after two minutes in any case.
 #include "exchange/print/PrintModule.h"
 #include "platform/win/CopyData.h"
 #include "platform/win/IniFile.h"
@@ -85,6 +87,14 @@ int main(int argc, char** argv) {
         logLine(fields);
         if (const int delay = env("FAKE_PAGEJOB_DELAY_MS").toInt(); delay > 0)
             QThread::msleep(delay);
+        if (const QString release = env("FAKE_PAGEJOB_HOLD"); !release.isEmpty()) {
+            QFile held(release + QStringLiteral(".held"));
+            held.open(QIODevice::WriteOnly);
+            held.close();
+            while (!QFile::exists(release))
+                QThread::msleep(5);
+            QFile::remove(release);
+        }
         if (command == 4)
             exchange.writeString(QStringLiteral("AddPrintInfo"), QStringLiteral("PrintData"),
                                  env("FAKE_PAGEJOB_PRINTDATA"));

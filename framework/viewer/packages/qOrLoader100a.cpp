@@ -16,6 +16,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogsHost.h"
+#include "platform/vcl/WindowChannel.h"
 #include "platform/vcl/classes/ClassRegistry.h"
 #include "platform/win/CopyData.h"
 #include "platform/win/IniFile.h"
@@ -25,16 +26,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <exception>
 #include <memory>
 
 namespace {
-
-constexpr quint32 kCloseMessage = 0x0010;  // the window's close message
 
 // The process's own arguments: the launcher hands over only its module.
 QStringList processArguments() {
@@ -80,19 +77,6 @@ void loadPackages(const TqOrRun& run, const QString& programFolder, const QStrin
     }
 }
 
-// The window a running program is found by: it listens under its title while it is shown.
-std::unique_ptr<win::CopyDataReceiver> listenAsWindow(QWidget* window) {
-    QPointer<QWidget> target(window);
-    auto receiver = std::make_unique<win::CopyDataReceiver>(window->windowTitle(), [target](const win::CopyDataBlock& b) {
-        if (b.tag != kCloseMessage || !target)
-            return qint64(0);
-        QTimer::singleShot(0, target, [target] { target->close(); });
-        return qint64(1);
-    });
-    receiver->listen();
-    return receiver;
-}
-
 int runDesigner(const QString& file) {
     std::unique_ptr<QObject> made = vcl::createClass(QStringLiteral("TDesignForm"));
     auto* designer = qobject_cast<TDesignForm*>(made.get());
@@ -101,7 +85,7 @@ int runDesigner(const QString& file) {
     designer->setAttribute(Qt::WA_DeleteOnClose, false);
     designer->cmdLoad(file);
     designer->show();
-    const auto receiver = listenAsWindow(designer);
+    const auto receiver = vcl::listenAsWindow(designer);
     return QApplication::exec();
 }
 
@@ -119,7 +103,7 @@ int runApplication(const QString& className, const QString& docBase) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (receiver || !w->isVisible() || w->windowTitle().isEmpty())
             continue;
-        receiver = listenAsWindow(w);
+        receiver = vcl::listenAsWindow(w);
         // The base is opened as a user opens it, by its item in the window's list of bases.
         if (auto* bases = w->findChild<QListWidget*>(QStringLiteral("DocBanksBar")); bases && !docBase.isEmpty()) {
             const QList<QListWidgetItem*> found = bases->findItems(docBase, Qt::MatchExactly);

@@ -22,7 +22,8 @@ class MainWindowChannel : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The window takes its title once its showing is through; it is found by the title it has.
         if (event->type() == QEvent::WindowTitleChange)
-            if (auto* main = qobject_cast<TMainFormTalvir*>(watched); main && !main->windowTitle().isEmpty()) {
+            if (auto* main = qobject_cast<TMainFormTalvir*>(watched);
+                main && !main->windowTitle().isEmpty()) {
                 receiver_.reset();
                 receiver_ = vcl::listenAsWindow(main);
             }

@@ -66,7 +66,8 @@ void loadPackages(const TqOrRun& run, const QString& programFolder, const QStrin
         if (file.isEmpty()) {
             warn(QStringLiteral("Can't load package %1.\nФайл не найден.").arg(name));
         } else if (!allowed) {
-            warn(QStringLiteral("Пакет %1 лежит вне папки программы и путей поиска: он не загружен.").arg(file));
+            warn(QStringLiteral("Пакет %1 лежит вне папки программы и путей поиска: он не загружен.")
+                     .arg(file));
         } else {
             try {
                 qOrPacks->OpenPackage(file);
@@ -105,7 +106,8 @@ int runApplication(const QString& className, const QString& docBase) {
             continue;
         receiver = vcl::listenAsWindow(w);
         // The base is opened as a user opens it, by its item in the window's list of bases.
-        if (auto* bases = w->findChild<QListWidget*>(QStringLiteral("DocBanksBar")); bases && !docBase.isEmpty()) {
+        if (auto* bases = w->findChild<QListWidget*>(QStringLiteral("DocBanksBar"));
+            bases && !docBase.isEmpty()) {
             const QList<QListWidgetItem*> found = bases->findItems(docBase, Qt::MatchExactly);
             if (found.isEmpty())
                 warn(QStringLiteral("Не возможно открыть Базу документов ") + docBase);
@@ -125,7 +127,8 @@ int runApplication(const QString& className, const QString& docBase) {
 extern "C" __attribute__((visibility("default"))) void Init(void*) {
     static QStringList arguments = processArguments();
     static int argc = 1;
-    static QByteArray program = (arguments.isEmpty() ? QStringLiteral("qOrRun") : arguments.first()).toLocal8Bit();
+    static QByteArray program =
+        (arguments.isEmpty() ? QStringLiteral("qOrRun") : arguments.first()).toLocal8Bit();
     static char* argv[] = {program.data(), nullptr};
     vcl::Application application(argc, argv);
     vcl::DialogsHost dialogs;
@@ -134,7 +137,8 @@ extern "C" __attribute__((visibility("default"))) void Init(void*) {
     qOrPacks = std::make_unique<TqOrPacks>();
     qOrClasses = std::make_unique<TqOrClasses>();
 
-    const QString launcher = QFileInfo(arguments.isEmpty() ? QString() : arguments.first()).absoluteFilePath();
+    const QString launcher =
+        QFileInfo(arguments.isEmpty() ? QString() : arguments.first()).absoluteFilePath();
     TqOrRun run(launcher, arguments);
     if (QFileInfo(launcher) != QFileInfo(qOrGetModuleFileName()))
         qOrMergeAlias(run.StartFile());

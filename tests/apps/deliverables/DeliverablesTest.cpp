@@ -2,9 +2,9 @@
 // started as a process of its own with its README command line, its main window found by title and asked
 // to close; a package loaded by its deliverable's name, after the loader package as qOrRun loads it, and
 // one of its classes found in the registry by the name a script uses.
+#include "platform/rtl/Questions.h"
 #include "platform/vcl/WindowChannel.h"
 #include "platform/vcl/classes/ClassRegistry.h"
-#include "platform/rtl/Questions.h"
 #include "platform/win/CopyData.h"
 #include "platform/win/Registry.h"
 #include "platform/win/StoredPath.h"
@@ -34,8 +34,8 @@ const QString& installed() {
     static const bool done = [] {
         for (const char* component : {"framework", "talv_zrn"}) {
             QProcess install;
-            install.start(QStringLiteral(TALV_CMAKE), {"--install", TALV_BINARY_DIR, "--prefix", dir.path(),
-                                                       "--component", component});
+            install.start(QStringLiteral(TALV_CMAKE),
+                          {"--install", TALV_BINARY_DIR, "--prefix", dir.path(), "--component", component});
             if (!install.waitForFinished(120000) || install.exitCode() != 0)
                 return false;
         }

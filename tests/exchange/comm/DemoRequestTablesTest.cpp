@@ -21,10 +21,10 @@ TEST(DemoRequestTables, EveryKindSentFindsItsPackage) {
         const char* job;   // the job file's start
         const char* list;  // a file the package names
     } cases[] = {
-        {0, "CMD=CHECK D=", "DCLHEAD.DBF"},  // "Проверка"
+        {0, "CMD=CHECK D=", "DCLHEAD.DBF"},     // "Проверка"
         {1, "CMD=CORRECT D=", "DCLTOVAR.DBF"},  // "Регистрация"
-        {2, "CMD=ACCOUNT", "USERDKPP.DBF"},  // the account-state check
-        {9, "CMD=ACT", "AKTDOSM.DBF"},  // the inspection act
+        {2, "CMD=ACCOUNT", "USERDKPP.DBF"},     // the account-state check
+        {9, "CMD=ACT", "AKTDOSM.DBF"},          // the inspection act
     };
     for (const auto& c : cases) {
         CommFolders f;

@@ -35,11 +35,12 @@ test: deps
 	echo "Time: configure and build $$(( (t1 - t0) / 1000000000 )) s, tests $$(( (t2 - t1) / 1000000000 )) s"; \
 	exit $$rc
 
-# The demo folder is the program's folder and its work folder at once. Files already there are kept.
+# The demo folder is the program's folder and its work folder at once: the install rules lay out the
+# programs and packages, make-demo.sh the tables and settings. Files already there are kept.
 DEMO := $(BUILD)/demo
 run: build
+	@cmake --install $(BUILD) --prefix $(DEMO) >/dev/null
 	@scripts/make-demo.sh $(BUILD) $(DEMO)
-	@cp -f $(BUILD)/apps/talv_zrn/talv_zrn $(DEMO)/talv_zrn
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		cd $(DEMO) && ./talv_zrn "/D:$(abspath $(DEMO))"; \
 	else \

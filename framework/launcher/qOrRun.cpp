@@ -65,6 +65,10 @@ QString systemText(int code) {
 
 }  // namespace
 
+QStringList qOrStartFileLines(const QString& file, const QString& section) {
+    return sectionLines(file, section);
+}
+
 QString qOrFindLoaderPackage(const QString& name, const QString& launcherFolder, const QStringList& path) {
     if (const QString file = qOrPackageFile(name); !file.isEmpty())
         return file;

@@ -57,3 +57,7 @@ class TqOrRun {
 // The library a loader package name stands for: as written (from the current folder), else in the
 // launcher's folder, else in the search path's folders. "" when none.
 QString qOrFindLoaderPackage(const QString& name, const QString& launcherFolder, const QStringList& path);
+
+// The lines of a section of a start file as it holds them (a line without "=" too), without comments and
+// blank lines.
+QStringList qOrStartFileLines(const QString& file, const QString& section);

@@ -1,0 +1,1 @@
+// The package of the earlier folder storage. It registers no class.

@@ -1,0 +1,1 @@
+// The package of folder storage in documents. It registers no class.

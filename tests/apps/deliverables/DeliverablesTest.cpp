@@ -1,0 +1,171 @@
+// Each deliverable in the installed program folder, reached as a user and the launcher reach it: a program
+// started as a process of its own with its README command line, its main window found by title and asked
+// to close; a package loaded by its deliverable's name, after the loader package as qOrRun loads it, and
+// one of its classes found in the registry by the name a script uses.
+#include "platform/rtl/Questions.h"
+#include "platform/vcl/WindowChannel.h"
+#include "platform/vcl/classes/ClassRegistry.h"
+#include "platform/win/CopyData.h"
+#include "platform/win/Registry.h"
+#include "platform/win/StoredPath.h"
+#include "support/OwnConfigFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLibrary>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+bool built(const char* name) {
+    return QString::fromLatin1(TALV_DELIVERABLES_BUILT).split(u',').contains(QLatin1String(name));
+}
+
+// The program folder, installed once for the whole program: the framework's programs and packages and
+// talv_zrn with its folders.
+const QString& installed() {
+    static QTemporaryDir dir;
+    static const bool done = [] {
+        for (const char* component : {"framework", "talv_zrn"}) {
+            QProcess install;
+            install.start(QStringLiteral(TALV_CMAKE),
+                          {"--install", TALV_BINARY_DIR, "--prefix", dir.path(), "--component", component});
+            if (!install.waitForFinished(120000) || install.exitCode() != 0)
+                return false;
+        }
+        return true;
+    }();
+    static const QString path = done ? dir.path() : QString();
+    return path;
+}
+
+// The program folder made the demo's work folder as make run makes it, once; the error output when that
+// failed, empty when it is made.
+const std::string& demoMadeInInstalled() {
+    static const std::string error = [] {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"), {TALV_BINARY_DIR, installed()});
+        const bool made = script.waitForFinished(300000) && script.exitCode() == 0;
+        return made ? std::string() : "make-demo failed: " + script.readAll().toStdString();
+    }();
+    return error;
+}
+
+struct PackageRow {
+    const char* name;
+    const char* className;  // "" when the package registers no class of its own
+    const char* builtBy;    // the issue that builds a deliverable not built yet
+};
+
+const PackageRow kPackages[] = {
+    {"qorvar12", "TQorClassStub", ""},
+    {"qOrType100a", "", ""},
+    {"qOrCommon100a", "", ""},
+    {"qorgin12", "", ""},
+    {"qOrDocTls", "", ""},
+    {"qOrApp100a", "TqOrSkinImage", ""},
+    {"qOrStdFunc", "TQorStdFuncStub", ""},
+    {"qoreditorstb", "TQorEditorStub", ""},
+    {"qordes12", "TDesignForm", ""},
+    {"qordet12", "", ""},
+    {"qorhist12", "", "no issue yet (no histogram field module)"},
+    {"qordesstb12", "TQorFldBufferStub", ""},
+    {"Nestgrid", "", "no issue yet (no embedded-grid field module)"},
+    {"qOrView", "TQorViewerApp", ""},
+    {"qorfolder", "", ""},
+    {"qorstorage", "", ""},
+    {"qorcustomfolder", "", ""},
+    {"qorfolderstb", "TQorFolderStub", ""},
+    {"qortemplateeditor", "", ""},
+    {"qordbmanager", "", ""},
+    {"QorDBManApolloDirect", "", "issue 225 (the manager over the engine)"},
+    {"qOrTableSstb", "", "no issue yet (no table script binding)"},
+    {"Tabulon", "", ""},
+    {"Refpicker", "", "no issue yet (no reference-book picker)"},
+};
+
+class Package : public ::testing::TestWithParam<PackageRow> {};
+
+TEST_P(Package, LoadsByItsNameAndRegistersItsClass) {
+    const PackageRow& row = GetParam();
+    if (!built(row.name)) {
+        GTEST_SKIP() << row.name << " is not built yet: " << row.builtBy;
+    }
+    ASSERT_FALSE(installed().isEmpty()) << "the program folder could not be installed";
+    // The launcher loads the loader first, with its symbols for the packages after it.
+    static QLibrary loader(installed() + "/libqOrLoader100a.so");
+    loader.setLoadHints(QLibrary::ExportExternalSymbolsHint);
+    ASSERT_TRUE(loader.isLoaded() || loader.load()) << loader.errorString().toStdString();
+    QLibrary package(installed() + "/lib" + row.name + ".so");
+    ASSERT_TRUE(package.load()) << package.errorString().toStdString();
+    if (*row.className) {
+        EXPECT_NE(vcl::findClass(QString::fromLatin1(row.className)), nullptr) << row.className;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, Package, ::testing::ValuesIn(kPackages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ProgramRow {
+    const char* name;
+    const char* command;  // the README's command line, in the program folder ("{folder}": that folder)
+    const char* title;    // its main window's
+    const char* builtBy;
+    bool onDemo;  // started on the demo's work folder made in the program folder
+};
+
+const ProgramRow kPrograms[] = {
+    {"qOrRun", "qOrRun", "Corvanta DB Viewer", "", false},
+    {"talv_zrn", "talv_zrn /D:{folder}", "АРМ ТАЛВИР   версия 2.00.17.00            ", "", true},
+    {"Recast32", "APPS/Recast32", "", "issue 232", false},
+    {"Packwell", "Packwell", "", "issue 239", false},
+    {"Inishift", "Inishift", "", "issue 239", false},
+};
+
+class Program : public ::testing::TestWithParam<ProgramRow> {};
+
+TEST_P(Program, ShowsItsMainWindowAndClosesWithCodeZero) {
+    const ProgramRow& row = GetParam();
+    if (!built(row.name) || !*row.title) {
+        GTEST_SKIP() << row.name << " is not reachable yet: " << row.builtBy;
+    }
+    ASSERT_FALSE(installed().isEmpty()) << "the program folder could not be installed";
+    testsupport::OwnConfigFolder config;
+    if (row.onDemo) {
+        ASSERT_EQ(demoMadeInInstalled(), "");
+        // The user answered the exit question once and for all, so that the close asks nothing.
+        win::RegistryIniFile(win::RegistryRoot::CurrentUser, StoredFolder(installed()) + "TALVIR.ini")
+            .writeInteger(QStringLiteral("Confirmations"), QStringLiteral("AppTerminate"), rtl::mrYes);
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(installed());
+    QStringList args = QString::fromUtf8(row.command).replace("{folder}", installed()).split(u' ');
+    p.start(installed() + u'/' + args.takeFirst(), args);
+    ASSERT_TRUE(p.waitForStarted());
+    const QString title = QString::fromUtf8(row.title);
+    QElapsedTimer waited;
+    waited.start();
+    bool seen = false;
+    while (!seen && p.state() == QProcess::Running && waited.elapsed() < 120000)
+        seen = win::copyDataReceiverPid(title) == p.processId() || (p.waitForFinished(50), false);
+    ASSERT_TRUE(seen) << "no window \"" << row.title << "\"; " << p.readAllStandardError().toStdString();
+    EXPECT_EQ(win::sendCopyData(title, 0, vcl::kCloseMessage, {}), 1);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, Program, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -332,8 +332,8 @@ std::string computedBoxes(TFormDclView& form) {
         .toStdString();
 }
 
-// The rows of box 47 of the goods item shown, as its grid shows them: payment kind, base, rate and sum;
-// one text, the rows parted by "; ".
+// The rows of box 47 of the goods item shown, as its grid shows them: payment kind, base, rate, sum and
+// way of payment; one text, the rows parted by "; ".
 std::string box47Rows(TFormDclView& form) {
     QStringList rows;
     TAdditionList* item = form.CurrentGoods();
@@ -345,7 +345,7 @@ std::string box47Rows(TFormDclView& form) {
     for (int n = 1; n <= table->RowCount(); ++n) {
         TGr47Row* row = table->RowAt(n);
         rows << QStringList{row->GetCellText(1), row->GetCellText(3), row->GetCellText(5),
-                            row->GetCellText(7)}
+                            row->GetCellText(7), row->Line()->Way()->GetText().trimmed()}
                     .join(u' ');
     }
     return rows.join(u"; ").toStdString();
@@ -472,7 +472,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     form_script::FormScript user;
     user.letRun();
     QHash<QString, QString> shown, shownSecond;
-    std::string firstComputed, secondComputed, firstRows, secondRows, firstRowsAfter;
+    std::string firstComputed, secondComputed, firstRows, secondRows, firstRowsAfter, firstTotalAfter;
     const int code = demo.run([&](TMainFormTalvir& main) {
         TFormDclView* form = makeDeclaration(main, user);
         ASSERT_NE(form, nullptr);
@@ -514,6 +514,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         secondRows = box47Rows(*form);
         openGoods(*form, 1);
         firstRowsAfter = box47Rows(*form);
+        firstTotalAfter = shownText(*form, QStringLiteral("FV47T_RUB")).toStdString();
         pressCommand(*form, 5);
         pressCommand(*form, 4);
         user.press(QStringLiteral("Да"));
@@ -529,17 +530,25 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         EXPECT_EQ(shownSecond.value(QString::fromUtf8(b.field)).toStdString(), b.shown)
             << "shown " << b.field;
 
-    // Worked by hand from the demo's rates: the dollar at 74.32; the customs clearance fee 10 at 0.18 %
-    // and the contract registration fee 57 at 0.1 % of the total customs value, on the first item; the
-    // import duty 20 at 5 % of each item's customs value. 12500.50 × 74.32 = 929037.16.
-    EXPECT_EQ(firstComputed, "929037.16 929037.16 49053.17");
-    EXPECT_EQ(firstRows, "10 929037.16 0.18 1672.27; 20 929037.16 5 46451.86; 57 929037.16 0.1 929.04");
+    // Worked by hand from the demo's rates, every row paid "БН": the dollar at 74.32, so the customs value
+    // 12500.50 × 74.32 = 929037.16. On it the customs clearance fee 10 at 0.18 % (1672.2669, 1672.27), the
+    // import duty 20 at 5 % (46451.858, 46451.86) and the contract registration fee 57 at 0.1 % (929.037,
+    // 929.04). VAT 32 at 20 % of the customs value with the duty: 929037.16 + 46451.86 = 975489.02, and
+    // 975489.02 × 0.2 = 195097.804, 195097.80. Box 47's total 1672.27 + 46451.86 + 195097.80 + 929.04 =
+    // 244150.97.
+    EXPECT_EQ(firstComputed, "929037.16 929037.16 244150.97");
+    EXPECT_EQ(firstRows, "10 929037.16 0.18 1672.27 БН; 20 929037.16 5 46451.86 БН; "
+                         "32 975489.02 20 195097.80 БН; 57 929037.16 0.1 929.04 БН");
     // With the second item (2000.00 × 74.32 = 148640.00) box 22 is the invoice total 14500.50 and box 12
-    // 1077677.16; the fees follow the total, the first item's duty stays.
-    EXPECT_EQ(secondComputed, "1077677.16 148640.00 7432.00");
-    EXPECT_EQ(secondRows, "20 148640.00 5 7432.00");
-    EXPECT_EQ(firstRowsAfter,
-              "10 1077677.16 0.18 1939.82; 20 929037.16 5 46451.86; 57 1077677.16 0.1 1077.68");
+    // 1077677.16. The second item: duty 148640.00 × 0.05 = 7432.00, VAT (148640.00 + 7432.00) × 0.2 =
+    // 31214.40, total 38646.40. The fees of the first follow the total: 1077677.16 × 0.0018 = 1939.8189,
+    // 1939.82, and × 0.001 = 1077.677, 1077.68; its duty and VAT stay, its total 1939.82 + 46451.86 +
+    // 195097.80 + 1077.68 = 244567.16.
+    EXPECT_EQ(secondComputed, "1077677.16 148640.00 38646.40");
+    EXPECT_EQ(secondRows, "20 148640.00 5 7432.00 БН; 32 156072.00 20 31214.40 БН");
+    EXPECT_EQ(firstRowsAfter, "10 1077677.16 0.18 1939.82 БН; 20 929037.16 5 46451.86 БН; "
+                              "32 975489.02 20 195097.80 БН; 57 1077677.16 0.1 1077.68 БН");
+    EXPECT_EQ(firstTotalAfter, "244567.16");
 
     const QList<QHash<QString, QString>> records =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")));
@@ -552,6 +561,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
                   std::string(b.field) == "FV22B" ? "14500.50" : b.kept())
             << b.field;
     EXPECT_EQ(record.value(QStringLiteral("FV12")), QStringLiteral("1077677.16"));
+    // The declaration's box 47 total, both items': 244567.16 + 38646.40.
+    EXPECT_EQ(record.value(QStringLiteral("FV47_RUB")), QStringLiteral("283213.56"));
     EXPECT_EQ(record.value(QStringLiteral("FV5")), QStringLiteral("2")) << "box 5, the number of goods items";
     const QList<QHash<QString, QString>> items =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_TOV.DBF")));
@@ -570,7 +581,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         stored << row.value(QStringLiteral("N_TOV")) + u' ' + row.value(QStringLiteral("FV47A_")) + u' ' +
                       row.value(QStringLiteral("FV47D_"));
     stored.sort();
-    EXPECT_EQ(stored, (QStringList{"001 10 1939.82", "001 20 46451.86", "001 57 1077.68", "002 20 7432.00"}));
+    EXPECT_EQ(stored, (QStringList{"001 10 1939.82", "001 20 46451.86", "001 32 195097.80", "001 57 1077.68",
+                                   "002 20 7432.00", "002 32 31214.40"}));
 
     // After a restart "Документ → ГТД → Из архива" chooses it in the archive browser, and the declaration
     // window shows every box as it was saved.

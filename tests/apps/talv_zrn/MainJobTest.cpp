@@ -588,6 +588,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     // window shows every box as it was saved.
     QHash<QString, QString> reopened, reopenedSecond;
     std::string reopenedRows, reopenedSecondRows;
+    QString reopenedTitle;
     QStringList copyLines;
     bool copyShown = false;
     QDir().mkpath(demo.path(QStringLiteral("ECOPY")));
@@ -612,8 +613,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         for (const Box& b : kSecondGoods)
             reopenedSecond.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
         reopenedSecondRows = box47Rows(*form);
-        // Only looked at, but the window counts it changed: "Нет" keeps the archive as it was.
-        user.press(QStringLiteral("Нет"));
+        // Only looked at: nothing changed, so the window closes without asking to save.
+        reopenedTitle = form->windowTitle();
         const QPointer<TFormDclView> closed = form;
         pressCommand(*form, 4);
         // Taken from the archive once more for its electronic copy, at once: the closed window is not
@@ -664,6 +665,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     for (const Box& b : kSecondGoods)
         EXPECT_EQ(reopenedSecond.value(QString::fromUtf8(b.field)).toStdString(), b.shown)
             << "reopened " << b.field;
+    EXPECT_FALSE(reopenedTitle.startsWith(u"(*)")) << reopenedTitle.toStdString();
     EXPECT_EQ(reopenedRows, firstRowsAfter);
     EXPECT_EQ(reopenedSecondRows, secondRows);
     const QString number = record.value(QStringLiteral("FKOD_ARC"));

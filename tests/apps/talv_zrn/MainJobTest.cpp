@@ -360,14 +360,33 @@ void openGoods(TFormDclView& form, int number) {
 }
 
 // The boxes filled, as shown and as stored: typed ones with what was typed, the others (typed empty)
-// picked from the books below. A field narrower than the text shown keeps its first characters.
+// picked from the books below. Every field is wide enough for what its box shows, so it keeps it whole.
 struct Box {
     const char* field;
     const char* typed;
     const char* shown;
-    const char* stored = nullptr;
-    std::string kept() const { return stored ? stored : shown; }
+    std::string kept() const { return shown; }
 };
+// The boxes whose archive field in the table is narrower than the text the box shows, as "field: width <
+// length".
+QStringList tooNarrow(const QString& table, std::span<const Box> boxes) {
+    TLTable t;
+    t.OpenMode = 0;
+    t.SetNormalName(table);
+    QString message;
+    if (t.TryOpen(message) != 1)
+        return {table + QStringLiteral(": ") + message};
+    QStringList narrow;
+    for (const Box& b : boxes) {
+        const QString field = QString::fromUtf8(b.field);
+        const int width = t.FieldWidth(field), length = int(QString::fromUtf8(b.shown).size());
+        if (width < length)
+            narrow << QStringLiteral("%1: %2 < %3").arg(field).arg(width).arg(length);
+    }
+    t.Close();
+    return narrow;
+}
+
 const Box kHeader[] = {{"FV8C", "", "Общество с ограниченной ответственностью \"Восток-Импорт\""},
                        {"FV8L", "", "7701234560"},
                        {"FV2C", "", "Hanse Handelsgesellschaft mbH"},
@@ -376,7 +395,7 @@ const Box kHeader[] = {{"FV8C", "", "Общество с ограниченно�
                        {"FV15A", "", "276"},
                        {"FV15", "", "Германия"},
                        {"FV17A", "", "643"},
-                       {"FV17", "", "Российская Федерация", "Российская Федера"},
+                       {"FV17", "", "Российская Федерация"},
                        {"FV11", "276", "276"},
                        {"FV22B", "12500.50", "12500.50"},
                        {"FV22A", "", "840"},
@@ -550,6 +569,10 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
                               "32 975489.02 20 195097.80 БН; 57 1077677.16 0.1 1077.68 БН");
     EXPECT_EQ(firstTotalAfter, "244567.16");
 
+    // Each box's archive field holds what the box shows.
+    EXPECT_EQ(tooNarrow(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")), kHeader), QStringList());
+    for (const auto& boxes : {std::span<const Box>(kGoods), std::span<const Box>(kSecondGoods)})
+        EXPECT_EQ(tooNarrow(demo.path(QStringLiteral("ARCHIV/ARCH_TOV.DBF")), boxes), QStringList());
     const QList<QHash<QString, QString>> records =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")));
     ASSERT_EQ(records.size(), 1);
@@ -740,6 +763,8 @@ TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
     for (const auto& boxes : {std::span<const Box>(kValueDeclaration), std::span<const Box>(kValueGoods)})
         for (const Box& b : boxes)
             EXPECT_EQ(shown.value(QString::fromUtf8(b.field)).toStdString(), b.shown) << "shown " << b.field;
+    EXPECT_EQ(tooNarrow(demo.path(QStringLiteral("ARCHIV/ARCH_D1.DBF")), kValueDeclaration), QStringList());
+    EXPECT_EQ(tooNarrow(demo.path(QStringLiteral("ARCHIV/ARCH_DT1.DBF")), kValueGoods), QStringList());
     // The value declaration's own record under the declaration's archive number, its goods beside it.
     const QList<QHash<QString, QString>> records =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_D1.DBF")));

@@ -6,6 +6,7 @@
 #include "CopyPrograms.h"
 #include "WindowCommands.h"
 #include "archive/ArchView.h"
+#include "archive/ArchivGrid.h"
 #include "core/data/LTable.h"
 #include "core/ui/DrawGrid.h"
 #include "core/ui/ExtLabelVar.h"
@@ -617,9 +618,24 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     QDir().mkpath(demo.path(QStringLiteral("ECOPY")));
     testsupport::installCopyConverter(demo.path(), demo.path());
     // The start checks the work tables again.
-    user.letRun().act([](QDialog& d) {
+    // It is chosen in the browser's table view: its row's cells read as the grid shows them.
+    QStringList tableRows;
+    user.letRun().act([&](QDialog& d) {
         auto* browser = qobject_cast<TfrmArchView*>(&d);
         ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+        QTest::mouseClick(browser->rbtnTable, Qt::LeftButton);
+        TArchivGrid* grid = browser->grdArchiv;
+        ASSERT_TRUE(grid->isVisible());
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            if (!grid->RecordAtRow(row))
+                continue;
+            QStringList cells;
+            for (int col = 1; col < grid->ColCount(); ++col)
+                cells << grid->Columns().ColumnInfAt(col - 1)->Caption.simplified() + u'=' +
+                             grid->CellText(col, row).trimmed();
+            tableRows << cells.join(u'|');
+        }
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(1, 1).center());
         QTest::mouseClick(browser->btnSelect, Qt::LeftButton);
     });
     const int again = demo.run([&](TMainFormTalvir& main) {
@@ -688,6 +704,13 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     for (const Box& b : kSecondGoods)
         EXPECT_EQ(reopenedSecond.value(QString::fromUtf8(b.field)).toStdString(), b.shown)
             << "reopened " << b.field;
+    // One row, the declaration's, with the columns of the kind's card.
+    EXPECT_EQ(tableRows.join(u'\n').toStdString(),
+              "Арх. номер=000001|Дата=|Тип декларации=ИМ 40|Всего товаров=2|"
+              "Отечественная сторона=Общество с ограниченной ответственностью \"Восток-Импорт\"|"
+              "Иностр. сторона=Hanse Handelsgesellschaft mbH|№ бланка=|Справ. номер=/      /000000|"
+              "18. Транспорт=|21. Транспорт=|Общая ТС=1077677.16|Паспорт сделки=|Валюта контракта=840|"
+              "Раб. место=0");
     EXPECT_FALSE(reopenedTitle.startsWith(u"(*)")) << reopenedTitle.toStdString();
     EXPECT_EQ(reopenedRows, firstRowsAfter);
     EXPECT_EQ(reopenedSecondRows, secondRows);

@@ -322,6 +322,11 @@ void TfrmGoodDescr::prepareShow() {
         ediBack->setPlainText(back.join(u'\n'));
     ediFace->document()->setModified(faceModified);
     ediBack->document()->setModified(backModified);
+    if (!TypedAhead.isEmpty()) {
+        ediFace->moveCursor(QTextCursor::End);
+        ediFace->insertPlainText(TypedAhead);
+        TypedAhead.clear();
+    }
     UpdateCounters();
     SplitterMoved();
     if (GoodsList.isEmpty())

@@ -196,13 +196,14 @@ void typeInto(TDocShowForm& form, const QString& field, const QString& text) {
     QTest::keyClick(editor, memo ? Qt::Key_Tab : Qt::Key_Return);
 }
 
-// Box 31 as a user fills it: the first key typed into the box opens the goods description window, the
-// customs name is typed there and OK takes it.
+// Box 31 as a user fills it: the first key typed into the box opens the goods description window with
+// that key's letter in the customs name, the rest is typed there and OK takes it.
 void describeGoods(TDocShowForm& form, form_script::FormScript& user, const QString& text) {
     user.act([text](QDialog& d) {
         auto* description = qobject_cast<TfrmGoodDescr*>(&d);
         ASSERT_NE(description, nullptr) << d.windowTitle().toStdString();
-        typeText(description->ediFace, text);
+        EXPECT_EQ(description->ediFace->toPlainText(), text.left(1));
+        typeText(description->ediFace, text.mid(1));
         QTest::mouseClick(description->BitBtn1, Qt::LeftButton);
     });
     auto* box = form.findChild<QWidget*>(QStringLiteral("dbeFV31DESC"));

@@ -147,15 +147,19 @@ TEST_F(FormDclViewEntry, AKeyInTheGoodsDescriptionOpensItsEditor) {
     // The editor is prepared for the current goods item and closed at once.
     int opened = 0;
     const auto saved = DclGoodsDescriptionDialog();
+    QString typedAhead;
     DclGoodsDescriptionDialog() = [&](TfrmGoodDescr& dialog) {
         ++opened;
         EXPECT_EQ(dialog.GoodsNum, 1);
+        typedAhead = dialog.TypedAhead;
         return 3;
     };
     mouseClickBox(u"dbeFV31DESC"_s);
     ASSERT_TRUE(form->FMemoEditor->isVisible());
     type(u"Ш"_s);
     EXPECT_EQ(opened, 1);
+    // The key that opened it is the editor's first typed one, not lost.
+    EXPECT_EQ(typedAhead, u"Ш"_s);
     // A modifier alone is no typing yet.
     mouseClickBox(u"dbeFV31DESC"_s);
     press(Qt::Key_Shift);

@@ -27,6 +27,7 @@
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "ui/books/Sprav.h"
+#include "ui/declaration/BoxFrame.h"
 #include "ui/declaration/FormDclView.h"
 #include "ui/declaration/GoodDescr.h"
 #include "ui/docwindow/DocManager.h"
@@ -45,6 +46,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +206,7 @@ void describeGoods(TDocShowForm& form, form_script::FormScript& user, const QStr
         auto* description = qobject_cast<TfrmGoodDescr*>(&d);
         ASSERT_NE(description, nullptr) << d.windowTitle().toStdString();
         EXPECT_EQ(description->ediFace->toPlainText(), text.left(1));
+        EXPECT_EQ(description->BitBtn2->text(), QStringLiteral("Отмена"));
         typeText(description->ediFace, text.mid(1));
         QTest::mouseClick(description->BitBtn1, Qt::LeftButton);
     });
@@ -369,6 +373,32 @@ struct Box {
     const char* shown;
     std::string kept() const { return shown; }
 };
+// The captions a window's box frames draw over its shown controls that are a field's raw name (Latin
+// capitals, digits and "_" alone), as "control: caption".
+QStringList rawCaptions(QWidget& window) {
+    static const QRegularExpression raw(QStringLiteral("^[A-Z][A-Z0-9_ ]*$"));
+    QStringList found;
+    // Every page counts, shown or not: a control is on screen when its page is.
+    auto* pages = window.findChild<QStackedWidget*>(QStringLiteral("OvcNotebook"));
+    const auto onItsPage = [pages, &window](QWidget* control) {
+        if (pages)
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(control))
+                    return control->isVisibleTo(pages->widget(i));
+        return control->isVisibleTo(&window);
+    };
+    for (TBoxFrame* frame : window.findChildren<TBoxFrame*>())
+        for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QString caption = TBoxFrame::CaptionOf(control).trimmed();
+            if (!control->objectName().startsWith(u"dbe") || !onItsPage(control) || caption.isEmpty())
+                continue;
+            if (raw.match(caption).hasMatch())
+                found << control->objectName() + QStringLiteral(": ") + caption;
+        }
+    found.sort();
+    return found;
+}
+
 // The boxes whose archive field in the table is narrower than the text the box shows, as "field: width <
 // length".
 QStringList tooNarrow(const QString& table, std::span<const Box> boxes) {
@@ -493,6 +523,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     form_script::FormScript user;
     user.letRun();
     QHash<QString, QString> shown, shownSecond;
+    QStringList captions;
     std::string firstComputed, secondComputed, firstRows, secondRows, firstRowsAfter, firstTotalAfter;
     const int code = demo.run([&](TMainFormTalvir& main) {
         TFormDclView* form = makeDeclaration(main, user);
@@ -501,6 +532,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
             for (const Box& b : boxes)
                 shown.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
         shown.insert(QStringLiteral("FV31DESC"), memoText(*form, QStringLiteral("FV31DESC")));
+        captions = rawCaptions(*form);
         // Computed for the one item: the customs value split, then box 47.
         computeAll(*form, user);
         firstComputed = computedBoxes(*form);
@@ -547,6 +579,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         for (const Box& b : boxes)
             EXPECT_EQ(shown.value(QString::fromUtf8(b.field)).toStdString(), b.shown) << "shown " << b.field;
     EXPECT_EQ(shown.value(QStringLiteral("FV31DESC")), QStringLiteral("Куклы пластмассовые"));
+    // Every box's caption comes from the field list's words, none is a field's name.
+    EXPECT_EQ(captions.join(u", ").toStdString(), "");
     for (const Box& b : kSecondGoods)
         EXPECT_EQ(shownSecond.value(QString::fromUtf8(b.field)).toStdString(), b.shown)
             << "shown " << b.field;

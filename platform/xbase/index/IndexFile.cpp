@@ -1,4 +1,5 @@
 #include "platform/xbase/index/IndexFile.h"
+#include "platform/win/FileOps.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,7 +19,7 @@ std::string baseName(const std::string& path) {
 }
 
 std::string errnoText() {
-    return std::strerror(errno);
+    return win::systemErrorText(errno);
 }
 
 }  // namespace

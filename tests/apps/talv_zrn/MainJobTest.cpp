@@ -515,6 +515,13 @@ TEST(MainJob, TheDemoFolderStartsWithNoBoxButTheExitQuestion) {
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_TRUE(QFile::exists(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF"))));
     EXPECT_TRUE(QFile::exists(demo.path(QStringLiteral("USEROSN.DBF"))));
+    // Every country of the country book has its Russian name.
+    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    QStringList latin;
+    for (const auto& country : archivedRecords(demo.path(QStringLiteral("DBF/OKSMT.DBF"))))
+        if (!cyrillic.match(country.value(QStringLiteral("NAME"))).hasMatch())
+            latin << country.value(QStringLiteral("NAME"));
+    EXPECT_EQ(latin.join(u", ").toStdString(), "");
 }
 
 TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {

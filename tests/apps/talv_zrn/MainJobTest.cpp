@@ -38,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -46,6 +47,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -259,6 +261,13 @@ std::function<void(QDialog&)> chooseInClassifier(const QString& code) {
     return [code](QDialog& d) {
         auto* search = qobject_cast<TfrmFastFind*>(&d);
         ASSERT_NE(search, nullptr) << d.windowTitle().toStdString();
+        // Within the screen, a screen of rows, the code column as wide as a code.
+        EXPECT_TRUE(search->screen()->availableGeometry().contains(search->frameGeometry()));
+        EXPECT_GT(search->grdFinder->VisibleRowCount(), 8);
+        const int codeColumn = search->grdFinder->Columns().IndexOf(QStringLiteral("KOD")) + 1;
+        ASSERT_GT(codeColumn, 0);
+        EXPECT_GE(search->grdFinder->ColWidth(codeColumn),
+                  QFontMetrics(search->grdFinder->font()).horizontalAdvance(code) + 4);
         // A code is looked for with "Код" ticked; the search keeps to the longest prefix there is.
         if (!search->chkCode->isChecked())
             QTest::mouseClick(search->chkCode, Qt::LeftButton);

@@ -270,6 +270,11 @@ void TfrmArchView::openKind(int kind, const QString& folder, bool working,
         main.first();
     else
         main.last();
+    // The table view shows the kind's records from the start, standing on the current one.
+    const uint32_t rec = main.recNo();
+    grdArchiv->SetScope(QString());
+    grdArchiv->GotoRecord(rec);
+    main.go(rec);
     OnSelectDesign();
     for (TSouz* t : FTables)
         while (t->controlsDisabled())
@@ -403,7 +408,9 @@ void TfrmArchView::OnNavigatorClick(bool next) {
         FTables[0]->next();
     else
         FTables[0]->prior();
-    grdArchiv->GotoRecord(FTables[0]->recNo());
+    const uint32_t rec = FTables[0]->recNo();
+    grdArchiv->GotoRecord(rec);
+    FTables[0]->go(rec);
 }
 
 void TfrmArchView::btnHelpClick() {

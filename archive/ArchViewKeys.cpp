@@ -77,7 +77,10 @@ void TfrmArchView::moveCursor(int direction) {
     if (neighbour(t.recNo(), direction) == 0)
         return;
     direction > 0 ? t.next() : t.prior();
-    grdArchiv->GotoRecord(t.recNo());
+    // The grid walks the table to fill its rows; the table stays on the record moved to.
+    const uint32_t rec = t.recNo();
+    grdArchiv->GotoRecord(rec);
+    t.go(rec);
 }
 
 void TfrmArchView::toggleMark(uint32_t rec) {

@@ -52,13 +52,7 @@ void TArchivGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawSta
         const int before = sx_Select(table->workArea());
         sx_Go(rec);
         deleted = sx_Deleted();
-        if (vcl::Field* field = column->GetField()) {
-            text = field->displayText();
-            if (field->isNumeric())
-                alignment = Qt::AlignRight;
-        } else {
-            text = column->GetValueText();
-        }
+        text = currentText(*column, alignment);
         // The window's colours may read the row's fields: the engine stands on it.
         if (OnCellColors)
             OnCellColors(this, rec, deleted, state.Selected, background, textColour);
@@ -70,6 +64,34 @@ void TArchivGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawSta
     painter.setPen(textColour);
     const QRect inner = rect.adjusted(2, 0, -1, 0);
     painter.drawText(inner, int(alignment | Qt::AlignTop) | Qt::TextSingleLine, text);
+}
+
+QString TArchivGrid::currentText(TColumnInf& column, Qt::Alignment& alignment) {
+    if (vcl::Field* field = column.GetField()) {
+        if (field->isNumeric())
+            alignment = Qt::AlignRight;
+        return field->displayText();
+    }
+    return column.GetValueText();
+}
+
+QString TArchivGrid::CellText(int col, int row) {
+    const int k = row - TopRow();
+    if (k < 0 || k >= int(RowBuffer().size()))
+        FillRowBuffer(false);
+    vcl::TableDataset* table = Table();
+    TColumnInf* column = Columns().ColumnInfAt(col - 1);
+    const uint32_t rec = RecordAtRow(row);
+    if (!table || !column || rec == 0)
+        return {};
+    const int before = sx_Select(table->workArea());
+    const uint32_t at = sx_RecNo();
+    sx_Go(rec);
+    Qt::Alignment alignment;
+    const QString text = currentText(*column, alignment);
+    sx_Go(at);
+    sx_Select(before);
+    return text;
 }
 
 uint32_t TArchivGrid::RecordAtRow(int row) const {

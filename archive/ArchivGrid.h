@@ -23,6 +23,8 @@ class TArchivGrid : public TApolloGrid {
     std::function<void(int key)> OnKeyUp;
     // The record of a data row on screen; 0 for the title row or a row without a record.
     uint32_t RecordAtRow(int row) const;
+    // The text a data cell shows (data columns and rows from 1); empty for a row without a record.
+    QString CellText(int col, int row);
 
   protected:
     bool IsSortableColumn(TColumnInf* column) override;
@@ -32,6 +34,8 @@ class TArchivGrid : public TApolloGrid {
     void DrawTitleCell(int col, const QRect& rect, QPainter& painter) override;
 
   private:
+    // The text of the column on the table's current record, and the alignment it is drawn with.
+    static QString currentText(TColumnInf& column, Qt::Alignment& alignment);
     int mouseRow_ = -1;
     int mouseCol_ = -1;
 };

@@ -104,8 +104,13 @@ def write(path, header, rows):
         w.writerow(header)
         w.writerows(rows)
 countries = json.load(open(f"{iso}/iso_3166-1.json", encoding="utf-8"))["3166-1"]
+# A country iso-codes has no Russian name for takes the demo's own (COUNTRY_RU.csv, by numeric code).
+with open(f"{tables}/COUNTRY_RU.csv", encoding="utf-8") as f:
+    own_names = {r["KOD"]: r["NAME"] for r in csv.DictReader(f)}
+def country_name(c):
+    return own_names.get(c["numeric"]) or russian("iso_3166-1", c["name"])
 write(f"{out}/OKSMT.csv", ["KOD", "ALFA2", "NAME"],
-      sorted((c["numeric"], c["alpha_2"], russian("iso_3166-1", c["name"])) for c in countries))
+      sorted((c["numeric"], c["alpha_2"], country_name(c)) for c in countries))
 currencies = json.load(open(f"{iso}/iso_4217.json", encoding="utf-8"))["4217"]
 # The currency book: the national currency first, the rates filled in by the book from the archive.
 short_list = {"000", "156", "392", "398", "826", "840", "933", "978"}

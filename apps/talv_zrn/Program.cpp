@@ -36,6 +36,7 @@
 #include "model/transit/TransitDocuments.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/Value.h"
+#include "platform/vcl/LibraryTranslations.h"
 #include "refdata/assortment/MyGlobal.h"
 #include "ui/accompanying/AccompanyingForms.h"
 #include "ui/accompanying/frmNewSetOpis.h"
@@ -127,6 +128,8 @@ void installAssortmentLoadingNumber() {
 }  // namespace
 
 void InstallProgram() {
+    // Qt's own dialogs (the folder dialog, the standard buttons) in the program's Russian.
+    vcl::installLibraryTranslations();
     RegisterTransitDocumentModels();
     RegisterDeclarationVariantModels();
     // Box 47's temporary import months are asked in their dialog.

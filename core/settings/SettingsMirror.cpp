@@ -1,4 +1,5 @@
 #include "core/settings/SettingsMirror.h"
+#include "platform/win/FileOps.h"
 
 #include "core/settings/SettingItems.h"
 #include "platform/win/CodePage.h"
@@ -71,7 +72,7 @@ void TMirrorTable::Commit() {
     if (std::rename(temp_.toStdString().c_str(), target_.toStdString().c_str()) != 0) {
         const int error = errno;
         QFile::remove(temp_);
-        throw xbase::EngineError(xbase::kErrWrite, target_.toStdString() + ": " + std::strerror(error),
+        throw xbase::EngineError(xbase::kErrWrite, target_.toStdString() + ": " + win::systemErrorText(error),
                                  target_.toStdString());
     }
 }

@@ -5,6 +5,8 @@
 #include "core/data/CommonTables.h"
 #include "core/data/NsiTables.h"
 #include "core/data/Souz.h"
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
 #include "core/text/NumberText.h"
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/Box44Text.h"
@@ -272,6 +274,7 @@ bool TAdditionList::ApplyLineRules(int kind) {
         }
         case 5:
         case 6:
+        case 8:
             if (!relief) {
                 if (blank)
                     SetLineMethod(line, 0);
@@ -366,6 +369,8 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
     } else {
         factor[2] = factor[3] = factor[7] = relief ? 0 : 1;
         factor[4] = factor[5] = factor[6] = import && !relief ? 1 : 0;
+        // VAT is charged on import outside conditional relief; an export has no VAT table.
+        factor[8] = import && !relief ? 1 : 0;
         for (int k = 9; k <= 12; ++k)
             factor[size_t(k)] = 1;
     }
@@ -506,6 +511,30 @@ void TAdditionList::CalculatePayments(TValute* firstBox, TValute* secondBox, TVa
             e->ClearValues();
         }
         e->ClearUnratedLines();
+    }
+
+    // VAT, kind 8: on the customs value with the duties and the excise worked out above, all in the base
+    // box's currency. With the setting InclUN on, a duty or excise charged conditionally ("УН") stays out
+    // of the base.
+    TPenalty* vat = ItemPayment(8);
+    if (const TBaseItem* rate = r.CurrentItem(8); rate && vat && factor[8] != 0) {
+        ApplyLineRules(8);
+        const bool leaveOutUN = Settings() && Settings()->SetGr47 && Settings()->SetGr47->InclUN->Value;
+        double charged = 0;
+        for (int k = 2; k <= 7; ++k) {
+            const TPenalty* line = ItemPayment(k);
+            if (!line || (leaveOutUN && line->Way()->GetText().trimmed() == u"УН"_s))
+                continue;
+            charged += line->Summa()->GetAsFloat() + line->Add()->Summa()->GetAsFloat();
+        }
+        const QString vid = vat->Vid()->GetText().trimmed();
+        vat->Vid()->SetText(ownCode(*rate, vid.isEmpty() ? u"32"_s : vid));
+        fillThird(vat, *rate,
+                  fillPair(vat, *rate, factor[8], [&](int part, QString& n, QString& c) {
+                      const double base = PaymentBase(baseBox, 8, part, n, c);
+                      return base != 0 && IsPercentSign(*partOf(*rate, part)->Sign) ? base + charged : base;
+                  }));
+        vat->ClearUnratedLines();
     }
 
     if (docKind == 0 || docKind == 14) {

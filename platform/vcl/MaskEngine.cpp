@@ -91,12 +91,13 @@ bool MaskEngine::type(QChar c) {
         if (!overtype_) {
             // Insert: the rest of the group moves one place on; a full group refuses the character.
             const int end = groupEnd(p);
-            if (chars_[end - 1] != u' ' && end - 1 != p) {
+            const bool full = chars_[end - 1] != u' ' && end - 1 != p;
+            if (full && !replacesInFullGroup(p)) {
                 chars_ = before;
                 cursor_ = cursorBefore;
                 return false;
             }
-            for (int i = end - 1; i > p; --i)
+            for (int i = end - 1; i > p && !full; --i)
                 chars_[i] = chars_[i - 1];
         }
         chars_[p] = stored;

@@ -78,6 +78,9 @@ class MaskEngine {
     virtual bool matchesLiteral(int pos, QChar c) const { return chars_[pos] == c; }
     // Called after every change of the characters, for fixed positions whose look depends on them.
     virtual void afterChange() {}
+    // Whether a character typed in insert mode into the full group of pos takes the place of the one
+    // there rather than being refused.
+    virtual bool replacesInFullGroup(int /*pos*/) const { return false; }
 
   private:
     int groupEnd(int pos) const;  // end of the run of open positions that pos belongs to

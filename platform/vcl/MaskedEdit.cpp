@@ -182,6 +182,12 @@ void PictureEdit::setValueWithoutLiterals(const QString& value) {
     showEngine();
 }
 
+void PictureEdit::mousePressEvent(QMouseEvent* e) {
+    MaskedLineEdit::mousePressEvent(e);
+    if (mask_ && !hasSelectedText())
+        setCursorPosition(mask_->clickedCaret(cursorPosition()));
+}
+
 void PictureEdit::keyPressEvent(QKeyEvent* e) {
     if (mask_ && e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
         if (!forceOvertype_)

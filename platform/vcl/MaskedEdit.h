@@ -87,6 +87,7 @@ class PictureEdit : public MaskedLineEdit {
   protected:
     MaskEngine* engine() override { return mask_.get(); }
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
   private:
     void rebuild();

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/ScreenFit.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -25,6 +26,11 @@ DialogDriver* dialogDriver() {
 
 int execDialog(QDialog& dialog, const DialogRecord& record) {
     ArrowCursor arrow;
+    // Once shown (its own show may size it), the window is brought inside its screen.
+    QTimer::singleShot(0, &dialog, [guard = QPointer<QDialog>(&dialog)] {
+        if (guard)
+            fitToScreen(*guard);
+    });
     if (DialogDriver* d = driver) {
         // The driver acts from inside the dialog's own modal loop, as a user would.
         QPointer<QDialog> guard(&dialog);

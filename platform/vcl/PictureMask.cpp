@@ -216,6 +216,30 @@ bool PictureMask::isEmpty() const {
     return true;
 }
 
+bool PictureMask::replacesInFullGroup(int pos) const {
+    const int point = decimalPos();
+    return (isIntegerType(type_) || isFloatType(type_)) && point >= 0 && pos > point;
+}
+
+int PictureMask::clickedCaret(int pos) const {
+    if (!isIntegerType(type_) && !isFloatType(type_))
+        return pos;
+    const int point = decimalPos();
+    const int wholeEnd = point >= 0 ? point : length();
+    if (pos < wholeEnd && pos >= 0) {
+        for (int i = pos; i < wholeEnd; ++i)
+            if (isOpen(i) && at(i) != u' ')
+                return pos;  // digits follow: a place among them
+    } else if (pos < length()) {
+        return pos;  // among the decimals
+    }
+    int after = 0;
+    for (int i = 0; i < wholeEnd; ++i)
+        if (isOpen(i) && at(i) != u' ')
+            after = i + 1;
+    return after;
+}
+
 int PictureMask::decimalPos() const {
     for (int i = 0; i < length(); ++i) {
         if (!isOpen(i) && slot(i).code == u'.')

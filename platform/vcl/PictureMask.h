@@ -99,10 +99,17 @@ class PictureMask : public MaskEngine {
     // A two-digit year placed by the epoch.
     static int yearFromTwoDigits(int yy, int epoch);
 
+    // Where a click at pos puts the caret: in a number, a click past its whole digits (on the blank places
+    // after them or past the row's end) stands right after them, where a typed digit goes on.
+    int clickedCaret(int pos) const;
+
   protected:
     bool accept(int pos, QChar& c) const override;
     bool matchesLiteral(int pos, QChar c) const override;
     void afterChange() override;
+    // A number's decimals are a fixed row of digits: a digit typed there takes the place of the one under
+    // the caret.
+    bool replacesInFullGroup(int pos) const override;
 
   private:
     bool isDateOrTime() const { return type_ == PictureType::Date || type_ == PictureType::Time; }

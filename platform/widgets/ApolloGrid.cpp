@@ -849,6 +849,14 @@ void TApolloGrid::paintEvent(QPaintEvent* event) {
             table_->go(rec);
 }
 
+void TApolloGrid::resizeEvent(QResizeEvent* event) {
+    // A grid that grew reads the rows above its top row into view; the table stays where it stood.
+    const uint32_t rec = tableActive() ? table_->recNo() : 0;
+    TDrawGrid::resizeEvent(event);
+    if (rec != 0 && tableActive() && table_->recNo() != rec)
+        table_->go(rec);
+}
+
 void TApolloGrid::DrawCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter) {
     if ((col == 0 && row == 0) || !tableActive() || col - 1 >= columns_.Count()) {
         TDrawGrid::DrawCell(col, row, rect, state, painter);

@@ -515,5 +515,9 @@ void TDrawGrid::wheelEvent(QWheelEvent* event) {
 
 void TDrawGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // A grid that grew shows the rows above its top row where there is room for them: placed while it
+    // was small, the top row would keep them out of sight with no scroll bar to reach them.
+    if (topRow_ > MaxTopRow())
+        SetTopRow(MaxTopRow());
     updateScrollBar();
 }

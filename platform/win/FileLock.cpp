@@ -1,4 +1,5 @@
 #include "platform/win/FileLock.h"
+#include "platform/win/FileOps.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,7 +15,7 @@ namespace win {
 namespace {
 
 std::string describe(const std::string& path, const char* what, int err) {
-    return path + ": " + what + ": " + std::strerror(err);
+    return path + ": " + what + ": " + systemErrorText(err);
 }
 
 // The share mode is taken without waiting: a sharing violation is reported at once, as Windows does.

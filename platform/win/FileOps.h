@@ -13,7 +13,8 @@
 
 namespace win {
 
-// The system's text for an errno value.
+// The text of an errno value: the common reasons in the program's own words, the others as the system
+// gives them.
 std::string systemErrorText(int errorNumber);
 // Throws FileError: what + ": " + path + ": " + the system text.
 [[noreturn]] void throwFileError(const std::string& what, const std::string& path, int errorNumber);

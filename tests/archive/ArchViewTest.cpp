@@ -366,6 +366,27 @@ TEST_F(ArchViewTest, ExpressionColumnsShowTheirValueAndAFailureTheFieldsOwnText)
     EXPECT_EQ(date->displayText(), date->asString());
 }
 
+TEST_F(ArchViewTest, TheTableViewShowsTheKindsRecordsStandingOnTheCurrentOne) {
+    auto form = browser(0, 0);
+    form->resize(800, 600);
+    form->rbtnTable->setChecked(true);
+    form->OpenKindTables(0);
+    form->show();
+    TArchivGrid& grid = *form->grdArchiv;
+    TSouz& main = *form->FTables[0];
+    const int number = form->grdArchiv->Columns().IndexOf(u"FKOD_ARC"_s) + 1;
+    ASSERT_GT(number, 0);
+    QStringList shown;
+    for (int row = 1; row < grid.RowCount(); ++row)
+        if (grid.RecordAtRow(row))
+            shown << grid.CellText(number, row).trimmed();
+    EXPECT_EQ(shown.size(), int(main.visibleCount()));
+    EXPECT_TRUE(shown.contains(u"000001"_s)) << shown.join(u',').toStdString();
+    // The choice stands on the newest document, in the grid as in the table.
+    EXPECT_EQ(grid.GetCurrentRecNo(), main.recNo());
+    EXPECT_EQ(grid.CellText(number, grid.Row()).trimmed(), main.FieldAsTrimString(u"FKOD_ARC"_s));
+}
+
 TEST_F(ArchViewTest, TheCardShowsTheGoodsWrappedAndAnEmptyListWithoutGoods) {
     auto form = browser(0, 0);
     form->resize(800, 600);

@@ -39,6 +39,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -227,6 +229,7 @@ void goodsDescriptionRoad(TFormDclView& form) {
             dialog.SetDescription(back.table->GetText(u"FIELD_DATA"_s), false);
         }
         dialog.SetCustomsName(goods->Description()->GoodDesc()->Lines());
+        dialog.TypedAhead = std::exchange(form.FTypedAhead, QString());
         if (DclGoodsDescriptionDialog()(dialog) == 1) {
             if (dialog.TakeOver)
                 takeAssortmentTotals(form, goods, dialog);

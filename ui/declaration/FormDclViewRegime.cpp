@@ -188,6 +188,12 @@ void TFormDclView::installRegimeHandlers() {
                      u"'"_s + event.NewValue->trimmed() + u"' is not a valid date"_s, rtl::mbOK);
             return;
         }
+        // Shown while the document loads or binds, the date is the one the document holds: nothing
+        // changed, so box 7, the rates and the modified mark stay as they are.
+        if (dcl->GetState() != dsIdle) {
+            MyGlobal().DeclDate = date;
+            return;
+        }
         regimeReloadRates(*this, *dcl, date);
         // The VAT preference "Э" was withdrawn from 01.07.2001: position 4 of box 36 becomes "О" on Yes.
         if (date >= rtl::encodeDate(2001, 7, 1)) {

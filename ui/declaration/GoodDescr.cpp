@@ -186,7 +186,7 @@ TfrmGoodDescr::TfrmGoodDescr(QWidget* owner) : QDialog(owner) {
     btnGetTovList->setDefault(true);
     BitBtn1 = new QPushButton(u"OK"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2 = new QPushButton(u"Cancel"_s, this);
+    BitBtn2 = new QPushButton(u"Отмена"_s, this);
     BitBtn2->setObjectName(u"BitBtn2"_s);
     btnClose = new QPushButton(this);
     btnClose->setObjectName(u"btnClose"_s);
@@ -322,6 +322,11 @@ void TfrmGoodDescr::prepareShow() {
         ediBack->setPlainText(back.join(u'\n'));
     ediFace->document()->setModified(faceModified);
     ediBack->document()->setModified(backModified);
+    if (!TypedAhead.isEmpty()) {
+        ediFace->moveCursor(QTextCursor::End);
+        ediFace->insertPlainText(TypedAhead);
+        TypedAhead.clear();
+    }
     UpdateCounters();
     SplitterMoved();
     if (GoodsList.isEmpty())

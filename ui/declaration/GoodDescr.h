@@ -56,6 +56,8 @@ class TfrmGoodDescr : public QDialog {
     TLTable* BackTable = nullptr;
     void SetDescription(const QString& text, bool changed);
     void SetCustomsName(const QStringList& lines);
+    // Typed before the window came, by the key that opened it: goes after the customs name when shown.
+    QString TypedAhead;
 
     // Results.
     QStringList DescriptionLines() const;

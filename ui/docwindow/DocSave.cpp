@@ -189,7 +189,7 @@ int TDocShowForm::AskSaveQuestion(int number, bool closing, bool notLast, bool c
         if (mask & ButtonMask(bkAdd))
             lines << u"\"Добавить\" - добавление документа в архив с новым архивным номером"_s;
         if (mask & ButtonMask(bkCancel))
-            lines << u"\"\"Отмена\" - отменяет закрытие документа"_s;
+            lines << u"\"Отмена\" - отменяет закрытие документа"_s;
         if (mask & ButtonMask(bkClose))
             lines << u"\"Закрыть\" - прекратить работу с документом"_s;
         if (mask & ButtonMask(bkContinue))

@@ -303,6 +303,9 @@ class TDocShowForm : public THelpBtnForm,
     void ChangeGoodsOrder();
     // The text the next opening of the back-side editor starts its row with (an overflowing box).
     std::optional<QString> FBackSideText;
+    // The text of the key that opened a box's own editor in its place (box 31's goods description): that
+    // editor takes it as typed, so the key is not lost.
+    QString FTypedAhead;
     // The window shows a conditional number ("Усл") as it was when shown.
     bool HasUnchangedConditionalNumber() const;
     // The Save command; false after an invalid box or a cancelled save.

@@ -148,7 +148,12 @@ bool TDocShowForm::AppMessage(QObject* receiver, QEvent* event) {
     // A key event of text alone (a grid hands its first character on so) is typing for the editor.
     if ((target == FEditor || target == FMemoEditor) && key != Qt::Key_Tab && key != 0) {
         int edited = key;
+        const bool printable = !keyEvent->text().isEmpty() && keyEvent->text().at(0).isPrint() &&
+                               !(shift & (Qt::ControlModifier | Qt::AltModifier));
+        FTypedAhead = printable ? keyEvent->text() : QString();
         EditorKeyDown(target, edited, shift);
+        if (edited != 0)
+            FTypedAhead.clear();
         if (edited == 0)
             return true;
     }

@@ -23,11 +23,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
 #include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +78,8 @@ TfrmFastFind::~TfrmFastFind() {
 
 void TfrmFastFind::buildControls() {
     auto* layout = new QVBoxLayout(this);
+    // Room for a screen of classifier rows with their names; a smaller screen takes what it has.
+    resize(780, 540);
 
     auto* searchRow = new QHBoxLayout;
     SearchCB = new QComboBox(this);
@@ -243,7 +248,31 @@ void TfrmFastFind::showTable() {
             grdFinder->Columns().AddColumn(field, caption)->DisplayWidth = uint16_t(width);
     grdFinder->SetEnableMark(true);
     grdFinder->SetTable(table_);
+    sizeColumns();
     refreshGrid();
+}
+
+void TfrmFastFind::sizeColumns() {
+    TColumnsInf& columns = grdFinder->Columns();
+    const QFontMetrics metrics(grdFinder->font());
+    int codes = 0;
+    for (const auto& [field, digits] : {std::pair{u"KOD"_s, 10}, std::pair{u"KOD_ADD"_s, 3}})
+        if (const int i = columns.IndexOf(field); i >= 0) {
+            const int width = metrics.horizontalAdvance(QString(digits, u'0')) + 12;
+            grdFinder->FitColumnWidth(i + 1, width);
+            codes += grdFinder->ColWidth(i + 1);
+        }
+    if (const int name = columns.IndexOf(u"NAME"_s); name >= 0) {
+        const int room = grdFinder->width() - grdFinder->ColWidth(0) - codes -
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+        grdFinder->SetColWidth(name + 1, std::max(room, metrics.horizontalAdvance(u'W') * 20));
+    }
+}
+
+void TfrmFastFind::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (grdFinder->Table())
+        sizeColumns();
 }
 
 void TfrmFastFind::releaseTable() {

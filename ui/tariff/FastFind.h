@@ -99,6 +99,7 @@ class TfrmFastFind : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
@@ -109,6 +110,8 @@ class TfrmFastFind : public QDialog {
     bool openTable();
     // The opened table in the grid: the window's view of it, its columns and no hits yet.
     void showTable();
+    // The code columns as wide as their codes, the name taking the rest of the grid.
+    void sizeColumns();
     void applyOpenView(vcl::TableDataset& table);
     void releaseTable();
     void setBusyButtons(bool enabled);

@@ -1,4 +1,5 @@
 #include "platform/xbase/index/IndexFile.h"
+#include "platform/win/FileOps.h"
 
 #include "platform/xbase/dbf/Journal.h"
 
@@ -20,7 +21,7 @@ std::string baseName(const std::string& path) {
 }
 
 std::string errnoText() {
-    return std::strerror(errno);
+    return win::systemErrorText(errno);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/xbase/index/KeySorter.h"
+#include "platform/win/FileOps.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -195,7 +196,7 @@ int KeySorter::openTempFile() const {
     std::string pattern = tempFolder_ + "/keysortXXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
-        fail(std::string("не удаётся создать временный файл: ") + std::strerror(errno));
+        fail(std::string("не удаётся создать временный файл: ") + win::systemErrorText(errno));
     ::unlink(pattern.c_str());
     return fd;
 }
@@ -207,7 +208,7 @@ void KeySorter::writeOut(int fd, std::vector<char>& out) const {
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            fail(std::string("ошибка записи временного файла: ") + std::strerror(errno));
+            fail(std::string("ошибка записи временного файла: ") + win::systemErrorText(errno));
         }
         done += static_cast<size_t>(put);
     }

@@ -127,7 +127,11 @@ TEST_F(Launcher, AProgramThatDoesNotStartShowsOnlyInTheTrace) {
         const QStringList lines = trace();
         ASSERT_EQ(lines.size(), 9) << command.toStdString();
         EXPECT_EQ(lines[7], "EXITCODE=2");
-        EXPECT_EQ(lines[8], "EXITMESSAGE=No such file or directory");
+        // The system's reason in the program's words, in the trace's code page (1251).
+        QFile file(path("trace.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().endsWith("EXITMESSAGE=\xCD\xE5\xF2 \xF2\xE0\xEA\xEE\xE3\xEE \xF4\xE0\xE9\xEB\xE0 "
+                                            "\xE8\xEB\xE8 \xEF\xE0\xEF\xEA\xE8\r\n"));
     }
     write("launch.RES", "[Command]\r\nx=#\r\n" + kRunHere);
     EXPECT_NE(launch(), 0);

@@ -6,6 +6,7 @@
 #include "CopyPrograms.h"
 #include "WindowCommands.h"
 #include "archive/ArchView.h"
+#include "archive/ArchivGrid.h"
 #include "core/data/LTable.h"
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
@@ -25,6 +26,7 @@
 #include "support/FormScript.h"
 #include "support/RealProgram.h"
 #include "ui/books/Sprav.h"
+#include "ui/declaration/BoxFrame.h"
 #include "ui/declaration/FormDclView.h"
 #include "ui/declaration/GoodDescr.h"
 #include "ui/dialogs/frmChoiceLinkedDocs.h"
@@ -36,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -44,6 +47,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,13 +201,15 @@ void typeInto(TDocShowForm& form, const QString& field, const QString& text) {
     QTest::keyClick(editor, memo ? Qt::Key_Tab : Qt::Key_Return);
 }
 
-// Box 31 as a user fills it: the first key typed into the box opens the goods description window, the
-// customs name is typed there and OK takes it.
+// Box 31 as a user fills it: the first key typed into the box opens the goods description window with
+// that key's letter in the customs name, the rest is typed there and OK takes it.
 void describeGoods(TDocShowForm& form, form_script::FormScript& user, const QString& text) {
     user.act([text](QDialog& d) {
         auto* description = qobject_cast<TfrmGoodDescr*>(&d);
         ASSERT_NE(description, nullptr) << d.windowTitle().toStdString();
-        typeText(description->ediFace, text);
+        EXPECT_EQ(description->ediFace->toPlainText(), text.left(1));
+        EXPECT_EQ(description->BitBtn2->text(), QStringLiteral("Отмена"));
+        typeText(description->ediFace, text.mid(1));
         QTest::mouseClick(description->BitBtn1, Qt::LeftButton);
     });
     auto* box = form.findChild<QWidget*>(QStringLiteral("dbeFV31DESC"));
@@ -253,6 +261,13 @@ std::function<void(QDialog&)> chooseInClassifier(const QString& code) {
     return [code](QDialog& d) {
         auto* search = qobject_cast<TfrmFastFind*>(&d);
         ASSERT_NE(search, nullptr) << d.windowTitle().toStdString();
+        // Within the screen, a screen of rows, the code column as wide as a code.
+        EXPECT_TRUE(search->screen()->availableGeometry().contains(search->frameGeometry()));
+        EXPECT_GT(search->grdFinder->VisibleRowCount(), 8);
+        const int codeColumn = search->grdFinder->Columns().IndexOf(QStringLiteral("KOD")) + 1;
+        ASSERT_GT(codeColumn, 0);
+        EXPECT_GE(search->grdFinder->ColWidth(codeColumn),
+                  QFontMetrics(search->grdFinder->font()).horizontalAdvance(code) + 4);
         // A code is looked for with "Код" ticked; the search keeps to the longest prefix there is.
         if (!search->chkCode->isChecked())
             QTest::mouseClick(search->chkCode, Qt::LeftButton);
@@ -332,8 +347,8 @@ std::string computedBoxes(TFormDclView& form) {
         .toStdString();
 }
 
-// The rows of box 47 of the goods item shown, as its grid shows them: payment kind, base, rate and sum;
-// one text, the rows parted by "; ".
+// The rows of box 47 of the goods item shown, as its grid shows them: payment kind, base, rate, sum and
+// way of payment; one text, the rows parted by "; ".
 std::string box47Rows(TFormDclView& form) {
     QStringList rows;
     TAdditionList* item = form.CurrentGoods();
@@ -345,7 +360,7 @@ std::string box47Rows(TFormDclView& form) {
     for (int n = 1; n <= table->RowCount(); ++n) {
         TGr47Row* row = table->RowAt(n);
         rows << QStringList{row->GetCellText(1), row->GetCellText(3), row->GetCellText(5),
-                            row->GetCellText(7)}
+                            row->GetCellText(7), row->Line()->Way()->GetText().trimmed()}
                     .join(u' ');
     }
     return rows.join(u"; ").toStdString();
@@ -360,14 +375,59 @@ void openGoods(TFormDclView& form, int number) {
 }
 
 // The boxes filled, as shown and as stored: typed ones with what was typed, the others (typed empty)
-// picked from the books below. A field narrower than the text shown keeps its first characters.
+// picked from the books below. Every field is wide enough for what its box shows, so it keeps it whole.
 struct Box {
     const char* field;
     const char* typed;
     const char* shown;
-    const char* stored = nullptr;
-    std::string kept() const { return stored ? stored : shown; }
+    std::string kept() const { return shown; }
 };
+// The captions a window's box frames draw over its shown controls that are a field's raw name (Latin
+// capitals, digits and "_" alone), as "control: caption".
+QStringList rawCaptions(QWidget& window) {
+    static const QRegularExpression raw(QStringLiteral("^[A-Z][A-Z0-9_ ]*$"));
+    QStringList found;
+    // Every page counts, shown or not: a control is on screen when its page is.
+    auto* pages = window.findChild<QStackedWidget*>(QStringLiteral("OvcNotebook"));
+    const auto onItsPage = [pages, &window](QWidget* control) {
+        if (pages)
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(control))
+                    return control->isVisibleTo(pages->widget(i));
+        return control->isVisibleTo(&window);
+    };
+    for (TBoxFrame* frame : window.findChildren<TBoxFrame*>())
+        for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QString caption = TBoxFrame::CaptionOf(control).trimmed();
+            if (!control->objectName().startsWith(u"dbe") || !onItsPage(control) || caption.isEmpty())
+                continue;
+            if (raw.match(caption).hasMatch())
+                found << control->objectName() + QStringLiteral(": ") + caption;
+        }
+    found.sort();
+    return found;
+}
+
+// The boxes whose archive field in the table is narrower than the text the box shows, as "field: width <
+// length".
+QStringList tooNarrow(const QString& table, std::span<const Box> boxes) {
+    TLTable t;
+    t.OpenMode = 0;
+    t.SetNormalName(table);
+    QString message;
+    if (t.TryOpen(message) != 1)
+        return {table + QStringLiteral(": ") + message};
+    QStringList narrow;
+    for (const Box& b : boxes) {
+        const QString field = QString::fromUtf8(b.field);
+        const int width = t.FieldWidth(field), length = int(QString::fromUtf8(b.shown).size());
+        if (width < length)
+            narrow << QStringLiteral("%1: %2 < %3").arg(field).arg(width).arg(length);
+    }
+    t.Close();
+    return narrow;
+}
+
 const Box kHeader[] = {{"FV8C", "", "Общество с ограниченной ответственностью \"Восток-Импорт\""},
                        {"FV8L", "", "7701234560"},
                        {"FV2C", "", "Hanse Handelsgesellschaft mbH"},
@@ -376,7 +436,7 @@ const Box kHeader[] = {{"FV8C", "", "Общество с ограниченно�
                        {"FV15A", "", "276"},
                        {"FV15", "", "Германия"},
                        {"FV17A", "", "643"},
-                       {"FV17", "", "Российская Федерация", "Российская Федера"},
+                       {"FV17", "", "Российская Федерация"},
                        {"FV11", "276", "276"},
                        {"FV22B", "12500.50", "12500.50"},
                        {"FV22A", "", "840"},
@@ -464,6 +524,13 @@ TEST(MainJob, TheDemoFolderStartsWithNoBoxButTheExitQuestion) {
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_TRUE(QFile::exists(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF"))));
     EXPECT_TRUE(QFile::exists(demo.path(QStringLiteral("USEROSN.DBF"))));
+    // Every country of the country book has its Russian name.
+    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    QStringList latin;
+    for (const auto& country : archivedRecords(demo.path(QStringLiteral("DBF/OKSMT.DBF"))))
+        if (!cyrillic.match(country.value(QStringLiteral("NAME"))).hasMatch())
+            latin << country.value(QStringLiteral("NAME"));
+    EXPECT_EQ(latin.join(u", ").toStdString(), "");
 }
 
 TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
@@ -472,7 +539,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     form_script::FormScript user;
     user.letRun();
     QHash<QString, QString> shown, shownSecond;
-    std::string firstComputed, secondComputed, firstRows, secondRows, firstRowsAfter;
+    QStringList captions;
+    std::string firstComputed, secondComputed, firstRows, secondRows, firstRowsAfter, firstTotalAfter;
     const int code = demo.run([&](TMainFormTalvir& main) {
         TFormDclView* form = makeDeclaration(main, user);
         ASSERT_NE(form, nullptr);
@@ -480,6 +548,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
             for (const Box& b : boxes)
                 shown.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
         shown.insert(QStringLiteral("FV31DESC"), memoText(*form, QStringLiteral("FV31DESC")));
+        captions = rawCaptions(*form);
         // Computed for the one item: the customs value split, then box 47.
         computeAll(*form, user);
         firstComputed = computedBoxes(*form);
@@ -514,6 +583,7 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         secondRows = box47Rows(*form);
         openGoods(*form, 1);
         firstRowsAfter = box47Rows(*form);
+        firstTotalAfter = shownText(*form, QStringLiteral("FV47T_RUB")).toStdString();
         pressCommand(*form, 5);
         pressCommand(*form, 4);
         user.press(QStringLiteral("Да"));
@@ -525,22 +595,36 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         for (const Box& b : boxes)
             EXPECT_EQ(shown.value(QString::fromUtf8(b.field)).toStdString(), b.shown) << "shown " << b.field;
     EXPECT_EQ(shown.value(QStringLiteral("FV31DESC")), QStringLiteral("Куклы пластмассовые"));
+    // Every box's caption comes from the field list's words, none is a field's name.
+    EXPECT_EQ(captions.join(u", ").toStdString(), "");
     for (const Box& b : kSecondGoods)
         EXPECT_EQ(shownSecond.value(QString::fromUtf8(b.field)).toStdString(), b.shown)
             << "shown " << b.field;
 
-    // Worked by hand from the demo's rates: the dollar at 74.32; the customs clearance fee 10 at 0.18 %
-    // and the contract registration fee 57 at 0.1 % of the total customs value, on the first item; the
-    // import duty 20 at 5 % of each item's customs value. 12500.50 × 74.32 = 929037.16.
-    EXPECT_EQ(firstComputed, "929037.16 929037.16 49053.17");
-    EXPECT_EQ(firstRows, "10 929037.16 0.18 1672.27; 20 929037.16 5 46451.86; 57 929037.16 0.1 929.04");
+    // Worked by hand from the demo's rates, every row paid "БН": the dollar at 74.32, so the customs value
+    // 12500.50 × 74.32 = 929037.16. On it the customs clearance fee 10 at 0.18 % (1672.2669, 1672.27), the
+    // import duty 20 at 5 % (46451.858, 46451.86) and the contract registration fee 57 at 0.1 % (929.037,
+    // 929.04). VAT 32 at 20 % of the customs value with the duty: 929037.16 + 46451.86 = 975489.02, and
+    // 975489.02 × 0.2 = 195097.804, 195097.80. Box 47's total 1672.27 + 46451.86 + 195097.80 + 929.04 =
+    // 244150.97.
+    EXPECT_EQ(firstComputed, "929037.16 929037.16 244150.97");
+    EXPECT_EQ(firstRows, "10 929037.16 0.18 1672.27 БН; 20 929037.16 5 46451.86 БН; "
+                         "32 975489.02 20 195097.80 БН; 57 929037.16 0.1 929.04 БН");
     // With the second item (2000.00 × 74.32 = 148640.00) box 22 is the invoice total 14500.50 and box 12
-    // 1077677.16; the fees follow the total, the first item's duty stays.
-    EXPECT_EQ(secondComputed, "1077677.16 148640.00 7432.00");
-    EXPECT_EQ(secondRows, "20 148640.00 5 7432.00");
-    EXPECT_EQ(firstRowsAfter,
-              "10 1077677.16 0.18 1939.82; 20 929037.16 5 46451.86; 57 1077677.16 0.1 1077.68");
+    // 1077677.16. The second item: duty 148640.00 × 0.05 = 7432.00, VAT (148640.00 + 7432.00) × 0.2 =
+    // 31214.40, total 38646.40. The fees of the first follow the total: 1077677.16 × 0.0018 = 1939.8189,
+    // 1939.82, and × 0.001 = 1077.677, 1077.68; its duty and VAT stay, its total 1939.82 + 46451.86 +
+    // 195097.80 + 1077.68 = 244567.16.
+    EXPECT_EQ(secondComputed, "1077677.16 148640.00 38646.40");
+    EXPECT_EQ(secondRows, "20 148640.00 5 7432.00 БН; 32 156072.00 20 31214.40 БН");
+    EXPECT_EQ(firstRowsAfter, "10 1077677.16 0.18 1939.82 БН; 20 929037.16 5 46451.86 БН; "
+                              "32 975489.02 20 195097.80 БН; 57 1077677.16 0.1 1077.68 БН");
+    EXPECT_EQ(firstTotalAfter, "244567.16");
 
+    // Each box's archive field holds what the box shows.
+    EXPECT_EQ(tooNarrow(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")), kHeader), QStringList());
+    for (const auto& boxes : {std::span<const Box>(kGoods), std::span<const Box>(kSecondGoods)})
+        EXPECT_EQ(tooNarrow(demo.path(QStringLiteral("ARCHIV/ARCH_TOV.DBF")), boxes), QStringList());
     const QList<QHash<QString, QString>> records =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")));
     ASSERT_EQ(records.size(), 1);
@@ -552,6 +636,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
                   std::string(b.field) == "FV22B" ? "14500.50" : b.kept())
             << b.field;
     EXPECT_EQ(record.value(QStringLiteral("FV12")), QStringLiteral("1077677.16"));
+    // The declaration's box 47 total, both items': 244567.16 + 38646.40.
+    EXPECT_EQ(record.value(QStringLiteral("FV47_RUB")), QStringLiteral("283213.56"));
     EXPECT_EQ(record.value(QStringLiteral("FV5")), QStringLiteral("2")) << "box 5, the number of goods items";
     const QList<QHash<QString, QString>> items =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_TOV.DBF")));
@@ -570,20 +656,37 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         stored << row.value(QStringLiteral("N_TOV")) + u' ' + row.value(QStringLiteral("FV47A_")) + u' ' +
                       row.value(QStringLiteral("FV47D_"));
     stored.sort();
-    EXPECT_EQ(stored, (QStringList{"001 10 1939.82", "001 20 46451.86", "001 57 1077.68", "002 20 7432.00"}));
+    EXPECT_EQ(stored, (QStringList{"001 10 1939.82", "001 20 46451.86", "001 32 195097.80", "001 57 1077.68",
+                                   "002 20 7432.00", "002 32 31214.40"}));
 
     // After a restart "Документ → ГТД → Из архива" chooses it in the archive browser, and the declaration
     // window shows every box as it was saved.
     QHash<QString, QString> reopened, reopenedSecond;
     std::string reopenedRows, reopenedSecondRows;
+    QString reopenedTitle;
     QStringList copyLines;
     bool copyShown = false;
     QDir().mkpath(demo.path(QStringLiteral("ECOPY")));
     testsupport::installCopyConverter(demo.path(), demo.path());
     // The start checks the work tables again.
-    user.letRun().act([](QDialog& d) {
+    // It is chosen in the browser's table view: its row's cells read as the grid shows them.
+    QStringList tableRows;
+    user.letRun().act([&](QDialog& d) {
         auto* browser = qobject_cast<TfrmArchView*>(&d);
         ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+        QTest::mouseClick(browser->rbtnTable, Qt::LeftButton);
+        TArchivGrid* grid = browser->grdArchiv;
+        ASSERT_TRUE(grid->isVisible());
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            if (!grid->RecordAtRow(row))
+                continue;
+            QStringList cells;
+            for (int col = 1; col < grid->ColCount(); ++col)
+                cells << grid->Columns().ColumnInfAt(col - 1)->Caption.simplified() + u'=' +
+                             grid->CellText(col, row).trimmed();
+            tableRows << cells.join(u'|');
+        }
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(1, 1).center());
         QTest::mouseClick(browser->btnSelect, Qt::LeftButton);
     });
     const int again = demo.run([&](TMainFormTalvir& main) {
@@ -600,8 +703,8 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         for (const Box& b : kSecondGoods)
             reopenedSecond.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
         reopenedSecondRows = box47Rows(*form);
-        // Only looked at, but the window counts it changed: "Нет" keeps the archive as it was.
-        user.press(QStringLiteral("Нет"));
+        // Only looked at: nothing changed, so the window closes without asking to save.
+        reopenedTitle = form->windowTitle();
         const QPointer<TFormDclView> closed = form;
         pressCommand(*form, 4);
         // Taken from the archive once more for its electronic copy, at once: the closed window is not
@@ -652,6 +755,14 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     for (const Box& b : kSecondGoods)
         EXPECT_EQ(reopenedSecond.value(QString::fromUtf8(b.field)).toStdString(), b.shown)
             << "reopened " << b.field;
+    // One row, the declaration's, with the columns of the kind's card.
+    EXPECT_EQ(tableRows.join(u'\n').toStdString(),
+              "Арх. номер=000001|Дата=|Тип декларации=ИМ 40|Всего товаров=2|"
+              "Отечественная сторона=Общество с ограниченной ответственностью \"Восток-Импорт\"|"
+              "Иностр. сторона=Hanse Handelsgesellschaft mbH|№ бланка=|Справ. номер=/      /000000|"
+              "18. Транспорт=|21. Транспорт=|Общая ТС=1077677.16|Паспорт сделки=|Валюта контракта=840|"
+              "Раб. место=0");
+    EXPECT_FALSE(reopenedTitle.startsWith(u"(*)")) << reopenedTitle.toStdString();
     EXPECT_EQ(reopenedRows, firstRowsAfter);
     EXPECT_EQ(reopenedSecondRows, secondRows);
     const QString number = record.value(QStringLiteral("FKOD_ARC"));
@@ -726,6 +837,8 @@ TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
     for (const auto& boxes : {std::span<const Box>(kValueDeclaration), std::span<const Box>(kValueGoods)})
         for (const Box& b : boxes)
             EXPECT_EQ(shown.value(QString::fromUtf8(b.field)).toStdString(), b.shown) << "shown " << b.field;
+    EXPECT_EQ(tooNarrow(demo.path(QStringLiteral("ARCHIV/ARCH_D1.DBF")), kValueDeclaration), QStringList());
+    EXPECT_EQ(tooNarrow(demo.path(QStringLiteral("ARCHIV/ARCH_DT1.DBF")), kValueGoods), QStringList());
     // The value declaration's own record under the declaration's archive number, its goods beside it.
     const QList<QHash<QString, QString>> records =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_D1.DBF")));

@@ -49,7 +49,7 @@ TEST(ProcessRoutines, FailedStartsReportTheRealError) {
     TempFolder t;
     EXPECT_EQ(StartProcess(t.file("missing"), {}, SW_SHOWNORMAL, QString()), nullptr);
     EXPECT_EQ(LastStartError(), 2);
-    EXPECT_EQ(LastStartErrorText(), QString::fromLocal8Bit(strerror(ENOENT)));
+    EXPECT_EQ(LastStartErrorText(), QStringLiteral("Нет такого файла или папки"));
 
     rtl::ScriptedQuestioner answers;
     answers.answer(rtl::mrOk);

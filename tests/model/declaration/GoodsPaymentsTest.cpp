@@ -1,5 +1,8 @@
 #include "GoodsTestSupport.h"
 
+#include "core/settings/SetGroupsDecl.h"
+#include "core/settings/Settings.h"
+
 #include "model/boxes/Back44Table.h"
 #include "model/boxes/BackTable.h"
 #include "model/boxes/Country.h"
@@ -138,6 +141,37 @@ TEST_F(GoodsPaymentsTest, Calculate_CodesSumsAndMethodsByKindAndDocument) {
              chooseRate(i, 7, makeRate(1, u"М"_s, u"214"_s));
          },
          7, u"84:133.33:БН"},
+        // VAT on the customs value 1000 with the duty 100 and the excise 80 charged before it.
+        {"VAT on the value, the duty and the excise",
+         [](auto&, auto& i) {
+             chooseRate(i, 2, makeRate(10));
+             chooseRate(i, 7, makeRate(2, u"Е"_s, u"166"_s));
+             chooseRate(i, 8, makeRate(20));
+         },
+         8, u"32:236:БН"},
+        {"VAT's own code", [](auto&, auto& i) { chooseRate(i, 8, makeRate(10, {}, {}, u"33"_s)); }, 8,
+         u"33:100:БН"},
+        {"a conditionally charged duty is in the VAT base",
+         [](auto&, auto& i) {
+             i.Prefer()->Tax->SetText(u"Г"_s);
+             chooseRate(i, 2, makeRate(10));
+             chooseRate(i, 8, makeRate(20));
+         },
+         8, u"32:220:БН"},
+        {"with InclUN on, a conditionally charged duty is not",
+         [](auto&, auto& i) {
+             Settings()->SetGr47->InclUN->Value = true;
+             i.Prefer()->Tax->SetText(u"Г"_s);
+             chooseRate(i, 2, makeRate(10));
+             chooseRate(i, 8, makeRate(20));
+         },
+         8, u"32:200:БН"},
+        {"no VAT under conditional relief",
+         [](auto& d, auto& i) {
+             d.Relief = true;
+             chooseRate(i, 8, makeRate(20));
+         },
+         8, u":0:"},
         {"sanitary fee of 5.00 for a country marked S",
          [](auto&, auto& i) {
              i.Country34()->CountryAttributes.Prefer = u'S';
@@ -195,6 +229,7 @@ TEST_F(GoodsPaymentsTest, Calculate_CodesSumsAndMethodsByKindAndDocument) {
         doc.reset();
         doc = std::make_unique<goodstest::TestDeclaration>(c.docKind);
         TAdditionList* item = makeItem(c.docKind);
+        settings().SetGr47->InclUN->Value = false;
         c.setUp(*doc, *item);
         item->CalculatePayments(nullptr, nullptr, nullptr);
         EXPECT_EQ(line(item, c.kind), QString::fromUtf16(c.expected));

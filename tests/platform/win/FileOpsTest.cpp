@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -104,4 +105,19 @@ TEST(TempFiles, CreatesUniqueEmptyFilesWithThePrefix) {
     EXPECT_EQ(QFileInfo(b).path(), t.path());
     EXPECT_EQ(QFileInfo(a).size(), 0);
     EXPECT_THROW(win::createTempFile(t.file("missing"), "~FR"), win::FileError);
+}
+
+TEST(FileOps, TheCommonSystemReasonsAreToldInTheProgramsWords) {
+    const struct {
+        int number;
+        const char* text;
+    } cases[] = {{ENOENT, "Нет такого файла или папки"}, {EACCES, "Нет доступа"}, {ENOSPC, "Нет места на диске"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(win::systemErrorText(c.number), c.text);
+    // A file that is not there, as an operation tells it.
+    try {
+        win::throwFileError("open", "/nonexistent/x", ENOENT);
+    } catch (const win::FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "open: /nonexistent/x: Нет такого файла или папки");
+    }
 }

@@ -81,6 +81,35 @@ TEST_F(FormDclViewEntry, TypingIntoANumberBoxReplacesTheValueShown) {
     }
 }
 
+TEST_F(FormDclViewEntry, DigitsTypedAfterAClickIntoTheOpenEditorAreNeverLost) {
+    openWindow();
+    // The editor shows the number's whole digits at its left, their blank places, then the decimals: a
+    // click past the whole digits stands after them, a click on a decimal overtypes it.
+    const struct {
+        const char* where;
+        int at;  // the character clicked, -1 past the text
+        const char16_t* shown;
+    } cases[] = {{"past the text", -1, u"12605.000"}, {"on the blank places", 7, u"12605.000"},
+                 {"on the first decimal", 11, u"1260.500"}, {"among the whole digits", 2, u"12560.000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_EQ(enter(u"dbeFV38"_s, u"1260"_s), u"1260.000"_s);
+        mouseClickBox(u"dbeFV38"_s);
+        ASSERT_EQ(QApplication::focusWidget(), editor());
+        const QString text = editor()->text();
+        const QFontMetrics metrics(editor()->font());
+        const int left = editor()->contentsRect().left() + editor()->textMargins().left() + 2;
+        const int x = c.at < 0 ? editor()->width() - 3
+                               : left + metrics.horizontalAdvance(text.left(c.at)) +
+                                     metrics.horizontalAdvance(text.at(c.at)) / 3;
+        QTest::mouseClick(editor(), Qt::LeftButton, {}, QPoint(x, editor()->height() / 2));
+        settle();
+        type(u"5"_s);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(shown(u"dbeFV38"_s), QString::fromUtf16(c.shown)) << text.toStdString();
+    }
+}
+
 TEST_F(FormDclViewEntry, AMovedCaretInsertsAndEscGivesTheStoredValueBack) {
     openWindow();
     ASSERT_EQ(enter(u"dbeFV42"_s, u"125"_s), u"125.00"_s);
@@ -118,15 +147,19 @@ TEST_F(FormDclViewEntry, AKeyInTheGoodsDescriptionOpensItsEditor) {
     // The editor is prepared for the current goods item and closed at once.
     int opened = 0;
     const auto saved = DclGoodsDescriptionDialog();
+    QString typedAhead;
     DclGoodsDescriptionDialog() = [&](TfrmGoodDescr& dialog) {
         ++opened;
         EXPECT_EQ(dialog.GoodsNum, 1);
+        typedAhead = dialog.TypedAhead;
         return 3;
     };
     mouseClickBox(u"dbeFV31DESC"_s);
     ASSERT_TRUE(form->FMemoEditor->isVisible());
     type(u"Ш"_s);
     EXPECT_EQ(opened, 1);
+    // The key that opened it is the editor's first typed one, not lost.
+    EXPECT_EQ(typedAhead, u"Ш"_s);
     // A modifier alone is no typing yet.
     mouseClickBox(u"dbeFV31DESC"_s);
     press(Qt::Key_Shift);

@@ -511,7 +511,7 @@ TEST_F(DocSaveTest, TheQuestionOffersWhatTheSaveAndTheUserAllow) {
     for (const Lines& c : {Lines{false,
                                  {yesCurrent, u"\"Нет\" - отмена записи документа в архив"_s,
                                   u"\"Добавить\" - добавление документа в архив с новым архивным номером"_s,
-                                  u"\"\"Отмена\" - отменяет закрытие документа"_s}},
+                                  u"\"Отмена\" - отменяет закрытие документа"_s}},
                            Lines{true, {closeLine, u"\"Продолжить\" - продолжить работу с документом"_s}}}) {
         form_script::FormScript answers;
         answers.press(c.conditional ? u"Продолжить"_s : u"Отмена"_s);

@@ -22,7 +22,7 @@ inline void installFakeUpdater(const QString& path) {
 // then its arguments. Empty when it has not started there (it is waited for a while first).
 inline QStringList fakeUpdaterStart(const QString& folder, int waitMs = 10000) {
     const QString log = QDir(folder).filePath(QStringLiteral("ARGS.LOG"));
-    QTest::qWaitFor([&] { return QFile::exists(log); }, waitMs);
+    (void)QTest::qWaitFor([&] { return QFile::exists(log); }, waitMs);  // the open below tells
     QFile f(log);
     if (!f.open(QIODevice::ReadOnly))
         return {};

@@ -106,8 +106,9 @@ TEST(BusyFileWait, TakenFromTheSettingsFileAndAWrongValueIsReported) {
         ReadBusyFileWait(settings);
         EXPECT_EQ(BusyFileWait(), c.wait) << (c.value ? c.value : "none");
         EXPECT_EQ(user.asked().size(), c.reported ? 1u : 0u) << (c.value ? c.value : "none");
-        if (c.reported)
+        if (c.reported) {
             EXPECT_TRUE(user.asked()[0].text.startsWith(u"Неверное значение BusyWait=")) << c.value;
+        }
     }
     SetBusyFileWait(saved);
 }

@@ -136,10 +136,11 @@ TEST(CheckLs, ValidateInputSaysWhatIsWrongAndFocusesIt) {
         const std::string what = std::string(c.okpo) + "/" + c.inn + "/" + std::to_string(c.endAfterBegin);
         EXPECT_EQ(w->ValidateInput(), c.text < 0) << what;
         EXPECT_EQ(user.texts(), c.text < 0 ? QStringList() : QStringList{texts[c.text]}) << what;
-        if (c.focus)
+        if (c.focus) {
             EXPECT_EQ(w->focusWidget()->objectName().toStdString(), c.focus) << what;
-        else if (c.text >= 0)
+        } else if (c.text >= 0) {
             EXPECT_EQ(w->focusWidget(), w->bnClose) << what;
+        }
     }
 }
 

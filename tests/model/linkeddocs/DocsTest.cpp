@@ -228,8 +228,9 @@ TEST_F(ArchiveChoice, SelectDocumentsSetsTheKindAndReplacesTheIdentitiesOnlyWith
         EXPECT_EQ(doc.Title, u"КТС"_s);
         // (Two empty lists are not compared: Qt hands their null data to memcmp.)
         EXPECT_EQ(requests.isEmpty(), c.fromSource);
-        if (!c.fromSource)
+        if (!c.fromSource) {
             EXPECT_EQ(requests, QList<int>{14});
+        }
         QList<int> kept;
         for (int i = 0; i < doc.Count(); ++i)
             kept << doc.GetIdent(i)->RecordNo;

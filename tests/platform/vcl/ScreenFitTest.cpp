@@ -40,8 +40,9 @@ TEST(ScreenFit, ADialogOpensWithinTheScreensAvailableArea) {
         vcl::setDialogDriver(before);
         EXPECT_TRUE(area.contains(driver.seen)) << driver.seen.x() << "," << driver.seen.y() << " "
                                                 << driver.seen.width() << "x" << driver.seen.height();
-        if (area.contains(c.asked))
+        if (area.contains(c.asked)) {
             EXPECT_EQ(driver.client, c.asked.size());
+        }
     }
 }
 

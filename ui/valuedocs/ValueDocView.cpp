@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -128,6 +129,12 @@ void TValueDocView::buildWindow(const TBoxPageRows* pages, size_t pageCount, con
     auto* speedBar = new QToolBar(this);
     speedBar->setObjectName(u"SpeedBar"_s);
     layout->addWidget(speedBar);
+    // The pages' tabs, as the declaration window has them: a click turns the page as Ctrl+Tab does.
+    auto* tabs = new QTabBar(this);
+    tabs->setObjectName(u"tabPages"_s);
+    tabs->setExpanding(false);
+    tabs->setDrawBase(false);
+    layout->addWidget(tabs);
     auto* notebook = new QStackedWidget(this);
     notebook->setObjectName(u"OvcNotebook"_s);
     layout->addWidget(notebook, 1);
@@ -135,7 +142,16 @@ void TValueDocView::buildWindow(const TBoxPageRows* pages, size_t pageCount, con
     builder.BuildPages(notebook, pages, pageCount);
     builder.BuildMenus(menus, menuCount, menuBar);
     handlerNames_.append(builder.HandlerNames());
+    LinkPageTabs(this, tabs, notebook);
     layout->addWidget(FStatusBar);
+}
+
+void TValueDocView::BuildToolbar() {
+    TDocShowForm::BuildToolbar();
+    if (FSpeedBar) {
+        FSpeedBar->setOrientation(Qt::Horizontal);
+        FSpeedBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
 }
 
 TStrHolder* TValueDocView::addHolder(const QString& name, const QStringList& lines) {

@@ -81,6 +81,8 @@ class TValueDocView : public TDocShowForm {
     static TArcDocument* ManagerDeclaration(int archiveNumber, int place);
 
   protected:
+    // The speed bar is one row under the menu, the pages taking the rest of the window.
+    void BuildToolbar() override;
     // The menu bar "MainMenu", the speed bar, the notebook "OvcNotebook" with the pages, the status bar,
     // the menus and popups.
     void buildWindow(const TBoxPageRows* pages, size_t pageCount, const TBoxMenuRow* menus, size_t menuCount);

@@ -820,6 +820,17 @@ TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
             QTest::qWait(50);
         }
         ASSERT_NE(dts, nullptr);
+        // Its pages by their tabs, its speed bar one row under the menu.
+        auto* tabs = dts->findChild<QTabBar*>(QStringLiteral("tabPages"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_TRUE(tabs->isVisible());
+        EXPECT_EQ(tabs->count(), 4);
+        auto* speedBar = dts->findChild<QToolBar*>(QStringLiteral("SpeedBar"));
+        ASSERT_NE(speedBar, nullptr);
+        EXPECT_EQ(speedBar->orientation(), Qt::Horizontal);
+        openPage(*dts, tabs->tabText(2));
+        EXPECT_EQ(dts->findChild<QStackedWidget*>(QStringLiteral("OvcNotebook"))->currentIndex(), 2);
+        openPage(*dts, tabs->tabText(0));
         for (const Box& b : kValueDeclaration)
             if (*b.typed)
                 typeInto(*dts, QString::fromUtf8(b.field), QString::fromUtf8(b.typed));

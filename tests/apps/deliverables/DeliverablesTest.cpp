@@ -75,9 +75,9 @@ const PackageRow kPackages[] = {
     {"qoreditorstb", "TQorEditorStub", ""},
     {"qordes12", "TDesignForm", ""},
     {"qordet12", "", ""},
-    {"qorhist12", "", "no issue yet (no histogram field module)"},
+    {"qorhist12", "", "issue 224 (the histogram field module)"},
     {"qordesstb12", "TQorFldBufferStub", ""},
-    {"Nestgrid", "", "no issue yet (no embedded-grid field module)"},
+    {"Nestgrid", "", "issue 224 (the embedded-grid field module)"},
     {"qOrView", "TQorViewerApp", ""},
     {"qorfolder", "", ""},
     {"qorstorage", "", ""},
@@ -86,9 +86,9 @@ const PackageRow kPackages[] = {
     {"qortemplateeditor", "", ""},
     {"qordbmanager", "", ""},
     {"QorDBManApolloDirect", "", "issue 225 (the manager over the engine)"},
-    {"qOrTableSstb", "", "no issue yet (no table script binding)"},
+    {"qOrTableSstb", "", "issue 226 (the table script binding)"},
     {"Tabulon", "", ""},
-    {"Refpicker", "", "no issue yet (no reference-book picker)"},
+    {"Refpicker", "", "issue 226 (the reference-book picker)"},
 };
 
 class Package : public ::testing::TestWithParam<PackageRow> {};

@@ -8,6 +8,7 @@
 #include "platform/vcl/FolderEdit.h"
 #include "platform/widgets/DirectoryList.h"
 #include "support/FormScript.h"
+#include "support/MadeDemoFolder.h"
 #include "support/ProcessHolder.h"
 
 #include <QApplication>
@@ -511,4 +512,40 @@ TEST(TQorApolloDBManDirect, ItsPackageRegistersTheClassTheCenterMakes) {
         m->PrepareDB();
         EXPECT_EQ(m->Templates.size(), 2);
     }
+}
+
+// ------------------------------------------------------------------------------------------ the demo
+
+TEST(TQorApolloDBManDirect, TheDemoBaseOpensOnItsCountries) {
+    const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
+    ASSERT_TRUE(demo.made) << demo.error;
+    const QString folder = demo.dir.path() + u'/';
+    // The manager's package as the install rules lay it out beside the programs, where the center's
+    // settings name it.
+    const QString package = QStringLiteral(DIRECT_MANAGER_PACKAGE);
+    for (const QString& file : {package, QFileInfo(package).path() + "/libqordbmanager.so"})
+        QFile::copy(file, folder + QFileInfo(file).fileName());
+    TQorDBCenter center(folder + "dbcenter.ini", folder);
+    QStringList bases;
+    center.LoadDBAliases(bases);
+    ASSERT_EQ(bases, QStringList{"Справочники"});
+    std::unique_ptr<TQorDBManager> m = center.GetDBManager(bases[0]);
+    ASSERT_NE(dynamic_cast<TQorApolloDBManDirect*>(m.get()), nullptr);
+    m->PrepareDB();
+    EXPECT_FALSE(m->HasErrors);
+    ASSERT_EQ(m->Templates.size(), 3);
+    // The first use rebuilt the tags: they are those talv_zrn seeks.
+    EXPECT_EQ(orders(demo.dir.filePath("DBF/OKSMT.DBF").toStdString()),
+              QStringList({"KOD=KOD", "NAME=UPPER(NAME)"}));
+    auto tables = m->GetQorTables();
+    TQorTable& countries = *tables->GetAutoTables("OKSMT");
+    countries.SetCurIndex(countries.IndexList->GetQorIndex("NAME"));
+    countries.SetActive(true);
+    EXPECT_GT(countries.Count(), 200);
+    ASSERT_TRUE(countries.Locate("KOD", "643", 0));
+    EXPECT_EQ(countries.FieldByName("ALFA2").asString(), "RU");
+    EXPECT_TRUE(countries.GetDataSet()->seek("ГЕРМАНИЯ"));
+    EXPECT_EQ(countries.FieldByName("KOD").asString(), "276");
+    countries.SetActive(false);
+    EXPECT_TRUE(QFile::exists(folder + "NSIWORK/QorDBManNew.ini"));
 }

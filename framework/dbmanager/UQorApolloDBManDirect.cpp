@@ -292,14 +292,17 @@ void TQorApolloDBManDirect::InternalPrepareDB(const TNotifyEvent& progress) {
 }
 
 void TQorApolloDBManDirect::PrepareTbl(vcl::TableDataset& table, TQueryDefObj& def) {
+    // A progress window made for this table alone goes with its preparation.
+    const bool shown = ProgressForm;
     for (int i = 0; i < def.Indexes->GetIndexCount(); ++i)
         ReBuildIndex(table, def, *def.Indexes->GetIndexes(i));
+    if (!shown)
+        delete ProgressForm.data();
 }
 
 void TQorApolloDBManDirect::ServiceDBWork(TServiceDBWork mode, const TNotifyEvent& progress) {
     ProgressForm = nullptr;
     InterActive = QueryDefs && QueryDefs->GetInterActive();
-    std::unique_ptr<TIndexPrepareProgressForm> ownProgress;
     std::unique_ptr<vcl::TableDataset> table;
     try {
         if (WorkDir.isEmpty() || !QDir().mkpath(dbpaths::realPath(WorkDir)))
@@ -354,8 +357,7 @@ void TQorApolloDBManDirect::ServiceDBWork(TServiceDBWork mode, const TNotifyEven
     }
     if (table)
         table->close();
-    ownProgress.reset(ProgressForm.data());
-    ProgressForm = nullptr;
+    delete ProgressForm.data();
     SetLastAccessTime(rtl::now());
 }
 

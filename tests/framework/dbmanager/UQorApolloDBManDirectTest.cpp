@@ -491,6 +491,25 @@ TEST(TQorApolloDBManDirect, PrepareDBFindsTablesAndIndexesByTheMarksOfItsRun) {
     EXPECT_FALSE(win::IniFile(base.workIni()).readString("Table.GOODS", "LastAccesTime", {}).isEmpty());
 }
 
+TEST(TQorApolloDBManDirect, ATableNotPermanentChangedSinceItsLastUseIsPreparedAsItOpens) {
+    RunBase base;
+    QString profile = QString::fromUtf8(kRunProfile);
+    base.writeDocProfile(profile.replace("TableType=2\n", "TableType=2\nInterActive=1\n"));
+    auto m = std::make_unique<Manager>(base.edd());
+    m->PrepareDB();
+    auto tables = m->GetQorTables();
+    TQorTable& temp = *tables->GetAutoTables("TEMP");
+    const QString own = QString::fromStdString(base.file(base.work(), "GOODSNUM.NTX"));
+    ASSERT_TRUE(QFile::remove(own));
+    m->SetTableLastAccessTime(*temp.Def, serial(base.tablesTime.addSecs(-60)));
+    temp.SetCurIndex(temp.IndexList->GetQorIndex("BYNUM2"));
+    temp.SetActive(true);
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_GT(static_cast<TQorApolloIndexOut*>(temp.GetCurIndex())->Order, 0);
+    EXPECT_EQ(dbtest::values(*temp.GetDataSet(), "NUM2"), QStringList({"Q", "X", "Y"}));
+    EXPECT_EQ(m->ProgressForm, nullptr);  // the window of this one preparation is gone with it
+}
+
 // --------------------------------------------------------------------------------------- the package
 
 TEST(TQorApolloDBManDirect, ItsPackageRegistersTheClassTheCenterMakes) {

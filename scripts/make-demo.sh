@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the demo work folder: the settings files of data/demo, an empty archive folder, the
 # reference tables of data/demo/tables/TABLES.txt made into DBF files (CP866, structural CDX) by
-# dbftool, and the catalogues and field lists the catalogue writer makes from the document models. Countries and currencies come from Debian's iso-codes data, with their Russian names.
+# dbftool, the catalogues and field lists the catalogue writer makes from the document models, and the
+# viewer's document base over the reference books. Countries and currencies come from Debian's iso-codes
+# data, with their Russian names.
 # Files already in the folder are kept, so settings and rows changed there survive.
 #   scripts/make-demo.sh BUILD_DIR DEMO_DIR
 set -euo pipefail
@@ -77,6 +79,80 @@ tmp = ini + ".tmp"
 with open(tmp, "w", encoding="cp1251", newline="") as f:
     f.write("\r\n".join(out) + "\r\n")
 os.replace(tmp, ini)
+PY
+
+# The viewer's document base "Справочники" over the reference books of DBF/: the center's settings with
+# the manager's package beside the programs, the base's type and profile (its data folder the demo's DBF
+# folder, a work folder of its own for the index marks), and its document profile. The tags it describes
+# are those the tables are made with below, so that a rebuild by the viewer keeps what talv_zrn seeks.
+# qOrRun opens the base when its start file names none. Files already there are kept.
+/usr/bin/python3 - "$(cd "$demo" && pwd)" <<'PY'
+import os, sys
+folder = sys.argv[1]
+stored = folder.replace("/", "\\").rstrip("\\") + "\\"
+base = "Справочники"
+def write(path, text):
+    if os.path.exists(path):
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path + ".tmp", "w", encoding="cp1251", newline="") as f:
+        f.write(text.strip("\n").replace("\n", "\r\n") + "\r\n")
+    os.replace(path + ".tmp", path)
+write(f"{folder}/dbcenter.ini", f"""
+[Init]
+ProfilDir=Profiles
+ViewAliases=1
+[Aliases]
+{base}=
+[DBPacks]
+{stored}QorDBManApolloDirect.bpl=
+""")
+root = """
+[Root]
+DBManClass=TQorApolloDBManDirect
+DocProfil=nsi
+DBManPicIndex=1
+"""
+write(f"{folder}/Profiles/{base}.eda", root)
+write(f"{folder}/Profiles/{base}.edd", root + f"""DatabaseName={stored}DBF
+DefWorkDir=0
+WorkDirPath={stored}NSIWORK
+""")
+def query(name, caption, tags, captions):
+    text = f"[{name}.queryes.root.]\ncaption={caption}\ndbtblname={name}.DBF\nindexes=..\n"
+    text += f"[indexes.{name}.queryes.root.]\n" + "".join(f"{t}=..\n" for t, _, _ in tags)
+    for tag, key, sort in tags:
+        text += (f"[{tag}.indexes.{name}.queryes.root.]\nsTagName={tag}\nsExpr={key}\nUseInSort=1\n"
+                 f"SortCaption={sort}\n")
+    text += f"[fieldcaptions.{name}.queryes.root.]\n" + "".join(f"{f}={c}\n" for f, c in captions)
+    return text
+queries = [
+    ("OKSMT", "Страны", [("KOD", "KOD", "По коду"), ("NAME", "UPPER(NAME)", "По наименованию")],
+     [("KOD", "Код"), ("ALFA2", "Буквенный код"), ("NAME", "Наименование")]),
+    ("ED_IZM2", "Единицы измерения", [("KOD", "KOD", "По коду")],
+     [("KOD", "Код"), ("SOKR_NAME", "Обозначение"), ("NAME", "Наименование"), ("KOD_BAZ_ED", "Базовая единица"),
+      ("KOLED", "Количество базовых")]),
+    ("TRANSP", "Виды транспорта", [("KOD", "KOD", "По коду"), ("NAME", "NAME", "По наименованию")],
+     [("KOD", "Код"), ("NAME", "Наименование")]),
+]
+write(f"{folder}/Profiles/nsi.edp", "[root.]\nqueryes=..\n[queryes.root.]\nTableType=2\nInterActive=1\n"
+      "StartQuery=OKSMT\n" + "".join(f"{q[0]}=..\n" for q in queries) + "".join(query(*q) for q in queries))
+# The launcher's start file, laid out beside qOrRun by the install rules, names the base when it names none.
+res = f"{folder}/qOrRun.RES"
+if os.path.exists(res):
+    with open(res, encoding="cp1251", newline="") as f:
+        lines = f.read().splitlines()
+    section = None
+    for i, line in enumerate(lines):
+        stripped = line.strip()
+        if stripped.startswith("[") and stripped.endswith("]"):
+            section = stripped[1:-1].strip().lower()
+        elif section == "loader" and line.split("=", 1)[0].strip().lower() == "docbase" and \
+                not line.split("=", 1)[1].strip():
+            lines[i] = f"DocBase={base}"
+    with open(res + ".tmp", "w", encoding="cp1251", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+    os.replace(res + ".tmp", res)
 PY
 
 work=$(mktemp -d)

@@ -3,6 +3,7 @@
 #include "framework/common/UqOrAlias.h"
 #include "platform/win/PathResolver.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace dbpaths {
@@ -35,6 +36,14 @@ QString realPath(const QString& stored) {
 
 bool fileExists(const QString& stored) {
     return !stored.isEmpty() && QFileInfo(realPath(stored)).isFile();
+}
+
+bool staysInside(const QString& file, const QString& folder) {
+    if (file.isEmpty() || folder.isEmpty())
+        return false;
+    const QString dir = QDir::cleanPath(QFileInfo(realPath(folder)).absoluteFilePath());
+    const QString path = QDir::cleanPath(QFileInfo(realPath(file)).absoluteFilePath());
+    return path.startsWith(dir.endsWith(u'/') ? dir : dir + u'/');
 }
 
 }  // namespace dbpaths

@@ -16,5 +16,7 @@ QString resolveAliased(const QString& path);
 // The real path of a stored one.
 QString realPath(const QString& stored);
 bool fileExists(const QString& stored);
+// Whether a stored file path, with its ".." parts taken, lies within the stored folder.
+bool staysInside(const QString& file, const QString& folder);
 
 }  // namespace dbpaths

@@ -41,6 +41,11 @@ void UnRegisterDBManagerClass(const QString& name) {
     managerClasses().erase(name.toUpper());
 }
 
+const TQorDBManagerFactory* FindDBManagerClass(const QString& name) {
+    const auto found = managerClasses().find(name.toUpper());
+    return found == managerClasses().end() ? nullptr : &found->second;
+}
+
 TQorDBManagerRegistration::TQorDBManagerRegistration(const QString& name, TQorDBManagerFactory factory)
     : name_(name) {
     RegisterDBManagerClass(name, std::move(factory));
@@ -91,11 +96,8 @@ std::unique_ptr<TQorDBManager> TQorDBCenter::GetDBManager(const QString& base) {
     Profiles.SetProfilName(file);
     const QString className = Profiles.GetDBManClassName();
     std::unique_ptr<TQorDBManager> manager;
-    if (!className.isEmpty()) {
-        const auto found = managerClasses().find(className.toUpper());
-        if (found != managerClasses().end())
-            manager = found->second(file);
-    }
+    if (const TQorDBManagerFactory* factory = className.isEmpty() ? nullptr : FindDBManagerClass(className))
+        manager = (*factory)(file);
     Profiles.SetProfilName(QString());
     return manager;
 }

@@ -22,6 +22,8 @@ using TQorDBManagerFactory = std::function<std::unique_ptr<TQorDBManager>(const 
 // Class names compare without regard to case; a later registration of a name replaces the earlier.
 void RegisterDBManagerClass(const QString& name, TQorDBManagerFactory factory);
 void UnRegisterDBManagerClass(const QString& name);
+// The factory registered under the name; none when no class has it.
+const TQorDBManagerFactory* FindDBManagerClass(const QString& name);
 
 // Registers for the span of its life (a package's static object: registered on load, withdrawn on unload).
 class TQorDBManagerRegistration {

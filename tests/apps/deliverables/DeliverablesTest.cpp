@@ -6,12 +6,14 @@
 #include "platform/vcl/WindowChannel.h"
 #include "platform/vcl/classes/ClassRegistry.h"
 #include "platform/win/CopyData.h"
+#include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
 #include "platform/win/StoredPath.h"
 #include "support/OwnConfigFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLibrary>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,7 +65,18 @@ struct PackageRow {
     const char* name;
     const char* className;  // "" when the package registers no class of its own
     const char* builtBy;    // the issue that builds a deliverable not built yet
+    bool manager = false;   // the class is a document-base manager, registered by the name "DBManClass" gives
 };
+
+class TQorDBManager;
+using ManagerFactory = std::function<std::unique_ptr<TQorDBManager>(const QString&)>;
+
+// The loader's registry of document-base managers, looked up as the center looks a profile's class up.
+bool managerRegistered(QLibrary& loader, const QString& name) {
+    using Find = const ManagerFactory* (*)(const QString&);
+    const auto find = reinterpret_cast<Find>(loader.resolve("_Z18FindDBManagerClassRK7QString"));
+    return find && find(name) != nullptr;
+}
 
 const PackageRow kPackages[] = {
     {"qorvar12", "TQorClassStub", ""},
@@ -85,7 +99,7 @@ const PackageRow kPackages[] = {
     {"qorfolderstb", "TQorFolderStub", ""},
     {"qortemplateeditor", "", ""},
     {"qordbmanager", "", ""},
-    {"QorDBManApolloDirect", "", "issue 225 (the manager over the engine)"},
+    {"QorDBManApolloDirect", "TQorApolloDBManDirect", "", true},
     {"qOrTableSstb", "", "issue 226 (the table script binding)"},
     {"Tabulon", "", ""},
     {"Refpicker", "", "issue 226 (the reference-book picker)"},
@@ -105,7 +119,9 @@ TEST_P(Package, LoadsByItsNameAndRegistersItsClass) {
     ASSERT_TRUE(loader.isLoaded() || loader.load()) << loader.errorString().toStdString();
     QLibrary package(installed() + "/lib" + row.name + ".so");
     ASSERT_TRUE(package.load()) << package.errorString().toStdString();
-    if (*row.className) {
+    if (row.manager) {
+        EXPECT_TRUE(managerRegistered(loader, QString::fromLatin1(row.className))) << row.className;
+    } else if (*row.className) {
         EXPECT_NE(vcl::findClass(QString::fromLatin1(row.className)), nullptr) << row.className;
     }
 }
@@ -119,10 +135,14 @@ struct ProgramRow {
     const char* title;    // its main window's
     const char* builtBy;
     bool onDemo;  // started on the demo's work folder made in the program folder
+    // The work folder of the demo's document base that the program opens at start, and a table whose
+    // preparation it marks there; "" when it opens none.
+    const char* baseWorkFolder = "";
+    const char* baseTable = "";
 };
 
 const ProgramRow kPrograms[] = {
-    {"qOrRun", "qOrRun", "Corvanta DB Viewer", "", false},
+    {"qOrRun", "qOrRun", "Corvanta DB Viewer", "", true, "NSIWORK", "OKSMT"},
     {"talv_zrn", "talv_zrn /D:{folder}", "АРМ ТАЛВИР   версия 2.00.17.00            ", "", true},
     {"Recast32", "APPS/Recast32", "", "issue 232", false},
     {"Packwell", "Packwell", "", "issue 239", false},
@@ -159,6 +179,15 @@ TEST_P(Program, ShowsItsMainWindowAndClosesWithCodeZero) {
     while (!seen && p.state() == QProcess::Running && waited.elapsed() < 120000)
         seen = win::copyDataReceiverPid(title) == p.processId() || (p.waitForFinished(50), false);
     ASSERT_TRUE(seen) << "no window \"" << row.title << "\"; " << p.readAllStandardError().toStdString();
+    if (*row.baseWorkFolder) {
+        // The preparation of the base ends by writing the older of its two work files.
+        const QString done = installed() + u'/' + row.baseWorkFolder + "/QorDBMan.ini";
+        while (!QFile::exists(done) && p.state() == QProcess::Running && waited.elapsed() < 120000)
+            p.waitForFinished(50);
+        const win::IniFile work(installed() + u'/' + row.baseWorkFolder + "/QorDBManNew.ini");
+        EXPECT_EQ(work.readString("Tables", row.baseTable, {}), "1")
+            << "the demo's document base was not opened";
+    }
     EXPECT_EQ(win::sendCopyData(title, 0, vcl::kCloseMessage, {}), 1);
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

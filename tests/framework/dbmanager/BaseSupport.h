@@ -1,13 +1,14 @@
 // A document base of the manager tests in a folder of its own: a data folder with the declaration table
 // DECL.DBF (tag NUM) and its goods GOODS.DBF (tag NUM), a work folder with the goods' index file
 // GOODSNAM.NTX, a base profile "gtd.edd" naming the folders, and a document profile "gtd.edp" written
-// by each test. The test manager over the engine manager answers what the concrete manager would: a
+// by each test. The base opens with the direct manager, as a user's does. The recording manager over the
+// engine manager stands in for it where a test needs the calls a manager takes or answers of its own: a
 // table or index file is present when it exists, and every call it takes is written into its log.
 #pragma once
 
 #include "ProfileSupport.h"
 #include "framework/dbmanager/DbPaths.h"
-#include "framework/dbmanager/UQorApolloDBManager.h"
+#include "framework/dbmanager/UQorApolloDBManDirect.h"
 #include "platform/rtl/Questions.h"
 #include "platform/win/IniFile.h"
 #include "platform/xbase/Sx.h"
@@ -101,6 +102,7 @@ links=..
 BYNUM=..
 [BYNUM.indexes.DECL.queryes.root.]
 sTagName=NUM
+sExpr=NUM
 [links.DECL.queryes.root.]
 GOODS=DECL.NUM=:NUM
 [GOODS.queryes.root.]
@@ -110,6 +112,7 @@ TAGNUM=..
 BYNAME=..
 [TAGNUM.indexes.GOODS.queryes.root.]
 sTagName=NUM
+sExpr=NUM
 [BYNAME.indexes.GOODS.queryes.root.]
 sFileName=GOODSNAM.NTX
 sExpr=NAME
@@ -153,7 +156,14 @@ class Base {
     }
     void writeDocProfile(const QString& text) { writeProfile(edp(), text); }
 
-    // The manager over the profile, prepared.
+    // The base opened with the direct manager over the profile, prepared.
+    std::unique_ptr<TQorApolloDBManDirect> opened(const char* profile = kTwoQueries) {
+        writeDocProfile(QString::fromUtf8(profile));
+        auto m = std::make_unique<TQorApolloDBManDirect>(edd());
+        m->PrepareDB();
+        return m;
+    }
+    // The recording manager over the profile, prepared.
     std::unique_ptr<TTestDBManager> prepared(const char* profile = kTwoQueries) {
         writeDocProfile(QString::fromUtf8(profile));
         auto m = std::make_unique<TTestDBManager>(edd());

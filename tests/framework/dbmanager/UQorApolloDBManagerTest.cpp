@@ -26,13 +26,19 @@ TQorApolloTable& apollo(TQorTable* t) {
     return *static_cast<TQorApolloTable*>(t);
 }
 
-// The fixture's two tables, GOODS linked to DECL.
+// The fixture's two tables, GOODS linked to DECL, opened with the direct manager, or with the recording one
+// (recorded()) where a test looks at the calls the tables make.
 struct Linked {
-    explicit Linked(Base& base, const char* profile = dbtest::kTwoQueries)
-        : manager(base.prepared(profile)), tables(manager->GetQorTables()) {}
+    enum Kind { Direct, Recording };
+    explicit Linked(Base& base, const char* profile = dbtest::kTwoQueries, Kind kind = Direct)
+        : manager(kind == Direct ? std::unique_ptr<TQorApolloDBManager>(base.opened(profile))
+                                 : std::unique_ptr<TQorApolloDBManager>(base.prepared(profile))),
+          tables(manager->GetQorTables()) {}
     TQorApolloTable& decl() { return apollo(tables->GetAutoTables(QStringLiteral("DECL"))); }
     TQorApolloTable& goods() { return apollo(tables->GetAutoTables(QStringLiteral("GOODS"))); }
-    std::unique_ptr<TTestDBManager> manager;
+    TTestDBManager& recorded() { return dynamic_cast<TTestDBManager&>(*manager); }
+    TQorApolloDBManDirect& direct() { return dynamic_cast<TQorApolloDBManDirect&>(*manager); }
+    std::unique_ptr<TQorApolloDBManager> manager;
     std::unique_ptr<TQorTables> tables;
 };
 
@@ -146,16 +152,16 @@ TEST(TQorApolloTable, WithoutTheStructuralIndexTheTableFallsBackToTheFileOrder) 
 
 TEST(TQorApolloTable, OpeningAChangedTableThatIsNotPermanentPreparesItAndClosingNotesTheTime) {
     Base base;
-    Linked l(base, profileWith("TableType=2\n", "permanent=0\n").toUtf8().constData());
-    l.manager->takeLog();
-    l.manager->ExternalAccess = true;
+    Linked l(base, profileWith("TableType=2\n", "permanent=0\n").toUtf8().constData(), Linked::Recording);
+    l.recorded().takeLog();
+    l.recorded().ExternalAccess = true;
     l.decl().SetActive(true);
-    EXPECT_EQ(l.manager->takeLog(), (QStringList{"external DECL", "prepare DECL", "access DECL"}));
+    EXPECT_EQ(l.recorded().takeLog(), (QStringList{"external DECL", "prepare DECL", "access DECL"}));
     l.decl().SetActive(false);
-    EXPECT_EQ(l.manager->takeLog(), QStringList{"access DECL"});
+    EXPECT_EQ(l.recorded().takeLog(), QStringList{"access DECL"});
     // A permanent table is not prepared however it changed.
     l.goods().SetActive(true);
-    EXPECT_EQ(l.manager->takeLog(), QStringList{"external GOODS"});
+    EXPECT_EQ(l.recorded().takeLog(), QStringList{"external GOODS"});
 }
 
 TEST(TQorApolloTable, APendingConditionAppliesAtOpenAndARefusedOneIsDropped) {
@@ -330,7 +336,7 @@ TEST(TQorApolloTable, CountsGoThroughTheManagersSlowCountChoice) {
     ASSERT_TRUE(decl.Table->setScope(QStringLiteral("A"), QStringLiteral("A")));
     EXPECT_EQ(decl.Count(), 1);
     EXPECT_EQ(decl.QCount(), 1);
-    l.manager->SlowCount = false;
+    l.direct().SlowCount = false;
     EXPECT_EQ(decl.Count(), 2);
     EXPECT_EQ(decl.QCount(), 1);
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/StoredPath.h"
 #include "platform/win/TextCodec.h"
 
@@ -48,7 +49,7 @@ TLockHolder OwnLockHolder() {
 void ReadLockFile(const QString& path, TLockHolder& holder) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw rtl::Exception(file.errorString());
+        throw rtl::Exception(win::ownErrorWords(file.errorString()));
     const QByteArray bytes = file.readAll();
     qsizetype pos = 0;
     const auto atEnd = [&] { return pos >= bytes.size(); };

@@ -4,6 +4,7 @@
 #include "core/text/PathText.h"
 #include "core/ui/ProgressKey.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/StoredPath.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/expr/DateText.h"
@@ -133,12 +134,12 @@ TPictureLoad LoadPictureForStore(const QString& file, QByteArray& stream, const 
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull())
-        throw rtl::Exception(reader.errorString() + u": "_s + file);
+        throw rtl::Exception(win::ownErrorWords(reader.errorString()) + u": "_s + file);
     bool fits = false;
     if (extension == u"jpg"_s || extension == u"jpeg"_s) {
         QFile raw(path);
         if (!raw.open(QIODevice::ReadOnly))
-            throw rtl::Exception(raw.errorString() + u": "_s + file);
+            throw rtl::Exception(win::ownErrorWords(raw.errorString()) + u": "_s + file);
         stream = raw.readAll();
         fits = stream.size() <= PictureSizeLimit || FitJpegToLimit(image, stream, encoder, status);
     } else if (extension == u"bmp"_s) {

@@ -5,6 +5,7 @@
 #include "framework/values/ModuleInfo.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/PathResolver.h"
 #include "platform/win/Registry.h"
@@ -323,7 +324,7 @@ void qOrFileResourceMap(const QString& fileName) {
     qOrMakeResourceMap(map);
     QFile file(real(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw rtl::FileCreateError(fileName, file.errorString());
+        throw rtl::FileCreateError(fileName, win::ownErrorWords(file.errorString()));
     file.write(map.text().toLocal8Bit());
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/classes/ClassRegistry.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/PathResolver.h"
 
 #include <QFileInfo>
@@ -56,7 +57,7 @@ bool TqOrPack::Load() {
     if (LoadFlag) {
         auto library = std::make_unique<QLibrary>(FileName);
         if (!library->load())
-            throw rtl::Exception(library->errorString());
+            throw rtl::Exception(win::ownErrorWords(library->errorString()));
         library_ = std::move(library);
     }
     Count = 0;

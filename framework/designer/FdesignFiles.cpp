@@ -18,6 +18,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
+#include "platform/win/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ std::optional<QString> AskPassword() {
 QString Unpack(const QString& archive, const QTemporaryDir& scratch) {
     const QString real = designer::Resolved(archive);
     if (!scratch.isValid()) {
-        ShowError(QStringLiteral("Ошибка распаковки архива \"%1\": %2").arg(archive, scratch.errorString()));
+        ShowError(QStringLiteral("Ошибка распаковки архива \"%1\": %2").arg(archive, win::ownErrorWords(scratch.errorString())));
         return QString();
     }
     QString password;
@@ -166,7 +167,7 @@ bool TDesignForm::WriteDocument(const QString& Name) {
     // the same name, is never written over.
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
-        ShowError(QStringLiteral("Ошибка упаковки архива \"%1\": %2").arg(Name, scratch.errorString()));
+        ShowError(QStringLiteral("Ошибка упаковки архива \"%1\": %2").arg(Name, win::ownErrorWords(scratch.errorString())));
         return false;
     }
     const QString document =
@@ -214,7 +215,7 @@ void TDesignForm::SaveWithBackup(const QString& Name) {
     const QFileInfo target(real);
     QTemporaryDir scratch(target.absolutePath() + QStringLiteral("/.~save-XXXXXX"));
     if (!scratch.isValid()) {
-        ShowError(QStringLiteral("Документ \"%1\" не сохранен: %2").arg(Name, scratch.errorString()));
+        ShowError(QStringLiteral("Документ \"%1\" не сохранен: %2").arg(Name, win::ownErrorWords(scratch.errorString())));
         return;
     }
     const QString fresh = scratch.filePath(target.fileName());

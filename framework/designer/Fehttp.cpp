@@ -15,6 +15,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/GraphicTools.h"
 #include "platform/widgets/RichText.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/StoredPath.h"
 
 #include <QDir>
@@ -264,7 +265,7 @@ bool TEHTTPForm::Fetch(const QString& url, const QString& target) {
     const QString file = designer::Resolved(target);
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        StatusError(out.errorString());
+        StatusError(win::ownErrorWords(out.errorString()));
         return false;
     }
     int64_t size = 0;
@@ -273,7 +274,7 @@ bool TEHTTPForm::Fetch(const QString& url, const QString& target) {
             url,
             [&](QByteArrayView piece) {
                 if (out.write(piece.data(), piece.size()) != piece.size())
-                    throw rtl::Exception(out.errorString());
+                    throw rtl::Exception(win::ownErrorWords(out.errorString()));
                 size += piece.size();
             },
             [this](int64_t received, int64_t length) {
@@ -282,7 +283,7 @@ bool TEHTTPForm::Fetch(const QString& url, const QString& target) {
                     throw Cancelled{};
             });
         if (!out.flush())
-            throw rtl::Exception(out.errorString());
+            throw rtl::Exception(win::ownErrorWords(out.errorString()));
     } catch (const Cancelled&) {
         out.close();
         QFile::remove(file);

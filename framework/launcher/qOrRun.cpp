@@ -158,14 +158,14 @@ void TqOrRun::writeTrace() const {
                             "DEBUG=" + Run.Debug};
     QFile f(tracePath_);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw rtl::FileCreateError(Run.Debug, f.errorString());
+        throw rtl::FileCreateError(Run.Debug, win::ownErrorWords(f.errorString()));
     f.write(QByteArray::fromStdString(win::fromQString(lines.join("\r\n") + "\r\n", win::CodePage::Cp1251)));
 }
 
 void TqOrRun::appendExit() const {
     QFile f(tracePath_);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw rtl::FileOpenError(Run.Debug, f.errorString());
+        throw rtl::FileOpenError(Run.Debug, win::ownErrorWords(f.errorString()));
     const QString lines = "EXITCODE=" + QString::number(ExitCode) + "\r\nEXITMESSAGE=" + ExitMessage + "\r\n";
     f.write(QByteArray::fromStdString(win::fromQString(lines, win::CodePage::Cp1251)));
 }
@@ -214,7 +214,7 @@ void TqOrRun::runLoader() {
     if (file.isEmpty() || !library.load())
         throw rtl::Exception(
             QStringLiteral("Can't load package %1.\n%2")
-                .arg(Run.LoaderPackage, file.isEmpty() ? systemText(ENOENT) : library.errorString()));
+                .arg(Run.LoaderPackage, file.isEmpty() ? systemText(ENOENT) : win::ownErrorWords(library.errorString())));
     try {
         if (auto init = reinterpret_cast<TqOrLoaderInit>(library.resolve("Init")))
             init(::dlopen(nullptr, RTLD_NOW));

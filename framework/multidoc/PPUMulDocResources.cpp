@@ -9,6 +9,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TextCompare.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/PathResolver.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ void writeLines(const QString& fileName, const QStringList& lines) {
         bytes += toAnsi(line) + "\r\n";
     QFile file(resolvedFile(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw rtl::FileCreateError(fileName, file.errorString());
+        throw rtl::FileCreateError(fileName, win::ownErrorWords(file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw rtl::Exception(QStringLiteral("Stream write error"));
 }
@@ -37,7 +38,7 @@ void writeLines(const QString& fileName, const QStringList& lines) {
 QStringList readLines(const QString& fileName) {
     QFile file(resolvedFile(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw rtl::FileOpenError(fileName, file.errorString());
+        throw rtl::FileOpenError(fileName, win::ownErrorWords(file.errorString()));
     QStringList lines = fromAnsi(file.readAll()).split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();

@@ -11,6 +11,7 @@
 
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/ModalDialog.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/IniFile.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ void TQorRPCstb::SendFile(const QString& fileName, const QString&) {
         Content.clear();
         QFile file(scripthost::realPath(fileName));
         if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
+            throw std::runtime_error(win::ownErrorWords(file.errorString()).toStdString());
         Content = file.readAll();
         TConnectFrm form(QApplication::activeWindow());
         form.OnConnect = [this] { Send(); };

@@ -8,6 +8,7 @@
 #include "framework/values/Uvarstck.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>
@@ -131,7 +132,7 @@ void TQorPackList::SaveToFile(const QString& fileName) const {
         text += e.key + QStringLiteral("\r\n");
     QFile f(scripthost::realPath(fileName));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw rtl::FileCreateError(fileName, f.errorString());
+        throw rtl::FileCreateError(fileName, win::ownErrorWords(f.errorString()));
     f.write(QByteArray::fromStdString(win::fromQString(text, win::CodePage::Cp1251)));
 }
 

@@ -4,6 +4,7 @@
 #include "framework/tools/Uzip.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/StoredPath.h"
 #include "platform/zip/UnzipFiles.h"
 #include "platform/zip/ZipFiles.h"
@@ -132,7 +133,7 @@ void qorZip(const QString& SourceFile, const QString& ZipFile, const QString& Pa
     }
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        failZip(ZipFile, scratch.errorString());
+        failZip(ZipFile, win::ownErrorWords(scratch.errorString()));
     const QString plain = scratch.filePath(QStringLiteral("plain.zip"));
     if (!ZipFiles({SourceFile}, plain))
         failZip(ZipFile, QStringLiteral("файл \"%1\" не упакован").arg(SourceFile));
@@ -153,7 +154,7 @@ void qorUnZip(const QString& ZipFile, const QString& TargetFolder, const QString
     QTemporaryDir scratch;
     if (!Password.isEmpty()) {
         if (!scratch.isValid())
-            failUnzip(ZipFile, scratch.errorString());
+            failUnzip(ZipFile, win::ownErrorWords(scratch.errorString()));
         source = scratch.filePath(QStringLiteral("plain.zip"));
         if (const QString reason = repack(RealPath(ZipFile), source, Password, QString()); !reason.isEmpty())
             failUnzip(ZipFile, reason);

@@ -11,7 +11,7 @@ TBufStream::TBufStream(const QString& fileName)
     : file_(QString::fromStdString(win::resolvePath(fileName.toStdString()))),
       buffer_(std::make_unique<char[]>(kBlockSize)) {
     if (!file_.open(QIODevice::ReadOnly))
-        throw rtl::FileOpenError(fileName, file_.errorString());
+        throw rtl::FileOpenError(fileName, win::ownErrorWords(file_.errorString()));
     FillBuffer();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/values/StreamIO.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/PathResolver.h"
 
 #include <limits>
@@ -71,7 +72,7 @@ QString PPUTypeText(int type) {
 TPPUCoder::TPPUCoder(const QString& fileName)
     : file_(QString::fromStdString(win::resolvePath(fileName.toStdString()))) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw rtl::FileCreateError(fileName, file_.errorString());
+        throw rtl::FileCreateError(fileName, win::ownErrorWords(file_.errorString()));
     write(QStringLiteral("Block(\r\n"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Dataset.h"
 #include "platform/vcl/Field.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/TextCodec.h"
 
 #include <QSaveFile>
@@ -71,7 +72,7 @@ struct Export {
 void writeWhole(const QString& fileName, const QByteArray& bytes) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw rtl::FileCreateError(fileName, file.errorString());
+        throw rtl::FileCreateError(fileName, win::ownErrorWords(file.errorString()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "framework/viewer/XlsWriter.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/FileOps.h"
 
 #include <QSaveFile>
 #include <QtEndian>
@@ -349,5 +350,5 @@ void TXlsWriter::SaveToFile(const QString& fileName) const {
     const QByteArray data = CompoundFile();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw rtl::FileCreateError(fileName, file.errorString());
+        throw rtl::FileCreateError(fileName, win::ownErrorWords(file.errorString()));
 }

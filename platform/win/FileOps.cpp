@@ -55,39 +55,51 @@ std::string temporaryBeside(const std::string& path) {
            baseNameOf(path) + "." + digits + ".tmp";
 }
 
+
+// The reasons a user meets are told in the program's words; the C library's texts are English.
+const struct {
+    int number;
+    const char* text;
+} kTexts[] = {
+    {ENOENT, "Нет такого файла или папки"},
+    {EACCES, "Нет доступа"},
+    {EPERM, "Операция не разрешена"},
+    {EEXIST, "Файл уже существует"},
+    {ENOTDIR, "Это не папка"},
+    {EISDIR, "Это папка"},
+    {ENOTEMPTY, "Папка не пуста"},
+    {ENOSPC, "Нет места на диске"},
+    {EROFS, "Диск только для чтения"},
+    {EBUSY, "Файл занят"},
+    {EAGAIN, "Файл занят другим пользователем"},
+    {EMFILE, "Открыто слишком много файлов"},
+    {ENFILE, "Открыто слишком много файлов"},
+    {ENAMETOOLONG, "Слишком длинное имя файла"},
+    {EXDEV, "Файл на другом диске"},
+    {EIO, "Ошибка ввода-вывода"},
+    {EINVAL, "Недопустимый аргумент"},
+    {ENOMEM, "Недостаточно памяти"},
+    {ENOEXEC, "Файл не является программой"},
+};
+
+std::string cLibraryText(int errorNumber) {
+    char buffer[256];
+    return ::strerror_r(errorNumber, buffer, sizeof buffer);
+}
+
 }  // namespace
 
 std::string systemErrorText(int errorNumber) {
-    // The reasons a user meets are told in the program's words; the C library's texts are English.
-    static const struct {
-        int number;
-        const char* text;
-    } kTexts[] = {
-        {ENOENT, "Нет такого файла или папки"},
-        {EACCES, "Нет доступа"},
-        {EPERM, "Операция не разрешена"},
-        {EEXIST, "Файл уже существует"},
-        {ENOTDIR, "Это не папка"},
-        {EISDIR, "Это папка"},
-        {ENOTEMPTY, "Папка не пуста"},
-        {ENOSPC, "Нет места на диске"},
-        {EROFS, "Диск только для чтения"},
-        {EBUSY, "Файл занят"},
-        {EAGAIN, "Файл занят другим пользователем"},
-        {EMFILE, "Открыто слишком много файлов"},
-        {ENFILE, "Открыто слишком много файлов"},
-        {ENAMETOOLONG, "Слишком длинное имя файла"},
-        {EXDEV, "Файл на другом диске"},
-        {EIO, "Ошибка ввода-вывода"},
-        {EINVAL, "Недопустимый аргумент"},
-        {ENOMEM, "Недостаточно памяти"},
-        {ENOEXEC, "Файл не является программой"},
-    };
     for (const auto& t : kTexts)
         if (t.number == errorNumber)
             return t.text;
-    char buffer[256];
-    return ::strerror_r(errorNumber, buffer, sizeof buffer);
+    return cLibraryText(errorNumber);
+}
+
+QString ownErrorWords(QString text) {
+    for (const auto& t : kTexts)
+        text.replace(QString::fromLocal8Bit(cLibraryText(t.number)), QString::fromUtf8(t.text), Qt::CaseInsensitive);
+    return text;
 }
 
 void throwFileError(const std::string& what, const std::string& path, int errorNumber) {

@@ -7,6 +7,8 @@
 
 #include "platform/win/FileLock.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ namespace win {
 // The text of an errno value: the common reasons in the program's own words, the others as the system
 // gives them.
 std::string systemErrorText(int errorNumber);
+// A message of Qt or the C library (QFile::errorString(), a loader's text) with each of those common
+// reasons it holds put in the program's words.
+QString ownErrorWords(QString text);
 // Throws FileError: what + ": " + path + ": " + the system text.
 [[noreturn]] void throwFileError(const std::string& what, const std::string& path, int errorNumber);
 

@@ -3,6 +3,7 @@
 #include "core/base/TraceLog.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatText.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/StoredPath.h"
 #include "refdata/rates/CurrencyRec.h"
 
@@ -30,7 +31,7 @@ bool appendToFile(const QString& storedName, const QByteArray& bytes, QString& e
     for (int i = 0; i < attempts && !opened; ++i)
         opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
     if (!opened || file.write(bytes) != bytes.size() || !file.flush()) {
-        error = file.errorString();
+        error = win::ownErrorWords(file.errorString());
         return false;
     }
     file.close();

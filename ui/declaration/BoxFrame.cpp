@@ -216,7 +216,7 @@ void TBoxFrame::paintEvent(QPaintEvent* event) {
             // The box's number in bold, then its printed title, as the form prints them.
             p.setPen(palette().color(QPalette::WindowText));
             p.setFont(smallFont(true));
-            const QString number = number_ + u' ';
+            const QString number = number_.isEmpty() ? QString() : number_ + u' ';
             const int numberWidth = p.fontMetrics().horizontalAdvance(number);
             p.drawText(QRect(kSideMargin, 1, numberWidth, strip), Qt::AlignLeft | Qt::AlignVCenter, number);
             p.setFont(smallFont(false));

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -158,6 +160,9 @@ QWidget* TBoxPageBuilder::makeControl(const TBoxToken& t, QWidget* container) {
             else if (event == u"Enter")
                 form->SetOnEnter(label, [runSender, h](QObject* s) { runSender(h, s); });
         }
+        // A caption of the token ("Да" over a yes/no mark) stands over the label in its box.
+        if (!t.Caption.isEmpty())
+            label->setProperty("BoxCaption", t.Caption);
         w = label;
     } else if (t.Kind == u"memo") {
         auto* memo = new TExtMemo(container);
@@ -259,9 +264,14 @@ void sizeControl(QWidget* w, const TBoxToken& t) {
     }
 }
 
-// The number of a box title: what stands before its first blank.
+// The number of a box title: what stands before its first blank. A box named by one word ("Бланк") shows
+// that word as its number; a title of words ("Упрощение процедуры ...") has no number unless it starts
+// with one ("7(а) Являются ли ...") or with a letter box's letter ("B ПОДРОБНОСТИ ПОДСЧЕТА").
 QString boxNumberOf(const QString& title) {
-    return title.section(u' ', 0, 0);
+    const QString first = title.section(u' ', 0, 0);
+    const bool numbered = first == title.trimmed() || first.size() <= 2 ||
+                          std::any_of(first.begin(), first.end(), [](QChar c) { return c.isDigit(); });
+    return numbered ? first : QString();
 }
 
 }  // namespace
@@ -306,8 +316,8 @@ void TBoxPageBuilder::buildStackedRow(QWidget* body, QVBoxLayout* column, const 
 
 void TBoxPageBuilder::buildFramedRow(QWidget* body, QGridLayout* grid, const TBoxRow& row) {
     const QString title = QString::fromUtf16(row.Box);
-    const qsizetype blank = title.indexOf(u' ');
-    auto* box = new TBoxFrame(body, TBoxFrame::Mode::Box, boxNumberOf(title), blank < 0 ? QString() : title.mid(blank + 1));
+    const QString number = boxNumberOf(title);
+    auto* box = new TBoxFrame(body, TBoxFrame::Mode::Box, number, title.mid(number.size()).trimmed());
     const QStringList place = QString::fromUtf16(row.Place).split(u',');
     grid->addWidget(box, place.value(0).toInt(), place.value(1).toInt(), place.value(2, u"1"_s).toInt(),
                     place.value(3, u"1"_s).toInt());

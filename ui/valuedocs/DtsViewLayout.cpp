@@ -9,88 +9,118 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Form 1 as its sheet lays the boxes out, on the form grid of 24 columns: the parties down the left half,
+// terms, invoice and contract down the right, the goods' price and additions across the sheet. The yes/no
+// boxes 7 to 9 each carry their question, the "Да" and "Нет" over their two marks.
 const TBoxRow kDts1Page1[] = {
-    {u"Декларация таможенной стоимости",
-     u"lab:L1'Декларация таможенной стоимости|lab:L2'Форма ДТС-1|lab:L3'Государственный таможенный комитет ЗРН|"
-     u"lab:L4'Для отметок таможни|lab:LRegNom'Регистрационный номер ДТС-1:|dbeFSREG_NOM|"
-     u"lab:LKodArc'Архивный номер связанной ГТД:|dbeFKOD_ARC|radio:dbeImport#2>dbeExportClick'Импорт|"
+    {u"",
+     u"lab:L1'Декларация таможенной стоимости|lab:L2'Форма ДТС-1|/|lab:L3'Государственный таможенный комитет ЗРН|"
+     u"lab:L4'Для отметок таможни|/|lab:LRegNom'Регистрационный номер ДТС-1:|dbeFSREG_NOM*25|"
+     u"lab:LKodArc'Архивный номер связанной ГТД:|dbeFKOD_ARC*8|/|radio:dbeImport#2>dbeExportClick'Импорт|"
      u"radio:dbeExport#1>dbeExportClick'Экспорт|lab:LRates'Дата применения курсов валюты:|"
-     u"dbeFV23_DATE!Have=dbeFV23_DateChange|abtnFV23_Date>abtnFV23_DateClick"},
+     u"dbeFV23_DATE*10!Have=dbeFV23_DateChange|abtnFV23_Date>abtnFV23_DateClick",
+     u"0,0,1,24"},
     {u"1. Продавец",
-     u"dbeFS1B|dbeFS1B1|dbeFS1D|dbeFS1C|dbeFS1A!Have=dbeFS1A____HaveChanged|dbeFS1L!Have=dbeFS1A____HaveChanged|"
-     u"dbeFS1KPP!Have=dbeFS1A____HaveChanged|dbeFS1OGRN!Have=dbeFS1A____HaveChanged|abtnGR02>abtnGR02Click"},
-    {u"2а Покупатель",
-     u"dbeFS2AB|dbeFS2AB1|dbeFS2AD|dbeFS2AC|dbeFS2AA!Have=dbeFS2AA____HaveChanged|"
-     u"dbeFS2AL!Have=dbeFS2AA____HaveChanged|dbeFS2AKPP!Have=dbeFS1A____HaveChanged|"
-     u"dbeFS2AOGRN!Have=dbeFS1A____HaveChanged|abtnGR08>abtnGR08Click"},
+     u"dbeFS1B+|abtnGR02>abtnGR02Click|/|dbeFS1B1+|/|dbeFS1D+|/|dbeFS1C+|/|dbeFS1A*10!Have=dbeFS1A____HaveChanged|"
+     u"dbeFS1L*12!Have=dbeFS1A____HaveChanged|dbeFS1KPP*9!Have=dbeFS1A____HaveChanged|"
+     u"dbeFS1OGRN*15!Have=dbeFS1A____HaveChanged",
+     u"1,0,1,12"},
+    {u"2(а) Покупатель",
+     u"dbeFS2AB+|abtnGR08>abtnGR08Click|/|dbeFS2AB1+|/|dbeFS2AD+|/|dbeFS2AC+|/|"
+     u"dbeFS2AA*10!Have=dbeFS2AA____HaveChanged|dbeFS2AL*12!Have=dbeFS2AA____HaveChanged|"
+     u"dbeFS2AKPP*9!Have=dbeFS1A____HaveChanged|dbeFS2AOGRN*15!Have=dbeFS1A____HaveChanged",
+     u"2,0,1,12"},
     {u"2(б) Декларант",
-     u"dbeFS2BB|dbeFS2BB1|dbeFS2BD|dbeFS2BC|dbeFS2BA|dbeFS2BL|dbeFS2BKPP!Have=dbeFS1A____HaveChanged|dbeFS2BOGRN|"
-     u"dbeFS2BG!Have=dbeFS1A____HaveChanged|abtnGR14>abtnGR14Click"},
-    {u"3. Условия поставки", u"dbeFS3A|dbeFS3B|abtnGR03>abtnGR03Click"},
+     u"dbeFS2BB+|abtnGR14>abtnGR14Click|/|dbeFS2BB1+|/|dbeFS2BD+|/|dbeFS2BC+|/|dbeFS2BA*10|dbeFS2BL*12|"
+     u"dbeFS2BKPP*9!Have=dbeFS1A____HaveChanged|dbeFS2BOGRN*15|/|dbeFS2BG+!Have=dbeFS1A____HaveChanged",
+     u"3,0,1,12"},
+    {u"3. Условия поставки", u"dbeFS3A*3|dbeFS3B+|abtnGR03>abtnGR03Click", u"1,12,1,12"},
     {u"4. Номер и дата счета",
-     u"dbeFS4|dbeFS4D|dbeFS4_44|lab:LFS4A1'Другие|lab:LFS4A2'счета:|memo:dbeFS4A|"
-     u"abtnFS4_44#4>abtnFS4___Click~Выбор кода документа"},
+     u"dbeFS4+|dbeFS4D*10|dbeFS4_44*5|abtnFS4_44#4>abtnFS4___Click~Выбор кода документа|/|lab:LFS4A1'Другие|"
+     u"lab:LFS4A2'счета:|memo:dbeFS4A*30x3+",
+     u"2,12,1,12"},
     {u"5. Номер и дата контракта",
-     u"dbeFS5|dbeFS5D|dbeFS5_44|lab:LFS5A1'Другие|lab:LFS5A2'доп-я:|memo:dbeFS5A|"
-     u"abtnFS5_44#4>abtnFS4___Click~Выбор кода документа"},
+     u"dbeFS5+|dbeFS5D*10|dbeFS5_44*5|abtnFS5_44#4>abtnFS4___Click~Выбор кода документа|/|lab:LFS5A1'Другие|"
+     u"lab:LFS5A2'доп-я:|memo:dbeFS5A*30x3+",
+     u"3,12,1,12"},
 };
 
 const TBoxRow kDts1Page2[] = {
-    {u"6",
-     u"dbeD06_1_44|dbeFS6A|dbeD06_1D|dbeD06_2_44|dbeFS6B|dbeD06_2D|abtnD06_1_44>abtnFS4___Click~Выбор кода документа|"
-     u"abtnD06_2_44>abtnFS4___Click~Выбор кода документа"},
-    {u"7(а), 7(б), 7(в)",
-     u"dbeFS7AA'Да|dbeFS7AB'Нет|dbeFS7BA'Да|dbeFS7BB'Нет|dbeFS7BC|dbeFS7BD|dbeFS7BE|dbeFS7CA'Да|dbeFS7CB'Нет|"
-     u"dbeFS7CC|dbeFS7CD|dbeFS7CE"},
-    {u"8(а), 8(б)", u"dbeFS8AA'Да|dbeFS8AB'Нет|dbeFS8BA'Да|dbeFS8BB'Нет|dbeFS8BC|dbeFS8BD|dbeFS8BE"},
-    {u"9(а), 9(б)", u"dbeFS9AA'Да|dbeFS9AB'Нет|dbeFS9BA'Да|dbeFS9BB'Нет|dbeFS9AC|dbeFS9AD"},
+    {u"6 Предшествующие решения таможни",
+     u"dbeD06_1_44*5|abtnD06_1_44>abtnFS4___Click~Выбор кода документа|dbeFS6A+|dbeD06_1D*10|/|dbeD06_2_44*5|"
+     u"abtnD06_2_44>abtnFS4___Click~Выбор кода документа|dbeFS6B+|dbeD06_2D*10",
+     u"0,0,1,24"},
+    {u"7(а) Являются ли продавец и покупатель взаимосвязанными лицами?", u"dbeFS7AA*2'Да|dbeFS7AB*2'Нет",
+     u"1,0,1,24"},
+    {u"7(б) Повлияла ли взаимосвязь на цену сделки?",
+     u"dbeFS7BA*2'Да|dbeFS7BB*2'Нет|/|dbeFS7BC+|/|dbeFS7BD+|/|dbeFS7BE+", u"2,0,1,24"},
+    {u"7(в) Близка ли стоимость сделки к проверочной величине?",
+     u"dbeFS7CA*2'Да|dbeFS7CB*2'Нет|/|dbeFS7CC+|/|dbeFS7CD+|/|dbeFS7CE+", u"3,0,1,24"},
+    {u"8(а) Есть ли ограничения прав покупателя на товары?", u"dbeFS8AA*2'Да|dbeFS8AB*2'Нет", u"4,0,1,24"},
+    {u"8(б) Зависит ли продажа или цена от условий, влияние которых не учтено?",
+     u"dbeFS8BA*2'Да|dbeFS8BB*2'Нет|/|dbeFS8BC+|/|dbeFS8BD+|/|dbeFS8BE+", u"5,0,1,24"},
+    {u"9(а) Предусмотрены ли лицензионные и подобные платежи?",
+     u"dbeFS9AA*2'Да|dbeFS9AB*2'Нет|/|dbeFS9AC+|/|dbeFS9AD+", u"6,0,1,24"},
+    {u"9(б) Причитается ли продавцу часть дохода от перепродажи?", u"dbeFS9BA*2'Да|dbeFS9BB*2'Нет", u"7,0,1,24"},
     {u"Упрощение процедуры заявления таможенной стоимости товара:",
      u"check:dbeFS10b_mode>dbeFS10b_modeClick'Таможенная стоимость товаров равна цене, фактически уплаченной или "
-     u"подлежащей уплате|pnl:pnlFS9AE|dbeFS9AE"},
-    {u"10(а)", u"lab:LFS10A'Число дополнительных листов, приложенных к форме ДТС-1|dbeFS10A"},
+     u"подлежащей уплате|pnl:pnlFS9AE|dbeFS9AE",
+     u"8,0,1,24"},
+    {u"10(а)", u"lab:LFS10A'Число дополнительных листов, приложенных к форме ДТС-1|dbeFS10A*3", u"9,0,1,24"},
     {u"10(б)",
-     u"dbeFS10BC!Change=dbeFS10BCChange|dbeFS10BA|dbeFS10BB|dbeFS10BD|dbeFS10BE|dbeFS10BF|dbeFS10BCD|dbeFS10BCDN|"
-     u"dbeFS10BCDF|dbeFS10BCDT|dbeFS10BGC|dbeFS10BG|dbeFS10BG_ABR|dbeFS10BGN|dbeFS10BGF|dbeFS10BGS|dbeFS10BG8E|"
-     u"abtnGR10b>abtnGR10bClick|abtnDecl>abtnDeclClick~Графа 10б - Выбор из справочника|"
-     u"abtnFS10BGC>abtnFS10BGCClick"},
+     u"dbeFS10BC*10!Change=dbeFS10BCChange|abtnGR10b>abtnGR10bClick|dbeFS10BA+|dbeFS10BB+|/|dbeFS10BD+|"
+     u"abtnDecl>abtnDeclClick~Графа 10б - Выбор из справочника|dbeFS10BE*15|dbeFS10BF+|/|dbeFS10BCD+|dbeFS10BCDN+|"
+     u"dbeFS10BCDF*10|dbeFS10BCDT*10|/|dbeFS10BGC*5|abtnFS10BGC>abtnFS10BGCClick|dbeFS10BG+|dbeFS10BG_ABR*8|"
+     u"dbeFS10BGN*15|dbeFS10BGF*10|dbeFS10BGS*8|/|dbeFS10BG8E+",
+     u"10,0,1,24"},
 };
 
 // A goods amount with its foreign-currency line: the amount, and its amount, code and rate in a currency.
 #define DTS_AMOUNT(box, have)                                                                                   \
-    u"dbe" box u"!Have=" have u"|dbe" box u"S!Have=" have u"|dbe" box u"KV|dbe" box u"K|abtn" box \
+    u"dbe" box u"+!Have=" have u"|dbe" box u"S*15!Have=" have u"|dbe" box u"KV*3|dbe" box u"K*10|abtn" box \
     u">abtnValutaClick"
 
 const TBoxRow kDts1Page3[] = {
     {u"Товар",
-     u"combo:dbeFS32!Change=dbeFS32Change|dbeFS33!Change=dbeFS33Change|lab:LNUMTOV'№ товара по ГТД|dbeNUMTOV|"
-     u"lab:LFS35'Вес брутто, кг|dbeFS35|abtnTNVED>abtnTNVEDClick"},
-    {u"11(а), 11(б), 12",
-     u"dbeFS11AA!Have=dbeFS11ABHaveChanged|dbeFS11AB!Have=dbeFS11ABHaveChanged|dbeFS11AC_|dbeFS11AC|"
-     u"abtnFS11A>abtnValutaClick|dbeFS11B!Have=dbeFS11ABHaveChanged|dbeFS11BS!Have=dbeFS11ABHaveChanged|"
-     u"dbeFS11BKV|dbeFS11BK|abtnFS11B>abtnValutaClick|dbeFS12"},
-    {u"13(а), 13(б), 14(а)-14(в)",
-     DTS_AMOUNT(u"FS13A", u"dbeFS13AHaveChanged") u"|" DTS_AMOUNT(u"FS13B", u"dbeFS13AHaveChanged") u"|"
-     DTS_AMOUNT(u"FS14A", u"dbeFS13AHaveChanged") u"|" DTS_AMOUNT(u"FS14B", u"dbeFS13AHaveChanged") u"|"
-     DTS_AMOUNT(u"FS14C", u"dbeFS13AHaveChanged")},
+     u"combo:dbeFS32!Change=dbeFS32Change|dbeFS33*10!Change=dbeFS33Change|abtnTNVED>abtnTNVEDClick|"
+     u"lab:LNUMTOV'№ товара по ГТД|dbeNUMTOV*3|lab:LFS35'Вес брутто, кг|dbeFS35*15",
+     u"0,0,1,24"},
+    {u"11 Цена сделки",
+     u"dbeFS11AA+!Have=dbeFS11ABHaveChanged|dbeFS11AB+!Have=dbeFS11ABHaveChanged|dbeFS11AC_*3|dbeFS11AC*10|"
+     u"abtnFS11A>abtnValutaClick|/|dbeFS11B+!Have=dbeFS11ABHaveChanged|dbeFS11BS*15!Have=dbeFS11ABHaveChanged|"
+     u"dbeFS11BKV*3|dbeFS11BK*10|abtnFS11B>abtnValutaClick",
+     u"1,0,1,24"},
+    {u"12 Итого по разделу А", u"dbeFS12+", u"2,0,1,24"},
+    {u"13-14 Дополнительные начисления",
+     DTS_AMOUNT(u"FS13A", u"dbeFS13AHaveChanged") u"|/|" DTS_AMOUNT(u"FS13B", u"dbeFS13AHaveChanged") u"|/|"
+     DTS_AMOUNT(u"FS14A", u"dbeFS13AHaveChanged") u"|/|" DTS_AMOUNT(u"FS14B", u"dbeFS13AHaveChanged") u"|/|"
+     DTS_AMOUNT(u"FS14C", u"dbeFS13AHaveChanged"),
+     u"3,0,1,24"},
 };
 
 const TBoxRow kDts1Page4[] = {
-    {u"14(г), 15, 16",
-     DTS_AMOUNT(u"FS14D", u"dbeFS13AHaveChanged") u"|" DTS_AMOUNT(u"FS15", u"dbeFS13AHaveChanged") u"|"
-     DTS_AMOUNT(u"FS16", u"dbeFS13AHaveChanged")},
-    {u"17, 18",
-     u"dbeFS17|dbeFS17Sum!Have=dbeFS13AHaveChanged|" DTS_AMOUNT(u"FS17A", u"dbeFS13AHaveChanged") u"|"
-     DTS_AMOUNT(u"FS17B", u"dbeFS13AHaveChanged") u"|" DTS_AMOUNT(u"FS17C", u"dbeFS13AHaveChanged")
-     u"|dbeFS17D|dbeFS18"},
-    {u"19-22",
-     DTS_AMOUNT(u"FS19", u"dbeFS19HaveChanged") u"|" DTS_AMOUNT(u"FS20", u"dbeFS19HaveChanged")
-     u"|dbeFS20A|" DTS_AMOUNT(u"FS21", u"dbeFS19HaveChanged") u"|dbeFS22"},
-    {u"23",
-     u"lab:LFS23A'23.Заявленная таможенная стоимость: а)в рублях|dbeFS23A!Change=dbeFS23BChange|"
-     u"lab:LFS23B'б)в валюте контракта|dbeFS23B!Change=dbeFS23BChange|"
-     u"lab:LFS23AX'Заявленная таможенная стоимость из ГТД: а)в рублях|dbeFS23A_X!Change=dbeFS23BChange|"
-     u"dbeFS23B_X!Change=dbeFS23BChange|button:bnCountTS>bnCountTSClick'Разбиение~Разбиение заявленной таможенной "
-     u"стоимости по товарам|abtnSendToGtd>abtnSendToGtdClick"},
+    {u"14(г)-16 Дополнительные начисления",
+     DTS_AMOUNT(u"FS14D", u"dbeFS13AHaveChanged") u"|/|" DTS_AMOUNT(u"FS15", u"dbeFS13AHaveChanged") u"|/|"
+     DTS_AMOUNT(u"FS16", u"dbeFS13AHaveChanged"),
+     u"0,0,1,24"},
+    {u"17 Расходы по перевозке",
+     u"dbeFS17+|dbeFS17Sum*15!Have=dbeFS13AHaveChanged|/|" DTS_AMOUNT(u"FS17A", u"dbeFS13AHaveChanged") u"|/|"
+     DTS_AMOUNT(u"FS17B", u"dbeFS13AHaveChanged") u"|/|" DTS_AMOUNT(u"FS17C", u"dbeFS13AHaveChanged")
+     u"|/|dbeFS17D+",
+     u"1,0,1,24"},
+    {u"18 Итого по разделу Б", u"dbeFS18+", u"2,0,1,24"},
+    {u"19-21 Вычеты",
+     DTS_AMOUNT(u"FS19", u"dbeFS19HaveChanged") u"|/|" DTS_AMOUNT(u"FS20", u"dbeFS19HaveChanged")
+     u"|/|dbeFS20A+|/|" DTS_AMOUNT(u"FS21", u"dbeFS19HaveChanged"),
+     u"3,0,1,24"},
+    {u"22 Итого по разделу В", u"dbeFS22+", u"4,0,1,24"},
+    {u"23 Заявленная таможенная стоимость",
+     u"lab:LFS23A'23.Заявленная таможенная стоимость: а)в рублях|dbeFS23A+!Change=dbeFS23BChange|"
+     u"lab:LFS23B'б)в валюте контракта|dbeFS23B+!Change=dbeFS23BChange|/|"
+     u"lab:LFS23AX'Заявленная таможенная стоимость из ГТД: а)в рублях|dbeFS23A_X+!Change=dbeFS23BChange|"
+     u"dbeFS23B_X+!Change=dbeFS23BChange|/|button:bnCountTS>bnCountTSClick'Разбиение~Разбиение заявленной таможенной "
+     u"стоимости по товарам|abtnSendToGtd>abtnSendToGtdClick",
+     u"5,0,1,24"},
 };
 
 const TBoxPageRows kDts1Pages[] = {

@@ -828,6 +828,9 @@ TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
         auto* speedBar = dts->findChild<QToolBar*>(QStringLiteral("SpeedBar"));
         ASSERT_NE(speedBar, nullptr);
         EXPECT_EQ(speedBar->orientation(), Qt::Horizontal);
+        // Its boxes framed as on the form, every caption from the field list or the form's own words.
+        EXPECT_FALSE(dts->findChildren<TBoxFrame*>().isEmpty());
+        EXPECT_EQ(rawCaptions(*dts), QStringList());
         openPage(*dts, tabs->tabText(2));
         EXPECT_EQ(dts->findChild<QStackedWidget*>(QStringLiteral("OvcNotebook"))->currentIndex(), 2);
         openPage(*dts, tabs->tabText(0));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -120,4 +121,12 @@ TEST(FileOps, TheCommonSystemReasonsAreToldInTheProgramsWords) {
     } catch (const win::FileError& e) {
         EXPECT_EQ(std::string(e.what()), "open: /nonexistent/x: Нет такого файла или папки");
     }
+    // Qt's own texts of a failed open and of a library that will not load.
+    QFile missing(QStringLiteral("/nonexistent/x"));
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(win::ownErrorWords(missing.errorString()), QStringLiteral("Нет такого файла или папки"));
+    QLibrary library(QStringLiteral("/nonexistent/libx.so"));
+    ASSERT_FALSE(library.load());
+    EXPECT_TRUE(win::ownErrorWords(library.errorString()).contains(QStringLiteral("Нет такого файла или папки")))
+        << library.errorString().toStdString();
 }

@@ -31,10 +31,11 @@
 #include "support/FormScript.h"
 #include "support/TreeTestSupport.h"
 #include "ui/books/OrgBooks.h"
-#include "ui/declaration/DclHandlers.h"
 #include "ui/books/Pickers.h"
-#include "ui/dialogs/GetGood.h"
+#include "ui/declaration/BoxFrame.h"
+#include "ui/declaration/DclHandlers.h"
 #include "ui/declaration/FormDclView.h"
+#include "ui/dialogs/GetGood.h"
 #include "ui/docwindow/DocGoodsItems.h"
 #include "ui/docwindow/DocKindForms.h"
 #include "ui/docwindow/DocManager.h"
@@ -668,6 +669,47 @@ TEST_F(DtsViewTest, AnyKeyInAYesNoBoxMarksItX) {
     // Another box clears the flag.
     form->MyExtLabelClick(child<TExtLabelVar>(u"dbeFS7BC"_s));
     EXPECT_FALSE(form->MarkBoxFlag());
+}
+
+// Form 1's pages are its sheet: every value stands in the frame of its box, numbered as the form numbers
+// it, and the yes/no marks of boxes 7 to 9 carry "Да" and "Нет".
+TEST_F(DtsViewTest, FormOnesValuesStandInTheirNumberedBoxes) {
+    open(21);
+    form->show();
+    const auto boxOf = [](QWidget* control) -> TBoxFrame* {
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+            if (auto* frame = qobject_cast<TBoxFrame*>(w); frame && frame->FrameMode() == TBoxFrame::Mode::Box)
+                return frame;
+        return nullptr;
+    };
+    const struct {
+        const char16_t* control;
+        const char16_t* number;
+        const char16_t* caption;
+    } cases[] = {
+        {u"dbeFS1B", u"1.", nullptr},    {u"dbeFS2AOGRN", u"2(а)", nullptr}, {u"dbeFS5D", u"5.", nullptr},
+        {u"dbeD06_2D", u"6", nullptr},   {u"dbeFS7AA", u"7(а)", u"Да"},       {u"dbeFS7AB", u"7(а)", u"Нет"},
+        {u"dbeFS7CE", u"7(в)", nullptr}, {u"dbeFS8BB", u"8(б)", u"Нет"},      {u"dbeFS9BA", u"9(б)", u"Да"},
+        {u"dbeFS10A", u"10(а)", nullptr}, {u"dbeFS10BG8E", u"10(б)", nullptr}, {u"dbeFS12", u"12", nullptr},
+        {u"dbeFS14CK", u"13-14", nullptr}, {u"dbeFS17D", u"17", nullptr},  {u"dbeFS23B_X", u"23", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf16(c.control);
+        auto* control = child<TExtLabelVar>(name);
+        ASSERT_TRUE(control) << name.toStdString();
+        TBoxFrame* box = boxOf(control);
+        ASSERT_TRUE(box) << name.toStdString();
+        EXPECT_EQ(box->Number(), QString::fromUtf16(c.number)) << name.toStdString();
+        if (c.caption)
+            EXPECT_EQ(TBoxFrame::CaptionOf(control), QString::fromUtf16(c.caption)) << name.toStdString();
+    }
+    for (TExtLabelVar* control : form->FNotebook->findChildren<TExtLabelVar*>())
+        EXPECT_TRUE(boxOf(control)) << control->objectName().toStdString();
+    // A box whose title starts with a word has no number.
+    TBoxFrame* simplified = boxOf(child<QCheckBox>(u"dbeFS10b_mode"_s));
+    ASSERT_TRUE(simplified);
+    EXPECT_EQ(simplified->Number(), QString());
+    EXPECT_EQ(simplified->Title(), u"Упрощение процедуры заявления таможенной стоимости товара:"_s);
 }
 
 TEST_F(DtsViewTest, FormTwosLinkNumberDialogSetsTheLink) {

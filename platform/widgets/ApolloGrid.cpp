@@ -953,7 +953,9 @@ void TApolloGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawSta
         background = palette().color(QPalette::Highlight);
         textColour = palette().color(QPalette::HighlightedText);
     } else if (IsMarked(rec)) {
+        // The text of a marked record in white: the default black is unreadable on the green.
         background = QColor(0, 128, 0);
+        textColour = Qt::white;
     } else if (deleted) {
         background = DarkenColor(palette().color(QPalette::Base), 15);
         textColour = Qt::red;

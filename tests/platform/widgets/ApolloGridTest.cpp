@@ -289,6 +289,29 @@ TEST_F(ApolloGridTest, MarksCoverTheWholeTableAndAreOffUntilEnabled) {
     EXPECT_FALSE(grid->HasMarks());
 }
 
+// A marked record is drawn green with its text white: black text on the green cannot be read.
+TEST_F(ApolloGridTest, AMarkedRecordIsDrawnWhiteOnGreen) {
+    fill({u"A"_s, u"WWWWWWWW"_s});
+    grid->SetEnableMark(true);
+    form.show();
+    grid->SetRow(grid->FixedRows());
+    (void)grid->grab();
+    const int row = grid->FixedRows() + 1;
+    grid->SetMark(2, true);  // the second row in the name order
+    const QImage image = grid->grab().toImage();
+    const QRect cell = grid->CellRect(grid->FixedCols(), row).adjusted(2, 2, -2, -2);
+    int green = 0;
+    int white = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            green += c == QColor(0, 128, 0);
+            white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+        }
+    EXPECT_GT(green, cell.width() * cell.height() / 2);
+    EXPECT_GT(white, 10);
+}
+
 TEST_F(ApolloGridTest, TheStatusBarReadsTheRecordAndTheRows) {
     fill({u"A"_s, u"B"_s, u"C"_s});
     QStatusBar bar;

@@ -10,6 +10,8 @@
 
 #include <QtEndian>
 
+#include "Cp1251Text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,12 +26,7 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QByteArray cp1251(const QString& text) {
-    QByteArray out;
-    for (const QChar c : text)
-        out.append(c.unicode() >= 0x410 && c.unicode() <= 0x44F ? char(c.unicode() - 0x410 + 0xC0) : char(c.unicode()));
-    return out;
-}
+using updater_tests::cp1251;
 
 QByteArray accepted(const QString& extra = QString()) {
     return cp1251(QStringLiteral("[ver_updater]=1.4\r\n[ver_update]=2.00.17.01\r\n[note]=Новая версия") + extra);

@@ -14,6 +14,27 @@
 
 namespace updater {
 
+namespace {
+
+// No folder between the installation and the target is a symbolic link, which would carry the file out
+// (a link in the file's own place is replaced, not written through).
+bool linkFreeBelow(const QString& base, const QString& target) {
+    const QString relative = QDir(base).relativeFilePath(QFileInfo(target).path());
+    if (relative.startsWith(QStringLiteral("..")))
+        return false;
+    QString path = base;
+    for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        path += u'/' + part;
+        if (QFileInfo(path).isSymLink())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int TArchWorker::Extract(const TPacketFile& packet, const QString& installFolder) {
     RefusedName.clear();
     QString base = RealPath(installFolder);
@@ -34,7 +55,7 @@ int TArchWorker::Extract(const TPacketFile& packet, const QString& installFolder
         const QString fresh = it.next();
         QString relative = QDir(staging.path()).relativeFilePath(fresh);
         const QString target = RealPath(storedBase + relative.replace(u'/', u'\\'));
-        if (QFileInfo(target).isDir() || !QDir().mkpath(QFileInfo(target).path()))
+        if (!linkFreeBelow(base, target) || QFileInfo(target).isDir() || !QDir().mkpath(QFileInfo(target).path()))
             return -1;
         // Two entries that differ in letter case only land on one file: the later one wins.
         std::erase_if(moves, [&](const win::FileReplacement& m) { return m.target == target.toStdString(); });

@@ -1,5 +1,6 @@
 #include "updater/Coding.h"
 
+#include "platform/rtl/StringList.h"
 #include "platform/win/TextCodec.h"
 #include "updater/DecBlowfish.h"
 #include "updater/DecHex.h"
@@ -8,28 +9,6 @@
 #include <cryptopp/md5.h>
 
 namespace updater {
-
-namespace {
-
-// Lines as the class library's string list splits a text: at CR, LF or CR LF; a final line break ends
-// the last line rather than starting an empty one.
-QStringList splitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
-}  // namespace
 
 TCoding::TCoding(const QByteArray& key) : key_(key), cipher_(DecBlowfish::fromKeyText(key)) {}
 
@@ -40,7 +19,10 @@ std::optional<QStringList> TCoding::decode(const QByteArrayList& lines) const {
     if (!cipher)
         return std::nullopt;
     const QByteArray plain = cipher_->decode(*cipher);
-    return splitLines(win::toQString(std::string_view(plain.constData(), plain.size()), win::CodePage::Cp1251));
+    // Lines as the class library's string list splits a text: at CR, LF or CR LF.
+    rtl::StringList text;
+    text.setText(win::toQString(std::string_view(plain.constData(), plain.size()), win::CodePage::Cp1251));
+    return text.toStringList();
 }
 
 QByteArray TCoding::digest(const QByteArrayList& lines) const {

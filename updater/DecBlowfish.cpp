@@ -10,6 +10,12 @@ namespace updater {
 namespace {
 constexpr int kBlock = 8;
 constexpr int kMaxKey = 56;
+
+void xorInto(unsigned char* target, const unsigned char* with, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i)
+        target[i] ^= with[i];
+}
+
 }  // namespace
 
 struct DecBlowfish::Blocks {
@@ -42,16 +48,13 @@ QByteArray DecBlowfish::encode(const QByteArray& plain) const {
     std::array<unsigned char, kBlock> feedback = vector_;
     qsizetype left = out.size();
     for (; left >= kBlock; left -= kBlock, d += kBlock) {
-        for (int i = 0; i < kBlock; ++i)
-            d[i] ^= feedback[i];
+        xorInto(d, feedback.data(), kBlock);
         blocks_->encryption.ProcessBlock(d);
-        for (int i = 0; i < kBlock; ++i)
-            feedback[i] ^= d[i];
+        xorInto(feedback.data(), d, kBlock);
     }
     if (left > 0) {
         blocks_->encryption.ProcessBlock(feedback.data());
-        for (qsizetype i = 0; i < left; ++i)
-            d[i] ^= feedback[i];
+        xorInto(d, feedback.data(), left);
     }
     return out;
 }
@@ -62,18 +65,15 @@ QByteArray DecBlowfish::decode(const QByteArray& cipher) const {
     std::array<unsigned char, kBlock> feedback = vector_;
     qsizetype left = out.size();
     for (; left >= kBlock; left -= kBlock, d += kBlock) {
-        std::array<unsigned char, kBlock> next;
-        for (int i = 0; i < kBlock; ++i)
-            next[i] = d[i] ^ feedback[i];
+        std::array<unsigned char, kBlock> next = feedback;
+        xorInto(next.data(), d, kBlock);
         blocks_->decryption.ProcessBlock(d);
-        for (int i = 0; i < kBlock; ++i)
-            d[i] ^= feedback[i];
+        xorInto(d, feedback.data(), kBlock);
         feedback = next;
     }
     if (left > 0) {
         blocks_->encryption.ProcessBlock(feedback.data());
-        for (qsizetype i = 0; i < left; ++i)
-            d[i] ^= feedback[i];
+        xorInto(d, feedback.data(), left);
     }
     return out;
 }

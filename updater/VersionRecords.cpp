@@ -11,10 +11,11 @@ namespace updater {
 bool RecordVersion(const TPacket& packet, const QString& installFolder) {
     using win::Registry;
     using win::RegistryRoot;
-    const bool opened = !packet.registry.isEmpty() && Registry::keyExists(RegistryRoot::CurrentUser, packet.registry);
+    // No key name opens the current user's root itself, which always opens; nothing is written there.
+    const bool opened = packet.registry.isEmpty() || Registry::keyExists(RegistryRoot::CurrentUser, packet.registry);
     if (!packet.updatesProgram)
         return opened;
-    if (opened) {
+    if (opened && !packet.registry.isEmpty()) {
         Registry::writeString(RegistryRoot::CurrentUser, packet.registry, QStringLiteral("release"), packet.release);
         Registry::writeString(RegistryRoot::CurrentUser, packet.registry, QStringLiteral("version"), packet.version);
         Registry::writeString(RegistryRoot::CurrentUser, packet.registry, QStringLiteral("date"), packet.ver_date);

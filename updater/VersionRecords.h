@@ -9,7 +9,7 @@ namespace updater {
 class TPacket;
 
 // Writes both records for a program update; false when the registry key cannot be opened (ver.inf is
-// written all the same).
+// written all the same), for any packet.
 bool RecordVersion(const TPacket& packet, const QString& installFolder);
 
 }  // namespace updater

@@ -13,6 +13,7 @@
 #include "updater/Shortcuts.h"
 #include "updater/frmProc.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -211,7 +212,28 @@ TEST_F(Window, InstallsThePacketRecordsTheVersionAndRenamesTheShortcuts) {
     const QString menu = folders.applications + "/АРМ Талвир 2";
     EXPECT_TRUE(QFile::exists(menu + "/АРМ Талвир 2.desktop"));
     EXPECT_TRUE(QFile::exists(menu + "/Uninstall АРМ Талвир 2.desktop"));
-    EXPECT_TRUE(readAll(menu + "/Обновление АРМ Талвир.desktop").contains("Comment=Обновление программы АРМ Талвир"));
+    const QByteArray entry = readAll(menu + "/Обновление АРМ Талвир.desktop");
+    EXPECT_TRUE(entry.contains("Comment=Обновление программы АРМ Талвир"));
+    EXPECT_TRUE(entry.contains("Exec=" + DesktopExec(QCoreApplication::applicationFilePath()).toUtf8()));
+}
+
+TEST_F(Window, APacketThatIsNoProgramUpdatePlacesTheUpdatersEntryInTheCurrentFolder) {
+    const QString current = QString::fromStdString(dir.file("CURRENT"));
+    QDir().mkpath(current);
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(current);
+    rtl::ScriptedQuestioner user;
+    user.answer(rtl::mrOk);
+    auto w = open();
+    choosePacket(*w, packet({"[ver_updater]=1.4", "[note]=База"}, {{"DBF/NEW.DBF", "table"}}));
+    w->btnUpdate->click();
+    QDir::setCurrent(saved);
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].text, "Обновление успешно произведено. Обновлено 1 файлов.");
+    EXPECT_EQ(readAll(install + "/DBF/NEW.DBF"), "table");
+    EXPECT_TRUE(QFile::exists(current + "/Обновление АРМ Талвир.desktop"));
+    EXPECT_TRUE(readAll(install + "/ver.inf").contains("version=17.00"));
+    EXPECT_FALSE(QDir(folders.applications).exists());
 }
 
 TEST_F(Window, AMissingRegistryKeyIsToldAndTheRestStillHappens) {
@@ -246,6 +268,22 @@ TEST_F(Window, AFailingWriteChangesNothingAndEndsTheProgram) {
     EXPECT_EQ(readAll(install + "/APPS/CONVZRN.INI"), "old ini");
     EXPECT_EQ(QDir(install).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"APPS", "talv_zrn", "ver.inf"}));
+}
+
+TEST_F(Window, AFolderLinkedOutOfTheInstallationIsNotWrittenThrough) {
+    const QString outside = QString::fromStdString(dir.file("OUTSIDE"));
+    QDir().mkpath(outside);
+    QDir(install + "/APPS").removeRecursively();
+    QFile::link(outside, install + "/APPS");
+    rtl::ScriptedQuestioner user;
+    user.answer(rtl::mrOk);
+    auto w = open();
+    choosePacket(*w, packet(programPacket("2.00.17.01"), {{"talv_zrn", "new program"}, {"APPS/CONVZRN.INI", "new"}}));
+    w->btnUpdate->click();
+    ASSERT_EQ(user.questions().size(), 1u);
+    EXPECT_EQ(user.questions()[0].text, "Возникли ошибки при распаковке данных...");
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_EQ(readAll(install + "/talv_zrn"), "old program");
 }
 
 TEST(TfrmProc, ADotPerTickEmptiedPastSixty) {

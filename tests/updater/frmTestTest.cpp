@@ -301,7 +301,7 @@ TEST(TfrmProc, ADotPerTickEmptiedPastSixty) {
     EXPECT_EQ(busy.lblProgress->text(), "");
 }
 
-TEST(DesktopExec, QuotesAsTheDesktopEntrySpecificationAsks) {
+TEST(DesktopExec, QuotesTheProgramAsDesktopEntriesReadIt) {
     EXPECT_EQ(DesktopExec("/opt/talv/Packwell"), "\"/opt/talv/Packwell\"");
     EXPECT_EQ(DesktopExec("/a b/$x\"y%z\\w"), "\"/a b/\\\\$x\\\\\"y%%z\\\\\\\\w\"");
 }

@@ -4,6 +4,8 @@
 # dbftool, the catalogues and field lists the catalogue writer makes from the document models, and the
 # viewer's document base over the reference books. Countries and currencies come from Debian's iso-codes
 # data, with their Russian names.
+# The update packet DEMO.pack for Packwell is made anew from data/demo/packet by packwell-pack, with the
+# packet key and public key of the folder's Packwell.ini; the signing key stays in the build folder.
 # Files already in the folder are kept, so settings and rows changed there survive.
 #   scripts/make-demo.sh BUILD_DIR DEMO_DIR
 set -euo pipefail
@@ -288,4 +290,71 @@ with open(ini + ".tmp", "w", encoding="cp1251", newline="") as f:
 os.replace(ini + ".tmp", ini)
 PY
   echo "$digest" >"$demo/DBF/CATALOG.MD5"
+fi
+
+# The update packet. Packwell.ini gets a fresh packet key when it has none of 240 characters, and the
+# public key of the build's signing key pair, made once (whole, under a temporary name, so that runs at the
+# same time agree on one pair) and kept in the build folder, never in the demo.
+build_abs=$(cd "$build" && pwd)
+packwell_pack="$build_abs/apps/packwell-pack/packwell-pack"
+if [ -x "$packwell_pack" ]; then
+  keys="$build_abs/packwell-demo-keys"
+  if [ ! -f "$keys/DEMO.pub" ]; then
+    made=$(mktemp -d "$build_abs/.packwell-demo-keys.XXXXXX")
+    "$packwell_pack" keys "$made/DEMO.key" "$made/DEMO.pub"
+    mv -T "$made" "$keys" 2>/dev/null || rm -rf "$made"
+  fi
+  /usr/bin/python3 - "$demo/Packwell.ini" "$(cat "$keys/DEMO.pub")" <<'PY'
+import os, secrets, string, sys
+ini, public = sys.argv[1], sys.argv[2]
+lines = []
+if os.path.exists(ini):
+    with open(ini, encoding="cp1251", newline="") as f:
+        lines = f.read().splitlines()
+def section_of(i):
+    for line in reversed(lines[:i]):
+        s = line.strip()
+        if s.startswith("[") and s.endswith("]"):
+            return s[1:-1].strip().lower()
+    return None
+values = {}
+for i, line in enumerate(lines):
+    if "=" in line and section_of(i) == "packet":
+        key, value = line.split("=", 1)
+        values.setdefault(key.strip().lower(), value.strip())
+wanted = {"Key": values.get("key", ""), "PublicKey": public}
+if len(wanted["Key"]) != 240:
+    alphabet = string.ascii_letters + string.digits
+    wanted["Key"] = "".join(secrets.choice(alphabet) for _ in range(240))
+out, seen, section = [], set(), None
+for line in lines:
+    s = line.strip()
+    if s.startswith("[") and s.endswith("]"):
+        if section == "packet":
+            out += [f"{k}={v}" for k, v in wanted.items() if k.lower() not in seen]
+            seen.update(k.lower() for k in wanted)
+        section = s[1:-1].strip().lower()
+    elif section == "packet" and "=" in line:
+        key = line.split("=", 1)[0].strip()
+        match = [k for k in wanted if k.lower() == key.lower()]
+        if match:
+            if key.lower() in seen:
+                continue
+            seen.add(key.lower())
+            line = f"{match[0]}={wanted[match[0]]}"
+    out.append(line)
+if section == "packet":
+    out += [f"{k}={v}" for k, v in wanted.items() if k.lower() not in seen]
+    seen.update(k.lower() for k in wanted)
+if len(seen) < len(wanted):
+    out += ["[Packet]"] + [f"{k}={v}" for k, v in wanted.items()]
+tmp = ini + ".tmp"
+with open(tmp, "w", encoding="cp1251", newline="") as f:
+    f.write("\r\n".join(out) + "\r\n")
+os.replace(tmp, ini)
+PY
+  (cd "$demo" && "$packwell_pack" "$source_dir/data/demo/packet/DESCRIPTION.TXT" "$source_dir/data/demo/packet/files" \
+    DEMO.pack "$keys/DEMO.key")
+else
+  echo "make-demo: $packwell_pack is not built: no DEMO.pack" >&2
 fi

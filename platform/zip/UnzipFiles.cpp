@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct ZipCloser {
@@ -49,6 +53,19 @@ bool storedReadOnly(zip_t* archive, zip_uint64_t index) {
     return (attributes & kDosReadOnly) != 0;
 }
 
+// The Unix mode stored with an entry by an archive made on Unix; 0 when there is none.
+mode_t storedMode(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+        return 0;
+    return mode_t(attributes >> 16);
+}
+
+bool storedLink(zip_t* archive, zip_uint64_t index) {
+    return S_ISLNK(storedMode(archive, index));
+}
+
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
 ZipHandle openArchive(const QString& zipFile) {
@@ -74,7 +91,7 @@ bool linkFree(const QString& base, const QString& relativeFolder) {
     return true;
 }
 
-bool unpackEntry(zip_t* archive, zip_uint64_t index, const QString& base, const QString& relative) {
+bool unpackEntry(zip_t* archive, zip_uint64_t index, const QString& base, const QString& relative, bool keepMode) {
     const int slash = relative.lastIndexOf(u'/');
     const QString subFolder = slash < 0 ? QString() : relative.left(slash);
     if (!linkFree(base, subFolder) || !QDir(base).mkpath(subFolder.isEmpty() ? QStringLiteral(".") : subFolder))
@@ -99,14 +116,17 @@ bool unpackEntry(zip_t* archive, zip_uint64_t index, const QString& base, const 
         if (out.write(buffer, n) != n)
             return false;
     }
+    // Only the permission bits: an archive never makes a file set-user-id.
+    const mode_t mode = keepMode ? storedMode(archive, index) & 0777 : 0;
+    if (mode != 0 && ::fchmod(out.handle(), mode) != 0)
+        return false;
     return out.commit();
 }
 
-}  // namespace
-
-bool UnzipFiles(const QString& zipFile, const QString& folder, bool recreateFolders, const QStringList& list,
-                TZipBadEntry badEntry, QString* refusedName) {
-    const ZipHandle archive = openArchive(zipFile);
+// The one extract, for an archive however it was opened. keepModes: files get the modes stored with them
+// and an archive holding a symbolic link is refused with the rest (with Refuse).
+bool unzipArchive(const ZipHandle& archive, const QString& folder, bool recreateFolders, const QStringList& list,
+                  TZipBadEntry badEntry, QString* refusedName, bool keepModes, int* unpackedCount) {
     if (!archive)
         return false;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -116,7 +136,7 @@ bool UnzipFiles(const QString& zipFile, const QString& folder, bool recreateFold
             QString name = normalized(entryName(archive.get(), zip_uint64_t(i)));
             if (name.endsWith(u'/'))
                 name.chop(1);
-            if (!IsInsideFolderPath(name)) {
+            if (!IsInsideFolderPath(name) || (keepModes && storedLink(archive.get(), zip_uint64_t(i)))) {
                 if (refusedName)  // never null, so that a name that could not be read still tells
                     *refusedName = name.isNull() ? QStringLiteral("") : name;
                 return false;
@@ -154,9 +174,11 @@ bool UnzipFiles(const QString& zipFile, const QString& folder, bool recreateFold
         // is not a file of this archive's tree.
         if (!IsInsideFolderPath(name))
             continue;
-        if (!unpackEntry(archive.get(), zip_uint64_t(i), base, recreateFolders ? name : fileName))
+        if (!unpackEntry(archive.get(), zip_uint64_t(i), base, recreateFolders ? name : fileName, keepModes))
             continue;
         ++unpacked;
+        if (unpackedCount)
+            *unpackedCount = unpacked;
         for (size_t w : matches)
             done[w] = true;
     }
@@ -166,6 +188,42 @@ bool UnzipFiles(const QString& zipFile, const QString& folder, bool recreateFold
         if (!d)
             return false;
     return true;
+}
+
+}  // namespace
+
+bool UnzipFiles(const QString& zipFile, const QString& folder, bool recreateFolders, const QStringList& list,
+                TZipBadEntry badEntry, QString* refusedName) {
+    return unzipArchive(openArchive(zipFile), folder, recreateFolders, list, badEntry, refusedName, false, nullptr);
+}
+
+bool UnzipFileSlice(QFile& file, qint64 offset, qint64 length, const QString& folder, QString* refusedName,
+                    int* unpacked) {
+    if (unpacked)
+        *unpacked = 0;
+    // libzip reads through a stream of its own on the same open file, so it reads the very file the
+    // caller holds, however the name may have been changed since.
+    const int fd = ::dup(file.handle());
+    if (fd < 0)
+        return false;
+    FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+        ::close(fd);
+        return false;
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(stream, zip_uint64_t(offset), zip_int64_t(length), &error);
+    if (!source) {
+        ::fclose(stream);
+        zip_error_fini(&error);
+        return false;
+    }
+    ZipHandle archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive)
+        zip_source_free(source);
+    zip_error_fini(&error);
+    return unzipArchive(archive, folder, true, {}, TZipBadEntry::Refuse, refusedName, true, unpacked);
 }
 
 QList<TZipEntry> ListZipEntries(const QString& zipFile) {

@@ -5,6 +5,7 @@
 // old file whole. Names stored in the OEM page (archives of the system's own machines) are read as such.
 #pragma once
 
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,15 @@ enum class TZipBadEntry { Skip, Refuse };
 // with Refuse, when one of its names would leave the folder: that name is then put in refusedName.
 bool UnzipFiles(const QString& zipFile, const QString& folder, bool recreateFolders, const QStringList& list,
                 TZipBadEntry badEntry = TZipBadEntry::Skip, QString* refusedName = nullptr);
+
+// Unpacks the whole archive that lies in the open file from offset for length bytes (the body of an
+// update packet) into folder, every entry under its stored path (CP866 names read as such, "\" a
+// separator too), each file with the mode stored with it. The archive is refused before anything is
+// written when one name would leave the folder or names a symbolic link (refusedName tells it); an
+// entry whose data does not match its CRC fails the extract. True when every file was unpacked;
+// unpacked counts the files that were.
+bool UnzipFileSlice(QFile& file, qint64 offset, qint64 length, const QString& folder, QString* refusedName = nullptr,
+                    int* unpacked = nullptr);
 
 // An entry as stored: its name ("/" separators, a folder's ending in "/") and whether it was stored
 // read-only (the DOS attribute of archives made on Windows, the owner's write bit of those made on Unix).

@@ -139,21 +139,25 @@ struct ProgramRow {
     // preparation it marks there; "" when it opens none.
     const char* baseWorkFolder = "";
     const char* baseTable = "";
+    // The per-user registry names the program folder as the installation ("Software\brightmoor" path), as
+    // an installed talv_zrn leaves it, so that the updater finds it and asks nothing.
+    bool registered = false;
+    bool windowless = false;  // runs to its end with no window and no output
 };
 
 const ProgramRow kPrograms[] = {
     {"qOrRun", "qOrRun", "Corvanta DB Viewer", "", true, "NSIWORK", "OKSMT"},
     {"talv_zrn", "talv_zrn /D:{folder}", "АРМ ТАЛВИР   версия 2.00.17.00            ", "", true},
     {"Recast32", "APPS/Recast32", "", "issue 232", false},
-    {"Packwell", "Packwell", "", "issue 239", false},
-    {"Inishift", "Inishift", "", "issue 239", false},
+    {"Packwell", "Packwell", "Менеджер версий программы АРМ \"Талвир\"    ver. 2.00", "", false, "", "", true},
+    {"Inishift", "Inishift {folder}/", "", "", false, "", "", false, true},
 };
 
 class Program : public ::testing::TestWithParam<ProgramRow> {};
 
 TEST_P(Program, ShowsItsMainWindowAndClosesWithCodeZero) {
     const ProgramRow& row = GetParam();
-    if (!built(row.name) || !*row.title) {
+    if (!built(row.name) || (!*row.title && !row.windowless)) {
         GTEST_SKIP() << row.name << " is not reachable yet: " << row.builtBy;
     }
     ASSERT_FALSE(installed().isEmpty()) << "the program folder could not be installed";
@@ -164,6 +168,10 @@ TEST_P(Program, ShowsItsMainWindowAndClosesWithCodeZero) {
         win::RegistryIniFile(win::RegistryRoot::CurrentUser, StoredFolder(installed()) + "TALVIR.ini")
             .writeInteger(QStringLiteral("Confirmations"), QStringLiteral("AppTerminate"), rtl::mrYes);
     }
+    if (row.registered) {
+        win::Registry::writeString(win::RegistryRoot::CurrentUser, QStringLiteral("Software\\brightmoor"),
+                                   QStringLiteral("path"), StoredFolder(installed()));
+    }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -172,6 +180,13 @@ TEST_P(Program, ShowsItsMainWindowAndClosesWithCodeZero) {
     QStringList args = QString::fromUtf8(row.command).replace("{folder}", installed()).split(u' ');
     p.start(installed() + u'/' + args.takeFirst(), args);
     ASSERT_TRUE(p.waitForStarted());
+    if (row.windowless) {
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(p.readAll().isEmpty());
+        return;
+    }
     const QString title = QString::fromUtf8(row.title);
     QElapsedTimer waited;
     waited.start();

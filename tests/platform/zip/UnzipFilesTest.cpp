@@ -161,3 +161,93 @@ TEST(UnzipFiles, AMissingOrBrokenArchiveUnpacksNothing) {
     junk.close();
     EXPECT_FALSE(UnzipFiles(q(dir.file("JUNK.ZIP")), q(dir.path()), true, {}));
 }
+
+namespace {
+
+// The archive laid into a file after a header of its own, as an update packet carries its body.
+QString sliceFile(const std::string& zip, const std::string& path, qint64& offset, qint64& length) {
+    const QByteArray body = readAll(zip);
+    const QByteArray header = "HEADER-0123456789";
+    QFile f(q(path));
+    f.open(QIODevice::WriteOnly);
+    f.write(header + body);
+    offset = header.size();
+    length = body.size();
+    return q(path);
+}
+
+}  // namespace
+
+TEST(UnzipFileSlice, UnpacksTheBodyInPlaceWithStoredPathsAndModes) {
+    testsupport::TempDir dir;
+    int error = 0;
+    zip_t* z = zip_open(dir.file("B.ZIP").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    const zip_int64_t program = zip_file_add(z, "talv_zrn", zip_source_buffer(z, "prog", 4, 0), 0);
+    zip_file_set_external_attributes(z, program, 0, ZIP_OPSYS_UNIX, (0100755u) << 16);
+    zip_file_add(z, "APPS\\CONVZRN.INI", zip_source_buffer(z, "ini", 3, 0), ZIP_FL_ENC_RAW);
+    ASSERT_EQ(zip_close(z), 0);
+    qint64 offset = 0, length = 0;
+    QFile packet(sliceFile(dir.file("B.ZIP"), dir.file("P.PACK"), offset, length));
+    ASSERT_TRUE(packet.open(QIODevice::ReadOnly));
+    int unpacked = 0;
+    ASSERT_TRUE(UnzipFileSlice(packet, offset, length, q(dir.file("OUT")), nullptr, &unpacked));
+    EXPECT_EQ(unpacked, 2);
+    EXPECT_EQ(readAll(dir.file("OUT/talv_zrn")), "prog");
+    EXPECT_TRUE(QFileInfo(q(dir.file("OUT/talv_zrn"))).isExecutable());
+    EXPECT_EQ(readAll(dir.file("OUT/APPS/CONVZRN.INI")), "ini");
+}
+
+TEST(UnzipFileSlice, RefusesBadNamesLinksAndBrokenDataBeforeWritingAny) {
+    struct Case {
+        const char* what;
+        Entries entries;
+        bool link = false;      // the second entry is stored as a symbolic link
+        bool corrupt = false;   // a byte of the first entry's data is changed
+    };
+    const Case cases[] = {
+        {"absolute", {{"A.TXT", "a"}, {"/etc/B.TXT", "b"}}},
+        {"a drive", {{"A.TXT", "a"}, {"C:\\B.TXT", "b"}}},
+        {"climbing out", {{"A.TXT", "a"}, {"SUB/../../B.TXT", "b"}}},
+        {"a link", {{"A.TXT", "a"}, {"B", "/etc/passwd"}}, true},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        makeZip(dir.file("B.ZIP"), c.entries);
+        if (c.link) {
+            int error = 0;
+            zip_t* z = zip_open(dir.file("B.ZIP").c_str(), 0, &error);
+            zip_file_set_external_attributes(z, 1, 0, ZIP_OPSYS_UNIX, (0120777u) << 16);
+            ASSERT_EQ(zip_close(z), 0);
+        }
+        qint64 offset = 0, length = 0;
+        QFile packet(sliceFile(dir.file("B.ZIP"), dir.file("P.PACK"), offset, length));
+        ASSERT_TRUE(packet.open(QIODevice::ReadOnly));
+        QString refused;
+        EXPECT_FALSE(UnzipFileSlice(packet, offset, length, q(dir.file("OUT")), &refused)) << c.what;
+        EXPECT_FALSE(refused.isEmpty()) << c.what;
+        EXPECT_FALSE(QFile::exists(q(dir.file("OUT/A.TXT")))) << c.what;
+    }
+
+    // Data that does not match its CRC fails the extract.
+    testsupport::TempDir dir;
+    int error = 0;
+    zip_t* z = zip_open(dir.file("B.ZIP").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    const zip_int64_t entry = zip_file_add(z, "A.TXT", zip_source_buffer(z, "aaaaaaaaaaaaaaaa", 16, 0), 0);
+    zip_set_file_compression(z, entry, ZIP_CM_STORE, 0);  // so that the data can be changed in place
+    ASSERT_EQ(zip_close(z), 0);
+    QByteArray zip = readAll(dir.file("B.ZIP"));
+    const qsizetype data = zip.indexOf("aaaa");
+    ASSERT_GT(data, 0);
+    zip[data] = 'b';
+    QFile broken(q(dir.file("B.ZIP")));
+    broken.open(QIODevice::WriteOnly);
+    broken.write(zip);
+    broken.close();
+    qint64 offset = 0, length = 0;
+    QFile packet(sliceFile(dir.file("B.ZIP"), dir.file("P.PACK"), offset, length));
+    ASSERT_TRUE(packet.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(UnzipFileSlice(packet, offset, length, q(dir.file("OUT"))));
+    EXPECT_NE(readAll(dir.file("OUT/A.TXT")), "baaaaaaaaaaaaaaa");
+}

@@ -38,6 +38,29 @@ TEST(ZipFiles, PacksTheListedFilesAndFailsOnAMissingOne) {
     EXPECT_EQ(b.readAll(), "bb");
 }
 
+TEST(ZipFolder, PacksTheTreeUnderRelativePathsWithTheFileModes) {
+    testsupport::TempDir dir;
+    QDir().mkpath(zq(dir.file("SRC/APPS/EMPTY")));
+    writeFile(dir.file("SRC/talv_zrn"), "program");
+    writeFile(dir.file("SRC/APPS/CONVZRN.INI"), "ini");
+    QFile::setPermissions(zq(dir.file("SRC/talv_zrn")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::link(zq(dir.file("SRC/talv_zrn")), zq(dir.file("SRC/LINK")));
+    ASSERT_TRUE(ZipFolder(zq(dir.file("SRC")), zq(dir.file("P.ZIP"))));
+    EXPECT_EQ(ListZipFiles(zq(dir.file("P.ZIP"))),
+              (QStringList{"APPS/", "APPS/CONVZRN.INI", "APPS/EMPTY/", "talv_zrn"}));
+
+    int error = 0;
+    zip_t* z = zip_open(dir.file("P.ZIP").c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(z, nullptr);
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    ASSERT_EQ(zip_file_get_external_attributes(z, zip_name_locate(z, "talv_zrn", 0), 0, &system, &attributes), 0);
+    EXPECT_EQ(system, ZIP_OPSYS_UNIX);
+    EXPECT_EQ((attributes >> 16) & 0777, 0750u);
+    zip_discard(z);
+}
+
 TEST(UnzipFiles, AFolderEntryIsNotAFileToUnpack) {
     testsupport::TempDir dir;
     int error = 0;

@@ -14,7 +14,8 @@
 
 namespace {
 
-qor::TDoc& NeedPage(qor::TDoc* page) {
+qor::TDoc& NeedPage(TDesignForm* form, qor::TDoc* page) {
+    NeedDesignForm(form);
     if (!page)
         throw rtl::Exception(QStringLiteral("Нет текущей страницы документа"));
     return *page;
@@ -98,11 +99,11 @@ std::unique_ptr<TVarValue> TLumidexStub::PageCommand(const QString& name, const 
     } else if (is("Print")) {
         doc.cmdPrint(GetFloat(&params, 0), GetFloat(&params, 1));
     } else if (is("ClearPage")) {
-        NeedPage(target.page).Clear();
+        NeedPage(target.form, target.page).Clear();
     } else if (is("LoadPage")) {
-        NeedPage(target.page).cmdLoad(text(0));
+        NeedPage(target.form, target.page).cmdLoad(text(0));
     } else {
-        NeedPage(target.page).cmdSave(text(0));
+        NeedPage(target.form, target.page).cmdSave(text(0));
     }
     return nullptr;
 }
@@ -119,7 +120,7 @@ std::unique_ptr<TVarValue> TLumidexStub::PropertyCommand(const QString& name, co
     const auto number = [&](uint16_t i) { return GetInteger(&params, i); };
     const auto value = [&](uint16_t i) { return GetVarValue(&params, i); };
     const auto copy = [](const TVarValue* v) { return v ? std::make_unique<TVarValue>(*v) : nullptr; };
-    qor::TDoc& page = NeedPage(target.page);
+    qor::TDoc& page = NeedPage(target.form, target.page);
     if (is("CDF"))
         return integerValue(page.cmdCDF(text(0), text(1)));
     if (is("DDF"))
@@ -185,7 +186,7 @@ std::unique_ptr<TVarValue> TLumidexStub::FieldCommand(const QString& name, const
     const auto is = [&](const char* command) { return CompareNames(name, QLatin1String(command)); };
     const auto text = [&](uint16_t i) { return GetString(&params, i); };
     const auto number = [&](uint16_t i) { return GetInteger(&params, i); };
-    qor::TDoc& page = NeedPage(target.page);
+    qor::TDoc& page = NeedPage(target.form, target.page);
     if (is("GetNewFldName"))
         return stringValue(qor::cmdGetNewFldName(page, number(0)));
     if (is("CloneFldName"))

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the demo work folder: the settings files of data/demo, an empty archive folder, the
 # reference tables of data/demo/tables/TABLES.txt made into DBF files (CP866, structural CDX) by
-# dbftool, and the catalogues and field lists the catalogue writer makes from the document models. Countries and currencies come from Debian's iso-codes data, with their Russian names.
+# dbftool, the catalogues and field lists the catalogue writer makes from the document models, and the
+# printed forms of data/demo/forms that ppdform writes. Countries and currencies come from Debian's
+# iso-codes data, with their Russian names.
 # Files already in the folder are kept, so settings and rows changed there survive.
 #   scripts/make-demo.sh BUILD_DIR DEMO_DIR
 set -euo pipefail
@@ -16,6 +18,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 tables="$source_dir/data/demo/tables"
 dbftool="$build/apps/dbftool/dbftool"
 catalogue="$build/apps/catalogue/catalogue"
+ppdform="$build/apps/ppdform/ppdform"
 iso=/usr/share/iso-codes/json
 
 for tool in "$dbftool" "$catalogue"; do
@@ -212,4 +215,18 @@ with open(ini + ".tmp", "w", encoding="cp1251", newline="") as f:
 os.replace(ini + ".tmp", ini)
 PY
   echo "$digest" >"$demo/DBF/CATALOG.MD5"
+fi
+
+# The printed forms (the country card COUNTRY.ppd over DBF/OKSMT.DBF's fields), written by the build's
+# own document code from their descriptions; a form already in the folder is kept, as the designer may
+# have changed it there. A build that has not made the form writer yet makes no forms.
+if [ -x "$ppdform" ]; then
+  for description in "$source_dir"/data/demo/forms/*.txt; do
+    form="$demo/$(basename "${description%.txt}").ppd"
+    [ -e "$form" ] && continue
+    "$ppdform" "$work/form.ppd" "$description"
+    mv "$work/form.ppd" "$form"
+  done
+else
+  echo "make-demo: $ppdform is not built: the printed forms are not made" >&2
 fi

@@ -15,10 +15,13 @@
 #include "framework/render/page/Udocdraw.h"
 #include "framework/render/page/Udetool.h"
 #include "support/HttpTestServer.h"
+#include "support/MadeDemoFolder.h"
 
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Printer.h"
 #include "platform/vcl/classes/ClassRegistry.h"
+#include "platform/win/CodePage.h"
+#include "platform/xbase/Sx.h"
 
 #include <QApplication>
 #include <QImage>
@@ -456,6 +459,37 @@ TEST_F(Lumidex, AFetchedDocumentsScriptLinkAsksFirst) {
     EXPECT_TRUE(user.questions()[0].text.contains("Let(#LINKED, 7)")) << user.questions()[0].text.toStdString();
     Follow("Jx7", {"Let(#LINKED, 7)", "Link=Jx7"});
     EXPECT_EQ(global("LINKED")->RAsInteger(), 7);
+}
+
+// The demo's country card as make-demo writes it, loaded and shown by a script and filled from the demo's
+// first country: every field of DBF/OKSMT.DBF has the field of its name on the card.
+TEST_F(Lumidex, TheDemosCountryCardShowsACountry) {
+    const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
+    ASSERT_TRUE(demo.made) << demo.error;
+    const QString folder = demo.dir.path();
+    ASSERT_EQ(value("Block(LX.Browser(), LX.Load(`" + folder + "/COUNTRY.ppd`), LX.Show())"), "1:0");
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(page().GetDocFld("Title")->GetString("Caption", "?"), "Карточка страны");
+
+    ASSERT_EQ(value("DM.DS(`Country`, 1)"), "1:0");
+    TVarSegment& vars = *engine.Segment->cmdDSByName("Country")->Vars;
+    std::map<QString, QString> record;
+    sx_Use((folder + "/DBF/OKSMT.DBF").toStdString(), "", xbase::kOpenReadOnly, xbase::kDriverCdx);
+    sx_SetTranslate(true);
+    sx_GoTop();
+    for (int i = 1; i <= sx_FieldCount(); ++i) {
+        const std::string field = sx_FieldName(i);
+        const QString text = QString::fromStdString(win::toUtf8(sx_GetTrimString(field), win::CodePage::Cp1251));
+        vars.cmdVar(QString::fromStdString(field), typString)->WAsString(text);
+        record[QString::fromStdString(field)] = text;
+    }
+    sx_Close();
+    ASSERT_EQ(record.size(), 3u);
+    ASSERT_EQ(value("LX.SetObject(DM.DSByName(`Country`))"), "1:0");
+    for (const auto& [field, text] : record) {
+        ASSERT_NE(page().GetDocFld(field), nullptr) << field.toStdString();
+        EXPECT_EQ(page().GetDocFld(field)->GetString("Caption", "?"), text) << field.toStdString();
+    }
 }
 
 // A report of three pages rolled from a band window, its pages signed and printed; the roll's state as

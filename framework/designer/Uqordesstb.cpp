@@ -64,9 +64,9 @@ std::unique_ptr<TPPUParam> TLumidexStub::RunName(const QString& name, const TPPU
 
 std::unique_ptr<TVarValue> TLumidexStub::Execute(const QString& name, const TPPUParams& params,
                                                  const Target& target) {
-    for (Command table : {&TLumidexStub::WindowCommand, &TLumidexStub::PageCommand,
-                          &TLumidexStub::PropertyCommand, &TLumidexStub::FieldCommand,
-                          &TLumidexStub::BandCommand}) {
+    for (Command table :
+         {&TLumidexStub::WindowCommand, &TLumidexStub::PageCommand, &TLumidexStub::PropertyCommand,
+          &TLumidexStub::FieldCommand, &TLumidexStub::BandCommand}) {
         bool found = true;
         std::unique_ptr<TVarValue> result = (this->*table)(name, params, target, found);
         if (found)
@@ -82,7 +82,8 @@ void TLumidexStub::MakeWindow(bool designer) {
     auto* form = new TDesignForm(nullptr);
     made_.push_back({form, form->Preview->OnLinkDoc});
     TDesignForm* self = form;
-    form->Preview->OnLinkDoc = [this, self](QObject* sender, const QString& kind, const rtl::StringList& lines) {
+    form->Preview->OnLinkDoc = [this, self](QObject* sender, const QString& kind,
+                                            const rtl::StringList& lines) {
         LinkDoc(*self, sender, kind, lines);
     };
     if (designer)
@@ -97,10 +98,11 @@ void TLumidexStub::LinkDoc(TDesignForm& Form, QObject* Sender, const QString& Ki
         const QString event = text.left(text.indexOf(QLatin1String("Link=Jx7")));
         // A document from the document server brings code nobody here wrote: the user reads it first.
         if (Form.FetchedOverHttp() &&
-            rtl::ask(rtl::DlgKind::Confirmation, QString(),
-                     QStringLiteral("Документ получен с сервера документов и выполняет сценарий\n%1\nВыполнить?")
-                         .arg(event),
-                     rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+            rtl::ask(
+                rtl::DlgKind::Confirmation, QString(),
+                QStringLiteral("Документ получен с сервера документов и выполняет сценарий\n%1\nВыполнить?")
+                    .arg(event),
+                rtl::mbYes | rtl::mbNo) != rtl::mrYes)
             return;
         RunEvent(event);
         return;
@@ -128,13 +130,26 @@ std::unique_ptr<TVarValue> TLumidexStub::WindowCommand(const QString& name, cons
         window_ = &DesignFormByHandle(number(0));
         return nullptr;
     }
-    static const char* const kWindowCommands[] = {
-        "Done", "GetDesignerHandle", "Show", "Hide", "ShowModal", "Visible", "WindowState", "SetCaption",
-        "SetLeft", "SetTop", "SetWidth", "SetHeight", "BringToFront", "Update", "Refresh", "Clear", "Load",
-        "SilentLoad", "Save", "LoadStyles", "SaveStyles", "SetMenuItem", "RunMenuItem", "StructureName",
-        "DefaultSave", "GetUserAction", "GetActionFld", "SetUserAction", "SetAutoSave", "SetModified",
-        "SetSaveMode", "GetAutoSave", "GetModified", "GetSaveMode", "PrintPage", "Recalc", "SavePageToBMP",
-        "SavePageToGIF", "SavePageToJPG", "Height"};
+    static const char* const kWindowCommands[] = {"Done",          "GetDesignerHandle",
+                                                  "Show",          "Hide",
+                                                  "ShowModal",     "Visible",
+                                                  "WindowState",   "SetCaption",
+                                                  "SetLeft",       "SetTop",
+                                                  "SetWidth",      "SetHeight",
+                                                  "BringToFront",  "Update",
+                                                  "Refresh",       "Clear",
+                                                  "Load",          "SilentLoad",
+                                                  "Save",          "LoadStyles",
+                                                  "SaveStyles",    "SetMenuItem",
+                                                  "RunMenuItem",   "StructureName",
+                                                  "DefaultSave",   "GetUserAction",
+                                                  "GetActionFld",  "SetUserAction",
+                                                  "SetAutoSave",   "SetModified",
+                                                  "SetSaveMode",   "GetAutoSave",
+                                                  "GetModified",   "GetSaveMode",
+                                                  "PrintPage",     "Recalc",
+                                                  "SavePageToBMP", "SavePageToGIF",
+                                                  "SavePageToJPG", "Height"};
     found = std::any_of(std::begin(kWindowCommands), std::end(kWindowCommands), is);
     if (!found)
         return nullptr;
@@ -154,7 +169,9 @@ std::unique_ptr<TVarValue> TLumidexStub::WindowCommand(const QString& name, cons
         return integerValue(f.isVisible() ? 1 : 0);
     } else if (is("WindowState")) {
         const int state = number(0);
-        f.setWindowState(state == 1 ? Qt::WindowMinimized : state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        f.setWindowState(state == 1   ? Qt::WindowMinimized
+                         : state == 2 ? Qt::WindowMaximized
+                                      : Qt::WindowNoState);
     } else if (is("SetCaption")) {
         f.setWindowTitle(text(0));
     } else if (is("SetLeft")) {

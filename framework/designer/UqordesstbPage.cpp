@@ -57,9 +57,9 @@ TDS& TLumidexStub::DataSourceByHandle(int handle) const {
 
 std::unique_ptr<TVarValue> TLumidexStub::PageCommand(const QString& name, const TPPUParams& params,
                                                      const Target& target, bool& found) {
-    found = Listed(name, {"CDP", "DDP", "SDP", "RDP", "DPH", "DPN", "DPC", "DPS", "HDDP", "HSDP", "HDPS",
-                          "HRDP", "MakeUpdate", "BeginPrint", "EndPrint", "Print", "ClearPage", "LoadPage",
-                          "SavePage"});
+    found =
+        Listed(name, {"CDP", "DDP", "SDP", "RDP", "DPH", "DPN", "DPC", "DPS", "HDDP", "HSDP", "HDPS", "HRDP",
+                      "MakeUpdate", "BeginPrint", "EndPrint", "Print", "ClearPage", "LoadPage", "SavePage"});
     if (!found)
         return nullptr;
     const auto is = [&](const char* command) { return CompareNames(name, QLatin1String(command)); };
@@ -110,9 +110,9 @@ std::unique_ptr<TVarValue> TLumidexStub::PageCommand(const QString& name, const 
 
 std::unique_ptr<TVarValue> TLumidexStub::PropertyCommand(const QString& name, const TPPUParams& params,
                                                          const Target& target, bool& found) {
-    found = Listed(name, {"CDF", "DDF", "DFH", "DFN", "DFC", "HCDF", "HDDF", "CFP", "DFP", "FPH", "FPN",
-                          "FPC", "SFP", "GFP", "FPT", "HCFP", "HDFP", "HFPH", "HFPN", "HFPC", "HSFP", "HGFP",
-                          "HFPT", "FindFirst", "FindNext"});
+    found = Listed(name, {"CDF",  "DDF",  "DFH",  "DFN",  "DFC",  "HCDF",      "HDDF",    "CFP",  "DFP",
+                          "FPH",  "FPN",  "FPC",  "SFP",  "GFP",  "FPT",       "HCFP",    "HDFP", "HFPH",
+                          "HFPN", "HFPC", "HSFP", "HGFP", "HFPT", "FindFirst", "FindNext"});
     if (!found)
         return nullptr;
     const auto is = [&](const char* command) { return CompareNames(name, QLatin1String(command)); };
@@ -178,9 +178,10 @@ std::unique_ptr<TVarValue> TLumidexStub::PropertyCommand(const QString& name, co
 
 std::unique_ptr<TVarValue> TLumidexStub::FieldCommand(const QString& name, const TPPUParams& params,
                                                       const Target& target, bool& found) {
-    found = Listed(name, {"GetNewFldName", "CloneFldName", "CreateFldCaption", "CreateFldText",
-                          "CreateFldShape", "CreateFldBitmap", "DeleteFld", "CopyFld", "AddFldToGroup",
-                          "SubFldFromGroup", "UngroupFld", "UngroupDoc", "AddDoc", "FldToFront", "SetObject"});
+    found =
+        Listed(name, {"GetNewFldName", "CloneFldName", "CreateFldCaption", "CreateFldText", "CreateFldShape",
+                      "CreateFldBitmap", "DeleteFld", "CopyFld", "AddFldToGroup", "SubFldFromGroup",
+                      "UngroupFld", "UngroupDoc", "AddDoc", "FldToFront", "SetObject"});
     if (!found)
         return nullptr;
     const auto is = [&](const char* command) { return CompareNames(name, QLatin1String(command)); };
@@ -192,15 +193,17 @@ std::unique_ptr<TVarValue> TLumidexStub::FieldCommand(const QString& name, const
     if (is("CloneFldName"))
         return stringValue(qor::cmdCloneFldName(page, text(0), u'~'));
     if (is("CreateFldCaption"))
-        return stringValue(qor::cmdCreateFldCaption(page, text(0), number(1), number(2), number(3), number(4), text(5)));
+        return stringValue(
+            qor::cmdCreateFldCaption(page, text(0), number(1), number(2), number(3), number(4), text(5)));
     if (is("CreateFldText"))
         return stringValue(qor::cmdCreateFldText(page, text(0), number(1), number(2), number(3), number(4),
-                                          Lines(GetVarValue(&params, 5).get()), number(6)));
+                                                 Lines(GetVarValue(&params, 5).get()), number(6)));
     if (is("CreateFldShape"))
-        return stringValue(qor::cmdCreateFldShape(page, text(0), number(1), number(2), number(3), number(4), number(5)));
+        return stringValue(
+            qor::cmdCreateFldShape(page, text(0), number(1), number(2), number(3), number(4), number(5)));
     if (is("CreateFldBitmap"))
-        return stringValue(qor::cmdCreateFldBitmap(page, text(0), number(1), number(2), number(3), number(4), text(5),
-                                            number(6) != 0));
+        return stringValue(qor::cmdCreateFldBitmap(page, text(0), number(1), number(2), number(3), number(4),
+                                                   text(5), number(6) != 0));
     if (is("DeleteFld")) {
         qor::cmdDeleteFld(page, text(0), number(1) != 0);
     } else if (is("CopyFld")) {
@@ -240,10 +243,10 @@ std::unique_ptr<TVarValue> TLumidexStub::FieldCommand(const QString& name, const
 
 std::unique_ptr<TVarValue> TLumidexStub::BandCommand(const QString& name, const TPPUParams& params,
                                                      const Target& target, bool& found) {
-    found = Listed(name, {"BeginRoll", "Roll", "PrepareRoll", "CommitRoll", "RollBreak", "EndRoll",
-                          "SetTopBands", "SetBottomBands", "SetPageHeight", "SignPages", "IsNewPage",
-                          "CurrPage", "PageHeight", "CurrPageOffset", "TopBandHeight", "BottomBandHeight",
-                          "Space"});
+    found =
+        Listed(name, {"BeginRoll", "Roll", "PrepareRoll", "CommitRoll", "RollBreak", "EndRoll", "SetTopBands",
+                      "SetBottomBands", "SetPageHeight", "SignPages", "IsNewPage", "CurrPage", "PageHeight",
+                      "CurrPageOffset", "TopBandHeight", "BottomBandHeight", "Space"});
     if (!found)
         return nullptr;
     const auto is = [&](const char* command) { return CompareNames(name, QLatin1String(command)); };

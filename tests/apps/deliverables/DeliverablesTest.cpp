@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, Package, ::testing::ValuesIn(kPackages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ProgramRow {
-    const char* name;    // the test's
-    const char* target;  // the program's
+    const char* name;     // the test's
+    const char* target;   // the program's
     const char* command;  // the README's command line, in the program folder ("{folder}": that folder)
     const char* title;    // its main window's
     const char* builtBy;

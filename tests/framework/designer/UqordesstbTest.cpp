@@ -6,29 +6,25 @@
 #include "DesignerSupport.h"
 
 #include "framework/ScriptEngine.h"
-#include "framework/designer/DesignForms.h"
 #include "framework/ValueSupport.h"
+#include "framework/designer/DesignForms.h"
 #include "framework/engine/DSDrivers.h"
 #include "framework/engine/DSSegment.h"
 #include "framework/fields/Ufldapi.h"
 #include "framework/multidoc/PPUMulDoc.h"
-#include "framework/render/page/Udocdraw.h"
 #include "framework/render/page/Udetool.h"
+#include "framework/render/page/Udocdraw.h"
 #include "support/HttpTestServer.h"
 #include "support/MadeDemoFolder.h"
 
 #include "platform/rtl/Questions.h"
-#include "platform/vcl/Printer.h"
 #include "platform/vcl/classes/ClassRegistry.h"
 #include "platform/win/CodePage.h"
 #include "platform/xbase/Sx.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QPageSize>
-#include <QPdfDocument>
 #include <QPointer>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -51,10 +47,10 @@ const char* const kCommands[] = {
     // window
     "Browser", "Designer", "Lumidex", "Done", "GetDesignerHandle", "Show", "Hide", "ShowModal", "Visible",
     "WindowState", "SetCaption", "SetLeft", "SetTop", "SetWidth", "SetHeight", "BringToFront", "Update",
-    "Refresh", "Clear", "Load", "SilentLoad", "Save", "LoadStyles", "SaveStyles", "SetMenuItem", "RunMenuItem",
-    "StructureName", "DefaultSave", "GetUserAction", "GetActionFld", "SetUserAction", "SetAutoSave",
-    "SetModified", "SetSaveMode", "GetAutoSave", "GetModified", "GetSaveMode", "PrintPage", "Recalc",
-    "SavePageToBMP", "SavePageToGIF", "SavePageToJPG", "Height",
+    "Refresh", "Clear", "Load", "SilentLoad", "Save", "LoadStyles", "SaveStyles", "SetMenuItem",
+    "RunMenuItem", "StructureName", "DefaultSave", "GetUserAction", "GetActionFld", "SetUserAction",
+    "SetAutoSave", "SetModified", "SetSaveMode", "GetAutoSave", "GetModified", "GetSaveMode", "PrintPage",
+    "Recalc", "SavePageToBMP", "SavePageToGIF", "SavePageToJPG", "Height",
     // pages
     "CDP", "DDP", "SDP", "RDP", "DPH", "DPN", "DPC", "DPS", "HDDP", "HSDP", "HDPS", "HRDP", "MakeUpdate",
     "BeginPrint", "EndPrint", "Print", "ClearPage", "LoadPage", "SavePage",
@@ -378,7 +374,8 @@ TEST_F(Lumidex, ErrorsCarryTheirStageAndTheCommand) {
     damaged.write("\x05\x00\x00\x00", 4);
     damaged.close();
     doc.cmdHSDP(1);
-    EXPECT_TRUE(error("LX.DPC()").startsWith("! Ошибка подготовки команды DPC \"")) << error("LX.DPC()").toStdString();
+    EXPECT_TRUE(error("LX.DPC()").startsWith("! Ошибка подготовки команды DPC \""))
+        << error("LX.DPC()").toStdString();
 }
 
 // "Done" frees a window the script attached; whoever held it sees it gone, and the stub holds none.
@@ -448,15 +445,16 @@ TEST_F(Lumidex, AFetchedDocumentsScriptLinkAsksFirst) {
         server.respond(200, fileBytes(dir.filePath("a.ppd")).toStdString());
     }
     ASSERT_EQ(value("LX.Browser()"), "1:0");
-    Follow("Request", {"Resource=@DOCS\\A.PPD", "Request=" + QString::fromStdString(server.address("/get?doc=a")),
-                       "Reload="});
+    Follow("Request", {"Resource=@DOCS\\A.PPD",
+                       "Request=" + QString::fromStdString(server.address("/get?doc=a")), "Reload="});
     ASSERT_TRUE(window().FetchedOverHttp());
     rtl::ScriptedQuestioner user;
     user.answer(rtl::mrNo).answer(rtl::mrYes);
     Follow("Jx7", {"Let(#LINKED, 7)", "Link=Jx7"});
     EXPECT_EQ(global("LINKED")->RAsInteger(), 0);
     ASSERT_EQ(user.questions().size(), 1u);
-    EXPECT_TRUE(user.questions()[0].text.contains("Let(#LINKED, 7)")) << user.questions()[0].text.toStdString();
+    EXPECT_TRUE(user.questions()[0].text.contains("Let(#LINKED, 7)"))
+        << user.questions()[0].text.toStdString();
     Follow("Jx7", {"Let(#LINKED, 7)", "Link=Jx7"});
     EXPECT_EQ(global("LINKED")->RAsInteger(), 7);
 }
@@ -479,7 +477,8 @@ TEST_F(Lumidex, TheDemosCountryCardShowsACountry) {
     sx_GoTop();
     for (int i = 1; i <= sx_FieldCount(); ++i) {
         const std::string field = sx_FieldName(i);
-        const QString text = QString::fromStdString(win::toUtf8(sx_GetTrimString(field), win::CodePage::Cp1251));
+        const QString text =
+            QString::fromStdString(win::toUtf8(sx_GetTrimString(field), win::CodePage::Cp1251));
         vars.cmdVar(QString::fromStdString(field), typString)->WAsString(text);
         record[QString::fromStdString(field)] = text;
     }
@@ -496,26 +495,15 @@ TEST_F(Lumidex, TheDemosCountryCardShowsACountry) {
 // the script reads it.
 class LumidexReport : public Lumidex {
   protected:
-    LumidexReport() {
-        vcl::Printer::systemHasPrinter() = [] { return false; };
-        vcl::Printer::instance().setOutputFileName(pdf);
-    }
-    ~LumidexReport() override {
-        if (vcl::Printer::instance().printing())
-            vcl::Printer::instance().abort();
-        vcl::Printer::instance().setOutputFileName(QString());
-        vcl::Printer::instance().device().setPageSize(QPageSize(QPageSize::A4));
-    }
+    // The sheets' texts without their blanks, which the PDF reader puts between some letters.
     QStringList Printed() const {
-        QPdfDocument read;
-        if (read.load(pdf) != QPdfDocument::Error::None)
-            return {"<no PDF>"};
-        QStringList sheets;
-        for (int i = 0; i < read.pageCount(); ++i)
-            sheets << read.getAllText(i).text().remove(QRegularExpression("\\s"));
+        QStringList sheets = PdfSheets(pdf);
+        for (QString& s : sheets)
+            s.remove(QRegularExpression("\\s"));
         return sheets;
     }
     const QString pdf = path("report.pdf");
+    const PrintingToPdf printing{pdf};
 };
 
 TEST_F(LumidexReport, AScriptRollsSignsAndPrintsThreePages) {
@@ -526,25 +514,24 @@ TEST_F(LumidexReport, AScriptRollsSignsAndPrintsThreePages) {
                     "LX.BeginRoll(`Лист`, 0, 1), LX.SetPageHeight(100))"),
               "1:0");
     RunSteps({
-                 {"LX.IsNewPage()", "1:1"},
-                 {"LX.CurrPage()", "1:-1"},
-                 {"LX.Roll(BAND, 0, 0)", "1:0"},
-                 {"LX.IsNewPage()", "1:0"},
-                 {"LX.CurrPage()", "1:0"},
-                 {"LX.CurrPageOffset()", "1:38"},
-                 {"LX.PageHeight()", "1:100"},
-                 {"LX.Space()", "1:62"},
-                 {"LX.TopBandHeight()", "1:0"},
-                 {"LX.BottomBandHeight()", "1:0"},
-                 {"Block(LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0))",
-                  "1:0"},
-                 {"LX.CurrPage()", "1:2"},
-                 {"LX.EndRoll()", "1:0"},
-                 {"LX.SignPages(0)", "1:0"},
-                 {"LX.DPC()", "1:3"},
-                 {"Block(LX.BeginPrint(), LX.HSDP(0), LX.Print(0, 0), LX.HSDP(1), LX.Print(0, 0), LX.HSDP(2), "
-                  "LX.Print(0, 0), LX.EndPrint())",
-                  "1:0"},
+        {"LX.IsNewPage()", "1:1"},
+        {"LX.CurrPage()", "1:-1"},
+        {"LX.Roll(BAND, 0, 0)", "1:0"},
+        {"LX.IsNewPage()", "1:0"},
+        {"LX.CurrPage()", "1:0"},
+        {"LX.CurrPageOffset()", "1:38"},
+        {"LX.PageHeight()", "1:100"},
+        {"LX.Space()", "1:62"},
+        {"LX.TopBandHeight()", "1:0"},
+        {"LX.BottomBandHeight()", "1:0"},
+        {"Block(LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0))", "1:0"},
+        {"LX.CurrPage()", "1:2"},
+        {"LX.EndRoll()", "1:0"},
+        {"LX.SignPages(0)", "1:0"},
+        {"LX.DPC()", "1:3"},
+        {"Block(LX.BeginPrint(), LX.HSDP(0), LX.Print(0, 0), LX.HSDP(1), LX.Print(0, 0), LX.HSDP(2), "
+         "LX.Print(0, 0), LX.EndPrint())",
+         "1:0"},
     });
     EXPECT_EQ(Printed(), (QStringList{"Строка1Строка1", "Строка2Строка2", "Строка3"}));
 }

@@ -8,6 +8,7 @@
 #include "framework/ScriptEngine.h"
 #include "framework/ValueSupport.h"
 #include "framework/designer/DesignForms.h"
+#include "framework/document/Uunibut.h"
 #include "framework/engine/DSDrivers.h"
 #include "framework/engine/DSSegment.h"
 #include "framework/fields/Ufldapi.h"
@@ -228,6 +229,12 @@ TEST_F(LumidexTables, FieldCommands) {
         {"LX.FldToFront(`Title`)", "1:0"},
         {"LX.DFN(3)", "0:Title"},
         {"LX.DeleteFld(`T~1`, 0)", "1:0"},
+        {"LX.CreateFldBitmap(`P`, 0, 0, 0, 0, `%P/none.bmp`, 0)", "0:P"},
+        {"LX.GFP(`P`, `Width`, 0)", "1:100"},
+        {"LX.DeleteFld(`P`, 1)", "1:0"},
+        {"LX.AddFldToGroup(`S`, `Title`)", "1:0"},
+        {"LX.UngroupFld(`Title`, 1)", "1:0"},
+        {"LX.FPH(`Title`, `Slaves`)", "1:-1"},
         {"LX.DFC()", "1:3"},
         {"LX.UngroupDoc()", "1:0"},
     });
@@ -266,6 +273,33 @@ TEST_F(LumidexTables, WindowSettingsAndActions) {
     EXPECT_EQ(value("LX.Hide()"), "1:0");
     EXPECT_EQ(value("LX.Visible()"), "1:0");
     EXPECT_EQ(value("LX.GetDesignerHandle()"), "1:" + QString::number(window().Id()));
+}
+
+// Files, styles and menu functions of the window, by name.
+TEST_F(LumidexTables, FilesStylesAndMenus) {
+    Steps({
+        {"LX.CDF(`A`)", "1:0"},
+        {"LX.Save(`%P/doc.ppd`)", "1:0"},
+        {"LX.Clear()", "1:0"},
+        {"LX.DFC()", "1:0"},
+        {"LX.Load(`%P/doc.ppd`)", "1:0"},
+        {"LX.DFN(0)", "0:A"},
+        {"LX.CDF(`B`)", "1:1"},
+        {"LX.SilentLoad(`%P/doc.ppd`)", "1:0"},
+        {"LX.DFC()", "1:1"},
+        {"LX.MakeUpdate(`%P/doc.ppd`, `%P/update.jx7`)", "1:0"},
+        {"LX.SaveStyles(`%P/styles.pps`)", "1:0"},
+        {"LX.LoadStyles(`%P/styles.pps`)", "1:0"},
+        {"LX.RunMenuItem(`AddPage`)", "1:0"},
+        {"LX.DPC()", "1:2"},
+        {"LX.SetMenuItem(`Menu`, 0)", "1:0"},
+        {"Block(LX.Update(), LX.Refresh(), LX.BringToFront())", "1:0"},
+    });
+    EXPECT_TRUE(window().btnPopup->isHidden());
+    for (const char* file : {"doc.ppd", "update.jx7", "styles.pps"})
+        EXPECT_TRUE(QFileInfo::exists(path(file))) << file;
+    EXPECT_EQ(error("LX.RunMenuItem(`Nothing`)"),
+              "! Ошибка выполнения команды RUNMENUITEM \"Неизвестный пункт меню \"Nothing\"\"");
 }
 
 // The page as pictures, and the height its fields take.
@@ -524,8 +558,12 @@ TEST_F(LumidexReport, AScriptRollsSignsAndPrintsThreePages) {
         {"LX.Space()", "1:62"},
         {"LX.TopBandHeight()", "1:0"},
         {"LX.BottomBandHeight()", "1:0"},
-        {"Block(LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0))", "1:0"},
+        {"Block(LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0), LX.Roll(BAND, 0, 0))", "1:0"},
+        {"Block(LX.PrepareRoll(BAND, 0, 0), LX.CommitRoll(BAND, 0, 0))", "1:0"},
         {"LX.CurrPage()", "1:2"},
+        {"LX.RollBreak()", "1:0"},
+        {"LX.IsNewPage()", "1:1"},
+        {"LX.CurrPageOffset()", "1:0"},
         {"LX.EndRoll()", "1:0"},
         {"LX.SignPages(0)", "1:0"},
         {"LX.DPC()", "1:3"},

@@ -87,7 +87,7 @@ void TLumidexStub::MakeWindow(bool designer) {
         LinkDoc(*self, sender, kind, lines);
     };
     if (designer)
-        form->OnClose = [this] { FormClose(); };
+        form->OnClose = [this, self] { FormClose(*self); };
     window_ = form;
 }
 
@@ -104,7 +104,7 @@ void TLumidexStub::LinkDoc(TDesignForm& Form, QObject* Sender, const QString& Ki
                     .arg(event),
                 rtl::mbYes | rtl::mbNo) != rtl::mrYes)
             return;
-        RunEvent(event);
+        RunWindowEvent(Form, event);
         return;
     }
     for (const Made& m : made_)
@@ -112,8 +112,15 @@ void TLumidexStub::LinkDoc(TDesignForm& Form, QObject* Sender, const QString& Ki
             m.savedLink(Sender, Kind, Params);
 }
 
-void TLumidexStub::FormClose() {
-    RunEvent(QStringLiteral("OnClose()"));
+void TLumidexStub::RunWindowEvent(TDesignForm& Form, const QString& Event) {
+    const QPointer<TDesignForm> previous = busy_;
+    busy_ = &Form;
+    RunEvent(Event);
+    busy_ = previous;
+}
+
+void TLumidexStub::FormClose(TDesignForm& Form) {
+    RunWindowEvent(Form, QStringLiteral("OnClose()"));
 }
 
 std::unique_ptr<TVarValue> TLumidexStub::WindowCommand(const QString& name, const TPPUParams& params,
@@ -156,7 +163,12 @@ std::unique_ptr<TVarValue> TLumidexStub::WindowCommand(const QString& name, cons
     TDesignForm& f = NeedDesignForm(target.form);
     if (is("Done")) {
         window_ = nullptr;
-        delete &f;
+        if (&f == busy_) {
+            f.hide();
+            f.deleteLater();
+        } else {
+            delete &f;
+        }
     } else if (is("GetDesignerHandle")) {
         return integerValue(f.Id());
     } else if (is("Show")) {

@@ -37,7 +37,7 @@ class TLumidexStub : public TQorClassStub {
     // other link goes to the window's own handler.
     void LinkDoc(TDesignForm& Form, QObject* Sender, const QString& Kind, const rtl::StringList& Params);
     // A "Designer" window closing: the script's "OnClose()".
-    void FormClose();
+    void FormClose(TDesignForm& Form);
 
   protected:
     std::unique_ptr<TPPUParam> RunName(const QString& name, const TPPUParams& params) override;
@@ -71,10 +71,14 @@ class TLumidexStub : public TQorClassStub {
 
     // A new window with the tool the class variables name, its links routed here; owned.
     void MakeWindow(bool designer);
+    // A script event raised from inside one of the window's own handlers: a "Done" in it frees the
+    // window only once that handler has returned.
+    void RunWindowEvent(TDesignForm& Form, const QString& Event);
     // The script's data source whose key is the handle; an execution error for none.
     TDS& DataSourceByHandle(int handle) const;
 
     QPointer<TDesignForm> window_;
+    QPointer<TDesignForm> busy_;
     std::vector<Made> made_;
     std::unique_ptr<qor::TDocDraw> measurer_;
 };

@@ -461,6 +461,12 @@ TEST_F(Lumidex, LinksAndTheCloseReachTheScript) {
     ASSERT_EQ(value("LX.Show()"), "1:0");
     window().close();
     EXPECT_EQ(global("CLOSED")->RAsInteger(), 1);
+    // A script event of the window may free it: it goes once its handler has returned.
+    QPointer<TDesignForm> designer = &window();
+    Follow("Jx7", {"LX.Done()", "Link=Jx7"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(designer.isNull());
+    EXPECT_EQ(error("LX.Show()"), "! Ошибка выполнения команды SHOW \"Окно дизайнера документов не задано\"");
     // A browser's close tells nobody.
     ASSERT_EQ(value("LX.Browser()"), "1:0");
     ASSERT_EQ(value("LX.Show()"), "1:0");

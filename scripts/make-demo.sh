@@ -2,8 +2,8 @@
 # Builds the demo work folder: the settings files of data/demo, an empty archive folder, the
 # reference tables of data/demo/tables/TABLES.txt made into DBF files (CP866, structural CDX) by
 # dbftool, the catalogues and field lists the catalogue writer makes from the document models, and the
-# viewer's document base over the reference books. Countries and currencies come from Debian's iso-codes
-# data, with their Russian names.
+# viewer's document base over the reference books, and the printed forms of data/demo/forms that ppdform
+# writes. Countries and currencies come from Debian's iso-codes data, with their Russian names.
 # The update packet DEMO.pack for Packwell is made anew from data/demo/packet by packwell-pack, with the
 # packet key and public key of the folder's Packwell.ini; the signing key stays in the build folder.
 # Files already in the folder are kept, so settings and rows changed there survive.
@@ -20,6 +20,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 tables="$source_dir/data/demo/tables"
 dbftool="$build/apps/dbftool/dbftool"
 catalogue="$build/apps/catalogue/catalogue"
+ppdform="$build/apps/ppdform/ppdform"
 iso=/usr/share/iso-codes/json
 
 for tool in "$dbftool" "$catalogue"; do
@@ -357,4 +358,18 @@ PY
     DEMO.pack "$keys/DEMO.key")
 else
   echo "make-demo: $packwell_pack is not built: no DEMO.pack" >&2
+fi
+
+# The printed forms (the country card COUNTRY.ppd over DBF/OKSMT.DBF's fields), written by the build's
+# own document code from their descriptions; a form already in the folder is kept, as the designer may
+# have changed it there. A build that has not made the form writer yet makes no forms.
+if [ -x "$ppdform" ]; then
+  for description in "$source_dir"/data/demo/forms/*.txt; do
+    form="$demo/$(basename "${description%.txt}").ppd"
+    [ -e "$form" ] && continue
+    "$ppdform" "$work/form.ppd" "$description"
+    mv "$work/form.ppd" "$form"
+  done
+else
+  echo "make-demo: $ppdform is not built: the printed forms are not made" >&2
 fi

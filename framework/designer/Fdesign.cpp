@@ -522,6 +522,8 @@ void TDesignForm::closeEvent(QCloseEvent* Event) {
     }
     FormClose();
     QDialog::closeEvent(Event);
+    if (OnClose)
+        OnClose();
 }
 
 void TDesignForm::keyPressEvent(QKeyEvent* Event) {

@@ -148,6 +148,8 @@ class TDesignForm : public QDialog, public qor::TPageListener {
     // Closing: whether it may, and what it records.
     bool FormCloseQuery();
     void FormClose();
+    // Told once the window has closed (its script binding runs the script's close event).
+    std::function<void()> OnClose;
 
     qor::TPPUMulDoc& Doc() { return *doc_; }
     // Shows and edits a document its caller keeps in place of the window's own (nullptr: the own one

@@ -116,6 +116,10 @@ class TMultiDoc : public TPageSource {
     void SetBottomBands(const TBandList* bands);
     int TopBandHeight() const { return topBandHeight_; }
     int BottomBandHeight() const { return bottomBandHeight_; }
+    // Where the roll stands: whether the next band begins a page, the page it goes on and how far down.
+    bool NewPage() const { return newPage_; }
+    int CurrentPage() const { return currentPage_; }
+    int CurrentOffset() const { return currentOffset_; }
     // Measures the band and closes the page when the band does not fit on it; nothing for no band.
     void PrepareRoll(TDoc* band, int x, int yGap);
     // Places the band under the last one, x shifted, yGap below it, on a new page with its headers

@@ -90,7 +90,7 @@ const PackageRow kPackages[] = {
     {"qordes12", "TDesignForm", ""},
     {"qordet12", "", ""},
     {"qorhist12", "", "issue 224 (the histogram field module)"},
-    {"qordesstb12", "TQorFldBufferStub", ""},
+    {"qordesstb12", "TLumidexStub", ""},
     {"Nestgrid", "", "issue 224 (the embedded-grid field module)"},
     {"qOrView", "TQorViewerApp", ""},
     {"qorfolder", "", ""},
@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, Package, ::testing::ValuesIn(kPackages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ProgramRow {
-    const char* name;
+    const char* name;     // the test's
+    const char* target;   // the program's
     const char* command;  // the README's command line, in the program folder ("{folder}": that folder)
     const char* title;    // its main window's
     const char* builtBy;
@@ -146,18 +147,19 @@ struct ProgramRow {
 };
 
 const ProgramRow kPrograms[] = {
-    {"qOrRun", "qOrRun", "Corvanta DB Viewer", "", true, "NSIWORK", "OKSMT"},
-    {"talv_zrn", "talv_zrn /D:{folder}", "АРМ ТАЛВИР   версия 2.00.17.00            ", "", true},
-    {"Recast32", "APPS/Recast32", "", "issue 232", false},
-    {"Packwell", "Packwell", "Менеджер версий программы АРМ \"Талвир\"    ver. 2.00", "", false, "", "", true},
-    {"Inishift", "Inishift {folder}/", "", "", false, "", "", false, true},
+    {"qOrRun", "qOrRun", "qOrRun", "Corvanta DB Viewer", "", true, "NSIWORK", "OKSMT"},
+    {"qOrRunDesigner", "qOrRun", "qOrRun COUNTRY.ppd", "Lumidex 1.2 - [COUNTRY.ppd]", "", true},
+    {"talv_zrn", "talv_zrn", "talv_zrn /D:{folder}", "АРМ ТАЛВИР   версия 2.00.17.00            ", "", true},
+    {"Recast32", "Recast32", "APPS/Recast32", "", "issue 232", false},
+    {"Packwell", "Packwell", "Packwell", "Менеджер версий программы АРМ \"Талвир\"    ver. 2.00", "", false, "", "", true},
+    {"Inishift", "Inishift", "Inishift {folder}/", "", "", false, "", "", false, true},
 };
 
 class Program : public ::testing::TestWithParam<ProgramRow> {};
 
 TEST_P(Program, ShowsItsMainWindowAndClosesWithCodeZero) {
     const ProgramRow& row = GetParam();
-    if (!built(row.name) || (!*row.title && !row.windowless)) {
+    if (!built(row.target) || (!*row.title && !row.windowless)) {
         GTEST_SKIP() << row.name << " is not reachable yet: " << row.builtBy;
     }
     ASSERT_FALSE(installed().isEmpty()) << "the program folder could not be installed";

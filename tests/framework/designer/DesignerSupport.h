@@ -11,11 +11,16 @@
 #include "platform/vcl/Screen.h"
 #include "platform/win/IniFile.h"
 
+#include "platform/vcl/Printer.h"
+
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPageSize>
+#include <QPdfDocument>
+#include <QPrinter>
 #include <QWidget>
 
 class DesignerFolders : public ResourceFolders {
@@ -30,6 +35,35 @@ class DesignerFolders : public ResourceFolders {
         return win::IniFile(file).value(section, key).value_or(QStringLiteral("<none>"));
     }
 };
+
+// The printer, with no system printer, writes into a PDF file for the object's life; afterwards a job
+// left open is abandoned and the printer has its file name and page size back.
+class PrintingToPdf {
+  public:
+    explicit PrintingToPdf(const QString& pdf) {
+        vcl::Printer::systemHasPrinter() = [] { return false; };
+        vcl::Printer::instance().setOutputFileName(pdf);
+    }
+    ~PrintingToPdf() {
+        if (vcl::Printer::instance().printing())
+            vcl::Printer::instance().abort();
+        vcl::Printer::instance().setOutputFileName(QString());
+        vcl::Printer::instance().device().setPageSize(QPageSize(QPageSize::A4));
+    }
+    PrintingToPdf(const PrintingToPdf&) = delete;
+    PrintingToPdf& operator=(const PrintingToPdf&) = delete;
+};
+
+// The text of each sheet of a PDF file, in order; "<no PDF>" alone when the file cannot be read.
+inline QStringList PdfSheets(const QString& pdf) {
+    QPdfDocument read;
+    if (read.load(pdf) != QPdfDocument::Error::None)
+        return {"<no PDF>"};
+    QStringList sheets;
+    for (int i = 0; i < read.pageCount(); ++i)
+        sheets << read.getAllText(i).text();
+    return sheets;
+}
 
 // Steps of a form script that answer the toolkit's own dialogs.
 inline std::function<void(QDialog&)> choosingFile(const QString& file) {

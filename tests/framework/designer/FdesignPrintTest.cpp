@@ -48,17 +48,9 @@ class ActingQuestioner : public rtl::Questioner {
 class Printing : public Designer {
   protected:
     Printing() {
-        vcl::Printer::systemHasPrinter() = [] { return false; };
-        vcl::Printer::instance().setOutputFileName(pdf);
         Captioned("C/Docs/R.ppd", {"P1", "P2", "P3"});
         form.cmdLoad("C:\\Docs\\R.ppd");
         form.SelectDoc(1);
-    }
-    ~Printing() override {
-        if (vcl::Printer::instance().printing())
-            vcl::Printer::instance().abort();
-        vcl::Printer::instance().setOutputFileName(QString());
-        vcl::Printer::instance().device().setPageSize(QPageSize(QPageSize::A4));
     }
     // A document whose every page shows its name.
     QString Captioned(const QString& file, const QStringList& pages) {
@@ -85,12 +77,9 @@ class Printing : public Designer {
     }
     // The names the printed sheets show, in order.
     QStringList Printed() const {
-        QPdfDocument read;
-        if (read.load(pdf) != QPdfDocument::Error::None)
-            return {"<no PDF>"};
-        QStringList sheets;
-        for (int i = 0; i < read.pageCount(); ++i)
-            sheets << read.getAllText(i).text().trimmed();
+        QStringList sheets = PdfSheets(pdf);
+        for (QString& s : sheets)
+            s = s.trimmed();
         return sheets;
     }
     // The page selection window answered by a function of the test, then "Печать".
@@ -103,6 +92,7 @@ class Printing : public Designer {
     static void Click(TUniButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3)); }
 
     const QString pdf = path("out.pdf");
+    const PrintingToPdf printing_{pdf};
     // Pages on the printer's paper rather than on the virtual sheet, before the window reads the settings.
     const bool onPaper_ = [this] {
         settings("[Setup]\r\nResourcePath=C:\\Res\\\r\nVirtualMode=0\r\n");

@@ -1,0 +1,58 @@
+// ppdform: writes a one-page printed form (a ".ppd" file) from its description, through the field
+// commands scripts and the designer build pages with, so that the demo's forms are made by this build.
+//   ppdform OUT.ppd DESCRIPTION.txt
+// A description line is "kind name left top width height text" (pixels; the text may hold blanks) with
+// the kind Caption or Shape (the text is then the shape number); blank lines and lines beginning "#" are
+// skipped. The file is written only when every line was understood.
+#include "framework/fields/Ufldapi.h"
+#include "framework/multidoc/PPUMulDoc.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+void addField(qor::TDoc& page, const QString& line) {
+    static const QRegularExpression form(
+        QStringLiteral("^(\\w+)\\s+(\\w+)\\s+(-?\\d+)\\s+(-?\\d+)\\s+(\\d+)\\s+(\\d+)(?:\\s+(.*))?$"));
+    const QRegularExpressionMatch m = form.match(line.trimmed());
+    if (!m.hasMatch())
+        throw std::runtime_error("not a field: " + line.toStdString());
+    const QString kind = m.captured(1), name = m.captured(2), text = m.captured(7);
+    const int left = m.captured(3).toInt(), top = m.captured(4).toInt();
+    const int width = m.captured(5).toInt(), height = m.captured(6).toInt();
+    if (kind == QLatin1String("Caption"))
+        qor::cmdCreateFldCaption(page, name, left, top, width, height, text);
+    else if (kind == QLatin1String("Shape"))
+        qor::cmdCreateFldShape(page, name, left, top, width, height, text.toInt());
+    else
+        throw std::runtime_error("unknown field kind: " + kind.toStdString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: ppdform OUT.ppd DESCRIPTION.txt\n";
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    try {
+        QFile description(QString::fromLocal8Bit(argv[2]));
+        if (!description.open(QIODevice::ReadOnly))
+            throw std::runtime_error(std::string("cannot read ") + argv[2]);
+        qor::TPPUMulDoc doc;
+        for (const QString& line : QString::fromUtf8(description.readAll()).split(u'\n'))
+            if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(u'#'))
+                addField(*doc.GetPage(), line);
+        doc.cmdSave(QString::fromLocal8Bit(argv[1]));
+    } catch (const std::exception& e) {
+        std::cerr << "ppdform: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

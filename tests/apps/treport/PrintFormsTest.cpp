@@ -14,9 +14,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QPdfDocument>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -207,6 +210,32 @@ TEST(PrintForms, AMissingOrDamagedTableIsToldAndNothingIsPrinted) {
             << c.name << ": " << user.asked().front().text.toStdString();
         EXPECT_FALSE(QFile::exists(f.pdf())) << c.name;
     }
+}
+
+// The module as the program loads it: only its two entries are seen, and it prints nothing before it is
+// initialised or for a form it does not have.
+TEST(PrintLibrary, TheModulePrintsThroughItsTwoEntries) {
+    PrintFolder f;
+    f.archiveDeclaration(2);
+    QLibrary module(QStringLiteral(TALV_TREPORT));
+    ASSERT_TRUE(module.load()) << module.errorString().toStdString();
+    using Init = void (*)(quintptr, const char*, const char*, const char*, const char*, const char*);
+    using Print = unsigned char (*)(quintptr, const char*, const char*, int32_t);
+    const auto init = reinterpret_cast<Init>(module.resolve("FREInitialize"));
+    const auto print = reinterpret_cast<Print>(module.resolve("PrintDocSetup"));
+    ASSERT_TRUE(init && print);
+    EXPECT_EQ(module.resolve("_Z17ParsePrintRequestRK7QStringRK13TPrintFolders"), nullptr);
+    const QByteArray job = f.archiveText(1).toLocal8Bit();
+    EXPECT_EQ(print(0, "000", job.constData(), 66), 0);
+    const QByteArray prnDocs = StoredPath(f.path(u"SAMPLES/PRNDOCS.INI"_s)).toLocal8Bit();
+    const QByteArray prnFDefs = StoredPath(f.path(u"PRINTER/PRNFDEFS.INI"_s)).toLocal8Bit();
+    init(0, prnDocs.constData(), prnFDefs.constData(), "", "", "");
+    EXPECT_EQ(print(0, "001", job.constData(), 66), 0);
+    EXPECT_FALSE(QFile::exists(f.pdf()));
+    EXPECT_EQ(print(0, "000", job.constData(), 66), 1);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(f.pdf()), QPdfDocument::Error::None);
+    EXPECT_EQ(pdf.pageCount(), 2);
 }
 
 }  // namespace

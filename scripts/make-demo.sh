@@ -39,6 +39,12 @@ done
 mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER" "$demo/APPS"
 find "$source_dir/data/demo" -maxdepth 1 -type f -exec cp -n {} "$demo/" \;
 find "$source_dir/data/demo/PRINTER" -maxdepth 1 -type f -exec cp -n {} "$demo/PRINTER/" \;
+# The print library's list of forms and the sheet options of the declaration's form TD2, which a
+# declaration window's print writes before it prints.
+for sub in SAMPLES SAMPLES/FORMS PRINTER/FORMS; do
+  mkdir -p "$demo/$sub"
+  find "$source_dir/data/demo/$sub" -maxdepth 1 -type f -exec cp -n {} "$demo/$sub/" \;
+done
 find "$source_dir/data/demo/DBF" -maxdepth 1 -type f -exec cp -n {} "$demo/DBF/" \;
 
 # The demo's settings name its own folders as the program stores paths ("\" separators, a trailing

@@ -2,6 +2,7 @@
 
 #include "core/base/ArchList.h"
 #include "core/base/ProgramPaths.h"
+#include "core/settings/SettingItems.h"
 #include "core/settings/Settings.h"
 #include "core/text/PathText.h"
 #include "core/text/SystemRoutines.h"
@@ -86,6 +87,12 @@ std::unique_ptr<win::IniFile> OpenQorPrintTaskFile(QString& path) {
 bool WriteQorPrintTask(int code, int recNo, bool setup) {
     if (!QorPrintInstalled())
         return false;
+    // The working tables go onto the archive's names inside the work folder: were that the archive
+    // folder, every saved document of the kind would be replaced by this one's tables.
+    if (recNo == 0 && SameFolderName(AddBackslash(WorkDir), AddBackslash(ArchiveFolderPath)))
+        throw rtl::Exception(QStringLiteral("Рабочий каталог совпадает с каталогом архива: документ не может "
+                                            "быть напечатан, его таблицы заменили бы архивные.\r"
+                                            "Укажите в настройках другой каталог архива."));
     try {
         QString database = AddBackslash(ArchiveFolderPath);
         int record = recNo;

@@ -30,5 +30,6 @@ std::unique_ptr<win::IniFile> OpenQorPrintTaskFile(QString& path);
 // Writes the task for the code and the record (record 0: the open document) and runs the print program
 // with the task file's path as its one argument, waiting for its end without taking any event. False
 // when the program is not installed, and also when the task could not be written or the program did not
-// start: the job then goes on as without the program. The program's exit code says nothing here.
+// start: the job then goes on as without the program. The program's exit code says nothing here. Raises
+// rtl::Exception, copying nothing, for the open document when the work folder is the archive folder.
 bool WriteQorPrintTask(int code, int recNo, bool setup);

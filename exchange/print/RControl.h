@@ -61,7 +61,8 @@ class TPrnDllControl : public TDllControl {
     // (it matters for code 9 only), records the list of a -3 print, variant 0 the document's own form
     // or 99 the library's form "099". True when the job was handed over. Raises "Ошибка загрузки ДЛЛ
     // печати" for a library without its entry, "Ошибка внутренней адресации : IntIndex from ExtIndex"
-    // for a code no archive slot carries on the old module's road, and the old module's errors.
+    // for a code no archive slot carries on the old module's road, the old module's errors, and the print
+    // program's refusal of the open document when the work folder is the archive folder.
     bool PrintDocument(int code, int recNo, int subKind, const TIntList* records, int variant);
     // The contracts register over a date range the user chooses (from 1 January of this year).
     bool PrintRegister();

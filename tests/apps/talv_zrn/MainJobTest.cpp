@@ -2,8 +2,11 @@
 // builds (the folder `make run` starts on): the program starts with no box but its own questions, a cargo
 // declaration is made from the main menu in the regime ИМ 40, its boxes are filled by typing into them and
 // through their pickers, on the pages a user opens, it is saved into the archive ("Записать документ в
-// архив?" answered Yes) and the window is closed; every box filled is in the archive tables.
+// архив?" answered Yes) and the window is closed; every box filled is in the archive tables. Reopened, it
+// is printed through the print library beside the program: "Печать" shows its preview, and printed at
+// once into a PDF file every box's value stands inside the box's frame.
 #include "CopyPrograms.h"
+#include "apps/treport/DeclarationSheets.h"
 #include "WindowCommands.h"
 #include "archive/ArchView.h"
 #include "archive/ArchivGrid.h"
@@ -22,8 +25,11 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/MaskedEdit.h"
 #include "platform/widgets/DrawGrid.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/StoredPath.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/FormScript.h"
+#include "support/PdfText.h"
 #include "support/RealProgram.h"
 #include "ui/books/Sprav.h"
 #include "ui/declaration/BoxFrame.h"
@@ -43,6 +49,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPdfDocument>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -53,6 +62,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -668,6 +678,13 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     bool copyShown = false;
     QDir().mkpath(demo.path(QStringLiteral("ECOPY")));
     testsupport::installCopyConverter(demo.path(), demo.path());
+    // The print library beside the program, printing at once into a PDF file of the test's folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALV_TREPORT), demo.path(QStringLiteral("libtreport.so"))));
+    const QString printedPdf = demo.path(QStringLiteral("printed.pdf"));
+    win::IniFile(demo.path(QStringLiteral("PRINTER/PRNFDEFS.INI")))
+        .writeString(QStringLiteral("Output"), QStringLiteral("File"), StoredPath(printedPdf));
+    int previewPages = 0;
+    bool printed = false;
     // The start checks the work tables again.
     // It is chosen in the browser's table view: its row's cells read as the grid shows them.
     QStringList tableRows;
@@ -703,6 +720,24 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         for (const Box& b : kSecondGoods)
             reopenedSecond.insert(QString::fromUtf8(b.field), shownText(*form, QString::fromUtf8(b.field)));
         reopenedSecondRows = box47Rows(*form);
+        // "Печать": the print library's preview of the declaration's sheets, which the user closes.
+        QTimer previewWatch;
+        QObject::connect(&previewWatch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && preview->isVisible()) {
+                    if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
+                        previewPages = pages->pageCount();
+                    preview->reject();
+                }
+        });
+        previewWatch.start(50);
+        pressCommand(*form, 2);
+        previewWatch.stop();
+        // Printed at once by the library, as the print bridge hands it the archived record.
+        const TPrintDocSetup print = main.PrintLibrary.PrintDocSetupEntry();
+        ASSERT_NE(print, nullptr);
+        const QByteArray job = QStringLiteral("DATAPATH=%1;QUERY='RECNO()==1';").arg(ArchiveFolderPath).toLocal8Bit();
+        printed = print(main.PrintLibrary.Window, "000", job.constData(), 66) != 0;
         // Only looked at: nothing changed, so the window closes without asking to save.
         reopenedTitle = form->windowTitle();
         const QPointer<TFormDclView> closed = form;
@@ -765,6 +800,37 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     EXPECT_FALSE(reopenedTitle.startsWith(u"(*)")) << reopenedTitle.toStdString();
     EXPECT_EQ(reopenedRows, firstRowsAfter);
     EXPECT_EQ(reopenedSecondRows, secondRows);
+    // Two goods items: the main sheet and one additional sheet, in the preview and on paper.
+    EXPECT_EQ(previewPages, 2);
+    ASSERT_TRUE(printed);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(printedPdf), QPdfDocument::Error::None);
+    EXPECT_EQ(pdf.pageCount(), 2);
+    const struct {
+        const char* box;
+        QString text;
+    } printedBoxes[] = {{"1", QStringLiteral("ИМ 40")},
+                        {"2", QStringLiteral("Hanse Handelsgesellschaft mbH")},
+                        {"8", QStringLiteral("Общество с ограниченной ответственностью \"Восток-Импорт\"")},
+                        {"14", QStringLiteral("Общество с ограниченной ответственностью \"Брокер-Сервис\"")},
+                        {"22", QStringLiteral("14500.50")},
+                        {"31", QStringLiteral("Куклы пластмассовые")},
+                        {"33", QStringLiteral("950300210")},
+                        {"45", QStringLiteral("929037.16")},
+                        {"47", QStringLiteral("46451.86")}};
+    for (const auto& b : printedBoxes) {
+        const TSheetBox* frame = nullptr;
+        for (const TSheetBox& box : MainSheetLayout().Boxes)
+            if (box.Number == QString::fromLatin1(b.box))
+                frame = &box;
+        ASSERT_NE(frame, nullptr) << b.box;
+        const QRectF at = testsupport::PdfTextPlace(pdf, 0, b.text);
+        EXPECT_FALSE(at.isEmpty()) << b.box << ": " << b.text.toStdString() << " in "
+                                   << pdf.getAllText(0).text().toStdString();
+        EXPECT_TRUE(frame->Frame.contains(at)) << b.box << ": " << b.text.toStdString();
+    }
+    // The second item on the additional sheet.
+    EXPECT_TRUE(pdf.getAllText(1).text().contains(QStringLiteral("Игрушки мягкие набивные")));
     const QString number = record.value(QStringLiteral("FKOD_ARC"));
     EXPECT_EQ(copyLines, QStringList{QStringLiteral("ГТД с номером: ") + number});
     EXPECT_TRUE(copyShown);

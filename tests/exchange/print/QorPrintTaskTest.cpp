@@ -57,6 +57,20 @@ TEST_F(QorPrintTaskTest, TheOpenDocumentIsPrintedFromTheWorkFolderUnderItsArchiv
     EXPECT_FALSE(QFile::exists(work(QStringLiteral("ARCH_DKD.DBF"))));
 }
 
+TEST_F(QorPrintTaskTest, TheOpenDocumentIsRefusedWhenTheWorkFolderIsTheArchive) {
+    fakes_.installProgram(QStringLiteral("qorprint"));
+    write(work(QStringLiteral("USEROSN.DBF")), "osn");
+    write(work(QStringLiteral("ARCHIV.DBF")), "every saved declaration");
+    const QString savedArchive = ArchiveFolderPath;
+    ArchiveFolderPath = WorkDir;
+    EXPECT_THROW(WriteQorPrintTask(0, 0, false), rtl::Exception);
+    // An archived record is printed from the archive itself, where nothing is copied.
+    EXPECT_TRUE(WriteQorPrintTask(0, 5, false));
+    ArchiveFolderPath = savedArchive;
+    EXPECT_EQ(read(work(QStringLiteral("ARCHIV.DBF"))), "every saved declaration");
+    EXPECT_EQ(fakes_.programCalls(QStringLiteral("qorprint")).size(), 1);
+}
+
 TEST_F(QorPrintTaskTest, DocumentCodesHaveThreeDigitsAndNegativeOnesTwo) {
     const std::pair<int, const char*> cases[] = {{1, "001"},  {30, "030"}, {257, "257"},  {1000, "1000"},
                                                  {-5, "-05"}, {-1, "-01"}, {-123, "-123"}};

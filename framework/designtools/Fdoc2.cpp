@@ -35,24 +35,24 @@ TCreateFldPrp::TCreateFldPrp(QWidget* Owner)
     layout->addRow(buttons);
     connect(BCreate, &QPushButton::clicked, this, &QDialog::accept);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
-    for (QWidget* w : {static_cast<QWidget*>(EName), static_cast<QWidget*>(EValue),
-                       static_cast<QWidget*>(CBType), static_cast<QWidget*>(BCreate),
-                       static_cast<QWidget*>(BCancel)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(EName), static_cast<QWidget*>(EValue), static_cast<QWidget*>(CBType),
+          static_cast<QWidget*>(BCreate), static_cast<QWidget*>(BCancel)})
         w->installEventFilter(this);
 }
 
 bool TCreateFldPrp::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(Event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            accept();
-            return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        default:
-            break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                accept();
+                return true;
+            case Qt::Key_Escape:
+                reject();
+                return true;
+            default:
+                break;
         }
     }
     return QDialog::eventFilter(Watched, Event);

@@ -56,7 +56,8 @@ bool TLinkForm::Execute() {
 
 void TLinkForm::Browse() {
     const QString ext = QStringLiteral("ppd"), title = QStringLiteral("Документ");
-    EDoc->setText(EDoc->text().isEmpty() ? AddResource(ext, title) : ReplaceResource(EDoc->text(), ext, title));
+    EDoc->setText(EDoc->text().isEmpty() ? AddResource(ext, title)
+                                         : ReplaceResource(EDoc->text(), ext, title));
     MParams->clear();
     const QString file = GetResource(EDoc->text());
     if (file.isEmpty() || !QFileInfo(designer::Resolved(file)).isFile())

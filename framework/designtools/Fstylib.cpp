@@ -54,7 +54,9 @@ TStyleLibraryForm::TStyleLibraryForm(QWidget* Owner)
     Preview->GetMarkBrush().color = vcl::Color(255 | 255 << 8 | 220 << 16);
     Preview->setStyleSheet(QStringLiteral("background: rgb(240, 240, 240)"));
     Preview->VirtualMode = true;
-    Preview->OnLinkDoc = [this](QObject*, const QString& Link, const rtl::StringList&) { SampleClicked(Link); };
+    Preview->OnLinkDoc = [this](QObject*, const QString& Link, const rtl::StringList&) {
+        SampleClicked(Link);
+    };
     connect(BSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(BDelete, &QPushButton::clicked, this, &TStyleLibraryForm::DeleteStyle);
 }
@@ -148,8 +150,8 @@ bool TStyleLibraryForm::Run(TMode Mode, bool Text) {
     layout()->activate();
     DrawStyles();
     PlaceAtMouse();
-    return designer::ExecuteForm(*this, Mode == smSave ? QStringList{BSave->text(), BDelete->text()}
-                                                       : QStringList{});
+    return designer::ExecuteForm(
+        *this, Mode == smSave ? QStringList{BSave->text(), BDelete->text()} : QStringList{});
 }
 
 void TStyleLibraryForm::SampleClicked(const QString& Name) {

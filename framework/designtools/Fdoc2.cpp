@@ -1,8 +1,7 @@
 #include "framework/designtools/Fdoc2.h"
 
 #include "framework/designer/DesignerControls.h"
-
-#include "platform/rtl/Exceptions.h"
+#include "framework/designtools/FldAccess.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -78,11 +77,6 @@ std::optional<QString> CreateFldPrp(qor::TDocFld& Fld, QWidget* Owner) {
     TCreateFldPrp form(Owner);
     if (!form.Execute())
         return std::nullopt;
-    const int handle = Fld.cmdCFP(form.PrpName(), form.PrpType(), nullptr);
-    try {
-        Fld.GetFldPrps(handle)->WAsString(form.PrpValue());
-    } catch (const rtl::Exception&) {
-        // A value that does not convert is no reason to lose the property the user asked for.
-    }
+    qor::AppendProperty(&Fld, form.PrpName(), form.PrpType(), form.PrpValue());
     return form.PrpName();
 }

@@ -1,6 +1,7 @@
 #include "framework/designtools/Fstylib.h"
 
 #include "framework/designer/DesignerControls.h"
+#include "framework/designtools/FldAccess.h"
 #include "framework/document/handlers/Ustylib.h"
 #include "framework/render/page/Uprv.h"
 
@@ -18,11 +19,6 @@ using designer::Named;
 namespace {
 
 constexpr int kCaption = 0, kText = 1, kShape = 2;
-
-// The field's kind by the low bits of "Type"; -1 without one.
-int Kind(const qor::TDocFld& Fld) {
-    return Fld.GetFldPrp(QStringLiteral("Type")) ? Fld.GetInteger(QStringLiteral("Type"), 0) & 0x7F : -1;
-}
 
 }  // namespace
 
@@ -199,7 +195,7 @@ bool TStyleLibraryForm::AddGraphStyle(const QString& Name, const qor::TDocFld& F
 }
 
 bool ApplyStyle(qor::TStyleLibrary* Library, qor::TDocFld& Fld, QWidget* Owner) {
-    const int kind = Kind(Fld);
+    const int kind = qor::FldKind(Fld);
     if (kind != kCaption && kind != kText && kind != kShape)
         return false;
     TStyleLibraryForm form(Owner);
@@ -213,7 +209,7 @@ bool ApplyStyle(qor::TStyleLibrary* Library, qor::TDocFld& Fld, QWidget* Owner) 
 }
 
 bool SaveStyle(qor::TStyleLibrary* Library, const qor::TDocFld& Fld, QWidget* Owner) {
-    const int kind = Kind(Fld);
+    const int kind = qor::FldKind(Fld);
     if (!Library || (kind != kCaption && kind != kText && kind != kShape))
         return false;
     TStyleLibraryForm form(Owner);

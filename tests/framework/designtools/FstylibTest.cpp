@@ -157,7 +157,7 @@ TEST_F(StyleWindow, AppliedStyleIsWrittenOnlyForAClick) {
     EXPECT_EQ(caption.GetString("Style", ""), "T1");
 
     qor::TDocFld shape;
-    shape.CreateInteger("Type", 2 | 0x80);
+    shape.CreateInteger("Type", 2 | 0x100);  // only the low byte counts
     user.act(Clicking(20, 15));
     EXPECT_TRUE(ApplyStyle(&lib, shape));
     EXPECT_EQ(shape.GetString("Style", ""), "G0");

@@ -211,6 +211,7 @@ void TPropertyControlForm::CreateGrid() {
     PrpGrid = Named(new QTableWidget(0, 2, GridPage), "PrpGrid");
     PrpGrid->horizontalHeader()->hide();
     PrpGrid->verticalHeader()->hide();
+    PrpGrid->verticalHeader()->setMinimumSectionSize(1);
     PrpGrid->verticalHeader()->setDefaultSectionSize(16);
     PrpGrid->horizontalHeader()->setStretchLastSection(true);
     auto* layout = new QVBoxLayout(GridPage);

@@ -181,6 +181,10 @@ class TPropertyControlForm : public QWidget {
 
     // Actions of the controls and menus.
     void FlagAction(QAbstractButton* Button, const QString& Name);
+    // The pen or brush dialog on the properties under the prefix; OK also sets the flag. The names are
+    // told after Cancel too.
+    void PenAction(const QString& Prefix, const QString& Flag, bool Panels);
+    void BrushAction(const QString& Prefix, const QString& Flag, bool Panels);
     void FramePen();
     void FrameBrush();
     void Link();

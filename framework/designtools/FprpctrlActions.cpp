@@ -121,32 +121,47 @@ void TPropertyControlForm::FlagAction(QAbstractButton* Button, const QString& Na
     NotifyClients({Name}, true, false, true);
 }
 
-void TPropertyControlForm::FramePen() {
+void TPropertyControlForm::PenAction(const QString& Prefix, const QString& Flag, bool Panels) {
     if (!fld_)
         return;
     TPenDialog dialog(this);
-    dialog.LoadFromFld(*fld_, QStringLiteral("Frame"));
+    dialog.LoadFromFld(*fld_, Prefix);
     if (dialog.Execute()) {
-        AppendIProperty(QStringLiteral("Frame"), 1);
-        dialog.SaveToFld(*fld_, QStringLiteral("Frame"));
+        AppendIProperty(Flag, 1);
+        dialog.SaveToFld(*fld_, Prefix);
     }
-    NotifyClients({QStringLiteral("Frame"), QStringLiteral("FramePenColor"), QStringLiteral("FramePenStyle"),
-                   QStringLiteral("FramePenMode"), QStringLiteral("FramePenWidth")},
-                  true, true, true);
+    NotifyClients({Flag, Prefix + QStringLiteral("PenColor"), Prefix + QStringLiteral("PenStyle"),
+                   Prefix + QStringLiteral("PenMode"), Prefix + QStringLiteral("PenWidth")},
+                  true, Panels, true);
 }
 
-void TPropertyControlForm::FrameBrush() {
+void TPropertyControlForm::BrushAction(const QString& Prefix, const QString& Flag, bool Panels) {
     if (!fld_)
         return;
     TBrushDialog dialog(this);
-    dialog.LoadFromFld(*fld_, QStringLiteral("Frame"));
+    dialog.LoadFromFld(*fld_, Prefix);
     if (dialog.Execute()) {
-        AppendIProperty(QStringLiteral("Frame"), 1);
-        dialog.SaveToFld(*fld_, QStringLiteral("Frame"));
+        AppendIProperty(Flag, 1);
+        dialog.SaveToFld(*fld_, Prefix);
     }
-    NotifyClients(
-        {QStringLiteral("Frame"), QStringLiteral("FrameBrushColor"), QStringLiteral("FrameBrushStyle")}, true,
-        true, true);
+    NotifyClients({Flag, Prefix + QStringLiteral("BrushColor"), Prefix + QStringLiteral("BrushStyle")}, true,
+                  Panels, true);
+}
+
+void TPropertyControlForm::FramePen() {
+    PenAction(QStringLiteral("Frame"), QStringLiteral("Frame"), true);
+}
+
+void TPropertyControlForm::FrameBrush() {
+    BrushAction(QStringLiteral("Frame"), QStringLiteral("Frame"), true);
+}
+
+void TPropertyControlForm::ShapePen() {
+    PenAction(QString(), QStringLiteral("Pen"), false);
+}
+
+void TPropertyControlForm::ShapeBrush() {
+    BrushAction(QString(), QStringLiteral("Brush"), false);
 }
 
 void TPropertyControlForm::Link() {
@@ -283,33 +298,6 @@ void TPropertyControlForm::SetShape(int Value) {
     BRect->setChecked(Value == 1);
     BEllipse->setChecked(Value == 2);
     Shape();
-}
-
-void TPropertyControlForm::ShapePen() {
-    if (!fld_)
-        return;
-    TPenDialog dialog(this);
-    dialog.LoadFromFld(*fld_, QString());
-    if (dialog.Execute()) {
-        AppendIProperty(QStringLiteral("Pen"), 1);
-        dialog.SaveToFld(*fld_, QString());
-    }
-    NotifyClients({QStringLiteral("Pen"), QStringLiteral("PenColor"), QStringLiteral("PenStyle"),
-                   QStringLiteral("PenMode"), QStringLiteral("PenWidth")},
-                  true, false, true);
-}
-
-void TPropertyControlForm::ShapeBrush() {
-    if (!fld_)
-        return;
-    TBrushDialog dialog(this);
-    dialog.LoadFromFld(*fld_, QString());
-    if (dialog.Execute()) {
-        AppendIProperty(QStringLiteral("Brush"), 1);
-        dialog.SaveToFld(*fld_, QString());
-    }
-    NotifyClients({QStringLiteral("Brush"), QStringLiteral("BrushColor"), QStringLiteral("BrushStyle")}, true,
-                  false, true);
 }
 
 void TPropertyControlForm::LineSize(const QString& Name) {

@@ -29,12 +29,7 @@ QToolButton* Tool(QWidget* owner, const char* name, const QString& text, const Q
 }
 
 THandy* Number(QWidget* owner, const char* name, double min, double max) {
-    auto* edit = Named(new THandy(owner), name);
-    edit->SetDisplayFormat(QStringLiteral("%.0f"));
-    edit->SetMinNumber(min);
-    edit->SetMaxNumber(max);
-    edit->Increment = 1;
-    return edit;
+    return designer::NumberEdit(owner, name, QStringLiteral("%.0f"), min, max, 1);
 }
 
 QWidget* Panel(QWidget* owner, const char* name) {

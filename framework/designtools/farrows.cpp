@@ -15,11 +15,7 @@ using designer::Named;
 namespace {
 
 THandy* Size(QWidget* owner, const char* name) {
-    auto* edit = Named(new THandy(owner), name);
-    edit->SetDisplayFormat(QStringLiteral("%.0f"));
-    edit->SetMaxNumber(100000);
-    edit->Increment = 1;
-    return edit;
+    return designer::NumberEdit(owner, name, QStringLiteral("%.0f"), 0, 100000, 1);
 }
 
 // A line with a head at its end, marked with the two sizes the edits give.

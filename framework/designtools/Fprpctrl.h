@@ -13,9 +13,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
+class QBuffer;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -149,6 +153,17 @@ class TPropertyControlForm : public QWidget {
     QToolButton* BToArrow;
     QToolButton* BArrows;
     QWidget* PicturePanel;
+    QToolButton* BOpenPicture;
+    QToolButton* BStore;
+    QToolButton* BSavePicture;
+    QToolButton* BTransparent;
+    QToolButton* BCopyPicture;
+    QToolButton* BPastePicture;
+    QToolButton* BCropPicture;
+    QToolButton* BGradient;
+    THandy* HBitmapLeft;
+    THandy* HBitmapTop;
+    QCheckBox* CBCrop;
     QWidget* ExtEditPanel;
 
     // Menus; the checked items mirror their buttons.
@@ -158,14 +173,21 @@ class TPropertyControlForm : public QWidget {
     QMenu* TextMenu;
     QMenu* ShapeMenu;
     QMenu* ExternalMenu;
+    QMenu* PictureMenu;
     QAction* miEnable;
     QAction* miFrame;
     QAction* miCaptionFocus;
     QAction* miTextFocus;
     QAction* miCaptionBack;
     QAction* miTextBack;
+    QAction* miStore;
+
+    // The overlay modes of the picture menu: caption and raster operation stored in "CopyMode".
+    static const std::vector<std::pair<QString, int>>& OverlayModes();
 
   private:
+    static QToolButton* NewButton(QWidget* Owner, const char* Name, const QString& Text, const QString& Hint,
+                                  bool Checkable = false);
     void CreateHeader();
     void CreateConsole();
     void CreateMenus();
@@ -210,6 +232,26 @@ class TPropertyControlForm : public QWidget {
     void AddPrp();
     void DelPrp();
     void GridEdited(int Row, int Column);
+
+    // Picture fields (FprpctrlPicture.cpp).
+    void CreatePicturePanel();
+    void CreatePictureMenu();
+    void DisplayPicturePanel();
+    // The bytes of "Data"; nullptr without it.
+    QBuffer* Data() const;
+    void SetData(const QByteArray& Bytes);
+    void OpenPicture();
+    void StorePicture();
+    void SavePicture();
+    void Transparent();
+    void CopyPicture();
+    void PastePicture();
+    void CropPicture();
+    void BitmapOffset(THandy* Edit, const QString& Name);
+    void CropBox();
+    void Convert(int Format);
+    void Overlay(int Code);
+    void Gradient();
 
     qor::TDocFld* fld_ = nullptr;
     bool filling_ = false;  // the grid is being filled, not edited

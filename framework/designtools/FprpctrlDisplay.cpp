@@ -94,6 +94,7 @@ void TPropertyControlForm::DisplayTypePanel() {
             LType->setText(QStringLiteral("Картинка"));
             ImgBitmap->show();
             PicturePanel->show();
+            DisplayPicturePanel();
             break;
         case 4:
             LType->setText(QStringLiteral("Потомок"));

@@ -18,16 +18,6 @@ using designer::Named;
 
 namespace {
 
-QToolButton* Tool(QWidget* owner, const char* name, const QString& text, const QString& hint,
-                  bool checkable = false) {
-    auto* b = Named(new QToolButton(owner), name);
-    b->setText(text);
-    b->setToolTip(hint.isEmpty() ? text : hint);
-    b->setCheckable(checkable);
-    b->setAutoRaise(true);
-    return b;
-}
-
 THandy* Number(QWidget* owner, const char* name, double min, double max) {
     return designer::NumberEdit(owner, name, QStringLiteral("%.0f"), min, max, 1);
 }
@@ -58,9 +48,9 @@ const double kFar = 1000000;
 
 void TPropertyControlForm::CreateHeader() {
     LCaption = Named(new QLabel(QStringLiteral("Свойства"), this), "LCaption");
-    BAddPrp = Tool(this, "BAddPrp", QStringLiteral("+"), QStringLiteral("Добавить свойство"));
-    BDelPrp = Tool(this, "BDelPrp", QStringLiteral("-"), QStringLiteral("Удалить свойство"));
-    BPage = Tool(this, "BPage", QStringLiteral("≡"), QStringLiteral("Пульт / Cвойства"), true);
+    BAddPrp = NewButton(this, "BAddPrp", QStringLiteral("+"), QStringLiteral("Добавить свойство"));
+    BDelPrp = NewButton(this, "BDelPrp", QStringLiteral("-"), QStringLiteral("Удалить свойство"));
+    BPage = NewButton(this, "BPage", QStringLiteral("≡"), QStringLiteral("Пульт / Cвойства"), true);
 }
 
 void TPropertyControlForm::CreateConsole() {
@@ -78,24 +68,26 @@ void TPropertyControlForm::CreateConsole() {
         typeRow->addWidget(img);
 
     EnablePanel = Panel(ConsolePage, "EnablePanel");
-    BEnable = Tool(EnablePanel, "BEnable", QStringLiteral("Активно"), QStringLiteral("Поле активно"), true);
-    BMenu = Tool(EnablePanel, "BMenu", QStringLiteral("Меню"), QStringLiteral("Меню поля"));
+    BEnable =
+        NewButton(EnablePanel, "BEnable", QStringLiteral("Активно"), QStringLiteral("Поле активно"), true);
+    BMenu = NewButton(EnablePanel, "BMenu", QStringLiteral("Меню"), QStringLiteral("Меню поля"));
     QHBoxLayout* enableRow = Row(EnablePanel);
     enableRow->addWidget(BEnable);
     enableRow->addStretch();
     enableRow->addWidget(BMenu);
 
     PrpPanel = Panel(ConsolePage, "PrpPanel");
-    BLink = Tool(PrpPanel, "BLink", QStringLiteral("@"), QStringLiteral("Ссылка с поля..."));
-    BFramePen = Tool(PrpPanel, "BFramePen", QStringLiteral("К"), QStringLiteral("Контур рамки..."));
-    BFrameBrush = Tool(PrpPanel, "BFrameBrush", QStringLiteral("Ф"), QStringLiteral("Фон рамки..."));
-    BFrame =
-        Tool(PrpPanel, "BFrame", QStringLiteral("▭"), QStringLiteral("Рисовать рамку вокруг поля"), true);
+    BLink = NewButton(PrpPanel, "BLink", QStringLiteral("@"), QStringLiteral("Ссылка с поля..."));
+    BFramePen = NewButton(PrpPanel, "BFramePen", QStringLiteral("К"), QStringLiteral("Контур рамки..."));
+    BFrameBrush = NewButton(PrpPanel, "BFrameBrush", QStringLiteral("Ф"), QStringLiteral("Фон рамки..."));
+    BFrame = NewButton(PrpPanel, "BFrame", QStringLiteral("▭"), QStringLiteral("Рисовать рамку вокруг поля"),
+                       true);
     BApplyStyle =
-        Tool(PrpPanel, "BApplyStyle", QStringLiteral("С"), QStringLiteral("Применить к полю стиль..."));
-    BSaveStyle =
-        Tool(PrpPanel, "BSaveStyle", QStringLiteral("С+"), QStringLiteral("Создать по полю новый стиль..."));
-    BContainer = Tool(PrpPanel, "BContainer", QStringLiteral("▤"), QStringLiteral("Настроить контейнер..."));
+        NewButton(PrpPanel, "BApplyStyle", QStringLiteral("С"), QStringLiteral("Применить к полю стиль..."));
+    BSaveStyle = NewButton(PrpPanel, "BSaveStyle", QStringLiteral("С+"),
+                           QStringLiteral("Создать по полю новый стиль..."));
+    BContainer =
+        NewButton(PrpPanel, "BContainer", QStringLiteral("▤"), QStringLiteral("Настроить контейнер..."));
     QHBoxLayout* prpRow = Row(PrpPanel);
     for (QToolButton* b : {BLink, BFramePen, BFrameBrush, BFrame, BApplyStyle, BSaveStyle, BContainer})
         prpRow->addWidget(b);
@@ -106,16 +98,18 @@ void TPropertyControlForm::CreateConsole() {
     HTop = Number(PosPanel, "HTop", -kFar, kFar);
     HWidth = Number(PosPanel, "HWidth", -kFar, kFar);
     HHeight = Number(PosPanel, "HHeight", -kFar, kFar);
-    BAllLeft = Tool(PosPanel, "BAllLeft", QStringLiteral("⇇"), QStringLiteral("по левому краю"));
-    BAllTop = Tool(PosPanel, "BAllTop", QStringLiteral("⇈"), QStringLiteral("по верхнему краю"));
-    BAllWidth = Tool(PosPanel, "BAllWidth", QStringLiteral("↔"), QStringLiteral("по ширине"));
-    BAllHeight = Tool(PosPanel, "BAllHeight", QStringLiteral("↕"), QStringLiteral("по высоте"));
-    BAllRight = Tool(PosPanel, "BAllRight", QStringLiteral("⇉"), QStringLiteral("по правому краю"));
-    BAllDown = Tool(PosPanel, "BAllDown", QStringLiteral("⇊"), QStringLiteral("по нижнему краю"));
-    BAllHC = Tool(PosPanel, "BAllHC", QStringLiteral("X"), QStringLiteral("по центру X"));
-    BAllVC = Tool(PosPanel, "BAllVC", QStringLiteral("Y"), QStringLiteral("по середине Y"));
-    BAllHEq = Tool(PosPanel, "BAllHEq", QStringLiteral("=X"), QStringLiteral("на равных расстояниях по X"));
-    BAllVEq = Tool(PosPanel, "BAllVEq", QStringLiteral("=Y"), QStringLiteral("на равных расстояниях по Y"));
+    BAllLeft = NewButton(PosPanel, "BAllLeft", QStringLiteral("⇇"), QStringLiteral("по левому краю"));
+    BAllTop = NewButton(PosPanel, "BAllTop", QStringLiteral("⇈"), QStringLiteral("по верхнему краю"));
+    BAllWidth = NewButton(PosPanel, "BAllWidth", QStringLiteral("↔"), QStringLiteral("по ширине"));
+    BAllHeight = NewButton(PosPanel, "BAllHeight", QStringLiteral("↕"), QStringLiteral("по высоте"));
+    BAllRight = NewButton(PosPanel, "BAllRight", QStringLiteral("⇉"), QStringLiteral("по правому краю"));
+    BAllDown = NewButton(PosPanel, "BAllDown", QStringLiteral("⇊"), QStringLiteral("по нижнему краю"));
+    BAllHC = NewButton(PosPanel, "BAllHC", QStringLiteral("X"), QStringLiteral("по центру X"));
+    BAllVC = NewButton(PosPanel, "BAllVC", QStringLiteral("Y"), QStringLiteral("по середине Y"));
+    BAllHEq =
+        NewButton(PosPanel, "BAllHEq", QStringLiteral("=X"), QStringLiteral("на равных расстояниях по X"));
+    BAllVEq =
+        NewButton(PosPanel, "BAllVEq", QStringLiteral("=Y"), QStringLiteral("на равных расстояниях по Y"));
     auto* pos = new QGridLayout(PosPanel);
     pos->setContentsMargins(2, 1, 2, 1);
     pos->setSpacing(1);
@@ -135,15 +129,20 @@ void TPropertyControlForm::CreateConsole() {
     KindPanels = Panel(ConsolePage, "KindPanels");
 
     CaptionTextPanel = Panel(KindPanels, "CaptionTextPanel");
-    BFont = Tool(CaptionTextPanel, "BFont", QStringLiteral("Ш"), QStringLiteral("Шрифт..."));
-    BHLeft = Tool(CaptionTextPanel, "BHLeft", QStringLiteral("◧"), QStringLiteral("по левому краю"), true);
-    BHCenter = Tool(CaptionTextPanel, "BHCenter", QStringLiteral("◫"), QStringLiteral("по центру"), true);
-    BHRight = Tool(CaptionTextPanel, "BHRight", QStringLiteral("◨"), QStringLiteral("по правому краю"), true);
-    BBack = Tool(CaptionTextPanel, "BBack", QStringLiteral("▦"), QStringLiteral("Рисовать фон"), true);
-    BBackColor = Tool(CaptionTextPanel, "BBackColor", QStringLiteral("Ц"), QStringLiteral("Цвет фона..."));
-    BFocus = Tool(CaptionTextPanel, "BFocus", QStringLiteral("F"), QStringLiteral("Фокус в режиме просмотра"),
-                  true);
-    BFixed = Tool(CaptionTextPanel, "BFixed", QStringLiteral("M"), QStringLiteral("Фиксированный шаг"), true);
+    BFont = NewButton(CaptionTextPanel, "BFont", QStringLiteral("Ш"), QStringLiteral("Шрифт..."));
+    BHLeft =
+        NewButton(CaptionTextPanel, "BHLeft", QStringLiteral("◧"), QStringLiteral("по левому краю"), true);
+    BHCenter =
+        NewButton(CaptionTextPanel, "BHCenter", QStringLiteral("◫"), QStringLiteral("по центру"), true);
+    BHRight =
+        NewButton(CaptionTextPanel, "BHRight", QStringLiteral("◨"), QStringLiteral("по правому краю"), true);
+    BBack = NewButton(CaptionTextPanel, "BBack", QStringLiteral("▦"), QStringLiteral("Рисовать фон"), true);
+    BBackColor =
+        NewButton(CaptionTextPanel, "BBackColor", QStringLiteral("Ц"), QStringLiteral("Цвет фона..."));
+    BFocus = NewButton(CaptionTextPanel, "BFocus", QStringLiteral("F"),
+                       QStringLiteral("Фокус в режиме просмотра"), true);
+    BFixed =
+        NewButton(CaptionTextPanel, "BFixed", QStringLiteral("M"), QStringLiteral("Фиксированный шаг"), true);
     HDX = Number(CaptionTextPanel, "HDX", -kFar, kFar);
     QHBoxLayout* ctRow = Row(CaptionTextPanel);
     for (QWidget* w : std::initializer_list<QWidget*>{BFont, BHLeft, BHCenter, BHRight, BBack, BBackColor,
@@ -152,9 +151,10 @@ void TPropertyControlForm::CreateConsole() {
     ctRow->addStretch();
 
     CaptionPanel = Panel(KindPanels, "CaptionPanel");
-    BVTop = Tool(CaptionPanel, "BVTop", QStringLiteral("⊤"), QStringLiteral("по верхнему краю"), true);
-    BVMiddle = Tool(CaptionPanel, "BVMiddle", QStringLiteral("≡"), QStringLiteral("по середине"), true);
-    BVBottom = Tool(CaptionPanel, "BVBottom", QStringLiteral("⊥"), QStringLiteral("по нижнему краю"), true);
+    BVTop = NewButton(CaptionPanel, "BVTop", QStringLiteral("⊤"), QStringLiteral("по верхнему краю"), true);
+    BVMiddle = NewButton(CaptionPanel, "BVMiddle", QStringLiteral("≡"), QStringLiteral("по середине"), true);
+    BVBottom =
+        NewButton(CaptionPanel, "BVBottom", QStringLiteral("⊥"), QStringLiteral("по нижнему краю"), true);
     QHBoxLayout* cRow = Row(CaptionPanel);
     for (QToolButton* b : {BVTop, BVMiddle, BVBottom})
         cRow->addWidget(b);
@@ -170,22 +170,24 @@ void TPropertyControlForm::CreateConsole() {
     tRow->addWidget(EDelimiters, 1);
 
     ShapePanel = Panel(KindPanels, "ShapePanel");
-    BRect = Tool(ShapePanel, "BRect", QStringLiteral("□"), QStringLiteral("прямоугольник"), true);
-    BEllipse = Tool(ShapePanel, "BEllipse", QStringLiteral("○"), QStringLiteral("круг"), true);
-    BPen = Tool(ShapePanel, "BPen", QStringLiteral("К"), QStringLiteral("Цвет контура..."));
-    BBrush = Tool(ShapePanel, "BBrush", QStringLiteral("З"), QStringLiteral("Цвет закраски..."));
-    BHLine = Tool(ShapePanel, "BHLine", QStringLiteral("—"), QStringLiteral("Линия горизонтально"));
-    BVLine = Tool(ShapePanel, "BVLine", QStringLiteral("|"), QStringLiteral("Линия вертикально"));
+    BRect = NewButton(ShapePanel, "BRect", QStringLiteral("□"), QStringLiteral("прямоугольник"), true);
+    BEllipse = NewButton(ShapePanel, "BEllipse", QStringLiteral("○"), QStringLiteral("круг"), true);
+    BPen = NewButton(ShapePanel, "BPen", QStringLiteral("К"), QStringLiteral("Цвет контура..."));
+    BBrush = NewButton(ShapePanel, "BBrush", QStringLiteral("З"), QStringLiteral("Цвет закраски..."));
+    BHLine = NewButton(ShapePanel, "BHLine", QStringLiteral("—"), QStringLiteral("Линия горизонтально"));
+    BVLine = NewButton(ShapePanel, "BVLine", QStringLiteral("|"), QStringLiteral("Линия вертикально"));
     BFromArrow =
-        Tool(ShapePanel, "BFromArrow", QStringLiteral("←"), QStringLiteral("Стрелка в начале"), true);
-    BToArrow = Tool(ShapePanel, "BToArrow", QStringLiteral("→"), QStringLiteral("Стрелка в конце"), true);
-    BArrows = Tool(ShapePanel, "BArrows", QStringLiteral("⇄"), QStringLiteral("Свойства стрелок..."));
+        NewButton(ShapePanel, "BFromArrow", QStringLiteral("←"), QStringLiteral("Стрелка в начале"), true);
+    BToArrow =
+        NewButton(ShapePanel, "BToArrow", QStringLiteral("→"), QStringLiteral("Стрелка в конце"), true);
+    BArrows = NewButton(ShapePanel, "BArrows", QStringLiteral("⇄"), QStringLiteral("Свойства стрелок..."));
     QHBoxLayout* sRow = Row(ShapePanel);
     for (QToolButton* b : {BRect, BEllipse, BPen, BBrush, BHLine, BVLine, BFromArrow, BToArrow, BArrows})
         sRow->addWidget(b);
     sRow->addStretch();
 
     PicturePanel = Panel(KindPanels, "PicturePanel");
+    CreatePicturePanel();
     ExtEditPanel = Panel(ConsolePage, "ExtEditPanel");
 
     // The kind panels are placed by hand (LayoutKindPanels); each keeps the height its row needs.
@@ -212,6 +214,16 @@ void TPropertyControlForm::CreateGrid() {
     auto* layout = new QVBoxLayout(GridPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PrpGrid);
+}
+
+QToolButton* TPropertyControlForm::NewButton(QWidget* Owner, const char* Name, const QString& Text,
+                                             const QString& Hint, bool Checkable) {
+    auto* b = Named(new QToolButton(Owner), Name);
+    b->setText(Text);
+    b->setToolTip(Hint.isEmpty() ? Text : Hint);
+    b->setCheckable(Checkable);
+    b->setAutoRaise(true);
+    return b;
 }
 
 TPropertyControlForm::TPropertyControlForm(QWidget* Owner) : QWidget(Owner) {

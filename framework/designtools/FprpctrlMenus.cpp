@@ -31,6 +31,8 @@ void TPropertyControlForm::CreateMenus() {
     TextMenu = Menu(this, "TextMenu");
     ShapeMenu = Menu(this, "ShapeMenu");
     ExternalMenu = Menu(this, "ExternalMenu");
+    PictureMenu = Menu(this, "PictureMenu");
+    CreatePictureMenu();
 
     miEnable = Checked(CommonMenu, QStringLiteral("Поле активно"));
     CommonMenu->addAction(QStringLiteral("Ссылка с поля..."), this, [this] { Link(); });
@@ -127,6 +129,7 @@ void TPropertyControlForm::MirrorMenus() {
     miTextFocus->setChecked(BFocus->isChecked());
     miCaptionBack->setChecked(BBack->isChecked());
     miTextBack->setChecked(BBack->isChecked());
+    miStore->setChecked(BStore->isChecked());
 }
 
 QMenu* TPropertyControlForm::KindMenu() const {

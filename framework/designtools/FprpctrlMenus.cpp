@@ -140,6 +140,8 @@ QMenu* TPropertyControlForm::KindMenu() const {
             return TextMenu;
         case 2:
             return ShapeMenu;
+        case 3:
+            return PictureMenu;
         case 5:
             return ExternalMenu;
         default:

@@ -19,7 +19,9 @@ QString realPath(const QString& stored) {
 }
 
 std::unique_ptr<vcl::Bitmap> decoded(QImageReader& reader) {
+    // The format named and no other: data of another format is no picture here.
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.isNull())
         return nullptr;

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QToolButton>
 
 namespace {
@@ -483,4 +484,16 @@ TEST_F(InspectorTest, AccessorsDiscardErrorsOfTheFieldLayer) {
     f.DeleteProperty("Count");
     EXPECT_EQ(agr.GetFldPrp("Count"), nullptr);
     EXPECT_TRUE(told.empty());
+}
+
+TEST_F(InspectorTest, ThePageButtonShowsTheGridWhilePressed) {
+    Ints(field("F"), {{"Type", 0}});
+    select({"F"});
+    EXPECT_EQ(form->Pages->currentWidget(), form->ConsolePage);
+    form->BPage->click();
+    EXPECT_EQ(form->Pages->currentWidget(), form->GridPage);
+    form->BPage->click();
+    EXPECT_EQ(form->Pages->currentWidget(), form->ConsolePage);
+    EXPECT_EQ(form->windowTitle(), "Свойства");
+    EXPECT_EQ(form->LCaption->text(), "Свойства");
 }

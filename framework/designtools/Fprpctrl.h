@@ -195,6 +195,8 @@ class TPropertyControlForm : public QWidget {
     void ConnectActions();
     void MirrorMenus();
     QMenu* KindMenu() const;
+    // A sign button is pressed when its property exists and the low byte of its value is not zero.
+    bool Sign(const QString& Name) const;
     void LayoutKindPanels();
     void DisplayCaptionTextPanel();
     void DisplayCaptionPanel();

@@ -22,6 +22,10 @@ void PressOnly(std::initializer_list<QAbstractButton*> buttons, int index) {
 
 }  // namespace
 
+bool TPropertyControlForm::Sign(const QString& Name) const {
+    return fld_->GetFldPrp(Name) && (GetIProperty(Name) & 0xFF) != 0;
+}
+
 void TPropertyControlForm::DisplayCommonPanel() {
     const bool any = fld_ && fld_->cmdFPC() > 0;
     if (!any) {
@@ -32,13 +36,8 @@ void TPropertyControlForm::DisplayCommonPanel() {
     }
     PrpPanel->show();
     EnablePanel->show();
-    // A sign is on when the property exists and the low byte of its value is not zero.
-    const auto sign = [this](const char* name) {
-        return fld_->GetFldPrp(QString::fromLatin1(name)) &&
-               (GetIProperty(QString::fromLatin1(name)) & 0xFF) != 0;
-    };
-    BEnable->setChecked(sign("Enable"));
-    BFrame->setChecked(sign("Frame"));
+    BEnable->setChecked(Sign(QStringLiteral("Enable")));
+    BFrame->setChecked(Sign(QStringLiteral("Frame")));
 
     bool anyEdit = false;
     const std::pair<THandy*, QToolButton*> edits[] = {
@@ -131,11 +130,8 @@ void TPropertyControlForm::DisplayCaptionTextPanel() {
     const int backMode =
         fld_->GetFldPrp(QStringLiteral("BackMode")) ? GetIProperty(QStringLiteral("BackMode")) : 1;
     BBack->setChecked(backMode == 2);
-    const auto sign = [this](const QString& name) {
-        return fld_->GetFldPrp(name) && (GetIProperty(name) & 0xFF) != 0;
-    };
-    BFocus->setChecked(sign(QStringLiteral("Focus")));
-    BFixed->setChecked(sign(QStringLiteral("Fixed")));
+    BFocus->setChecked(Sign(QStringLiteral("Focus")));
+    BFixed->setChecked(Sign(QStringLiteral("Fixed")));
     HDX->SetNumber(BFixed->isChecked() && fld_->GetFldPrp(QStringLiteral("DX"))
                        ? GetIProperty(QStringLiteral("DX"))
                        : 0);

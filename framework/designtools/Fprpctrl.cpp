@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Application.h"
 
 #include <QTableWidget>
 
@@ -42,6 +43,19 @@ void TPropertyControlForm::NotifyClients(const QStringList& Names, bool Commit, 
 void TPropertyControlForm::FldChange(const QStringList& Names) {
     if (OnFieldChange)
         OnFieldChange(this, Names);
+}
+
+void TPropertyControlForm::Guarded(const std::function<void()>& Command) {
+    vcl::Application* app = vcl::Application::instance();
+    if (!app) {
+        Command();
+        return;
+    }
+    try {
+        Command();
+    } catch (const std::exception& e) {
+        app->handleException(&e);
+    }
 }
 
 void TPropertyControlForm::FlushBitmapCache() {

@@ -235,6 +235,10 @@ class TPropertyControlForm : public QWidget {
     void DelPrp();
     void GridEdited(int Row, int Column);
 
+    // A command whose error (a file or a picture that cannot be read or written) is shown as the
+    // application shows errors, caught here rather than thrown back through the toolkit's signal code.
+    void Guarded(const std::function<void()>& Command);
+
     // Picture fields (FprpctrlPicture.cpp).
     void CreatePicturePanel();
     void CreatePictureMenu();

@@ -118,13 +118,13 @@ void TPropertyControlForm::CreatePicturePanel() {
                                                       HBitmapLeft, HBitmapTop, CBCrop})
         row->addWidget(w);
 
-    connect(BOpenPicture, &QToolButton::clicked, this, [this] { OpenPicture(); });
-    connect(BStore, &QToolButton::clicked, this, [this] { StorePicture(); });
-    connect(BSavePicture, &QToolButton::clicked, this, [this] { SavePicture(); });
+    connect(BOpenPicture, &QToolButton::clicked, this, [this] { Guarded([this] { OpenPicture(); }); });
+    connect(BStore, &QToolButton::clicked, this, [this] { Guarded([this] { StorePicture(); }); });
+    connect(BSavePicture, &QToolButton::clicked, this, [this] { Guarded([this] { SavePicture(); }); });
     connect(BTransparent, &QToolButton::clicked, this, [this] { Transparent(); });
-    connect(BCopyPicture, &QToolButton::clicked, this, [this] { CopyPicture(); });
-    connect(BPastePicture, &QToolButton::clicked, this, [this] { PastePicture(); });
-    connect(BCropPicture, &QToolButton::clicked, this, [this] { CropPicture(); });
+    connect(BCopyPicture, &QToolButton::clicked, this, [this] { Guarded([this] { CopyPicture(); }); });
+    connect(BPastePicture, &QToolButton::clicked, this, [this] { Guarded([this] { PastePicture(); }); });
+    connect(BCropPicture, &QToolButton::clicked, this, [this] { Guarded([this] { CropPicture(); }); });
     connect(BGradient, &QToolButton::clicked, this, [this] { Gradient(); });
     connect(CBCrop, &QCheckBox::clicked, this, [this] { CropBox(); });
     HBitmapLeft->OnChange = [this](QObject*) { BitmapOffset(HBitmapLeft, QStringLiteral("BitmapLeft")); };
@@ -134,21 +134,22 @@ void TPropertyControlForm::CreatePicturePanel() {
 void TPropertyControlForm::CreatePictureMenu() {
     QMenu* m = PictureMenu;
     m->addAction(QStringLiteral("Прозрачный цвет..."), this, [this] { Transparent(); });
-    m->addAction(QStringLiteral("Открыть картинку..."), this, [this] { OpenPicture(); });
+    m->addAction(QStringLiteral("Открыть картинку..."), this, [this] { Guarded([this] { OpenPicture(); }); });
     miStore = m->addAction(QStringLiteral("Хранить картинку в документе"));
     miStore->setCheckable(true);
     connect(miStore, &QAction::triggered, this, [this] {
         BStore->toggle();
-        StorePicture();
+        Guarded([this] { StorePicture(); });
     });
     QMenu* convert = m->addMenu(QStringLiteral("Конвертировать в"));
     const QString formats[] = {QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("JPG")};
     for (int t = 0; t < 3; ++t)
-        convert->addAction(formats[t], this, [this, t] { Convert(t); });
-    m->addAction(QStringLiteral("Сохранить картинку..."), this, [this] { SavePicture(); });
+        convert->addAction(formats[t], this, [this, t] { Guarded([this, t] { Convert(t); }); });
+    m->addAction(QStringLiteral("Сохранить картинку..."), this,
+                 [this] { Guarded([this] { SavePicture(); }); });
     m->addSeparator();
-    m->addAction(QStringLiteral("Копировать"), this, [this] { CopyPicture(); });
-    m->addAction(QStringLiteral("Вставить"), this, [this] { PastePicture(); });
+    m->addAction(QStringLiteral("Копировать"), this, [this] { Guarded([this] { CopyPicture(); }); });
+    m->addAction(QStringLiteral("Вставить"), this, [this] { Guarded([this] { PastePicture(); }); });
     m->addSeparator();
     m->addAction(QStringLiteral("Показывать часть..."));
     QMenu* overlay = m->addMenu(QStringLiteral("Наложение"));

@@ -10,6 +10,8 @@
 #include "framework/tools/Uhandy.h"
 #include "framework/values/Uresour.h"
 
+#include "platform/vcl/Application.h"
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
@@ -64,7 +66,13 @@ class Pictures : public ResourceFolders, public InspectorHarness {
         settings("[Setup]\r\nResourcePath=C:\\Res\\\r\n");
         QDir().mkpath(path("C/Res"));
         form->OnFlushBitmapCache = [this](QObject*) { ++flushes; };
+        // The errors the application would show in its error dialog.
+        previousHandler_ = vcl::Application::instance()->setExceptionHandler([this](const std::exception* e) {
+            const auto* own = dynamic_cast<const rtl::Exception*>(e);
+            errors << (own ? own->message() : QStringLiteral("?"));
+        });
     }
+    ~Pictures() override { vcl::Application::instance()->setExceptionHandler(previousHandler_); }
     // A picture file in the resource folder.
     QString picture(const QString& name, const QByteArray& bytes) {
         const QString real = path("C/Res/" + name);
@@ -104,7 +112,11 @@ class Pictures : public ResourceFolders, public InspectorHarness {
         };
     }
     int flushes = 0;
+    QStringList errors;
     form_script::FormScript user;
+
+  private:
+    vcl::Application::ExceptionHandler previousHandler_;
 };
 
 }  // namespace
@@ -240,7 +252,8 @@ TEST_F(Pictures, CroppingOtherThanBmpIsThePictureErrorAndChangesNothing) {
     const QByteArray gif = Encoded(Pattern(30, 20), "GIF");
     storeBytes(pictureField({{"Width", 10}, {"Height", 5}, {"Format", 1}}), gif);
     select({"P"});
-    EXPECT_THROW(form->BCropPicture->click(), EInvalidGraphic);
+    form->BCropPicture->click();
+    EXPECT_EQ(errors, QStringList({"Данные не являются картинкой BMP"}));
     EXPECT_EQ(data(), gif);
     EXPECT_EQ(agr.GetInteger("BitmapWidth", -1), -1);
     EXPECT_TRUE(told.empty());
@@ -324,7 +337,8 @@ TEST_F(Pictures, CopyAndPasteGoThroughTheClipboardsPicture) {
     told.clear();
     const QByteArray before = data();
     board->clear();
-    EXPECT_THROW(MenuItem(form->PictureMenu, "Вставить")->trigger(), rtl::Exception);
+    MenuItem(form->PictureMenu, "Вставить")->trigger();
+    EXPECT_EQ(errors, QStringList({"В буфере обмена нет картинки"}));
     EXPECT_EQ(data(), before);
     EXPECT_TRUE(told.empty());
 

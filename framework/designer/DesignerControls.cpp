@@ -31,13 +31,18 @@ int CmToPixels(double centimetres) {
     return vcl::nearest(centimetres / 2.54 * vcl::pixelsPerInch());
 }
 
-THandy* CentimetreEdit(QWidget* owner, const char* name, double min, double max) {
+THandy* NumberEdit(QWidget* owner, const char* name, const QString& format, double min, double max,
+                   double increment) {
     auto* edit = Named(new THandy(owner), name);
-    edit->SetDisplayFormat(QStringLiteral("%.2f"));
+    edit->SetDisplayFormat(format);
     edit->SetMinNumber(min);
     edit->SetMaxNumber(max);
-    edit->Increment = 0.1;
+    edit->Increment = increment;
     return edit;
+}
+
+THandy* CentimetreEdit(QWidget* owner, const char* name, double min, double max) {
+    return NumberEdit(owner, name, QStringLiteral("%.2f"), min, max, 0.1);
 }
 
 TColorButton::TColorButton(const QString& caption, QWidget* owner) : QPushButton(caption, owner) {

@@ -41,6 +41,9 @@ bool ExecuteForm(QDialog& form, const QStringList& buttons);
 double PixelsToCm(int pixels);
 int CmToPixels(double centimetres);
 
+// A numeric edit shown in the format, kept within the bounds and stepped by the increment.
+THandy* NumberEdit(QWidget* owner, const char* name, const QString& format, double min, double max,
+                   double increment);
 // A numeric edit of centimetres with two decimals, stepped by 0.1.
 THandy* CentimetreEdit(QWidget* owner, const char* name, double min, double max);
 

@@ -19,7 +19,9 @@ QString realPath(const QString& stored) {
 }
 
 std::unique_ptr<vcl::Bitmap> decoded(QImageReader& reader) {
+    // The format named and no other: data of another format is no picture here.
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.isNull())
         return nullptr;
@@ -52,11 +54,16 @@ void writeWhole(const QString& fileName, const QByteArray& data) {
         cannotWrite(fileName);
 }
 
+// The picture encoded by Qt's writer of the format; false for an empty one or a failed write.
+bool qtBytes(const vcl::Bitmap& bitmap, const char* format, QByteArray& out) {
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    return !bitmap.empty() && bitmap.image().save(&buffer, format);
+}
+
 void writeWithQt(const vcl::Bitmap& bitmap, const QString& fileName, const char* format) {
     QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (bitmap.empty() || !bitmap.image().save(&buffer, format))
+    if (!qtBytes(bitmap, format, data))
         cannotWrite(fileName);
     writeWhole(fileName, data);
 }
@@ -101,6 +108,9 @@ bool gifBytes(const QImage& picture, QByteArray& out) {
 
 }  // namespace
 
+EInvalidGraphic::EInvalidGraphic(const QString& Format)
+    : rtl::Exception(QStringLiteral("Данные не являются картинкой ") + Format) {}
+
 std::unique_ptr<vcl::Bitmap> qorGetBMPFileBMP(const QString& FileName) {
     return fromFile(FileName, "BMP");
 }
@@ -138,4 +148,81 @@ void qorBMPToGIFFile(const vcl::Bitmap& Bitmap, const QString& FileName) {
     if (Bitmap.empty() || !gifBytes(Bitmap.image(), data))
         cannotWrite(FileName);
     writeWhole(FileName, data);
+}
+
+namespace {
+
+void putLE(QByteArray& out, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// The file and information headers of a 24-bit BMP of no pixels: what a picture of size 0 x 0 saves as.
+QByteArray emptyBMP() {
+    QByteArray out("BM");
+    putLE(out, 54, 4);  // file size
+    putLE(out, 0, 4);
+    putLE(out, 54, 4);  // pixels offset
+    putLE(out, 40, 4);  // information header size
+    putLE(out, 0, 4);   // width
+    putLE(out, 0, 4);   // height
+    putLE(out, 1, 2);   // planes
+    putLE(out, 24, 2);  // bits per pixel
+    for (int i = 0; i < 6; ++i)
+        putLE(out, 0, 4);  // no compression, no pixel bytes, resolutions and colour counts left open
+    return out;
+}
+
+using Reader = std::unique_ptr<vcl::Bitmap> (*)(QIODevice&);
+
+[[noreturn]] void cannotEncode(const char* format) {
+    throw EGraphicWrite(QStringLiteral("Не удалось записать картинку ") + QLatin1String(format));
+}
+
+void convert(QBuffer& stream, Reader read, const char* from, const char* to) {
+    const std::unique_ptr<vcl::Bitmap> picture = read(stream);
+    if (!picture)
+        throw EInvalidGraphic(QLatin1String(from));
+    QByteArray out;
+    const bool ok = qstrcmp(to, "GIF") == 0 ? gifBytes(picture->image(), out) : qtBytes(*picture, to, out);
+    if (!ok)
+        cannotEncode(to);
+    stream.close();
+    stream.setData(out);
+    stream.open(QIODevice::ReadWrite);
+}
+
+}  // namespace
+
+QByteArray qorBMPBytes(const vcl::Bitmap& Bitmap) {
+    if (Bitmap.empty())
+        return emptyBMP();
+    QByteArray out;
+    if (!qtBytes(Bitmap, "BMP", out))
+        cannotEncode("BMP");
+    return out;
+}
+
+void qorGIFStreamToBMPStream(QBuffer& Stream) {
+    convert(Stream, qorGetGIFStreamBMP, "GIF", "BMP");
+}
+
+void qorJPGStreamToBMPStream(QBuffer& Stream) {
+    convert(Stream, qorGetJPGStreamBMP, "JPEG", "BMP");
+}
+
+void qorBMPStreamToGIFStream(QBuffer& Stream) {
+    convert(Stream, qorGetBMPStreamBMP, "BMP", "GIF");
+}
+
+void qorJPGStreamToGIFStream(QBuffer& Stream) {
+    convert(Stream, qorGetJPGStreamBMP, "JPEG", "GIF");
+}
+
+void qorBMPStreamToJPGStream(QBuffer& Stream) {
+    convert(Stream, qorGetBMPStreamBMP, "BMP", "JPEG");
+}
+
+void qorGIFStreamToJPGStream(QBuffer& Stream) {
+    convert(Stream, qorGetGIFStreamBMP, "GIF", "JPEG");
 }

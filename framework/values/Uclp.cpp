@@ -47,3 +47,14 @@ bool ClipboardFormat(uint16_t format) {
     const QMimeData* data = clipboard().mimeData();
     return data && data->hasFormat(ClipboardMimeType(format));
 }
+
+QImage ClipboardPicture() {
+    const QImage picture = clipboard().image();
+    if (picture.isNull())
+        throw rtl::Exception(QStringLiteral("В буфере обмена нет картинки"));
+    return picture;
+}
+
+void PictureToClipboard(const QImage& picture) {
+    clipboard().setImage(picture);
+}

@@ -1,5 +1,6 @@
 // The text treatment of every value a scheme's value source gives: cut on the left and the right by a
-// count of characters or up to a substring, read as a date, then a prefix and a postfix.
+// count of characters or up to a substring, a prefix and a postfix, then read as a date in the locale's
+// short form.
 #pragma once
 
 #include "importscheme/StrUtils.h"
@@ -22,3 +23,5 @@ struct TPreprocessRules {
 
     bool operator==(const TPreprocessRules&) const = default;
 };
+
+QString PreprocessValue(const QString& text, const TPreprocessRules& rules);

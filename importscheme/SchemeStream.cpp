@@ -1,9 +1,9 @@
 #include "importscheme/SchemeStream.h"
 
+#include "importscheme/AnsiText.h"
 #include "importscheme/ComponentStream.h"
 #include "importscheme/ImportSchema.h"
 #include "importscheme/ObjectText.h"
-#include "platform/win/CodePage.h"
 
 #include <strings.h>
 
@@ -23,14 +23,6 @@ constexpr std::array<const char*, 4> kAnchorKinds = {"akLeft", "akTop", "akRight
 
 [[noreturn]] void badProperty() {
     throw EComponentStream(QStringLiteral("Invalid property value"));
-}
-
-std::string bytesOf(const QString& s) {
-    return win::fromUtf8(s.toStdString(), win::CodePage::Cp1251);
-}
-
-QString textOf(const std::string& bytes) {
-    return QString::fromStdString(win::toUtf8(bytes, win::CodePage::Cp1251));
 }
 
 // --- writing -------------------------------------------------------------------------------------
@@ -54,7 +46,7 @@ class SchemeWriter {
         if (value.isEmpty())
             return;
         w_.writeStr(name);
-        w_.writeString(bytesOf(value));
+        w_.writeString(AnsiBytes(value));
     }
     void integer(const char* name, int value, int byDefault = 0) {
         if (value == byDefault)
@@ -197,7 +189,7 @@ class SchemeReader {
         const TValueType kind = r_.readValue();
         if (kind != vaString && kind != vaLString)
             badProperty();
-        return textOf(r_.readStringOf(kind));
+        return AnsiText(r_.readStringOf(kind));
     }
     int identIn(std::span<const char* const> idents) {
         if (r_.readValue() != vaIdent)

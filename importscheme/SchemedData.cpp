@@ -50,6 +50,12 @@ bool TSchemedDataSet::Prepare(QStringList& names, QStringList& labels) {
 }
 
 QString TSchemedDataSet::FieldValue(int field, int record) const {
+    if (!table_ || field < 0 || field >= table_->Areas().Count())
+        return QString();
+    return FullFieldValue(field, record).left(std::max(0, FieldDataSize(*table_->Areas().Items(field))));
+}
+
+QString TSchemedDataSet::FullFieldValue(int field, int record) const {
     if (!table_ || field < 0 || field >= table_->Areas().Count() || record < 0)
         return QString();
     const TFieldArea& f = *table_->Areas().Items(field);
@@ -63,7 +69,7 @@ QString TSchemedDataSet::FieldValue(int field, int record) const {
         const TRange& r = *f.Areas().Items(i);
         const int count = r.ValueCount();
         if (record < start + count)
-            return RangeValue(r, start, record).left(std::max(0, FieldDataSize(f)));
+            return RangeValue(r, start, record);
         start += count;
     }
     return QString();

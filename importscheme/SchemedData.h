@@ -24,6 +24,8 @@ class TSchemedDataSet : public TTextDataSet {
     static int FieldDataSize(const TFieldArea& field);
     // The text of field f (0-based) in record r (0-based), cut to the field's size.
     QString FieldValue(int field, int record) const;
+    // The same before the cut: what the import run gives the target table, whose fields take it by type.
+    QString FullFieldValue(int field, int record) const;
     // The text of a range's value for record r of a field whose values of this range start at `start`.
     QString RangeValue(const TRange& range, int start, int record) const;
 

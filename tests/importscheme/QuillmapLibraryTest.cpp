@@ -4,7 +4,9 @@
 #include "importscheme/ModuleWindow.h"
 #include "importscheme/QuillmapExports.h"
 #include "platform/vcl/ScriptedDialogs.h"
+#include "platform/win/Registry.h"
 #include "support/DbfTables.h"
+#include "support/OwnConfigFolder.h"
 
 #include <QFile>
 #include <QLibrary>
@@ -69,7 +71,19 @@ TEST_F(QuillmapLibrary, ImportWritesTheTablesOfTheScheme) {
 
     EXPECT_EQ(runImport(workbook("rows40.xls"), dir_.path() + "/", dir_.filePath("goods.ims"), -1), 1);
     EXPECT_EQ(dbfRecords(dir_.filePath("GOODS.DBF")), (QStringList{" a", " b", " c"}));
-    EXPECT_TRUE(user_.asked().empty());
+
+    // names as the program stores them go through the path resolver: D: is a mapped drive
+    testsupport::OwnConfigFolder config;
+    win::Registry::writeString(win::RegistryRoot::CurrentUser, win::driveMapKey(), "D", dir_.path() + "/");
+    QDir(dir_.path()).mkdir("OUT");
+    user_.press("OK");
+    EXPECT_EQ(runImport(workbook("rows40.xls"), "D:\\OUT\\", "D:\\GOODS.IMS", 0), 0);  // create off
+    ASSERT_EQ(user_.asked().size(), 1u);
+    EXPECT_TRUE(user_.asked()[0].text.startsWith("Ошибка в модуле \"quillmap.so\" - "))
+        << user_.asked()[0].text.toStdString();
+    EXPECT_EQ(runImport(workbook("rows40.xls"), "D:\\OUT\\", "D:\\GOODS.IMS", -1), 1);
+    EXPECT_EQ(dbfRecords(dir_.filePath("OUT/GOODS.DBF")), (QStringList{" a", " b", " c"}));
+    EXPECT_EQ(user_.asked().size(), 1u);
 }
 
 TEST_F(QuillmapLibrary, ErrorsAreShownAsTheModulesAndAnswerFalse) {

@@ -2,6 +2,7 @@
 
 #include "importscheme/AnsiText.h"
 #include "importscheme/DbUtils.h"
+#include "importscheme/ModuleWindow.h"
 #include "importscheme/Progress.h"
 #include "importscheme/SchemedData.h"
 #include "platform/rtl/DateTime.h"
@@ -160,7 +161,8 @@ bool writeTable(TSchemedDataSet& data, const TDataSetArea& table, const QString&
 bool ImportData(TRawData& reader, TImportSchema& schema, const QString& folder, bool create) {
     const DeletedHidden hidden(true);
     TSchemedDataBase base;
-    TfrmProgress progress;
+    // the caller's window, while a library call runs, owns the progress window
+    TfrmProgress progress(ModuleAppWindow());
     progress.setWindowTitle(QStringLiteral("Импорт данных..."));
     progress.show();
     if (create)

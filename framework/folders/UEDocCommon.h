@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/values/Uvar.h"
+#include "platform/vcl/FieldType.h"
 
 #include <QString>
 
@@ -45,8 +46,9 @@ constexpr double kEmptyDateTime = 0;
 
 bool IsEmptyDocValue(const TVarValue& value);
 
-// The database layer's field types, as far as document values map onto them.
-enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDateTime, ftMemo, ftBlob };
+// The database layer's field types; document values map onto some of them.
+using vcl::TFieldType;
+using enum vcl::TFieldType;
 
 TVarType VarTypeByFieldType(TFieldType type);
 TFieldType FieldTypeByVarType(TVarType type);

@@ -3,7 +3,8 @@
 // field, and moves the browser there; in filter mode (Tag 1) it narrows the browser's main table to the
 // documents whose records hold every word typed, counting the goods sheets when asked, and only among the
 // previous filter's documents when asked. Words are looked up in the full-text index beside each table
-// (".ia"), built when missing or out of step, and every candidate is verified on its whole record.
+// (".ia"), built when missing or out of step from the words of each record, and every candidate is
+// verified on its whole record.
 #pragma once
 
 #include "refdata/tariff/FtsIndex.h"

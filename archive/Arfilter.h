@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -72,6 +73,9 @@ class TfrmAFilter : public THelpBtnForm {
     void prepare();
     bool rebuildIndexes();
     bool openSearchIndex(TSouz& table, TFts& fts);
+    // The main records a text run verifies, in record order (the main index open for searching).
+    std::vector<uint32_t> candidates(const QString& firstWord, bool overlay,
+                                     const QHash<QString, unsigned>& goodsMasks);
     void setCaptions();
     void dropRecordFilter();
     void focusValue();

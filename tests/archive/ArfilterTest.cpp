@@ -143,6 +143,11 @@ TEST_F(ArfilterTest, AFilterKeepsTheDocumentsWithEveryWordTheGoodsCountingWhenEx
     d.btnFReset->click();
     filterBy(d, u"лошади коровы"_s, true);
     EXPECT_EQ(shown(), QStringList{u"000010"_s});
+    // A word found only on the goods sheets: its document is in through them.
+    d.btnFReset->click();
+    filterBy(d, u"коровы"_s, true);
+    EXPECT_EQ(shown(), QStringList{u"000010"_s});
+    EXPECT_EQ(d.StatusText(), u" фильтр включен 1/3"_s);
     user.answer(rtl::mrOk).answer(rtl::mrOk);
     d.btnFReset->click();
     filterBy(d, u"лошади коровы"_s, false);

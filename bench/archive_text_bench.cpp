@@ -1,7 +1,8 @@
 // The archive filter's full text at the archive's size: goods sheets of 1,000 and 10,000 declarations
 // (100,000 with TALV_BENCH_ARCHIVE_100K=1), ten goods items each, as the filter dialog runs them. The
-// first open of the dialog builds the sheets' index (every record's words); a one-word filter takes its
-// candidates from the index and verifies each on its record. Beside each, the same words in a bare
+// first open of the dialog builds the sheets' index (every record's words); a one-word extended filter
+// (goods sheets counted) finds the word on the sheets through their index and verifies each hit, then
+// takes the main records of those documents through their number. Beside each, the same words in a bare
 // SQLite FTS5 table with the same tokenizer: its build, and the query of the word. The counters give the
 // index's size against the size of the words it indexes.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,8 @@
 
 #include "archive/Arfilter.h"
 #include "core/data/Souz.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/dbf/Table.h"
 
 namespace {
@@ -41,6 +44,7 @@ std::string description(int item) {
 
 struct Sheets {
     std::string folder;
+    std::string main;
     std::string table;
     std::vector<std::string> words;  // each record's words, as the index is to hold them
     uint64_t wordBytes = 0;
@@ -86,18 +90,40 @@ const Sheets& sheets(int documents) {
         s.words.push_back(std::move(words));
     }
     t->close();
+    // The declarations' main sheets, found by their number.
+    s.main = s.folder + "/ARCHIV.DBF";
+    xbase::Table::create(s.main, {{"FKOD_ARC", 'C', 6, 0}, {"FV2C", 'C', 250, 0}}, xbase::TableKind::Fox);
+    auto m = xbase::Table::open(s.main, xbase::OpenMode::Exclusive, xbase::TableKind::Fox);
+    for (int n = 1; n <= documents; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%06d", n);
+        m->appendBlank();
+        m->setFieldData(0, number);
+        m->setFieldData(1, padded("SENDER " + std::to_string(n % 89), 250));
+    }
+    m->close();
+    sx_Use(s.main, "MAKE", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_IndexTag({}, "KODARC", "FKOD_ARC", 0, false, {});
+    sx_Close();
     return all.made[documents] = std::move(s);
 }
 
-// The sheets' table as the browser holds it, shared.
+void openShared(TSouz& table, const std::string& path) {
+    table.SetNormalName(QString::fromStdString(path));
+    table.NeedTranslate = false;
+    if (table.OpenWithRetry() != 1)
+        throw std::runtime_error("a table does not open: " + path);
+}
+
+// The sheets' table as the browser holds it, shared, and beside it the main sheets when asked.
 struct OpenSheets {
-    explicit OpenSheets(const Sheets& s) {
-        table.SetNormalName(QString::fromStdString(s.table));
-        table.NeedTranslate = false;
-        if (table.OpenWithRetry() != 1)
-            throw std::runtime_error("the goods table does not open");
+    explicit OpenSheets(const Sheets& s, bool withMain = false) {
+        openShared(table, s.table);
+        if (withMain)
+            openShared(main, s.main);
     }
     TSouz table;
+    TSouz main;
 };
 
 void check(int rc, sqlite3* db) {
@@ -151,22 +177,21 @@ void BM_FilterIndexBuild_FTS5(benchmark::State& state) {
     state.counters["words_MB"] = double(s.wordBytes) / 1e6;
 }
 
-// A word of one goods item in 997: the dialog's filter over the sheets' table, then its reset.
+// A word of one goods item in 997, on the goods sheets only: the dialog's extended filter, then its reset.
 void BM_GoodsWordFilter(benchmark::State& state) {
     const Sheets& s = sheets(int(state.range(0)));
-    OpenSheets open(s);
+    OpenSheets open(s, true);
     TfrmAFilter dialog;
     dialog.SetTag(1);
-    {
-        TFts fts;
-        dialog.BuildSearchIndex(open.table, fts);
-    }
-    dialog.SetTable(&open.table);
+    // Both indexes are built as the dialog first opens.
+    dialog.ShowForTables({&open.main, &open.table, nullptr, nullptr, nullptr, nullptr, nullptr},
+                         QStringLiteral("FKOD_ARC"), true);
     for (auto _ : state) {
         dialog.RunTextSearch(QStringLiteral("LOT996"));
         benchmark::DoNotOptimize(dialog.StatusText());
         dialog.btnFResetClick();
     }
+    state.SetLabel(dialog.StatusText().trimmed().toStdString());
 }
 
 void BM_GoodsWordFilter_FTS5(benchmark::State& state) {

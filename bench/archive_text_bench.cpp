@@ -9,8 +9,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "archive/Arfilter.h"
+#include "bench/OffscreenBenchMain.h"
 #include "core/data/Souz.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
@@ -229,12 +228,3 @@ BENCHMARK(BM_GoodsWordFilter)->Apply(sizes);
 BENCHMARK(BM_GoodsWordFilter_FTS5)->Apply(sizes);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

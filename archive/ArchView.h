@@ -150,6 +150,11 @@ class TfrmArchView : public THelpBtnForm {
     QString KindFilter() const;
     double FDateFrom = 0, FDateTo = 0;
     QString FTimeFilter;
+    // The bounds of FTimeFilter as date keys ("yyyymmdd"; empty: open), which the date index's scope
+    // takes, and the order the list had before it went to that index (-1: it has not).
+    QString FTimeLow, FTimeHigh;
+    int FOrderBeforeRange = -1;
+    void ApplyDateScope();
     bool FMouseDown = false;
     int FMouseCol = -1, FMouseInData = -1;
 

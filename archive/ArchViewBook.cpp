@@ -20,6 +20,17 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kSharedTableCopyKind = 196;
+// The archive's index of document dates, the one the list's date column sorts by.
+constexpr char kDateTag[] = "IND_DAT";
+
+// Whether an order's keys are the dates of the range's condition, so that its scope holds the range.
+bool dateKeyed(TSouz& main, int order) {
+    const int before = main.activeOrder();
+    main.setActiveOrder(order);
+    const QString key = main.indexKey().toUpper().remove(u' ');
+    main.setActiveOrder(before);
+    return key == u"DTOS(FV54A)"_s;
+}
 
 // Status flag i stands at position 16 - i of FSTATUS.
 QString flagPosition(int flag) {
@@ -94,6 +105,7 @@ void TfrmArchView::ApplyBookFilter() {
     main.disableControls();
     const QString kind = KindFilter();
     main.setFilter(kind);
+    ApplyDateScope();
     const int tag = property("Tag").toInt();
     // A table without status flags has nothing to tell entered declarations from others by.
     const bool flags = main.findField(u"FSTATUS"_s) != nullptr;
@@ -109,7 +121,7 @@ void TfrmArchView::ApplyBookFilter() {
         try {
             main.setFilter(withKind(kind, condition));
             main.first();
-            passes = main.visibleCount() > 0;
+            passes = !main.showsNone();
         } catch (const xbase::EngineError&) {
             // A table without the fields the condition reads: no record can meet it.
         }
@@ -140,6 +152,24 @@ void TfrmArchView::ApplyBookFilter() {
     UpdateChosenCount();
 }
 
+void TfrmArchView::ApplyDateScope() {
+    TSouz& main = *FTables[0];
+    const int dateOrder = main.tagOrder(QString::fromLatin1(kDateTag));
+    // The date condition stays in the filter and decides; the scope spares the walk every record outside
+    // the range, which takes the list into date order while the range lasts.
+    if (!FTimeFilter.trimmed().isEmpty() && dateOrder > 0 && dateKeyed(main, dateOrder)) {
+        if (FOrderBeforeRange < 0)
+            FOrderBeforeRange = main.activeOrder();
+        main.setActiveOrder(dateOrder);
+        main.setScope(FTimeLow, FTimeHigh);
+        return;
+    }
+    // The order the list had, unless the user has chosen another since.
+    if (FOrderBeforeRange >= 0 && main.activeOrder() == dateOrder)
+        main.setActiveOrder(FOrderBeforeRange);
+    FOrderBeforeRange = -1;
+}
+
 void TfrmArchView::mnuTimeSetClick() {
     QString range;
     if (FDateFrom != 0)
@@ -165,12 +195,14 @@ void TfrmArchView::mnuTimeSetClick() {
         if (to != 0)
             FDateTo = to;
         FTimeFilter.clear();
+        FTimeLow = from != 0 ? dtos(from) : QString();
+        FTimeHigh = to != 0 ? dtos(to) : QString();
         if (from != 0)
-            FTimeFilter = u"(DTOS(FV54A) >= \""_s + dtos(from) + u"\")"_s;
+            FTimeFilter = u"(DTOS(FV54A) >= \""_s + FTimeLow + u"\")"_s;
         if (to != 0) {
             if (!FTimeFilter.isEmpty())
                 FTimeFilter += u".and."_s;
-            FTimeFilter += u"(DTOS(FV54A)<=\""_s + dtos(to) + u"\")"_s;
+            FTimeFilter += u"(DTOS(FV54A)<=\""_s + FTimeHigh + u"\")"_s;
         }
     }
     ApplyBookFilter();
@@ -182,6 +214,7 @@ void TfrmArchView::mnuResetClick() {
     TSouz& main = *FTables[0];
     if (main.active()) {
         main.setFilter(KindFilter());
+        ApplyDateScope();
         main.first();
         grdArchiv->SetScope(QString());
     }

@@ -324,7 +324,7 @@ bool TfrmArchView::CopyKindsToFolder(TDocs& docs, const QString& folder, TfrmChe
 
 void TfrmArchView::ExportDocuments() {
     TSouz& main = *FTables[0];
-    if (!main.active() || main.visibleCount() == 0)
+    if (!main.active() || main.showsNone())
         return;
     // A mark made for the command goes with it.
     const bool noMarks = FMarked.isEmpty();

@@ -28,8 +28,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -85,6 +88,20 @@ class AreaSelected {
 
 QString recordText(TSouz& table) {
     return FtsRecordText(table.GetRecordBuffer(), table.NeedTranslate);
+}
+
+// The words of a record's text, one space between them. A word the filter looks for holds no space, so
+// it occurs in these exactly where it occurs in the whole record; the padding of the fields is left out
+// of the index.
+QString indexedWords(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' || (!out.isEmpty() && out.back() != u' '))
+            out += c;
+    if (out.endsWith(u' '))
+        out.chop(1);
+    return out;
 }
 
 QStringList wordsOf(const QString& text) {
@@ -356,7 +373,7 @@ bool TfrmAFilter::BuildSearchIndex(TSouz& table, TFts& fts) {
             table.clearScope();
             for (uint32_t r = 1; r <= count && ok; ++r) {
                 table.go(r);
-                const int n = fts.Add(recordText(table), INT_MAX);
+                const int n = fts.Add(indexedWords(recordText(table)), INT_MAX);
                 gauCreate->SetProgress(int(qint64(r) * 100 / count));
                 QApplication::processEvents();
                 if (n < 0) {
@@ -475,13 +492,10 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
         main.setActiveOrder(0);
         if (!overlay)
             main.setFilter(QString());
-        const bool every =
-            (AddCheck->isChecked() && goodsCount_ > 0) || chAgain->isChecked() || wordCount > 1;
         const uint32_t count = main.recordCount();
-        if (ftsFilter.SetSearchKey(every ? QString() : words[0]) > 0) {
+        {
             const AreaSelected selected(main);
-            for (int n = ftsFilter.NextHit(); n > 0 && count > 0; n = ftsFilter.NextHit()) {
-                const auto rec = uint32_t(n);
+            for (const uint32_t rec : candidates(words[0], overlay, goodsMasks)) {
                 main.go(rec);
                 const QString record = recordText(main);
                 unsigned mask = 0;
@@ -505,7 +519,7 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
                         found = rec;
                 }
                 QApplication::processEvents();
-                gauCreate->SetProgress(int(qint64(n) * 100 / count));
+                gauCreate->SetProgress(int(qint64(rec) * 100 / count));
             }
         }
         // A search leaves the browser's view as it was.
@@ -538,6 +552,52 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
     if (filterMode)
         setWindowTitle(u"Фильтр ->"_s + status_);
     busy_ = 0;
+}
+
+std::vector<uint32_t> TfrmAFilter::candidates(const QString& firstWord, bool overlay,
+                                              const QHash<QString, unsigned>& goodsMasks) {
+    TSouz& main = *main_;
+    const uint32_t count = main.recordCount();
+    std::vector<uint32_t> recs;
+    const auto everyRecord = [&] {
+        recs.resize(count);
+        std::iota(recs.begin(), recs.end(), 1u);
+        return recs;
+    };
+    // A document holds every word only when it holds the first: in its main record, which the index
+    // names, or on its goods sheets. The overlay keeps no record that the filter before did not keep.
+    if (overlay) {
+        for (uint32_t r = 1; r <= count; ++r)
+            if (sx_GetQueryBit(r))
+                recs.push_back(r);
+        return recs;
+    }
+    if (ftsFilter.SetSearchKey(firstWord) > 0)
+        for (int n = ftsFilter.NextHit(); n > 0; n = ftsFilter.NextHit())
+            recs.push_back(uint32_t(n));
+    if (!goodsMasks.isEmpty()) {
+        // The main records of the documents with goods found, through the order of their key.
+        int keyOrder = 0;
+        for (int order = 1; keyOrder == 0 && !main.tagName(order).isEmpty(); ++order) {
+            main.setActiveOrder(order);
+            if (main.indexKey().trimmed().compare(keyField_, Qt::CaseInsensitive) == 0)
+                keyOrder = order;
+        }
+        if (keyOrder == 0) {
+            main.setActiveOrder(0);
+            return everyRecord();
+        }
+        main.setActiveOrder(keyOrder);
+        // The records of one key follow each other in the key's order.
+        for (auto it = goodsMasks.begin(); it != goodsMasks.end(); ++it)
+            for (bool in = main.seek(it.key());
+                 in && !main.eof() && main.FieldAsTrimString(keyField_) == it.key(); main.next())
+                recs.push_back(main.recNo());
+        main.setActiveOrder(0);
+    }
+    std::sort(recs.begin(), recs.end());
+    recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
+    return recs;
 }
 
 void TfrmAFilter::RunSearch(bool fromStart) {

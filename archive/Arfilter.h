@@ -3,7 +3,8 @@
 // field, and moves the browser there; in filter mode (Tag 1) it narrows the browser's main table to the
 // documents whose records hold every word typed, counting the goods sheets when asked, and only among the
 // previous filter's documents when asked. Words are looked up in the full-text index beside each table
-// (".ia"), built when missing or out of step, and every candidate is verified on its whole record.
+// (".ia"), built when missing or out of step from the words of each record, and every candidate is
+// verified on its whole record.
 #pragma once
 
 #include "refdata/tariff/FtsIndex.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -71,6 +73,9 @@ class TfrmAFilter : public THelpBtnForm {
     void prepare();
     bool rebuildIndexes();
     bool openSearchIndex(TSouz& table, TFts& fts);
+    // The main records a text run verifies, in record order (the main index open for searching).
+    std::vector<uint32_t> candidates(const QString& firstWord, bool overlay,
+                                     const QHash<QString, unsigned>& goodsMasks);
     void setCaptions();
     void dropRecordFilter();
     void focusValue();

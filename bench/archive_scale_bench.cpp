@@ -2,8 +2,10 @@
 // TALV_BENCH_ARCHIVE_100K=1 in the environment; its table is 250 MB) and, beside each, the same rows in
 // indexed SQLite. The rows are the list's own operations through the engine as the archive browser runs
 // them: its first screen through the number index (the test for an empty list, the top, 30 rows read),
-// the count of the whole list, a date range as a scope on the date index, and a sender filter that must
-// scan. What a first screen and a scope cost must not grow with the archive; the count and the scan do.
+// the count of the whole list (from the index alone), the count of a filter run's documents (from its
+// bits), a date range as a scope on the date index and its count, and a sender filter that must scan.
+// What a first screen and a scope cost must not grow with the archive; the counts grow with the index
+// or the range, not with the records; the scan grows with the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
 #include "platform/xbase/SxIndex.h"
+#include "platform/xbase/SxRecordSets.h"
 #include "platform/xbase/dbf/Table.h"
 
 namespace {
@@ -191,6 +194,39 @@ void BM_CountOfTheList_SQLite(benchmark::State& state) {
         sqliteRows(db, "SELECT count(*) FROM archiv");
 }
 
+// The count a filter run shows ("фильтр включен N/M"): its documents are the query's bits, one in 500.
+void BM_CountOfAFilterRun(benchmark::State& state) {
+    const int documents = int(state.range(0));
+    OpenArchive open(archive(documents));
+    for (int n = 500; n <= documents; n += 500)
+        sx_SetQueryBit(uint32_t(n), true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sx_Count());
+}
+
+void BM_CountOfAFilterRun_SQLite(benchmark::State& state) {
+    sqlite3* db = archive(int(state.range(0))).db;
+    for (auto _ : state)
+        sqliteRows(db, "SELECT count(*) FROM archiv WHERE rowid % 500 = 0");
+}
+
+// The count of a date range under its condition, as the book's label makes it: the scope on the date
+// index keeps the walk to the range's records.
+void BM_CountOfADateRange(benchmark::State& state) {
+    OpenArchive open(archive(int(state.range(0))));
+    sx_SetOrder(sx_TagArea("DATEOP"));
+    sx_SetScope("20180101", "20181231");
+    sx_SetFilter("DTOS(FDATEOP) >= \"20180101\" .and. DTOS(FDATEOP) <= \"20181231\"");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sx_Count());
+}
+
+void BM_CountOfADateRange_SQLite(benchmark::State& state) {
+    sqlite3* db = archive(int(state.range(0))).db;
+    for (auto _ : state)
+        sqliteRows(db, "SELECT count(*) FROM archiv WHERE dateop BETWEEN '20180101' AND '20181231'");
+}
+
 // A tenth of the archive's dates (one year), its first screen.
 void BM_DateRangeScope(benchmark::State& state) {
     const int documents = int(state.range(0));
@@ -237,6 +273,10 @@ BENCHMARK(BM_FirstScreen)->Apply(sizes);
 BENCHMARK(BM_FirstScreen_SQLite)->Apply(sizes);
 BENCHMARK(BM_CountOfTheList)->Apply(sizes);
 BENCHMARK(BM_CountOfTheList_SQLite)->Apply(sizes);
+BENCHMARK(BM_CountOfAFilterRun)->Apply(sizes);
+BENCHMARK(BM_CountOfAFilterRun_SQLite)->Apply(sizes);
+BENCHMARK(BM_CountOfADateRange)->Apply(sizes);
+BENCHMARK(BM_CountOfADateRange_SQLite)->Apply(sizes);
 BENCHMARK(BM_DateRangeScope)->Apply(sizes);
 BENCHMARK(BM_DateRangeScope_SQLite)->Apply(sizes);
 BENCHMARK(BM_SenderFilterScan)->Apply(sizes);

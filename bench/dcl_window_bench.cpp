@@ -1,5 +1,6 @@
 // The cargo declaration window with 100 goods items: the window made and set up, the declaration bound,
 // and each goods item in turn made current and bound to the goods page, as the goods combo does.
+#include "bench/OffscreenBenchMain.h"
 #include "core/base/ProgramPaths.h"
 #include "core/data/NsiTables.h"
 #include "core/settings/Settings.h"
@@ -123,12 +124,3 @@ void BM_DeclarationWindowShownAndEachPagePainted(benchmark::State& state) {
 BENCHMARK(BM_DeclarationWindowShownAndEachPagePainted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 // Opening a document in its editor window: a document of 1,000 boxes bound to a window of 1,000 value
 // labels (the window's binding: currency items, fill mode, the controls emptied and set up) and the
 // document's own binding, which fills every label, then the window shown and painted once.
+#include "bench/OffscreenBenchMain.h"
 #include "core/ui/ExtLabelVar.h"
 #include "model/documents/ArcDocument.h"
 #include "model/tree/Value.h"
@@ -66,12 +67,3 @@ void BM_OpenDocumentOf1000Boxes(benchmark::State& state) {
 BENCHMARK(BM_OpenDocumentOf1000Boxes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

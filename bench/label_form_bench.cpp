@@ -1,6 +1,7 @@
 // Opening a document form: 2,000 value labels made on one form, given their texts, laid out, shown and
 // painted once, and each found again by name as the value binding finds it. The figures decide whether
 // a label can stay a widget of its own.
+#include "bench/OffscreenBenchMain.h"
 #include "core/ui/ExtLabelVar.h"
 
 #include <QApplication>
@@ -64,12 +65,3 @@ void BM_FindEachOf2000LabelsByName(benchmark::State& state) {
 BENCHMARK(BM_FindEachOf2000LabelsByName)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

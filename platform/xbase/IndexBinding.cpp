@@ -620,8 +620,13 @@ int TableIndexes::createTag(const std::string& path, const TagSpec& spec, const 
             f.structural = structural;
             f.cdx = std::filesystem::exists(file, ec) ? CdxFile::open(file, fileMode)
                                                       : CdxFile::create(file, fileMode);
+            const bool existed = f.cdx->tagCount() > 0;
             files_.push_back(std::move(f));
             open = files_.end() - 1;
+            // A tag replaced in a file just opened frees its old tree, whose leaves are read by the key
+            // type that only the bound expressions tell.
+            if (existed)
+                rebindOrders();
             // The flag moves the table's lock offsets, so only an exclusive user may set it.
             if (structural && !table_.hasStructuralIndex() && table_.mode() == OpenMode::Exclusive)
                 table_.setStructuralIndex(true);

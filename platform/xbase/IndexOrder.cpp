@@ -121,6 +121,14 @@ bool IndexOrder::contains(uint32_t recNo) {
     });
 }
 
+std::optional<uint32_t> IndexOrder::count() {
+    return withEngineErrors([&]() -> std::optional<uint32_t> {
+        if (beforeUse_)
+            beforeUse_();
+        return static_cast<uint32_t>(binding_.tag().count(scope_));
+    });
+}
+
 std::optional<std::string> IndexOrder::keyOfRecord(uint32_t recNo) {
     if (beforeUse_)
         beforeUse_();

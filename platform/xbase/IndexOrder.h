@@ -32,6 +32,8 @@ class IndexOrder final : public Order, private RecordCheck {
     uint32_t next(uint32_t recNo) override;
     uint32_t prev(uint32_t recNo) override;
     bool contains(uint32_t recNo) override;
+    // The entries of the tag within the scope, from the index alone.
+    std::optional<uint32_t> count() override;
 
     // The first record in order whose key starts with `key` (or, not found, the one a soft seek lands on;
     // none: end of file), and the table on it. In exclusive mode the record is read, and checked against

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace xbase {
 
@@ -20,6 +21,9 @@ class Order {
     virtual uint32_t prev(uint32_t recNo) = 0;
     // Whether a record lies inside the order (its scope and condition).
     virtual bool contains(uint32_t /*recNo*/) { return true; }
+    // How many entries the order holds within its scope, told without reading a record; none when only
+    // a walk can tell.
+    virtual std::optional<uint32_t> count() { return std::nullopt; }
 };
 
 }  // namespace xbase

@@ -1,10 +1,15 @@
 #include "platform/xbase/SxExpr.h"
 #include "platform/xbase/SxRecordSets.h"
 
+#include <algorithm>
 #include <list>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/xbase/Environment.h"
+#include "platform/xbase/Order.h"
 #include "platform/xbase/TableEvalContext.h"
 #include "platform/xbase/dbf/Dates.h"
 #include "platform/xbase/expr/Expression.h"
@@ -135,7 +140,33 @@ class PositionKeeper {
     Order* order_;
 };
 
+// The count without a walk through the order: records outside the bits that bound the view are never
+// looked at, and a view that lets every record of its order through is counted from the order alone.
+// None when only the walk can tell.
+std::optional<uint32_t> countWithoutWalk(WorkArea& a, Order* order) {
+    if (const std::vector<bool>* bits = viewBits(a)) {
+        PositionKeeper keep(a);
+        const auto last = static_cast<uint32_t>(std::min<uint64_t>(a.table().recCount(), bits->size() - 1));
+        uint32_t n = 0;
+        for (uint32_t r = 1; r <= last; ++r) {
+            if (!(*bits)[r])
+                continue;
+            a.go(r);
+            if (a.visible() && (!order || order->contains(r)))
+                ++n;
+        }
+        return n;
+    }
+    if (a.visibility() || a.hasRecordFilter() || environment().hideDeleted)
+        return std::nullopt;
+    return order ? order->count() : std::optional<uint32_t>(a.table().recCount());
+}
+
+// Visible records through the area's order (or the file order).
 uint32_t countVisible(WorkArea& a, bool fileOrder) {
+    a.table().flush();
+    if (std::optional<uint32_t> n = countWithoutWalk(a, fileOrder ? nullptr : a.order()))
+        return *n;
     PositionKeeper keep(a);
     if (fileOrder)
         a.setOrder(nullptr);

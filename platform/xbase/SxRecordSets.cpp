@@ -69,6 +69,19 @@ void xbase::dropRecordSets(WorkArea& a) {
     }
 }
 
+const std::vector<bool>* xbase::viewBits(WorkArea& a) {
+    RecordSetsSlot* s = a.slot<RecordSetsSlot>();
+    if (!s)
+        return nullptr;
+    if (s->query)
+        return &*s->query;
+    if (s->active != 0) {
+        const auto it = s->filters.find(s->active);
+        return it == s->filters.end() ? nullptr : &it->second;
+    }
+    return nullptr;
+}
+
 void sx_SetQueryBit(uint32_t recNo, bool on) {
     WorkArea& a = currentArea();
     RecordSetsSlot& s = slotOf(a);

@@ -6,11 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace xbase {
 class WorkArea;
 // The area's condition changes: its query bits go and its record filter is no longer in force.
 void dropRecordSets(WorkArea& area);
+// The bits that bound the area's view: its query bits, else the record filter in force; none when neither
+// is. A record whose bit is off is outside the view, so a count need look at the others only.
+const std::vector<bool>* viewBits(WorkArea& area);
 }  // namespace xbase
 
 // On the selected area. Record numbers outside the table are ignored (a bit of none is off).

@@ -180,6 +180,32 @@ TEST_F(ArchViewMarkingTest, ADateRangeIsWrittenFromItsDatesAndJoinsTheStatusCond
     EXPECT_EQ(main.filter(), kUnregistered);
 }
 
+TEST_F(ArchViewMarkingTest, ADateRangeListsThroughTheDateIndexAndTheFullListTakesBackItsOrder) {
+    testsupport::addTags(archive("ARCHIV.DBF"), {{"IND_DAT", "DTOS(FV54A)"}});
+    auto form = browser(2);
+    form->show();
+    TSouz& main = *form->FTables[0];
+    const QString before = main.tagName(main.activeOrder());
+    form_script::FormScript user;
+    user.fill({{u"deStart"_s, u"08.01.2024"_s}, {u"deEnd"_s, u"20.01.2024"_s}}, u"Выбрать"_s);
+    item(form->mnuBroker, "mnuTimeSet")->trigger();
+    EXPECT_EQ(main.tagName(main.activeOrder()).toUpper(), u"IND_DAT"_s);
+    EXPECT_EQ(main.scopeTop(), u"20240108"_s);
+    EXPECT_EQ(main.scopeBottom(), u"20240120"_s);
+    // The same documents as through the condition alone: unregistered ones of the range.
+    EXPECT_EQ(main.filter(), form->FTimeFilter + u" .and. ("_s + kUnregistered + u")"_s);
+    EXPECT_EQ(form->lblCount->text(), u"Выбрано 2 документа"_s);
+    QStringList shown;
+    for (main.first(); !main.eof(); main.next())
+        shown << main.FieldAsTrimString(u"FKOD_ARC"_s);
+    EXPECT_EQ(shown, (QStringList{u"000008"_s, u"000009"_s}));
+
+    item(form->mnuBroker, "mnuReset")->trigger();
+    EXPECT_EQ(main.tagName(main.activeOrder()), before);
+    EXPECT_EQ(main.scopeTop(), QString());
+    EXPECT_EQ(form->lblCount->text(), u"Выбрано 11 документов"_s);
+}
+
 TEST_F(ArchViewMarkingTest, TheMenuMarksAllDeletedLiveNoneAndARangeOfArchiveNumbers) {
     auto form = browser(1);
     form->OpenKindTables(0);

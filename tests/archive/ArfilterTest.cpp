@@ -26,6 +26,7 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 using testsupport::DbfField;
@@ -98,6 +99,18 @@ TEST_F(ArfilterTest, AMissingIndexIsBuiltAStaleOneBuiltAgainAndOneInStepKept) {
     fts.Close();
     d.btnClose->click();
     EXPECT_EQ(d.Table(), nullptr);
+    // An entry holds the record's words, not the padding of its fields.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM ia WHERE rowid = 1", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                  u"00001020240110ООО ПЕРВАЯ ЛОШАДИ"_s);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
 
     // An index of as many entries as records is used as it is; one entry short, it is built again.
     for (int entries : {3, 2}) {
@@ -130,6 +143,11 @@ TEST_F(ArfilterTest, AFilterKeepsTheDocumentsWithEveryWordTheGoodsCountingWhenEx
     d.btnFReset->click();
     filterBy(d, u"лошади коровы"_s, true);
     EXPECT_EQ(shown(), QStringList{u"000010"_s});
+    // A word found only on the goods sheets: its document is in through them.
+    d.btnFReset->click();
+    filterBy(d, u"коровы"_s, true);
+    EXPECT_EQ(shown(), QStringList{u"000010"_s});
+    EXPECT_EQ(d.StatusText(), u" фильтр включен 1/3"_s);
     user.answer(rtl::mrOk).answer(rtl::mrOk);
     d.btnFReset->click();
     filterBy(d, u"лошади коровы"_s, false);

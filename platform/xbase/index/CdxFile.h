@@ -37,6 +37,8 @@ class CdxTag final : public IndexTag {
     void clear() override;
     void build(SortedKeySource& source, const BuildProgress& progress = {}) override;
     uint64_t verify() override;
+    // Along the chain of leaves from the range's first entry: no descent an entry.
+    uint64_t count(const KeyRange& range = {}) override;
 
   protected:
     bool physicallyAscending() const override { return true; }

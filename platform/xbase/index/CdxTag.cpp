@@ -75,6 +75,27 @@ std::optional<KeyEntry> CdxTag::firstWhere(const EntryTest& test) {
     });
 }
 
+uint64_t CdxTag::count(const KeyRange& range) {
+    return file_.walk([&]() -> uint64_t {
+        const std::string_view low = range.low ? std::string_view(*range.low) : std::string_view();
+        Spot spot = locate(EntryTest{Probe{low, 0, -1}, true, true});
+        uint64_t n = 0;
+        for (uint64_t leaves = 0;; ++leaves) {
+            if (leaves > (1u << 26))
+                file_.damaged(def_.name, "цепочка листьев зациклена");
+            const CdxNode& leaf = file_.node(spot.leaf, *this);
+            for (size_t i = spot.index; i < leaf.size(); ++i) {
+                if (range.high && range.aboveHigh(leaf.key(i)))
+                    return n;
+                ++n;
+            }
+            if (leaf.right == kCdxNone)
+                return n;
+            spot = Spot{leaf.right, 0};
+        }
+    });
+}
+
 std::optional<KeyEntry> CdxTag::lastWhereNot(const EntryTest& test) {
     return file_.walk([&]() -> std::optional<KeyEntry> {
         Spot spot = locate(test);

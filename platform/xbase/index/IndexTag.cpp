@@ -80,6 +80,13 @@ std::optional<KeyEntry> IndexTag::ascendingPrev(const KeyEntry& from, const KeyR
     return e;
 }
 
+uint64_t IndexTag::count(const KeyRange& range) {
+    uint64_t n = 0;
+    for (std::optional<KeyEntry> e = ascendingFirst(range); e; e = ascendingNext(*e, range))
+        ++n;
+    return n;
+}
+
 std::optional<KeyEntry> IndexTag::first(const KeyRange& range) {
     return definition().descending ? ascendingLast(range) : ascendingFirst(range);
 }

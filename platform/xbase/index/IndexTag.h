@@ -120,6 +120,8 @@ class IndexTag {
     // with it. Otherwise entry is the next one in the order, if any.
     SeekResult seek(std::string_view key, const KeyRange& range = {});
     bool contains(std::string_view key, uint32_t rec);
+    // How many entries lie within the range, read from the index alone.
+    virtual uint64_t count(const KeyRange& range = {});
     // The first entry (lowest record number) with exactly this key.
     std::optional<KeyEntry> findKey(std::string_view key);
 

@@ -210,6 +210,17 @@ TEST_F(SxIndex, PackAndZap_KeepEveryTagRight) {
     EXPECT_EQ(walk(), std::vector<uint32_t>{1});
 }
 
+TEST_F(SxIndex, ATagMadeAgainAfterTheIndexesWereClosed_ReplacesItsNumericTreeCleanly) {
+    copyKlient();
+    useKlient();
+    sx_IndexTag("", "BYCNT", "CNT", 0, false, "");
+    const std::vector<uint32_t> before = walk();
+    sx_CloseIndexes();
+    // The file opens again for the new tag; the old tree it frees has numeric keys.
+    sx_IndexTag("", "BYCNT", "CNT", 0, false, "");
+    EXPECT_EQ(walk(), before);
+}
+
 TEST_F(SxIndex, TagAddedByAnotherUser_IsKeptUpToDateHereToo) {
     copyKlient();
     const int one = sx_Use(dir_.file("klient.dbf"), "ONE", kOpenShared, kDriverCdx);
@@ -556,17 +567,28 @@ TEST_F(SxIndex, DamagedIndexPage_GivesAnErrorNamingFileAndTag) {
 
 TEST_F(SxIndex, ProcessKilledWhileUpdating_LeavesAnIndexThatReindexRestores) {
     copyKlient();
+    // The child says when it is well into its changes; it is killed in the middle of those after.
+    int busy[2];
+    ASSERT_EQ(::pipe(busy), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        ::close(busy[0]);
         try {
             useKlient(kOpenShared);
-            randomChanges(1000000, 7, true);
+            randomChanges(300, 7, true);
+            const char started = 1;
+            if (::write(busy[1], &started, 1) != 1)
+                ::_exit(1);
+            randomChanges(1000000, 8, true);
         } catch (...) {
         }
         ::_exit(0);
     }
-    ::usleep(700000);
+    ::close(busy[1]);
+    char started = 0;
+    EXPECT_EQ(::read(busy[0], &started, 1), 1);
+    ::close(busy[0]);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     useKlient(kOpenExclusive);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/xbase/Environment.h"
@@ -245,39 +246,47 @@ class SxPending : public ::testing::Test {
     bool ntx_ = false;
 };
 
-TEST_F(SxPending, ChangeLeftInTheBuffer_ReachesEveryTagWhateverEndsIt) {
+// One case for each format and open mode, so that ctest runs the four side by side.
+class SxPendingEnds : public SxPending, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(SxPendingEnds, ChangeLeftInTheBuffer_ReachesEveryTagWhateverEndsIt) {
     const End ends[] = {End::Close, End::CloseAll, End::Commit, End::GoTop,
                         End::Skip,  End::SetOrder, End::Pack,   End::Exit};
-    for (bool ntx : {false, true}) {
-        for (int mode : {kOpenExclusive, kOpenShared}) {
-            for (const Edit& edit : edits()) {
-                for (End how : ends) {
-                    if (how == End::Pack && mode != kOpenExclusive)
-                        continue;
-                    SCOPED_TRACE(std::string(ntx ? "NTX, " : "CDX, ") +
-                                 (mode == kOpenShared ? "shared, " : "exclusive, ") + edit.name + ", " +
-                                 endName(how));
-                    makeTable(ntx);
-                    if (how == End::Exit) {
-                        editInAProgramThatExits(mode, edit);
-                    } else {
-                        open(mode);
-                        sx_SetOrder(1);
-                        edit.apply();
-                        if (end(how))
-                            expectTagsEqualFreshBuilds("before the close");
-                    }
-                    workAreas().closeAll();
-                    open(kOpenExclusive);
-                    expectTagsEqualFreshBuilds("after a reopen");
-                    workAreas().closeAll();
-                    if (HasFailure())
-                        return;
-                }
+    const auto [ntx, mode] = GetParam();
+    for (const Edit& edit : edits()) {
+        for (End how : ends) {
+            if (how == End::Pack && mode != kOpenExclusive)
+                continue;
+            SCOPED_TRACE(std::string(ntx ? "NTX, " : "CDX, ") +
+                         (mode == kOpenShared ? "shared, " : "exclusive, ") + edit.name + ", " +
+                         endName(how));
+            makeTable(ntx);
+            if (how == End::Exit) {
+                editInAProgramThatExits(mode, edit);
+            } else {
+                open(mode);
+                sx_SetOrder(1);
+                edit.apply();
+                if (end(how))
+                    expectTagsEqualFreshBuilds("before the close");
             }
+            workAreas().closeAll();
+            open(kOpenExclusive);
+            expectTagsEqualFreshBuilds("after a reopen");
+            workAreas().closeAll();
+            if (HasFailure())
+                return;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndModes, SxPendingEnds,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(kOpenExclusive, kOpenShared)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                             return std::string(std::get<0>(info.param) ? "Ntx" : "Cdx") +
+                                    (std::get<1>(info.param) == kOpenShared ? "Shared" : "Exclusive");
+                         });
 
 // The values themselves are in the table after the close, however many replaces preceded it.
 TEST_F(SxPending, AppendsAndReplacesWithoutCommit_AreInTheTableAndItsCodeTagAfterTheClose) {

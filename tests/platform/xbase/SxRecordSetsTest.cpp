@@ -2,6 +2,7 @@
 
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
+#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/Table.h"
 
@@ -87,6 +88,60 @@ TEST_F(SxRecordSets, ARecordFilterInForceKeepsItsRecordsWithinTheCondition) {
     EXPECT_EQ(view().size(), 5u);
     sx_RYOFilterActivate(other, 1);
     EXPECT_EQ(view(), (std::vector<uint32_t>{2}));
+}
+
+// A count looks only at the records the bits let through, or asks the order alone when every record of
+// it is visible: it must give what the walk through the view gives. Record 3 is deleted in each case.
+TEST_F(SxRecordSets, CountsWithoutAWalkAgreeWithTheWalk) {
+    const auto expectCount = [](uint32_t count) {
+        sx_Go(2);
+        EXPECT_EQ(view().size(), count);
+        sx_Go(2);
+        EXPECT_EQ(sx_Count(), count);
+        EXPECT_EQ(sx_RecNo(), 2u);  // counting leaves the position alone
+    };
+    sx_Go(3);
+    sx_Delete();
+    sx_IndexTag("", "N", "N", 0, false, "");
+    sx_IndexTag("", "NFOR", "N", 0, false, "N > 1");
+    const struct {
+        const char* what;
+        const char* tag;  // empty: the file order
+        const char* low;
+        const char* high;
+        bool hideDeleted;
+        std::vector<uint32_t> bits;  // the query's; none: no query bits
+        uint32_t count;
+    } cases[] = {
+        {"every record, deleted ones shown", "", "", "", false, {}, 5},
+        {"deleted ones hidden", "", "", "", true, {}, 4},
+        {"a tag's scope", "N", "  2", "  4", false, {}, 3},
+        {"a tag's scope, deleted ones hidden", "N", "  2", "  4", true, {}, 2},
+        {"a tag's FOR condition", "NFOR", "", "", false, {}, 4},
+        {"query bits", "", "", "", false, {2, 3, 4}, 3},
+        {"query bits, deleted ones hidden", "", "", "", true, {2, 3, 4}, 2},
+        {"query bits in a scope", "N", "  3", "  5", false, {2, 3, 4}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sx_SetOrder(*c.tag ? sx_TagArea(c.tag) : 0);
+        if (*c.low)
+            sx_SetScope(c.low, c.high);
+        sx_SetDeleted(c.hideDeleted);
+        for (uint32_t r : c.bits)
+            sx_SetQueryBit(r, true);
+        expectCount(c.count);
+        sx_SetFilter("");  // drops the bits
+    }
+    SCOPED_TRACE("a record filter in force under a condition");
+    sx_SetOrder(0);
+    sx_SetDeleted(false);
+    sx_SetFilter("N <= 4");
+    const int handle = sx_RYOFilterCreate();
+    for (uint32_t r : {1u, 3u, 5u})
+        sx_RYOFilterSetBit(handle, r, true);
+    sx_RYOFilterActivate(handle, 2);
+    expectCount(2);
 }
 
 }  // namespace

@@ -86,6 +86,25 @@ TEST_P(SeekScope, Scope_LimitsWalksAndSeeksToItsPrefixes) {
     EXPECT_FALSE(asc_->first(KeyRange{std::string("X"), std::string("Y")}));
 }
 
+TEST_P(SeekScope, Count_IsTheNumberOfEntriesAWalkMeets) {
+    // Enough entries for many leaves, so that a count crosses from leaf to leaf.
+    for (IndexTag* tag : {asc_, desc_})
+        for (uint32_t n = 1; n <= 3000; ++n)
+            tag->insert(characterKey("M" + std::to_string(10000 + n % 1500), 6), 100 + n);
+    const KeyRange ranges[] = {
+        {},
+        {std::string("AB"), std::string("AB")},
+        {std::string("B"), std::nullopt},
+        {std::nullopt, std::string("ABD")},
+        {std::string("M102"), std::string("M112")},
+        {std::string("X"), std::string("Y")},
+    };
+    for (IndexTag* tag : {asc_, desc_})
+        for (const KeyRange& range : ranges)
+            EXPECT_EQ(tag->count(range), recs(*tag, range).size())
+                << tag->name() << " " << range.low.value_or("-") << ".." << range.high.value_or("-");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFormats, SeekScope, ::testing::Values(Format::Cdx, Format::Ntx),
                          [](const auto& info) { return info.param == Format::Cdx ? "Cdx" : "Ntx"; });
 

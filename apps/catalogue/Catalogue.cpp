@@ -105,11 +105,14 @@ std::vector<TTableTag> archiveTags(int kind, const QString& key, int tableIndex,
                            [&](const TTableField& f) { return f.Name == name; });
     };
     if (tableIndex == 0) {
-        if (key == u"FKOD_ARC"_s)
-            return {{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}};
-        std::vector<TTableTag> tags{{u"NOM_P"_s, key}, {u"KODARC"_s, u"FKOD_ARC"_s}};
+        std::vector<TTableTag> tags = key == u"FKOD_ARC"_s
+                                          ? std::vector<TTableTag>{{u"KODARC"_s, u"FKOD_ARC"_s}, {u"NOM_P"_s, u"FKOD_ARC"_s}}
+                                          : std::vector<TTableTag>{{u"NOM_P"_s, key}, {u"KODARC"_s, u"FKOD_ARC"_s}};
         if (kind == 84)
             tags.insert(tags.end(), {{u"APASNO"_s, u"P0"_s}, {u"NPASNO"_s, u"P0"_s}});
+        // The archive list's date range runs through the document date's order.
+        if (has(u"FV54A"_s))
+            tags.push_back({u"IND_DAT"_s, u"DTOS(FV54A)"_s});
         return tags;
     }
     if (tableIndex == 1 && has(u"FV32"_s))

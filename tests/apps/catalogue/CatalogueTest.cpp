@@ -189,7 +189,7 @@ TEST_F(DemoCatalogue, TheTablesOfAKindNumberedByFNOM_PAreIndexedByIt) {
         {"ARCH_SPL", {u"NOM_P=FNOM_P"_s}, "NOMER"},
         {"ARCH_SBD", {u"NOM_P=FNOM_P+PART"_s}, "PART"},
         {"ARCH_CMR", {u"NOM_P=FNOM_P"_s, u"KODARC=FKOD_ARC"_s}, "FNOM_P"},
-        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s}, "FKOD_ARC"},
+        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s, u"IND_DAT=DTOS(FV54A)"_s}, "FKOD_ARC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -289,7 +289,7 @@ TEST_F(DemoCatalogue, TablesOfAKindNumberedInAFieldOfItsOwnAreKeyedOnIt) {
         const char* table;
         QStringList tags;
     } cases[] = {
-        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s}},
+        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s, u"IND_DAT=DTOS(FV54A)"_s}},
         {"ARCH_TOV", {u"NOM_P=FKOD_ARC+STRZERO(FV32,3)"_s}},
         // The archive opens a table in its first order: the inspection act is sought by its own number.
         {"TDARHACT", {u"NOM_P=FNOM_P"_s, u"KODARC=FKOD_ARC"_s}},

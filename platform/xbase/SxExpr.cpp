@@ -155,6 +155,8 @@ int typeCode(ValueType t) {
             return kEvalLogical;
         case ValueType::Date:
             return kEvalDate;
+        case ValueType::Array:
+        case ValueType::Block:
         case ValueType::Nil:
             break;
     }
@@ -188,6 +190,8 @@ std::string sx_EvalString(std::string_view expression) {
             return dtosFromJulian(v.julian);
         case ValueType::Logical:
             return v.logical ? "T" : "F";
+        case ValueType::Array:
+        case ValueType::Block:
         case ValueType::Nil:
             break;
     }

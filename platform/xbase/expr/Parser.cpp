@@ -657,7 +657,11 @@ class Parser {
             n->name = upper;
             if (tok_.kind != Tok::RParen) {
                 for (;;) {
-                    n->kids.push_back(parseExpr(depth + 1));
+                    // The macro dialect leaves arguments out: F(a, , c) passes NIL.
+                    if (macro_ && (tok_.kind == Tok::Comma || tok_.kind == Tok::RParen))
+                        n->kids.push_back(makeNode(NodeKind::Constant, tok_));
+                    else
+                        n->kids.push_back(parseExpr(depth + 1));
                     if (tok_.kind != Tok::Comma)
                         break;
                     next();

@@ -547,19 +547,24 @@ class Parser {
             return parseBlock(open, depth);
         auto n = makeNode(NodeKind::ArrayMake, open);
         n->type = ValueType::Array;
-        if (tok_.kind != Tok::RBrace) {
-            for (;;) {
-                if (tok_.kind == Tok::Comma || tok_.kind == Tok::RBrace)
-                    n->kids.push_back(makeNode(NodeKind::Constant, tok_));
-                else
-                    n->kids.push_back(parseExpr(depth + 1));
-                if (tok_.kind != Tok::Comma)
-                    break;
-                next();
-            }
-        }
+        if (tok_.kind != Tok::RBrace)
+            parseItems(*n, Tok::RBrace, depth);
         expect(Tok::RBrace, "ожидается \"}\" или \",\"");
         return finish(std::move(n));
+    }
+
+    // Items separated by commas up to `close` (left where it is); in the macro dialect an item left out
+    // (F(a, , c), {1, , 3}) is NIL.
+    void parseItems(Node& n, Tok close, int depth) {
+        for (;;) {
+            if (macro_ && (tok_.kind == Tok::Comma || tok_.kind == close))
+                n.kids.push_back(makeNode(NodeKind::Constant, tok_));
+            else
+                n.kids.push_back(parseExpr(depth + 1));
+            if (tok_.kind != Tok::Comma)
+                break;
+            next();
+        }
     }
 
     std::unique_ptr<Node> parseBlock(const Token& open, int depth) {
@@ -655,18 +660,8 @@ class Parser {
             const std::string upper = upperName(name.text);
             auto n = makeNode(upper == "IIF" || upper == "IF" ? NodeKind::Iif : NodeKind::Call, name);
             n->name = upper;
-            if (tok_.kind != Tok::RParen) {
-                for (;;) {
-                    // The macro dialect leaves arguments out: F(a, , c) passes NIL.
-                    if (macro_ && (tok_.kind == Tok::Comma || tok_.kind == Tok::RParen))
-                        n->kids.push_back(makeNode(NodeKind::Constant, tok_));
-                    else
-                        n->kids.push_back(parseExpr(depth + 1));
-                    if (tok_.kind != Tok::Comma)
-                        break;
-                    next();
-                }
-            }
+            if (tok_.kind != Tok::RParen)
+                parseItems(*n, Tok::RParen, depth);
             expect(Tok::RParen, "ожидается \")\" или \",\"");
             return finish(std::move(n));
         }

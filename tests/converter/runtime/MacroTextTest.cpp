@@ -12,25 +12,14 @@ namespace {
 
 using xbase::Value;
 
-struct TextCase {
-    const char* text;
-    const char* shown;
-};
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.text;
-}
-
-class MacroTexts : public RuntimeTest, public ::testing::WithParamInterface<TextCase> {};
-
-TEST_P(MacroTexts, GiveTheirValues) {
+TEST_P(TextCases, GiveTheirValues) {
     rt.memvars().declarePublic("C") = Value::character("1+1");
     EXPECT_EQ(eval(GetParam().text), GetParam().shown) << GetParam().text;
 }
 
 // Src1 is selected, on its first record.
 INSTANTIATE_TEST_SUITE_P(
-    Dialect, MacroTexts,
+    Dialect, TextCases,
     ::testing::Values(
         TextCase{"a := 1, a + 1", "N:2"}, TextCase{"(a := 2, b := a * 3, b)", "N:6"},
         TextCase{"NIL", "U"}, TextCase{"x := NIL, x == NIL", "L:T"},
@@ -146,6 +135,9 @@ TEST_F(RuntimeTest, NoneOfTheDialectsFunctionsCompilesInAnIndexKey) {
         EXPECT_EQ(xbase::FunctionTable::global().find(name), nullptr) << name;
         EXPECT_NE(rt.functions().find(name), nullptr) << name;
     }
+    // Texts of task and description files are evaluated: nothing among the functions starts a program.
+    for (const char* name : {"RUN", "__RUN", "HB_RUN", "SWPRUNCMD", "WINEXEC", "SHELLEXECUTE"})
+        EXPECT_EQ(rt.functions().find(name), nullptr) << name;
     EXPECT_THROW(sx_IndexTag("", "BAD", "FIELDGET(1)", 0, false, ""), xbase::EngineError);
     EXPECT_THROW(sx_IndexTag("", "BAD", "a := 1", 0, false, ""), xbase::EngineError);
     EXPECT_THROW(xbase::Expression::compile("{1, 2}", &xbase::evalContextOf(xbase::workAreas().current())),

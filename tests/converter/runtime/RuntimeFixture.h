@@ -75,4 +75,17 @@ class RuntimeTest : public ::testing::Test {
     converter::Runtime rt;
 };
 
+// A text and the value it gives, for tables of cases over RuntimeTest.
+struct TextCase {
+    const char* text;
+    const char* shown;
+};
+
+inline void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+// Each file gives its own table (INSTANTIATE_TEST_SUITE_P); MacroTextTest.cpp holds the test.
+class TextCases : public RuntimeTest, public ::testing::WithParamInterface<TextCase> {};
+
 }  // namespace convtest

@@ -113,6 +113,10 @@ xbase::Value& Runtime::assignVariable(std::string_view name) {
     return memvars_.assign(name);
 }
 
+xbase::EvalContext* Runtime::currentContext() {
+    return currentAreaContext();
+}
+
 xbase::EvalContext* Runtime::aliasContext(std::string_view alias) {
     return areaContextOfAlias(alias);
 }

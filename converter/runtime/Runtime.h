@@ -79,6 +79,7 @@ class Runtime final : public xbase::MacroHost {
     // MacroHost.
     xbase::Value* findVariable(std::string_view name) override;
     xbase::Value& assignVariable(std::string_view name) override;
+    xbase::EvalContext* currentContext() override;
     xbase::EvalContext* aliasContext(std::string_view alias) override;
     xbase::EvalContext* enterArea(std::string_view alias, int& previous) override;
     void leaveArea(int previous) override;

@@ -235,7 +235,7 @@ class Evaluator {
             case NodeKind::Constant:
                 return n.value;
             case NodeKind::Field:
-                if (n.dynamicName || (host_ && !n.alias.empty()))
+                if (host_)
                     return readName(n);
                 readField(n);
                 return n.value;
@@ -377,10 +377,14 @@ class Evaluator {
         decodeField(*src, n.field, n.value);
     }
 
+    // What the text runs on: in the macro dialect the area selected now, whatever it was when the
+    // evaluation began.
+    EvalContext* here() const { return host_ ? host_->currentContext() : ctx_; }
+
     // The context a macro-dialect field name reads: the alias's, or the current area's.
     EvalContext* contextOf(const Node& n) const {
         if (n.alias.empty())
-            return ctx_;
+            return here();
         return host_->aliasContext(n.alias);
     }
 
@@ -472,19 +476,14 @@ class Evaluator {
 
     const Value& inArea(Node& n) {
         int previous = 0;
-        EvalContext* area = host_->enterArea(n.alias, previous);
-        if (!area)
+        if (!host_->enterArea(n.alias, previous))
             return raise(n, ExprErrorKind::UnknownAlias, "неизвестный псевдоним " + n.alias);
-        EvalContext* const outer = ctx_;
-        ctx_ = area;
         try {
             n.value = eval(*n.kids[0]);
         } catch (...) {
-            ctx_ = outer;
             host_->leaveArea(previous);
             throw;
         }
-        ctx_ = outer;
         host_->leaveArea(previous);
         return n.value;
     }
@@ -499,11 +498,11 @@ class Evaluator {
         dialect.page = page_;
         Expression inner;
         try {
-            inner = Expression::compile(text.text, ctx_, *functions_, dialect);
+            inner = Expression::compile(text.text, here(), *functions_, dialect);
         } catch (const ExprError& e) {
             return raise(n, e.kind(), e.detail());
         }
-        n.value = inner.evaluate(ctx_);
+        n.value = inner.evaluate(here());
         return n.value;
     }
 
@@ -511,8 +510,9 @@ class Evaluator {
         const size_t count = n.kids.size();
         for (size_t i = 0; i < count; ++i)
             n.argv[i] = &eval(*n.kids[i]);
-        FunctionCall c{n.argv.data(), static_cast<int>(count),         n.value, ctx_,
-                       settings_,     ctx_ ? ctx_->textPage() : page_, n.name};
+        EvalContext* const context = here();
+        FunctionCall c{n.argv.data(), static_cast<int>(count),               n.value, context,
+                       settings_,     context ? context->textPage() : page_, n.name};
         try {
             n.function->impl(c);
         } catch (const FunctionError& e) {

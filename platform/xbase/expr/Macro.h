@@ -27,6 +27,9 @@ class MacroHost {
     // The variable an assignment writes: the visible one, else a new private of the running routine.
     virtual Value& assignVariable(std::string_view name) = 0;
 
+    // The context of the selected area, asked afresh each time a text needs it: a text may select,
+    // open and close areas while it runs. nullptr when the selected area holds no table.
+    virtual EvalContext* currentContext() = 0;
     // The context of the open table with that alias; nullptr when none has it.
     virtual EvalContext* aliasContext(std::string_view alias) = 0;
     // ALIAS->(expr): selects the area of the alias for the time the expression runs and answers its

@@ -1,6 +1,10 @@
 // The dictionary and list routines and the INI-like reader, for the descriptions.
+#include <algorithm>
+
 #include "converter/lib/Dict.h"
+#include "converter/lib/Files.h"
 #include "converter/lib/IniDict.h"
+#include "converter/lib/Texts.h"
 #include "converter/lib/Library.h"
 #include "converter/lib/Strings.h"
 #include "converter/runtime/Args.h"
@@ -96,6 +100,64 @@ Value iniToDict(Library& lib, const std::string& file, bool evaluateAll, bool re
     return dict;
 }
 
+namespace {
+
+// ARRAY2STR's text of one item: nested lists recursively, separators stripped at both ends, trimmed.
+std::string itemText(const Value& v, const std::string& sep, bool skipEmpty, const xbase::ExprSettings& settings);
+
+std::string joined(const Value& list, const std::string& sep, bool skipEmpty, const xbase::ExprSettings& settings) {
+    std::string out;
+    bool first = true;
+    for (const Value& item : list.array->items) {
+        const std::string t = itemText(item, sep, skipEmpty, settings);
+        if (t.empty() && skipEmpty)
+            continue;
+        if (!first)
+            out += sep;
+        out += t;
+        first = false;
+    }
+    return out;
+}
+
+std::string itemText(const Value& v, const std::string& sep, bool skipEmpty, const xbase::ExprSettings& settings) {
+    std::string t = v.type == ValueType::Array && v.array ? joined(v, sep, skipEmpty, settings)
+                                                          : anyText(v, settings);
+    if (!sep.empty()) {
+        while (t.size() >= sep.size() && t.compare(0, sep.size(), sep) == 0)
+            t.erase(0, sep.size());
+        while (t.size() >= sep.size() && t.compare(t.size() - sep.size(), sep.size(), sep) == 0)
+            t.erase(t.size() - sep.size());
+    }
+    return trimmed(t);
+}
+
+bool exactlyEqual(const Value& a, const Value& b) {
+    if (a.type != b.type)
+        return false;
+    if (a.type == ValueType::Character)
+        return a.text == b.text;
+    return xbase::compareValues(a, b, true) == 0;
+}
+
+void clearAll(const Value& list) {
+    if (list.type != ValueType::Array || !list.array)
+        return;
+    for (const Value& item : list.array->items)
+        clearAll(item);
+    list.array->items.clear();
+}
+
+xbase::ArrayData& listArg(const FunctionCall& c, int i) {
+    if (c.arg(i).type != ValueType::Array || !c.arg(i).array)
+        throw xbase::FunctionError(xbase::ExprErrorKind::TypeMismatch,
+                                   "аргумент " + std::to_string(i + 1) + " функции " + std::string(c.name) +
+                                       " должен быть массивом");
+    return *c.arg(i).array;
+}
+
+}  // namespace
+
 void registerDictFunctions(Library& lib) {
     xbase::FunctionTable& t = lib.runtime().functions();
     Runtime& rt = lib.runtime();
@@ -106,7 +168,7 @@ void registerDictFunctions(Library& lib) {
         c.result = addDict(c.arg(0), c.arg(1), c.arg(2), intArg(c, 3, 1));
     });
     t.add("INITODICT", 1, 5, [&lib](FunctionCall& c) {
-        c.result = iniToDict(lib, c.text(0), given(c, 1) && c.logical(1), given(c, 4) && c.logical(4));
+        c.result = iniToDict(lib, nameFromText(c.text(0)), given(c, 1) && c.logical(1), given(c, 4) && c.logical(4));
     });
     t.add("LSTASARRI", 1, 4, [&rt](FunctionCall& c) {
         const std::string sep = given(c, 1) ? c.text(1) : std::string(";");
@@ -121,6 +183,47 @@ void registerDictFunctions(Library& lib) {
                 list.array->items.push_back(Value::character(t));
         }
         c.result = list;
+    });
+    t.add("ARRAY2STR", 1, 3, [](FunctionCall& c) {
+        listArg(c, 0);
+        const std::string sep = given(c, 1) ? c.text(1) : std::string(" ");
+        const bool skipEmpty = sep == " " || !given(c, 2) || c.logical(2);
+        c.result.setCharacter(joined(c.arg(0), sep, skipEmpty, c.settings));
+    }, 'C');
+    t.add("ARCOPY", 1, 1, [](FunctionCall& c) {
+        Value copy = newList();
+        copy.array->items = listArg(c, 0).items;
+        c.result = copy;
+    });
+    t.add("ARADD", 2, 2, [](FunctionCall& c) {
+        auto& into = listArg(c, 0).items;
+        for (Value item : listArg(c, 1).items) {
+            if (item.type == ValueType::Character)
+                item.text = trimmed(item.text);
+            if (std::none_of(into.begin(), into.end(), [&](const Value& v) { return exactlyEqual(v, item); }))
+                into.push_back(item);
+        }
+        c.result = c.arg(0);
+    });
+    t.add("ARMIX", 1, 1, [](FunctionCall& c) {
+        Value firsts = newList(), seconds = newList();
+        for (const Value& pair : listArg(c, 0).items) {
+            const bool isPair = pair.type == ValueType::Array && pair.array;
+            firsts.array->items.push_back(isPair && !pair.array->items.empty() ? pair.array->items[0] : Value());
+            seconds.array->items.push_back(isPair && pair.array->items.size() > 1 ? pair.array->items[1] : Value());
+        }
+        Value both = newList();
+        both.array->items = {firsts, seconds};
+        c.result = both;
+    });
+    t.add("AEXACTSCAN", 2, 2, [](FunctionCall& c) {
+        const auto& items = listArg(c, 0).items;
+        const auto it = std::find_if(items.begin(), items.end(), [&](const Value& v) { return exactlyEqual(v, c.arg(1)); });
+        c.result.setNumeric(it == items.end() ? 0 : static_cast<double>(it - items.begin() + 1));
+    }, 'N');
+    t.add("CLEARARR", 1, 1, [](FunctionCall& c) {
+        clearAll(c.arg(0));
+        c.result = c.arg(0);
     });
     t.add("LSTASARRAY", 1, 2, [](FunctionCall& c) {
         c.result = textList(splitText(c.text(0), given(c, 1) ? c.text(1) : std::string(",")));

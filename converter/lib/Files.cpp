@@ -1,7 +1,9 @@
 #include "converter/lib/Files.h"
+#include "converter/lib/Texts.h"
 #include "converter/lib/Strings.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +11,9 @@
 
 #include "converter/runtime/Args.h"
 #include "converter/runtime/ErrorObject.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/FileLock.h"
+#include "platform/win/FileOps.h"
 #include "platform/win/PathResolver.h"
 #include "platform/win/ReplaceFiles.h"
 #include "platform/win/TempFiles.h"
@@ -87,6 +91,14 @@ std::string targetName(const std::string& source, const std::string& target) {
 struct SoftFailure {};
 
 }  // namespace
+
+std::string nameFromText(const std::string& oem) {
+    return win::toUtf8(oem, win::CodePage::Cp866);
+}
+
+std::string nameToText(const std::string& utf8) {
+    return oemText(utf8);
+}
 
 bool fileExists(const std::string& real) {
     struct stat st{};
@@ -184,27 +196,83 @@ bool dirExist(const std::string& folder, bool create) {
 void registerFileFunctions(Library& lib) {
     xbase::FunctionTable& t = lib.runtime().functions();
     t.add("ERFERASE", 1, 2, [&lib](FunctionCall& c) {
-        c.result.setNumeric(erfErase(lib, c.text(0), given(c, 1) ? c.number(1) : 10));
+        c.result.setNumeric(erfErase(lib, nameFromText(c.text(0)), given(c, 1) ? c.number(1) : 10));
     }, 'N');
     t.add("MOVEFILE", 2, 4, [&lib](FunctionCall& c) {
-        c.result.setLogical(moveFile(lib, c.text(0), c.text(1), !given(c, 2) || c.logical(2), given(c, 3) && c.logical(3)));
+        c.result.setLogical(moveFile(lib, nameFromText(c.text(0)), nameFromText(c.text(1)), !given(c, 2) || c.logical(2), given(c, 3) && c.logical(3)));
     }, 'L');
-    t.add("MYFILE", 1, 1, [](FunctionCall& c) { c.result.setLogical(fileExists(win::resolvePath(c.text(0)))); }, 'L');
-    t.add("DIR_EXIST", 1, 2, [](FunctionCall& c) { c.result.setLogical(dirExist(c.text(0), given(c, 1) && c.logical(1))); },
+    t.add("MYFILE", 1, 1, [](FunctionCall& c) { c.result.setLogical(fileExists(win::resolvePath(nameFromText(c.text(0))))); }, 'L');
+    t.add("DIR_EXIST", 1, 2, [](FunctionCall& c) { c.result.setLogical(dirExist(nameFromText(c.text(0)), given(c, 1) && c.logical(1))); },
           'L');
     t.add("TEMPFILE", 1, 3, [](FunctionCall& c) {
-        const std::string folder = win::resolvePath(c.text(0));
+        const std::string folder = win::resolvePath(nameFromText(c.text(0)));
         const std::string prefix = given(c, 1) ? c.text(1) : std::string();
-        c.result.setCharacter(
-            win::createTempFile(QString::fromStdString(folder), QString::fromStdString(prefix)).toStdString());
+        c.result.setCharacter(nameToText(
+            win::createTempFile(QString::fromStdString(folder), QString::fromStdString(prefix)).toStdString()));
     }, 'C');
     const auto fileCopy = [](FunctionCall& c) {
-        const std::string from = win::resolvePath(c.text(0));
-        win::copyFile(from, win::resolvePath(c.text(1)));
+        const std::string from = win::resolvePath(nameFromText(c.text(0)));
+        win::copyFile(from, win::resolvePath(nameFromText(c.text(1))));
         c.result.setNumeric(static_cast<double>(sizeOf(from)));
     };
     t.add("FILECOPY", 2, 2, fileCopy, 'N');
     t.add("J_FILECOPY", 2, 3, fileCopy, 'N');
+    // File and folder operations answering 0, or -1 on failure.
+    const auto status = [](bool ok) { return ok ? 0.0 : -1.0; };
+    const auto erase = [status](FunctionCall& c) {
+        c.result.setNumeric(status(::unlink(win::resolvePath(nameFromText(c.text(0))).c_str()) == 0));
+    };
+    t.add("J_FERASE", 1, 1, erase, 'N');
+    t.add("MYFERASE", 1, 1, erase, 'N');
+    t.add("J_DIRMAKE", 1, 1, [status](FunctionCall& c) {
+        c.result.setNumeric(status(::mkdir(win::resolvePath(nameFromText(c.text(0))).c_str(), 0777) == 0));
+    }, 'N');
+    t.add("MYFRENAME", 2, 2, [status](FunctionCall& c) {
+        const std::string from = win::resolvePath(nameFromText(c.text(0)));
+        const std::string to = win::resolvePath(nameFromText(c.text(1)));
+        c.result.setNumeric(status(!fileExists(to) && ::rename(from.c_str(), to.c_str()) == 0));
+    }, 'N');
+    t.add("MYDISKREADY", 0, 1, [](FunctionCall& c) {
+        c.result.setLogical(!given(c, 0) || fileExists(win::resolvePath(nameFromText(c.text(0)))));
+    }, 'L');
+    const auto disk = [](FunctionCall& c, bool free) {
+        struct statvfs st{};
+        const std::string where = given(c, 0) ? win::resolvePath(nameFromText(c.text(0))) : std::string(".");
+        if (::statvfs(where.c_str(), &st) != 0) {
+            c.result.setNumeric(0);
+            return;
+        }
+        c.result.setNumeric(static_cast<double>(free ? st.f_bavail : st.f_blocks) * static_cast<double>(st.f_frsize));
+    };
+    t.add("MYDISKTOTAL", 0, 1, [disk](FunctionCall& c) { disk(c, false); }, 'N');
+    t.add("MYDISKFREE", 0, 1, [disk](FunctionCall& c) { disk(c, true); }, 'N');
+    // MYTRUENAME: the name upper-cased with "." and ".." resolved, for messages only.
+    t.add("MYTRUENAME", 1, 1, [](FunctionCall& c) {
+        std::vector<std::string> parts;
+        std::string part;
+        const std::string& name = c.text(0);
+        for (size_t i = 0; i <= name.size(); ++i) {
+            if (i == name.size() || isSeparator(name[i])) {
+                if (part == "..") {
+                    if (parts.size() > 1)
+                        parts.pop_back();
+                } else if (part != "." && !(part.empty() && !parts.empty())) {
+                    parts.push_back(part);
+                }
+                part.clear();
+            } else {
+                part += name[i];
+            }
+        }
+        std::string out;
+        for (size_t i = 0; i < parts.size(); ++i)
+            out += (i ? "\\" : "") + parts[i];
+        c.result.setCharacter(rusUp(out));
+    }, 'C');
+    t.add("GETMODULEFILENAME", 0, 1, [](FunctionCall& c) {
+        std::error_code ec;
+        c.result.setCharacter(nameToText(fs::read_symlink("/proc/self/exe", ec).string()));
+    }, 'C');
     t.add("_SLASH", 1, 2, [](FunctionCall& c) { c.result.setCharacter(slash(c.text(0), !given(c, 1) || c.logical(1))); },
           'C');
     t.add("JUSTPATH", 1, 2, [](FunctionCall& c) {

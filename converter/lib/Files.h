@@ -8,6 +8,11 @@
 
 namespace converter {
 
+// A file name as a text of the descriptions gives it (CP866) in the form the path resolver takes
+// (UTF-8), and back.
+std::string nameFromText(const std::string& oem);
+std::string nameToText(const std::string& utf8);
+
 // Whether something (a file, a folder, a link) has that real path.
 bool fileExists(const std::string& real);
 

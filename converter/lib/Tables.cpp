@@ -174,7 +174,7 @@ void registerTableFunctions(Library& lib) {
     Runtime& rt = lib.runtime();
     const auto text = [](const FunctionCall& c, int i) { return given(c, i) ? c.text(i) : std::string(); };
     t.add("NETUSE", 1, 8, [&lib, text](FunctionCall& c) {
-        c.result.setLogical(netUse(lib, c.text(0), text(c, 1), given(c, 2) ? c.number(2) : -1, text(c, 3), text(c, 6)));
+        c.result.setLogical(netUse(lib, nameFromText(c.text(0)), text(c, 1), given(c, 2) ? c.number(2) : -1, text(c, 3), text(c, 6)));
     }, 'L');
     // NETUSEIND(file, mode, retry, alias, index files, tags, keys): lists of the same length.
     t.add("NETUSEIND", 7, 7, [&lib, text](FunctionCall& c) {
@@ -183,7 +183,7 @@ void registerTableFunctions(Library& lib) {
         for (size_t i = 0; i < files.size(); ++i) {
             wanted.push_back({files[i].text, c.arg(5).array->items.at(i).text, c.arg(6).array->items.at(i).text});
         }
-        c.result.setLogical(netUseInd(lib, c.text(0), text(c, 1), given(c, 2) ? c.number(2) : -1, text(c, 3), wanted));
+        c.result.setLogical(netUseInd(lib, nameFromText(c.text(0)), text(c, 1), given(c, 2) ? c.number(2) : -1, text(c, 3), wanted));
     }, 'L');
     t.add("OPTCLOSE", 1, 2, [&lib](FunctionCall& c) {
         const Value& what = c.arg(0);
@@ -208,14 +208,16 @@ void registerTableFunctions(Library& lib) {
     });
     // OPENWITHINDEX(table, folder, alias, index file, index folder, -, mode, check date, driver, tag).
     t.add("OPENWITHINDEX", 4, 10, [&lib, text](FunctionCall& c) {
-        const std::string table = c.text(0);
-        const std::string folder = text(c, 1);
+        const std::string table = nameFromText(c.text(0));
+        const std::string folder = nameFromText(text(c, 1));
         const std::string shown = folder + "\\" + table;
-        const std::string index = win::resolvePath((given(c, 4) ? c.text(4) + "\\" : folder + "\\") + c.text(3));
+        const std::string indexName = nameFromText(c.text(3));
+        const std::string index =
+            win::resolvePath((given(c, 4) ? nameFromText(c.text(4)) + "\\" : folder + "\\") + indexName);
         const std::string tableReal = tableFile(folder + "\\" + table);
         const bool checkDate = !given(c, 7) || c.logical(7);
         if (!fileExists(index) || (checkDate && modified(index) < modified(tableReal)))
-            endOfRun(lib, "Некорректен или неактуален индекс для БД " + shown, c.text(3));
+            endOfRun(lib, "Некорректен или неактуален индекс для БД " + shown, indexName);
         if (!netUse(lib, folder + "\\" + table, given(c, 6) ? c.text(6) : "WS", -1, text(c, 2), text(c, 8))) {
             c.result.setLogical(false);
             return;
@@ -224,7 +226,7 @@ void registerTableFunctions(Library& lib) {
         if (given(c, 9)) {
             const int order = sx_TagArea(c.text(9));
             if (order == 0)
-                endOfRun(lib, "Не найден тег " + c.text(9) + " для БД " + shown, c.text(3));
+                endOfRun(lib, "Не найден тег " + c.text(9) + " для БД " + shown, indexName);
             sx_SetOrder(order);
         }
         c.result.setLogical(true);
@@ -245,26 +247,26 @@ void registerTableFunctions(Library& lib) {
             lib.clock().sleep(0.3);
         }
     }, 'L');
-    const auto registered = [&lib](const FunctionCall& c) -> const OpenTable* {
+    // The registry's entry of the selected area; nullptr for an area the opener did not open.
+    const auto registered = [&lib]() -> const OpenTable* {
         xbase::WorkArea* a = xbase::workAreas().find(xbase::workAreas().selected());
         if (!a)
             return nullptr;
         const auto it = lib.openTables.find(upperAscii(a->alias()));
-        (void)c;
         return it == lib.openTables.end() ? nullptr : &it->second;
     };
     const auto tableName = [registered](FunctionCall& c) {
-        const OpenTable* o = registered(c);
+        const OpenTable* o = registered();
         c.result.setCharacter(o ? o->path : std::string());
     };
     t.add("SX_TABLENAME", 0, 0, tableName, 'C');
     t.add("TABLENAME", 0, 0, tableName, 'C');
     t.add("SX_ISSHARED", 0, 0, [registered](FunctionCall& c) {
-        const OpenTable* o = registered(c);
+        const OpenTable* o = registered();
         c.result.setLogical(o && o->mode.size() > 1 && o->mode[1] == 'S');
     }, 'L');
     t.add("SX_ISREADONLY", 0, 0, [registered](FunctionCall& c) {
-        const OpenTable* o = registered(c);
+        const OpenTable* o = registered();
         c.result.setLogical(o && !o->mode.empty() && o->mode[0] == 'R');
     }, 'L');
     // Scopes and keys of the current order; values as text in the table's bytes.
@@ -285,6 +287,11 @@ void registerTableFunctions(Library& lib) {
         sx_SetScope(top, low);
         c.result.setNil();
     });
+    t.add("ISDBT", 0, 0, [](FunctionCall& c) {
+        const xbase::Table& table = xbase::workAreas().current().table();
+        c.result.setLogical(std::any_of(table.fields().begin(), table.fields().end(),
+                                        [](const xbase::FieldDef& f) { return f.isMemo(); }));
+    }, 'L');
     t.add("SX_KEYDATA", 0, 0, [](FunctionCall& c) { c.result.setCharacter(sx_KeyData()); }, 'C');
     // SX_WILDSEEK(mask, [continue]): the next record in the order whose key matches the mask.
     t.add("SX_WILDSEEK", 1, 2, [](FunctionCall& c) {

@@ -112,27 +112,6 @@ std::string vybor44(const std::string& text, int part, const std::string& from, 
     return number.empty() ? oemText("б/н") : number;
 }
 
-std::string valueText(const Value& v, const FunctionCall& c, bool russian) {
-    switch (v.type) {
-        case ValueType::Character:
-            return v.text;
-        case ValueType::Numeric:
-            return lstrim0(v.number);
-        case ValueType::Date:
-            return xbase::dateToText(v.julian, c.settings);
-        case ValueType::Logical:
-            return russian ? oemText(v.logical ? "Да" : "Нет") : (v.logical ? ".T." : ".F.");
-        case ValueType::Array: {
-            std::string s = "{";
-            for (size_t i = 0; i < v.array->items.size(); ++i)
-                s += (i ? "," : "") + valueText(v.array->items[i], c, russian);
-            return s + "}";
-        }
-        default:
-            return "NIL";
-    }
-}
-
 Value blankOf(const Value& v) {
     switch (v.type) {
         case ValueType::Character:
@@ -212,8 +191,36 @@ void registerTextFunctions(Library& lib) {
         c.result.setCharacter(win::recode(c.text(0), win::CodePage::Cp866, win::CodePage::Cp1251));
     }, 'C');
     t.add("MYXTOC", 1, 2, [](FunctionCall& c) {
-        c.result.setCharacter(valueText(c.arg(0), c, !given(c, 1) || c.logical(1)));
+        c.result.setCharacter(anyText(c.arg(0), c.settings, !given(c, 1) || c.logical(1)));
     }, 'C');
+    t.add("M_CMONTH", 1, 1, [](FunctionCall& c) {
+        static const char* const names[12] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                                              "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+        const int month = c.arg(0).type == ValueType::Date
+                              ? (c.date(0) ? xbase::ymdFromJulian(c.date(0)).month : 0)
+                              : c.integer(0);
+        c.result.setCharacter(month >= 1 && month <= 12 ? oemText(names[month - 1]) : std::string());
+    }, 'C');
+    // MYVAL(text, sample): the text as a value of the sample's type.
+    t.add("MYVAL", 2, 2, [](FunctionCall& c) {
+        const std::string& s = c.text(0);
+        switch (c.arg(1).type) {
+            case ValueType::Numeric:
+                c.result.setNumeric(xbase::parseNumber(s));
+                break;
+            case ValueType::Date:
+                c.result.setDate(xbase::textToDate(s, c.settings));
+                break;
+            case ValueType::Logical: {
+                const std::string t = trimmed(s);
+                c.result.setLogical(!t.empty() && (t[0] == 'T' || t[0] == 't'));
+                break;
+            }
+            default:
+                c.result.setCharacter(s);
+                break;
+        }
+    });
     t.add("J_BLANK", 1, 1, [](FunctionCall& c) { c.result = blankOf(c.arg(0)); });
     t.add("BLANKING", 1, 1, [](FunctionCall& c) { c.result = blankOf(c.arg(0)); });
     t.add("GETFERROR", 1, 1, [](FunctionCall& c) { c.result.setCharacter(dosErrorText(c.integer(0))); }, 'C');

@@ -6,6 +6,7 @@
 
 #include "converter/runtime/ErrorObject.h"
 #include "platform/xbase/dbf/Dates.h"
+#include "platform/xbase/expr/DateText.h"
 #include "platform/xbase/expr/Value.h"
 
 namespace converter {
@@ -176,6 +177,28 @@ std::string dosErrorText(int code) {
     if (it == dosErrors().end())
         return oemText("Неизвестная ошибка DOS: " + std::to_string(code));
     return oemText("DOS Error " + std::to_string(code) + "; " + it->second);
+}
+
+std::string anyText(const xbase::Value& v, const xbase::ExprSettings& settings, bool russian) {
+    using xbase::ValueType;
+    switch (v.type) {
+        case ValueType::Character:
+            return v.text;
+        case ValueType::Numeric:
+            return lstrim0(v.number);
+        case ValueType::Date:
+            return xbase::dateToText(v.julian, settings);
+        case ValueType::Logical:
+            return russian ? oemText(v.logical ? "Да" : "Нет") : (v.logical ? ".T." : ".F.");
+        case ValueType::Array: {
+            std::string s = "{";
+            for (size_t i = 0; v.array && i < v.array->items.size(); ++i)
+                s += (i ? "," : "") + anyText(v.array->items[i], settings, russian);
+            return s + "}";
+        }
+        default:
+            return "NIL";
+    }
 }
 
 std::string date2rus(int64_t julian, bool centred) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/xbase/expr/EvalContext.h"
+#include "platform/xbase/expr/Value.h"
+
 namespace converter {
 
 // Rounding to `decimals` places with a 5 at the next place rounded away from zero whatever the binary
@@ -25,5 +28,8 @@ std::string dosErrorText(int code);
 // The date as "5 января 2024 г.": the day, the month in the genitive, the year right-aligned in 5 and
 // " г."; centred in 19 unless asked otherwise; CP866.
 std::string date2rus(int64_t julian, bool centred = true);
+
+// MYXTOC: any value as text: logicals "Да"/"Нет" (russian) or ".T."/".F.", lists in braces.
+std::string anyText(const xbase::Value& v, const xbase::ExprSettings& settings, bool russian = true);
 
 }  // namespace converter

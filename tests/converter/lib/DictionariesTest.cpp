@@ -27,7 +27,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"GETDICT(5, \"a\", \"x\")", "C:x"}, TextCase{"LEN(LSTASARRI(\"a;;b\"))", "N:3"},
         TextCase{"LSTASARRI(\"a;;b\")[2]", "C:"}, TextCase{"LSTASARRI(\" a ; &1+1\")[2]", "N:2"},
         TextCase{"LSTASARRI(\" a ; &1+\")[2]", "C:&1+"}, TextCase{"LSTASARRI(\" a , b\", \",\")[1]", "C:a"},
-        TextCase{"LSTASARRAY(\"a, b\")[2]", "C: b"}));
+        TextCase{"LSTASARRAY(\"a, b\")[2]", "C: b"},
+        TextCase{"ARRAY2STR({\" a \", \"\", {1, .T.}, \";b;\"}, \";\")", "C:a;1;Да;b"},
+        TextCase{"ARRAY2STR({\"a\", \"\", \"b\"}, \",\", .F.)", "C:a,,b"},
+        TextCase{"a := {1}, b := ARCOPY(a), b[1] := 2, a[1]", "N:1"},
+        TextCase{"a := {\"x\"}, ARADD(a, {\" x \", \"X\", \"y\"}), LEN(a)", "N:3"},
+        TextCase{"ARMIX({{1, \"a\"}, {2, \"b\"}})[2][2]", "C:b"},
+        TextCase{"AEXACTSCAN({\"ab\", \"a\"}, \"a\")", "N:2"}, TextCase{"ASCAN({\"ab\", \"a\"}, \"a\")", "N:1"},
+        TextCase{"a := {{1}, 2}, b := a[1], CLEARARR(a), LEN(a) + LEN(b)", "N:0"}));
 
 class IniFiles : public LibTest, public ::testing::WithParamInterface<const char*> {};
 

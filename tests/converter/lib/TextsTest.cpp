@@ -32,6 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"GETFERROR(99)", "C:Неизвестная ошибка DOS: 99"}, TextCase{"GETFERROR(67)", "C:Неизвестная ошибка DOS: 67"},
         TextCase{"MYXTOC(.T.) + MYXTOC(.F., .F.) + MYXTOC({1, \"a\"})", "C:Да.F.{1,a}"},
         TextCase{"LEN(J_BLANK(\"abc\")) + J_BLANK(5)", "N:3"}, TextCase{"STRTOBLOCK(\"2 * 3\")", "N:6"},
+        TextCase{"M_CMONTH(STOD(\"20240305\")) + M_CMONTH(12)", "C:МартДекабрь"},
+        TextCase{"MYVAL(\"12.5\", 0) + YEAR(MYVAL(\"01.02.2024\", DATE()))", "N:2036.5"},
+        TextCase{"MYVAL(\"T\", .F.)", "L:T"}, TextCase{"MYTRUENAME(\"c:\\a\\.\\b\\..\\файл.dbf\")", "C:C:\\A\\ФАЙЛ.DBF"},
+        TextCase{"Src1->(ISDBT())", "L:F"},
         TextCase{"ALERT(\"x\") + FRMOPEN()", "N:0"}, TextCase{"SETSHARE(7)", "N:7"}, TextCase{"EVIND()", "L:T"}));
 
 }  // namespace

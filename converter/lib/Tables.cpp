@@ -14,6 +14,7 @@
 #include "converter/runtime/WildMask.h"
 #include "platform/win/PathResolver.h"
 #include "platform/xbase/Sx.h"
+#include "platform/xbase/SxExpr.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/expr/FieldDecode.h"
@@ -292,6 +293,58 @@ void registerTableFunctions(Library& lib) {
         c.result.setLogical(std::any_of(table.fields().begin(), table.fields().end(),
                                         [](const xbase::FieldDef& f) { return f.isMemo(); }));
     }, 'L');
+    t.add("SX_KEYCOUNT", 0, 0, [](FunctionCall& c) { c.result.setNumeric(sx_Count()); }, 'N');
+    // SX_KEYNO: the current record's place among the visible records of the order, 0 at end of file.
+    t.add("SX_KEYNO", 0, 0, [](FunctionCall& c) {
+        if (sx_Eof()) {
+            c.result.setNumeric(0);
+            return;
+        }
+        const uint32_t here = sx_RecNo();
+        double n = 0;
+        for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
+            ++n;
+            if (sx_RecNo() == here)
+                break;
+        }
+        sx_Go(here);
+        c.result.setNumeric(n);
+    }, 'N');
+    // DB_EVAL(accumulator, step, while, for, scope top, scope bottom): the step block on each record
+    // of the area (within the scope) for which `for` holds, while `while` holds; each block gets the
+    // accumulator and the interpreter's five parameters (_1 .. _5 of the text that calls it, NIL here),
+    // and the step's value is the new accumulator.
+    t.add("DB_EVAL", 2, 6, [](FunctionCall& c) {
+        const std::string top = sx_GetScope(xbase::kScopeTop), bottom = sx_GetScope(xbase::kScopeBottom);
+        const bool scoped = given(c, 4) || given(c, 5);
+        if (scoped)
+            sx_SetScope(given(c, 4) ? c.text(4) : top, given(c, 5) ? c.text(5) : bottom);
+        Value args[6];
+        args[0] = c.arg(0);
+        const auto holds = [&](int i) {
+            if (!given(c, i))
+                return true;
+            Value r;
+            xbase::callBlock(c.arg(i), args, 6, c.context, r);
+            return r.type == ValueType::Logical && r.logical;
+        };
+        try {
+            for (sx_GoTop(); !sx_Eof() && holds(2); sx_Skip(1)) {
+                if (holds(3)) {
+                    Value r;
+                    xbase::callBlock(c.arg(1), args, 6, c.context, r);
+                    args[0] = r;
+                }
+            }
+        } catch (...) {
+            if (scoped)
+                sx_SetScope(top, bottom);
+            throw;
+        }
+        if (scoped)
+            sx_SetScope(top, bottom);
+        c.result = args[0];
+    });
     t.add("SX_KEYDATA", 0, 0, [](FunctionCall& c) { c.result.setCharacter(sx_KeyData()); }, 'C');
     // SX_WILDSEEK(mask, [continue]): the next record in the order whose key matches the mask.
     t.add("SX_WILDSEEK", 1, 2, [](FunctionCall& c) {

@@ -102,5 +102,16 @@ TEST_F(Opener, OpenWithIndexEndsTheRunOnAMissingIndexOrTag) {
         << errorText();
 }
 
+TEST_F(Opener, TheAreasKeysCountAndWalk) {
+    ASSERT_TRUE(converter::netUse(lib, path("LONGTABLENAME12"), "WE"));
+    rt.indexTemp(dir.path(), "KOD", "");
+    EXPECT_EQ(eval("SX_KEYCOUNT()"), "N:3");
+    EXPECT_EQ(eval("DBSEEK(\"C\"), SX_KEYNO()"), "N:3");
+    EXPECT_EQ(eval("DB_EVAL(\"\", {|acc| acc + KOD})"), "C:A  B  C  ");
+    EXPECT_EQ(eval("DB_EVAL(0, {|n| n + 1}, {|| KOD < \"C\"}, {|| KOD != \"A\"})"), "N:1");
+    EXPECT_EQ(eval("DB_EVAL(0, {|n| n + 1}, , , \"B\", \"C\")"), "N:2");
+    EXPECT_EQ(eval("SX_KEYCOUNT()"), "N:3") << "the scope is given back";
+}
+
 }  // namespace
 }  // namespace convtest

@@ -1,7 +1,7 @@
 // PROV_VORARO: the main program's settings mirror (voraro.dbf of the user folder), read once per run,
 // looked up by record number. The main program writes it in the Windows code page; the texts the
 // converter compares it with are CP866, so the cache holds CP866.
-#include "converter/lib/Library.h"
+#include "converter/lib/SettingsMirror.h"
 #include "converter/lib/Strings.h"
 #include "converter/runtime/Args.h"
 #include "platform/win/CodePage.h"
@@ -43,6 +43,12 @@ void readMirror(Library& lib) {
 }
 
 }  // namespace
+
+std::string mirrorRecord(Library& lib, int n) {
+    if (!lib.mirrorRead)
+        readMirror(lib);
+    return n >= 1 && n <= static_cast<int>(lib.mirror.size()) ? lib.mirror[static_cast<size_t>(n) - 1] : std::string();
+}
 
 void registerMirrorFunctions(Library& lib) {
     lib.runtime().functions().add("PROV_VORARO", 0, 5, [&lib](FunctionCall& c) {

@@ -71,6 +71,8 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerCurrencyFunctions(lib, state);
     registerNumberTextFunctions(lib);
     registerRecordFunctions(lib);
+    registerPaymentFunctions(lib);
+    registerDocumentFunctions(lib);
 }
 
 }  // namespace converter

@@ -37,5 +37,7 @@ void registerUnitFunctions(Library& lib);
 void registerCurrencyFunctions(Library& lib, CustomsState& state);
 void registerNumberTextFunctions(Library& lib);
 void registerRecordFunctions(Library& lib);
+void registerPaymentFunctions(Library& lib);
+void registerDocumentFunctions(Library& lib);
 
 }  // namespace converter

@@ -73,6 +73,7 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerRecordFunctions(lib);
     registerPaymentFunctions(lib);
     registerDocumentFunctions(lib);
+    registerRowFunctions(lib);
 }
 
 }  // namespace converter

@@ -29,6 +29,10 @@ double runNumber(Library& lib, std::string_view name);
 // Whether a settings text says yes ("да", "1", "T", "Y").
 bool settingYes(const std::string& oemText);
 
+// CNVADDREC: a blank record appended to the area, stamped with the run's start date and time and the
+// next record counter (NZP) where the table has those fields; answers success.
+bool cnvAddRec(Library& lib, int area);
+
 void registerCustoms(Library& lib, CustomsState& state);
 
 // The parts, one file each.
@@ -39,5 +43,6 @@ void registerNumberTextFunctions(Library& lib);
 void registerRecordFunctions(Library& lib);
 void registerPaymentFunctions(Library& lib);
 void registerDocumentFunctions(Library& lib);
+void registerRowFunctions(Library& lib);
 
 }  // namespace converter

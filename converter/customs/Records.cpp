@@ -6,40 +6,44 @@
 
 namespace converter {
 
+bool cnvAddRec(Library& lib, int area) {
+    Runtime& rt = lib.runtime();
+    if (!xbase::workAreas().find(area))
+        throw xbase::FunctionError(xbase::ExprErrorKind::UnknownAlias, "нет открытой таблицы для записи");
+    const int before = xbase::workAreas().select(area);
+    bool added = false;
+    try {
+        added = rt.appendRecord();
+        if (added) {
+            xbase::Value& counter = rt.memvars().assign("NZP");
+            counter.setNumeric((counter.type == xbase::ValueType::Numeric ? counter.number : 0) + 1);
+            const xbase::Value* start = rt.memvars().find("DSTART");
+            const xbase::Value* time = rt.memvars().find("TSTART");
+            for (const char* name : {"DMODIFY", "MODIFIED_D", "DATEMODI"}) {
+                if (start && sx_FieldNum(name))
+                    putFieldValue(sx_FieldNum(name) - 1, *start);
+            }
+            if (time && sx_FieldNum("TMODIFY"))
+                putFieldValue(sx_FieldNum("TMODIFY") - 1, *time);
+            if (sx_FieldNum("NZP"))
+                putFieldValue(sx_FieldNum("NZP") - 1, counter);
+        }
+    } catch (...) {
+        xbase::workAreas().select(before);
+        throw;
+    }
+    xbase::workAreas().select(before);
+    return added;
+}
+
 void registerRecordFunctions(Library& lib) {
     // CNVADDREC([area]): a blank record in the area (an alias or a number; the selected one by
     // default), stamped with the run's start date and time (DSTART, TSTART) and the next NZP.
     lib.runtime().functions().add("CNVADDREC", 0, 1, [&lib](xbase::FunctionCall& c) {
-        Runtime& rt = lib.runtime();
         int area = xbase::workAreas().selected();
         if (given(c, 0))
             area = c.arg(0).type == xbase::ValueType::Numeric ? c.integer(0) : xbase::workAreas().areaOf(c.text(0));
-        if (!xbase::workAreas().find(area))
-            throw xbase::FunctionError(xbase::ExprErrorKind::UnknownAlias, "нет открытой таблицы для записи");
-        const int before = xbase::workAreas().select(area);
-        bool added = false;
-        try {
-            added = rt.appendRecord();
-            if (added) {
-                xbase::Value& counter = rt.memvars().assign("NZP");
-                counter.setNumeric((counter.type == xbase::ValueType::Numeric ? counter.number : 0) + 1);
-                const xbase::Value* start = rt.memvars().find("DSTART");
-                const xbase::Value* time = rt.memvars().find("TSTART");
-                for (const char* name : {"DMODIFY", "MODIFIED_D", "DATEMODI"}) {
-                    if (start && sx_FieldNum(name))
-                        putFieldValue(sx_FieldNum(name) - 1, *start);
-                }
-                if (time && sx_FieldNum("TMODIFY"))
-                    putFieldValue(sx_FieldNum("TMODIFY") - 1, *time);
-                if (sx_FieldNum("NZP"))
-                    putFieldValue(sx_FieldNum("NZP") - 1, counter);
-            }
-        } catch (...) {
-            xbase::workAreas().select(before);
-            throw;
-        }
-        xbase::workAreas().select(before);
-        c.result.setLogical(added);
+        c.result.setLogical(cnvAddRec(lib, area));
     }, 'L');
 }
 

@@ -2,6 +2,7 @@
 // document tables' blocks.
 #include "CustomsFixture.h"
 
+#include "converter/lib/Strings.h"
 #include "platform/xbase/SxIndex.h"
 
 namespace convtest {
@@ -128,6 +129,63 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{"NAIM_INN(\"ООО Ромашка\", \"7701\")", "C:ООО Ромашка"},
                       TextCase{"ISINN := .T., NAIM_INN(\"ООО Ромашка\", \"7701\")", "C:ООО Ромашка *7701"},
                       TextCase{"VYB_AK(\"АБ 123456\", 1) + \"|\" + VYB_AK(\"АБ 123456\", 2)", "C:АБ|123456"}));
+
+}  // namespace
+}  // namespace convtest
+
+namespace convtest {
+namespace {
+
+class ResultRows : public CustomsTest {
+  protected:
+    void SetUp() override {
+        CustomsTest::SetUp();
+        testsupport::makeDbfTable(file("RES"), {{"G071", 'C', 8}, {"G072", 'C', 8}, {"G073", 'C', 7}, {"G32", 'N', 3},
+                                                {"G4401", 'N', 2}, {"G4402", 'N', 2}, {"G442", 'C', 10},
+                                                {"G447", 'C', 10}, {"NTRANS", 'C', 20}, {"NGR", 'C', 2}, {"NZP", 'N', 5}});
+        testsupport::makeDbfTable(file("HEADRES"), {{"G071", 'C', 8}, {"G072", 'C', 8}, {"G073", 'C', 7}},
+                                  {{"10130010", "20240131", "0000012"}});
+        testsupport::makeDbfTable(file("BLOCK"), {{"N_TOV", 'N', 3}, {"FIELD_NAME", 'C', 10}, {"FIELD_DATA", 'M', 10}},
+                                  {{"7", "CONTNUMB", "ABCU1234567, DEFU7654321;\r\nGHIU1111111"}});
+        testsupport::makeDbfTable(file("LINES"), {{"FV449A", 'C', 10}, {"FV449B", 'C', 10}}, {{"A-1", "B-2"}});
+        for (const char* alias : {"DST1", "SRC2"}) {
+            sx_Select(sx_WorkArea(alias));
+            sx_Close();
+        }
+        rt.openTable(file("HEADRES"), "DST1", xbase::kOpenExclusive, xbase::kDriverCdx);
+        open("RES");
+        rt.openTable(file("LINES"), "SRC2", xbase::kOpenExclusive, xbase::kDriverCdx);
+        open("BLOCK");
+        rt.memvars().declarePublic("CCURRDST") = xbase::Value::character("RES");
+    }
+    std::vector<std::string> column(const char* field) {
+        std::vector<std::string> values;
+        sx_Select(sx_WorkArea("RES"));
+        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+            values.push_back(converter::trimmed(sx_GetString(field)));
+        return values;
+    }
+};
+
+TEST_F(ResultRows, ContainersBecomeOneRowEach) {
+    EXPECT_EQ(eval("CONTNUMOBOR()"), "L:T");
+    EXPECT_EQ(column("NTRANS"), (std::vector<std::string>{"007-ABCU1234567", "007-DEFU7654321", "007-GHIU1111111"}));
+    EXPECT_EQ(column("NGR"), (std::vector<std::string>{"31", "31", "31"}));
+    EXPECT_EQ(column("NZP"), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(ResultRows, BoxFortyFoursRowTakesTheLinesCodes) {
+    EXPECT_EQ(eval("WR44ZUV()"), "L:T");
+    EXPECT_EQ(column("G4401"), (std::vector<std::string>{"9"}));
+    EXPECT_EQ(column("G442"), (std::vector<std::string>{"A-1"}));
+    EXPECT_EQ(column("G447"), (std::vector<std::string>{"B-2"}));
+    EXPECT_EQ(column("G072"), (std::vector<std::string>{"20240131"}));
+}
+
+TEST_F(ResultRows, TheTotalsCellsAreTrimmedTexts) {
+    eval("AEXTRAPARS := ADDDICT(NIL, \"PODVAL\", {{\"13А\", 12.50, \"840\"}, {\"15\"}})");
+    EXPECT_EQ(eval("PODVAL(1, 2) + \"|\" + PODVAL(1, 3) + \"|\" + PODVAL(2, 2) + \"|\" + PODVAL(3, 1)"), "C:12.5|840||");
+}
 
 }  // namespace
 }  // namespace convtest

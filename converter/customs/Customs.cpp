@@ -74,6 +74,7 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerPaymentFunctions(lib);
     registerDocumentFunctions(lib);
     registerRowFunctions(lib);
+    registerBoxFunctions(lib);
 }
 
 }  // namespace converter

@@ -44,5 +44,6 @@ void registerRecordFunctions(Library& lib);
 void registerPaymentFunctions(Library& lib);
 void registerDocumentFunctions(Library& lib);
 void registerRowFunctions(Library& lib);
+void registerBoxFunctions(Library& lib);
 
 }  // namespace converter

@@ -75,6 +75,7 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerDocumentFunctions(lib);
     registerRowFunctions(lib);
     registerBoxFunctions(lib);
+    registerRealGrFunctions(lib);
 }
 
 }  // namespace converter

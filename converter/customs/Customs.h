@@ -45,5 +45,6 @@ void registerPaymentFunctions(Library& lib);
 void registerDocumentFunctions(Library& lib);
 void registerRowFunctions(Library& lib);
 void registerBoxFunctions(Library& lib);
+void registerRealGrFunctions(Library& lib);
 
 }  // namespace converter

@@ -76,6 +76,7 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerRowFunctions(lib);
     registerBoxFunctions(lib);
     registerRealGrFunctions(lib);
+    registerBox47Functions(lib);
 }
 
 }  // namespace converter

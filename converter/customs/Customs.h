@@ -46,5 +46,6 @@ void registerDocumentFunctions(Library& lib);
 void registerRowFunctions(Library& lib);
 void registerBoxFunctions(Library& lib);
 void registerRealGrFunctions(Library& lib);
+void registerBox47Functions(Library& lib);
 
 }  // namespace converter

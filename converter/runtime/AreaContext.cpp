@@ -5,6 +5,16 @@
 namespace converter {
 namespace {
 
+uint64_t opened = 0;
+
+void countOpens() {
+    static const bool hooked = [] {
+        xbase::addAreaOpenHook([](xbase::WorkArea&) { ++opened; });
+        return true;
+    }();
+    (void)hooked;
+}
+
 struct AreaContextSlot : xbase::AreaSlot {
     explicit AreaContextSlot(xbase::WorkArea& area) : context(area) {}
     AreaContext context;
@@ -12,7 +22,14 @@ struct AreaContextSlot : xbase::AreaSlot {
 
 }  // namespace
 
-AreaContext::AreaContext(xbase::WorkArea& area) : area_(area), engine_(xbase::evalContextOf(area)) {}
+AreaContext::AreaContext(xbase::WorkArea& area) : area_(area), engine_(xbase::evalContextOf(area)) {
+    countOpens();
+}
+
+uint64_t areaGeneration() {
+    countOpens();
+    return opened;
+}
 
 std::optional<xbase::FieldInfo> AreaContext::findField(std::string_view name) const {
     return engine_.findField(name);

@@ -38,4 +38,7 @@ AreaContext* areaContextOfAlias(std::string_view alias);
 // The context of the selected area; nullptr when it holds no table.
 AreaContext* currentAreaContext();
 
+// Counts the tables opened in work areas since the first context was made (MacroHost's generation).
+uint64_t areaGeneration();
+
 }  // namespace converter

@@ -121,6 +121,10 @@ xbase::EvalContext* Runtime::aliasContext(std::string_view alias) {
     return areaContextOfAlias(alias);
 }
 
+uint64_t Runtime::contextGeneration() const {
+    return areaGeneration();
+}
+
 xbase::EvalContext* Runtime::enterArea(std::string_view alias, int& previous) {
     AreaContext* ctx = areaContextOfAlias(alias);
     if (!ctx)

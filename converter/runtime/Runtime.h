@@ -81,6 +81,7 @@ class Runtime final : public xbase::MacroHost {
     xbase::Value& assignVariable(std::string_view name) override;
     xbase::EvalContext* currentContext() override;
     xbase::EvalContext* aliasContext(std::string_view alias) override;
+    uint64_t contextGeneration() const override;
     xbase::EvalContext* enterArea(std::string_view alias, int& previous) override;
     void leaveArea(int previous) override;
     void storeField(xbase::EvalContext& context, const xbase::FieldInfo& field, std::string_view name,

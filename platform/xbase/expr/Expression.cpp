@@ -389,12 +389,14 @@ class Evaluator {
     }
 
     // Looks the field up in `src` unless the node already knows it there; false when it has none.
-    static bool findIn(Node& n, const EvalContext* src) {
+    bool findIn(Node& n, const EvalContext* src) const {
         if (!src)
             return false;
-        if (src != n.boundContext) {
+        const uint64_t generation = host_->contextGeneration();
+        if (src != n.boundContext || generation != n.boundGeneration) {
             std::optional<FieldInfo> info = src->findField(n.name);
             n.boundContext = src;
+            n.boundGeneration = generation;
             n.fieldBound = info.has_value();
             if (info)
                 n.field = *info;

@@ -7,6 +7,7 @@
 // MacroHost.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class MacroHost {
     virtual EvalContext* currentContext() = 0;
     // The context of the open table with that alias; nullptr when none has it.
     virtual EvalContext* aliasContext(std::string_view alias) = 0;
+    // Changes whenever a table is opened: a context given out before may since have been closed and
+    // its address given to another table, so fields looked up in it must be looked up again.
+    virtual uint64_t contextGeneration() const { return 0; }
     // ALIAS->(expr): selects the area of the alias for the time the expression runs and answers its
     // context (nullptr when no table has the alias); `previous` is handed back to leaveArea.
     virtual EvalContext* enterArea(std::string_view alias, int& previous) = 0;

@@ -74,6 +74,7 @@ struct Node {
 
     // Macro dialect.
     bool dynamicName = false;  // a name resolved when it runs: a field of the current area, else a variable
+    uint64_t boundGeneration = 0;  // the host's context generation when the field was looked up
     std::shared_ptr<Frame> frame;
     int paramIndex = 0;
     std::shared_ptr<BlockCode> block;

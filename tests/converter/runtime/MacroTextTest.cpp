@@ -168,3 +168,20 @@ TEST_F(RuntimeTest, TheRunsSettingsAreSet) {
 
 }  // namespace
 }  // namespace convtest
+
+namespace convtest {
+namespace {
+
+TEST_F(RuntimeTest, ATextLooksItsFieldsUpAgainInATableOpenedAnewUnderTheAlias) {
+    xbase::Expression text = rt.compile("Src2->KOL");
+    EXPECT_EQ(shown(rt.run(text)), "N:7");
+    sx_Select(sx_WorkArea("SRC2"));
+    sx_Close();
+    testsupport::makeDbfTable(file("OTHER"), {{"PAD", 'C', 30}, {"KOL", 'N', 4}}, {{"x", "9"}});
+    rt.openTable(file("OTHER"), "SRC2", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_Select(sx_WorkArea("SRC1"));
+    EXPECT_EQ(shown(rt.run(text)), "N:9");
+}
+
+}  // namespace
+}  // namespace convtest

@@ -1,6 +1,7 @@
 // Document references of the forms: box 7's number (GRAFA7), the excise check of PROV_FORMS, key
 // lines of text blocks (GETVALFIELD), names with the taxpayer number, licences and series.
 #include "converter/customs/Customs.h"
+#include "converter/runtime/SelectedArea.h"
 #include "converter/lib/Dict.h"
 #include "converter/lib/Strings.h"
 #include "converter/lib/Texts.h"
@@ -99,17 +100,10 @@ void registerDocumentFunctions(Library& lib) {
                 return;
             }
         }
-        xbase::workAreas().select(area);
-        bool marked = false;
-        try {
-            sx_SetOrder(1);
-            marked = sx_Seek(trimmed(c.text(1))) && sx_GetLogical("SPETCMAR");
-        } catch (...) {
-            xbase::workAreas().select(before);
-            throw;
-        }
         xbase::workAreas().select(before);
-        c.result.setLogical(marked);
+        SelectedArea selected(area);
+        sx_SetOrder(1);
+        c.result.setLogical(sx_Seek(trimmed(c.text(1))) && sx_GetLogical("SPETCMAR"));
     }, 'L');
     // GETVALFIELD(key, area, type, text): the block is the text, else FIELD_DATA of the area, read in
     // the DOS code page (the blocks are written in the Windows one).

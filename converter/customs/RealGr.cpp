@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "converter/customs/Customs.h"
+#include "converter/runtime/SelectedArea.h"
 #include "converter/lib/Files.h"
 #include "converter/lib/Strings.h"
 #include "converter/lib/Texts.h"
@@ -67,14 +68,11 @@ std::string box14(const std::string& code, const FunctionCall& c, const std::str
 
 // The registered code of `key` by the index of `tag`; nullopt when not found.
 std::optional<std::string> registered(int area, int order, const std::string& key, const char* field) {
-    const int before = xbase::workAreas().select(area);
+    SelectedArea selected(area);
     sx_SetOrder(order);
-    const bool found = sx_Seek(key);
-    std::optional<std::string> r;
-    if (found)
-        r = trimmed(sx_GetString(field));
-    xbase::workAreas().select(before);
-    return r;
+    if (!sx_Seek(key))
+        return std::nullopt;
+    return trimmed(sx_GetString(field));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // CNVADDREC: every record the conversion appends carries the run's stamp.
 #include "converter/customs/Customs.h"
+#include "converter/runtime/SelectedArea.h"
 #include "converter/runtime/Args.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
@@ -10,10 +11,9 @@ bool cnvAddRec(Library& lib, int area) {
     Runtime& rt = lib.runtime();
     if (!xbase::workAreas().find(area))
         throw xbase::FunctionError(xbase::ExprErrorKind::UnknownAlias, "нет открытой таблицы для записи");
-    const int before = xbase::workAreas().select(area);
-    bool added = false;
-    try {
-        added = rt.appendRecord();
+    SelectedArea selected(area);
+    const bool added = rt.appendRecord();
+    {
         if (added) {
             xbase::Value& counter = rt.memvars().assign("NZP");
             counter.setNumeric((counter.type == xbase::ValueType::Numeric ? counter.number : 0) + 1);
@@ -28,11 +28,7 @@ bool cnvAddRec(Library& lib, int area) {
             if (sx_FieldNum("NZP"))
                 putFieldValue(sx_FieldNum("NZP") - 1, counter);
         }
-    } catch (...) {
-        xbase::workAreas().select(before);
-        throw;
     }
-    xbase::workAreas().select(before);
     return added;
 }
 

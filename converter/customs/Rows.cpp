@@ -1,6 +1,7 @@
 // Rows the descriptions append to the current result table (CCURRDST) through CNVADDREC: containers
 // (CONTNUMOBOR) and box 44's row (WR44ZUV); and the cells of the DTS sheet totals (PODVAL).
 #include "converter/customs/Customs.h"
+#include "converter/runtime/SelectedArea.h"
 #include "converter/lib/Dict.h"
 #include "converter/lib/Strings.h"
 #include "converter/lib/Texts.h"
@@ -28,17 +29,11 @@ bool appendRow(Library& lib, const std::vector<std::pair<std::string, Value>>& f
     const int area = xbase::workAreas().areaOf(resultAlias(lib));
     if (!cnvAddRec(lib, area))
         return false;
-    const int before = xbase::workAreas().select(area);
-    try {
-        for (const auto& [name, value] : fields) {
-            if (const int n = sx_FieldNum(name))
-                putFieldValue(n - 1, value);
-        }
-    } catch (...) {
-        xbase::workAreas().select(before);
-        throw;
+    SelectedArea selected(area);
+    for (const auto& [name, value] : fields) {
+        if (const int n = sx_FieldNum(name))
+            putFieldValue(n - 1, value);
     }
-    xbase::workAreas().select(before);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "converter/lib/Tables.h"
+#include "converter/runtime/SelectedArea.h"
 #include "converter/lib/Strings.h"
 
 #include <sys/stat.h>
@@ -430,14 +431,8 @@ void registerTableFunctions(Library& lib) {
         const int area = xbase::workAreas().areaOf(alias);
         if (area == 0)
             throw xbase::EngineError(xbase::kErrNoTable, "Нет открытой таблицы " + alias);
-        const int before = xbase::workAreas().select(area);
-        try {
-            body();
-        } catch (...) {
-            xbase::workAreas().select(before);
-            throw;
-        }
-        xbase::workAreas().select(before);
+        SelectedArea selected(area);
+        body();
     };
     t.add("FIELDVAL", 1, 2, [fieldVal](FunctionCall& c) { fieldVal(c, c.text(0), c.has(1) ? c.arg(1) : Value()); });
     t.add("FIELDPVAL", 2, 2, [fieldPVal](FunctionCall& c) { fieldPVal(c, c.text(0), c.arg(1)); }, 'L');

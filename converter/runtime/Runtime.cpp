@@ -1,4 +1,5 @@
 #include "converter/runtime/Runtime.h"
+#include "converter/runtime/SelectedArea.h"
 
 #include <filesystem>
 
@@ -16,18 +17,6 @@ const std::vector<std::string>& textParams() {
     static const std::vector<std::string> names{"_1", "_2", "_3", "_4", "_5"};
     return names;
 }
-
-// Selects an area for the time of a scope.
-class Selected {
-  public:
-    explicit Selected(int area) : previous_(xbase::workAreas().select(area)) {}
-    ~Selected() { xbase::workAreas().select(previous_); }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-  private:
-    int previous_;
-};
 
 }  // namespace
 
@@ -141,7 +130,7 @@ void Runtime::storeField(xbase::EvalContext& context, const xbase::FieldInfo& fi
                          const xbase::Value& value) {
     auto& area = static_cast<AreaContext&>(context).area();
     try {
-        Selected selected(area.number());
+        SelectedArea selected(area.number());
         putFieldValue(field.index, value);
     } catch (const xbase::EngineError& e) {
         xbase::Value ignored;

@@ -43,10 +43,6 @@ std::string folderPart(const std::string& path, bool withSlash) {
     return f;
 }
 
-std::string namePart(const std::string& path) {
-    return path.substr(nameStart(path));
-}
-
 std::string stemOf(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
@@ -91,6 +87,10 @@ std::string targetName(const std::string& source, const std::string& target) {
 struct SoftFailure {};
 
 }  // namespace
+
+std::string namePart(const std::string& path) {
+    return path.substr(nameStart(path));
+}
 
 std::string nameFromText(const std::string& oem) {
     return win::toUtf8(oem, win::CodePage::Cp866);

@@ -13,6 +13,9 @@ namespace converter {
 std::string nameFromText(const std::string& oem);
 std::string nameToText(const std::string& utf8);
 
+// The name (with its extension) of a stored or real path.
+std::string namePart(const std::string& path);
+
 // Whether something (a file, a folder, a link) has that real path.
 bool fileExists(const std::string& real);
 

@@ -27,13 +27,8 @@ using xbase::FunctionCall;
 using xbase::Value;
 using xbase::ValueType;
 
-std::string nameOf(const std::string& path) {
-    const size_t p = path.find_last_of("\\/:");
-    return p == std::string::npos ? path : path.substr(p + 1);
-}
-
 bool hasExtension(const std::string& path) {
-    return nameOf(path).find('.') != std::string::npos;
+    return namePart(path).find('.') != std::string::npos;
 }
 
 // The real file of a stored table name, ".dbf" added when it has no extension.
@@ -99,7 +94,7 @@ bool netUse(Library& lib, const std::string& file, std::string mode, double retr
     if (lib.exclusiveAll && mode.size() > 1 && mode[1] == 'S')
         mode[1] = 'E';
     if (alias.empty()) {
-        std::string stem = nameOf(file);
+        std::string stem = namePart(file);
         stem = stem.substr(0, stem.find('.'));
         alias = stem.substr(0, 10);
     }

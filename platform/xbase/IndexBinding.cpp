@@ -273,6 +273,8 @@ void KeyMaker::putKey(const Value& v, bool pad, std::string& key) const {
         case ValueType::Logical:
             key = logicalKey(v.logical);
             return;
+        case ValueType::Array:
+        case ValueType::Block:
         case ValueType::Nil:
             break;
     }
@@ -355,6 +357,8 @@ KeyFormat KeyMaker::formatOf(const Value& v, bool ntx, const std::string& fileNa
         case ValueType::Logical:
             f.length = 1;
             break;
+        case ValueType::Array:
+        case ValueType::Block:
         case ValueType::Nil:
             throw IndexError(IndexError::Kind::Expression, fileName, tagName,
                              "выражение ключа не даёт значения");

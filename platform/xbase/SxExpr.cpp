@@ -186,6 +186,8 @@ int typeCode(ValueType t) {
             return kEvalLogical;
         case ValueType::Date:
             return kEvalDate;
+        case ValueType::Array:
+        case ValueType::Block:
         case ValueType::Nil:
             break;
     }
@@ -219,6 +221,8 @@ std::string sx_EvalString(std::string_view expression) {
             return dtosFromJulian(v.julian);
         case ValueType::Logical:
             return v.logical ? "T" : "F";
+        case ValueType::Array:
+        case ValueType::Block:
         case ValueType::Nil:
             break;
     }

@@ -18,9 +18,10 @@ std::string messageOf(const std::string& expression, int position, const std::st
 }  // namespace
 
 ExprError::ExprError(ExprErrorKind kind, std::string expression, int position, std::string detail,
-                     TextPage page)
+                     TextPage page, ExprCause cause)
     : std::runtime_error(messageOf(expression, position, detail, page)),
       kind_(kind),
+      cause_(cause),
       expression_(std::move(expression)),
       position_(position),
       detail_(std::move(detail)) {}

@@ -16,22 +16,32 @@ enum class ExprErrorKind {
     UnknownFunction,
     ArgumentCount,
     TypeMismatch,
-    Runtime,  // division by zero, a text grown too long, a failing host function
+    Runtime,          // division by zero, a text grown too long, a failing host function
+    UnknownVariable,  // macro dialect: a memory variable that does not exist
+};
+
+// What went wrong at run time, where the kind alone does not tell (a host's error codes need it).
+enum class ExprCause : uint8_t {
+    Other,
+    ZeroDivide,  // / or % by zero
+    Bound,       // an array index out of range
 };
 
 class ExprError : public std::runtime_error {
   public:
     // `expression` is in the bytes of `page`; the message (what()) is UTF-8.
     ExprError(ExprErrorKind kind, std::string expression, int position, std::string detail,
-              TextPage page = TextPage::Cp1251);
+              TextPage page = TextPage::Cp1251, ExprCause cause = ExprCause::Other);
 
     ExprErrorKind kind() const { return kind_; }
+    ExprCause cause() const { return cause_; }
     int position() const { return position_; }
     const std::string& expression() const { return expression_; }
     const std::string& detail() const { return detail_; }
 
   private:
     ExprErrorKind kind_;
+    ExprCause cause_;
     std::string expression_;
     int position_;
     std::string detail_;
@@ -41,11 +51,14 @@ class ExprError : public std::runtime_error {
 // an ExprError at the call's position. `detail` is UTF-8.
 class FunctionError : public std::runtime_error {
   public:
-    FunctionError(ExprErrorKind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}
+    FunctionError(ExprErrorKind kind, const std::string& detail, ExprCause cause = ExprCause::Other)
+        : std::runtime_error(detail), kind_(kind), cause_(cause) {}
     ExprErrorKind kind() const { return kind_; }
+    ExprCause cause() const { return cause_; }
 
   private:
     ExprErrorKind kind_;
+    ExprCause cause_;
 };
 
 }  // namespace xbase

@@ -40,8 +40,9 @@ const char* operatorName(const Node& n) {
 
 class Binder {
   public:
-    Binder(const std::string& text, TextPage page, const EvalContext* ctx, const FunctionTable& fns)
-        : text_(text), page_(page), ctx_(ctx), fns_(fns) {}
+    Binder(const std::string& text, TextPage page, const EvalContext* ctx, const FunctionTable& fns,
+           bool macro = false)
+        : text_(text), page_(page), ctx_(ctx), fns_(fns), macro_(macro) {}
 
     void bind(Node& n) {
         for (auto& k : n.kids)
@@ -50,7 +51,29 @@ class Binder {
             case NodeKind::Constant:
                 return;
             case NodeKind::Field:
+                // In the macro dialect areas open and close while a compiled text lives: names are
+                // looked up when it runs.
+                if (macro_)
+                    return;
                 return bindField(n);
+            case NodeKind::Assign:
+                n.type = n.kids[1]->type;
+                return;
+            case NodeKind::List:
+                n.type = n.kids.back()->type;
+                return;
+            case NodeKind::InArea:
+                n.type = n.kids[0]->type;
+                return;
+            case NodeKind::BlockMake:
+                bind(*n.block->body);
+                return;
+            case NodeKind::ArrayMake:
+            case NodeKind::Index:
+            case NodeKind::Param:
+            case NodeKind::Variable:
+            case NodeKind::MacroRun:
+                return;
             case NodeKind::Call:
                 return bindCall(n);
             case NodeKind::Iif:
@@ -191,20 +214,29 @@ class Binder {
     TextPage page_;
     const EvalContext* ctx_;
     const FunctionTable& fns_;
+    bool macro_;
 };
 
 // --- evaluation ---
 
 class Evaluator {
   public:
-    Evaluator(const std::string& text, TextPage page, EvalContext* ctx)
-        : text_(text), page_(page), ctx_(ctx), settings_(ctx ? ctx->settings() : defaultSettings()) {}
+    Evaluator(const std::string& text, TextPage page, EvalContext* ctx, MacroHost* host = nullptr,
+              const FunctionTable* functions = nullptr)
+        : text_(text),
+          page_(page),
+          ctx_(ctx),
+          settings_(ctx ? ctx->settings() : defaultSettings()),
+          host_(host),
+          functions_(functions) {}
 
     const Value& eval(Node& n) {
         switch (n.kind) {
             case NodeKind::Constant:
                 return n.value;
             case NodeKind::Field:
+                if (host_)
+                    return readName(n);
                 readField(n);
                 return n.value;
             case NodeKind::Call:
@@ -224,31 +256,70 @@ class Evaluator {
             case NodeKind::UnaryPlus: {
                 const Value& v = eval(*n.kids[0]);
                 if (v.type != ValueType::Numeric)
-                    mismatch(n);
+                    return mismatch(n);
                 n.value.setNumeric(n.kind == NodeKind::Negate ? -v.number : v.number, v.decimals, v.width);
                 return n.value;
             }
             case NodeKind::Add:
             case NodeKind::Subtract:
-                addOrSubtract(n);
-                return n.value;
+                return addOrSubtract(n);
             case NodeKind::Multiply:
             case NodeKind::Divide:
             case NodeKind::Modulo:
             case NodeKind::Power:
-                arithmetic(n);
-                return n.value;
+                return arithmetic(n);
             case NodeKind::Contains: {
                 const Value& a = eval(*n.kids[0]);
                 const Value& b = eval(*n.kids[1]);
                 if (a.type != ValueType::Character || b.type != ValueType::Character)
-                    mismatch(n);
+                    return mismatch(n);
                 n.value.setLogical(!a.text.empty() && b.text.find(a.text) != std::string::npos);
                 return n.value;
             }
-            default:
-                n.value.setLogical(compare(n));
+            case NodeKind::Assign:
+                return assign(n);
+            case NodeKind::List:
+                for (size_t i = 0; i + 1 < n.kids.size(); ++i)
+                    eval(*n.kids[i]);
+                return eval(*n.kids.back());
+            case NodeKind::ArrayMake: {
+                auto items = std::make_shared<ArrayData>();
+                items->items.reserve(n.kids.size());
+                for (auto& k : n.kids)
+                    items->items.push_back(eval(*k));
+                n.value.setArray(std::move(items));
                 return n.value;
+            }
+            case NodeKind::Index: {
+                Value* item = element(n);
+                if (!item)
+                    return n.value;
+                n.value = *item;
+                return n.value;
+            }
+            case NodeKind::BlockMake:
+                n.value.setNil();
+                n.value.type = ValueType::Block;
+                n.value.block = n.block;
+                return n.value;
+            // Variables and parameters are copied, so that an assignment later in the same text does not
+            // change a value already taken.
+            case NodeKind::Param:
+                n.value = (*n.frame)[static_cast<size_t>(n.paramIndex)];
+                return n.value;
+            case NodeKind::Variable: {
+                if (Value* v = host_->findVariable(n.name)) {
+                    n.value = *v;
+                    return n.value;
+                }
+                return raise(n, ExprErrorKind::UnknownVariable, "нет переменной " + n.name);
+            }
+            case NodeKind::InArea:
+                return inArea(n);
+            case NodeKind::MacroRun:
+                return macroRun(n);
+            default:
+                return compare(n);
         }
     }
 
@@ -257,9 +328,18 @@ class Evaluator {
     }
 
   private:
-    [[noreturn]] void mismatch(const Node& n) const {
-        fail(ExprErrorKind::TypeMismatch, n.pos,
-             std::string("несовместимые типы в операции ") + operatorName(n));
+    // An error at node n. The key dialect throws it; the macro dialect's host may answer a value that
+    // stands for the failed operation's, which becomes the node's.
+    const Value& raise(Node& n, ExprErrorKind kind, const std::string& detail, ExprCause cause = ExprCause::Other) {
+        const ExprError e(kind, text_, n.pos, detail, page_, cause);
+        if (host_ && host_->recover(e, n.value))
+            return n.value;
+        throw e;
+    }
+
+    const Value& mismatch(Node& n) {
+        return raise(n, ExprErrorKind::TypeMismatch,
+                     std::string("несовместимые типы в операции ") + operatorName(n));
     }
 
     // The logical value of kid i of a condition, IIF or logical operator.
@@ -267,10 +347,12 @@ class Evaluator {
         Node& k = *n.kids[i];
         const Value& v = eval(k);
         if (v.type != ValueType::Logical) {
-            fail(ExprErrorKind::TypeMismatch, k.pos,
-                 n.kind == NodeKind::Iif
-                     ? "условие функции " + n.name + " должно быть логическим"
-                     : std::string("операция ") + operatorName(n) + " требует логических значений");
+            const Value& r = raise(k, ExprErrorKind::TypeMismatch,
+                                   n.kind == NodeKind::Iif
+                                       ? "условие функции " + n.name + " должно быть логическим"
+                                       : std::string("операция ") + operatorName(n) +
+                                             " требует логических значений");
+            return r.type == ValueType::Logical && r.logical;
         }
         return v.logical;
     }
@@ -295,37 +377,165 @@ class Evaluator {
         decodeField(*src, n.field, n.value);
     }
 
-    const Value& call(Node& n) {
-        const size_t count = n.kids.size();
-        for (size_t i = 0; i < count; ++i)
-            n.argv[i] = &eval(*n.kids[i]);
-        FunctionCall c{n.argv.data(), static_cast<int>(count),         n.value, ctx_,
-                       settings_,     ctx_ ? ctx_->textPage() : page_, n.name};
-        try {
-            n.function->impl(c);
-        } catch (const FunctionError& e) {
-            fail(e.kind(), n.pos, e.what());
-        } catch (const ExprError&) {
-            throw;
-        } catch (const std::exception& e) {
-            fail(ExprErrorKind::Runtime, n.pos, "ошибка функции " + n.name + ": " + e.what());
+    // What the text runs on: in the macro dialect the area selected now, whatever it was when the
+    // evaluation began.
+    EvalContext* here() const { return host_ ? host_->currentContext() : ctx_; }
+
+    // The context a macro-dialect field name reads: the alias's, or the current area's.
+    EvalContext* contextOf(const Node& n) const {
+        if (n.alias.empty())
+            return here();
+        return host_->aliasContext(n.alias);
+    }
+
+    // Looks the field up in `src` unless the node already knows it there; false when it has none.
+    bool findIn(Node& n, const EvalContext* src) const {
+        if (!src)
+            return false;
+        const uint64_t generation = host_->contextGeneration();
+        if (src != n.boundContext || generation != n.boundGeneration) {
+            std::optional<FieldInfo> info = src->findField(n.name);
+            n.boundContext = src;
+            n.boundGeneration = generation;
+            n.fieldBound = info.has_value();
+            if (info)
+                n.field = *info;
+        }
+        return n.fieldBound;
+    }
+
+    // A name of the macro dialect: ALIAS->NAME is a field of that area; a bare name is a field of the
+    // current area, else a memory variable.
+    const Value& readName(Node& n) {
+        EvalContext* src = contextOf(n);
+        if (!n.alias.empty() && !src)
+            return raise(n, ExprErrorKind::UnknownAlias, "неизвестный псевдоним " + n.alias);
+        if (findIn(n, src)) {
+            decodeField(*src, n.field, n.value);
+            return n.value;
+        }
+        if (!n.alias.empty())
+            return raise(n, ExprErrorKind::UnknownField, "неизвестное поле " + n.alias + "->" + n.name);
+        if (Value* v = host_ ? host_->findVariable(n.name) : nullptr) {
+            n.value = *v;
+            return n.value;
+        }
+        return raise(n, ExprErrorKind::UnknownVariable, "нет поля или переменной " + n.name);
+    }
+
+    const Value& assign(Node& n) {
+        Node& target = *n.kids[0];
+        n.value = eval(*n.kids[1]);
+        switch (target.kind) {
+            case NodeKind::Param:
+                (*target.frame)[static_cast<size_t>(target.paramIndex)] = n.value;
+                break;
+            case NodeKind::Variable:
+                host_->assignVariable(target.name) = n.value;
+                break;
+            case NodeKind::Index:
+                if (Value* item = element(target))
+                    *item = n.value;
+                break;
+            default: {  // a field or a variable
+                EvalContext* src = contextOf(target);
+                if (!target.alias.empty() && !src)
+                    return raise(target, ExprErrorKind::UnknownAlias, "неизвестный псевдоним " + target.alias);
+                if (findIn(target, src)) {
+                    host_->storeField(*src, target.field, target.name, n.value);
+                } else if (!target.alias.empty()) {
+                    return raise(target, ExprErrorKind::UnknownField,
+                                 "неизвестное поле " + target.alias + "->" + target.name);
+                } else {
+                    host_->assignVariable(target.name) = n.value;
+                }
+                break;
+            }
         }
         return n.value;
     }
 
-    void checkLength(const Node& n, size_t len) const {
-        if (len > kMaxTextLength)
-            fail(ExprErrorKind::Runtime, n.pos, "слишком длинная строка");
+    // The item an Index node names; nullptr when the error was answered with a value (now the node's).
+    Value* element(Node& n) {
+        const Value& array = eval(*n.kids[0]);
+        const Value& index = eval(*n.kids[1]);
+        if (array.type != ValueType::Array || !array.array) {
+            raise(n, ExprErrorKind::TypeMismatch, "индекс у значения, которое не массив");
+            return nullptr;
+        }
+        if (index.type != ValueType::Numeric) {
+            raise(n, ExprErrorKind::TypeMismatch, "индекс массива должен быть числом");
+            return nullptr;
+        }
+        auto& items = array.array->items;
+        const double i = std::trunc(index.number);
+        if (!(i >= 1 && i <= static_cast<double>(items.size()))) {
+            raise(n, ExprErrorKind::Runtime, "индекс вне границ массива", ExprCause::Bound);
+            return nullptr;
+        }
+        return &items[static_cast<size_t>(i) - 1];
     }
 
-    void addOrSubtract(Node& n) {
+    const Value& inArea(Node& n) {
+        int previous = 0;
+        if (!host_->enterArea(n.alias, previous))
+            return raise(n, ExprErrorKind::UnknownAlias, "неизвестный псевдоним " + n.alias);
+        try {
+            n.value = eval(*n.kids[0]);
+        } catch (...) {
+            host_->leaveArea(previous);
+            throw;
+        }
+        host_->leaveArea(previous);
+        return n.value;
+    }
+
+    // &(expr): the text the expression gives, compiled and run here and now.
+    const Value& macroRun(Node& n) {
+        const Value& text = eval(*n.kids[0]);
+        if (text.type != ValueType::Character)
+            return raise(n, ExprErrorKind::TypeMismatch, "макрооперация требует строки");
+        MacroDialect dialect;
+        dialect.host = host_;
+        dialect.page = page_;
+        Expression inner;
+        try {
+            inner = Expression::compile(text.text, here(), *functions_, dialect);
+        } catch (const ExprError& e) {
+            return raise(n, e.kind(), e.detail());
+        }
+        n.value = inner.evaluate(here());
+        return n.value;
+    }
+
+    const Value& call(Node& n) {
+        const size_t count = n.kids.size();
+        for (size_t i = 0; i < count; ++i)
+            n.argv[i] = &eval(*n.kids[i]);
+        EvalContext* const context = here();
+        FunctionCall c{n.argv.data(), static_cast<int>(count),               n.value, context,
+                       settings_,     context ? context->textPage() : page_, n.name};
+        try {
+            n.function->impl(c);
+        } catch (const FunctionError& e) {
+            return raise(n, e.kind(), e.what(), e.cause());
+        } catch (const ExprError&) {
+            throw;
+        } catch (const std::exception& e) {
+            return raise(n, ExprErrorKind::Runtime, "ошибка функции " + n.name + ": " + e.what());
+        }
+        return n.value;
+    }
+
+    const Value& addOrSubtract(Node& n) {
         const Value& a = eval(*n.kids[0]);
         const Value& b = eval(*n.kids[1]);
         const bool sub = n.kind == NodeKind::Subtract;
         using VT = ValueType;
         Value& out = n.value;
         if (a.type == VT::Character && b.type == VT::Character) {
-            checkLength(n, a.text.size() + b.text.size());
+            if (a.text.size() + b.text.size() > kMaxTextLength)
+                return raise(n, ExprErrorKind::Runtime, "слишком длинная строка");
             out.type = VT::Character;
             if (!sub) {
                 out.text.assign(a.text);
@@ -346,8 +556,9 @@ class Evaluator {
         } else if (sub && a.type == VT::Date && b.type == VT::Date) {
             out.setNumeric(a.julian && b.julian ? static_cast<double>(a.julian - b.julian) : 0);
         } else {
-            mismatch(n);
+            return mismatch(n);
         }
+        return out;
     }
 
     // No date stays no date; a shift out of the calendar's range gives no date too.
@@ -362,11 +573,11 @@ class Evaluator {
         return static_cast<int64_t>(r);
     }
 
-    void arithmetic(Node& n) {
+    const Value& arithmetic(Node& n) {
         const Value& a = eval(*n.kids[0]);
         const Value& b = eval(*n.kids[1]);
         if (a.type != ValueType::Numeric || b.type != ValueType::Numeric)
-            mismatch(n);
+            return mismatch(n);
         double r = 0;
         int decimals = std::max(a.decimals, b.decimals);
         switch (n.kind) {
@@ -376,14 +587,14 @@ class Evaluator {
                 break;
             case NodeKind::Divide:
                 if (b.number == 0)
-                    fail(ExprErrorKind::Runtime, n.pos, "деление на ноль");
+                    return raise(n, ExprErrorKind::Runtime, "деление на ноль", ExprCause::ZeroDivide);
                 r = a.number / b.number;
                 if (r != std::trunc(r))
                     decimals = std::max(decimals, 2);
                 break;
             case NodeKind::Modulo:
                 if (b.number == 0)
-                    fail(ExprErrorKind::Runtime, n.pos, "деление на ноль");
+                    return raise(n, ExprErrorKind::Runtime, "деление на ноль", ExprCause::ZeroDivide);
                 r = std::fmod(a.number, b.number);
                 break;
             default:
@@ -392,38 +603,81 @@ class Evaluator {
                 break;
         }
         n.value.setNumeric(r, decimals);
+        return n.value;
     }
 
-    bool compare(Node& n) {
+    const Value& compare(Node& n) {
         const Value& a = eval(*n.kids[0]);
         const Value& b = eval(*n.kids[1]);
-        if (a.type != b.type)
-            mismatch(n);
-        if (a.type == ValueType::Character && n.kind == NodeKind::ExactEqual)
-            return a.text == b.text;
-        const int c = compareValues(a, b, settings_.exact);
-        switch (n.kind) {
-            case NodeKind::Equal:
-            case NodeKind::ExactEqual:
-                return c == 0;
-            case NodeKind::NotEqual:
-                return c != 0;
-            case NodeKind::Less:
-                return c < 0;
-            case NodeKind::Greater:
-                return c > 0;
-            case NodeKind::LessEqual:
-                return c <= 0;
-            default:
-                return c >= 0;
+        if (a.type != b.type) {
+            // The macro dialect compares NIL with anything: equal only to NIL.
+            if (host_ && (a.type == ValueType::Nil || b.type == ValueType::Nil) &&
+                (n.kind == NodeKind::Equal || n.kind == NodeKind::ExactEqual || n.kind == NodeKind::NotEqual)) {
+                n.value.setLogical(n.kind == NodeKind::NotEqual);
+                return n.value;
+            }
+            return mismatch(n);
         }
+        bool r = false;
+        if (a.type == ValueType::Character && n.kind == NodeKind::ExactEqual) {
+            r = a.text == b.text;
+        } else {
+            const int c = compareValues(a, b, settings_.exact);
+            switch (n.kind) {
+                case NodeKind::Equal:
+                case NodeKind::ExactEqual:
+                    r = c == 0;
+                    break;
+                case NodeKind::NotEqual:
+                    r = c != 0;
+                    break;
+                case NodeKind::Less:
+                    r = c < 0;
+                    break;
+                case NodeKind::Greater:
+                    r = c > 0;
+                    break;
+                case NodeKind::LessEqual:
+                    r = c <= 0;
+                    break;
+                default:
+                    r = c >= 0;
+                    break;
+            }
+        }
+        n.value.setLogical(r);
+        return n.value;
     }
 
     const std::string& text_;
     TextPage page_;
     EvalContext* ctx_;
     const ExprSettings& settings_;
+    MacroHost* host_;
+    const FunctionTable* functions_;
 };
+
+// Marks a block as running for the time of one call: a block called from inside itself would overwrite
+// its parameters and its tree's value slots.
+class Running {
+  public:
+    explicit Running(bool& busy) : busy_(busy) { busy_ = true; }
+    ~Running() { busy_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    bool& busy_;
+};
+
+void setFrame(Frame& frame, const Value* args, int count) {
+    for (size_t i = 0; i < frame.size(); ++i) {
+        if (static_cast<int>(i) < count)
+            frame[i] = args[i];
+        else
+            frame[i].setNil();
+    }
+}
 
 }  // namespace
 
@@ -442,11 +696,41 @@ Expression Expression::compile(std::string_view text, const EvalContext* context
     return e;
 }
 
+Expression Expression::compile(std::string_view text, const EvalContext* context,
+                               const FunctionTable& functions, const MacroDialect& dialect) {
+    Expression e;
+    e.text_.assign(text.data(), text.size());
+    e.page_ = context ? context->textPage() : dialect.page;
+    e.host_ = dialect.host;
+    e.functions_ = &functions;
+    e.root_ = parseMacro(e.text_, e.page_, dialect, functions, e.frame_);
+    Binder(e.text_, e.page_, context, functions, true).bind(*e.root_);
+    return e;
+}
+
 const Value& Expression::evaluate(EvalContext* context) {
+    return evaluate(context, nullptr, 0);
+}
+
+const Value& Expression::evaluate(EvalContext* context, const Value* args, int count) {
     if (!root_)
         throw ExprError(ExprErrorKind::Syntax, text_, 0, "пустое выражение", page_);
-    Evaluator ev(text_, page_, context);
+    if (frame_)
+        setFrame(*frame_, args, count);
+    Evaluator ev(text_, page_, context, host_, functions_);
     return ev.eval(*root_);
+}
+
+void callBlock(const Value& block, const Value* args, int count, EvalContext* context, Value& result) {
+    if (block.type != ValueType::Block || !block.block)
+        throw FunctionError(ExprErrorKind::TypeMismatch, "ожидается блок кода");
+    BlockCode& code = *block.block;
+    if (code.busy)
+        throw FunctionError(ExprErrorKind::Runtime, "блок кода вызван изнутри самого себя");
+    Running running(code.busy);
+    setFrame(*code.frame, args, count);
+    Evaluator ev(code.text, code.page, context, code.host, code.functions);
+    result = ev.eval(*code.body);
 }
 
 bool Expression::test(EvalContext* context) {

@@ -11,11 +11,13 @@
 #include "platform/xbase/expr/EvalContext.h"
 #include "platform/xbase/expr/ExprError.h"
 #include "platform/xbase/expr/Functions.h"
+#include "platform/xbase/expr/Macro.h"
 #include "platform/xbase/expr/Value.h"
 
 namespace xbase {
 
 struct Node;
+using Frame = std::vector<Value>;
 
 class Expression {
   public:
@@ -30,9 +32,17 @@ class Expression {
     static Expression compile(std::string_view text, const EvalContext* context,
                               const FunctionTable& functions = FunctionTable::global());
 
+    // The same in the macro dialect (Macro.h). Names that are not parameters are only looked up when
+    // the text runs (a field of the current area, else a memory variable), and errors while it runs go
+    // to the dialect's host first. text() is the text after &name expansion.
+    static Expression compile(std::string_view text, const EvalContext* context,
+                              const FunctionTable& functions, const MacroDialect& dialect);
+
     // Evaluates on the current record of `context` (a context over the same table layout as at
     // compile time). The reference stays valid until the next evaluation. Throws ExprError.
     const Value& evaluate(EvalContext* context);
+    // With values for the text's own parameters (macro dialect); missing ones are NIL.
+    const Value& evaluate(EvalContext* context, const Value* args, int count);
 
     // Evaluates a condition; a result that is not logical is a type mismatch.
     bool test(EvalContext* context);
@@ -47,6 +57,9 @@ class Expression {
     std::string text_;
     TextPage page_ = TextPage::Cp1251;
     std::unique_ptr<Node> root_;
+    MacroHost* host_ = nullptr;  // set in the macro dialect
+    const FunctionTable* functions_ = nullptr;
+    std::shared_ptr<Frame> frame_;
 };
 
 }  // namespace xbase

@@ -13,6 +13,8 @@
 namespace xbase {
 
 struct FunctionDef;
+class FunctionTable;
+class MacroHost;
 
 enum class NodeKind : uint8_t {
     Constant,
@@ -38,7 +40,20 @@ enum class NodeKind : uint8_t {
     Greater,
     LessEqual,
     GreaterEqual,
+    // The macro dialect's own.
+    Assign,     // kids: target, value
+    List,       // a, b, c: each in turn, the last one's value
+    ArrayMake,  // {a, b}
+    Index,      // kids: array, index
+    BlockMake,  // {|a| ...}: `block`
+    Param,      // a parameter of the text or of a block: `frame`[`paramIndex`]
+    Variable,   // M->NAME
+    InArea,     // ALIAS->(kid)
+    MacroRun,   // &(kid)
 };
+
+// The parameters' values of a text or of a code block, shared with the blocks inside it.
+using Frame = std::vector<Value>;
 
 struct Node {
     NodeKind kind = NodeKind::Constant;
@@ -57,7 +72,27 @@ struct Node {
     const FunctionDef* function = nullptr;
     std::vector<const Value*> argv;
 
+    // Macro dialect.
+    bool dynamicName = false;  // a name resolved when it runs: a field of the current area, else a variable
+    uint64_t boundGeneration = 0;  // the host's context generation when the field was looked up
+    std::shared_ptr<Frame> frame;
+    int paramIndex = 0;
+    std::shared_ptr<BlockCode> block;
+
     Value value;  // the constant, or the slot evaluation writes into
+};
+
+// A compiled code block: its body owns its tree, so the block outlives the text it was written in.
+class BlockCode {
+  public:
+    std::string text;  // the text it is part of, for messages
+    TextPage page = TextPage::Cp866;
+    std::unique_ptr<Node> body;
+    std::shared_ptr<Frame> frame;
+    size_t paramCount = 0;
+    MacroHost* host = nullptr;
+    const FunctionTable* functions = nullptr;
+    bool busy = false;
 };
 
 }  // namespace xbase

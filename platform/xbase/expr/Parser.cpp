@@ -36,6 +36,14 @@ enum class Tok {
     Greater,
     LessEqual,
     GreaterEqual,
+    // Macro dialect.
+    Assign,    // :=
+    LBrace,    // {
+    RBrace,    // }
+    Pipe,      // |
+    LBracket,  // [ of an index
+    RBracket,  // ]
+    Amp,       // & of &(expr)
 };
 
 struct Token {
@@ -74,15 +82,40 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Whether a "[" after this token opens an index rather than a string: after a name, ")" or "]".
+bool indexFollows(Tok t) {
+    return t == Tok::Ident || t == Tok::RParen || t == Tok::RBracket || t == Tok::RBrace;
+}
+
+// The names of a text's or a block's parameters, innermost last.
+struct Scope {
+    std::vector<std::string> names;
+    std::shared_ptr<Frame> frame;
+};
+
 class Parser {
   public:
     Parser(std::string_view text, TextPage page) : text_(text), page_(page) { next(); }
+    Parser(std::string_view text, TextPage page, const MacroDialect& dialect, const FunctionTable& functions)
+        : text_(text), page_(page), macro_(&dialect), functions_(&functions) {
+        next();
+    }
 
     std::unique_ptr<Node> parseAll() {
-        auto root = parseOr(0);
+        auto root = macro_ ? parseList(0) : parseOr(0);
         if (tok_.kind != Tok::End)
             fail(tok_.pos, "лишний текст после конца выражения");
         return root;
+    }
+
+    // The macro dialect's text with its own parameters.
+    std::unique_ptr<Node> parseMacroText(std::shared_ptr<Frame>& frame) {
+        Scope top;
+        top.names = macro_->params;
+        top.frame = std::make_shared<Frame>(top.names.size());
+        frame = top.frame;
+        scopes_.push_back(std::move(top));
+        return parseAll();
     }
 
   private:
@@ -94,6 +127,7 @@ class Parser {
     // --- lexer ---
 
     void next() {
+        const Tok prev = tok_.kind;
         while (at_ < text_.size() &&
                (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r' || text_[at_] == '\n')) {
             ++at_;
@@ -104,6 +138,11 @@ class Parser {
             return;
         const char c = text_[at_];
         const char c1 = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
+        if (macro_ && c == '[' && indexFollows(prev)) {
+            tok_.kind = Tok::LBracket;
+            tok_.text = text_.substr(at_++, 1);
+            return;
+        }
         if (c == '"' || c == '\'' || c == '[') {
             lexString(c == '[' ? ']' : c);
             return;
@@ -135,6 +174,26 @@ class Parser {
             tok_.text = text_.substr(at_, 1);
             at_ += 1;
         };
+        if (macro_) {
+            switch (c) {
+                case ':':
+                    if (c1 == '=')
+                        return two(Tok::Assign);
+                    break;
+                case '{':
+                    return one(Tok::LBrace);
+                case '}':
+                    return one(Tok::RBrace);
+                case '|':
+                    return one(Tok::Pipe);
+                case ']':
+                    return one(Tok::RBracket);
+                case '&':
+                    return one(Tok::Amp);
+                default:
+                    break;
+            }
+        }
         switch (c) {
             case '(':
                 return one(Tok::LParen);
@@ -274,6 +333,44 @@ class Parser {
     // Where an operator is due a name cannot stand, so these words can only be the operators there.
     bool bareWord(std::string_view word) const {
         return tok_.kind == Tok::Ident && equalsNoCase(tok_.text, word);
+    }
+
+    // One expression. In the macro dialect an assignment may stand wherever an expression does; it binds
+    // loosest and to the right (a := b := 1).
+    std::unique_ptr<Node> parseExpr(int depth) {
+        if (!macro_)
+            return parseOr(depth);
+        checkDepth(depth);
+        auto left = parseOr(depth);
+        if (tok_.kind != Tok::Assign)
+            return left;
+        const Token op = tok_;
+        if (!assignable(*left))
+            fail(op.pos, "слева от \":=\" должны стоять переменная, поле или элемент массива");
+        next();
+        auto n = makeNode(NodeKind::Assign, op);
+        n->kids.push_back(std::move(left));
+        n->kids.push_back(parseExpr(depth + 1));
+        return finish(std::move(n));
+    }
+
+    static bool assignable(const Node& n) {
+        return n.kind == NodeKind::Field || n.kind == NodeKind::Variable || n.kind == NodeKind::Param ||
+               n.kind == NodeKind::Index;
+    }
+
+    // a, b, c: every one runs, the last one gives the value.
+    std::unique_ptr<Node> parseList(int depth) {
+        auto first = parseExpr(depth);
+        if (tok_.kind != Tok::Comma)
+            return first;
+        auto n = makeNode(NodeKind::List, tok_);
+        n->kids.push_back(std::move(first));
+        while (tok_.kind == Tok::Comma) {
+            next();
+            n->kids.push_back(parseExpr(depth));
+        }
+        return finish(std::move(n));
     }
 
     std::unique_ptr<Node> parseOr(int depth) {
@@ -419,7 +516,87 @@ class Parser {
             n->kids.push_back(parseUnary(depth + 1));
             return finish(std::move(n));
         }
-        return parsePrimary(depth);
+        auto primary = parsePrimary(depth);
+        return macro_ ? parseIndexes(std::move(primary), depth) : std::move(primary);
+    }
+
+    // a[i], a[i][j] and a[i, j].
+    std::unique_ptr<Node> parseIndexes(std::unique_ptr<Node> n, int depth) {
+        while (tok_.kind == Tok::LBracket) {
+            next();
+            for (;;) {
+                const Token at = tok_;
+                auto index = makeNode(NodeKind::Index, at);
+                index->kids.push_back(std::move(n));
+                index->kids.push_back(parseExpr(depth + 1));
+                n = finish(std::move(index));
+                if (tok_.kind != Tok::Comma)
+                    break;
+                next();
+            }
+            expect(Tok::RBracket, "ожидается \"]\"");
+        }
+        return n;
+    }
+
+    // {a, b} or {|a, b| body}; elements left out of an array are NIL.
+    std::unique_ptr<Node> parseBrace(int depth) {
+        const Token open = tok_;
+        next();
+        if (tok_.kind == Tok::Pipe)
+            return parseBlock(open, depth);
+        auto n = makeNode(NodeKind::ArrayMake, open);
+        n->type = ValueType::Array;
+        if (tok_.kind != Tok::RBrace)
+            parseItems(*n, Tok::RBrace, depth);
+        expect(Tok::RBrace, "ожидается \"}\" или \",\"");
+        return finish(std::move(n));
+    }
+
+    // Items separated by commas up to `close` (left where it is); in the macro dialect an item left out
+    // (F(a, , c), {1, , 3}) is NIL.
+    void parseItems(Node& n, Tok close, int depth) {
+        for (;;) {
+            if (macro_ && (tok_.kind == Tok::Comma || tok_.kind == close))
+                n.kids.push_back(makeNode(NodeKind::Constant, tok_));
+            else
+                n.kids.push_back(parseExpr(depth + 1));
+            if (tok_.kind != Tok::Comma)
+                break;
+            next();
+        }
+    }
+
+    std::unique_ptr<Node> parseBlock(const Token& open, int depth) {
+        next();  // the "|" before the parameters
+        Scope scope;
+        while (tok_.kind == Tok::Ident) {
+            scope.names.push_back(upperName(tok_.text));
+            next();
+            if (tok_.kind != Tok::Comma)
+                break;
+            next();
+        }
+        expect(Tok::Pipe, "ожидается \"|\" после параметров блока");
+        auto code = std::make_shared<BlockCode>();
+        code->paramCount = scope.names.size();
+        code->frame = std::make_shared<Frame>(scope.names.size());
+        scope.frame = code->frame;
+        scopes_.push_back(std::move(scope));
+        code->body = tok_.kind == Tok::RBrace ? makeNode(NodeKind::Constant, tok_) : parseList(depth + 1);
+        scopes_.pop_back();
+        expect(Tok::RBrace, "ожидается \"}\" в конце блока");
+        code->text = std::string(text_);
+        code->page = page_;
+        code->host = macro_->host;
+        code->functions = functions_;
+        auto n = makeNode(NodeKind::BlockMake, open);
+        n->type = ValueType::Block;
+        n->depth = code->body->depth + 1;
+        if (n->depth > kMaxTreeDepth)
+            fail(n->pos, "слишком длинное выражение");
+        n->block = std::move(code);
+        return n;
     }
 
     std::unique_ptr<Node> parsePrimary(int depth) {
@@ -450,9 +627,21 @@ class Parser {
             }
             case Tok::LParen: {
                 next();
-                auto inner = parseOr(depth + 1);
+                auto inner = macro_ ? parseList(depth + 1) : parseOr(depth + 1);
                 expect(Tok::RParen, "ожидается \")\"");
                 return inner;
+            }
+            case Tok::LBrace:
+                return parseBrace(depth);
+            case Tok::Amp: {
+                next();
+                if (tok_.kind != Tok::LParen)
+                    fail(tok_.pos, "после \"&\" ожидается имя или \"(\"");
+                next();
+                auto n = makeNode(NodeKind::MacroRun, t);
+                n->kids.push_back(parseList(depth + 1));
+                expect(Tok::RParen, "ожидается \")\"");
+                return finish(std::move(n));
             }
             case Tok::Ident:
                 return parseName(depth);
@@ -471,19 +660,22 @@ class Parser {
             const std::string upper = upperName(name.text);
             auto n = makeNode(upper == "IIF" || upper == "IF" ? NodeKind::Iif : NodeKind::Call, name);
             n->name = upper;
-            if (tok_.kind != Tok::RParen) {
-                for (;;) {
-                    n->kids.push_back(parseOr(depth + 1));
-                    if (tok_.kind != Tok::Comma)
-                        break;
-                    next();
-                }
-            }
+            if (tok_.kind != Tok::RParen)
+                parseItems(*n, Tok::RParen, depth);
             expect(Tok::RParen, "ожидается \")\" или \",\"");
             return finish(std::move(n));
         }
         if (tok_.kind == Tok::Arrow) {
             next();
+            if (macro_ && tok_.kind == Tok::LParen) {
+                const Token open = tok_;
+                next();
+                auto n = makeNode(NodeKind::InArea, open);
+                n->alias = upperName(name.text);
+                n->kids.push_back(parseList(depth + 1));
+                expect(Tok::RParen, "ожидается \")\"");
+                return finish(std::move(n));
+            }
             if (tok_.kind != Tok::Ident)
                 fail(tok_.pos, "после \"->\" ожидается имя поля");
             const Token field = tok_;
@@ -493,10 +685,38 @@ class Parser {
             n->alias = upperName(name.text);
             if (n->alias == "FIELD" || n->alias == "_FIELD")
                 n->alias.clear();
+            if (macro_ && (n->alias == "M" || n->alias == "MEMVAR")) {
+                n->kind = NodeKind::Variable;
+                n->alias.clear();
+            }
             return n;
         }
+        if (macro_)
+            return macroName(name);
         auto n = makeNode(NodeKind::Field, name);
         n->name = upperName(name.text);
+        return n;
+    }
+
+    // A bare name of the macro dialect: NIL, a parameter of the text or of a block around it, else a
+    // field of the current area or a memory variable, told apart when it runs.
+    std::unique_ptr<Node> macroName(const Token& name) {
+        const std::string upper = upperName(name.text);
+        if (upper == "NIL")
+            return makeNode(NodeKind::Constant, name);
+        for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+            const auto it = std::find(scope->names.begin(), scope->names.end(), upper);
+            if (it != scope->names.end()) {
+                auto n = makeNode(NodeKind::Param, name);
+                n->name = upper;
+                n->frame = scope->frame;
+                n->paramIndex = static_cast<int>(it - scope->names.begin());
+                return n;
+            }
+        }
+        auto n = makeNode(NodeKind::Field, name);
+        n->name = upper;
+        n->dynamicName = true;
         return n;
     }
 
@@ -508,15 +728,74 @@ class Parser {
 
     std::string_view text_;
     TextPage page_;
+    const MacroDialect* macro_ = nullptr;
+    const FunctionTable* functions_ = nullptr;
+    std::vector<Scope> scopes_;
     size_t at_ = 0;
     Token tok_;
 };
+
+bool nameChar(char c) {
+    return isLetter(c) || isDigit(c);
+}
+
+// &name: the text of the memory variable takes the macro's place (a "." right after the name ends it
+// and goes too). Strings are left alone.
+std::string expandMacros(const std::string& text, TextPage page, MacroHost* host) {
+    std::string out;
+    out.reserve(text.size());
+    char last = 0;  // the last byte written that is not a blank: "[" after a name is an index
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        const bool string = c == '"' || c == '\'' || (c == '[' && !(nameChar(last) || last == ')' ||
+                                                                    last == ']' || last == '}'));
+        if (string) {
+            const char close = c == '[' ? ']' : c;
+            const size_t end = text.find(close, i + 1);
+            const size_t stop = end == std::string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            last = close;
+            i = stop;
+            continue;
+        }
+        if (c == '&' && i + 1 < text.size() && isLetter(text[i + 1])) {
+            size_t end = i + 1;
+            while (end < text.size() && nameChar(text[end]))
+                ++end;
+            const std::string name = upperName(std::string_view(text).substr(i + 1, end - i - 1));
+            const Value* v = host ? host->findVariable(name) : nullptr;
+            if (!v || v->type != ValueType::Character) {
+                throw ExprError(ExprErrorKind::UnknownVariable, text, static_cast<int>(i) + 1,
+                                "нет строковой переменной " + name + " для макроподстановки", page);
+            }
+            out += v->text;
+            if (!v->text.empty())
+                last = v->text.back();
+            i = end < text.size() && text[end] == '.' ? end + 1 : end;
+            continue;
+        }
+        out += c;
+        if (c != ' ' && c != '\t')
+            last = c;
+        ++i;
+    }
+    return out;
+}
 
 }  // namespace
 
 std::unique_ptr<Node> parseExpression(std::string_view text, TextPage page) {
     Parser p(text, page);
     return p.parseAll();
+}
+
+std::unique_ptr<Node> parseMacro(std::string& text, TextPage page, const MacroDialect& dialect,
+                                 const FunctionTable& functions, std::shared_ptr<Frame>& frame) {
+    if (text.find('&') != std::string::npos)
+        text = expandMacros(text, page, dialect.host);
+    Parser p(text, page, dialect, functions);
+    return p.parseMacroText(frame);
 }
 
 }  // namespace xbase

@@ -53,6 +53,8 @@ std::string shownText(const FunctionCall& c, int i) {
             return dateToText(v.julian, c.settings);
         case ValueType::Logical:
             return v.logical ? "T" : "F";
+        case ValueType::Array:
+        case ValueType::Block:
         case ValueType::Nil:
             break;
     }

@@ -17,6 +17,10 @@ char typeLetter(ValueType t) {
             return 'D';
         case ValueType::Logical:
             return 'L';
+        case ValueType::Array:
+            return 'A';
+        case ValueType::Block:
+            return 'B';
         case ValueType::Nil:
             break;
     }
@@ -167,6 +171,10 @@ int compareValues(const Value& a, const Value& b, bool exact) {
             return a.julian < b.julian ? -1 : a.julian > b.julian ? 1 : 0;
         case ValueType::Logical:
             return static_cast<int>(a.logical) - static_cast<int>(b.logical);
+        case ValueType::Array:
+        case ValueType::Block:
+            // Only identity tells them apart.
+            return a.array == b.array && a.block == b.block ? 0 : 1;
         case ValueType::Nil:
             break;
     }
@@ -187,6 +195,10 @@ bool isEmptyValue(const Value& v) {
             return v.julian == 0;
         case ValueType::Logical:
             return !v.logical;
+        case ValueType::Array:
+            return !v.array || v.array->items.empty();
+        case ValueType::Block:
+            return false;
         case ValueType::Nil:
             break;
     }

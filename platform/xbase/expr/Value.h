@@ -1,12 +1,15 @@
 // Values of the expression language: character (bytes in the table's code page), numeric (a double that
-// remembers the width and decimals it shows with), date (a Julian day number, 0 for no date) and logical.
-// A value is a plain struct so that the evaluator can keep one per tree node and reuse its string buffer
-// from record to record.
+// remembers the width and decimals it shows with), date (a Julian day number, 0 for no date) and logical;
+// the macro dialect (Macro.h) adds arrays and code blocks, both shared by reference between the values
+// that hold them. A value is a plain struct so that the evaluator can keep one per tree node and reuse
+// its string buffer from record to record.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xbase {
 
@@ -16,10 +19,16 @@ enum class ValueType : uint8_t {
     Numeric,
     Date,
     Logical,
+    Array,  // macro dialect only
+    Block,  // macro dialect only
 };
 
-// The letter xBase uses for a type (C, N, D, L, U).
+// The letter xBase uses for a type (C, N, D, L, A, B, U).
 char typeLetter(ValueType t);
+
+struct Value;
+struct ArrayData;
+class BlockCode;  // a compiled code block (Macro.h)
 
 struct Value {
     ValueType type = ValueType::Nil;
@@ -30,6 +39,8 @@ struct Value {
     double number = 0;
     int64_t julian = 0;
     std::string text;
+    std::shared_ptr<ArrayData> array;  // Array: the items, shared by every value that holds the array
+    std::shared_ptr<BlockCode> block;  // Block
 
     static Value character(std::string_view s) {
         Value v;
@@ -70,6 +81,19 @@ struct Value {
         type = ValueType::Logical;
         logical = b;
     }
+    void setNil() {
+        type = ValueType::Nil;
+        array.reset();
+        block.reset();
+    }
+    void setArray(std::shared_ptr<ArrayData> items) {
+        type = ValueType::Array;
+        array = std::move(items);
+    }
+};
+
+struct ArrayData {
+    std::vector<Value> items;  // xBase indexes them from 1
 };
 
 // Longest character value an expression may build; guards against SPACE(1E9) and the like.

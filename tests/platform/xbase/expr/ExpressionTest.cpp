@@ -25,6 +25,8 @@ std::string show(const Value& v, TextPage page) {
             return "D:" + dtosFromJulian(v.julian);
         case ValueType::Logical:
             return v.logical ? "L:T" : "L:F";
+        case ValueType::Array:
+        case ValueType::Block:
         case ValueType::Nil:
             break;
     }

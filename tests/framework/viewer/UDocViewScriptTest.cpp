@@ -4,6 +4,8 @@
 
 #include "framework/appframe/UqOrApp.h"
 #include "framework/dbmanager/UQorDBManager.h"
+#include "framework/designer/DesignForms.h"
+#include "framework/designer/Uqordesstb.h"
 #include "framework/engine/uqoreng.h"
 #include "framework/gridviews/dxDBGrid.h"
 #include "framework/scripthost/Ujx7app.h"
@@ -11,6 +13,7 @@
 
 #include "platform/rtl/FloatText.h"
 #include "platform/vcl/Printer.h"
+#include "platform/vcl/classes/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,9 @@
 namespace {
 
 using namespace viewertest;
+
+// What loading the designer binding's package registers.
+const vcl::ClassRegistration<TLumidexStub> lumidex;
 
 class ViewerScript : public ViewerWindow {
   protected:
@@ -337,6 +343,37 @@ TEST_F(ViewerScript, TheCheckedDocumentsEvent) {
     v.DirLogEdit(nullptr, Folder() + u"none.txt"_s);
     EXPECT_EQ(Asked(), QStringList{u"Проверенный документ не найден"_s});
     EXPECT_EQ(Run(u"R"_s), file);
+}
+
+// A script that attaches the viewer's designer through the designer binding and frees it leaves the
+// viewer without one: the viewer sees it gone, and moves, prints, switches queries and closes without it.
+TEST_F(ViewerScript, ADesignerAScriptFreedIsGoneForTheViewer) {
+    vcl::Printer::systemHasPrinter() = [] { return false; };
+    const QString pdf = Folder() + u"blank.pdf"_s;
+    vcl::Printer::instance().setOutputFileName(pdf);
+    TDocViewForm& v = Automated();
+    ASSERT_NE(v.Designer(), nullptr);
+    ASSERT_FALSE(v.Designer()->isHidden());
+    const int handle = v.Designer()->Id();
+    v.Host()->RunEvnt(
+        u"Block(DS('Lx', 7), Const('LX', 0, 'Global', 'Lx'), Func('Create', 'Lx', 1, , , ), "
+        "Func('Lumidex', 'Lx', 1, , , ), Func('Done', 'Lx', 1, , , ), LX.Create('TLumidexStub'), "
+        "LX.Lumidex(%1), LX.Done())"_s.arg(handle));
+    EXPECT_EQ(Asked(), QStringList());
+    EXPECT_EQ(FindDesignForm(handle), nullptr);
+    EXPECT_EQ(v.Designer(), nullptr);
+    EXPECT_EQ(v.Queryes()->DesignForm, nullptr);
+
+    v.Queryes()->MasterQuery->Next();
+    Run(u"Lord.cmdPrintCurBlank()"_s);
+    vcl::Printer::instance().setOutputFileName(QString());
+    EXPECT_FALSE(QFile::exists(pdf));
+    v.AliasesCombo->setCurrentIndex(2);
+    EXPECT_EQ(v.Queryes()->MasterQuery->GetName(), u"ROWS"_s);
+    EXPECT_EQ(Asked(), QStringList());
+    Select(u"Base2"_s);
+    EXPECT_EQ(v.StatusText(0), u"Base2"_s);
+    EXPECT_EQ(v.Designer(), nullptr);
 }
 
 }  // namespace

@@ -36,32 +36,13 @@ class ViewerScript : public ViewerWindow {
         Write(u"qOrView.res"_s, u"[Setup]\nInitScript="_s + TALV_SOURCE_DIR "/tests/framework/prelude.jx7\n");
         // The viewer's commands are the host's functions of the data source Lord.
         QString commands;
-        for (const char* name : {"SetLordResult",
-                                 "ParamStr",
-                                 "getprojectdir",
-                                 "GetProfilName",
-                                 "GetDBPath",
-                                 "GetDocName",
-                                 "curMasterTbl",
-                                 "curDetailTbl",
-                                 "CurAliasName",
-                                 "GetDebug",
-                                 "GetDBManagerHandle",
-                                 "GetCurKey",
-                                 "cmdSelectMaster",
-                                 "cmdSelectQuery",
-                                 "Refresh",
-                                 "AddToCaption",
-                                 "StartTimer",
-                                 "StopTimer",
-                                 "ShowMem",
-                                 "CurAliasSetup",
-                                 "RefreshAlias",
-                                 "NewAlias",
-                                 "Close",
-                                 "ShowAbout",
-                                 "cmdPrintCurBlank",
-                                 "LoadPackage"})
+        for (const char* name :
+             {"SetLordResult",      "ParamStr",     "getprojectdir",   "GetProfilName",  "GetDBPath",
+              "GetDocName",         "curMasterTbl", "curDetailTbl",    "CurAliasName",   "GetDebug",
+              "GetDBManagerHandle", "GetCurKey",    "cmdSelectMaster", "cmdSelectQuery", "Refresh",
+              "AddToCaption",       "StartTimer",   "StopTimer",       "ShowMem",        "CurAliasSetup",
+              "RefreshAlias",       "NewAlias",     "Close",           "ShowAbout",      "cmdPrintCurBlank",
+              "LoadPackage"})
             commands += u"Func('"_s + QLatin1String(name) + u"', 'Lord', 1, , , ), "_s;
         Write(u"auto.jx7"_s, u"Block("_s + commands +
                                  u"Var('R', 0, 'Global'), DS('KEY', 1), "

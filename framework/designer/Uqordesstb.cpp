@@ -15,18 +15,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
 
-#include <exception>
-
-namespace {
-
-QString MessageOf(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const rtl::Exception*>(&e))
-        return r->message();
-    return QString::fromUtf8(e.what());
-}
-
-}  // namespace
-
 TDesignForm& NeedDesignForm(TDesignForm* form) {
     if (!form)
         throw rtl::Exception(QStringLiteral("Окно дизайнера документов не задано"));
@@ -49,17 +37,16 @@ TLumidexStub::~TLumidexStub() {
 std::unique_ptr<TPPUParam> TLumidexStub::RunName(const QString& name, const TPPUParams& params) {
     // The base stub has freed the last result; the document and the page are the window's now.
     Target target;
-    try {
-        target.form = window_;
-        if (target.form) {
-            target.doc = &target.form->Doc();
-            target.page = target.doc->GetPage();
-        }
-    } catch (const std::exception& e) {
-        throw rtl::Exception(QStringLiteral("Ошибка подготовки команды ") + name + QStringLiteral(" \"") +
-                             MessageOf(e) + u'"');
-    }
-    return RunGuardedCommand(name, [&] { return Execute(name, params, target); });
+    return RunGuardedCommand(
+        name,
+        [&] {
+            target.form = window_;
+            if (target.form) {
+                target.doc = &target.form->Doc();
+                target.page = target.doc->GetPage();
+            }
+        },
+        [&] { return Execute(name, params, target); });
 }
 
 std::unique_ptr<TVarValue> TLumidexStub::Execute(const QString& name, const TPPUParams& params,

@@ -16,7 +16,7 @@ QString messageOf(const std::exception& e) {
 
 }  // namespace
 
-std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name,
+std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name, const std::function<void()>& prepare,
                                              const std::function<std::unique_ptr<TVarValue>()>& execute) {
     const auto stage = [&](const char* text, const auto& body) {
         try {
@@ -26,6 +26,13 @@ std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name,
                                  u'"');
         }
     };
+    stage("Ошибка подготовки команды ", prepare);
     std::unique_ptr<TVarValue> value = stage("Ошибка выполнения команды ", execute);
     return stage("Ошибка завершения команды ", [&] { return VarValueToParam(value.get()); });
+}
+
+std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name,
+                                             const std::function<std::unique_ptr<TVarValue>()>& execute) {
+    return RunGuardedCommand(
+        name, [] {}, execute);
 }

@@ -12,7 +12,11 @@
 
 class TVarValue;
 
-// execute makes the result value, which is then turned into the result record. Preparing is the base
-// stub's: it has freed the previous result before the command runs.
+// prepare takes what the command works on (the base stub has freed the previous result before);
+// execute makes the result value, which is then turned into the result record.
+std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name, const std::function<void()>& prepare,
+                                             const std::function<std::unique_ptr<TVarValue>()>& execute);
+
+// A stub whose commands need nothing taken beforehand: preparing is the base stub's freeing alone.
 std::unique_ptr<TPPUParam> RunGuardedCommand(const QString& name,
                                              const std::function<std::unique_ptr<TVarValue>()>& execute);

@@ -98,6 +98,10 @@ TDocViewForm::TDocViewForm(QWidget* owner, const QString& programFile)
     GridSetupForm = new TGridSetupFormExt(this);
 }
 
+TDesignForm* TDocViewForm::Designer() const {
+    return DesignForm_;
+}
+
 TDocViewForm::~TDocViewForm() {
     FormClose();
     // The children go after this part of the window: none of them may call back into it meanwhile.
@@ -107,9 +111,11 @@ TDocViewForm::~TDocViewForm() {
     DetailSource->setOnDataChange({});
     for (TdxDBGrid* grid : {MasterGrid, DetailGrid})
         grid->View()->OnCellColors = {};
-    DesignForm_->Preview->OnHintFld = {};
-    DesignForm_->Preview->OnLinkDoc = {};
-    DesignForm_->Preview->OnServiceFld = {};
+    if (DesignForm_) {
+        DesignForm_->Preview->OnHintFld = {};
+        DesignForm_->Preview->OnLinkDoc = {};
+        DesignForm_->Preview->OnServiceFld = {};
+    }
     if (DocViewForm == this)
         DocViewForm = nullptr;
 }
@@ -230,8 +236,10 @@ void TDocViewForm::CloseBD() {
         FreeObj();
     HideSortOrders();
     ClearAliases();
-    DesignForm_->hide();
-    DesignForm_->Doc().Clear();
+    if (DesignForm_) {
+        DesignForm_->hide();
+        DesignForm_->Doc().Clear();
+    }
     SetStatusText(0, QString());
 }
 
@@ -307,7 +315,7 @@ void TDocViewForm::InitLQs(bool useInitParam) {
             tsAliases->setCurrentIndex(tab);
         }
         tsAliasesChange();
-    } else {
+    } else if (DesignForm_) {
         DesignForm_->hide();
     }
 

@@ -13,6 +13,7 @@
 #include "framework/viewer/UlnkQueryes.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -173,7 +174,8 @@ class TDocViewForm : public TfrqOrSkin {
     TLinkedQueryes* Queryes() const { return LQ.get(); }
     TQorDBCenter& Center() const { return *Center_; }
     Tjx7App* Host() const { return ScriptHost.get(); }
-    TDesignForm& Designer() const { return *DesignForm_; }
+    // The embedded designer; nullptr once a script has freed it (the designer binding's "Done").
+    TDesignForm* Designer() const;
     QString ProgramFile() const { return programFile_; }
     // The status bar's panel: 0 the base, 1 the record count, 2 the hint.
     QString StatusText(int panel) const;
@@ -306,7 +308,7 @@ class TDocViewForm : public TfrqOrSkin {
     std::unique_ptr<Tjx7App> ScriptHost;
     std::unique_ptr<TLinkedQueryes> LQ;
     std::unique_ptr<TProgress> Progress;
-    TDesignForm* DesignForm_ = nullptr;
+    QPointer<TDesignForm> DesignForm_;
     TGridSetupFormExt* GridSetupForm = nullptr;
     QListWidgetItem* popupItem_ = nullptr;
     QListWidgetItem* editedItem_ = nullptr;

@@ -43,7 +43,7 @@ QString MemoText(const TVarValue& value) {
 }  // namespace
 
 void TDocViewForm::SyncGridWBlank(TdxDBGrid* grid) {
-    if (Quiet || !LQ || !grid)
+    if (Quiet || !LQ || !grid || !DesignForm_)
         return;
     if ((grid == MasterGrid && LQ->DetailQuery) || (grid == DetailGrid && !LQ->DetailQuery))
         return;

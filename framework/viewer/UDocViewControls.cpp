@@ -235,8 +235,10 @@ void TDocViewForm::CreateMenus() {
         action(ReportMenu, "ExportToXLSBtn", QStringLiteral("Excel"), [this] { ExportToXLSBtnClick(); });
     ExportToXML = action(ReportMenu, "ExportToXML", QStringLiteral("XML"), [this] { ExportToXMLClick(); });
     ExportToXML->setVisible(false);
-    PrinterSetupAct = action(ReportMenu, "PrinterSetupAct", QStringLiteral("Настройка принтера"),
-                             [this] { DesignForm_->PrinterSetUp(); });
+    PrinterSetupAct = action(ReportMenu, "PrinterSetupAct", QStringLiteral("Настройка принтера"), [this] {
+        if (DesignForm_)
+            DesignForm_->PrinterSetUp();
+    });
 
     CheckBtn = action(ControlMenu, "CheckBtn", QStringLiteral("Проверить"), [this] { CheckBtnClick(); });
     CommentBtn =
@@ -251,8 +253,10 @@ void TDocViewForm::CreateMenus() {
                                 [this] { DetailGridSetupBtnClick(); });
     RestoreDefBtn = action(SetupMenu, "RestoreDefBtn", QStringLiteral("Восстановить по умолчанию"),
                            [this] { RestoreDefBtnClick(); });
-    SetupDocAct = action(SetupMenu, "SetupDocAct", QStringLiteral("Настройка отображения документа"),
-                         [this] { DesignForm_->SetUp(); });
+    SetupDocAct = action(SetupMenu, "SetupDocAct", QStringLiteral("Настройка отображения документа"), [this] {
+        if (DesignForm_)
+            DesignForm_->SetUp();
+    });
 
     AboutAct = action(HelpMenu, "AboutAct", QStringLiteral("О программе"), [this] {
         if (OnAbout)

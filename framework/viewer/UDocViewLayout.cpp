@@ -42,13 +42,13 @@ void anchorFirst(QSplitter* splitter, bool anchored) {
 void TDocViewForm::DocAll(QObject* sender) {
     if (sender != ShowDetailGrid) {
         ShowDetailGrid->setVisible(false);
-        if (LQ && LQ->DetailQuery && !DesignForm_->isHidden()) {
+        if (LQ && LQ->DetailQuery && DesignForm_ && !DesignForm_->isHidden()) {
             ShowDetailGrid->setChecked(false);
             ShowDetailGrid->setVisible(true);
         }
     }
     showHandle(GridDocSplit, false);
-    const bool designer = !DesignForm_->isHidden();
+    const bool designer = DesignForm_ && !DesignForm_->isHidden();
     const bool top = GridDocSplit->orientation() == Qt::Vertical;
     // Without the document the grid takes the area, leaving a strip at the bottom of a top grid.
     SizeFirst(GridDocSplit, designer ? 0 : Extent(GridDocSplit) - (top ? 30 : 0));

@@ -528,31 +528,38 @@ void TLinkedQueryes::InitPrintMapper() {
         PrintMapper = TPrintMapper::CreateMapper(*MasterQuery, *DesignForm);
 }
 
+TPrintMapper* TLinkedQueryes::Mapper() const {
+    return DesignForm ? PrintMapper.get() : nullptr;
+}
+
 void TLinkedQueryes::LoadDoc() {
-    if (PrintMapper)
-        PrintMapper->LoadDoc();
+    if (TPrintMapper* mapper = Mapper())
+        mapper->LoadDoc();
 }
 
 void TLinkedQueryes::DoMapFlds() {
-    if (PrintMapper && DesignForm && DesignForm->Doc().GetPage())
-        PrintMapper->DoMapFlds();
+    if (TPrintMapper* mapper = Mapper(); mapper && DesignForm->Doc().GetPage())
+        mapper->DoMapFlds();
 }
 
 void TLinkedQueryes::PrintCurBlank() {
-    if (PrintMapper)
-        PrintMapper->Print();
+    if (TPrintMapper* mapper = Mapper())
+        mapper->Print();
 }
 
 bool TLinkedQueryes::IsSyncro() const {
-    return PrintMapper && PrintMapper->GetIsSyncro();
+    TPrintMapper* mapper = Mapper();
+    return mapper && mapper->GetIsSyncro();
 }
 
 QString TLinkedQueryes::FldNameByFieldName(const QString& Name) const {
-    return PrintMapper ? PrintMapper->FldNameByFieldName(Name) : Name;
+    TPrintMapper* mapper = Mapper();
+    return mapper ? mapper->FldNameByFieldName(Name) : Name;
 }
 
 QString TLinkedQueryes::FieldNameByFldName(const QString& Name) const {
-    return PrintMapper ? PrintMapper->FieldNameByFldName(Name) : Name;
+    TPrintMapper* mapper = Mapper();
+    return mapper ? mapper->FieldNameByFldName(Name) : Name;
 }
 
 bool TLinkedQueryes::GetPrintMapperInProcess() const {

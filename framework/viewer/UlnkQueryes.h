@@ -6,6 +6,7 @@
 
 #include "framework/dbmanager/uquerydefs.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -161,6 +162,8 @@ class TLinkedQueryes {
     void BreakPrintMapperProcess();
     void DoDocAll();
     void DoDocSeparate();
+    // The mapper while the designer it fills is there, else none.
+    TPrintMapper* Mapper() const;
 
     std::unique_ptr<TQorTables> Tables;
     // The viewer's grids; not owned.
@@ -168,8 +171,8 @@ class TLinkedQueryes {
     TdxDBGrid* DetailGrid = nullptr;
     TLinkedQuery* MasterQuery = nullptr;
     TLinkedQuery* DetailQuery = nullptr;
-    // The viewer's embedded designer; not owned.
-    TDesignForm* DesignForm = nullptr;
+    // The viewer's embedded designer; not owned, and a script may free it.
+    QPointer<TDesignForm> DesignForm;
     std::unique_ptr<TPrintMapper> PrintMapper;
     TNotifyEvent OnDocAll, OnDocSeparate;
     std::unique_ptr<TKeyFilter> KeyFilter;

@@ -39,7 +39,7 @@ class ViewerBlank : public viewertest::ViewerWindow {
         Select(u"Base1"_s);
         return v;
     }
-    qor::TPPUPreview& View() const { return *w->Designer().Preview; }
+    qor::TPPUPreview& View() const { return *w->Designer()->Preview; }
     QStringList Selected() const {
         QStringList names;
         for (int i = 0; View().Selection && i < View().Selection->count(); ++i)
@@ -56,13 +56,13 @@ class ViewerBlank : public viewertest::ViewerWindow {
     void Focus(TdxDBGrid* grid, const QString& field) {
         grid->SetFocusedColumn(grid->ColumnByFieldName(field));
     }
-    qor::TDocFld* Field(const QString& name) const { return w->Designer().Doc().GetPage()->GetDocFld(name); }
+    qor::TDocFld* Field(const QString& name) const { return w->Designer()->Doc().GetPage()->GetDocFld(name); }
 };
 
 TEST_F(ViewerBlank, AFocusedColumnSelectsItsFieldAndBringsTheMouse) {
     TDocViewForm& v = Open();
-    ASSERT_FALSE(v.Designer().isHidden());
-    TDesignForm& d = v.Designer();
+    ASSERT_FALSE(v.Designer()->isHidden());
+    TDesignForm& d = *v.Designer();
     const struct {
         const char* where;
         QPoint mouse;  // in the designer's coordinates
@@ -155,7 +155,7 @@ TEST_F(ViewerBlank, AServiceFieldsWindowStaysWhileTheMouseIsOverItOrTheField) {
         mouse = hint.frameGeometry().bottomRight() + QPoint(5, 5);
         hint.Timer1Timer();
     });
-    View().OnServiceFld(&View(), v.Designer().Doc().GetPage(), &field, 0);
+    View().OnServiceFld(&View(), v.Designer()->Doc().GetPage(), &field, 0);
     EXPECT_TRUE(shownWhileOver);
     EXPECT_FALSE(v.HintForm->isVisible());
     EXPECT_FALSE(v.HintForm->Timer1->isActive());
@@ -175,7 +175,7 @@ TEST_F(ViewerBlank, AServiceFieldsMemoShowsItsLines) {
         shown = static_cast<TShowHintForm&>(d).Memo1->toPlainText();
         d.reject();
     });
-    View().OnServiceFld(&View(), v.Designer().Doc().GetPage(), &field, 0);
+    View().OnServiceFld(&View(), v.Designer()->Doc().GetPage(), &field, 0);
     EXPECT_EQ(shown.split(u'\n'), (QStringList{u"Первая"_s, u"Вторая"_s}));
 }
 
@@ -192,7 +192,7 @@ TEST_F(ViewerBlank, AServiceFieldNearTheScreensCornerOpensAboveAndFlushRight) {
         at = d.frameGeometry();
         d.reject();
     });
-    View().OnServiceFld(&View(), v.Designer().Doc().GetPage(), Field(u"FNUM"_s), 0);
+    View().OnServiceFld(&View(), v.Designer()->Doc().GetPage(), Field(u"FNUM"_s), 0);
     EXPECT_EQ(at.right(), screen.right());
     EXPECT_EQ(at.bottom() + 1, p.y());
 }

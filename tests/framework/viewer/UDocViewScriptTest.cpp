@@ -4,18 +4,23 @@
 
 #include "framework/appframe/UqOrApp.h"
 #include "framework/dbmanager/UQorDBManager.h"
+#include "framework/designer/DesignForms.h"
 #include "framework/engine/uqoreng.h"
 #include "framework/gridviews/dxDBGrid.h"
+#include "framework/render/page/Udetool.h"
 #include "framework/scripthost/Ujx7app.h"
 #include "framework/values/Uvarstck.h"
+#include "support/MadeDemoFolder.h"
 
 #include "platform/rtl/FloatText.h"
 #include "platform/vcl/Printer.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -31,31 +36,13 @@ class ViewerScript : public ViewerWindow {
         Write(u"qOrView.res"_s, u"[Setup]\nInitScript="_s + TALV_SOURCE_DIR "/tests/framework/prelude.jx7\n");
         // The viewer's commands are the host's functions of the data source Lord.
         QString commands;
-        for (const char* name : {"SetLordResult",
-                                 "ParamStr",
-                                 "getprojectdir",
-                                 "GetProfilName",
-                                 "GetDBPath",
-                                 "GetDocName",
-                                 "curMasterTbl",
-                                 "curDetailTbl",
-                                 "CurAliasName",
-                                 "GetDebug",
-                                 "GetDBManagerHandle",
-                                 "GetCurKey",
-                                 "cmdSelectMaster",
-                                 "cmdSelectQuery",
-                                 "Refresh",
-                                 "AddToCaption",
-                                 "StartTimer",
-                                 "StopTimer",
-                                 "ShowMem",
-                                 "CurAliasSetup",
-                                 "RefreshAlias",
-                                 "NewAlias",
-                                 "Close",
-                                 "ShowAbout",
-                                 "cmdPrintCurBlank"})
+        for (const char* name :
+             {"SetLordResult",      "ParamStr",     "getprojectdir",   "GetProfilName",  "GetDBPath",
+              "GetDocName",         "curMasterTbl", "curDetailTbl",    "CurAliasName",   "GetDebug",
+              "GetDBManagerHandle", "GetCurKey",    "cmdSelectMaster", "cmdSelectQuery", "Refresh",
+              "AddToCaption",       "StartTimer",   "StopTimer",       "ShowMem",        "CurAliasSetup",
+              "RefreshAlias",       "NewAlias",     "Close",           "ShowAbout",      "cmdPrintCurBlank",
+              "LoadPackage"})
             commands += u"Func('"_s + QLatin1String(name) + u"', 'Lord', 1, , , ), "_s;
         Write(u"auto.jx7"_s, u"Block("_s + commands +
                                  u"Var('R', 0, 'Global'), DS('KEY', 1), "
@@ -89,6 +76,15 @@ class ViewerScript : public ViewerWindow {
         for (int i = 0; i < Key().cmdSizeOfVarSegment(); ++i)
             names << Key().cmdVarNameByIndex(i) + u'=' + Key().cmdVarByIndex(i)->RAsString();
         return names;
+    }
+    // The designer binding's package loaded and its stub LX made by class name, with the commands named.
+    static QString DesignerBinding(const QStringList& commands) {
+        QString text = u"Lord.LoadPackage('"_s + QStringLiteral(PACKAGE_DIR) +
+                       u"/qordesstb12.bpl'), DS('Lx', 7), Const('LX', 0, 'Global', 'Lx'), "
+                       "Func('Create', 'Lx', 1, , , ), "_s;
+        for (const QString& c : commands)
+            text += u"Func('"_s + c + u"', 'Lx', 1, , , ), "_s;
+        return text + u"LX.Create('TLumidexStub')"_s;
     }
     // Lets the command timer run.
     void Deferred() {
@@ -337,6 +333,63 @@ TEST_F(ViewerScript, TheCheckedDocumentsEvent) {
     v.DirLogEdit(nullptr, Folder() + u"none.txt"_s);
     EXPECT_EQ(Asked(), QStringList{u"Проверенный документ не найден"_s});
     EXPECT_EQ(Run(u"R"_s), file);
+}
+
+// A script that attaches the viewer's designer through the designer binding and frees it leaves the
+// viewer without one: the viewer sees it gone, and moves, prints, switches queries and closes without it.
+TEST_F(ViewerScript, ADesignerAScriptFreedIsGoneForTheViewer) {
+    vcl::Printer::systemHasPrinter() = [] { return false; };
+    const QString pdf = Folder() + u"blank.pdf"_s;
+    vcl::Printer::instance().setOutputFileName(pdf);
+    TDocViewForm& v = Automated();
+    ASSERT_NE(v.Designer(), nullptr);
+    ASSERT_FALSE(v.Designer()->isHidden());
+    const int handle = v.Designer()->Id();
+    v.Host()->RunEvnt(u"Block("_s + DesignerBinding({u"Lumidex"_s, u"Done"_s}) +
+                      u", LX.Lumidex(%1), LX.Done())"_s.arg(handle));
+    EXPECT_EQ(Asked(), QStringList());
+    EXPECT_EQ(FindDesignForm(handle), nullptr);
+    EXPECT_EQ(v.Designer(), nullptr);
+    EXPECT_EQ(v.Queryes()->DesignForm, nullptr);
+
+    v.Queryes()->MasterQuery->Next();
+    Run(u"Lord.cmdPrintCurBlank()"_s);
+    vcl::Printer::instance().setOutputFileName(QString());
+    EXPECT_FALSE(QFile::exists(pdf));
+    v.AliasesCombo->setCurrentIndex(2);
+    EXPECT_EQ(v.Queryes()->MasterQuery->GetName(), u"ROWS"_s);
+    EXPECT_EQ(Asked(), QStringList());
+    Select(u"Base2"_s);
+    EXPECT_EQ(v.StatusText(0), u"Base2"_s);
+    EXPECT_EQ(v.Designer(), nullptr);
+}
+
+// The road a viewer script takes to the designer: the binding's package loaded by name, the stub made by
+// class name, a browser window with the demo's country card, shown beside the viewer.
+TEST_F(ViewerScript, AScriptShowsADocumentInADesignerWindowOfItsOwn) {
+    const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
+    ASSERT_TRUE(demo.made) << demo.error;
+    TDocViewForm& v = Automated();
+    const QSet<TDesignForm*> before = [] {
+        QSet<TDesignForm*> forms;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* form = qobject_cast<TDesignForm*>(w))
+                forms << form;
+        return forms;
+    }();
+    v.Host()->RunEvnt(u"Block("_s + DesignerBinding({u"Browser"_s, u"Load"_s, u"Show"_s}) +
+                      u", LX.Browser(), LX.Load('"_s + demo.dir.path() + u"/COUNTRY.ppd'), LX.Show())"_s);
+    EXPECT_EQ(Asked(), QStringList());
+    TDesignForm* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TDesignForm*>(w); form && !before.contains(form) && form->isVisible())
+            shown = form;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Tool().IsBrowser());
+    const qor::TDoc* page = shown->Doc().GetPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetDocFld(u"Title"_s)->GetString(u"Caption"_s, u"?"_s), u"Карточка страны"_s);
+    EXPECT_NE(shown, v.Designer());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(Viewer, CreationEmbedsTheDesignerHidden) {
     EXPECT_EQ(LumidexSetupFileName, Folder() + u"qOrView.qor"_s);
     EXPECT_TRUE(qorDesignToolPackage.isEmpty());
     EXPECT_EQ(qorDesignToolClass, u"TDesignTool"_s);
-    TDesignForm& d = v.Designer();
+    TDesignForm& d = *v.Designer();
     EXPECT_EQ(d.parentWidget(), v.DocPanel);
     EXPECT_FALSE(d.isWindow());
     EXPECT_TRUE(d.windowFlags() & Qt::FramelessWindowHint);
@@ -75,8 +75,8 @@ TEST_F(Viewer, SelectingABaseOpensItAndClosingFreesIt) {
     EXPECT_FALSE(v.SortControl->isHidden());
     ASSERT_EQ(v.SortCombo->count(), 1);
     EXPECT_EQ(v.SortCombo->itemText(0), u"По примечанию"_s);
-    EXPECT_FALSE(v.Designer().isHidden());
-    EXPECT_EQ(viewertest::Shown(v.Designer()), QStringList{u": FNUM="_s + MasterNum()});
+    EXPECT_FALSE(v.Designer()->isHidden());
+    EXPECT_EQ(viewertest::Shown(*v.Designer()), QStringList{u": FNUM="_s + MasterNum()});
     EXPECT_EQ(v.ProgressIt->format(), u"Подготовка базы документов"_s);
     EXPECT_EQ(v.ProgressIt->maximum(), 3);
     EXPECT_EQ(v.ProgressIt->value(), 3);
@@ -84,9 +84,9 @@ TEST_F(Viewer, SelectingABaseOpensItAndClosingFreesIt) {
     EXPECT_TRUE(v.DocBanksBar->isEnabled());
 
     // The page view's hints reach the status bar: the field's, else the tab query's.
-    v.Designer().Preview->OnHintFld(nullptr, u"Подсказка поля"_s);
+    v.Designer()->Preview->OnHintFld(nullptr, u"Подсказка поля"_s);
     EXPECT_EQ(v.StatusText(2), u"Подсказка поля"_s);
-    v.Designer().Preview->OnHintFld(nullptr, QString());
+    v.Designer()->Preview->OnHintFld(nullptr, QString());
     EXPECT_EQ(v.StatusText(2), u"Все декларации"_s);
 
     Close();
@@ -183,7 +183,7 @@ TEST_F(Viewer, OpeningGuardsAndFailures) {
     ASSERT_NE(v.Manager(), nullptr);
     EXPECT_EQ(v.tsAliases->count(), 0);
     EXPECT_EQ(v.AliasesCombo->count(), 0);
-    EXPECT_TRUE(v.Designer().isHidden());
+    EXPECT_TRUE(v.Designer()->isHidden());
     EXPECT_EQ(v.StatusText(1), u""_s);
 }
 
@@ -222,9 +222,9 @@ TEST_F(Viewer, TabsSelectTheDetailAndTheComboTheMaster) {
 
     // A move of the master maps the blank again.
     q.MasterQuery->Next();
-    EXPECT_EQ(viewertest::Shown(v.Designer()), QStringList{u": FNUM="_s + MasterNum()});
+    EXPECT_EQ(viewertest::Shown(*v.Designer()), QStringList{u": FNUM="_s + MasterNum()});
     q.MasterQuery->Next();
-    EXPECT_EQ(viewertest::Shown(v.Designer()), QStringList{u": FNUM="_s + MasterNum()});
+    EXPECT_EQ(viewertest::Shown(*v.Designer()), QStringList{u": FNUM="_s + MasterNum()});
     EXPECT_TRUE(v.isEnabled());
     EXPECT_FALSE(v.Quiet);
 }
@@ -246,7 +246,7 @@ TEST_F(Viewer, LayoutsAndOrientations) {
     EXPECT_FALSE(v.ShowDetailGrid->isVisible());
     // The detail's blank too, and the user may bring the grid back beside it.
     v.tsAliases->setCurrentIndex(1);
-    EXPECT_FALSE(v.Designer().isHidden());
+    EXPECT_FALSE(v.Designer()->isHidden());
     EXPECT_EQ(First(grid), 0);
     EXPECT_TRUE(v.ShowDetailGrid->isVisible());
     EXPECT_FALSE(v.ShowDetailGrid->isChecked());
@@ -260,7 +260,7 @@ TEST_F(Viewer, LayoutsAndOrientations) {
     EXPECT_TRUE(v.ShowDetailGrid->isVisible());
     // A master without a document: the grid takes the area but a strip.
     v.AliasesCombo->setCurrentIndex(2);
-    EXPECT_TRUE(v.Designer().isHidden());
+    EXPECT_TRUE(v.Designer()->isHidden());
     EXPECT_EQ(First(grid), area - 30);
     EXPECT_FALSE(v.ShowDetailGrid->isVisible());
 
@@ -275,7 +275,7 @@ TEST_F(Viewer, LayoutsAndOrientations) {
     EXPECT_EQ(v.Center().GetViewerPanelOrient(), int(vpoHorz));
     // A one-to-many detail with its document beside the grid.
     v.tsAliases->setCurrentIndex(1);
-    EXPECT_FALSE(v.Designer().isHidden());
+    EXPECT_FALSE(v.Designer()->isHidden());
     EXPECT_EQ(First(grid), 200);
     v.PanelOrientBtn->trigger();
     EXPECT_EQ(v.MasterDetSplit->orientation(), Qt::Horizontal);

@@ -117,14 +117,18 @@ void registerDateFunctions(Library& lib) {
     t.add("CUSTDTOC", 1, 2, [](FunctionCall& c) {
         c.result.setCharacter(custDtoc(c.date(0), given(c, 1) ? c.text(1) : std::string(kDeclarationFormat)));
     }, 'C');
-    // Without a format the text is a declaration number or its date part: DDMMYY, else DDMMYYYY.
+    // Without a format the text is a declaration number or its date part: DDMMYY, or of 8 characters
+    // DDMMYYYY, else YYYYMMDD (no date reads both ways).
     t.add("CUSTCTOD", 1, 2, [](FunctionCall& c) {
         if (given(c, 1)) {
             c.result.setDate(custCtod(trimmed(c.text(0)), c.text(1), c.settings.epoch));
             return;
         }
         const std::string part = declarationDatePart(c.text(0));
-        c.result.setDate(custCtod(part, part.size() == 8 ? "DDMMYYYY" : kDeclarationFormat, c.settings.epoch));
+        int64_t julian = custCtod(part, part.size() == 8 ? "DDMMYYYY" : kDeclarationFormat, c.settings.epoch);
+        if (!julian && part.size() == 8)
+            julian = custCtod(part, "YYYYMMDD", c.settings.epoch);
+        c.result.setDate(julian);
     }, 'D');
     // CONSTRUCND(customs code, date, number): "code/DDMMYY/number", the number padded to 7 with zeros.
     t.add("CONSTRUCND", 3, 3, [](FunctionCall& c) {

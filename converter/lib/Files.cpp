@@ -95,7 +95,7 @@ struct SoftFailure {};
 Value directory(const std::string& mask, const std::string& wanted) {
     const std::string real = win::resolvePath(mask);
     const size_t cut = real.find_last_of('/');
-    const std::string folder = cut == std::string::npos ? std::string(".") : real.substr(0, cut + 1);
+    const std::string folder = cut == std::string::npos ? std::string("./") : real.substr(0, cut + 1);
     const std::string pattern = cut == std::string::npos ? real : real.substr(cut + 1);
     const std::string asked = upperAscii(wanted);
     Value list;

@@ -1,4 +1,5 @@
 #include "converter/lib/Files.h"
+#include "converter/lib/Dict.h"
 #include "converter/lib/Texts.h"
 #include "converter/lib/Strings.h"
 
@@ -7,12 +8,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "converter/runtime/Args.h"
 #include "converter/runtime/ErrorObject.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/FileLock.h"
+#include "platform/win/FileMask.h"
 #include "platform/win/FileOps.h"
 #include "platform/win/PathResolver.h"
 #include "platform/win/ReplaceFiles.h"
@@ -85,6 +89,64 @@ std::string targetName(const std::string& source, const std::string& target) {
 }
 
 struct SoftFailure {};
+
+// J_DIRECTORY(mask, [attributes]): a list of {name, size, date, time, attributes} per matching entry,
+// sorted by name; folders only with "D" among the attributes asked, hidden (dot) files only with "H".
+Value directory(const std::string& mask, const std::string& wanted) {
+    const std::string real = win::resolvePath(mask);
+    const size_t cut = real.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? std::string("./") : real.substr(0, cut + 1);
+    const std::string pattern = cut == std::string::npos ? real : real.substr(cut + 1);
+    const std::string asked = upperAscii(wanted);
+    Value list;
+    list.setArray(std::make_shared<xbase::ArrayData>());
+    for (const win::FolderEntry& entry :
+         win::matchingEntries(QString::fromStdString(folder), QString::fromStdString(pattern.empty() ? "*" : pattern))) {
+        const std::string name = entry.name.toStdString();
+        const bool hidden = name.size() > 1 && name[0] == '.' && name != "..";
+        if ((entry.isFolder && asked.find('D') == std::string::npos) || (hidden && asked.find('H') == std::string::npos))
+            continue;
+        struct stat st{};
+        if (::stat((folder + name).c_str(), &st) != 0)
+            continue;
+        std::tm local{};
+        ::localtime_r(&st.st_mtime, &local);
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+        std::string attributes = entry.isFolder ? "D" : "A";
+        if (hidden)
+            attributes += 'H';
+        if ((st.st_mode & S_IWUSR) == 0)
+            attributes += 'R';
+        Value row;
+        row.setArray(std::make_shared<xbase::ArrayData>());
+        row.array->items = {Value::character(nameToText(name)), Value::numeric(static_cast<double>(entry.isFolder ? 0 : st.st_size)),
+                            Value::date(xbase::julianFromYmd({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday})),
+                            Value::character(time), Value::character(attributes)};
+        list.array->items.push_back(row);
+    }
+    return list;
+}
+
+// FULLNAME: the absolute real path of the file where it is found, as given (through the path resolver),
+// else in a folder of the PATH variable; an empty text when it is nowhere.
+std::string fullName(const std::string& file) {
+    std::error_code ec;
+    const std::string real = win::resolvePath(file);
+    if (fileExists(real))
+        return fs::absolute(real, ec).lexically_normal().string();
+    if (real.find('/') != std::string::npos)
+        return std::string();
+    const char* path = std::getenv("PATH");
+    for (const std::string& folder : splitText(path ? path : "", ":")) {
+        if (folder.empty())
+            continue;
+        const std::string candidate = folder + "/" + real;
+        if (fileExists(candidate))
+            return fs::absolute(candidate, ec).lexically_normal().string();
+    }
+    return std::string();
+}
 
 }  // namespace
 
@@ -269,6 +331,11 @@ void registerFileFunctions(Library& lib) {
             out += (i ? "\\" : "") + parts[i];
         c.result.setCharacter(rusUp(out));
     }, 'C');
+    t.add("J_DIRECTORY", 1, 2, [](FunctionCall& c) {
+        c.result = directory(nameFromText(c.text(0)), given(c, 1) ? c.text(1) : std::string());
+    });
+    t.add("FULLNAME", 1, 1, [](FunctionCall& c) { c.result.setCharacter(nameToText(fullName(nameFromText(trimmed(c.text(0)))))); },
+          'C');
     t.add("GETMODULEFILENAME", 0, 1, [](FunctionCall& c) {
         std::error_code ec;
         c.result.setCharacter(nameToText(fs::read_symlink("/proc/self/exe", ec).string()));

@@ -96,7 +96,9 @@ void Library::fatal(const ErrorObject& e, int level) {
 void registerLibrary(Library& lib) {
     registerDictFunctions(lib);
     registerTextFunctions(lib);
+    registerDateFunctions(lib);
     registerFileFunctions(lib);
+    registerProgramFunctions(lib);
     registerTableFunctions(lib);
     registerMirrorFunctions(lib);
     registerStubFunctions(lib);

@@ -115,7 +115,9 @@ void registerLibrary(Library& lib);
 // The parts, one file each.
 void registerDictFunctions(Library& lib);
 void registerTextFunctions(Library& lib);
+void registerDateFunctions(Library& lib);
 void registerFileFunctions(Library& lib);
+void registerProgramFunctions(Library& lib);
 void registerTableFunctions(Library& lib);
 void registerMirrorFunctions(Library& lib);
 void registerStubFunctions(Library& lib);

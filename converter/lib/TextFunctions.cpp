@@ -181,6 +181,15 @@ void registerTextFunctions(Library& lib) {
     t.add("RUS_UP1", 1, 1, [](FunctionCall& c) {
         c.result.setCharacter(rusUp(lookAlike(c.text(0), latinLookAlikes(), cyrillicLookAlikes())));
     }, 'C');
+    // RUS_UP2: the Russian letters only; Latin ones stay as they are.
+    t.add("RUS_UP2", 1, 1, [](FunctionCall& c) {
+        std::string s = c.text(0);
+        for (char& ch : s) {
+            if (static_cast<unsigned char>(ch) >= 0x80)
+                ch = rusUp(std::string_view(&ch, 1))[0];
+        }
+        c.result.setCharacter(s);
+    }, 'C');
     t.add("ENG_UP1", 1, 1, [](FunctionCall& c) {
         c.result.setCharacter(lookAlike(rusUp(c.text(0)), cyrillicLookAlikes().substr(8), latinLookAlikes().substr(8)));
     }, 'C');
@@ -224,6 +233,14 @@ void registerTextFunctions(Library& lib) {
     t.add("J_BLANK", 1, 1, [](FunctionCall& c) { c.result = blankOf(c.arg(0)); });
     t.add("BLANKING", 1, 1, [](FunctionCall& c) { c.result = blankOf(c.arg(0)); });
     t.add("GETFERROR", 1, 1, [](FunctionCall& c) { c.result.setCharacter(dosErrorText(c.integer(0))); }, 'C');
+    // ADDERRORMSG(subsystem, code, description, file): an error's one line for the messages.
+    t.add("ADDERRORMSG", 1, 4, [](FunctionCall& c) {
+        const std::string code = given(c, 1) ? (c.arg(1).type == ValueType::Numeric ? std::to_string(c.integer(1)) : c.text(1))
+                                             : std::string();
+        const std::string file = given(c, 3) ? trimmed(c.text(3)) : std::string();
+        c.result.setCharacter(trimmed(c.text(0)) + "/" + code + " " + (given(c, 2) ? c.text(2) : std::string()) +
+                              (file.empty() ? "" : ": " + file));
+    }, 'C');
     t.add("STRTOBLOCK", 1, 1, [&rt](FunctionCall& c) {
         xbase::Expression e = rt.compile(c.text(0));
         c.result = rt.run(e);

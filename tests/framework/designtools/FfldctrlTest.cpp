@@ -1,5 +1,6 @@
 // The field list on a page and a selection, as the design tool drives it: its commands, its events and
 // the clipboard block it exchanges with other pages.
+#include "InspectorSupport.h"
 #include "framework/ResourceFolders.h"
 #include "support/FormScript.h"
 
@@ -30,21 +31,6 @@ QStringList Names(const TDoc& doc) {
     for (int i = 0; i < doc.cmdDFC(); ++i)
         out << doc.cmdDFN(i);
     return out;
-}
-
-QStringList Texts(QMenu* menu) {
-    QStringList out;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator())
-            out << a->text();
-    return out;
-}
-
-QAction* Item(QMenu* menu, const QString& text) {
-    for (QAction* a : menu->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
 }
 
 class FieldList : public ResourceFolders {
@@ -225,7 +211,7 @@ TEST_F(FieldList, GroupsAndSelectAll) {
 }
 
 TEST_F(FieldList, MenusFollowTheClipboardAndTheSelection) {
-    EXPECT_EQ(Texts(form.GetFullMenu()), (QStringList{"Строка", "Текст", "Фигура", "Картинка", "Объект", "Вставить",
+    EXPECT_EQ(Captions(form.GetFullMenu()), (QStringList{"Строка", "Текст", "Фигура", "Картинка", "Объект", "Вставить",
                                                       "Выбрать все", "Вставить из файла ..."}));
     page({"A"});
     select({});
@@ -233,14 +219,14 @@ TEST_F(FieldList, MenusFollowTheClipboardAndTheSelection) {
     empty.open(QIODevice::ReadOnly);
     StreamToClipboard(CF_PPUDOC + 1, empty);
     QMenu* menu = form.GetMenu();
-    EXPECT_FALSE(Item(menu, "Вставить")->isEnabled());
-    EXPECT_FALSE(Item(menu, "Копировать")->isEnabled());
+    EXPECT_FALSE(MenuItem(menu, "Вставить")->isEnabled());
+    EXPECT_FALSE(MenuItem(menu, "Копировать")->isEnabled());
     select({"A"});
     form.Copy();
     menu = form.GetMenu();
     for (const char* text : {"Вставить", "Копировать", "Удалить", "Вырезать", "Редактировать"})
-        EXPECT_TRUE(Item(menu, text)->isEnabled()) << text;
-    EXPECT_TRUE(Item(form.GetFullMenu(), "Вставить")->isEnabled());
+        EXPECT_TRUE(MenuItem(menu, text)->isEnabled()) << text;
+    EXPECT_TRUE(MenuItem(form.GetFullMenu(), "Вставить")->isEnabled());
 }
 
 TEST_F(FieldList, TheClipboardBlockCarriesTheFieldsToAnotherPage) {

@@ -1,5 +1,6 @@
 // The full design tool on a real page view offscreen, docked in an edit panel as the designer docks it:
 // the events of the view, the inspector and the field list routed between them, and its context menus.
+#include "InspectorSupport.h"
 #include "framework/render/page/PreviewFixture.h"
 
 #include "framework/designtools/Ffldctrl.h"
@@ -15,14 +16,6 @@
 using namespace pagetest;
 
 namespace {
-
-QStringList Texts(QMenu* menu) {
-    QStringList out;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator())
-            out << a->text();
-    return out;
-}
 
 const QStringList kSelectionMenu = {"Редактировать", "Дубль", "Вырезать", "Копировать", "Вставить", "Удалить",
                                     "Выбрать все", "Копировать в файл ...", "Вставить из файла ..."};
@@ -43,7 +36,7 @@ class DesignTool : public PreviewTest {
         window.show();
         tool.SetEditPanel(editPanel);
         tool.OnModified = [this](QObject*) { ++modified; };
-        tool.PopupMenu = [this](QMenu* menu) { shown.push_back(Texts(menu)); };
+        tool.PopupMenu = [this](QMenu* menu) { shown.push_back(Captions(menu)); };
     }
     ~DesignTool() override { tool.SetPreview(nullptr); }
 
@@ -111,12 +104,12 @@ TEST_F(DesignTool, ContextMenusMergeTheListsCommandsAndGiveThemBack) {
     expected << "Общие" << "Выровнять группу";
     EXPECT_EQ(shown[1].mid(0, expected.size()), expected);
     EXPECT_GT(shown[1].size(), expected.size());
-    EXPECT_EQ(Texts(tool.FieldForm()->SelectionMenu), kSelectionMenu);
+    EXPECT_EQ(Captions(tool.FieldForm()->SelectionMenu), kSelectionMenu);
 
     tool.PopupMenu = [](QMenu*) { throw rtl::Exception("команда не выполнена"); };
     EXPECT_THROW(tool.ServiceFld(&view, doc.get(), doc->GetDocFld("A"), 0), rtl::Exception);
-    EXPECT_EQ(Texts(tool.FieldForm()->SelectionMenu), kSelectionMenu);
-    EXPECT_EQ(Texts(tool.PropertyForm()->GetMenu()), shown[1].mid(kSelectionMenu.size()));
+    EXPECT_EQ(Captions(tool.FieldForm()->SelectionMenu), kSelectionMenu);
+    EXPECT_EQ(Captions(tool.PropertyForm()->GetMenu()), shown[1].mid(kSelectionMenu.size()));
 }
 
 TEST_F(DesignTool, ThePanelShowsOnlyWhileEnabledAndRunning) {

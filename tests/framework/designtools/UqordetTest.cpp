@@ -11,6 +11,7 @@
 
 #include <QListWidget>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace pagetest;
@@ -88,6 +89,30 @@ TEST_F(DesignTool, EditFieldStartsInPlaceEditingOfANamedFieldOnly) {
     EXPECT_EQ(view.EditIndex, -1);
     tool.EditField(nullptr, "b");
     EXPECT_EQ(view.EditIndex, 1);
+}
+
+// A picture file drawn once is kept by the printer; the inspector's flush makes the next drawing read it anew.
+TEST_F(DesignTool, TheInspectorsPictureFlushReachesThePrinter) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("pic.bmp");
+    const auto write = [&file](QRgb colour) {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(colour);
+        picture.save(file, "BMP");
+    };
+    const auto drawn = [this] {
+        view.Printer->Preview();
+        return view.Printer->grab().toImage().pixel(view.FldToPrv(20), view.FldToPrv(20));
+    };
+    write(qRgb(255, 0, 0));
+    Show({{"P", At(10, 10, 20, 20, {{"Type", I(qor::ftBitmap)}, {"Enable", I(1)}, {"Bitmap", S(file)}})}});
+    tool.SetPreview(&view);
+    tool.Run();
+    ASSERT_EQ(drawn(), qRgb(255, 0, 0));
+    write(qRgb(0, 0, 255));
+    EXPECT_EQ(drawn(), qRgb(255, 0, 0));
+    tool.PropertyForm()->FlushBitmapCache();
+    EXPECT_EQ(drawn(), qRgb(0, 0, 255));
 }
 
 TEST_F(DesignTool, ContextMenusMergeTheListsCommandsAndGiveThemBack) {

@@ -127,6 +127,24 @@ TEST_F(FieldList, PictureWithTheChoiceCancelledGetsAFramedWhitePicture) {
     EXPECT_EQ(picture.pixel(50, 50), qRgb(255, 255, 255));
 }
 
+// "Объект" opens the librarian; what it takes becomes a child field at the new field's place.
+TEST_F(FieldList, AChildFieldIsMadeOnlyWhenTheLibrarianTakesOne) {
+    form_script::FormScript user;
+    user.press("Отмена").press("Взять");
+    form.CreateField(ftChild);
+    EXPECT_EQ(doc.cmdDFC(), 0);
+    EXPECT_EQ(changes, 0);
+    form.CreateField(ftChild);
+    ASSERT_EQ(Names(doc), QStringList{"Потомок0"});
+    const TDocFld& f = *doc.GetDocFld("Потомок0");
+    EXPECT_EQ(f.GetInteger("Enable", 0), 1);
+    EXPECT_EQ(f.GetInteger("Type", -1), ftChild);
+    EXPECT_EQ(f.GetInteger("Left", 0), 7);
+    EXPECT_EQ(f.GetInteger("Top", 0), 9);
+    EXPECT_EQ(selected(), QStringList{"Потомок0"});
+    EXPECT_EQ(user.asked().size(), 2u);
+}
+
 TEST_F(FieldList, ACaptionMadeWhileAGroupMasterAloneIsSelectedJoinsTheGroup) {
     page({"G", "A"});
     group("G", {"A"});

@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 
+#include <set>
+
 using namespace qor;
 
 namespace {
@@ -500,8 +502,10 @@ void TFieldControlForm::CopyField() {
     if (!doc_ || !hasSelection())
         return;
     QStringList work = names(*selection_);
+    // A damaged document's group cycle must not feed the list for ever: each field is opened once.
+    std::set<const TDocFld*> opened;
     while (!work.isEmpty()) {
-        if (const TDocFld* fld = doc_->GetDocFld(work.first()))
+        if (const TDocFld* fld = doc_->GetDocFld(work.first()); fld && opened.insert(fld).second)
             if (const TVMemo* slaves = fld->GetMemo(kSlaves, nullptr))
                 for (const QString& member : slaves->toStringList()) {
                     work << member;
@@ -510,9 +514,6 @@ void TFieldControlForm::CopyField() {
                             selection_->removeAt(i);
                 }
         work.removeFirst();
-        // A damaged document's cycle would feed the list for ever.
-        if (work.size() > 4 * doc_->cmdDFC() + 4)
-            break;
     }
     QStringList copies;
     for (const QString& name : names(*selection_)) {

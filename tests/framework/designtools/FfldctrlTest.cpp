@@ -165,6 +165,16 @@ TEST_F(FieldList, DuplicatingAGroupWithOneOfItsMembersCopiesTheGroupOnce) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(FieldList, DuplicatingAGroupCycleOfADamagedPageEnds) {
+    page({"G", "A"});
+    group("G", {"A"});
+    group("A", {"G"});
+    select({"G"});
+    form.CopyField();  // each is a member of a selected group: nothing is left to copy
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(doc.cmdDFC(), 2);
+}
+
 TEST_F(FieldList, RenamingKeepsTheGroupAndTellsTheChange) {
     page({"G", "A", "B"});
     group("G", {"A"});

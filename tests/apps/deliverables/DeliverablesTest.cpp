@@ -88,7 +88,7 @@ const PackageRow kPackages[] = {
     {"qOrStdFunc", "TQorStdFuncStub", ""},
     {"qoreditorstb", "TQorEditorStub", ""},
     {"qordes12", "TDesignForm", ""},
-    {"qordet12", "", ""},
+    {"qordet12", "TQorDesignTool", ""},
     {"qorhist12", "", "issue 224 (the histogram field module)"},
     {"qordesstb12", "TLumidexStub", ""},
     {"Nestgrid", "", "issue 224 (the embedded-grid field module)"},

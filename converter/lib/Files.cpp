@@ -21,6 +21,7 @@
 #include "platform/win/PathResolver.h"
 #include "platform/win/ReplaceFiles.h"
 #include "platform/win/TempFiles.h"
+#include "platform/xbase/dbf/Dates.h"
 
 namespace converter {
 namespace {

@@ -19,11 +19,22 @@ constexpr int kHeaderSlot = 0;
 constexpr int kGoodsSlot = 1;
 constexpr int kPaymentsSlot = 3;
 
+// A number box the user left empty is saved as zero; on the paper form it stays empty.
+QString printedText(TLTable& table, const QString& name) {
+    const QString text = table.GetTrimText(name).trimmed();
+    const QString type = table.FieldType(name).trimmed().toUpper();
+    if (type.size() != 1 || !u"NFBIY"_s.contains(type) || text.isEmpty())
+        return text;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value == 0 ? QString() : text;
+}
+
 TFieldTexts currentFields(TLTable& table) {
     TFieldTexts fields;
     for (int i = 1; i <= table.FieldCount(); ++i) {
         const QString name = table.FieldName(i).trimmed().toUpper();
-        fields.insert(name, table.GetTrimText(name).trimmed());
+        fields.insert(name, printedText(table, name));
     }
     return fields;
 }

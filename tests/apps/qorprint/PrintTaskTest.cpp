@@ -1,12 +1,13 @@
 // The print program's task file as talv_zrn writes it, read back, and each way a task is refused.
 #include "apps/qorprint/PrintTask.h"
 
+#include "ProgramFolders.h"
+
 #include "core/base/ProgramPaths.h"
 #include "exchange/print/QorPrintTask.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/StoredPath.h"
-#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,38 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A program folder that is the work folder too, with its archive, shared and samples folders, set as
-// the program's folders while it lives.
-class ProgramFolders {
-  public:
-    ProgramFolders() {
-        for (const char* sub : {"ARCHIV", "SHARE", "DBF", "APPS", "SAMPLES"})
-            QDir(root()).mkpath(QString::fromLatin1(sub));
-        const QString program = StoredFolder(root());
-        ProgramDir = WorkDir = program;
-        ArchiveFolderPath = StoredFolder(root() + u"/ARCHIV"_s);
-        SharedFolderPath = StoredFolder(root() + u"/SHARE"_s);
-        DbfDir = program + u"DBF\\"_s;
-        AppsDir = program + u"APPS\\"_s;
-        SamplesDir = program + u"SAMPLES\\"_s;
-    }
-    QString root() const { return QString::fromStdString(dir_.path()); }
-
-    // The task as the print bridge writes it for a code and an archived record (0: the open document).
-    QString writeTask(const QString& docType, int recNo, bool setup = false) const {
-        QString path;
-        const auto task = OpenQorPrintTaskFile(path);
-        if (setup)
-            task->writeString(u"PrintTask"_s, u"Setup"_s, u"1"_s);
-        task->writeString(u"PrintTask"_s, u"database"_s, recNo == 0 ? WorkDir : ArchiveFolderPath);
-        task->writeString(u"PrintTask"_s, u"doctype"_s, docType);
-        task->writeString(u"PrintTask"_s, u"recno"_s, QString::number(recNo == 0 ? 1 : recNo));
-        return path;
-    }
-
-  private:
-    testsupport::TempDir dir_;
-};
+using qorprint_tests::ProgramFolders;
 
 TEST(PrintTask, TheBridgesTaskIsReadKeyByKey) {
     ProgramFolders f;

@@ -19,21 +19,37 @@ constexpr int kHeaderSlot = 0;
 constexpr int kGoodsSlot = 1;
 constexpr int kPaymentsSlot = 3;
 
-TFieldTexts currentFields(TLTable& table) {
+// A number box the user left empty is saved as zero; on the paper form it stays empty. Box 47's rows are
+// reckoned, not typed: a zero there is a sum.
+enum class TZeros { Blank, Kept };
+
+QString printedText(TLTable& table, const QString& name, TZeros zeros) {
+    const QString text = table.GetTrimText(name).trimmed();
+    if (zeros == TZeros::Kept)
+        return text;
+    const QString type = table.FieldType(name).trimmed().toUpper();
+    if (type.size() != 1 || !u"NFBIY"_s.contains(type) || text.isEmpty())
+        return text;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value == 0 ? QString() : text;
+}
+
+TFieldTexts currentFields(TLTable& table, TZeros zeros) {
     TFieldTexts fields;
     for (int i = 1; i <= table.FieldCount(); ++i) {
         const QString name = table.FieldName(i).trimmed().toUpper();
-        fields.insert(name, table.GetTrimText(name).trimmed());
+        fields.insert(name, printedText(table, name, zeros));
     }
     return fields;
 }
 
 // The rows of the table under the archive key, in their order.
-QList<TFieldTexts> rowsOfKey(TLTable& table, const QString& key) {
+QList<TFieldTexts> rowsOfKey(TLTable& table, const QString& key, TZeros zeros) {
     QList<TFieldTexts> rows;
     for (table.GoTop(); !table.Eof(); table.Skip(1))
         if (!table.IsDeleted() && table.GetTrimText(u"FKOD_ARC"_s).trimmed() == key)
-            rows << currentFields(table);
+            rows << currentFields(table, zeros);
     return rows;
 }
 
@@ -76,10 +92,10 @@ bool ReadDeclarations(const TPrintRequest& request, QList<TDeclarationRecord>& r
             throw rtl::Exception(u"Запись %1 не найдена в файле \"%2\""_s.arg(n).arg(header->GetNormalName()));
         header->Go(uint32_t(n));
         TDeclarationRecord declaration;
-        declaration.Header = currentFields(*header);
+        declaration.Header = currentFields(*header, TZeros::Blank);
         const QString key = declaration.Header.value(u"FKOD_ARC"_s);
-        const QList<TFieldTexts> items = rowsOfKey(*goods, key);
-        const QList<TFieldTexts> rows = rowsOfKey(*payments, key);
+        const QList<TFieldTexts> items = rowsOfKey(*goods, key, TZeros::Blank);
+        const QList<TFieldTexts> rows = rowsOfKey(*payments, key, TZeros::Kept);
         for (qsizetype i = 0; i < items.size(); ++i)
             declaration.Goods << TGoodsItem{numberOf(items[i], int(i) + 1), items[i], {}};
         std::stable_sort(declaration.Goods.begin(), declaration.Goods.end(),

@@ -1,7 +1,7 @@
 #include "apps/treport/DeclarationSheets.h"
 
-#include "ui/declaration/BoxPages.h"
-#include "ui/declaration/FormDclView.h"
+#include "ui/declaration/BoxRows.h"
+#include "ui/declaration/DeclarationLayout.h"
 
 #include <QRegularExpression>
 

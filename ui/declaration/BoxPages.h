@@ -1,15 +1,10 @@
-// Editor windows' pages and menus built from tables: one row a box, each control a token
-// "name[*size][#tag][>click handler][!Event=handler...]['caption][~hint]" whose class follows from its
-// name ("dbe" value label, "abtn" picker button, "sbtn"/"btn"/"sb" button, "lab"/"L" label) or from a
-// prefix ("memo:", "grid:", "check:", "combo:", "radio:", "tabs:", "updn:", "pnl:" a panel the rest of the
-// row goes into). Every event runs a handler by name through the window's dispatcher.
-// A page whose rows give their place ("row,column,rows,columns" on a grid of 24 columns) is laid out as the
-// printed form: each row a box frame with its number and title and its controls in lines ("/" starts a
-// new line, ")" closes the innermost panel). A size is a width in characters, with "x" and a height in
-// lines for memos and grids, and "+" lets the control take the line's spare width. Besides "pnl:",
-// "roll:name@n" is a panel that shows n lines until it rolls out, "over:" one that slides in over its
-// parent panel's lower lines.
+// Editor windows' pages and menus built from their tables (ui/declaration/BoxRows.h): every event of a
+// control runs a handler by name through the window's dispatcher, and a page whose rows give their place
+// is laid out as the printed form, each row a box frame with its number and title and its controls in
+// lines.
 #pragma once
+
+#include "ui/declaration/BoxRows.h"
 
 #include <QList>
 #include <QPair>
@@ -38,43 +33,6 @@ struct TDclEvent {
     bool* Valid = nullptr;
 };
 using TDclHandler = std::function<void(const TDclEvent& event)>;
-
-struct TBoxRow {
-    const char16_t* Box;
-    const char16_t* Controls;
-    // "row,column,rows,columns" on the page's grid; none stacks the boxes in one column.
-    const char16_t* Place = nullptr;
-};
-struct TBoxPageRows {
-    const char16_t* Title;
-    const TBoxRow* Rows;
-    size_t Count;
-};
-// Menu items: name, caption, tag, handler; a caption "-" is a separator; a name ending in "{" opens a
-// sub-menu (a top-level one without a caption is a popup), "}" closes it.
-struct TBoxMenuRow {
-    const char16_t* Name;
-    const char16_t* Caption;
-    int Tag;
-    const char16_t* Handler;
-};
-
-struct TBoxToken {
-    QString Kind;
-    QString Name;
-    int Tag = 0;
-    QString Click;
-    QList<QPair<QString, QString>> Events;
-    QString Caption;
-    QString Hint;
-    // The size asked for: characters wide (0: the control's own), lines high, whether it stretches; and
-    // the lines a rolling panel shows.
-    int Width = 0;
-    int Lines = 0;
-    bool Stretch = false;
-    int RolledInLines = 0;
-};
-TBoxToken ParseBoxToken(QString text);
 
 class TBoxPageBuilder {
   public:

@@ -8,6 +8,7 @@
 
 #include "model/declaration/FillRulesEditor.h"
 #include "ui/declaration/BoxPages.h"
+#include "ui/declaration/DeclarationLayout.h"
 #include "ui/docwindow/DocShowForm.h"
 
 #include <QHash>
@@ -57,19 +58,6 @@ QString CorrectionText(const QString& verno);
 QString DeclarationNumberForDate(const QString& box7, const QString& date, const QString& mask,
                                  double checkProgramDate, int sequence);
 
-// What a window built on the declaration's is made of: its caption, the pages of its boxes, its menu bar
-// and its pop-up menus.
-struct TDclLayout {
-    const char16_t* Caption;
-    const TBoxPageRows* Pages;
-    size_t PageCount;
-    const TBoxMenuRow* Menu;
-    size_t MenuCount;
-    const TBoxMenuRow* Popups;
-    size_t PopupCount;
-};
-// The cargo declaration's own.
-const TDclLayout& DeclarationLayout();
 
 class TFormDclView : public TDocShowForm, public TFillRulesEditor {
     Q_OBJECT

@@ -161,6 +161,42 @@ TEST(PrintForms, TheDeclarationIsPrintedIntoAPdfWithEveryValueInItsBox) {
     }
 }
 
+// A number box the user left empty is saved as zero and prints empty, as on the paper form; a number
+// given prints as it is, and so does box 47's reckoned zero.
+TEST(PrintForms, AnEmptyNumberBoxPrintsEmpty) {
+    PrintFolder f;
+    f.archiveDeclaration(1);
+    QFile::remove(f.path(u"ARCHIV/ARCHIV.DBF"_s));
+    testsupport::makeDbfTable(f.path(u"ARCHIV/ARCHIV.DBF"_s).toStdString(),
+                              {{"FKOD_ARC", 'C', 6}, {"FV4", 'N', 3}, {"FV6", 'N', 8}, {"FV18", 'N', 3},
+                               {"FV21", 'N', 3}, {"FV22B", 'N', 14, 2}, {"FV23", 'N', 10, 4}},
+                              {{"000007", "0", "12", "", "0", "0.00", "31.5000"}});
+    QFile::remove(f.path(u"ARCHIV/ARCH_G47.DBF"_s));
+    testsupport::makeDbfTable(f.path(u"ARCHIV/ARCH_G47.DBF"_s).toStdString(),
+                              {{"FKOD_ARC", 'C', 6}, {"N_TOV", 'N', 3}, {"FV47A_", 'C', 2}, {"FV47D_", 'N', 14, 2}},
+                              {{"000007", "1", "20", "0.00"}});
+    ASSERT_TRUE(PrintForm(f.folders, nullptr, u"000"_s, f.archiveText(1), 66));
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(f.pdf()), QPdfDocument::Error::None);
+    const QString text = pdf.getAllText(0).text();
+    const TSheetLayout& main = MainSheetLayout();
+    // No digit in the empty boxes (their captions hold none but their numbers).
+    for (const char* n : {"4", "18", "21", "22"}) {
+        const QRectF frame = boxOf(main, QString::fromUtf8(n))->Frame;
+        for (qsizetype at = text.indexOf(u'0'); at >= 0; at = text.indexOf(u'0', at + 1)) {
+            const QRectF points = pdf.getSelectionAtIndex(0, int(at), 1).boundingRectangle();
+            const double mm = 25.4 / 72;
+            EXPECT_FALSE(frame.contains(QRectF(points.x() * mm, points.y() * mm, points.width() * mm,
+                                               points.height() * mm)))
+                << "box " << n;
+        }
+    }
+    EXPECT_TRUE(boxOf(main, u"6"_s)->Frame.contains(testsupport::PdfTextPlace(pdf, 0, u"12"_s)));
+    EXPECT_TRUE(boxOf(main, u"23"_s)->Frame.contains(testsupport::PdfTextPlace(pdf, 0, u"31.5000"_s)));
+    // A payment reckoned to nothing is a sum all the same.
+    EXPECT_TRUE(boxOf(main, u"47"_s)->Frame.contains(testsupport::PdfTextPlace(pdf, 0, u"0.00"_s)));
+}
+
 TEST(PrintForms, OneAdditionalSheetIsPrintedAlone) {
     PrintFolder f;
     f.archiveDeclaration(5);

@@ -1,5 +1,7 @@
 #include "framework/bufferstubs/UQorFldBufferStub.h"
 
+#include "framework/bufferstubs/UDBRecVars.h"
+
 #include "framework/engine/DSSegment.h"
 #include "framework/engine/Parser.h"
 
@@ -50,6 +52,19 @@ void TQorFldBufferStub::DSToFld(const TDS& ds, qor::TDocFld& props, bool onlyPro
                 throw;
         }
     }
+}
+
+void TQorFldBufferStub::PrepareDS(const vcl::TableDataset& dataset, TDS& ds) const {
+    PrepareVars(dataset, *ds.Vars);
+}
+
+void TQorFldBufferStub::DBRecToDS(const vcl::TableDataset& dataset, TDS& ds, bool createVars,
+                                  bool withTypes) const {
+    DBRecToVars(dataset, *ds.Vars, createVars, withTypes);
+}
+
+void TQorFldBufferStub::DSToDBRec(const TDS& ds, vcl::TableDataset& dataset) const {
+    VarsToDBRec(*ds.Vars, dataset);
 }
 
 void TQorFldBufferStub::PutValue(TVarValue& prop, const TVarValue& var) const {

@@ -112,21 +112,25 @@ void PrepareVars(const vcl::TableDataset& dataset, TVarSegment& vars) {
     }
 }
 
+void PutIntoVar(TVarSegment& vars, const QString& name, const TVarValue& value, bool createVars,
+                bool withTypes) {
+    const int index = vars.cmdVarIndexByName(name);
+    if (index < 0) {
+        if (createVars)
+            vars.cmdConst(name, value.VarType(), value);
+        return;
+    }
+    TVarValue& var = *vars.cmdVarByIndex(index);
+    if (withTypes)
+        var = value;
+    else
+        var.vLet(value);
+}
+
 void DBRecToVars(const vcl::TableDataset& dataset, TVarSegment& vars, bool createVars, bool withTypes) {
     for (int i = 0; i < dataset.fieldCount(); ++i) {
         const vcl::Field& field = *dataset.field(i);
-        const TVarValue value = FieldToVar(field);
-        const int index = vars.cmdVarIndexByName(field.fieldName());
-        if (index < 0) {
-            if (createVars)
-                vars.cmdConst(field.fieldName(), value.VarType(), value);
-            continue;
-        }
-        TVarValue& var = *vars.cmdVarByIndex(index);
-        if (withTypes)
-            var = value;
-        else
-            var.vLet(value);
+        PutIntoVar(vars, field.fieldName(), FieldToVar(field), createVars, withTypes);
     }
 }
 

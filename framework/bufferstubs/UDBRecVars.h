@@ -25,9 +25,12 @@ QVariant VarToVariant(const TVarValue& value);
 // Every field of the dataset as an empty variable of its type, in field order, after the segment's own
 // variables are removed.
 void PrepareVars(const vcl::TableDataset& dataset, TVarSegment& vars);
-// The current record's fields into the variables of their names. createVars: a field without a variable
-// gets one; withTypes: the variable takes the field's type with its value, otherwise it keeps its type and
-// takes the value converted.
+// A value into the segment's variable of that name. createVars: a name without a variable gets one of the
+// value's type; withTypes: the variable takes the value's type with it, otherwise it keeps its own type
+// and takes the value converted.
+void PutIntoVar(TVarSegment& vars, const QString& name, const TVarValue& value, bool createVars,
+                bool withTypes);
+// The current record's fields into the variables of their names, as PutIntoVar puts them.
 void DBRecToVars(const vcl::TableDataset& dataset, TVarSegment& vars, bool createVars, bool withTypes);
 // The variables that name fields into the record being edited or inserted; the others are left. A value
 // the field cannot take raises the dataset's error.

@@ -64,7 +64,12 @@ void TQorTableSStub::dropBase() {
 }
 
 void TQorTableSStub::takeBase(TQorDBManager* manager, bool owns, std::unique_ptr<TQorTables> tables) {
-    // The earlier base goes only once the new one is there; the host's manager is never the stub's.
+    // The earlier base goes only once the new one is there; the host's manager is never the stub's, and a
+    // manager the stub owns and is handed again stays its own.
+    if (manager == Manager && OwnsManager) {
+        owns = true;
+        OwnsManager = false;
+    }
     std::unique_ptr<TQorDBManager> owned(owns ? manager : nullptr);
     dropBase();
     Manager = owned ? owned.release() : manager;

@@ -9,6 +9,10 @@
 #include "framework/dbmanager/UQorDBCenter.h"
 #include "framework/engine/DSDrivers.h"
 #include "framework/engine/DSSegment.h"
+#include "support/MadeDemoFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,12 @@ TEST_F(TableStubTest, OpenDBProfilAnswersWhetherTheBaseIsWholeAndAnUnknownClassC
     EXPECT_EQ(open(), "1:0");
     EXPECT_EQ(TQorDBManager::FindByHandle(firstId), nullptr);
     EXPECT_NE(stub().Manager, nullptr);
+
+    // Its own manager handed to it again stays its own.
+    const int own = stub().Manager->Handle();
+    call(QStringLiteral("TS.ShareManager(%1)").arg(own));
+    EXPECT_TRUE(stub().OwnsManager);
+    EXPECT_EQ(TQorDBManager::FindByHandle(own), stub().Manager);
 }
 
 TEST_F(TableStubTest, TableCommandsMoveFindAndChangeRecords) {
@@ -259,6 +269,24 @@ TEST_F(TableStubTest, ShareManagerTakesALiveIdAndLetsGoOfATableListWhoseManagerW
     manager.reset();
     EXPECT_EQ(call("TS.TableExists(`DECL`)"), "1:0");
     EXPECT_EQ(stub().Tables, nullptr);
+}
+
+TEST_F(TableStubTest, TheDemosReferenceBaseOpensWholeAndGivesItsCountries) {
+    const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
+    ASSERT_TRUE(demo.made) << demo.error;
+    const QString folder = demo.dir.path() + u'/';
+    // The center loads the manager's package its settings name, from beside the programs.
+    const QString package = QStringLiteral(DIRECT_MANAGER_PACKAGE);
+    for (const QString& file : {package, QFileInfo(package).path() + "/libqordbmanager.so"})
+        QFile::copy(file, folder + QFileInfo(file).fileName());
+    TQorDBCenter center(folder + "dbcenter.ini", folder);
+    const QString edd = center.ProfFileByName(QStringLiteral("Справочники"));
+    EXPECT_EQ(call(QStringLiteral("TS.OpenDBProfil(`%1`, 0)").arg(edd)), "1:1");
+    vars("Key").cmdCreateString("KOD", "643");
+    call("TS.OpenTable(`OKSMT`)");
+    EXPECT_EQ(call("TS.Locate(`OKSMT`, `Key`)"), "1:1");
+    call("TS.LoadRecord(`Rec`, `OKSMT`)");
+    EXPECT_EQ(vars("Rec").cmdVarByName("ALFA2")->RAsString(), "RU");
 }
 
 }  // namespace

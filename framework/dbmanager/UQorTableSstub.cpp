@@ -122,13 +122,13 @@ std::unique_ptr<TVarValue> TQorTableSStub::Execute(const QString& name, const TP
         copyMap(text(0), text(1), text(2), GetInteger(&params, 3) == 1);
         return nullptr;
     }
-    // The commands below that come from a known command name need the tables.
+    // Every other command works on the tables; a name that is none of them is refused first.
     static const char* const kTableCommands[] = {
-        "OpenTable", "CloseTable",  "Link",         "UnLink",       "PrepareRecord", "LoadRecord",
-        "UpdateRecord", "InsertRecord", "First",     "Last",         "Next",          "Prior",
-        "Go",        "ShowNextTime", "QueryRecCount", "Eof",        "Bof",           "Locate",
-        "FieldExists", "TableExists", "SetSortOrder", "Delete",     "Query",         "BeginSave",
-        "SaveRecord", "EndSave"};
+        "OpenTable",    "CloseTable",   "Link",          "UnLink", "PrepareRecord", "LoadRecord",
+        "UpdateRecord", "InsertRecord", "First",         "Last",   "Next",          "Prior",
+        "Go",           "ShowNextTime", "QueryRecCount", "Eof",    "Bof",           "Locate",
+        "FieldExists",  "TableExists",  "SetSortOrder",  "Delete", "Query",         "BeginSave",
+        "SaveRecord",   "EndSave"};
     bool known = false;
     for (const char* c : kTableCommands)
         known = known || is(c);

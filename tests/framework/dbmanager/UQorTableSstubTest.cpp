@@ -19,12 +19,11 @@
 namespace {
 
 const char* const kCommands[] = {
-    "ShareManager", "OpenDBProfil", "ShareTables",   "OpenBD",      "OpenTable",    "CloseTable",
-    "Link",         "UnLink",       "PrepareRecord", "LoadRecord",  "UpdateRecord", "InsertRecord",
-    "CopyMap",      "First",        "Last",          "Next",        "Prior",        "Go",
-    "ShowNextTime", "QueryRecCount", "Eof",          "Bof",         "Locate",       "FieldExists",
-    "TableExists",  "SetSortOrder", "Delete",        "Query",       "BeginSave",    "SaveRecord",
-    "EndSave",      "Nonsense"};
+    "ShareManager", "OpenDBProfil",  "ShareTables", "OpenBD",       "OpenTable",    "CloseTable",    "Link",
+    "UnLink",       "PrepareRecord", "LoadRecord",  "UpdateRecord", "InsertRecord", "CopyMap",       "First",
+    "Last",         "Next",          "Prior",       "Go",           "ShowNextTime", "QueryRecCount", "Eof",
+    "Bof",          "Locate",        "FieldExists", "TableExists",  "SetSortOrder", "Delete",        "Query",
+    "BeginSave",    "SaveRecord",    "EndSave",     "Nonsense"};
 
 const TQorDBManagerRegistration registration(QStringLiteral("TTableStubManager"), [](const QString& file) {
     return std::unique_ptr<TQorDBManager>(new TQorApolloDBManDirect(file));
@@ -43,8 +42,9 @@ class TableStubTest : public testing::Test, protected BaseFolder, public ScriptE
         qortablesstb::Register();
         base.writeDocProfile(QString::fromUtf8(dbtest::kTwoQueries));
         writeBase("gtd.edd", "TTableStubManager");
-        QString setup = "Block(DS('TS', 7), Const('TS', 0, 'Global', 'TS'), Func('Create', 'TS', 1, , , ), "
-                        "TS.Create('TQorTableSStub')";
+        QString setup =
+            "Block(DS('TS', 7), Const('TS', 0, 'Global', 'TS'), Func('Create', 'TS', 1, , , ), "
+            "TS.Create('TQorTableSStub')";
         for (const char* c : kCommands)
             setup += QStringLiteral(", Func('%1', 'TS', 1, , , )").arg(c);
         for (const char* ds : {"Key", "Rec", "Other"})
@@ -54,11 +54,11 @@ class TableStubTest : public testing::Test, protected BaseFolder, public ScriptE
     }
 
     void writeBase(const char* name, const char* className) {
-        dbtest::writeProfile(base.dir.file(name),
-                             QStringLiteral("[Root]\nDBManClass=%1\nDocProfil=gtd\nDatabaseName=%2\n"
-                                            "WorkDirPath=%3\n")
-                                 .arg(className, QString::fromStdString(base.data()),
-                                      QString::fromStdString(base.work())));
+        dbtest::writeProfile(
+            base.dir.file(name),
+            QStringLiteral("[Root]\nDBManClass=%1\nDocProfil=gtd\nDatabaseName=%2\n"
+                           "WorkDirPath=%3\n")
+                .arg(className, QString::fromStdString(base.data()), QString::fromStdString(base.work())));
     }
     QString edd(const char* name = "gtd.edd") const { return QString::fromStdString(base.dir.file(name)); }
 
@@ -248,8 +248,9 @@ TEST_F(TableStubTest, CopyMapCopiesByTheMapFileAndAnUnknownCommandIsTold) {
     call("TS.CopyMap(`MAPS@g.map`, `Rec`, `Other`, 1)");
     EXPECT_EQ(vars("Other").cmdVarByName("A")->RAsString(), "rx");
 
-    EXPECT_EQ(error("TS.CopyMap('MAPS@none.map', 'Rec', 'Other', 0)"),
-              QStringLiteral("! Ошибка выполнения команды COPYMAP \"Не удается открыть файл \"MAPS@none.map\"\""));
+    EXPECT_EQ(
+        error("TS.CopyMap('MAPS@none.map', 'Rec', 'Other', 0)"),
+        QStringLiteral("! Ошибка выполнения команды COPYMAP \"Не удается открыть файл \"MAPS@none.map\"\""));
     EXPECT_EQ(error("TS.Nonsense()"),
               "! Ошибка выполнения команды NONSENSE \"Неизвестная команда для библиотеки поддержки системы "
               "таблиц \"NONSENSE\"\"");

@@ -332,8 +332,10 @@ TEST_F(ViewerScript, ATableStubWorksTheOpenBaseByTheIdTheViewerGives) {
     Automated();
     const int handle = Run(u"Lord.GetDBManagerHandle()"_s).toInt();
     w->Host()->RunEvnt(
-        u"Block(DS('TS', 7), Const('TS', 0, 'Global', 'TS'), Func('Create', 'TS', 1, , , ), Func('ShareManager', 'TS', 1, , , ), "
-        "Func('OpenTable', 'TS', 1, , , ), Func('QueryRecCount', 'TS', 1, , , ), Func('TableExists', 'TS', 1, , , ), Func('Eof', 'TS', 1, , , ), TS.Create('TQorTableSStub'), "
+        u"Block(DS('TS', 7), Const('TS', 0, 'Global', 'TS'), Func('Create', 'TS', 1, , , ), "
+        "Func('ShareManager', 'TS', 1, , , ), Func('OpenTable', 'TS', 1, , , ), "
+        "Func('QueryRecCount', 'TS', 1, , , ), Func('TableExists', 'TS', 1, , , ), Func('Eof', 'TS', 1, , , ), "
+        "TS.Create('TQorTableSStub'), "
         "TS.ShareManager(Lord.GetDBManagerHandle()), TS.OpenTable('ROWS'))"_s);
     EXPECT_EQ(Run(u"TS.TableExists('ROWS')"_s), u"1"_s);
     EXPECT_EQ(Run(u"TS.Eof('ROWS')"_s), u"0"_s);

@@ -4,6 +4,7 @@
 #include "framework/dbmanager/UQorTableSstub.h"
 
 #include "BaseSupport.h"
+#include "DemoSupport.h"
 #include "framework/ScriptEngine.h"
 #include "framework/common/UqOrAlias.h"
 #include "framework/dbmanager/UQorDBCenter.h"
@@ -273,13 +274,8 @@ TEST_F(TableStubTest, ShareManagerTakesALiveIdAndLetsGoOfATableListWhoseManagerW
 }
 
 TEST_F(TableStubTest, TheDemosReferenceBaseOpensWholeAndGivesItsCountries) {
-    const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
-    ASSERT_TRUE(demo.made) << demo.error;
-    const QString folder = demo.dir.path() + u'/';
-    // The center loads the manager's package its settings name, from beside the programs.
-    const QString package = QStringLiteral(DIRECT_MANAGER_PACKAGE);
-    for (const QString& file : {package, QFileInfo(package).path() + "/libqordbmanager.so"})
-        QFile::copy(file, folder + QFileInfo(file).fileName());
+    const QString folder = dbtest::demoWithManager();
+    ASSERT_FALSE(folder.isEmpty()) << testsupport::madeDemoFolder().error;
     TQorDBCenter center(folder + "dbcenter.ini", folder);
     const QString edd = center.ProfFileByName(QStringLiteral("Справочники"));
     EXPECT_EQ(call(QStringLiteral("TS.OpenDBProfil(`%1`, 0)").arg(edd)), "1:1");

@@ -1,5 +1,7 @@
 #include "framework/bufferstubs/UQorFldBufferStub.h"
 
+#include "framework/bufferstubs/UDBRecVars.h"
+
 #include "framework/engine/DSSegment.h"
 #include "framework/engine/Parser.h"
 
@@ -11,22 +13,8 @@ TDS* TQorFldBufferStub::DSByName(const QString& name) const {
 }
 
 void TQorFldBufferStub::FldToDS(const qor::TDocFld& props, TDS& ds, bool createVars, bool withTypes) const {
-    TVarSegment& vars = *ds.Vars;
-    for (int i = 0; i < props.cmdFPC(); ++i) {
-        const QString name = props.cmdFPN(i);
-        const TVarValue& value = *props.GetFldPrps(i);
-        const int index = vars.cmdVarIndexByName(name);
-        if (index < 0) {
-            if (createVars)
-                vars.cmdVar(name, value.VarType())->vLet(value);
-            continue;
-        }
-        TVarValue& var = *vars.cmdVarByIndex(index);
-        if (withTypes)
-            var = value;
-        else
-            var.vLet(value);
-    }
+    for (int i = 0; i < props.cmdFPC(); ++i)
+        PutIntoVar(*ds.Vars, props.cmdFPN(i), *props.GetFldPrps(i), createVars, withTypes);
 }
 
 void TQorFldBufferStub::DSToFld(const TDS& ds, qor::TDocFld& props, bool onlyProps, bool keepGoing) const {
@@ -50,6 +38,19 @@ void TQorFldBufferStub::DSToFld(const TDS& ds, qor::TDocFld& props, bool onlyPro
                 throw;
         }
     }
+}
+
+void TQorFldBufferStub::PrepareDS(const vcl::TableDataset& dataset, TDS& ds) const {
+    PrepareVars(dataset, *ds.Vars);
+}
+
+void TQorFldBufferStub::DBRecToDS(const vcl::TableDataset& dataset, TDS& ds, bool createVars,
+                                  bool withTypes) const {
+    DBRecToVars(dataset, *ds.Vars, createVars, withTypes);
+}
+
+void TQorFldBufferStub::DSToDBRec(const TDS& ds, vcl::TableDataset& dataset) const {
+    VarsToDBRec(*ds.Vars, dataset);
 }
 
 void TQorFldBufferStub::PutValue(TVarValue& prop, const TVarValue& var) const {

@@ -8,6 +8,10 @@
 
 class TDS;
 
+namespace vcl {
+class TableDataset;
+}  // namespace vcl
+
 class TQorFldBufferStub : public TQorClassStub {
     Q_OBJECT
   public:
@@ -24,6 +28,13 @@ class TQorFldBufferStub : public TQorClassStub {
     // properties of their own types; keepGoing: a value that does not convert leaves that property and the
     // copy goes on, otherwise the error stops it.
     void DSToFld(const TDS& ds, qor::TDocFld& props, bool onlyProps, bool keepGoing) const;
+
+    // A table's record and the data source's variables, as UDBRecVars copies them: PrepareDS makes one
+    // empty variable per field; DBRecToDS the current record into the variables; DSToDBRec the variables
+    // into the record being edited.
+    void PrepareDS(const vcl::TableDataset& dataset, TDS& ds) const;
+    void DBRecToDS(const vcl::TableDataset& dataset, TDS& ds, bool createVars, bool withTypes) const;
+    void DSToDBRec(const TDS& ds, vcl::TableDataset& dataset) const;
 
   protected:
     // A variable's value into a property of its own type; a value that does not convert raises.

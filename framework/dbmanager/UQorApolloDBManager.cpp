@@ -162,6 +162,9 @@ TQorApolloTable::TQorApolloTable(TQorTables& tables, TQueryDefObj* def) : TQorTa
 }
 
 TQorApolloTable::~TQorApolloTable() {
+    // A closed table asks nothing of its definition, which may have gone with its manager's profile.
+    if (!Table->active())
+        return;
     try {
         SetActive(false);
     } catch (const std::exception& e) {

@@ -93,12 +93,16 @@ std::unique_ptr<TQorDBManager> TQorDBCenter::GetDBManager(const QString& base) {
     const QString file = ProfFileByName(base);
     if (!dbpaths::fileExists(file))
         return nullptr;
-    Profiles.SetProfilName(file);
-    const QString className = Profiles.GetDBManClassName();
+    return NewDBManager(Profiles, file);
+}
+
+std::unique_ptr<TQorDBManager> NewDBManager(TProfilManager& profiles, const QString& file) {
+    profiles.SetProfilName(file);
+    const QString className = profiles.GetDBManClassName();
     std::unique_ptr<TQorDBManager> manager;
     if (const TQorDBManagerFactory* factory = className.isEmpty() ? nullptr : FindDBManagerClass(className))
         manager = (*factory)(file);
-    Profiles.SetProfilName(QString());
+    profiles.SetProfilName(QString());
     return manager;
 }
 

@@ -25,6 +25,10 @@ void UnRegisterDBManagerClass(const QString& name);
 // The factory registered under the name; none when no class has it.
 const TQorDBManagerFactory* FindDBManagerClass(const QString& name);
 
+// The manager of the class the base profile names in "DBManClass", made with the profile's file name;
+// none when it names none or a class not registered. The profile manager is left closed.
+std::unique_ptr<TQorDBManager> NewDBManager(TProfilManager& profiles, const QString& file);
+
 // Registers for the span of its life (a package's static object: registered on load, withdrawn on unload).
 class TQorDBManagerRegistration {
   public:

@@ -5,14 +5,35 @@
 #include "platform/rtl/TextCompare.h"
 #include "platform/win/IniFile.h"
 
+#include <map>
+
 // --------------------------------------------------------------------------------------- manager
 
+namespace {
+
+// The live managers by the id scripts are given.
+std::map<int, TQorDBManager*>& liveManagers() {
+    static std::map<int, TQorDBManager*> managers;
+    return managers;
+}
+
+}  // namespace
+
 TQorDBManager::TQorDBManager(const QString& FileName) : BaseFileName(FileName) {
+    static int last = 0;
+    handle_ = ++last;
+    liveManagers().emplace(handle_, this);
     LoadDocProfil();
 }
 
 TQorDBManager::~TQorDBManager() {
+    liveManagers().erase(handle_);
     DestroyProfilObj();
+}
+
+TQorDBManager* TQorDBManager::FindByHandle(int handle) {
+    const auto it = liveManagers().find(handle);
+    return it == liveManagers().end() ? nullptr : it->second;
 }
 
 void TQorDBManager::showMessage(const QString& text) const {

@@ -80,6 +80,12 @@ class TQorDBManager {
     virtual void ClearLightSearch() {}
     virtual bool IsTblSch() { return true; }
 
+    // The id scripts are given for the manager (never its address): set as it is made, found by
+    // FindByHandle until it is destroyed, never given twice in a process.
+    int Handle() const { return handle_; }
+    // The live manager of that id; nullptr for 0, or once it has gone.
+    static TQorDBManager* FindByHandle(int handle);
+
     QString GetProfileName() const;
     void SetProfileName(const QString& name);
     void DestroyProfilObj();
@@ -107,6 +113,9 @@ class TQorDBManager {
 
   protected:
     void showMessage(const QString& text) const;
+
+  private:
+    int handle_ = 0;
 };
 
 // The tables of one GetQorTables call; it owns them.

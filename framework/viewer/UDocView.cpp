@@ -252,7 +252,6 @@ void TDocViewForm::FreeObj() {
         LQ->SetActive(false);
         LQ.reset();
     }
-    ForgetManagerHandle(Manager_.get());
     Manager_.reset();
 }
 

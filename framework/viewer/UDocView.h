@@ -124,10 +124,6 @@ class TDocViewForm : public TfrqOrSkin {
     void cmdLocate(const QString& names, const QVariant& values);
     // The commands a script left to run after it returned.
     void CmdTimerTimer();
-    // The handle "GetDBManagerHandle" gives scripts for a live manager: an id, 0 for none; forgotten as
-    // the manager goes.
-    static int ManagerHandle(const TQorDBManager* manager);
-    static void ForgetManagerHandle(const TQorDBManager* manager);
     // The checked document's event for the script; a missing file is told.
     void DirLogEdit(QObject* sender, const QString& fileName);
 

@@ -4,6 +4,7 @@
 #include "framework/viewer/UDocView.h"
 
 #include "framework/appframe/UqOrApp.h"
+#include "framework/bufferstubs/UDBRecVars.h"
 #include "framework/dbmanager/DbPaths.h"
 #include "framework/dbmanager/UQorDBCenter.h"
 #include "framework/dbmanager/UQorDBManager.h"
@@ -29,7 +30,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <map>
 
 #include <malloc.h>
 
@@ -48,46 +48,7 @@ TVarSegment& segmentVars(TQorEngine& engine, const QString& name) {
     return *engine.Segment->cmdDSByName(name)->Vars;
 }
 
-QVariant variantOf(const TVarValue& v) {
-    switch (v.VarType()) {
-        case typString:
-            return v.RAsString();
-        case typInteger:
-            return v.RAsInteger();
-        case typFloat:
-            return v.RAsFloat();
-        case typDateTime: {
-            const double serial = v.RAsFloat();
-            const double day = std::floor(serial);
-            return QDateTime(QDate(1899, 12, 30).addDays(qint64(day)),
-                             QTime::fromMSecsSinceStartOfDay(int(std::lround((serial - day) * 86400000.0))));
-        }
-        default:
-            return QVariant();
-    }
-}
-
-// The live managers' handles, as scripts pass them on; an id, never an address.
-std::map<const TQorDBManager*, int>& managerHandles() {
-    static std::map<const TQorDBManager*, int> handles;
-    return handles;
-}
-
 }  // namespace
-
-int TDocViewForm::ManagerHandle(const TQorDBManager* manager) {
-    if (!manager)
-        return 0;
-    static int last = 0;
-    auto [it, added] = managerHandles().try_emplace(manager, 0);
-    if (added)
-        it->second = ++last;
-    return it->second;
-}
-
-void TDocViewForm::ForgetManagerHandle(const TQorDBManager* manager) {
-    managerHandles().erase(manager);
-}
 
 void TDocViewForm::FillFromCurKey(TQorEngine& engine, const QString& segment) {
     TVarSegment& vars = segmentVars(engine, segment);
@@ -137,7 +98,7 @@ void TDocViewForm::LordFunc(TQorEngine& engine, const QString&, const QString& f
         if (qOrApplication)
             qOrApplication->AboutShow();
     } else if (is("GetDBManagerHandle")) {
-        integer(ManagerHandle(Manager_.get()));
+        integer(Manager_ ? Manager_->Handle() : 0);
     } else if (is("Refresh")) {
         cmdRefresh(false);
     } else if (is("RefreshAfterDel")) {
@@ -145,14 +106,10 @@ void TDocViewForm::LordFunc(TQorEngine& engine, const QString&, const QString& f
     } else if (is("GetCurKey")) {
         FillFromCurKey(engine, stack.cmdParam(0)->RAsString());
     } else if (is("cmdLocate")) {
-        TVarSegment& vars = segmentVars(engine, stack.cmdParam(0)->RAsString());
-        QStringList names;
-        QVariantList values;
-        for (int i = 0; i < vars.cmdSizeOfVarSegment(); ++i) {
-            names << vars.cmdVarNameByIndex(i);
-            values << variantOf(*vars.cmdVarByIndex(i));
-        }
-        cmdLocate(names.join(u';'), values.size() == 1 ? values.front() : QVariant(values));
+        QString names;
+        QVariant values;
+        PrepareLocate(segmentVars(engine, stack.cmdParam(0)->RAsString()), names, values);
+        cmdLocate(names, values);
     } else if (is("GetDebug")) {
         integer(ScriptHost ? (ScriptHost->DebugMode() ? 1 : 0) : (DebugFlag() ? 1 : 0));
     } else if (is("cmdPrintCurBlank")) {

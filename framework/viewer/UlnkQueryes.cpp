@@ -2,6 +2,7 @@
 
 #include "framework/viewer/PrintMapper.h"
 
+#include "framework/bufferstubs/UDBRecVars.h"
 #include "framework/dbmanager/UKeyFilter.h"
 #include "framework/dbmanager/UQorDBManager.h"
 #include "framework/designer/Fdesign.h"
@@ -392,50 +393,8 @@ std::unique_ptr<qor::TDocFld> TLinkedQueryes::GetKey() const {
         const vcl::Field* field = MasterQuery->FindField(name);
         if (!field)
             continue;
-        // The value type follows the field's kind; a kind of no other type is kept as text.
-        TVarType type = typString;
-        switch (field->dataType()) {
-            case 'N':
-            case 'F':
-                type = field->decimals() == 0 ? typInteger : typFloat;
-                break;
-            case 'I':
-            case 'L':
-            case '+':
-                type = typInteger;
-                break;
-            case 'B':
-            case 'Y':
-                type = typFloat;
-                break;
-            case 'D':
-            case 'T':
-            case '@':
-                type = typDateTime;
-                break;
-            case 'M':
-                type = typMemo;
-                break;
-            default:
-                break;
-        }
-        TVarValue value(type);
-        switch (type) {
-            case typInteger:
-                value.WAsInteger(field->dataType() == 'L' ? (field->asBoolean() ? 1 : 0)
-                                                          : field->asInteger());
-                break;
-            case typFloat:
-                value.WAsFloat(field->asFloat());
-                break;
-            case typDateTime:
-                value.WAsDateTime(field->isNull() ? 0 : double(field->asDate()) - rtl::kSerialDayZero);
-                break;
-            default:
-                value.WAsString(field->asString());
-                break;
-        }
-        key->cmdCFP(name, type, &value);
+        const TVarValue value = FieldToVar(*field);
+        key->cmdCFP(name, value.VarType(), &value);
     }
     return key;
 }

@@ -100,7 +100,7 @@ const PackageRow kPackages[] = {
     {"qortemplateeditor", "", ""},
     {"qordbmanager", "", ""},
     {"QorDBManApolloDirect", "TQorApolloDBManDirect", "", true},
-    {"qOrTableSstb", "", "issue 226 (the table script binding)"},
+    {"qOrTableSstb", "TQorTableSStub", ""},
     {"Tabulon", "", ""},
     {"Refpicker", "", "issue 226 (the reference-book picker)"},
 };

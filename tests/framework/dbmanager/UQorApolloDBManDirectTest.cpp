@@ -1,6 +1,7 @@
 #include "framework/dbmanager/UQorApolloDBManDirect.h"
 
 #include "BaseSupport.h"
+#include "DemoSupport.h"
 #include "framework/common/UqOrAlias.h"
 #include "framework/dbmanager/FIndexPrepareProgress.h"
 #include "framework/dbmanager/FSelDirectApolloDB.h"
@@ -536,14 +537,8 @@ TEST(TQorApolloDBManDirect, ItsPackageRegistersTheClassTheCenterMakes) {
 // ------------------------------------------------------------------------------------------ the demo
 
 TEST(TQorApolloDBManDirect, TheDemoBaseOpensOnItsCountries) {
-    const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
-    ASSERT_TRUE(demo.made) << demo.error;
-    const QString folder = demo.dir.path() + u'/';
-    // The manager's package as the install rules lay it out beside the programs, where the center's
-    // settings name it.
-    const QString package = QStringLiteral(DIRECT_MANAGER_PACKAGE);
-    for (const QString& file : {package, QFileInfo(package).path() + "/libqordbmanager.so"})
-        QFile::copy(file, folder + QFileInfo(file).fileName());
+    const QString folder = dbtest::demoWithManager();
+    ASSERT_FALSE(folder.isEmpty()) << testsupport::madeDemoFolder().error;
     TQorDBCenter center(folder + "dbcenter.ini", folder);
     QStringList bases;
     center.LoadDBAliases(bases);
@@ -554,7 +549,7 @@ TEST(TQorApolloDBManDirect, TheDemoBaseOpensOnItsCountries) {
     EXPECT_FALSE(m->HasErrors);
     ASSERT_EQ(m->Templates.size(), 3);
     // The first use rebuilt the tags: they are those talv_zrn seeks.
-    EXPECT_EQ(orders(demo.dir.filePath("DBF/OKSMT.DBF").toStdString()),
+    EXPECT_EQ(orders((folder + "DBF/OKSMT.DBF").toStdString()),
               QStringList({"KOD=KOD", "NAME=UPPER(NAME)"}));
     auto tables = m->GetQorTables();
     TQorTable& countries = *tables->GetAutoTables("OKSMT");

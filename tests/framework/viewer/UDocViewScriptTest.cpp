@@ -4,6 +4,7 @@
 
 #include "framework/appframe/UqOrApp.h"
 #include "framework/dbmanager/UQorDBManager.h"
+#include "framework/dbmanager/UQorTableSstub.h"
 #include "framework/designer/DesignForms.h"
 #include "framework/engine/uqoreng.h"
 #include "framework/gridviews/dxDBGrid.h"
@@ -320,6 +321,26 @@ TEST_F(ViewerScript, DeferredAliasCommands) {
     EXPECT_NE(w, nullptr);
     Deferred();
     EXPECT_EQ(w, nullptr);
+}
+
+TEST_F(ViewerScript, ATableStubWorksTheOpenBaseByTheIdTheViewerGives) {
+    qortablesstb::Register();
+    Automated();
+    const int handle = Run(u"Lord.GetDBManagerHandle()"_s).toInt();
+    w->Host()->RunEvnt(
+        u"Block(DS('TS', 7), Const('TS', 0, 'Global', 'TS'), Func('Create', 'TS', 1, , , ), "
+        "Func('ShareManager', 'TS', 1, , , ), Func('OpenTable', 'TS', 1, , , ), "
+        "Func('QueryRecCount', 'TS', 1, , , ), Func('TableExists', 'TS', 1, , , ), Func('Eof', 'TS', 1, , , ), "
+        "TS.Create('TQorTableSStub'), "
+        "TS.ShareManager(Lord.GetDBManagerHandle()), TS.OpenTable('ROWS'))"_s);
+    EXPECT_EQ(Run(u"TS.TableExists('ROWS')"_s), u"1"_s);
+    EXPECT_EQ(Run(u"TS.Eof('ROWS')"_s), u"0"_s);
+    EXPECT_EQ(Run(u"TS.QueryRecCount('ROWS')"_s), u"5"_s);
+    ASSERT_NE(TQorDBManager::FindByHandle(handle), nullptr);
+    Run(u"Lord.Close()"_s);
+    Deferred();
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(TQorDBManager::FindByHandle(handle), nullptr);
 }
 
 TEST_F(ViewerScript, TheCheckedDocumentsEvent) {

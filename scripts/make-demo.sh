@@ -60,7 +60,10 @@ for r, row in enumerate(rows):
     for c, text in enumerate(row):
         value = text
         if r > 0 and not rows[0][c].startswith("Код"):
-            value = float(text)
+            try:
+                value = float(text)
+            except ValueError:
+                pass
         sheet.write(r, c, value)
 book.save(target + ".tmp")
 os.replace(target + ".tmp", target)

@@ -185,14 +185,20 @@ function(_talv_share_pch target)
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
-# talv_package_host(<target>)  -- a program that loads the framework's plug-in packages. A package links
-# only shared libraries and takes the framework's code from the program that loads it: the program exports
-# its symbols, and holds the whole of the lower layers packages call (the run time, the Windows and
-# class-library layers, values and the common layer), not only the parts it calls itself.
+# talv_package_host(<target> [LAYERS <libraries...>])  -- a program that loads the framework's plug-in
+# packages. A package links only shared libraries and takes the framework's code from the program that
+# loads it: the program exports its symbols, and holds the whole of the lower layers packages call (the
+# run time, the Windows and class-library layers, values and the common layer), not only the parts it
+# calls itself. LAYERS names the layers instead, for a program whose libraries take fewer of them (the
+# import-scheme library takes only the platform's).
 function(talv_package_host target)
+  cmake_parse_arguments(A "" "" "LAYERS" ${ARGN})
+  if(NOT A_LAYERS)
+    set(A_LAYERS platform_rtl platform_win platform_vcl framework_values framework_common)
+  endif()
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   set(archives)
-  foreach(lib platform_rtl platform_win platform_vcl framework_values framework_common)
+  foreach(lib IN LISTS A_LAYERS)
     string(APPEND archives " $<TARGET_FILE:${lib}>")
   endforeach()
   target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")

@@ -40,11 +40,35 @@ mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER" "$demo/APPS"
 find "$source_dir/data/demo" -maxdepth 1 -type f -exec cp -n {} "$demo/" \;
 find "$source_dir/data/demo/PRINTER" -maxdepth 1 -type f -exec cp -n {} "$demo/PRINTER/" \;
 # The print library's list of forms and the sheet options of the declaration's form TD2, which a
-# declaration window's print writes before it prints.
+# declaration window's print writes before it prints. The invoice's import scheme USERSF.ims, with the
+# goods workbook GOODS.xls it reads, written from SAMPLES/GOODS.csv by Debian's python3-xlwt (codes stay
+# texts, the other figures are numbers).
 for sub in SAMPLES SAMPLES/FORMS PRINTER/FORMS; do
   mkdir -p "$demo/$sub"
-  find "$source_dir/data/demo/$sub" -maxdepth 1 -type f -exec cp -n {} "$demo/$sub/" \;
+  find "$source_dir/data/demo/$sub" -maxdepth 1 -type f ! -name '*.csv' -exec cp -n {} "$demo/$sub/" \;
 done
+if [ ! -e "$demo/SAMPLES/GOODS.xls" ]; then
+  /usr/bin/python3 - "$source_dir/data/demo/SAMPLES/GOODS.csv" "$demo/SAMPLES/GOODS.xls" <<'PY'
+import csv, os, sys
+import xlwt
+source, target = sys.argv[1], sys.argv[2]
+book = xlwt.Workbook(encoding="utf-8")
+sheet = book.add_sheet("Товары")
+with open(source, encoding="utf-8", newline="") as f:
+    rows = list(csv.reader(f))
+for r, row in enumerate(rows):
+    for c, text in enumerate(row):
+        value = text
+        if r > 0 and not rows[0][c].startswith("Код"):
+            try:
+                value = float(text)
+            except ValueError:
+                pass
+        sheet.write(r, c, value)
+book.save(target + ".tmp")
+os.replace(target + ".tmp", target)
+PY
+fi
 find "$source_dir/data/demo/DBF" -maxdepth 1 -type f -exec cp -n {} "$demo/DBF/" \;
 
 # The demo's settings name its own folders as the program stores paths ("\" separators, a trailing

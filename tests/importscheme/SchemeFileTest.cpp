@@ -390,4 +390,18 @@ TEST_F(SchemeFile, DamagedBinaryFormsAreRefused) {
     }
 }
 
+TEST_F(SchemeFile, TheDemosInvoiceSampleSavesBackByteForByte) {
+    const QString sample = QStringLiteral(TALV_SOURCE_DIR "/data/demo/SAMPLES/USERSF.ims");
+    QFile f(sample);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::string bytes = f.readAll().toStdString();
+    TImportSchema s;
+    s.LoadFromFile(sample);
+    ASSERT_EQ(s.Areas().Count(), 1);
+    EXPECT_EQ(s.Areas().Items(0)->DataSetName(), "USERSFT.DBF");
+    EXPECT_EQ(s.Areas().Items(0)->Areas().Count(), 8);
+    s.SaveToFile(path("USERSF.ims"));
+    EXPECT_EQ(read("USERSF.ims"), bytes);
+}
+
 }  // namespace

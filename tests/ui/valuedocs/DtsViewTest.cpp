@@ -700,8 +700,9 @@ TEST_F(DtsViewTest, FormOnesValuesStandInTheirNumberedBoxes) {
         TBoxFrame* box = boxOf(control);
         ASSERT_TRUE(box) << name.toStdString();
         EXPECT_EQ(box->Number(), QString::fromUtf16(c.number)) << name.toStdString();
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(TBoxFrame::CaptionOf(control), QString::fromUtf16(c.caption)) << name.toStdString();
+        }
     }
     for (TExtLabelVar* control : form->FNotebook->findChildren<TExtLabelVar*>())
         EXPECT_TRUE(boxOf(control)) << control->objectName().toStdString();

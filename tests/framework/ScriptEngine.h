@@ -53,6 +53,15 @@ class ScriptEngine {
         return result;
     }
 
+    // The first report of a run that is to stop with an error ("! " and its text), "" for none; the run's
+    // value, if any, is left on the stack.
+    QString firstReport(const QString& text) {
+        reports.clear();
+        engine.SetSource(text);
+        engine.Run();
+        return reports.value(0);
+    }
+
     TVarValue* global(const QString& name) {
         return engine.Segment->cmdDSByName("Global")->Vars->cmdVarByName(name);
     }

@@ -74,13 +74,7 @@ class TableStubTest : public testing::Test, protected BaseFolder, public ScriptE
         EXPECT_TRUE(reports.isEmpty()) << script.toStdString() << ": " << reports.join(u'|').toStdString();
         return r;
     }
-    QString error(QString script) {
-        script.replace(u'`', u'\'');
-        reports.clear();
-        engine.SetSource(script);
-        engine.Run();
-        return reports.value(0);
-    }
+    QString error(QString script) { return firstReport(script.replace(u'`', u'\'')); }
     QString open() { return call(QStringLiteral("TS.OpenDBProfil(`%1`, 0)").arg(edd())); }
 
     TQorTableSStub& stub() {

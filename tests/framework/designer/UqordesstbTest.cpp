@@ -98,13 +98,7 @@ class Lumidex : public Designer, public ScriptEngine {
         return r;
     }
     // The error a script stops with.
-    QString error(QString script) {
-        script.replace(u'`', u'\'');
-        reports.clear();
-        engine.SetSource(script);
-        engine.Run();
-        return reports.value(0);
-    }
+    QString error(QString script) { return firstReport(script.replace(u'`', u'\'')); }
     // Scripts in order, each with its value.
     void RunSteps(std::initializer_list<Step> steps) {
         for (const Step& s : steps)

@@ -91,12 +91,7 @@ class FolderStubTest : public testing::Test, public ScriptEngine {
         EXPECT_TRUE(reports.isEmpty()) << script.toStdString() << ": " << reports.join(u'|').toStdString();
         return r;
     }
-    QString error(const QString& script) {
-        reports.clear();
-        engine.SetSource(script);
-        engine.Run();
-        return reports.value(0);
-    }
+    QString error(const QString& script) { return firstReport(script); }
     TQorFolderStub& stub() {
         auto* driver = static_cast<TDSClassDriver*>(engine.Segment->cmdDSByName("FS")->Driver.get());
         return *qobject_cast<TQorFolderStub*>(driver->Instance);

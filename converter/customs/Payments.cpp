@@ -25,11 +25,6 @@ std::string textOf(const Value& v) {
     return v.type == ValueType::Numeric ? lstrim0(v.number) : trimmed(v.text);
 }
 
-bool national(const std::string& code) {
-    const std::string c = trimmed(code);
-    return c.empty() || c == "000";
-}
-
 // GRAFAB(kind, sum, rate code, rate, method, currency sum, currency, reference, date, coefficient,
 // currency of the currency sum).
 std::string boxBLine(const FunctionCall& c) {
@@ -46,16 +41,16 @@ std::string boxBLine(const FunctionCall& c) {
     } else if (num(1) != 0 || currencySum == 0) {
         items.push_back(trimmed(xbase::formatNumber(num(1), 20, 2)));
         const std::string currency = text(6);
-        items.push_back(national(currency) ? "000" : currency);
-        if (!national(currency) && num(3) > 0)
+        items.push_back(isNationalCurrency(currency, true) ? "000" : currency);
+        if (!isNationalCurrency(currency, true) && num(3) > 0)
             items.push_back(lstrim0(num(3)));
     }
     if (currencySum != 0) {
         items.push_back(trimmed(xbase::formatNumber(currencySum, 20, 2)));
         const std::string currency = text(10);
-        items.push_back(national(currency) ? "000" : currency);
+        items.push_back(isNationalCurrency(currency, true) ? "000" : currency);
         items.push_back(text(4));
-        if (!national(currency))
+        if (!isNationalCurrency(currency, true))
             items.push_back(lstrim0(num(9)));
     }
     if (!text(7).empty())

@@ -24,8 +24,9 @@ std::string resultAlias(Library& lib) {
     return trimmed(v->text);
 }
 
-// Appends a stamped record to the result table and fills the fields it has; answers success.
-bool appendRow(Library& lib, const std::vector<std::pair<std::string, Value>>& fields) {
+}  // namespace
+
+bool appendRow(Library& lib, const RowFields& fields) {
     const int area = xbase::workAreas().areaOf(resultAlias(lib));
     if (!cnvAddRec(lib, area))
         return false;
@@ -37,14 +38,11 @@ bool appendRow(Library& lib, const std::vector<std::pair<std::string, Value>>& f
     return true;
 }
 
-// G071..G073 of the document's main result table DST1.
-std::vector<std::pair<std::string, Value>> documentNumber() {
+RowFields documentNumber() {
     return {{"G071", fieldValue(Value::character("DST1"), "G071")},
             {"G072", fieldValue(Value::character("DST1"), "G072")},
             {"G073", fieldValue(Value::character("DST1"), "G073")}};
 }
-
-}  // namespace
 
 void registerRowFunctions(Library& lib) {
     xbase::FunctionTable& t = lib.runtime().functions();

@@ -115,6 +115,7 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerBox47Functions(lib);
     registerGoodsTextFunctions(lib);
     registerPartyFunctions(lib);
+    registerDtsFunctions(lib);
 }
 
 }  // namespace converter

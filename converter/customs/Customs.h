@@ -71,5 +71,6 @@ void registerRealGrFunctions(Library& lib);
 void registerBox47Functions(Library& lib);
 void registerGoodsTextFunctions(Library& lib);
 void registerPartyFunctions(Library& lib);
+void registerDtsFunctions(Library& lib);
 
 }  // namespace converter

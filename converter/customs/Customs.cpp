@@ -116,6 +116,7 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerGoodsTextFunctions(lib);
     registerPartyFunctions(lib);
     registerDtsFunctions(lib);
+    registerInformationFunctions(lib);
 }
 
 }  // namespace converter

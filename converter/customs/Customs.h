@@ -72,5 +72,6 @@ void registerBox47Functions(Library& lib);
 void registerGoodsTextFunctions(Library& lib);
 void registerPartyFunctions(Library& lib);
 void registerDtsFunctions(Library& lib);
+void registerInformationFunctions(Library& lib);
 
 }  // namespace converter

@@ -24,6 +24,17 @@ std::string resultAlias(Library& lib) {
     return trimmed(v->text);
 }
 
+// A value in the type of the field it goes to: texts read as the field's type, numbers shown as texts.
+Value fittedToField(const std::string& name, const Value& value) {
+    const std::string type = sx_FieldType(name);
+    const bool textField = type == "C" || type == "M";
+    if (value.type == ValueType::Character && !textField)
+        return textAs(value.text, type, xbase::ExprSettings{});
+    if (value.type == ValueType::Numeric && textField)
+        return Value::character(lstrim0(value.number));
+    return value;
+}
+
 }  // namespace
 
 bool appendRow(Library& lib, const RowFields& fields) {
@@ -32,8 +43,9 @@ bool appendRow(Library& lib, const RowFields& fields) {
         return false;
     SelectedArea selected(area);
     for (const auto& [name, value] : fields) {
-        if (const int n = sx_FieldNum(name))
-            putFieldValue(n - 1, value);
+        const int n = sx_FieldNum(name);
+        if (n && value.type != ValueType::Nil)  // NIL leaves the field blank
+            putFieldValue(n - 1, fittedToField(name, value));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/xbase/expr/EvalContext.h"
 #include "platform/xbase/expr/Value.h"
 
 namespace converter {

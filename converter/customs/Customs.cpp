@@ -117,6 +117,7 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerPartyFunctions(lib);
     registerDtsFunctions(lib);
     registerInformationFunctions(lib);
+    registerTransportFunctions(lib);
 }
 
 }  // namespace converter

@@ -52,6 +52,11 @@ bool cnvAddRec(Library& lib, int area);
 // A row of the current result table (CCURRDST): a stamped record with the fields it has filled in.
 using RowFields = std::vector<std::pair<std::string, xbase::Value>>;
 bool appendRow(Library& lib, const RowFields& fields);
+// The fields of the result table's current record, where it has them (NIL leaves a field as it is).
+void putRowFields(Library& lib, const RowFields& fields);
+xbase::Value rowField(Library& lib, std::string_view name);
+// Whether the result table stands on a record.
+bool resultAtRecord(Library& lib);
 // G071..G073 of the document's main result table DST1.
 RowFields documentNumber();
 
@@ -73,5 +78,6 @@ void registerGoodsTextFunctions(Library& lib);
 void registerPartyFunctions(Library& lib);
 void registerDtsFunctions(Library& lib);
 void registerInformationFunctions(Library& lib);
+void registerTransportFunctions(Library& lib);
 
 }  // namespace converter

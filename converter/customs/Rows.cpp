@@ -38,16 +38,28 @@ Value fittedToField(const std::string& name, const Value& value) {
 }  // namespace
 
 bool appendRow(Library& lib, const RowFields& fields) {
-    const int area = xbase::workAreas().areaOf(resultAlias(lib));
-    if (!cnvAddRec(lib, area))
+    if (!cnvAddRec(lib, xbase::workAreas().areaOf(resultAlias(lib))))
         return false;
-    SelectedArea selected(area);
+    putRowFields(lib, fields);
+    return true;
+}
+
+void putRowFields(Library& lib, const RowFields& fields) {
+    SelectedArea selected(xbase::workAreas().areaOf(resultAlias(lib)));
     for (const auto& [name, value] : fields) {
         const int n = sx_FieldNum(name);
-        if (n && value.type != ValueType::Nil)  // NIL leaves the field blank
+        if (n && value.type != ValueType::Nil)  // NIL leaves the field as it is
             putFieldValue(n - 1, fittedToField(name, value));
     }
-    return true;
+}
+
+xbase::Value rowField(Library& lib, std::string_view name) {
+    return fieldValue(Value::character(resultAlias(lib)), name);
+}
+
+bool resultAtRecord(Library& lib) {
+    SelectedArea selected(xbase::workAreas().areaOf(resultAlias(lib)));
+    return !sx_Eof() && sx_RecNo() >= 1 && sx_RecNo() <= sx_RecCount();
 }
 
 RowFields documentNumber() {

@@ -118,6 +118,7 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerDtsFunctions(lib);
     registerInformationFunctions(lib);
     registerTransportFunctions(lib);
+    registerRebuildFunctions(lib);
 }
 
 }  // namespace converter

@@ -79,5 +79,6 @@ void registerPartyFunctions(Library& lib);
 void registerDtsFunctions(Library& lib);
 void registerInformationFunctions(Library& lib);
 void registerTransportFunctions(Library& lib);
+void registerRebuildFunctions(Library& lib);
 
 }  // namespace converter

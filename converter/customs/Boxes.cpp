@@ -18,12 +18,6 @@ using xbase::FunctionCall;
 using xbase::Value;
 using xbase::ValueType;
 
-std::string zeroPadded(std::string s, size_t width) {
-    if (s.size() < width)
-        s.insert(0, width - s.size(), '0');
-    return s;
-}
-
 // The trimmed texts that are not empty, joined.
 std::string joined(const std::vector<const char*>& fields, const char* separator) {
     std::string out;

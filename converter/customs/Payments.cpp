@@ -1,6 +1,6 @@
 // The payment columns of the forms: a payment field by column and line (KTSPLATFLD), a box B line
-// (GRAFAB) and all of box B (GRBALL), the rate times its currency-sign coefficient (STAVTOVAL) and regime 31's special rate
-// (REG3147).
+// (GRAFAB) and all of box B (GRBALL), the rate times its currency-sign coefficient (STAVTOVAL) and
+// regime 31's special rate (REG3147).
 #include <cmath>
 
 #include "converter/customs/Customs.h"

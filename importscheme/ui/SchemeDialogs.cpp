@@ -1,9 +1,6 @@
 // Openers whose forms are still to come answer as a cancelled dialog.
 #include "importscheme/ui/SchemeDialogs.h"
 
-bool EditPreprocess(TRange*, TRawData*, QWidget*) {
-    return false;
-}
 bool EditFieldArea(TFieldArea*, bool, QWidget*) {
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include "importscheme/ImportSchema.h"
 #include "importscheme/ui/DialogsEx.h"
-#include "platform/vcl/ModalDialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -92,9 +91,7 @@ TfrmBaseEditRange::TfrmBaseEditRange(TRange* range, TRawData* raw, TSchemeChange
 
 bool TfrmBaseEditRange::Run() {
     Fill();
-    return vcl::execDialog(*this,
-                           {objectName(), windowTitle(), QString(), {u"OK"_s, u"Отмена"_s}, QString(), {}}) ==
-           QDialog::Accepted;
+    return ExecOkCancel(*this);
 }
 
 void TfrmBaseEditRange::Fill() {

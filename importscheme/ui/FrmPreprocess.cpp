@@ -2,8 +2,8 @@
 
 #include "importscheme/ImportSchema.h"
 #include "importscheme/RawData.h"
+#include "importscheme/ui/DialogsEx.h"
 #include "importscheme/ui/SchemeDialogs.h"
-#include "platform/vcl/ModalDialog.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -233,9 +233,7 @@ void TfrmPreprocess::CutBySelection() {
 }
 
 bool TfrmPreprocess::Run() {
-    return vcl::execDialog(*this,
-                           {objectName(), windowTitle(), QString(), {u"OK"_s, u"Отмена"_s}, QString(), {}}) ==
-           QDialog::Accepted;
+    return ExecOkCancel(*this);
 }
 
 void TfrmPreprocess::accept() {

@@ -236,15 +236,6 @@ void ShowInformation(const QString& message) {
     rtl::ask(rtl::DlgKind::Information, QStringLiteral("Информация"), message, rtl::mbOK);
 }
 
-bool ExecOkCancel(QDialog& form) {
-    return vcl::execDialog(form, {form.objectName(),
-                                  form.windowTitle(),
-                                  QString(),
-                                  {QStringLiteral("OK"), QStringLiteral("Отмена")},
-                                  QString(),
-                                  {}}) == QDialog::Accepted;
-}
-
 void ShowError(const std::exception& e) {
     rtl::ask(rtl::DlgKind::Error, vcl::kindTitle(rtl::DlgKind::Error), QString::fromUtf8(e.what()),
              rtl::mbOK);

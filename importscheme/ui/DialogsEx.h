@@ -60,9 +60,6 @@ int MessageDlgEx(const QString& message, const QString& details, rtl::DlgKind ki
 int MessageDlgFree(const QString& caption, const QString& message, rtl::DlgKind kind, int helpContext,
                    const QList<int>& results, const QStringList& captions);
 
-// Runs one of the designer's forms with OK and "Отмена": whether it closed with OK.
-bool ExecOkCancel(QDialog& form);
-
 void ShowInformation(const QString& message);
 // An error a command of the designer ran into, in the error box.
 void ShowError(const std::exception& e);

@@ -2,6 +2,7 @@
 
 #include "importscheme/ImportSchema.h"
 #include "importscheme/ui/DialogsEx.h"
+#include "importscheme/ui/FormButtons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -59,16 +60,7 @@ TfrmBaseEditRange::TfrmBaseEditRange(TRange* range, TRawData* raw, TSchemeChange
     optionsLayout_->setContentsMargins(0, 0, 0, 0);
     propsLayout->addWidget(pnlOptions);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(place);
@@ -76,8 +68,6 @@ TfrmBaseEditRange::TfrmBaseEditRange(TRange* range, TRawData* raw, TSchemeChange
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnOK, &QPushButton::clicked, this, &TfrmBaseEditRange::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmBaseEditRange::reject);
     connect(btnPreprocess, &QPushButton::clicked, this, &TfrmBaseEditRange::preprocess);
     connect(cbDataSet, &QComboBox::currentIndexChanged, this, [this] {
         if (filled_)

@@ -3,6 +3,7 @@
 #include "importscheme/DbUtils.h"
 #include "importscheme/ImportSchema.h"
 #include "importscheme/ui/DialogsEx.h"
+#include "importscheme/ui/FormButtons.h"
 #include "platform/vcl/ModalDialog.h"
 
 #include <QFileDialog>
@@ -74,16 +75,7 @@ TfrmEditDataSetArea::TfrmEditDataSetArea(TDataSetArea* table, TSchemeChanged cha
     commands->addWidget(btnLoadCaptions);
     commands->addWidget(btnExProps);
 
-    btnOK = new QPushButton(u"OK"_s, this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(u"Отмена"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -95,8 +87,6 @@ TfrmEditDataSetArea::TfrmEditDataSetArea(TDataSetArea* table, TSchemeChanged cha
     connect(btnLoadStruct, &QPushButton::clicked, this, &TfrmEditDataSetArea::loadStructure);
     connect(btnLoadCaptions, &QPushButton::clicked, this, &TfrmEditDataSetArea::loadCaptions);
     connect(btnExProps, &QPushButton::clicked, this, [this] { EditExtendedProps(table_, this); });
-    connect(btnOK, &QPushButton::clicked, this, &TfrmEditDataSetArea::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmEditDataSetArea::reject);
 }
 
 void TfrmEditDataSetArea::updateCaption() {

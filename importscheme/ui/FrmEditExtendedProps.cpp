@@ -2,6 +2,7 @@
 
 #include "importscheme/ImportSchema.h"
 #include "importscheme/ui/DialogsEx.h"
+#include "importscheme/ui/FormButtons.h"
 #include "importscheme/ui/SchemeDialogs.h"
 
 #include <QHBoxLayout>
@@ -28,22 +29,11 @@ TfrmEditExtendedProps::TfrmEditExtendedProps(TDataSetArea* table, QWidget* paren
         vleMain->setItem(i, 0, new QTableWidgetItem(props.name(i)));
         vleMain->setItem(i, 1, new QTableWidgetItem(props.valueFromIndex(i)));
     }
-    btnOK = new QPushButton(u"OK"_s, this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(u"Отмена"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(vleMain);
     layout->addLayout(buttons);
     resize(300, 220);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmEditExtendedProps::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmEditExtendedProps::reject);
 }
 
 void TfrmEditExtendedProps::accept() {

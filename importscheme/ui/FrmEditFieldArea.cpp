@@ -2,6 +2,7 @@
 
 #include "importscheme/ImportSchema.h"
 #include "importscheme/ui/DialogsEx.h"
+#include "importscheme/ui/FormButtons.h"
 #include "importscheme/ui/SchemeDialogs.h"
 
 #include <QCheckBox>
@@ -77,16 +78,7 @@ TfrmEditFieldArea::TfrmEditFieldArea(TFieldArea* field, QWidget* parent) : QDial
     form->addRow(QString(), cbReadOnly);
     form->addRow(QString(), chkAutoFill);
 
-    btnOK = new QPushButton(u"OK"_s, this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(u"Отмена"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -113,8 +105,6 @@ TfrmEditFieldArea::TfrmEditFieldArea(TFieldArea* field, QWidget* parent) : QDial
     typeChanged();
 
     connect(cbType, &QComboBox::currentIndexChanged, this, &TfrmEditFieldArea::typeChanged);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmEditFieldArea::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmEditFieldArea::reject);
 }
 
 void TfrmEditFieldArea::typeChanged() {

@@ -3,6 +3,7 @@
 #include "importscheme/ImportSchema.h"
 #include "importscheme/RawData.h"
 #include "importscheme/ui/DialogsEx.h"
+#include "importscheme/ui/FormButtons.h"
 #include "importscheme/ui/SchemeDialogs.h"
 
 #include <QAction>
@@ -104,16 +105,7 @@ TfrmPreprocess::TfrmPreprocess(TRange* range, TRawData* raw, QWidget* parent)
     sampleForm->addRow(u"До"_s, edtSource);
     sampleForm->addRow(u"После"_s, edtResult);
 
-    btnOK = new QPushButton(u"OK"_s, this);
-    btnOK->setObjectName(u"btnOK"_s);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(u"Отмена"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cut);
@@ -127,8 +119,6 @@ TfrmPreprocess::TfrmPreprocess(TRange* range, TRawData* raw, QWidget* parent)
     edtSource->setCurrentIndex(0);
     fill();
 
-    connect(btnOK, &QPushButton::clicked, this, &TfrmPreprocess::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmPreprocess::reject);
     connect(cutBySelection, &QAction::triggered, this, &TfrmPreprocess::CutBySelection);
     for (QSpinBox* box : {edtCutB, edtCutE})
         connect(box, &QSpinBox::valueChanged, this, &TfrmPreprocess::changed);

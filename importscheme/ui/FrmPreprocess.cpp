@@ -127,10 +127,12 @@ TfrmPreprocess::TfrmPreprocess(TRange* range, TRawData* raw, QWidget* parent)
     connect(chkAsDate, &QCheckBox::toggled, this, &TfrmPreprocess::changed);
     connect(cbDateOrder, &QComboBox::currentIndexChanged, this, &TfrmPreprocess::changed);
     connect(edtSource, &QComboBox::currentTextChanged, this, &TfrmPreprocess::changed);
-    for (QRadioButton* b : {rbCutBPos, rbCutBStr, rbCutEPos, rbCutEStr})
-        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+    const std::pair<QRadioButton*, QWidget*> methods[] = {
+        {rbCutBPos, edtCutB}, {rbCutBStr, edtBPos}, {rbCutEPos, edtCutE}, {rbCutEStr, edtEPos}};
+    for (const auto& [button, box] : methods)
+        connect(button, &QRadioButton::toggled, this, [this, box](bool on) {
             if (on && !filling_)
-                methodsChanged();
+                methodsChanged(box);
         });
 }
 
@@ -174,22 +176,15 @@ void TfrmPreprocess::fill() {
     methodsChanged();
 }
 
-void TfrmPreprocess::methodsChanged() {
+void TfrmPreprocess::methodsChanged(QWidget* enabled) {
     const bool leftByPos = rbCutBPos->isChecked();
     const bool rightByPos = rbCutEPos->isChecked();
     edtCutB->setEnabled(leftByPos);
     edtBPos->setEnabled(!leftByPos);
     edtCutE->setEnabled(rightByPos);
     edtEPos->setEnabled(!rightByPos);
-    if (isVisible()) {
-        QWidget* enabled = sender() == rbCutBPos   ? static_cast<QWidget*>(edtCutB)
-                           : sender() == rbCutBStr ? static_cast<QWidget*>(edtBPos)
-                           : sender() == rbCutEPos ? static_cast<QWidget*>(edtCutE)
-                           : sender() == rbCutEStr ? static_cast<QWidget*>(edtEPos)
-                                                   : nullptr;
-        if (enabled)
-            enabled->setFocus();
-    }
+    if (enabled && isVisible())
+        enabled->setFocus();
     changed();
 }
 

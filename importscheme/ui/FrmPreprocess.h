@@ -51,7 +51,8 @@ class TfrmPreprocess : public QDialog {
   private:
     void fill();
     void changed();
-    void methodsChanged();
+    // enabled: the box the user's choice of a method enabled, which takes the focus.
+    void methodsChanged(QWidget* enabled = nullptr);
 
     TRange* range_;
     TPreprocessRules rules_;

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -86,13 +87,12 @@ TfrmEditFieldArea::TfrmEditFieldArea(TFieldArea* field, QWidget* parent) : QDial
 
     edtCaption->setText(field->Caption());
     const TImportSchema* schema = field->Schema();
-    if (schema)
-        for (int i = 0; i < schema->Areas().Count(); ++i)
-            cbDataSet->addItem(schema->Areas().Items(i)->GetDisplayName());
     int own = -1;
-    for (int i = 0; schema && i < schema->Areas().Count(); ++i)
+    for (int i = 0; schema && i < schema->Areas().Count(); ++i) {
+        cbDataSet->addItem(schema->Areas().Items(i)->GetDisplayName());
         if (field->Collection() == &schema->Areas().Items(i)->Areas())
             own = i;
+    }
     cbDataSet->setCurrentIndex(own >= 0 ? own : cbDataSet->count() > 0 ? 0 : -1);
     edtName->setText(field->FieldName());
     const auto type = std::find(kTypes.begin(), kTypes.end(), field->FieldType());

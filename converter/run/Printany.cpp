@@ -233,8 +233,16 @@ void Interpreter::declareVariables() {
     vars.declarePrivate("ANRECORDS") = records;
     const Value* extra = vars.find("AEXTRAPARS");
     vars.declarePrivate("AEP") = extra ? *extra : newList();
-    if (const Value* evals = vars.find("AEVALS"))
-        rules_ = readEvalRules(*evals);
+    if (const Value* evals = vars.find("AEVALS")) {
+        std::vector<std::string> malformed;
+        rules_ = readEvalRules(*evals, &malformed);
+        for (const std::string& rule : malformed) {
+            ErrorObject e;
+            e.description = oemText("Неверное правило задания (нужны таблицы, поле и выражение через запятую):");
+            e.operation = rule;
+            lib_.outErr(e);
+        }
+    }
 }
 
 void Interpreter::openUserVal() {

@@ -1,0 +1,66 @@
+// Interpretation errors: what a failing field writes to Error.txt and in which order, the run going
+// on; an error before the document's records ends the run.
+#include "converter/lib/Strings.h"
+#include "converter/run/PrintanyFixture.h"
+
+namespace convtest {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Errors : public PrintanyTest {
+  protected:
+    void SetUp() override {
+        PrintanyTest::SetUp();
+        source("Src1", {{"G32", 'N', 3}}, {{"1"}, {"2"}});
+        result("Dst1", {{"G32", 'N', 3}, {"TXT", 'C', 10}});
+    }
+};
+
+TEST_F(Errors, FailingFieldIsLoggedAndLeftUnchanged) {
+    describe(1, {{"TXT", "'a'"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
+                 {"G32", "G32 + 'x'", "", "1", "Код;товара;  по описи"}});
+    run();
+    EXPECT_THAT(rows("Dst1"), ElementsAre("|a", "|a"));
+    EXPECT_EQ(lib.errorLevel, 1);
+    // Each source record's failure: the underlying error, the handler's report with its call chain, the
+    // interpretation error naming the description record, its field and OPIS, and both tables.
+    const std::string src = converter::upperAscii(file("SRC1"));
+    const std::string prn = converter::upperAscii(file("PRN1"));
+    const std::string once = "несовместимые типы в операции +\r\n"
+                             "G32 + 'x'\r\n"
+                             "    Ошибка BASE/???  несовместимые типы в операции +: G32 + 'x'\r\n"
+                             "Текущий алиас: SRC1 ( файл " + src + ")\r\n"
+                             "Вызов из   : PRINTANY (7)\r\n"
+                             "Ошибка интерпретации, строка 7\r\n"
+                             "Результирующее поле:G32 (Код товара   по описи)\r\n"
+                             "Файл " + prn + "\r\n"
+                             "Исходный файл:" + src + "\r\n";
+    EXPECT_EQ(errorText(), once + once);
+}
+
+TEST_F(Errors, FailingStoreWritesTheUnderlyingErrorThenTheInterpretationError) {
+    describe(1, {{"G32", "DATE()"}, {"TXT", "'b'"}});
+    job.recordNumber = 2;
+    run();
+    EXPECT_THAT(rows("Dst1"), ElementsAre("|b"));
+    const std::string text = errorText();
+    const size_t underlying = text.find("Значение типа D не годится для поля G32 типа N");
+    const size_t interpretation = text.find("Ошибка интерпретации, строка 1\r\nРезультирующее поле:G32\r\n");
+    ASSERT_NE(underlying, std::string::npos);
+    EXPECT_NE(interpretation, std::string::npos);
+    EXPECT_LT(underlying, interpretation);
+    EXPECT_EQ(text.find("Вызов из"), std::string::npos);
+}
+
+TEST_F(Errors, ErrorBeforeTheRecordsEndsTheRun) {
+    describe(1, {{"", "NOSUCHVAR + 1", "", "-1"}, {"G32", "G32"}});
+    EXPECT_THROW(run(), converter::RunEnd);
+    EXPECT_THAT(rows("Dst1"), ElementsAre());
+    const std::string text = errorText();
+    EXPECT_NE(text.find("    Ошибка BASE/???  Ошибка интерпретации, строка 1"), std::string::npos);
+    EXPECT_EQ(lib.errorLevel, 1);
+}
+
+}  // namespace
+}  // namespace convtest

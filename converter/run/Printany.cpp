@@ -130,6 +130,8 @@ class Interpreter {
     bool belongs(Table& t);
     void advance(Table& t);
     void sourceRecord(Table& t);
+    bool holds(Table& t, DescriptionRecord& r);
+    bool action(Table& t, DescriptionRecord& r);
     bool runGate(Table& t);
     void runAfter(Table& t);
     void runLast(Table& t);
@@ -573,46 +575,44 @@ void Interpreter::sourceRecord(Table& t) {
     runAfter(t);
 }
 
-bool Interpreter::runGate(Table& t) {
-    for (DescriptionRecord& r : t.description.records) {
-        if (r.phase != Phase::Gate)
-            continue;
-        SelectedArea keep(xbase::workAreas().selected());
-        CallScope call(lib_, r.recNo);
-        bool open = false;
-        if (const auto failed = attempt([&] {
-                enter(t, r);
-                open = condition(t, r.when, false);
-            })) {
-            logInterpretation(t, *failed);
-            open = false;
-        }
-        if (!open)
-            return false;
-        if (r.prnt.empty())
-            continue;
+// The record's WHEN with the source area selected; a failure is logged and counts as false.
+bool Interpreter::holds(Table& t, DescriptionRecord& r) {
+    bool open = false;
+    if (const auto failed = attempt([&] {
+            enter(t, r);
+            open = condition(t, r.when, false);
+        })) {
+        logInterpretation(t, *failed);
+        return false;
+    }
+    return open;
+}
+
+// A record of phase 0 or 8000000000: its condition (a failure logged, counting as false), then its
+// action, whose failure gets the handler's report and lets the run go on. Answers the condition.
+bool Interpreter::action(Table& t, DescriptionRecord& r) {
+    SelectedArea keep(xbase::workAreas().selected());
+    CallScope call(lib_, r.recNo);
+    const bool open = holds(t, r);
+    if (open && !r.prnt.empty()) {
         if (const auto failed = attempt([&] { block(t, r); }))
             reportGoingOn(lib_, *breaking_, *failed);
+    }
+    return open;
+}
+
+bool Interpreter::runGate(Table& t) {
+    for (DescriptionRecord& r : t.description.records) {
+        if (r.phase == Phase::Gate && !action(t, r))
+            return false;
     }
     return true;
 }
 
 void Interpreter::runAfter(Table& t) {
     for (DescriptionRecord& r : t.description.records) {
-        if (r.phase != Phase::After)
-            continue;
-        SelectedArea keep(xbase::workAreas().selected());
-        CallScope call(lib_, r.recNo);
-        bool open = false;
-        if (const auto failed = attempt([&] {
-                enter(t, r);
-                open = condition(t, r.when, false);
-            }))
-            logInterpretation(t, *failed);
-        if (!open || r.prnt.empty())
-            continue;
-        if (const auto failed = attempt([&] { block(t, r); }))
-            reportGoingOn(lib_, *breaking_, *failed);
+        if (r.phase == Phase::After)
+            action(t, r);
     }
 }
 
@@ -643,13 +643,7 @@ void Interpreter::fillFields(Table& t) {
             continue;
         SelectedArea keep(xbase::workAreas().selected());
         CallScope call(lib_, r.recNo);
-        bool open = false;
-        if (const auto failed = attempt([&] {
-                enter(t, r);
-                open = condition(t, r.when, false);
-            }))
-            logInterpretation(t, *failed);
-        if (!open)
+        if (!holds(t, r))
             continue;
         Value value;
         if (const auto failed = attempt([&] { value = block(t, r); })) {

@@ -28,7 +28,7 @@ struct LinkTable {
 
 struct PrintAnyJob {
     char work = 'c';             // 'c' electronic copy, 'p' print tables, 'i' init work
-    std::string userFolder;      // holds USERVAL.DBF; ends in a separator
+    std::string userFolder;      // stored path (UTF-8) ending in a separator; holds USERVAL.DBF
     int sourceCount = 0;         // Src1 .. Src<sourceCount>
     int descriptionCount = 0;    // Prn1/Dst1 .. Prn<descriptionCount>/Dst<descriptionCount>
     long long recordNumber = 0;  // of the document in Src1; 0: every document from the first record

@@ -79,6 +79,7 @@ TEST_F(PrintanyTest, EvalRulesOfTheTaskApplyToEveryNewRecordBeforeItsFields) {
     describe(1, {{"ND1", "GetDict(_4, 'ND_1', '')"}, {"G32", "G32"}});
     EXPECT_TRUE(run());
     EXPECT_THAT(rows("Dst1"), ElementsAre("1|1|1001|1", "1|1|1002|2"));
+    EXPECT_EQ(lib.errorLevel, 0);
     // The extra parameters the rules that only evaluate put, and those of rules that did not apply.
     const std::vector<std::pair<std::string, std::string>> extra{
         {"ND", "C:TSD\"1"}, {"NEEDLIST", "L:F"}, {"BARS", "C:2"}, {"NOFIELD", "C:none"}, {"DST2", "C:none"}};

@@ -44,6 +44,12 @@ TEST_F(Phases, FalseGateLeavesOutOnlyThatSourceRecord) {
     EXPECT_EQ(lib.errorLevel, 1);
 }
 
+TEST_F(Phases, NoResultRecordAnswersFalse) {
+    describe(1, {{"", "", ".F.", "0"}, {"G32", "G32"}});
+    EXPECT_FALSE(run());
+    EXPECT_THAT(rows("Dst1"), IsEmpty());
+}
+
 TEST_F(Phases, TableWithoutRnumHasOnlyFieldRecords) {
     // Every record runs for each source record, an empty FIELD_NAME for its effect only.
     describe(1, {{"", "cLog := cLog + 'x'", "", "-5"}, {"G32", "G32", ""}}, false);

@@ -132,8 +132,8 @@ void DocumentWalk::prepareLink(Related& r) {
         xbase::MacroDialect dialect;
         dialect.host = &rt_;
         dialect.params = {"FNOM_P"};
-        r.linkSeek.emplace(Expression::compile(overLinkField(sx_IndexKey(), r.linkField), currentAreaContext(),
-                                               rt_.functions(), dialect));
+        r.linkSeek.emplace(Expression::compile(overLinkField(sx_IndexKey(), r.linkField),
+                                               currentAreaContext(), rt_.functions(), dialect));
     }
     SelectedArea selected(lnk);
     const std::string key = sx_IndexKey();

@@ -173,7 +173,8 @@ void Interpreter::declareVariables() {
         rules_ = readEvalRules(*evals, &malformed);
         for (const std::string& rule : malformed) {
             ErrorObject e;
-            e.description = oemText("Неверное правило задания (нужны таблицы, поле и выражение через запятую):");
+            e.description =
+                oemText("Неверное правило задания (нужны таблицы, поле и выражение через запятую):");
             e.operation = rule;
             lib_.outErr(e);
         }
@@ -437,7 +438,8 @@ void Interpreter::store(Table& t, const DescriptionRecord& r, Value value) {
     if (!number)
         throw xbase::EngineError(xbase::kErrNoField, "Нет поля " + r.fieldName + " в результирующем файле");
     const std::string type = sx_FieldType(r.fieldName);
-    value = fieldFit(value, type.empty() ? 'C' : type[0], areaContext(xbase::workAreas().current()).settings());
+    value =
+        fieldFit(value, type.empty() ? 'C' : type[0], areaContext(xbase::workAreas().current()).settings());
     putFieldValue(number - 1, value);
     if (r.docNum)
         documentNumber_ = value;

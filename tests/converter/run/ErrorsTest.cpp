@@ -18,7 +18,12 @@ class Errors : public PrintanyTest {
 };
 
 TEST_F(Errors, FailingFieldIsLoggedAndLeftUnchanged) {
-    describe(1, {{"TXT", "'a'"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
+    describe(1, {{"TXT", "'a'"},
+                 {"", ""},
+                 {"", ""},
+                 {"", ""},
+                 {"", ""},
+                 {"", ""},
                  {"G32", "G32 + 'x'", "", "1", "Код;товара;  по описи"}});
     run();
     EXPECT_THAT(rows("Dst1"), ElementsAre("|a", "|a"));
@@ -27,15 +32,20 @@ TEST_F(Errors, FailingFieldIsLoggedAndLeftUnchanged) {
     // interpretation error naming the description record, its field and OPIS, and both tables.
     const std::string src = converter::upperAscii(file("SRC1"));
     const std::string prn = converter::upperAscii(file("PRN1"));
-    const std::string once = "несовместимые типы в операции +\r\n"
-                             "G32 + 'x'\r\n"
-                             "    Ошибка BASE/???  несовместимые типы в операции +: G32 + 'x'\r\n"
-                             "Текущий алиас: SRC1 ( файл " + src + ")\r\n"
-                             "Вызов из   : PRINTANY (7)\r\n"
-                             "Ошибка интерпретации, строка 7\r\n"
-                             "Результирующее поле:G32 (Код товара   по описи)\r\n"
-                             "Файл " + prn + "\r\n"
-                             "Исходный файл:" + src + "\r\n";
+    const std::vector<std::string> lines{
+        "несовместимые типы в операции +",
+        "G32 + 'x'",
+        "    Ошибка BASE/???  несовместимые типы в операции +: G32 + 'x'",
+        "Текущий алиас: SRC1 ( файл " + src + ")",
+        "Вызов из   : PRINTANY (7)",
+        "Ошибка интерпретации, строка 7",
+        "Результирующее поле:G32 (Код товара   по описи)",
+        "Файл " + prn,
+        "Исходный файл:" + src,
+    };
+    std::string once;
+    for (const std::string& line : lines)
+        once += line + "\r\n";
     EXPECT_EQ(errorText(), once + once);
 }
 

@@ -32,33 +32,34 @@ TEST_P(RuleUses, Apply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Interpreter, RuleUses,
-    ::testing::Values(UseCase{"dst1,Typ_Dtc,'1'", "Dst1", true, RuleUse::Store},
-                      UseCase{"dst1,VID_KTC,'1'", "DST1", true, RuleUse::Store},
-                      UseCase{"dst1,Typ_Dtc,'1'", "Dst1", false, RuleUse::None},
-                      UseCase{"dst1,Typ_Dtc,'1'", "Dst2", true, RuleUse::None},
-                      UseCase{",Typ_Dtc,'1'", "Dst2", true, RuleUse::Store},
-                      UseCase{",,AddDict(aExtraPars, 'X', 1)", "Dst4", false, RuleUse::Evaluate},
-                      UseCase{"|DST1|DST3|,Typ_Dtc,'1'", "Dst3", true, RuleUse::Evaluate},
-                      UseCase{"|DST1|DST3|,Typ_Dtc,'1'", "Dst2", true, RuleUse::None},
-                      UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst1", false,
-                              RuleUse::Evaluate},
-                      UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst5", false,
-                              RuleUse::Evaluate},
-                      UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst7", false,
-                              RuleUse::Evaluate},
-                      UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst2", false,
-                              RuleUse::None},
-                      UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst11", false,
-                              RuleUse::None},
-                      UseCase{"dst1,,AddDict(aExtraPars,'NEEDLIST', .F.)", "Dst1", false, RuleUse::Evaluate},
-                      UseCase{"dst1, ,AddDict(aExtraPars, 'NEEDLIST', .T.)", "Dst1", false, RuleUse::Evaluate}));
+    ::testing::Values(
+        UseCase{"dst1,Typ_Dtc,'1'", "Dst1", true, RuleUse::Store},
+        UseCase{"dst1,VID_KTC,'1'", "DST1", true, RuleUse::Store},
+        UseCase{"dst1,Typ_Dtc,'1'", "Dst1", false, RuleUse::None},
+        UseCase{"dst1,Typ_Dtc,'1'", "Dst2", true, RuleUse::None},
+        UseCase{",Typ_Dtc,'1'", "Dst2", true, RuleUse::Store},
+        UseCase{",,AddDict(aExtraPars, 'X', 1)", "Dst4", false, RuleUse::Evaluate},
+        UseCase{"|DST1|DST3|,Typ_Dtc,'1'", "Dst3", true, RuleUse::Evaluate},
+        UseCase{"|DST1|DST3|,Typ_Dtc,'1'", "Dst2", true, RuleUse::None},
+        UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst1", false,
+                RuleUse::Evaluate},
+        UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst5", false,
+                RuleUse::Evaluate},
+        UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst7", false,
+                RuleUse::Evaluate},
+        UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst2", false, RuleUse::None},
+        UseCase{"DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\")", "Dst11", false,
+                RuleUse::None},
+        UseCase{"dst1,,AddDict(aExtraPars,'NEEDLIST', .F.)", "Dst1", false, RuleUse::Evaluate},
+        UseCase{"dst1, ,AddDict(aExtraPars, 'NEEDLIST', .T.)", "Dst1", false, RuleUse::Evaluate}));
 
 TEST(EvalRules, ExpressionKeepsItsCommasAndRulesWithoutThemAreSetApart) {
     xbase::Value section = converter::addDict(
         converter::newList(), xbase::Value::character("Eval1"),
         xbase::Value::character("DST1, ,AddDict(aExtraPars, \"ND_2\", CTOD(\"15.06.2010\"))"));
     section = converter::addDict(section, xbase::Value::character("Eval2"), xbase::Value::numeric(1));
-    section = converter::addDict(section, xbase::Value::character("Eval3"), xbase::Value::character("dst1,x"));
+    section =
+        converter::addDict(section, xbase::Value::character("Eval3"), xbase::Value::character("dst1,x"));
     std::vector<std::string> malformed;
     const auto rules = converter::readEvalRules(section, &malformed);
     EXPECT_THAT(malformed, ElementsAre("EVAL3=dst1,x"));
@@ -74,8 +75,8 @@ TEST_F(PrintanyTest, EvalRulesOfTheTaskApplyToEveryNewRecordBeforeItsFields) {
     evals({"dst1,Typ_Dtc,'1'", "dst1,VID_KTC,'1'",
            "DST1|DST3|DST5|DST7, ,AddDict(aExtraPars, \"ND_1\", \"100\" + STR(G32, 1))",
            "DST1, ,AddDict(aExtraPars, \"ND\", 'TSD\"1')", "dst1,,AddDict(aExtraPars,'NEEDLIST', .F.)",
-           "|DST1|DST3|,Typ_Dtc,AddDict(aExtraPars, 'BARS', '2')", "dst1,NOFIELD,AddDict(aExtraPars, 'NOFIELD', 1)",
-           "dst2, ,AddDict(aExtraPars, 'DST2', 1)"});
+           "|DST1|DST3|,Typ_Dtc,AddDict(aExtraPars, 'BARS', '2')",
+           "dst1,NOFIELD,AddDict(aExtraPars, 'NOFIELD', 1)", "dst2, ,AddDict(aExtraPars, 'DST2', 1)"});
     describe(1, {{"ND1", "GetDict(_4, 'ND_1', '')"}, {"G32", "G32"}});
     EXPECT_TRUE(run());
     EXPECT_THAT(rows("Dst1"), ElementsAre("1|1|1001|1", "1|1|1002|2"));

@@ -22,8 +22,12 @@ namespace convtest {
 struct Rule {
     Rule(std::string field, std::string prnt, std::string when = {}, std::string rnum = "1",
          std::string opis = {}, bool docNum = false)
-        : field(std::move(field)), prnt(std::move(prnt)), when(std::move(when)), rnum(std::move(rnum)),
-          opis(std::move(opis)), docNum(docNum) {}
+        : field(std::move(field)),
+          prnt(std::move(prnt)),
+          when(std::move(when)),
+          rnum(std::move(rnum)),
+          opis(std::move(opis)),
+          docNum(docNum) {}
     std::string field;  // FIELD_NAME
     std::string prnt;
     std::string when;
@@ -48,8 +52,8 @@ class PrintanyTest : public LibTest {
 
     // Description table n, opened as Prn<n>; `phased` gives it the RNUM field, `withPrnt` the PRNT one.
     void describe(int n, const std::vector<Rule>& rules, bool phased = true, bool withPrnt = true) {
-        std::vector<testsupport::DbfField> fields{{"FIELD_NAME", 'C', 10}, {"FIELD_TYPE", 'C', 1},
-                                                  {"FIELD_LEN", 'N', 3},   {"FIELD_DEC", 'N', 2}};
+        std::vector<testsupport::DbfField> fields{
+            {"FIELD_NAME", 'C', 10}, {"FIELD_TYPE", 'C', 1}, {"FIELD_LEN", 'N', 3}, {"FIELD_DEC", 'N', 2}};
         if (withPrnt)
             fields.push_back({"PRNT", 'C', 200});
         fields.push_back({"WHEN", 'C', 80});
@@ -119,7 +123,8 @@ class PrintanyTest : public LibTest {
             std::string row;
             for (int i = 1; i <= sx_FieldCount(); ++i) {
                 const std::string name = sx_FieldName(i);
-                std::string text = sx_FieldType(name) == "D" ? sx_GetDateString(name) : sx_GetTrimString(name);
+                std::string text =
+                    sx_FieldType(name) == "D" ? sx_GetDateString(name) : sx_GetTrimString(name);
                 if (sx_FieldType(name) == "N") {
                     text = text.substr(std::min(text.find_first_not_of(' '), text.size()));
                 }

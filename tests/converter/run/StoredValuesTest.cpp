@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreCase{'i', "TXT", "'a | b|c'", "a\r\nb\r\nc|"},
                       StoreCase{'c', "TXT", "'x' + CHR(13) + CHR(10) + 'y'", "x y|"},
                       StoreCase{'p', "TXT", "'x' + CHR(13) + CHR(10) + 'y'", "x\r\ny|"},
-                      StoreCase{'c', "NUM", "'12,5'", "|12.50"},
-                      StoreCase{'c', "TXT", "5", "5|"},
+                      StoreCase{'c', "NUM", "'12,5'", "|12.50"}, StoreCase{'c', "TXT", "5", "5|"},
                       StoreCase{'c', "TXT", "TRIM(NAME) + ' ' + STR(2, 1)", "Первый 2|"},
                       StoreCase{'c', "TXT", "NIL", "|"},
+                      StoreCase{'c', "NUM", "EVAL(STRTOBLOCK('{|x| x * 2}'), 6)", "|12.00"},
                       StoreCase{'c', "txt", "'case'", "case|"}));
 
 TEST_F(PrintanyTest, DocNumFieldGivesTheDocumentNumber) {
@@ -58,7 +58,8 @@ TEST_F(PrintanyTest, DocNumFieldGivesTheDocumentNumber) {
 }
 
 TEST_F(PrintanyTest, CopyTableCopiesTheNamedSourceRecordByPosition) {
-    source("Src1", {{"NAME", 'C', 10}, {"KOL", 'N', 4}, {"EXTRA", 'C', 3}}, {{"Первый", "7", "x"}, {"Второй", "8", "y"}});
+    source("Src1", {{"NAME", 'C', 10}, {"KOL", 'N', 4}, {"EXTRA", 'C', 3}},
+           {{"Первый", "7", "x"}, {"Второй", "8", "y"}});
     result("Dst1", {{"N", 'C', 10}, {"K", 'N', 4}});
     describe(1, {{"1.*", ""}}, false, false);
     EXPECT_TRUE(run());

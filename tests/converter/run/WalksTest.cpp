@@ -54,12 +54,11 @@ TEST_P(KeyWalks, DocumentsAndTheirRelatedRecords) {
     EXPECT_THAT(rows("Dst2"), ElementsAreArray(c.dst2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Interpreter, KeyWalks,
-    ::testing::Values(WalkCase{'C', 0, {"0001", "0002"}, {"0001|1", "0001|2", "0002|1"}},
-                      WalkCase{'C', 2, {"0002"}, {"0002|1"}},
-                      WalkCase{'N', 0, {"1", "2"}, {"1|1", "1|2", "2|1"}},
-                      WalkCase{'N', 1, {"1"}, {"1|1", "1|2"}}));
+INSTANTIATE_TEST_SUITE_P(Interpreter, KeyWalks,
+                         ::testing::Values(WalkCase{'C', 0, {"0001", "0002"}, {"0001|1", "0001|2", "0002|1"}},
+                                           WalkCase{'C', 2, {"0002"}, {"0002|1"}},
+                                           WalkCase{'N', 0, {"1", "2"}, {"1|1", "1|2", "2|1"}},
+                                           WalkCase{'N', 1, {"1"}, {"1|1", "1|2"}}));
 
 TEST_F(Walks, DocumentKeyOfSeveralSourceRecordsIsOnePass) {
     tables('C', {"0001", "0001", "0002"}, {{"0001", "1"}, {"0002", "1"}}, "NOM_P + STR(N_TOV, 3)");

@@ -49,6 +49,42 @@ TEST_F(Errors, FailingFieldIsLoggedAndLeftUnchanged) {
     EXPECT_EQ(errorText(), once + once);
 }
 
+struct PhaseError {
+    const char* rnum;
+    const char* when;
+    const char* prnt;
+    bool interpretation;  // an interpretation error follows the handler's report
+    size_t records;       // result records of the two source records
+};
+
+void PrintTo(const PhaseError& c, std::ostream* os) {
+    *os << c.rnum << " " << c.when << " " << c.prnt;
+}
+
+class PhaseErrors : public Errors, public ::testing::WithParamInterface<PhaseError> {};
+
+// Conditions of every phase and the last phase's actions are interpretation errors; the actions of
+// phases 0 and 8000000000 get the handler's report alone. None ends the run.
+TEST_P(PhaseErrors, AreLoggedAndTheRunGoesOn) {
+    const PhaseError& c = GetParam();
+    describe(1, {{"", c.prnt, c.when, c.rnum}, {"G32", "G32"}});
+    run();
+    EXPECT_EQ(rows("Dst1").size(), c.records);
+    EXPECT_EQ(lib.errorLevel, 1);
+    const std::string text = errorText();
+    EXPECT_NE(text.find("Вызов из   : PRINTANY (1)"), std::string::npos);
+    EXPECT_EQ(text.find("Ошибка интерпретации, строка 1") != std::string::npos, c.interpretation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, PhaseErrors,
+                         ::testing::Values(PhaseError{"0", "NOSUCHVAR", "", true, 0},
+                                           PhaseError{"0", "", "NOSUCHVAR + 1", false, 2},
+                                           PhaseError{"8000000000", "NOSUCHVAR", "", true, 2},
+                                           PhaseError{"8000000000", "", "NOSUCHVAR + 1", false, 2},
+                                           PhaseError{"9000000000", "NOSUCHVAR", "", true, 2},
+                                           PhaseError{"9000000000", "", "NOSUCHVAR + 1", true, 2},
+                                           PhaseError{"1", "NOSUCHVAR", "1", true, 2}));
+
 TEST_F(Errors, FailingStoreWritesTheUnderlyingErrorThenTheInterpretationError) {
     describe(1, {{"G32", "DATE()"}, {"TXT", "'b'"}});
     job.recordNumber = 2;

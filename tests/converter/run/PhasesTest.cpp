@@ -71,6 +71,16 @@ TEST_F(Phases, ActionStopsTheAutomaticAppendOfItsOwnTableOnly) {
     EXPECT_THAT(rows("Dst2"), ElementsAre("1"));
 }
 
+TEST_F(Phases, ActionsAppendTheirOwnRecordsForTheFieldsToFill) {
+    // The fields fill the record appended last: the second source record gets an empty one before it.
+    describe(1, {{"", "LAUTOADDREC := .F.", "", "-1"},
+                 {"", "IIF(G32 == 2, CNVADDREC(CCURRDST) .AND. CNVADDREC(CCURRDST), CNVADDREC(CCURRDST))", "",
+                  "0"},
+                 {"G32", "G32 * 10", "", "1"}});
+    EXPECT_TRUE(run());
+    EXPECT_THAT(rows("Dst1"), ElementsAre("10|", "|", "20|", "30|"));
+}
+
 TEST_F(Phases, PrntKeepsItsFirstExpansionWhileWhenFollowsTheVariable) {
     rt.memvars().declarePublic("CVAR") = xbase::Value::character("");
     describe(1, {{"", "cVar := IIF(G32 == 1, \"'a'\", IIF(G32 == 2, \".F.\", \"'c'\"))", "", "0"},

@@ -71,21 +71,21 @@ std::string overLinkField(const std::string& key, const std::string& field) {
 
 }  // namespace
 
-int areaOf(const std::string& alias) {
+int aliasArea(const std::string& alias) {
     return alias.empty() ? 0 : xbase::workAreas().areaOf(upperAscii(alias));
 }
 
-bool atEnd(int area) {
+bool areaAtEnd(int area) {
     SelectedArea selected(area);
     return sx_Eof();
 }
 
 bool DocumentWalk::Related::linked() const {
-    return linkKey.has_value() && areaOf(alias("Lnk", n)) != 0;
+    return linkKey.has_value() && aliasArea(alias("Lnk", n)) != 0;
 }
 
 void DocumentWalk::start(long long recordNumber, const std::string& keyExpression, int tableCount) {
-    const int src1 = areaOf("Src1");
+    const int src1 = aliasArea("Src1");
     if (!src1)
         return;
     {
@@ -102,7 +102,7 @@ void DocumentWalk::start(long long recordNumber, const std::string& keyExpressio
         }
     }
     for (int n = 2; n <= tableCount; ++n) {
-        const int src = areaOf(alias("Src", n));
+        const int src = aliasArea(alias("Src", n));
         if (!src)
             continue;
         Related r;
@@ -122,13 +122,13 @@ void DocumentWalk::start(long long recordNumber, const std::string& keyExpressio
 // Src<n> is sought on its own key made from the link field's value (the parameter fNom_p standing
 // where Src<n>'s key names that field).
 void DocumentWalk::prepareLink(Related& r) {
-    const int lnk = areaOf(alias("Lnk", r.n));
+    const int lnk = aliasArea(alias("Lnk", r.n));
     const size_t i = static_cast<size_t>(r.n - 1);
     if (!lnk || i >= links_.size() || trimmed(links_[i].linkField).empty())
         return;
     r.linkField = upperAscii(trimmed(links_[i].linkField));
     {
-        SelectedArea selected(areaOf(alias("Src", r.n)));
+        SelectedArea selected(aliasArea(alias("Src", r.n)));
         xbase::MacroDialect dialect;
         dialect.host = &rt_;
         dialect.params = {"FNOM_P"};
@@ -175,7 +175,7 @@ bool DocumentWalk::relatedMatch(const Value& key) const {
 void DocumentWalk::positionRelated() {
     if (!documentKeyText_)
         return;
-    const int src1 = areaOf("Src1");
+    const int src1 = aliasArea("Src1");
     if (!src1)
         return;
     documentKey_ = keyOf(*documentKeyText_, src1);
@@ -184,7 +184,7 @@ void DocumentWalk::positionRelated() {
 }
 
 void DocumentWalk::position(Related& r) {
-    const int src = areaOf(alias("Src", r.n));
+    const int src = aliasArea(alias("Src", r.n));
     if (!src)
         return;
     if (!r.linked()) {
@@ -194,7 +194,7 @@ void DocumentWalk::position(Related& r) {
     }
     bool found = false;
     {
-        SelectedArea selected(areaOf(alias("Lnk", r.n)));
+        SelectedArea selected(aliasArea(alias("Lnk", r.n)));
         softSeek(relatedKey());
         found = !sx_Eof() && relatedMatch(rt_.run(*r.linkKey));
     }
@@ -209,14 +209,14 @@ void DocumentWalk::position(Related& r) {
 void DocumentWalk::seekThroughLink(Related& r) {
     Value link;
     {
-        SelectedArea selected(areaOf(alias("Lnk", r.n)));
+        SelectedArea selected(aliasArea(alias("Lnk", r.n)));
         AreaContext& ctx = areaContext(xbase::workAreas().current());
         const auto field = ctx.findField(r.linkField);
         if (!field)
             throw xbase::EngineError(xbase::kErrNoField, "Нет поля связи " + r.linkField);
         xbase::decodeField(ctx, *field, link);
     }
-    SelectedArea selected(areaOf(alias("Src", r.n)));
+    SelectedArea selected(aliasArea(alias("Src", r.n)));
     softSeek(rt_.run(*r.linkSeek, &link, 1));
 }
 
@@ -224,32 +224,32 @@ bool DocumentWalk::goesOn(int n) {
     if (!documentKeyText_)
         return false;
     if (n == 1) {
-        const Value key = keyOf(*documentKeyText_, areaOf("Src1"));
+        const Value key = keyOf(*documentKeyText_, aliasArea("Src1"));
         return key.type == documentKey_.type && xbase::compareValues(key, documentKey_, true) == 0;
     }
     Related* r = related(n);
     if (!r)
         return false;
-    return r->linked() || (r->sourceKey && relatedMatch(keyOf(*r->sourceKey, areaOf(alias("Src", n)))));
+    return r->linked() || (r->sourceKey && relatedMatch(keyOf(*r->sourceKey, aliasArea(alias("Src", n)))));
 }
 
 void DocumentWalk::advance(int n) {
     Related* r = n >= 2 ? related(n) : nullptr;
     if (!r || !r->linked()) {
-        SelectedArea selected(areaOf(alias("Src", n)));
+        SelectedArea selected(aliasArea(alias("Src", n)));
         sx_Skip(1);
         return;
     }
     bool still = false;
     {
-        SelectedArea selected(areaOf(alias("Lnk", n)));
+        SelectedArea selected(aliasArea(alias("Lnk", n)));
         sx_Skip(1);
         still = !sx_Eof() && relatedMatch(rt_.run(*r->linkKey));
     }
     if (still) {
         seekThroughLink(*r);
     } else {
-        SelectedArea selected(areaOf(alias("Src", n)));
+        SelectedArea selected(aliasArea(alias("Src", n)));
         toEnd();
     }
 }

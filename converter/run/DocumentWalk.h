@@ -14,9 +14,9 @@
 namespace converter {
 
 // The area of an alias (any case); 0 for none or an empty alias.
-int areaOf(const std::string& alias);
+int aliasArea(const std::string& alias);
 // Whether the area stands past its last record.
-bool atEnd(int area);
+bool areaAtEnd(int area);
 
 class DocumentWalk {
   public:

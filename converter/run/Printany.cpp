@@ -123,17 +123,17 @@ void Interpreter::run() {
     declareVariables();
     openUserVal();
     breaking_.emplace(lib_);
-    const int src1 = areaOf("Src1");
+    const int src1 = aliasArea("Src1");
     std::vector<std::pair<int, uint32_t>> counts;
     prepareTables();
     for (const Table& t : tables_) {
-        if (const int dst = areaOf(t.dst)) {
+        if (const int dst = aliasArea(t.dst)) {
             SelectedArea selected(dst);
             counts.emplace_back(dst, sx_RecCount());
         }
     }
     walk_.start(job_.recordNumber, job_.keyExpression, std::max(job_.sourceCount, job_.descriptionCount));
-    while (src1 && areaOf("Src1") == src1 && !atEnd(src1)) {
+    while (src1 && aliasArea("Src1") == src1 && !areaAtEnd(src1)) {
         uint32_t before = 0;
         {
             SelectedArea selected(src1);
@@ -141,7 +141,7 @@ void Interpreter::run() {
         }
         walk_.positionRelated();
         for (Table& t : tables_) {
-            if (areaOf(t.prn))
+            if (aliasArea(t.prn))
                 document(t);
         }
         if (job_.recordNumber > 0)
@@ -205,7 +205,7 @@ void Interpreter::prepareTables() {
         t.prn = "Prn" + std::to_string(n);
         t.dst = "Dst" + std::to_string(n);
         t.lnk = "Lnk" + std::to_string(n);
-        if (const int prn = areaOf(t.prn))
+        if (const int prn = aliasArea(t.prn))
             t.description = readDescription(prn);
         tables_.push_back(std::move(t));
     }
@@ -236,11 +236,11 @@ void Interpreter::setArguments(Table& t) {
 
 // The description area on the record, the source area selected for its texts.
 void Interpreter::enter(Table& t, const DescriptionRecord& r) {
-    if (const int prn = areaOf(t.prn)) {
+    if (const int prn = aliasArea(t.prn)) {
         SelectedArea selected(prn);
         sx_Go(r.recNo);
     }
-    if (const int src = areaOf(t.src))
+    if (const int src = aliasArea(t.src))
         xbase::workAreas().select(src);
     setArguments(t);
 }
@@ -311,10 +311,10 @@ void Interpreter::runBefore(Table& t) {
 }
 
 void Interpreter::walk(Table& t) {
-    const int src = areaOf(t.src);
+    const int src = aliasArea(t.src);
     if (!src)
         return;
-    for (bool first = true; !atEnd(src); first = false) {
+    for (bool first = true; !areaAtEnd(src); first = false) {
         if (!first && !walk_.goesOn(t.n))
             break;
         sourceRecord(t);
@@ -326,7 +326,7 @@ void Interpreter::walk(Table& t) {
 
 void Interpreter::sourceRecord(Table& t) {
     const bool passed = runGate(t);
-    const int dst = areaOf(t.dst);
+    const int dst = aliasArea(t.dst);
     if (passed && dst) {
         const Value* autoAdd = rt_.memvars().find("LAUTOADDREC");
         if (autoAdd && autoAdd->type == ValueType::Logical && autoAdd->logical) {
@@ -430,7 +430,7 @@ void Interpreter::fillFields(Table& t) {
 }
 
 void Interpreter::store(Table& t, const DescriptionRecord& r, Value value) {
-    const int dst = areaOf(t.dst);
+    const int dst = aliasArea(t.dst);
     if (!dst)
         return;
     SelectedArea selected(dst);
@@ -455,8 +455,8 @@ void Interpreter::copyRecord(Table& t, const DescriptionRecord& r) {
         const std::string digits = r.fieldName.substr(0, r.fieldName.find('.'));
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
             throw xbase::EngineError(xbase::kErrNoField, "Синтаксическая ошибка записи имени поля");
-        const int from = areaOf("Src" + digits);
-        const int dst = areaOf(t.dst);
+        const int from = aliasArea("Src" + digits);
+        const int dst = aliasArea(t.dst);
         if (!from)
             throw xbase::EngineError(xbase::kErrNoTable, "Нет исходного файла Src" + digits);
         if (!dst)
@@ -479,7 +479,7 @@ void Interpreter::copyRecord(Table& t, const DescriptionRecord& r) {
 }
 
 void Interpreter::applyRules(Table& t) {
-    const int dst = areaOf(t.dst);
+    const int dst = aliasArea(t.dst);
     for (const EvalRule& rule : rules_) {
         bool exists = false;
         if (!rule.field.empty()) {
@@ -491,7 +491,7 @@ void Interpreter::applyRules(Table& t) {
             continue;
         SelectedArea keep(xbase::workAreas().selected());
         const auto failed = attempt([&] {
-            if (const int src = areaOf(t.src))
+            if (const int src = aliasArea(t.src))
                 xbase::workAreas().select(src);
             Expression e = rt_.compile(rule.expression);
             setArguments(t);

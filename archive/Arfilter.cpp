@@ -87,21 +87,7 @@ class AreaSelected {
 };
 
 QString recordText(TSouz& table) {
-    return FtsRecordText(table.GetRecordBuffer(), table.NeedTranslate);
-}
-
-// The words of a record's text, one space between them. A word the filter looks for holds no space, so
-// it occurs in these exactly where it occurs in the whole record; the padding of the fields is left out
-// of the index.
-QString indexedWords(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c != u' ' || (!out.isEmpty() && out.back() != u' '))
-            out += c;
-    if (out.endsWith(u' '))
-        out.chop(1);
-    return out;
+    return FtsRecordText(table.workArea(), table.NeedTranslate);
 }
 
 QStringList wordsOf(const QString& text) {
@@ -373,7 +359,7 @@ bool TfrmAFilter::BuildSearchIndex(TSouz& table, TFts& fts) {
             table.clearScope();
             for (uint32_t r = 1; r <= count && ok; ++r) {
                 table.go(r);
-                const int n = fts.Add(indexedWords(recordText(table)), INT_MAX);
+                const int n = fts.Add(FtsRecordWords(recordText(table)), INT_MAX);
                 gauCreate->SetProgress(int(qint64(r) * 100 / count));
                 QApplication::processEvents();
                 if (n < 0) {

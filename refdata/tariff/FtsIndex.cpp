@@ -30,6 +30,26 @@ QString ftsErrorText(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"нет памяти"_s;
 }
 
+bool hasStateTable(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    const bool found =
+        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='ia_state'", -1, &check,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW;
+    sqlite3_finalize(check);
+    return found;
+}
+
+// One integer the statement answers; `fallback` when it answers nothing.
+sqlite3_int64 ftsScalar(sqlite3* db, const char* sql, sqlite3_int64 fallback) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_int64 value = fallback;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
 }  // namespace
 
 TFts::TFts() = default;
@@ -73,7 +93,7 @@ void TFts::Create(const QString& path) {
     // The schema is written at once, so a folder that takes no files fails here rather than at the end.
     if (rc != SQLITE_OK || !ftsExec(db_, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") ||
         !ftsExec(db_, "CREATE VIRTUAL TABLE ia USING fts5(name, tokenize='trigram')") ||
-        !ftsExec(db_, "BEGIN") ||
+        !ftsExec(db_, "CREATE TABLE ia_state(records INTEGER)") || !ftsExec(db_, "BEGIN") ||
         sqlite3_prepare_v2(db_, "INSERT INTO ia(rowid, name) VALUES(?1, ?2)", -1, &insert_, nullptr) !=
             SQLITE_OK) {
         const QString why = ftsErrorText(db_);
@@ -140,13 +160,52 @@ int TFts::Open(const QString& path) {
 int TFts::NumRecs() {
     if (!IsOpen())
         return 0;
-    sqlite3_stmt* count = nullptr;
-    int n = 0;
-    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM ia", -1, &count, nullptr) == SQLITE_OK &&
-        sqlite3_step(count) == SQLITE_ROW)
-        n = sqlite3_column_int(count, 0);
-    sqlite3_finalize(count);
-    return n;
+    if (hasStateTable(db_))
+        return int(ftsScalar(db_, "SELECT records FROM ia_state", 0));
+    return int(ftsScalar(db_, "SELECT count(*) FROM ia", 0));
+}
+
+int TFts::Put(const QString& path, int recNo, const QString& text) {
+    const bool existed = QFileInfo::exists(path);
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK ||
+        !ftsExec(db, "CREATE VIRTUAL TABLE IF NOT EXISTS ia USING fts5(name, tokenize='trigram')")) {
+        sqlite3_close(db);
+        if (!existed)
+            QFile::remove(path);
+        return -1;
+    }
+    bool ok = ftsExec(db, "BEGIN");
+    // An index written before the number was kept covers as many records as it has entries.
+    if (ok && !hasStateTable(db))
+        ok = ftsExec(db, "CREATE TABLE ia_state(records INTEGER)") &&
+             ftsExec(db, "INSERT INTO ia_state SELECT count(*) FROM ia");
+    const QByteArray name = text.toUpper().toUtf8();
+    sqlite3_stmt* write = nullptr;
+    if (ok)
+        ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO ia(rowid, name) VALUES(?1, ?2)", -1, &write,
+                                nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_int64(write, 1, recNo);
+        sqlite3_bind_text(write, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(write) == SQLITE_DONE;
+    }
+    sqlite3_finalize(write);
+    sqlite3_stmt* cover = nullptr;
+    if (ok)
+        ok = sqlite3_prepare_v2(db, "UPDATE ia_state SET records = max(records, ?1)", -1, &cover, nullptr) ==
+             SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_int64(cover, 1, recNo);
+        ok = sqlite3_step(cover) == SQLITE_DONE;
+    }
+    sqlite3_finalize(cover);
+    ok = ok && ftsExec(db, "COMMIT");
+    if (!ok)
+        ftsExec(db, "ROLLBACK");
+    sqlite3_close(db);
+    return ok ? 0 : -2;
 }
 
 int TFts::SetSearchKey(const QString& key) {
@@ -197,7 +256,14 @@ void TFts::Close() {
         closeDatabase();
         return;
     }
-    const bool committed = ftsExec(db_, "COMMIT");
+    sqlite3_stmt* cover = nullptr;
+    bool committed = sqlite3_prepare_v2(db_, "INSERT INTO ia_state VALUES(?1)", -1, &cover, nullptr) == SQLITE_OK;
+    if (committed) {
+        sqlite3_bind_int64(cover, 1, added_);
+        committed = sqlite3_step(cover) == SQLITE_DONE;
+    }
+    sqlite3_finalize(cover);
+    committed = committed && ftsExec(db_, "COMMIT");
     const QString why = committed ? QString() : ftsErrorText(db_);
     closeDatabase();
     building_ = false;

@@ -4,7 +4,9 @@
 // parameter and quoted as one phrase, so no text the user types is read as query syntax; trigrams find
 // nothing for keys of one or two characters, which are found by a scan of the stored texts instead. Hits
 // come in record order. The index is built into a file aside and put in place only when it is complete,
-// so a failed build leaves no half-made index behind.
+// so a failed build leaves no half-made index behind. Beside the entries the file keeps the number of
+// records it covers (table "ia_state"), so whether it is in step with its table is one read, not a
+// count of the whole index.
 #pragma once
 
 #include <QString>
@@ -46,8 +48,13 @@ class TFts {
     // such an index.
     int Open(const QString& path);
     bool IsOpen() const { return db_ != nullptr && !building_; }
-    // The number of entries of the open index; 0 when none is open.
+    // The number of records the open index covers, as stored with it (an index written before that was
+    // stored: its entries counted); 0 when none is open.
     int NumRecs();
+    // Writes one entry of the index at the path (made when missing), replacing the one of that number,
+    // and raises the number of records it covers to recNo, in one transaction. Answers 0, -1 when the
+    // file cannot be made or opened as an index, -2 when it cannot be written; nothing changes then.
+    static int Put(const QString& path, int recNo, const QString& text);
     // Sets the key (upper-cased) and answers the number of hits, kKeyNotFound when there are none.
     int SetSearchKey(const QString& key);
     // The record number of the next hit in record order; 0 when there are no more.

@@ -34,7 +34,7 @@ using testsupport::DbfField;
 namespace {
 
 // Declarations 000010, 000012, 000020 (OEM); the words ЛОШАДИ only in the first's main record, КОРОВЫ
-// only on its goods sheet, ПЕРВАЯ in the first two.
+// only on its goods sheet, ПЕРВАЯ in the first two, ЯГНЯТА only in a goods description memo of the third.
 class ArfilterTest : public ::testing::Test {
   protected:
     ArfilterTest() {
@@ -50,8 +50,9 @@ class ArfilterTest : public ::testing::Test {
                                                  {"IND_DAT", "DTOS(FV54A)"},
                                                  {"APASNO", "FV28A"},
                                                  {"IND_ORG", "FV2C"}});
-        testsupport::makeDbfTable(archive("ARCH_TOV.DBF"), {{"FKOD_ARC", 'C', 6}, {"FV31", 'C', 30}},
-                                  {{"000010", "КОРОВЫ"}, {"000020", "ОВЦЫ"}});
+        testsupport::makeDbfTable(archive("ARCH_TOV.DBF"),
+                                  {{"FKOD_ARC", 'C', 6}, {"FV31", 'C', 30}, {"FV31DESC", 'M', 10}},
+                                  {{"000010", "КОРОВЫ", ""}, {"000020", "ОВЦЫ", "ТЕЛЯТА\r\nЯГНЯТА"}});
         for (const char* name : {"ARCH_OB.DBF", "ARCH_G47.DBF", "ARCH_GRB.DBF", "ARCH_GPL.DBF"})
             testsupport::makeDbfTable(archive(name), {{"FKOD_ARC", 'C', 6}});
         testsupport::addModuleTags(folders_.archiveFolder(), 0);
@@ -148,6 +149,10 @@ TEST_F(ArfilterTest, AFilterKeepsTheDocumentsWithEveryWordTheGoodsCountingWhenEx
     filterBy(d, u"коровы"_s, true);
     EXPECT_EQ(shown(), QStringList{u"000010"_s});
     EXPECT_EQ(d.StatusText(), u" фильтр включен 1/3"_s);
+    // Words of a goods description memo are found as the sheet's own.
+    d.btnFReset->click();
+    filterBy(d, u"ягнята"_s, true);
+    EXPECT_EQ(shown(), QStringList{u"000020"_s});
     user.answer(rtl::mrOk).answer(rtl::mrOk);
     d.btnFReset->click();
     filterBy(d, u"лошади коровы"_s, false);
@@ -216,17 +221,20 @@ TEST_F(ArfilterTest, AFieldSearchSeeksTheKeyBuiltFromTheValueAndWalksItsRecords)
     EXPECT_EQ(current(), u"000010"_s);
 }
 
-TEST(FtsRecordText, DecodesTheRecordFromTheTablesCodePageUpperCased) {
+TEST(FtsRecordText, DecodesTheRecordAndItsMemosFromTheTablesCodePageUpperCased) {
     testsupport::TempDir dir;
     for (bool oem : {true, false}) {
         const std::string path = dir.file(oem ? "OEM.DBF" : "ANSI.DBF");
-        testsupport::makeDbfTable(path, {{"NAME", 'C', 10}}, {{"корова"}}, oem);
+        testsupport::makeDbfTable(path, {{"NAME", 'C', 10}, {"NOTE", 'M', 10}}, {{"корова", "белая\r\nбык"}},
+                                  oem);
         TSouz table;
         table.SetNormalName(QString::fromStdString(path));
         table.NeedTranslate = oem;
         QString message;
         ASSERT_EQ(table.TryOpen(message), 1) << message.toStdString();
-        EXPECT_EQ(FtsRecordText(table.GetRecordBuffer(), oem).trimmed(), u"КОРОВА"_s) << oem;
+        const QString words = FtsRecordWords(FtsRecordText(table.workArea(), oem));
+        EXPECT_TRUE(words.startsWith(u"КОРОВА "_s)) << words.toStdString();
+        EXPECT_TRUE(words.endsWith(u" БЕЛАЯ БЫК"_s)) << words.toStdString();
         table.close();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ShellTestSupport.h"
 #include "core/data/LTable.h"
+#include "refdata/tariff/FtsIndex.h"
 #include "platform/rtl/Questions.h"
 #include "support/TreeTestSupport.h"
 
@@ -24,7 +25,7 @@ class FtsRecords : public shelltest::ShellTest {
         QStringList out;
         if (sqlite3_open(dir_.file("NOTES.ia").c_str(), &db) == SQLITE_OK) {
             sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db, "SELECT rowid, trim(name) FROM ia ORDER BY rowid", -1, &s, nullptr);
+            sqlite3_prepare_v2(db, "SELECT rowid, name FROM ia ORDER BY rowid", -1, &s, nullptr);
             while (s && sqlite3_step(s) == SQLITE_ROW)
                 out << QStringLiteral("%1 %2").arg(sqlite3_column_int(s, 0))
                            .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))));
@@ -45,6 +46,37 @@ TEST_F(FtsRecords, ARecordIsAddedThenReplacedByItsNumber) {
     UpdateFtsRecord(2, table_);
     UpdateFtsRecord(3, table_);  // beyond what the index holds: added
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("2 НОВАЯ"), QStringLiteral("3 ТРЕТЬЯ")}));
+}
+
+// The filter takes an index as in step when it covers as many records as its table has: the number is
+// kept with the entries, raised by each saved record, never lowered by a record saved again.
+TEST_F(FtsRecords, TheIndexKeepsTheNumberOfRecordsItCovers) {
+    const QString path = QString::fromStdString(dir_.file("NOTES.ia"));
+    const auto covered = [&] {
+        TFts fts;
+        EXPECT_EQ(fts.Open(path), 0);
+        return fts.NumRecs();
+    };
+    UpdateFtsRecord(2, table_);
+    EXPECT_EQ(covered(), 2);
+    UpdateFtsRecord(3, table_);
+    UpdateFtsRecord(1, table_);
+    EXPECT_EQ(covered(), 3);
+
+    // An index written before the number was kept: its entries are counted, once.
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir_.file("NOTES.ia").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE VIRTUAL TABLE ia USING fts5(name, tokenize='trigram');"
+                           "INSERT INTO ia(rowid, name) VALUES(1, 'A'), (2, 'B');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(covered(), 2);
+    UpdateFtsRecord(1, table_);
+    EXPECT_EQ(covered(), 2);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("1 ПЕРВАЯ"), QStringLiteral("2 B")}));
 }
 
 TEST_F(FtsRecords, AnIndexFileThatCannotBeMadeIsReported) {

@@ -9,11 +9,13 @@
 #include "framework/dbmanager/FSelDirectApolloDB.h"
 #include "framework/dbmanager/UQorApolloDBManDirect.h"
 #include "framework/gridviews/dxDBGrid.h"
+#include "platform/vcl/FolderEdit.h"
 
 #include "support/FormScript.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -61,6 +63,8 @@ TEST_F(DirectViewer, ABaseAddedFromThePopupIsSetUpInTheManagersDialogAndAgainWit
         .act([&](QDialog& d) {
             auto& form = dynamic_cast<TSelDirectApolloDBForm&>(d);
             form.SetDataDir(data);
+            form.DefWorkDirEd->click();
+            form.WorkDirEd->setText(QString::fromStdString(base.work()));
             state = form.CorDirLabel->text();
             okEnabled = form.OkBtn->isEnabled();
             form.OkBtn->click();
@@ -72,6 +76,7 @@ TEST_F(DirectViewer, ABaseAddedFromThePopupIsSetUpInTheManagersDialogAndAgainWit
     EXPECT_EQ(Banks(), (QStringList{u"Base1"_s, u"Direct"_s}));
     ASSERT_NE(dynamic_cast<TQorApolloDBManDirect*>(v.Manager()), nullptr);
     ASSERT_NE(v.Queryes(), nullptr);
+    ASSERT_NE(v.Queryes()->MasterQuery, nullptr);
     EXPECT_EQ(v.Queryes()->MasterQuery->GetName(), u"DECL"_s);
     EXPECT_EQ(v.Queryes()->MasterQuery->Count(), 3);
 
@@ -124,7 +129,7 @@ TEST(DirectViewerDemo, TheDemosReferenceBooksOpenOnTheCountries) {
                 v.DocBanksBar->setCurrentRow(i);
         QCoreApplication::processEvents();
         ASSERT_NE(v.Queryes(), nullptr);
-        TQorTable& countries = *v.Queryes()->MasterQuery;
+        TQorTable& countries = v.Queryes()->MasterQuery->Table;
         EXPECT_EQ(countries.GetName(), u"OKSMT"_s);
         EXPECT_GT(countries.Count(), 200);
         EXPECT_EQ(v.MasterSource->dataset(), countries.GetDataSet());

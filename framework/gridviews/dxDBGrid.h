@@ -207,8 +207,8 @@ class TdxDBGrid : public QWidget {
     TdxGridView* View() const { return view_; }
     QWidget* BandHeader() const { return header_; }
 
-    // Asked for each data cell once its colours are chosen: the column, the row's place among the rows
-    // shown (0 the top one), whether the row is the focused one and the cell the focused cell.
+    // Asked for each data cell once its colours are chosen: the column, the row's place among the grid's
+    // rows (0 the first), whether the row is the focused one and the cell the focused cell.
     std::function<void(TdxDBGridColumn* column, int row, bool focusedRow, bool focusedCell, QColor& background,
                        QColor& text)>
         OnCustomDrawCell;

@@ -25,6 +25,7 @@
 #include <QTemporaryFile>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -38,10 +39,25 @@ bool usableFolder(const QString& folder) {
     return probe.open();
 }
 
-int readInt(const TMemIniFile& ini, const QString& key, int defaultValue) {
+int readInt(const TMemIniFile* ini, const QString& key, int defaultValue) {
     bool ok = false;
-    const int value = ini.ReadString(kSearch, key, QString()).trimmed().toInt(&ok);
+    const int value = ini ? ini->ReadString(kSearch, key, QString()).trimmed().toInt(&ok) : 0;
     return ok ? value : defaultValue;
+}
+
+void logViewError(const QString& tableName, const std::exception& e) {
+    qOrLogError(QStringLiteral("Не удалось прочитать или сохранить вид таблицы %1: %2")
+                    .arg(tableName, QString::fromUtf8(e.what())));
+}
+
+// The view file as read; one that cannot be read is no view (the table shows as on first use).
+std::unique_ptr<TMemIniFile> readView(const QString& file, const QString& tableName) {
+    try {
+        return std::make_unique<TMemIniFile>(file);
+    } catch (const std::exception& e) {
+        logViewError(tableName, e);
+        return nullptr;
+    }
 }
 
 // The parameter's integer value; none when the segment lacks it or it is no number.
@@ -95,7 +111,11 @@ void TSTDVisualNSI::PrepareGrid(TdxDBGrid& grid, TQorTable& table) {
         grid.DeleteBand(grid.Bands(grid.BandCount() - 1));
     grid.AddBand();
     grid.CreateDefaultColumns();
-    GridViewLoad(grid, ViewFile(table.GetName()), &table);
+    try {
+        GridViewLoad(grid, ViewFile(table.GetName()), &table);
+    } catch (const std::exception& e) {
+        logViewError(table.GetName(), e);
+    }
     grid.EndUpdate();
 }
 
@@ -144,8 +164,7 @@ void TSTDVisualNSI::saveView(const TSpravForm* form) {
                          QString::number(form->height() + TSpravForm::CaptionBarHeight()));
         view.UpdateFile();
     } catch (const std::exception& e) {
-        qOrLogError(QStringLiteral("Не удалось сохранить вид таблицы %1: %2")
-                        .arg(table_->GetName(), QString::fromUtf8(e.what())));
+        logViewError(table_->GetName(), e);
     }
 }
 
@@ -196,14 +215,13 @@ bool TSTDVisualNSI::Select(const QString& tableName, TVarSegment* locate, TVarSe
             table->First();
 
         {
-            const TMemIniFile view(ViewFile(table->GetName()));
-            const QString field = view.ReadString(kSearch, QStringLiteral("Field"), QString());
-            const int order = readInt(view, QStringLiteral("Order"), -1);
-            form.resize(readInt(view, QStringLiteral("Width"), form.width()),
-                        readInt(view, QStringLiteral("Height"), form.height()));
+            const std::unique_ptr<TMemIniFile> view = readView(ViewFile(table->GetName()), table->GetName());
+            const QString field = view ? view->ReadString(kSearch, QStringLiteral("Field"), QString()) : QString();
+            form.resize(readInt(view.get(), QStringLiteral("Width"), form.width()),
+                        readInt(view.get(), QStringLiteral("Height"), form.height()));
             if (!field.isEmpty())
                 base.SetLSFld(field);
-            form.SetupOrder(order);
+            form.SetupOrder(readInt(view.get(), QStringLiteral("Order"), -1));
             SetOrderEvent(form.GetSortOrder());
         }
         form.SetRecCount(table->Count());

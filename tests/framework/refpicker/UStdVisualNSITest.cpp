@@ -292,6 +292,15 @@ TEST_F(Picker, TheViewSetupRunsThePlainColumnDialogAndKeepsWhatItChanged) {
     EXPECT_EQ(visibleAfter, "0");
 }
 
+TEST_F(Picker, AViewThatCannotBeReadOrWrittenLeavesTheChoiceStanding) {
+    // A folder where the view file would be: the view is neither read nor saved, and the record is chosen
+    // all the same.
+    ASSERT_TRUE(QDir().mkpath(ref.viewFile("DECL")));
+    then([](TSpravForm&) {});
+    EXPECT_TRUE(ref.pick("DECL"));
+    EXPECT_EQ(result("NUM"), "A1");
+}
+
 TEST(PickerFolder, AFolderThatCannotBeMadeGivesWayToTheUsersOwn) {
     ASSERT_TRUE(pickertest::pickerLoaded());
     testsupport::OwnConfigFolder config;

@@ -1,5 +1,6 @@
 #include "PickerSupport.h"
 
+#include "framework/common/UqOrAlias.h"
 #include "framework/dbmanager/MemIniFile.h"
 #include "framework/gridviews/FGridSetup.h"
 #include "framework/gridviews/GridSetupTree.h"
@@ -7,6 +8,8 @@
 #include "framework/refpicker/UStdVisualNSI.h"
 #include "framework/values/Uvarseg.h"
 #include "platform/vcl/Colors.h"
+#include "platform/vcl/classes/ClassRegistry.h"
+#include "platform/win/IniFile.h"
 #include "support/OwnConfigFolder.h"
 #include "support/TestFiles.h"
 #include "support/WindowKeys.h"
@@ -299,6 +302,17 @@ TEST_F(Picker, AViewThatCannotBeReadOrWrittenLeavesTheChoiceStanding) {
     then([](TSpravForm&) {});
     EXPECT_TRUE(ref.pick("DECL"));
     EXPECT_EQ(result("NUM"), "A1");
+}
+
+TEST(PickerFolder, WithoutASettingTheViewsLieInThePrograms) {
+    ASSERT_TRUE(pickertest::pickerLoaded());
+    ReferenceBase ref;
+    win::IniFile(QString::fromStdString(ref.settings())).deleteKey("Visual", "GridSetupDir");
+    std::unique_ptr<QObject> made = vcl::createClass("TSTDVisualNSI");
+    auto* picker = qobject_cast<TSTDVisualNSI*>(made.get());
+    ASSERT_NE(picker, nullptr);
+    picker->Create(ref.manager.get());
+    EXPECT_EQ(picker->GetGridSetupDir(), qOrGetModulePath() + "ppdnsi");
 }
 
 TEST(PickerFolder, AFolderThatCannotBeMadeGivesWayToTheUsersOwn) {

@@ -115,8 +115,9 @@ os.replace(tmp, ini)
 PY
 
 # The viewer's document base "Справочники" over the reference books of DBF/: the center's settings with
-# the manager's package beside the programs, the base's type and profile (its data folder the demo's DBF
-# folder, a work folder of its own for the index marks), and its document profile. The tags it describes
+# the manager's package beside the programs, the reference-book manager's settings naming the base, the
+# base's type and profile (its data folder the demo's DBF folder, a work folder of its own for the index
+# marks), and its document profile. The tags it describes
 # are those the tables are made with below, so that a rebuild by the viewer keeps what talv_zrn seeks.
 # qOrRun opens the base when its start file names none. Files already there are kept.
 /usr/bin/python3 - "$(cd "$demo" && pwd)" <<'PY'
@@ -146,6 +147,15 @@ DBManClass=TQorApolloDBManDirect
 DocProfil=nsi
 DBManPicIndex=1
 """
+# The reference-book manager's settings: its tables are those of this base, its picker's views beside them.
+write(f"{folder}/nsimanager.ini", f"""
+[Base]
+DBCenter=dbcenter.ini
+DocBase={base}
+[Visual]
+VisualClass=TSTDVisualNSI
+GridSetupDir={stored}ppdnsi
+""")
 write(f"{folder}/Profiles/{base}.eda", root)
 write(f"{folder}/Profiles/{base}.edd", root + f"""DatabaseName={stored}DBF
 DefWorkDir=0

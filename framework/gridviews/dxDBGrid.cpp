@@ -328,7 +328,10 @@ void TdxGridView::DrawCell(int col, int row, const QRect& rect, TGridDrawState s
         return;
     }
     const QString text = rows_[size_t(k)].value(col - 1);
-    painter.fillRect(rect, palette().color(state.Selected ? QPalette::Highlight : QPalette::Base));
+    QColor background = palette().color(state.Selected ? QPalette::Highlight : QPalette::Base);
+    QColor textColour = palette().color(state.Selected ? QPalette::HighlightedText : QPalette::Text);
+    CustomCellColors(col, row, state, background, textColour);
+    painter.fillRect(rect, background);
     if (column->Kind() == TdxColumnKind::CheckBox) {
         QStyleOptionButton box;
         box.rect = QRect(rect.center() - QPoint(6, 6), QSize(13, 13));
@@ -337,8 +340,14 @@ void TdxGridView::DrawCell(int col, int row, const QRect& rect, TGridDrawState s
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, this);
         return;
     }
-    painter.setPen(palette().color(state.Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.setPen(textColour);
     DrawWrappedCellText(painter, rect, text, Qt::AlignLeft);
+}
+
+void TdxGridView::CustomCellColors(int col, int row, TGridDrawState state, QColor& background, QColor& text) {
+    if (owner_.OnCustomDrawCell)
+        owner_.OnCustomDrawCell(columnAt(col), row - FixedRows(), row == Row(), state.Selected && col == Col(),
+                                background, text);
 }
 
 bool TdxGridView::canEdit() const {

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,7 @@ class TdxGridView : public TApolloGrid {
     void ColumnSized() override;
     bool SelectCell(int col, int row) override;
     void DrawCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter) override;
+    void CustomCellColors(int col, int row, TGridDrawState state, QColor& background, QColor& text) override;
     void KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void KeyPress(QChar& key) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -204,6 +206,12 @@ class TdxDBGrid : public QWidget {
 
     TdxGridView* View() const { return view_; }
     QWidget* BandHeader() const { return header_; }
+
+    // Asked for each data cell once its colours are chosen: the column, the row's place among the grid's
+    // rows (0 the first), whether the row is the focused one and the cell the focused cell.
+    std::function<void(TdxDBGridColumn* column, int row, bool focusedRow, bool focusedCell, QColor& background,
+                       QColor& text)>
+        OnCustomDrawCell;
 
   signals:
     void focusedColumnChanged(TdxDBGridColumn* column);

@@ -963,6 +963,7 @@ void TApolloGrid::DrawDataCell(int col, int row, const QRect& rect, TGridDrawSta
     }
     if (OnCellColors)
         OnCellColors(this, rec, deleted, state.Selected, background, textColour);
+    CustomCellColors(col, row, state, background, textColour);
     painter.fillRect(rect, background);
     if (state.Selected && row == Row() && col == Col())
         updateStatus();

@@ -172,6 +172,11 @@ class TApolloGrid : public TDrawGrid {
     virtual void DrawTitleCell(int col, const QRect& rect, QPainter& painter);
     virtual void DrawDataCell(int col, int row, const QRect& rect, TGridDrawState state, QPainter& painter);
     virtual void DrawIndicatorCell(int row, const QRect& rect, QPainter& painter);
+    // The last word on a data cell's colours, after OnCellColors: a grid built on this one colours its
+    // cells by their place (col, row as drawn) for a window of its own.
+    virtual void CustomCellColors(int col, int row, TGridDrawState state, QColor& background, QColor& text) {
+        (void)col, (void)row, (void)state, (void)background, (void)text;
+    }
     virtual void Redraw();
 
     bool SelectCell(int col, int row) override;

@@ -102,7 +102,7 @@ const PackageRow kPackages[] = {
     {"QorDBManApolloDirect", "TQorApolloDBManDirect", "", true},
     {"qOrTableSstb", "TQorTableSStub", ""},
     {"Tabulon", "", ""},
-    {"Refpicker", "", "issue 226 (the reference-book picker)"},
+    {"Refpicker", "TSTDVisualNSI", ""},
 };
 
 class Package : public ::testing::TestWithParam<PackageRow> {};

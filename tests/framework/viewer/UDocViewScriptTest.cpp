@@ -6,6 +6,8 @@
 #include "framework/dbmanager/UQorDBManager.h"
 #include "framework/dbmanager/UQorTableSstub.h"
 #include "framework/designer/DesignForms.h"
+#include "framework/designer/Fdesign.h"
+#include "framework/document/Uunibut.h"
 #include "framework/engine/uqoreng.h"
 #include "framework/gridviews/dxDBGrid.h"
 #include "framework/render/page/Udetool.h"
@@ -18,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPdfDocument>
 #include <QSet>
 #include <QTabBar>
@@ -86,6 +91,21 @@ class ViewerScript : public ViewerWindow {
         for (const QString& c : commands)
             text += u"Func('"_s + c + u"', 'Lx', 1, , , ), "_s;
         return text + u"LX.Create('TLumidexStub')"_s;
+    }
+    // The designer windows there are, and the one shown of those made since.
+    static QSet<TDesignForm*> DesignForms() {
+        QSet<TDesignForm*> forms;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* form = qobject_cast<TDesignForm*>(w))
+                forms << form;
+        return forms;
+    }
+    static TDesignForm* ShownSince(const QSet<TDesignForm*>& before) {
+        TDesignForm* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TDesignForm*>(w); form && !before.contains(form) && form->isVisible())
+                shown = form;
+        return shown;
     }
     // Lets the command timer run.
     void Deferred() {
@@ -391,26 +411,83 @@ TEST_F(ViewerScript, AScriptShowsADocumentInADesignerWindowOfItsOwn) {
     const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
     ASSERT_TRUE(demo.made) << demo.error;
     TDocViewForm& v = Automated();
-    const QSet<TDesignForm*> before = [] {
-        QSet<TDesignForm*> forms;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* form = qobject_cast<TDesignForm*>(w))
-                forms << form;
-        return forms;
-    }();
+    const QSet<TDesignForm*> before = DesignForms();
     v.Host()->RunEvnt(u"Block("_s + DesignerBinding({u"Browser"_s, u"Load"_s, u"Show"_s}) +
                       u", LX.Browser(), LX.Load('"_s + demo.dir.path() + u"/COUNTRY.ppd'), LX.Show())"_s);
     EXPECT_EQ(Asked(), QStringList());
-    TDesignForm* shown = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TDesignForm*>(w); form && !before.contains(form) && form->isVisible())
-            shown = form;
+    TDesignForm* shown = ShownSince(before);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->Tool().IsBrowser());
     const qor::TDoc* page = shown->Doc().GetPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetDocFld(u"Title"_s)->GetString(u"Caption"_s, u"?"_s), u"Карточка страны"_s);
     EXPECT_NE(shown, v.Designer());
+}
+
+// The road a viewer script takes to the full design tool: the tool's package and the binding's loaded by
+// name, "Designer" run on a copy of the demo's printed form; the tool's field list docked in the edit panel
+// with the inspector below it, a field made through the list's menu, saved, and there when the file loads
+// again.
+TEST_F(ViewerScript, ADesignerScriptBringsTheFullToolAndItsChangeIsSaved) {
+    const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
+    ASSERT_TRUE(demo.made) << demo.error;
+    const QString form = Folder() + u"COUNTRY.ppd"_s;
+    ASSERT_TRUE(QFile::copy(demo.dir.path() + u"/COUNTRY.ppd"_s, form));
+    TDocViewForm& v = Automated();
+    const QSet<TDesignForm*> before = DesignForms();
+    v.Host()->RunEvnt(u"Block(Lord.LoadPackage('"_s + QStringLiteral(PACKAGE_DIR) + u"/qordet12.bpl'), "_s +
+                      DesignerBinding({u"Designer"_s, u"Load"_s, u"Show"_s}) + u", LX.Designer(), LX.Load('"_s +
+                      form + u"'), LX.Show())"_s);
+    EXPECT_EQ(Asked(), QStringList());
+    TDesignForm* shown = ShownSince(before);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(QString::fromLatin1(shown->Tool().metaObject()->className()), u"TQorDesignTool"_s);
+    for (QWidget* b : {static_cast<QWidget*>(shown->btnDesign), static_cast<QWidget*>(shown->btnLock),
+                       static_cast<QWidget*>(shown->btnDemo)})
+        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+    QTest::mouseClick(shown->btnDesign, Qt::LeftButton, {}, QPoint(3, 3));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown->EditPanel->isHidden());
+    auto* fields = shown->EditPanel->findChild<QFrame*>(u"FieldPanel"_s);
+    auto* inspector = shown->EditPanel->findChild<QFrame*>(u"PropertyPanel"_s);
+    ASSERT_NE(fields, nullptr);
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_EQ(fields->parentWidget(), shown->EditPanel);
+    EXPECT_EQ(inspector->height(), 238);
+
+    auto* list = fields->findChild<QWidget*>(u"FieldControlForm"_s);
+    ASSERT_NE(list, nullptr);
+    QAction* caption = nullptr;
+    for (QAction* a : list->findChild<QMenu*>(u"FullMenu"_s)->actions())
+        if (a->text() == u"Строка"_s)
+            caption = a;
+    ASSERT_NE(caption, nullptr);
+    const auto names = [](const qor::TDoc& page) {
+        QStringList out;
+        for (int i = 0; i < page.cmdDFC(); ++i)
+            out << page.cmdDFN(i);
+        return out;
+    };
+    const QStringList old = names(*shown->Doc().GetPage());
+    caption->trigger();
+    QStringList added = names(*shown->Doc().GetPage());
+    for (const QString& name : old)
+        added.removeOne(name);
+    ASSERT_EQ(added.size(), 1);
+    // The new field is selected: the inspector shows below the list.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_GT(inspector->mapTo(shown, QPoint()).y(), fields->mapTo(shown, QPoint()).y());
+    EXPECT_TRUE(shown->Modified);
+    shown->cmdSave(form);
+
+    TDesignForm again;
+    again.cmdLoad(form);
+    EXPECT_EQ(names(*again.Doc().GetPage()), old + added);
+    const qor::TDocFld* made = again.Doc().GetPage()->GetDocFld(added[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetString(u"Caption"_s, u""_s), added[0]);
+    EXPECT_EQ(again.Doc().GetPage()->GetDocFld(u"Title"_s)->GetString(u"Caption"_s, u"?"_s), u"Карточка страны"_s);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "framework/refpicker/UVisualNSI.h"
+
+bool TVisualNSI::Select(const QString& tableName, TVarSegment* locate, TVarSegment* result,
+                        TVarSegment* params) {
+    (void)tableName, (void)locate, (void)result, (void)params;
+    return false;
+}

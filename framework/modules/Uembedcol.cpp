@@ -30,6 +30,7 @@ void TEmbedColHandler::InitFld(qor::TDocFld* Fld) {
 QWidget* TEmbedColHandler::FldToControl(qor::TDocFld* Fld, QWidget* Parent, qor::TAbstractDocDraw* Draw) {
     // The class comes from the document: only a collection form is made, and nothing at all of
     // another class.
+    Fld->CreateInteger(kControl, 0);
     const vcl::PersistentClass* cls = vcl::findClass(Fld->GetString(kClassName, QString()));
     if (!cls || !cls->meta || !cls->meta->inherits(&TEmbedColForm::staticMetaObject) || !cls->create)
         return nullptr;

@@ -17,6 +17,7 @@
 #include "platform/vcl/Screen.h"
 
 #include "support/FormScript.h"
+#include "support/MadeDemoFolder.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -34,13 +35,20 @@ class ModulesRoad : public ResourceFolders {
         QDir().mkpath(path("modules"));
         for (const char* name : {"qorhist12.ell", "Nestgrid.ell"})
             QFile::copy(QStringLiteral(MODULE_DESCRIPTIONS "/") + name, path("modules/") + name);
-        settings("[Setup]\r\nResourcePath=" MODULE_PACKAGES "/\r\nModulePath=" + path("modules/").toUtf8() + "\r\n");
+        Designer(path("modules/"));
     }
     ~ModulesRoad() override {
         qorDesignToolClass = QStringLiteral("TDesignTool");
         vcl::setPixelsPerInch(0);
     }
 
+    // The designer's settings: its module folder, and the resource folders, the packages' first.
+    void Designer(const QString& modules, const QString& resources = QString()) {
+        QByteArray ini = "[Setup]\r\nResourcePath=" MODULE_PACKAGES "/\r\nModulePath=" + modules.toUtf8() + "\r\n";
+        if (!resources.isEmpty())
+            ini += "[ResourcePaths]\r\n" + resources.toUtf8() + "=\r\n";
+        settings(ini);
+    }
     static void Click(TUniButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(3, 3)); }
     // A module's field made through the field list as a click on its icon makes it; its name.
     static QString MakeModuleField(TDesignForm& form, TFieldControlForm& fields, const QString& module) {
@@ -104,6 +112,41 @@ TEST_F(ModulesRoad, TheDesignerOffersBothModulesAndTakesTheirRoads) {
     ASSERT_EQ(live.size(), 1);
     EXPECT_FALSE(live[0]->isHidden());
     EXPECT_NE(form.Doc().GetPage()->GetDocFld(grid)->GetInteger("Control", 0), 0);
+}
+
+TEST_F(ModulesRoad, TheDemosPrintedFormDrawsItsChartInTheDesigner) {
+    const testsupport::MadeDemoFolder& demo = testsupport::madeDemoFolder();
+    ASSERT_TRUE(demo.made) << demo.error;
+    const QString folder = demo.dir.path() + "/";
+    // The designer on the demo folder: its modules and the chart's series there.
+    Designer(folder, folder);
+    TDesignForm form;
+    form.show();
+    form.cmdLoad(folder + "COUNTRY.ppd");
+    const qor::TDocFld* chart = form.Doc().GetPage()->GetDocFld("Chart");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetString("Module", ""), "Histogram");
+    form.Preview->Printer->Preview();
+    vcl::Canvas& page = form.Preview->Printer->Canvas();
+    const auto inked = [&](int x1, int y1, int x2, int y2) {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (page.pixel(x, y) != vcl::clWhite)
+                    return true;
+        return false;
+    };
+    // The series' largest value, the eighth of twelve, reaches the top of the chart; its first value
+    // stays below the middle.
+    const int left = chart->GetInteger("Left", 0), top = chart->GetInteger("Top", 0);
+    const int eighth = left + qRound(7 / 11.0 * chart->GetInteger("Width", 0));
+    EXPECT_TRUE(inked(eighth - 3, top, eighth + 3, top + 3));
+    EXPECT_FALSE(inked(left + 1, top + 1, left + 12, top + 40));
+    // The months' axis line and labels.
+    const qor::TDocFld* months = form.Doc().GetPage()->GetDocFld("ChartMonths");
+    ASSERT_NE(months, nullptr);
+    const int axis = months->GetInteger("Top", 0) + months->GetInteger("Height", 0) - 20;
+    EXPECT_TRUE(inked(left + 100, axis, left + 100, axis));
+    EXPECT_TRUE(inked(left, axis + 2, left + 40, axis + 18));
 }
 
 }  // namespace

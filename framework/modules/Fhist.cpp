@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 using designer::Named;
 
@@ -60,20 +61,15 @@ void LoadChecked(const qor::TDocFld& f, const char* name, QCheckBox* check, THan
     edit->SetNumber(present ? f.GetFloat(n, 0) : 0);
 }
 
-void SaveChecked(qor::TDocFld& f, const char* name, const QCheckBox* check, double value) {
+template <class T>
+void SaveChecked(qor::TDocFld& f, const char* name, const QCheckBox* check, T value) {
     const QString n = QString::fromLatin1(name);
-    if (check->isChecked())
-        f.CreateFloat(n, value);
-    else
+    if (!check->isChecked())
         f.cmdDFP(n);
-}
-
-void SaveCheckedInt(qor::TDocFld& f, const char* name, const QCheckBox* check, int value) {
-    const QString n = QString::fromLatin1(name);
-    if (check->isChecked())
+    else if constexpr (std::is_integral_v<T>)
         f.CreateInteger(n, value);
     else
-        f.cmdDFP(n);
+        f.CreateFloat(n, value);
 }
 
 // The field's stream form: two fields are the same when these are, binary values too.
@@ -370,10 +366,10 @@ void THistForm::SaveGraph() {
     SaveChecked(f, "MinX", ChkMinX, HMinX->Number());
     SaveChecked(f, "MaxX", ChkMaxX, HMaxX->Number());
     SaveChecked(f, "BoxLevel", ChkBoxLevel, HBoxLevel->Number());
-    SaveCheckedInt(f, "Box", ChkBox, SEBox->value());
-    SaveCheckedInt(f, "Line", ChkLine, 1);
-    SaveCheckedInt(f, "Dot", ChkDot, SEDot->value());
-    SaveCheckedInt(f, "Text", ChkText, SEText->value());
+    SaveChecked(f, "Box", ChkBox, SEBox->value());
+    SaveChecked(f, "Line", ChkLine, 1);
+    SaveChecked(f, "Dot", ChkDot, SEDot->value());
+    SaveChecked(f, "Text", ChkText, SEText->value());
 }
 
 bool THistForm::Execute() {

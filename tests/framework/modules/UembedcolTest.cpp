@@ -10,9 +10,12 @@
 #include "platform/vcl/DataSource.h"
 #include "platform/vcl/MemTable.h"
 
+#include "support/FormScript.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
 
 using namespace modtest;
@@ -108,6 +111,15 @@ TEST_F(EmbedColField, APopUpShowsItsCaptionAndTheFirstRecordPastItsFirstField) {
     table.post();
     form->EvalCaption();
     EXPECT_EQ(form->Caption->text(), "Товары Чай 3");
+    // A click on the caption shows the grid form, and the caption follows what was done there.
+    form_script::FormScript user;
+    user.act([&](QDialog& d) {
+        EXPECT_EQ(&d, form->GridForm());
+        table.SetFieldText("C", "4");
+        d.reject();
+    });
+    QTest::mouseClick(form->Caption, Qt::LeftButton);
+    EXPECT_EQ(form->Caption->text(), "Товары Чай 4");
     form->GetDS()->setDataset(nullptr);
 }
 
@@ -129,6 +141,9 @@ TEST_F(EmbedColField, TheButtonsTellTheOwnerWhatTheUserAsked) {
     told.clear();
     grid.BDelete->click();
     EXPECT_EQ(told, QStringList({"enter", "delete"}));
+    told.clear();
+    QTest::mouseClick(grid.ColInfo, Qt::LeftButton);
+    EXPECT_EQ(told, QStringList({"enter"}));
     told.clear();
     form->SetUp([&](QObject*) { throw std::runtime_error("owner failed"); }, nullptr);
     EXPECT_NO_THROW(grid.BNew->click());

@@ -154,6 +154,36 @@ TEST(HistForm, TheTimerAppliesTheControlsAndTellsOnlyOfAChange) {
     EXPECT_EQ(fld.GetFloat("TextDelta", 0), 2.5);
 }
 
+TEST(HistForm, StyleDialogsLoadTheGroupAndSaveBackOnlyWhenConfirmed) {
+    struct Case {
+        const char* button;
+        const char* dialog;
+        const char* confirm;
+        const char* written;  // a property of the group the dialog writes back
+    };
+    for (const Case& c : {Case{"BAxePen", "PenDialog", "OK", "AxePenColor"},
+                          Case{"BTextBrush", "BrushDialog", "OK", "TextBrushColor"},
+                          Case{"BTextFont", "FontDialogForm", "Выбрать", "TextFontName"},
+                          Case{"BDotBrush", "BrushDialog", "OK", "DotBrushColor"}}) {
+        qor::TDocFld fld;
+        fld.CreateInteger("SubType", QByteArray(c.button).startsWith("BDot") ? 1 : 0);
+        THistForm form;
+        form.SetFld(&fld);
+        auto* button = form.findChild<QPushButton*>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        form_script::FormScript user;
+        user.press("Отмена").press(c.confirm);
+        button->click();
+        EXPECT_EQ(fld.GetFldPrp(c.written), nullptr) << c.button;
+        button->click();
+        EXPECT_NE(fld.GetFldPrp(c.written), nullptr) << c.button;
+        ASSERT_EQ(user.asked().size(), 2u);
+        EXPECT_EQ(user.asked()[0].sort, c.dialog);
+        if (user.asked()[0].sort == "FontDialogForm")
+            EXPECT_EQ(user.asked()[0].text, "12.345");
+    }
+}
+
 class HistEditing : public ModulePage {};
 
 TEST_F(HistEditing, CancelAfterLiveChangesRestoresTheFieldExactly) {

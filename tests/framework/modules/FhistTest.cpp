@@ -184,6 +184,24 @@ TEST(HistForm, StyleDialogsLoadTheGroupAndSaveBackOnlyWhenConfirmed) {
     }
 }
 
+class HistFiles : public ::testing::Test, public ModuleFolder {};
+
+TEST_F(HistFiles, ACancelledChoiceOfASeriesFileKeepsTheOldOne) {
+    qor::TDocFld fld;
+    fld.CreateInteger("SubType", 1);
+    fld.CreateString("DataFile", "@OLD.DAT");
+    THistForm form;
+    form.SetFld(&fld);
+    form_script::FormScript user;
+    user.act([](QDialog& d) { d.reject(); }).act([](QDialog& d) { d.reject(); });
+    form.BY->click();
+    form.BX->click();
+    ASSERT_EQ(user.asked().size(), 2u);
+    EXPECT_EQ(user.asked()[0].sort, "ResourceForm");
+    EXPECT_EQ(fld.GetString("DataFile", ""), "@OLD.DAT");
+    EXPECT_EQ(fld.GetFldPrp("XDataFile"), nullptr);
+}
+
 class HistEditing : public ModulePage {};
 
 TEST_F(HistEditing, CancelAfterLiveChangesRestoresTheFieldExactly) {

@@ -104,7 +104,8 @@ void TEmbedColForm::CaptionClick() {
         frame.moveCenter(screen->availableGeometry().center());
         gridForm_->move(frame.topLeft());
     }
-    vcl::execDialog(*gridForm_, {gridForm_->objectName(), gridForm_->windowTitle(), QString(), {}, QString(), {}});
+    vcl::execDialog(*gridForm_,
+                    {gridForm_->objectName(), gridForm_->windowTitle(), QString(), {}, QString(), {}});
     EvalCaption();
 }
 

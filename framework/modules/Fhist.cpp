@@ -148,8 +148,10 @@ QWidget* THistForm::AxisPage() {
     styles->addWidget(StyleButton(page, "BAxePen", QStringLiteral("Ось"), 'p', QStringLiteral("Axe")));
     styles->addWidget(StyleButton(page, "BTextFont", QStringLiteral("Шрифт"), 'f', QStringLiteral("Text")));
     styles->addWidget(StyleButton(page, "BTextBrush", QStringLiteral("Фон"), 'b', QStringLiteral("Text")));
-    styles->addWidget(StyleButton(page, "BTrickPen", QStringLiteral("Засечки"), 'p', QStringLiteral("Trick")));
-    styles->addWidget(StyleButton(page, "BMarkupPen", QStringLiteral("Сетка"), 'p', QStringLiteral("Markup")));
+    styles->addWidget(
+        StyleButton(page, "BTrickPen", QStringLiteral("Засечки"), 'p', QStringLiteral("Trick")));
+    styles->addWidget(
+        StyleButton(page, "BMarkupPen", QStringLiteral("Сетка"), 'p', QStringLiteral("Markup")));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(rgOrientation);
     layout->addLayout(form);
@@ -208,10 +210,12 @@ QWidget* THistForm::GraphPage() {
     put(ChkBoxLevel, HBoxLevel);
     put(ChkBox, SEBox, StyleButton(elements, "BBoxPen", QStringLiteral("Контур"), 'p', QStringLiteral("Box")),
         StyleButton(elements, "BBoxBrush", QStringLiteral("Заливка"), 'b', QStringLiteral("Box")));
-    put(ChkLine, nullptr, StyleButton(elements, "BLinePen", QStringLiteral("Линия"), 'p', QStringLiteral("Line")));
+    put(ChkLine, nullptr,
+        StyleButton(elements, "BLinePen", QStringLiteral("Линия"), 'p', QStringLiteral("Line")));
     put(ChkDot, SEDot, StyleButton(elements, "BDotPen", QStringLiteral("Контур"), 'p', QStringLiteral("Dot")),
         StyleButton(elements, "BDotBrush", QStringLiteral("Заливка"), 'b', QStringLiteral("Dot")));
-    put(ChkText, SEText, StyleButton(elements, "BGTextFont", QStringLiteral("Шрифт"), 'f', QStringLiteral("Text")),
+    put(ChkText, SEText,
+        StyleButton(elements, "BGTextFont", QStringLiteral("Шрифт"), 'f', QStringLiteral("Text")),
         StyleButton(elements, "BGTextBrush", QStringLiteral("Фон"), 'b', QStringLiteral("Text")));
     put(EGTextFormat, SEGTextXOffset);
 
@@ -373,6 +377,13 @@ void THistForm::SaveGraph() {
 }
 
 bool THistForm::Execute() {
+    // A tool window over the page: centred on the window it belongs to.
+    if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+        adjustSize();
+        QRect frame = frameGeometry();
+        frame.moveCenter(main->frameGeometry().center());
+        move(frame.topLeft());
+    }
     return designer::ExecuteForm(*this, {BApply->text(), BCancel->text()});
 }
 
@@ -391,8 +402,8 @@ void THistForm::Tick() {
 void THistForm::ChooseFile(const QString& Property) {
     if (!fld_)
         return;
-    const QString chosen =
-        ReplaceResource(fld_->GetString(Property, QString()), QStringLiteral("dat"), QStringLiteral("Данные"));
+    const QString chosen = ReplaceResource(fld_->GetString(Property, QString()), QStringLiteral("dat"),
+                                           QStringLiteral("Данные"));
     if (!chosen.isEmpty())
         fld_->CreateString(Property, chosen);
 }
@@ -402,8 +413,8 @@ void THistForm::TestData() {
         return;
     rgDataType->SetItemIndex(2);
     const auto confirmed = [](const char* text) {
-        return rtl::ask(rtl::DlgKind::Confirmation, QString(), QString::fromLatin1(text), rtl::mbOK | rtl::mbCancel) ==
-               rtl::mrOk;
+        return rtl::ask(rtl::DlgKind::Confirmation, QString(), QString::fromLatin1(text),
+                        rtl::mbOK | rtl::mbCancel) == rtl::mrOk;
     };
     const int n = confirmed("Small Data?") ? 30 : 300;
     constexpr double pi = std::numbers::pi;
@@ -416,15 +427,15 @@ void THistForm::TestData() {
     };
     const double yPeriod = vcl::nearest(n - n / 20.0), xPeriod = vcl::nearest(n / 2.0 - n / 40.0);
     hist::SetBinary(*fld_, QStringLiteral("Data"), series([&](double i) {
-                        return std::sin(i / n * pi * 6) + std::sin((i + shift) / yPeriod * pi * 4);
-                    }));
+        return std::sin(i / n * pi * 6) + std::sin((i + shift) / yPeriod * pi * 4);
+    }));
     if (confirmed("Test X-Y plot?"))
         hist::SetBinary(*fld_, QStringLiteral("XData"), series([&](double i) {
-                            return std::cos(i / (n / 2.0) * pi * 6) + std::sin((i + shift) / xPeriod * pi * 4);
-                        }));
+            return std::cos(i / (n / 2.0) * pi * 6) + std::sin((i + shift) / xPeriod * pi * 4);
+        }));
     if (confirmed("Test Sigma plot?"))
         hist::SetBinary(*fld_, QStringLiteral("Sigma"), series([&](double i) {
-                            const double r = QRandomGenerator::global()->generateDouble();
-                            return std::abs(r * std::cos(i / (n / 2.0) * pi * 6) / 2);
-                        }));
+            const double r = QRandomGenerator::global()->generateDouble();
+            return std::abs(r * std::cos(i / (n / 2.0) * pi * 6) / 2);
+        }));
 }

@@ -66,7 +66,8 @@ bool Limit(const qor::TDocFld& Fld, const char* Name, double NoValue, double& Va
 
 }  // namespace
 
-QString CheckedFormat(const QString& Format, const QString& Fallback, std::initializer_list<rtl::FormatArg> Sample) {
+QString CheckedFormat(const QString& Format, const QString& Fallback,
+                      std::initializer_list<rtl::FormatArg> Sample) {
     try {
         rtl::format(Format, Sample);
         return Format;
@@ -79,14 +80,14 @@ void DrawChartFld(vcl::Canvas& Canvas, const qor::TDocFld& Fld) {
     const int left = Int(Fld, "Left", 0), top = Int(Fld, "Top", 0);
     const Box r{left, top, left + Int(Fld, "Width", 0), top + Int(Fld, "Height", 0)};
     switch (Int(Fld, "SubType", -1)) {
-    case 0:
-        DrawAxis(Canvas, Fld, r);
-        break;
-    case 1:
-        DrawGraph(Canvas, Fld, r);
-        break;
-    default:
-        break;
+        case 0:
+            DrawAxis(Canvas, Fld, r);
+            break;
+        case 1:
+            DrawGraph(Canvas, Fld, r);
+            break;
+        default:
+            break;
     }
 }
 
@@ -94,8 +95,8 @@ void DrawAxis(vcl::Canvas& c, const qor::TDocFld& Fld, const Box& R) {
     const bool vertical = Int(Fld, "Orientation", 0) == 1;
     const double min = Float(Fld, "Min", 0), max = Float(Fld, "Max", 10);
     const int band = Int(Fld, "TextBand", 0);
-    const QString format =
-        CheckedFormat(Fld.GetString(QStringLiteral("TextFormat"), QStringLiteral("%.0f")), QStringLiteral("%.0f"), {0.1});
+    const QString format = CheckedFormat(Fld.GetString(QStringLiteral("TextFormat"), QStringLiteral("%.0f")),
+                                         QStringLiteral("%.0f"), {0.1});
     const int textX = Int(Fld, "TextXOffset", 2), textY = Int(Fld, "TextYOffset", -1);
     const int trickLen = Int(Fld, "TrickLen", 1);
     const bool hasItems = Has(Fld, "Items");
@@ -125,9 +126,8 @@ void DrawAxis(vcl::Canvas& c, const qor::TDocFld& Fld, const Box& R) {
     };
 
     UsePen(c, Fld, "MarkUp");
-    walk(Float(Fld, "MarkupDelta", 0), [&](int p, double, int) {
-        vertical ? Line(c, x0, p, R.Right, p) : Line(c, p, R.Top, p, y0);
-    });
+    walk(Float(Fld, "MarkupDelta", 0),
+         [&](int p, double, int) { vertical ? Line(c, x0, p, R.Right, p) : Line(c, p, R.Top, p, y0); });
 
     UseFont(c, Fld, "Text");
     UseBrush(c, Fld, "Text");
@@ -193,7 +193,10 @@ void DrawGraph(vcl::Canvas& c, const qor::TDocFld& Fld, const Box& R) {
         if (box < 0)
             w = std::max(1, int(double(width) / double(Y.size()) / double(-box)));
         double level = 0;
-        const int base = Limit(Fld, "BoxLevel", std::numeric_limits<double>::quiet_NaN(), level) && maxY != minY ? yOf(level) : R.Bottom;
+        const int base =
+            Limit(Fld, "BoxLevel", std::numeric_limits<double>::quiet_NaN(), level) && maxY != minY
+                ? yOf(level)
+                : R.Bottom;
         for (const QPoint& p : points)
             c.rectangle(p.x() - w / 2, p.y(), p.x() + w / 2 + 1, base);
     }

@@ -27,6 +27,7 @@ void DrawGraph(vcl::Canvas& Canvas, const qor::TDocFld& Fld, const Box& R);
 
 // The format when it formats the sample arguments, else the fallback: a document's format may ask for
 // other arguments ("%s", "%d") or none at all.
-QString CheckedFormat(const QString& Format, const QString& Fallback, std::initializer_list<rtl::FormatArg> Sample);
+QString CheckedFormat(const QString& Format, const QString& Fallback,
+                      std::initializer_list<rtl::FormatArg> Sample);
 
 }  // namespace hist

@@ -73,23 +73,23 @@ GraphData LoadGraphData(const qor::TDocFld& Fld) {
     GraphData d;
     const auto file = [&](const char* name) { return Fld.GetString(QString::fromLatin1(name), QString()); };
     switch (Fld.GetInteger(QStringLiteral("DataType"), -1)) {
-    case 0:
-        d.Y = TextSeries(file("DataFile"));
-        d.Sigma = TextSeries(file("SigmaFile"));
-        d.X = TextSeries(file("XDataFile"));
-        break;
-    case 1:
-        d.Y = BinaryFileSeries(file("DataFile"));
-        d.Sigma = BinaryFileSeries(file("SigmaFile"));
-        d.X = BinaryFileSeries(file("XDataFile"));
-        break;
-    case 2:
-        d.Y = PropertySeries(Fld, QStringLiteral("Data"));
-        d.Sigma = PropertySeries(Fld, QStringLiteral("Sigma"));
-        d.X = PropertySeries(Fld, QStringLiteral("XData"));
-        break;
-    default:
-        break;
+        case 0:
+            d.Y = TextSeries(file("DataFile"));
+            d.Sigma = TextSeries(file("SigmaFile"));
+            d.X = TextSeries(file("XDataFile"));
+            break;
+        case 1:
+            d.Y = BinaryFileSeries(file("DataFile"));
+            d.Sigma = BinaryFileSeries(file("SigmaFile"));
+            d.X = BinaryFileSeries(file("XDataFile"));
+            break;
+        case 2:
+            d.Y = PropertySeries(Fld, QStringLiteral("Data"));
+            d.Sigma = PropertySeries(Fld, QStringLiteral("Sigma"));
+            d.X = PropertySeries(Fld, QStringLiteral("XData"));
+            break;
+        default:
+            break;
     }
     return d;
 }

@@ -121,9 +121,16 @@ TEST(HistForm, TheGraphPageWritesOrDeletesByItsCheckBoxes) {
         bool present;
         double value;
     };
-    for (const Expect& e : {Expect{"Min", false, 0}, {"Max", true, 7}, {"MaxX", false, 0}, {"Line", false, 0},
-                            {"Box", true, -3}, {"Dot", true, 2}, {"Text", true, 1}, {"DataType", true, 0},
-                            {"TextXOffset", true, 1}, {"BoxLevel", false, 0}}) {
+    for (const Expect& e : {Expect{"Min", false, 0},
+                            {"Max", true, 7},
+                            {"MaxX", false, 0},
+                            {"Line", false, 0},
+                            {"Box", true, -3},
+                            {"Dot", true, 2},
+                            {"Text", true, 1},
+                            {"DataType", true, 0},
+                            {"TextXOffset", true, 1},
+                            {"BoxLevel", false, 0}}) {
         EXPECT_EQ(fld.GetFldPrp(e.name) != nullptr, e.present) << e.name;
         if (e.present)
             EXPECT_EQ(fld.GetFloat(e.name, 99), e.value) << e.name;

@@ -6,7 +6,6 @@
 
 #include "platform/rtl/FormatSettings.h"
 
-
 using namespace modtest;
 
 namespace {
@@ -76,15 +75,24 @@ TEST_F(ChartField, HorizontalLabelsAreCentredOnTheirValuesAndRoundHalvesToEven) 
 
 TEST_F(ChartField, AnOffsetLabelStartsThereAndAHugePrecisionIsBounded) {
     Chart(0, 0, 100, 50,
-          {{"SubType", I(0)}, {"Min", F(0)}, {"Max", F(10)}, {"TextDelta", F(10)}, {"TextYOffset", I(3)},
-           {"TextBand", I(20)}, {"TextXOffset", I(4)}});
+          {{"SubType", I(0)},
+           {"Min", F(0)},
+           {"Max", F(10)},
+           {"TextDelta", F(10)},
+           {"TextYOffset", I(3)},
+           {"TextBand", I(20)},
+           {"TextXOffset", I(4)}});
     auto r = Record();
     ASSERT_EQ(r->texts.size(), 2u);
     EXPECT_EQ(r->texts[0].left, 3);
     EXPECT_EQ(r->texts[1].left, 103);
     EXPECT_EQ(r->texts[0].top, 50 - 20 + 4);
     Chart(0, 0, 100, 50,
-          {{"SubType", I(0)}, {"Min", F(0)}, {"Max", F(10)}, {"TextDelta", F(10)}, {"TextFormat", S("%.999999999f")}});
+          {{"SubType", I(0)},
+           {"Min", F(0)},
+           {"Max", F(10)},
+           {"TextDelta", F(10)},
+           {"TextFormat", S("%.999999999f")}});
     r = Record();
     ASSERT_EQ(r->texts.size(), 2u);
     EXPECT_LE(r->texts[0].text.size(), (1 << 20) + 2);
@@ -92,7 +100,11 @@ TEST_F(ChartField, AnOffsetLabelStartsThereAndAHugePrecisionIsBounded) {
 
 TEST_F(ChartField, AVerticalAxisGrowsDownwardBesideItsLine) {
     Chart(0, 0, 50, 100,
-          {{"SubType", I(0)}, {"Orientation", I(1)}, {"Min", F(0)}, {"Max", F(10)}, {"TextDelta", F(5)},
+          {{"SubType", I(0)},
+           {"Orientation", I(1)},
+           {"Min", F(0)},
+           {"Max", F(10)},
+           {"TextDelta", F(5)},
            {"TextBand", I(30)}});
     const auto r = Record();
     ASSERT_EQ(r->texts.size(), 3u);
@@ -120,8 +132,13 @@ TEST_F(ChartField, SteppedElementsNeedAStepTowardsMaxButTheAxisLineIsAlwaysDrawn
     };
     for (const Case& c : cases) {
         Chart(10, 10, 100, 50,
-              {{"SubType", I(0)}, {"Min", F(c.min)}, {"Max", F(c.max)}, {"TextBand", I(10)},
-               {"MarkupDelta", F(c.step)}, {"TrickDelta", F(c.step)}, {"TrickLen", I(6)}});
+              {{"SubType", I(0)},
+               {"Min", F(c.min)},
+               {"Max", F(c.max)},
+               {"TextBand", I(10)},
+               {"MarkupDelta", F(c.step)},
+               {"TrickDelta", F(c.step)},
+               {"TrickLen", I(6)}});
         Draw();
         EXPECT_EQ(Inked(60, 30, 60, 30), c.stepped) << c.what << ": grid";
         EXPECT_EQ(Inked(60, 54, 60, 54), c.stepped) << c.what << ": tick";
@@ -132,7 +149,8 @@ TEST_F(ChartField, SteppedElementsNeedAStepTowardsMaxButTheAxisLineIsAlwaysDrawn
 
 TEST_F(ChartField, WithoutAnObjectOrDataNothingIsDrawn) {
     for (std::vector<docsupport::Prop> props : {
-             std::vector<docsupport::Prop>{{"Data", B({1, 2, 3})}, {"DataType", I(2)}, {"Dot", I(3)}, {"Line", I(1)}},
+             std::vector<docsupport::Prop>{
+                 {"Data", B({1, 2, 3})}, {"DataType", I(2)}, {"Dot", I(3)}, {"Line", I(1)}},
              {{"SubType", I(1)}, {"Data", B({1, 2, 3})}, {"Dot", I(3)}, {"Line", I(1)}},
              {{"SubType", I(7)}, {"Min", F(0)}, {"Max", F(10)}},
              {{"SubType", I(1)}, {"DataType", I(2)}, {"Dot", I(3)}, {"Line", I(1)}},
@@ -152,13 +170,38 @@ TEST_F(ChartField, PointsAreScaledIntoTheRectangle) {
     };
     const Case cases[] = {
         {"one value lies at the centre", {{"Data", B({5})}, {"Dot", I(2)}}, 48, 46, 52, 50, 10, 48},
-        {"equal values lie on the bottom edge", {{"Data", B({3, 3, 3})}, {"Line", I(1)}}, 40, 50, 40, 50, 40, 45},
+        {"equal values lie on the bottom edge",
+         {{"Data", B({3, 3, 3})}, {"Line", I(1)}},
+         40,
+         50,
+         40,
+         50,
+         40,
+         45},
         {"a stored Min of 2147483647 is none",
-         {{"Data", B({5, 0, 10})}, {"Min", F(2147483647.0)}, {"Dot", I(2)}}, 48, 46, 52, 50, 50, 2},
+         {{"Data", B({5, 0, 10})}, {"Min", F(2147483647.0)}, {"Dot", I(2)}},
+         48,
+         46,
+         52,
+         50,
+         50,
+         2},
         {"a stored Max of -2147483647 is none",
-         {{"Data", B({5, 0, 10})}, {"Max", F(-2147483647.0)}, {"Dot", I(2)}}, 98, 0, 100, 2, 99, 49},
+         {{"Data", B({5, 0, 10})}, {"Max", F(-2147483647.0)}, {"Dot", I(2)}},
+         98,
+         0,
+         100,
+         2,
+         99,
+         49},
         {"X values place the points",
-         {{"Data", B({0, 10})}, {"XData", B({4, 2})}, {"Dot", I(2)}}, 98, 46, 100, 50, 2, 48},
+         {{"Data", B({0, 10})}, {"XData", B({4, 2})}, {"Dot", I(2)}},
+         98,
+         46,
+         100,
+         50,
+         2,
+         48},
     };
     for (const Case& c : cases) {
         std::vector<docsupport::Prop> props{{"SubType", I(1)}, {"DataType", I(2)}};
@@ -172,12 +215,19 @@ TEST_F(ChartField, PointsAreScaledIntoTheRectangle) {
 
 TEST_F(ChartField, NegativeBoxWidthsShareTheWidthAmongThePoints) {
     // Ten points on a 100-wide rectangle: the fourth lies at x = 33.
-    for (const auto& [box, from, to] : {std::tuple(-2, 31, 35), std::tuple(-100, 33, 33), std::tuple(3, 32, 34)}) {
+    for (const auto& [box, from, to] :
+         {std::tuple(-2, 31, 35), std::tuple(-100, 33, 33), std::tuple(3, 32, 34)}) {
         Chart(0, 0, 100, 50,
-              {{"SubType", I(1)}, {"DataType", I(2)}, {"Data", B(hist::Series(10, 1.0))}, {"Min", F(0)},
-               {"Box", I(box)}, {"BoxBrushColor", I(0xFF)}, {"BoxBrushStyle", I(vcl::bsSolid)}});
+              {{"SubType", I(1)},
+               {"DataType", I(2)},
+               {"Data", B(hist::Series(10, 1.0))},
+               {"Min", F(0)},
+               {"Box", I(box)},
+               {"BoxBrushColor", I(0xFF)},
+               {"BoxBrushStyle", I(vcl::bsSolid)}});
         Draw();
-        EXPECT_TRUE(Inked(from, 25, to, 25) && !Inked(from - 1, 25, from - 1, 25) && !Inked(to + 1, 25, to + 1, 25))
+        EXPECT_TRUE(Inked(from, 25, to, 25) && !Inked(from - 1, 25, from - 1, 25) &&
+                    !Inked(to + 1, 25, to + 1, 25))
             << box;
         for (int x = from; x <= to; ++x)
             EXPECT_TRUE(Inked(x, 25, x, 25)) << box << " at " << x;
@@ -186,9 +236,19 @@ TEST_F(ChartField, NegativeBoxWidthsShareTheWidthAmongThePoints) {
 
 TEST_F(ChartField, ElementsAreDrawnInTheirOrderAndLabelsShowXWithY) {
     Chart(0, 0, 100, 50,
-          {{"SubType", I(1)}, {"DataType", I(2)}, {"Data", B({1, 2})}, {"XData", B({3, 4})}, {"Sigma", B({0.5, 0.5})},
-           {"Text", I(1)}, {"Dot", I(2)}, {"Line", I(1)}, {"Box", I(4)}, {"BoxPenColor", I(0x0000FF)},
-           {"LinePenColor", I(0x00FF00)}, {"SigmaPenColor", I(0xFF0000)}, {"DotPenColor", I(0x00FFFF)}});
+          {{"SubType", I(1)},
+           {"DataType", I(2)},
+           {"Data", B({1, 2})},
+           {"XData", B({3, 4})},
+           {"Sigma", B({0.5, 0.5})},
+           {"Text", I(1)},
+           {"Dot", I(2)},
+           {"Line", I(1)},
+           {"Box", I(4)},
+           {"BoxPenColor", I(0x0000FF)},
+           {"LinePenColor", I(0x00FF00)},
+           {"SigmaPenColor", I(0xFF0000)},
+           {"DotPenColor", I(0x00FFFF)}});
     rtl::FormatSettingsGuard settings;
     rtl::formatSettings().decimalSeparator = u',';
     const auto r = Record();
@@ -207,7 +267,11 @@ TEST_F(ChartField, ElementsAreDrawnInTheirOrderAndLabelsShowXWithY) {
 
 TEST_F(ChartField, ShorterSeriesEndTheDrawingAtTheirEnd) {
     Chart(0, 0, 100, 50,
-          {{"SubType", I(1)}, {"DataType", I(2)}, {"Data", B({1, 2, 3})}, {"Sigma", B({0.5})}, {"Text", I(1)},
+          {{"SubType", I(1)},
+           {"DataType", I(2)},
+           {"Data", B({1, 2, 3})},
+           {"Sigma", B({0.5})},
+           {"Text", I(1)},
            {"TextFormat", S("%.0f")}});
     EXPECT_EQ(Record()->texts.size(), 1u);
 }

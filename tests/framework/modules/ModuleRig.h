@@ -52,7 +52,8 @@ class ModulePage : public PageTest, public ModuleFolder {
     ~ModulePage() override { qor::BindFldLibrary(Fd(), nullptr); }
 
     // A module field of the page at the rectangle.
-    qor::TDocFld& ModuleField(const char* module, int l, int t, int w, int h, std::vector<docsupport::Prop> more) {
+    qor::TDocFld& ModuleField(const char* module, int l, int t, int w, int h,
+                              std::vector<docsupport::Prop> more) {
         more.insert(more.begin(), {{"Type", I(qor::ftExternal)}, {"Enable", I(1)}, {"Module", S(module)}});
         return Field(At(l, t, w, h, more));
     }
@@ -86,7 +87,8 @@ class TextRecorder : public QPaintDevice {
     // The first call made with the colour as pen or brush; ops.size() when none was.
     size_t FirstWith(QRgb colour) const {
         for (size_t i = 0; i < ops.size(); ++i)
-            if (ops[i].text.isEmpty() && ((ops[i].pen & 0xFFFFFF) == colour || (ops[i].brush & 0xFFFFFF) == colour))
+            if (ops[i].text.isEmpty() &&
+                ((ops[i].pen & 0xFFFFFF) == colour || (ops[i].brush & 0xFFFFFF) == colour))
                 return i;
         return ops.size();
     }
@@ -102,25 +104,25 @@ class TextRecorder : public QPaintDevice {
   protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
-        case PdmWidth:
-            return 400;
-        case PdmHeight:
-            return 300;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 0;
+            case PdmWidth:
+                return 400;
+            case PdmHeight:
+                return 300;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return 0x7fffffff;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return 0;
         }
     }
 
@@ -143,8 +145,8 @@ class TextRecorder : public QPaintDevice {
         void Op() { owner_.ops.push_back({pen_, brush_, QString()}); }
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
             const QPointF top = transform_.map(p - QPointF(0, QFontMetricsF(font_, &owner_).ascent()));
-            owner_.texts.push_back({item.text(), qRound(top.x()), qRound(top.y()),
-                                    int(std::ceil(item.width() - 1e-9))});
+            owner_.texts.push_back(
+                {item.text(), qRound(top.x()), qRound(top.y()), int(std::ceil(item.width() - 1e-9))});
             owner_.ops.push_back({pen_, brush_, item.text()});
         }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { Op(); }
@@ -154,7 +156,9 @@ class TextRecorder : public QPaintDevice {
         void drawEllipse(const QRectF&) override { Op(); }
         void drawPath(const QPainterPath&) override { Op(); }
         void drawPoints(const QPointF*, int) override { Op(); }
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { Op(); }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+            Op();
+        }
         Type type() const override { return User; }
 
       private:

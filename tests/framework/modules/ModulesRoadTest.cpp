@@ -44,7 +44,8 @@ class ModulesRoad : public ResourceFolders {
 
     // The designer's settings: its module folder, and the resource folders, the packages' first.
     void Designer(const QString& modules, const QString& resources = QString()) {
-        QByteArray ini = "[Setup]\r\nResourcePath=" MODULE_PACKAGES "/\r\nModulePath=" + modules.toUtf8() + "\r\n";
+        QByteArray ini =
+            "[Setup]\r\nResourcePath=" MODULE_PACKAGES "/\r\nModulePath=" + modules.toUtf8() + "\r\n";
         if (!resources.isEmpty())
             ini += "[ResourcePaths]\r\n" + resources.toUtf8() + "=\r\n";
         settings(ini);

@@ -54,9 +54,14 @@ TEST_F(EmbedColField, ANewFieldGetsItsRectangleAndClass) {
 }
 
 TEST_F(EmbedColField, TurnedOnItStandsOverTheFieldInTheFieldsColours) {
-    Collection({{"BorderColor", I(0x123456)}, {"ShowBorder", I(1)}, {"ControlPanelColor", I(0x00FF00)},
-                {"GridНeaderColor", I(0x0000FF)}, {"GridНeaderFontColor", I(0xFF0000)},
-                {"GridCellColor", I(0x00FFFF)}, {"ColInfoFontColor", I(0x654321)}, {"Caption", S("Товары")}});
+    Collection({{"BorderColor", I(0x123456)},
+                {"ShowBorder", I(1)},
+                {"ControlPanelColor", I(0x00FF00)},
+                {"GridНeaderColor", I(0x0000FF)},
+                {"GridНeaderFontColor", I(0xFF0000)},
+                {"GridCellColor", I(0x00FFFF)},
+                {"ColInfoFontColor", I(0x654321)},
+                {"Caption", S("Товары")}});
     TEmbedColForm* form = TurnOn();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Fd().Fld->GetInteger("Turn", 0), 1);
@@ -186,7 +191,8 @@ TEST_F(EmbedColField, ADocumentsClassOrControlIdCanOnlyNameWhatItMay) {
     ASSERT_TRUE(live);
     const int id = Fd().Fld->GetInteger("Control", 0);
     for (const int stale : {id + 1000, id}) {
-        ModuleField("EmbedCol", 0, 0, 50, 50, {{"EmbedColClassName", S("TEmbedColForm")}, {"Control", I(stale)}, {"Turn", I(1)}});
+        ModuleField("EmbedCol", 0, 0, 50, 50,
+                    {{"EmbedColClassName", S("TEmbedColForm")}, {"Control", I(stale)}, {"Turn", I(1)}});
         TurnOff();
         EXPECT_TRUE(live) << stale;
         EXPECT_EQ(Fd().Fld->GetInteger("Control", -1), 0) << stale;

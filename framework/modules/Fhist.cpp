@@ -342,6 +342,9 @@ void THistForm::SaveFld() {
 
 void THistForm::SaveAxis() {
     qor::TDocFld& f = *fld_;
+    // The lines are encoded first: a text the document cannot hold writes nothing at all.
+    const QStringList items = MemoLines(*MItems);
+    const QByteArray itemBytes = hist::ItemBytes(items);
     f.CreateInteger(QStringLiteral("Orientation"), rgOrientation->ItemIndex() == 1 ? 1 : 0);
     f.CreateFloat(QStringLiteral("Min"), HMin->Number());
     f.CreateFloat(QStringLiteral("Max"), HMax->Number());
@@ -353,11 +356,10 @@ void THistForm::SaveAxis() {
     f.CreateFloat(QStringLiteral("TrickDelta"), HTrickDelta->Number());
     f.CreateInteger(QStringLiteral("TrickLen"), SETrickLen->value());
     f.CreateFloat(QStringLiteral("MarkupDelta"), HMarkupDelta->Number());
-    const QStringList items = MemoLines(*MItems);
     if (items.isEmpty())
         f.cmdDFP(QStringLiteral("Items"));
     else
-        hist::SetItemLines(f, items);
+        hist::SetBinary(f, QStringLiteral("Items"), itemBytes);
 }
 
 void THistForm::SaveGraph() {
@@ -390,7 +392,12 @@ bool THistForm::Execute() {
 void THistForm::Tick() {
     if (!OnApply || !fld_)
         return;
-    SaveFld();
+    // What cannot be saved now is told when the user applies, not once a second.
+    try {
+        SaveFld();
+    } catch (const std::exception&) {
+        return;
+    }
     const QByteArray now = Image(*fld_);
     if (!now.isEmpty() && now == Image(applied_))
         return;

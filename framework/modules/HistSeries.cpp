@@ -127,8 +127,8 @@ QStringList ItemLines(const qor::TDocFld& Fld) {
     return out;
 }
 
-void SetItemLines(qor::TDocFld& Fld, const QStringList& Lines) {
-    SetBinary(Fld, QStringLiteral("Items"), qor::toAnsi(Lines.join(QStringLiteral("\r\n"))));
+QByteArray ItemBytes(const QStringList& Lines) {
+    return qor::toAnsi(Lines.join(QStringLiteral("\r\n")));
 }
 
 }  // namespace hist

@@ -35,6 +35,7 @@ const QByteArray* BinaryOf(const qor::TDocFld& Fld, const QString& Name);
 
 // "Items": text lines kept as one binary property, CR LF between them, in Windows-1251.
 QStringList ItemLines(const qor::TDocFld& Fld);
-void SetItemLines(qor::TDocFld& Fld, const QStringList& Lines);
+// win::CodePageError for a character the code page has not.
+QByteArray ItemBytes(const QStringList& Lines);
 
 }  // namespace hist

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/RadioGroup.h"
+#include "platform/win/CodePage.h"
 
 #include "support/FormScript.h"
 
@@ -90,6 +91,23 @@ TEST(HistForm, AnUntouchedAxisSavesTheEditorsDefaultsAndItemsAsLines) {
     again.MItems->clear();
     again.SaveFld();
     EXPECT_EQ(fld.GetFldPrp("Items"), nullptr);
+}
+
+TEST(HistForm, ItemsTheDocumentCannotHoldWriteNothing) {
+    qor::TDocFld fld;
+    fld.CreateInteger("SubType", 0);
+    THistForm form;
+    form.SetFld(&fld);
+    const QByteArray before = Image(fld);
+    form.HMax->SetNumber(5);
+    form.MItems->setPlainText(QStringLiteral("Янв\n\u4E2D"));
+    EXPECT_THROW(form.SaveFld(), win::CodePageError);
+    EXPECT_EQ(Image(fld), before);
+    int told = 0;
+    form.OnApply = [&](QObject*) { ++told; };
+    EXPECT_NO_THROW(form.Tick());
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(Image(fld), before);
 }
 
 TEST(HistForm, TheGraphPageWritesOrDeletesByItsCheckBoxes) {

@@ -70,6 +70,9 @@ TEmbedColFormRed::TEmbedColFormRed(QWidget* Owner)
     Borders[4]->setObjectName(QStringLiteral("PanelLeft"));
     Borders[5]->setObjectName(QStringLiteral("PanelRight"));
     DbGrid->SetDataSource(dataSource_);
+    // The records are edited in the grid, Tab going on through the cells.
+    if (TdxGridView* view = DbGrid->View())
+        view->SetOptions(view->Options() | goEditing | goTabs);
 
     auto* panelRow = new QHBoxLayout;
     panelRow->setSpacing(0);

@@ -2,6 +2,7 @@
 // while on, coloured and captioned from the field, and the class and control id a document holds.
 #include "ModuleRig.h"
 
+#include "framework/gridviews/dxDBGrid.h"
 #include "framework/modules/FEmbedCol.h"
 #include "framework/modules/FEmbedColRed.h"
 #include "framework/modules/Uembedcol.h"
@@ -116,6 +117,8 @@ TEST_F(EmbedColField, APopUpShowsItsCaptionAndTheFirstRecordPastItsFirstField) {
     table.post();
     form->EvalCaption();
     EXPECT_EQ(form->Caption->text(), "Товары Чай 3");
+    // The grid edits the owner's records in place.
+    EXPECT_TRUE(form->GetDbGrid()->ShowEditor());
     // A click on the caption shows the grid form, and the caption follows what was done there.
     form_script::FormScript user;
     user.act([&](QDialog& d) {

@@ -400,6 +400,12 @@ else
   echo "make-demo: $packwell_pack is not built: no DEMO.pack" >&2
 fi
 
+# The field modules' description files, where a designer started on the folder looks for its modules by
+# default (the program folder); each names its package, which the resource folder 0 holds.
+for ell in "$source_dir"/framework/modules/*.ell; do
+  cp -n "$ell" "$demo/"
+done
+
 # The printed forms (the country card COUNTRY.ppd over DBF/OKSMT.DBF's fields), written by the build's
 # own document code from their descriptions; a form already in the folder is kept, as the designer may
 # have changed it there. A build that has not made the form writer yet makes no forms.

@@ -2,10 +2,13 @@
 // commands scripts and the designer build pages with, so that the demo's forms are made by this build.
 //   ppdform OUT.ppd DESCRIPTION.txt
 // A description line is "kind name left top width height text" (pixels; the text may hold blanks) with
-// the kind Caption or Shape (the text is then the shape number); blank lines and lines beginning "#" are
+// the kind Caption or Shape (the text is then the shape number), or Module, a field of a field module,
+// whose text is the module's name and then its properties as name=value words (a whole number is an
+// integer, one with a point a float, anything else a string); blank lines and lines beginning "#" are
 // skipped. The file is written only when every line was understood.
 #include "framework/fields/Ufldapi.h"
 #include "framework/multidoc/PPUMulDoc.h"
+#include "framework/render/page/Uflddraw.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +18,36 @@
 #include <stdexcept>
 
 namespace {
+
+void addModuleField(qor::TDoc& page, const QString& name, int left, int top, int width, int height,
+                    const QString& text) {
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        throw std::runtime_error("a module field without its module: " + name.toStdString());
+    qor::TDocFld& fld = *page.GetDocFlds(page.cmdHCDF(name, -1));
+    fld.CreateInteger(QStringLiteral("Enable"), 1);
+    fld.CreateInteger(QStringLiteral("Type"), qor::ftExternal);
+    fld.CreateInteger(QStringLiteral("Left"), left);
+    fld.CreateInteger(QStringLiteral("Top"), top);
+    fld.CreateInteger(QStringLiteral("Width"), width);
+    fld.CreateInteger(QStringLiteral("Height"), height);
+    fld.CreateString(QStringLiteral("Module"), words[0]);
+    for (const QString& word : words.mid(1)) {
+        const qsizetype eq = word.indexOf(u'=');
+        if (eq <= 0)
+            throw std::runtime_error("not a property: " + word.toStdString());
+        const QString prop = word.left(eq), value = word.mid(eq + 1);
+        bool whole = false, real = false;
+        const int i = value.toInt(&whole);
+        const double f = value.toDouble(&real);
+        if (whole)
+            fld.CreateInteger(prop, i);
+        else if (real && value.contains(u'.'))
+            fld.CreateFloat(prop, f);
+        else
+            fld.CreateString(prop, value);
+    }
+}
 
 void addField(qor::TDoc& page, const QString& line) {
     static const QRegularExpression form(
@@ -29,6 +62,8 @@ void addField(qor::TDoc& page, const QString& line) {
         qor::cmdCreateFldCaption(page, name, left, top, width, height, text);
     else if (kind == QLatin1String("Shape"))
         qor::cmdCreateFldShape(page, name, left, top, width, height, text.toInt());
+    else if (kind == QLatin1String("Module"))
+        addModuleField(page, name, left, top, width, height, text);
     else
         throw std::runtime_error("unknown field kind: " + kind.toStdString());
 }

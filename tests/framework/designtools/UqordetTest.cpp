@@ -71,11 +71,21 @@ TEST_F(DesignTool, TwoFieldsSelectedInTheViewAreEditedTogether) {
     EXPECT_EQ(tool.Agregator().GetInteger("Left", 0), 100);
     EXPECT_EQ(tool.FieldForm()->FldList->selectedItems().size(), 2);
 
+    // One change to both fields draws the page once, not once a field.
+    int drawn = 0;
+    const auto draw = view.Printer->OnPrint;
+    view.Printer->OnPrint = [&](QObject* sender) {
+        ++drawn;
+        if (draw)
+            draw(sender);
+    };
     tool.PropertyForm()->SetIProperty("Top", 33);
     tool.PropertyForm()->NotifyClients({"Top"}, true, false, false);
     EXPECT_EQ(Get("A", "Top"), 33);
     EXPECT_EQ(Get("B", "Top"), 33);
     EXPECT_EQ(modified, 1);
+    EXPECT_EQ(drawn, 1);
+    view.Printer->OnPrint = draw;
 
     doc->GetDocFld("B")->SetInteger("Left", 120);
     view.OnFldChange(&view);

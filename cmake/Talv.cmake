@@ -185,6 +185,20 @@ function(_talv_share_pch target)
   target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
+# talv_link_whole(<target> <libraries...>)  -- links every object of each static library into <target>,
+# not only those something calls, and links <target> again whenever one of them changes: the archives reach
+# the linker as options, which the build would not otherwise count among the target's inputs, so a package
+# would keep stale copies of the code it holds.
+function(talv_link_whole target)
+  set(archives)
+  foreach(lib IN LISTS ARGN)
+    string(APPEND archives " $<TARGET_FILE:${lib}>")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${lib}>)
+    add_dependencies(${target} ${lib})
+  endforeach()
+  target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
+endfunction()
+
 # talv_package_host(<target> [LAYERS <libraries...>])  -- a program that loads the framework's plug-in
 # packages. A package links only shared libraries and takes the framework's code from the program that
 # loads it: the program exports its symbols, and holds the whole of the lower layers packages call (the
@@ -197,11 +211,7 @@ function(talv_package_host target)
     set(A_LAYERS platform_rtl platform_win platform_vcl framework_values framework_common)
   endif()
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-  set(archives)
-  foreach(lib IN LISTS A_LAYERS)
-    string(APPEND archives " $<TARGET_FILE:${lib}>")
-  endforeach()
-  target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
+  talv_link_whole(${target} ${A_LAYERS})
 endfunction()
 
 # The static libraries <target> is built from, at any depth, into <out>.
@@ -240,12 +250,7 @@ endfunction()
 function(talv_package_loader target library)
   _talv_static_closure(libs ${library})
   list(REMOVE_ITEM libs ${library})
-  set(archives)
-  foreach(lib IN LISTS libs)
-    string(APPEND archives " $<TARGET_FILE:${lib}>")
-    add_dependencies(${target} ${lib})
-  endforeach()
   get_target_property(direct ${library} LINK_LIBRARIES)
   target_link_libraries(${target} PRIVATE ${direct})
-  target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
+  talv_link_whole(${target} ${libs})
 endfunction()

@@ -1,0 +1,1141 @@
+#include "importscheme/ui/FEditImportSchema.h"
+
+#include "importscheme/ui/CursorStack.h"
+#include "importscheme/ui/DataSetModel.h"
+#include "importscheme/ui/DialogsEx.h"
+#include "importscheme/ui/GridRoutines.h"
+#include "importscheme/ui/Resources.h"
+#include "importscheme/ui/SchemaEditing.h"
+#include "importscheme/ui/SchemaTree.h"
+#include "importscheme/ui/SchemeDialogs.h"
+#include "importscheme/ui/SheetCellPainter.h"
+#include "importscheme/ui/SheetGrid.h"
+#include "importscheme/ui/StatusProgress.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/vcl/Action.h"
+#include "platform/vcl/DesktopOpener.h"
+#include "platform/vcl/ExceptionDialog.h"
+#include "platform/vcl/ModalDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kSchemaFilter = u"Файлы схем импорта (*.ims)"_s;
+const QString kOriginFilter = u"Файлы Excel (*.xls)"_s;
+
+struct ActionSpec {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    QKeySequence key;
+    int picture;
+};
+
+const ActionSpec kActions[] = {
+    {"aClose", "Готово", "Выход", {}, -1},
+    {"aClearAll", "Новая схема", "Создать новую схему импорта", {}, pic::NewSchema},
+    {"aOpenSchema", "Открыть схему", "Открыть схему импорта", {}, pic::OpenSchema},
+    {"aSaveSchema", "Сохранить схему", "Сохранить схему импорта", {}, pic::SaveSchema},
+    {"aOpenOrigin", "Открыть оригинал", "Открыть оригинал", {}, pic::OpenOrigin},
+    {"aOrigin", "Оригинал", "Открыть оригинал в Excel", {}, pic::Origin},
+    {"aAddRange", "Добавить область", "Определить новую область", QKeySequence(Qt::Key_Insert), pic::AddRange},
+    {"aAddVar", "Добавить переменную", "Добавить переменную", {}, pic::AddVariable},
+    {"aAddFieldArea", "Добавить поле", "Добавить поле", {}, pic::AddField},
+    {"aAddDataSetArea", "Добавить таблицу", "Добавить таблицу", {}, pic::AddTable},
+    {"aDelArea", "Удалить", "Удалить область", QKeySequence(Qt::Key_Delete), pic::Delete},
+    {"aEditArea", "Свойства", "", {}, -1},
+    {"aEditRange", "Изменить область", "Изменить свойства области", {}, pic::EditRange},
+    {"aEditFieldArea", "Редактировать поле", "", {}, pic::Field},
+    {"aEditDataSetArea", "Редактировать таблицу", "", {}, pic::Table},
+    {"aEditVar", "Изменить переменную", "", {}, pic::Variable},
+    {"aGroupRanges", "Сгруппировать", "Сгруппировать области", {}, pic::Group},
+    {"aUnGroupRanges", "Разгруппировать", "Разгруппировать области", {}, pic::Ungroup},
+    {"aSelectCol", "Выделить весь столбец", "Выделить весь столбец", {}, pic::SelectCol},
+    {"aSelectRow", "Выделить всю строку", "Выделить всю строку", {}, pic::SelectRow},
+    {"aSwitchPreview", "Предварительный просмотр", "Предварительный просмотр", {}, pic::Preview},
+    {"aPreview", "Просмотр", "Предварительный просмотр в отдельном окне", QKeySequence(Qt::Key_F9), pic::Preview},
+    {"aFindResult", "Найти в результатах", "", {}, -1},
+    {"aExpertMode", "Режим эксперта", "Расширенный режим редактирования", {}, pic::ExpertMode},
+    {"aHelp", "Справка", "Справка", {}, pic::Help},
+};
+
+const char* const kExpertActions[] = {"aAddDataSetArea", "aEditDataSetArea", "aAddFieldArea", "aEditFieldArea"};
+
+QIcon pictureIcon(int index) {
+    return index < 0 ? QIcon() : QIcon(QPixmap::fromImage(ilMain().image(index)));
+}
+
+// The name a file dialog gives back must fit the caller's buffer with its terminating zero.
+bool nameFitsBuffer(const QString& name) {
+    return QFile::encodeName(name).size() < 1024;
+}
+
+QRect toRect(const TCellRect& r) {
+    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom));
+}
+
+TCellRect toCellRect(const QRect& r) {
+    return {r.left(), r.top(), r.right(), r.bottom()};
+}
+
+}  // namespace
+
+TfrmEditImportSchema::TfrmEditImportSchema(QWidget* parent) : QDialog(parent) {
+    setObjectName(u"frmEditImportSchema"_s);
+    setWindowTitle(u"Редактор схемы импорта"_s);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    db_.SetRawData(&raw_);
+    db_.SetSchema(&schema_);
+    createActions();
+    createLayout();
+    createMenus();
+    tsGrid_->blockSignals(true);
+    while (tsGrid_->count() > 0)
+        tsGrid_->removeTab(0);
+    tsGrid_->blockSignals(false);
+    grMain_->SetColWidths(0, 35);
+    SwitchExpert(false);
+    UpdateActions();
+}
+
+TfrmEditImportSchema::~TfrmEditImportSchema() {
+    // the preview model reads a dataset of the database, which goes first
+    dsModel_->SetDataSet(nullptr);
+}
+
+QAction* TfrmEditImportSchema::Action(const QString& name) const {
+    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+QLabel* TfrmEditImportSchema::StatusPanel(int index) const {
+    return panels_[index];
+}
+
+void TfrmEditImportSchema::createActions() {
+    for (const ActionSpec& spec : kActions) {
+        auto* a = new vcl::CustomAction(this);
+        a->setObjectName(QString::fromLatin1(spec.name));
+        a->setText(QString::fromUtf8(spec.caption));
+        a->setToolTip(QString::fromUtf8(spec.hint));
+        a->setShortcut(spec.key);
+        a->setImages(&ilMain());
+        a->setImageIndex(spec.picture);
+        a->setIcon(pictureIcon(spec.picture));
+        addAction(a);
+    }
+    Action(u"aSwitchPreview"_s)->setCheckable(true);
+    Action(u"aSwitchPreview"_s)->setChecked(true);
+    Action(u"aExpertMode"_s)->setCheckable(true);
+
+    auto on = [this](const char* name, auto handler) {
+        connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    };
+    on("aClose", [this] { accept(); });
+    on("aClearAll", [this] { ClearAll(); });
+    on("aOpenSchema", [this] {
+        const QString name = ChooseFile(false, kSchemaFilter, u"ims"_s, schemaFileName_);
+        if (name.isEmpty())
+            return;
+        schemaFileName_ = name;
+        LoadSchema();
+    });
+    on("aSaveSchema", [this] { SaveSchemaAs(); });
+    on("aOpenOrigin", [this] { OpenOrigin(true); });
+    on("aOrigin", [this] { OpenOriginInSpreadsheet(); });
+    on("aAddRange", [this] { AddRange(rkRange); });
+    on("aAddVar", [this] { AddRange(rkVariable); });
+    on("aAddFieldArea", [this] { AddField(); });
+    on("aAddDataSetArea", [this] { AddTable(); });
+    on("aDelArea", [this] { DeleteSelected(); });
+    for (const char* name : {"aEditArea", "aEditRange", "aEditFieldArea", "aEditDataSetArea"})
+        on(name, [this] { EditSelected(); });
+    on("aGroupRanges", [this] { GroupSelected(); });
+    on("aUnGroupRanges", [this] { UngroupSelected(); });
+    on("aSelectCol", [this] {
+        grMain_->SetSelection(toCellRect(
+            SelectWholeCols(toRect(grMain_->Selection()), TSheetGrid::FixedRows, grMain_->RowCount())));
+    });
+    on("aSelectRow", [this] {
+        grMain_->SetSelection(toCellRect(
+            SelectWholeRows(toRect(grMain_->Selection()), TSheetGrid::FixedCols, grMain_->ColCount())));
+    });
+    connect(Action(u"aSwitchPreview"_s), &QAction::toggled, this, [this](bool on) { SwitchPreview(on); });
+    on("aPreview", [this] { ShowPreviewWindow(); });
+    on("aFindResult", [this] { FindResult(); });
+    connect(Action(u"aExpertMode"_s), &QAction::triggered, this, [this](bool on) { SwitchExpert(on); });
+    on("aHelp", [] { vcl::openHelpFile(u"QUILLMAP.HLP"_s); });
+}
+
+void TfrmEditImportSchema::createLayout() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bars = new QHBoxLayout;
+    tbrMain_ = new QToolBar(this);
+    tbrMain_->setObjectName(u"tbrMain"_s);
+    tbrMain_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto button = [this](const char* name, const char* action) {
+        tbrMain_->addAction(Action(QString::fromLatin1(action)));
+        tbrMain_->widgetForAction(Action(QString::fromLatin1(action)))->setObjectName(QString::fromLatin1(name));
+    };
+    button("btnClose", "aClose");
+    tbrMain_->addSeparator();
+    button("btnClearAll", "aClearAll");
+    button("btnOpenSchema", "aOpenSchema");
+    button("btnSaveSchema", "aSaveSchema");
+    tbrMain_->addSeparator();
+    button("btnOpenOrigin", "aOpenOrigin");
+    button("btnViewOrigin", "aOrigin");
+    tbrMain_->addSeparator();
+    btnAddArea_ = new QToolButton(tbrMain_);
+    btnAddArea_->setObjectName(u"btnAddArea"_s);
+    btnAddArea_->setPopupMode(QToolButton::MenuButtonPopup);
+    btnAddArea_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbrMain_->addWidget(btnAddArea_);
+    button("btnDelArea", "aDelArea");
+    tbrMain_->addSeparator();
+    button("btnSelectCol", "aSelectCol");
+    button("btnSelectRow", "aSelectRow");
+    tbrMain_->addAction(Action(u"aSwitchPreview"_s));
+    cbZoom_ = new QComboBox(tbrMain_);
+    cbZoom_->setObjectName(u"cbZoom"_s);
+    cbZoom_->setToolTip(u"Масштаб оригинала"_s);
+    cbZoom_->addItems({u"100%"_s, u"75%"_s, u"50%"_s, u"25%"_s});
+    tbrMain_->addWidget(cbZoom_);
+    connect(cbZoom_, &QComboBox::currentIndexChanged, this, [this](int i) { SetZoom(i); });
+    tbrRight_ = new QToolBar(this);
+    tbrRight_->setObjectName(u"tbrRight"_s);
+    tbrRight_->addAction(Action(u"aHelp"_s));
+    tbrRight_->addAction(Action(u"aExpertMode"_s));
+    bars->addWidget(tbrMain_, 1);
+    bars->addWidget(tbrRight_);
+    layout->addLayout(bars);
+
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    auto* top = new QSplitter(Qt::Horizontal, splitter_);
+    auto* left = new QWidget(top);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel(u"Схема"_s, left));
+    tvSchema_ = new TSchemaTree(left);
+    tvSchema_->setObjectName(u"tvSchema"_s);
+    tvSchema_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    tvSchema_->setContextMenuPolicy(Qt::CustomContextMenu);
+    leftLayout->addWidget(tvSchema_);
+    auto* right = new QWidget(top);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(new QLabel(u"Оригинал"_s, right));
+    grMain_ = new TSheetGrid(right);
+    grMain_->setObjectName(u"grMain"_s);
+    grMain_->SetDefaultSizes(100, 18);
+    grMain_->setContextMenuPolicy(Qt::CustomContextMenu);
+    rightLayout->addWidget(grMain_, 1);
+    tsGrid_ = new QTabBar(right);
+    tsGrid_->setObjectName(u"tsGrid"_s);
+    tsGrid_->setShape(QTabBar::RoundedSouth);
+    rightLayout->addWidget(tsGrid_);
+    top->setStretchFactor(1, 3);
+
+    pnlPreview_ = new QWidget(splitter_);
+    pnlPreview_->setObjectName(u"pnlPreview"_s);
+    auto* previewLayout = new QVBoxLayout(pnlPreview_);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(0);
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(u"Результат"_s, pnlPreview_), 1);
+    auto* full = new QToolButton(pnlPreview_);
+    full->setObjectName(u"btnFullScereenPreview"_s);
+    full->setToolTip(u"Предварительный просмотр в отдельном окне"_s);
+    full->setIcon(pictureIcon(pic::Preview));
+    connect(full, &QToolButton::clicked, Action(u"aPreview"_s), &QAction::trigger);
+    auto* close = new QToolButton(pnlPreview_);
+    close->setObjectName(u"btnClosePreview"_s);
+    close->setText(u"×"_s);
+    connect(close, &QToolButton::clicked, Action(u"aSwitchPreview"_s), &QAction::trigger);
+    title->addWidget(full);
+    title->addWidget(close);
+    previewLayout->addLayout(title);
+    grResult_ = new QTableView(pnlPreview_);
+    grResult_->setObjectName(u"grResult"_s);
+    grResult_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dsModel_ = new TDataSetModel(this);
+    dsModel_->setObjectName(u"DS"_s);
+    grResult_->setModel(dsModel_);
+    grResult_->installEventFilter(this);
+    previewLayout->addWidget(grResult_, 1);
+    tsDataSet_ = new QTabBar(pnlPreview_);
+    tsDataSet_->setObjectName(u"tsDataSet"_s);
+    tsDataSet_->setShape(QTabBar::RoundedSouth);
+    previewLayout->addWidget(tsDataSet_);
+    layout->addWidget(splitter_, 1);
+
+    sbMain_ = new QStatusBar(this);
+    sbMain_->setObjectName(u"sbMain"_s);
+    sbMain_->setSizeGripEnabled(false);
+    panels_[0] = new QLabel(sbMain_);
+    panels_[0]->setFixedWidth(200);
+    panels_[1] = new QLabel(sbMain_);
+    panels_[1]->setMinimumWidth(50);
+    sbMain_->addWidget(panels_[0]);
+    sbMain_->addWidget(panels_[1], 1);
+    layout->addWidget(sbMain_);
+
+    grMain_->SetDrawCell([this](QPainter& p, int col, int row, const QRect& rect, bool selected) {
+        PaintCell(p, col, row, rect, selected);
+    });
+    grMain_->SetKeyDown([this](QKeyEvent* e) { return GridKey(e); });
+    connect(grMain_, &TSheetGrid::cellPressed, this,
+            [this](int col, int row) { HitTest(col, row, QCursor::pos()); });
+    connect(grMain_, &TSheetGrid::cellDoubleClicked, this, [this] {
+        if (dynamic_cast<TRange*>(SelectedItem()))
+            EditSelected();
+    });
+    connect(tsGrid_, &QTabBar::currentChanged, this, [this](int tab) { FillGrid(tab); });
+    connect(tsDataSet_, &QTabBar::currentChanged, this, [this](int tab) { ShowPreviewTab(tab); });
+    connect(grResult_, &QTableView::doubleClicked, this, [this] {
+        if (dsModel_->DataSet())
+            ViewRecord(dsModel_->DataSet(), this);
+    });
+    connect(tvSchema_, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
+    connect(tvSchema_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) {
+        TSchemaItem* item = TSchemaTree::ItemOf(node);
+        if (item && !IsHolder(schema_, item) && (expertMode_ || dynamic_cast<TRange*>(item)))
+            EditSelected();
+    });
+    connect(tvSchema_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
+        TSchemaItem* item = TSchemaTree::ItemOf(node);
+        if (rebuildingTree_ || !item || node->text(0) == item->GetDisplayName())
+            return;
+        item->SetCaption(node->text(0));
+        MarkChanged();
+    });
+    tvSchema_->SetCanDrop([this](TSchemaItem* d, TSchemaItem* t) { return CanDrop(schema_, d, t); });
+    connect(tvSchema_, &TSchemaTree::itemDropped, this, &TfrmEditImportSchema::DropItem);
+    tvSchema_->installEventFilter(this);
+}
+
+void TfrmEditImportSchema::createMenus() {
+    auto action = [this](const char* name) { return Action(QString::fromLatin1(name)); };
+    pmAddArea_ = new QMenu(this);
+    pmAddArea_->setObjectName(u"pmAddArea"_s);
+    pmAddArea_->addActions({action("aAddRange"), action("aAddVar")});
+    pmAddArea_->addSeparator();
+    pmAddArea_->addActions({action("aAddFieldArea"), action("aAddDataSetArea")});
+    btnAddArea_->setMenu(pmAddArea_);
+    SetAddAction(action("aAddRange"));
+    for (const char* name : {"aAddRange", "aAddVar", "aAddFieldArea", "aAddDataSetArea"})
+        connect(action(name), &QAction::triggered, this, [this, name] { SetAddAction(Action(QString::fromLatin1(name))); });
+
+    pmGrid_ = new QMenu(this);
+    pmGrid_->setObjectName(u"pmGrid"_s);
+    pmGrid_->addActions({action("aAddRange"), action("aEditRange"), action("aDelArea")});
+    pmGrid_->addSeparator();
+    pmGrid_->addActions({action("aSelectCol"), action("aSelectRow")});
+    connect(grMain_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmGrid_->popup(grMain_->mapToGlobal(p)); });
+
+    pmScemaTree_ = new QMenu(this);
+    pmScemaTree_->setObjectName(u"pmScemaTree"_s);
+    pmScemaTree_->addAction(action("aEditArea"));
+    pmScemaTree_->setDefaultAction(action("aEditArea"));
+    QMenu* add = pmScemaTree_->addMenu(u"Добавить"_s);
+    add->addActions(pmAddArea_->actions());
+    pmScemaTree_->addAction(action("aDelArea"));
+    pmScemaTree_->addSeparator();
+    pmScemaTree_->addActions({action("aGroupRanges"), action("aUnGroupRanges")});
+    pmScemaTree_->addSeparator();
+    pmScemaTree_->addAction(action("aFindResult"));
+    QMenu* branch = pmScemaTree_->addMenu(u"Ветвь"_s);
+    connect(branch->addAction(u"Только поля"_s), &QAction::triggered, this, [this] {
+        tvSchema_->collapseAll();
+        for (int i = 0; i < tvSchema_->topLevelItemCount(); ++i)
+            tvSchema_->topLevelItem(i)->setExpanded(true);
+    });
+    connect(branch->addAction(u"Свернуть все"_s), &QAction::triggered, tvSchema_, &QTreeWidget::collapseAll);
+    connect(branch->addAction(u"Развернуть все"_s), &QAction::triggered, tvSchema_, &QTreeWidget::expandAll);
+    connect(tvSchema_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmScemaTree_->popup(tvSchema_->viewport()->mapToGlobal(p)); });
+
+    pmSelectRange_ = new QMenu(this);
+    pmSelectRange_->setObjectName(u"pmSelectRange"_s);
+}
+
+void TfrmEditImportSchema::SetAddAction(QAction* action) {
+    btnAddArea_->setDefaultAction(action);
+}
+
+// --- opening and saving ------------------------------------------------------------------------------
+
+void TfrmEditImportSchema::Activate() {
+    if (activated_)
+        return;
+    activated_ = true;
+    PushCursorAndWait();
+    struct Pop {
+        ~Pop() { PopCursor(); }
+    } pop;
+    OpenOrigin(false);
+    LoadSchema();
+}
+
+QString TfrmEditImportSchema::ChooseFile(bool save, const QString& filter, const QString& suffix,
+                                         const QString& initial) {
+    QFileDialog dialog(this);
+    dialog.setObjectName(save ? u"dlgSave"_s : u"dlgOpen"_s);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters{filter, u"Все файлы (*)"_s};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffix);
+    if (!initial.isEmpty()) {
+        dialog.setDirectory(QFileInfo(initial).absolutePath());
+        dialog.selectFile(initial);
+    }
+    if (vcl::execDialog(dialog, {u"file"_s, dialog.windowTitle(), initial, {}, {}, filters}) != QDialog::Accepted)
+        return {};
+    const QString chosen = dialog.selectedFiles().value(0);
+    if (!nameFitsBuffer(chosen)) {
+        ShowInformation(rtl::format(u"Имя файла длиннее %d байт: %s"_s, {1023, chosen}));
+        return {};
+    }
+    return chosen;
+}
+
+void TfrmEditImportSchema::OpenOrigin(bool fromAction) {
+    if (fromAction) {
+        const QString name = ChooseFile(false, kOriginFilter, u"xls"_s, originFileName_);
+        if (name.isEmpty())
+            return;
+        QApplication::processEvents();
+        originFileName_ = name;
+        PushCursorAndBusy();
+    }
+    struct Pop {
+        bool on;
+        ~Pop() {
+            if (on)
+                PopCursor();
+        }
+    } pop{fromAction};
+    db_.DataSets().CloseAll();
+    dsModel_->Refresh();
+    try {
+        raw_.OpenFile(originFileName_);
+    } catch (const std::exception& e) {
+        vcl::showExceptionDialog(&e);
+    }
+    tsGrid_->blockSignals(true);
+    while (tsGrid_->count() > 0)
+        tsGrid_->removeTab(0);
+    const TADODataSetList& sheets = raw_.DataSets();
+    for (int i = 0; i < sheets.Count(); ++i) {
+        QString name = sheets.Sheets(i)->Name();
+        if (name.endsWith(u'$'))
+            name.chop(1);
+        tsGrid_->addTab(u' ' + name + u' ');
+    }
+    if (sheets.Count() == 0)
+        tsGrid_->addTab(u"ЛИСТ 1"_s);
+    tsGrid_->setCurrentIndex(0);
+    tsGrid_->blockSignals(false);
+    FillGrid(0);
+    RebuildPreviewTabs();
+    if (fromAction)
+        RefreshSheetSizes(true);
+}
+
+void TfrmEditImportSchema::FillGrid(int tab) {
+    const TADODataSetList& sheets = raw_.DataSets();
+    if (filling_ || tab < 0 || tab >= sheets.Count()) {
+        if (sheets.Count() == 0 && !filling_) {
+            currentSheet_.clear();
+            grMain_->SetSize(2, 2);
+            grMain_->SetRow(0, {QString(), u"1"_s});
+            grMain_->SetRow(1, {u"1"_s});
+            grMain_->Invalidate();
+        }
+        return;
+    }
+    filling_ = true;
+    const TSheetDataSet* sheet = sheets.Sheets(tab);
+    currentSheet_ = sheet->Name();
+    const int rows = sheet->RowCount() + 1;
+    const int cols = sheet->ColCount() + 1;
+    grMain_->SetSize(cols, rows);
+    QStringList header{QString()};
+    for (int c = 1; c < cols; ++c)
+        header << QString::number(c);
+    grMain_->SetRow(0, header);
+    {
+        TStatusProgress progress(panels_[0]);
+        progress.SetMax(rows);
+        for (int r = 1; r < rows && !progress.Aborted() && !closed_; ++r) {
+            QStringList texts{QString::number(r)};
+            for (int c = 1; c < cols; ++c)
+                texts << sheet->CellText(c, r);
+            grMain_->SetRow(r, texts);
+            progress.StepIt();
+            QApplication::processEvents();
+        }
+    }
+    filling_ = false;
+    grMain_->Invalidate();
+}
+
+void TfrmEditImportSchema::LoadSchema() {
+    try {
+        schema_.LoadFromFile(schemaFileName_);
+    } catch (const std::exception& e) {
+        vcl::showExceptionDialog(&e);
+    }
+    RefreshSheetSizes(false);
+    changed_ = false;
+    RebuildTree();
+    if (tvSchema_->topLevelItemCount() > 0)
+        tvSchema_->setCurrentItem(tvSchema_->topLevelItem(0));
+    grMain_->Invalidate();
+    RebuildPreviewTabs();
+}
+
+void TfrmEditImportSchema::SaveSchema() {
+    schema_.SaveToFile(schemaFileName_, true);
+    MarkChanged();
+}
+
+bool TfrmEditImportSchema::SaveSchemaAs() {
+    const QString name = ChooseFile(true, kSchemaFilter, u"ims"_s, schemaFileName_);
+    if (name.isEmpty())
+        return false;
+    try {
+        schema_.SaveToFile(name, true);
+    } catch (const std::exception& e) {
+        vcl::showExceptionDialog(&e);
+        return false;
+    }
+    schemaFileName_ = name;
+    MarkChanged();
+    return true;
+}
+
+void TfrmEditImportSchema::RefreshSheetSizes(bool markChanged) {
+    if (raw_.Active()) {
+        std::vector<TSheetSize> sizes;
+        const TADODataSetList& sheets = raw_.DataSets();
+        for (int i = 0; i < sheets.Count(); ++i)
+            sizes.push_back({sheets.Sheets(i)->Name(), sheets.Sheets(i)->ColCount(), sheets.Sheets(i)->RowCount()});
+        schema_.UpdateDataBounds(sizes);
+        schema_.AdjustRanges();
+    }
+    for (int i = 0; i < tvSchema_->topLevelItemCount(); ++i)
+        UpdateNode(tvSchema_->topLevelItem(i));
+    if (markChanged)
+        MarkChanged();
+}
+
+void TfrmEditImportSchema::MarkChanged() {
+    changed_ = true;
+    if (pnlPreview_->isEnabled() && previewTab_ >= 0 && previewTab_ < db_.DataSets().Count()) {
+        TTextDataSet* data = db_.DataSets().Items(previewTab_);
+        data->Close();
+        data->Open();
+        dsModel_->Refresh();
+    }
+}
+
+void TfrmEditImportSchema::ClearAll() {
+    if (!Confirm(u"Создать новую схему?"_s))
+        return;
+    if (expertMode_) {
+        schema_.Areas().Clear();
+    } else {
+        for (int t = 0; t < schema_.Areas().Count(); ++t) {
+            TDataSetArea* table = schema_.Areas().Items(t);
+            for (int f = 0; f < table->Areas().Count(); ++f)
+                table->Areas().Items(f)->Areas().Clear();
+        }
+    }
+    RefreshSheetSizes(false);
+    RebuildTree();
+    grMain_->Invalidate();
+}
+
+void TfrmEditImportSchema::SwitchExpert(bool on) {
+    if (on && !expertMode_ &&
+        !AskYesNo(u"Расширенный режим редактирования\nпозволяет изменять параметры таблиц и полей.\n"
+                  u"Вы уверены что Вам это действительно необходимо?"_s))
+        on = false;
+    expertMode_ = on;
+    Action(u"aExpertMode"_s)->setChecked(on);
+    for (const char* name : kExpertActions)
+        Action(QString::fromLatin1(name))->setVisible(on);
+    // which labels can be edited follows the mode
+    if (tvSchema_->topLevelItemCount() > 0) {
+        TSchemaItem* selected = SelectedItem();
+        RebuildTree();
+        SelectItem(selected);
+    }
+    UpdateActions();
+}
+
+// --- preview ----------------------------------------------------------------------------------------
+
+void TfrmEditImportSchema::SwitchPreview(bool on) {
+    pnlPreview_->setVisible(on);
+    pnlPreview_->setEnabled(on);
+    if (!on) {
+        db_.DataSets().CloseAll();
+        dsModel_->SetDataSet(nullptr);
+    } else {
+        RebuildPreviewTabs();
+    }
+    UpdateActions();
+}
+
+void TfrmEditImportSchema::RebuildPreviewTabs() {
+    if (!pnlPreview_->isEnabled())
+        return;
+    dsModel_->SetDataSet(nullptr);
+    previewTab_ = -1;
+    db_.RebuildDataSets();
+    tsDataSet_->blockSignals(true);
+    while (tsDataSet_->count() > 0)
+        tsDataSet_->removeTab(0);
+    for (int i = 0; i < db_.DataSets().Count(); ++i)
+        tsDataSet_->addTab(db_.DataSet(i)->DataSetArea()->GetDisplayName());
+    tsDataSet_->blockSignals(false);
+    if (tsDataSet_->count() > 0) {
+        tsDataSet_->setCurrentIndex(0);
+        ShowPreviewTab(0);
+    }
+}
+
+void TfrmEditImportSchema::ShowPreviewTab(int tab) {
+    if (previewTab_ >= 0 && previewTab_ < db_.DataSets().Count())
+        db_.DataSets().Items(previewTab_)->Close();
+    previewTab_ = tab;
+    if (tab < 0 || tab >= db_.DataSets().Count()) {
+        dsModel_->SetDataSet(nullptr);
+        return;
+    }
+    TTextDataSet* data = db_.DataSets().Items(tab);
+    try {
+        data->Open();
+    } catch (const std::exception& e) {
+        vcl::showExceptionDialog(&e);
+    }
+    dsModel_->SetDataSet(data);
+}
+
+void TfrmEditImportSchema::ShowPreviewWindow() {
+    if (schema_.Areas().isEmpty())
+        return;
+    QAction* pane = Action(u"aSwitchPreview"_s);
+    pane->setChecked(false);
+    PreviewImport(&schema_, &raw_, this);
+    pane->setChecked(true);
+}
+
+void TfrmEditImportSchema::FindResult() {
+    TSchemaItem* s = SelectedItem();
+    if (!pnlPreview_->isEnabled() || db_.DataSets().Count() == 0 || !s)
+        return;
+    TDataSetArea* table = nullptr;
+    TFieldArea* field = nullptr;
+    auto* range = dynamic_cast<TRange*>(s);
+    if ((table = dynamic_cast<TDataSetArea*>(s))) {
+    } else if ((field = dynamic_cast<TFieldArea*>(s))) {
+        table = dynamic_cast<TDataSetArea*>(field->ParentArea());
+    } else if (range && (field = range->OwnerFieldArea())) {
+        table = dynamic_cast<TDataSetArea*>(field->ParentArea());
+    }
+    int tab = -1;
+    for (int i = 0; i < db_.DataSets().Count(); ++i)
+        if (db_.DataSet(i)->DataSetArea() == table)
+            tab = i;
+    if (tab < 0)
+        return;
+    tsDataSet_->setCurrentIndex(tab);
+    if (previewTab_ != tab)
+        ShowPreviewTab(tab);
+    if (!field)
+        return;
+    TTextDataSet* data = dsModel_->DataSet();
+    int row = grResult_->currentIndex().isValid() ? grResult_->currentIndex().row() : 0;
+    if (range && data) {
+        data->SetRecNo(range->FirstRecordOf());
+        row = data->RecNo() - 1;
+    }
+    grResult_->setCurrentIndex(dsModel_->index(row, field->Index()));
+    grResult_->setFocus();
+}
+
+// --- adding, editing, deleting ----------------------------------------------------------------------
+
+bool TfrmEditImportSchema::EditItem(TSchemaItem* item, bool isNew) {
+    if (!item || IsHolder(schema_, item))
+        return false;
+    const TSchemeChanged changed = [this] {
+        TSchemaItem* selected = SelectedItem();
+        RebuildTree();
+        SelectItem(selected);
+        grMain_->Invalidate();
+    };
+    if (auto* range = dynamic_cast<TRange*>(item)) {
+        switch (range->Kind()) {
+        case rkRange: {
+            QRect cell = grMain_->CellRect(range->FirstCell().Col, range->FirstCell().Row);
+            if (!cell.isEmpty())
+                cell.moveTopLeft(grMain_->viewport()->mapToGlobal(cell.topLeft()));
+            return EditRange(range, &raw_, isNew, cell, changed, this);
+        }
+        case rkVariable:
+            return EditSchemaVariable(range, &raw_, isNew, changed, this);
+        case rkGroup:
+            return EditRangeGroup(range, &raw_, isNew, changed, this);
+        }
+    }
+    if (!expertMode_)
+        return false;
+    if (auto* field = dynamic_cast<TFieldArea*>(item))
+        return EditFieldArea(field, isNew, this);
+    if (auto* table = dynamic_cast<TDataSetArea*>(item))
+        return EditDataSetArea(table, isNew, changed, this);
+    return false;
+}
+
+void TfrmEditImportSchema::FinishNewItem(TSchemaItem* item, TSchemaItem* previous) {
+    if (EditItem(item, true)) {
+        RebuildTree();
+        SelectItem(item);
+        MarkChanged();
+    } else {
+        DeleteItem(item);
+        RebuildTree();
+        SelectItem(previous);
+    }
+    grMain_->Invalidate();
+}
+
+void TfrmEditImportSchema::AddTable() {
+    if (!expertMode_)
+        return;
+    TSchemaItem* previous = SelectedItem();
+    TDataSetArea* table = AddNewTable(schema_);
+    RebuildTree();
+    FinishNewItem(table, previous);
+}
+
+void TfrmEditImportSchema::AddField() {
+    if (!expertMode_)
+        return;
+    TSchemaItem* previous = SelectedItem();
+    TFieldArea* field = AddNewField(schema_, previous);
+    if (!field)
+        return;
+    RebuildTree();
+    FinishNewItem(field, previous);
+}
+
+void TfrmEditImportSchema::AddRange(TRangeKind kind) {
+    TSchemaItem* previous = SelectedItem();
+    TRange* range = AddNewRange(schema_, previous, kind, grMain_->Selection(), currentSheet_);
+    if (!range)
+        return;
+    RebuildTree();
+    SelectItem(range);
+    if (kind == rkRange)
+        grMain_->SetSelection(range->Bounds());
+    FinishNewItem(range, previous);
+}
+
+void TfrmEditImportSchema::EditSelected() {
+    TSchemaItem* s = SelectedItem();
+    if (!s || !ActionStatesFor(schema_, {s}, expertMode_, false).editArea)
+        return;
+    if (EditItem(s, false)) {
+        if (QTreeWidgetItem* node = tvSchema_->NodeOf(s))
+            UpdateNode(node);
+        MarkChanged();
+        grMain_->Invalidate();
+    }
+}
+
+void TfrmEditImportSchema::DeleteSelected() {
+    const std::vector<QTreeWidgetItem*> nodes = tvSchema_->Selections();
+    const std::vector<TSchemaItem*> items = tvSchema_->SelectedItems();
+    if (nodes.empty() || !ActionStatesFor(schema_, items, expertMode_, false).delArea)
+        return;
+    const QString question = nodes.size() == 1
+                                 ? rtl::format(u"Удалить \"%s\"?"_s, {nodes.front()->text(0)})
+                                 : u"Удалить выделенные объекты?"_s;
+    if (!Confirm(question))
+        return;
+    rebuildingTree_ = true;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        TSchemaItem* item = TSchemaTree::ItemOf(*it);
+        if (IsHolder(schema_, item))
+            continue;
+        delete *it;
+        DeleteItem(item);
+    }
+    rebuildingTree_ = false;
+    RebuildTree();
+    MarkChanged();
+    grMain_->Invalidate();
+}
+
+void TfrmEditImportSchema::GroupSelected() {
+    std::vector<TRange*> ranges;
+    for (TSchemaItem* item : tvSchema_->SelectedItems())
+        if (auto* r = dynamic_cast<TRange*>(item))
+            ranges.push_back(r);
+    if (ranges.size() < 2)
+        return;
+    TRange* group = GroupRanges(schema_, ranges);
+    if (!group)
+        return;
+    RebuildTree();
+    SelectItem(group);
+    if (QTreeWidgetItem* node = tvSchema_->NodeOf(group))
+        node->setExpanded(true);
+    if (EditItem(group, true)) {
+        MarkChanged();
+    } else {
+        SelectItem(group);
+        UngroupSelected();
+    }
+}
+
+void TfrmEditImportSchema::UngroupSelected() {
+    std::vector<TRange*> groups;
+    for (TSchemaItem* item : tvSchema_->SelectedItems())
+        if (IsGroup(item))
+            groups.push_back(static_cast<TRange*>(item));
+    if (groups.empty())
+        return;
+    TRange* first = UngroupRanges(groups);
+    RebuildTree();
+    SelectItem(first);
+    MarkChanged();
+    grMain_->Invalidate();
+}
+
+void TfrmEditImportSchema::DropItem(TSchemaItem* dragged, TSchemaItem* target) {
+    if (!Drop(schema_, dragged, target))
+        return;
+    RebuildTree();
+    SelectItem(dragged);
+    MarkChanged();
+    grMain_->Invalidate();
+}
+
+// --- the tree ---------------------------------------------------------------------------------------
+
+TSchemaItem* TfrmEditImportSchema::SelectedItem() const {
+    QTreeWidgetItem* node = tvSchema_->currentItem();
+    if (!node || !node->isSelected()) {
+        const std::vector<QTreeWidgetItem*> nodes = tvSchema_->Selections();
+        node = nodes.empty() ? nullptr : nodes.front();
+    }
+    return TSchemaTree::ItemOf(node);
+}
+
+bool TfrmEditImportSchema::BlockFitsSheet(const TRange& range) const {
+    const TSheetDataSet* sheet = raw_.Active() ? raw_.FindByName(range.SourceDataSetName()) : nullptr;
+    return sheet && !range.Bounds().isEmpty() && range.Bottom() <= sheet->RowCount() &&
+           range.Right() <= sheet->ColCount();
+}
+
+int TfrmEditImportSchema::PictureOf(const TSchemaItem* item) const {
+    if (!item)
+        return pic::Help;
+    if (IsHolder(schema_, item))
+        return pic::Unassigned;
+    if (dynamic_cast<const TDataSetArea*>(item))
+        return pic::Table;
+    if (const auto* field = dynamic_cast<const TFieldArea*>(item))
+        return field->KeyField() ? pic::KeyField : pic::Field;
+    const auto& range = static_cast<const TRange&>(*item);
+    switch (range.Kind()) {
+    case rkVariable: return pic::Variable;
+    case rkGroup: return pic::Group;
+    case rkRange: break;
+    }
+    return BlockFitsSheet(range) ? pic::FittingBlock : pic::OtherBlock;
+}
+
+void TfrmEditImportSchema::FillNode(QTreeWidgetItem* node, TSchemaItem* item) {
+    TSchemaTree::SetItem(node, item);
+    node->setText(0, item ? item->GetDisplayName() : QString());
+    const int picture = PictureOf(item);
+    node->setData(0, Qt::UserRole + 1, picture);
+    node->setIcon(0, pictureIcon(picture));
+    Qt::ItemFlags flags = node->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    const bool editable = item && (expertMode_ || dynamic_cast<TRange*>(item));
+    node->setFlags(editable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable);
+}
+
+void TfrmEditImportSchema::UpdateNode(QTreeWidgetItem* node) {
+    const bool was = rebuildingTree_;
+    rebuildingTree_ = true;
+    FillNode(node, TSchemaTree::ItemOf(node));
+    for (int i = 0; i < node->childCount(); ++i)
+        UpdateNode(node->child(i));
+    rebuildingTree_ = was;
+}
+
+void TfrmEditImportSchema::RebuildTree() {
+    const bool was = rebuildingTree_;
+    rebuildingTree_ = true;
+    const QSignalBlocker block(tvSchema_);
+    tvSchema_->clear();
+    auto addRanges = [this](auto& self, QTreeWidgetItem* parent, TRangeList& list) -> void {
+        for (int i = 0; i < list.Count(); ++i) {
+            TRange* r = list.Items(i);
+            auto* node = new QTreeWidgetItem(parent);
+            FillNode(node, r);
+            self(self, node, r->Areas());
+        }
+    };
+    auto addTable = [&](TDataSetArea* table) {
+        auto* node = new QTreeWidgetItem(tvSchema_);
+        FillNode(node, table);
+        for (int f = 0; f < table->Areas().Count(); ++f) {
+            TFieldArea* field = table->Areas().Items(f);
+            auto* fieldNode = new QTreeWidgetItem(node);
+            FillNode(fieldNode, field);
+            addRanges(addRanges, fieldNode, field->Areas());
+        }
+        node->setExpanded(true);
+    };
+    for (int t = 0; t < schema_.Areas().Count(); ++t)
+        addTable(schema_.Areas().Items(t));
+    if (TDataSetArea* holder = schema_.UnassignedTable())
+        addTable(holder);
+    rebuildingTree_ = was;
+    UpdateActions();
+}
+
+void TfrmEditImportSchema::SelectItem(TSchemaItem* item) {
+    QTreeWidgetItem* node = tvSchema_->NodeOf(item);
+    tvSchema_->clearSelection();
+    if (node) {
+        tvSchema_->setCurrentItem(node);
+        node->setSelected(true);
+    }
+    TreeSelectionChanged();
+}
+
+void TfrmEditImportSchema::TreeSelectionChanged() {
+    if (rebuildingTree_)
+        return;
+    TSchemaItem* s = SelectedItem();
+    if (auto* range = dynamic_cast<TRange*>(s); range && range->Kind() == rkRange) {
+        int tab = 0;
+        const TADODataSetList& sheets = raw_.DataSets();
+        for (int i = 0; i < sheets.Count(); ++i)
+            if (sheets.Sheets(i)->Name().compare(range->SourceDataSetName(), Qt::CaseInsensitive) == 0)
+                tab = i;
+        if (tab != tsGrid_->currentIndex())
+            tsGrid_->setCurrentIndex(tab);
+        const TCell first = range->FirstCell();
+        if (!grMain_->hasFocus() && first.Col > 0 && first.Col < grMain_->ColCount() && first.Row > 0 &&
+            first.Row < grMain_->RowCount())
+            grMain_->ScrollTo(first.Col, first.Row);
+    }
+    grMain_->Invalidate();
+    panels_[1]->setText(s ? s->Describe() : QString());
+    UpdateActions();
+}
+
+void TfrmEditImportSchema::UpdateActions() {
+    const TActionStates a = ActionStatesFor(schema_, tvSchema_->SelectedItems(), expertMode_,
+                                            grResult_->isVisibleTo(this) && pnlPreview_->isEnabled());
+    auto set = [this](const char* name, bool on) { Action(QString::fromLatin1(name))->setEnabled(on); };
+    set("aAddDataSetArea", a.addDataSet);
+    set("aAddFieldArea", a.addField);
+    set("aEditDataSetArea", a.editDataSet);
+    set("aEditFieldArea", a.editField);
+    set("aEditRange", a.editRange);
+    set("aDelArea", a.delArea);
+    set("aEditArea", a.editArea);
+    set("aGroupRanges", a.group);
+    set("aUnGroupRanges", a.ungroup);
+    set("aFindResult", a.findResult);
+}
+
+bool TfrmEditImportSchema::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == tvSchema_ && !tvSchema_->IsEditing()) {
+            EditSelected();
+            return true;
+        }
+        if (enter && watched == grResult_ && dsModel_->DataSet()) {
+            ViewRecord(dsModel_->DataSet(), this);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// --- the grid ---------------------------------------------------------------------------------------
+
+void TfrmEditImportSchema::SetZoom(int index) {
+    struct Zoom {
+        int font, row, col, first;
+    };
+    static const Zoom zooms[] = {{0, 17, 100, 30}, {7, 10, 75, 20}, {5, 8, 50, 15}, {3, 4, 25, 7}};
+    const Zoom z = zooms[std::clamp(index, 0, 3)];
+    QFont font = this->font();
+    if (z.font > 0) {
+        font = QFont(u"Small Fonts"_s);
+        font.setPointSize(z.font);
+    }
+    grMain_->setFont(font);
+    grMain_->SetDefaultSizes(z.col, z.row);
+    grMain_->SetColWidths(0, z.first);
+}
+
+void TfrmEditImportSchema::HitTest(int col, int row, const QPoint& globalPos) {
+    schema_.RangesAt(currentSheet_, col, row, hitRanges_);
+    if (hitRanges_.size() == 1) {
+        SelectItem(hitRanges_.front());
+    } else if (hitRanges_.size() > 1) {
+        pmSelectRange_->clear();
+        for (TRange* r : hitRanges_)
+            connect(pmSelectRange_->addAction(r->FullName()), &QAction::triggered, this,
+                    [this, r] { SelectItem(r); });
+        pmSelectRange_->popup(globalPos);
+    }
+    grMain_->Invalidate();
+}
+
+void TfrmEditImportSchema::PaintCell(QPainter& painter, int col, int row, const QRect& rect, bool selected) {
+    TSheetCell cell;
+    cell.Col = col;
+    cell.Row = row;
+    cell.Text = grMain_->Cells(col, row);
+    cell.Fixed = col < TSheetGrid::FixedCols || row < TSheetGrid::FixedRows;
+    cell.Selected = selected;
+    cell.Current = SelectedItem();
+    cell.Sheet = currentSheet_;
+    if (!cell.Fixed)
+        schema_.RangesAt(currentSheet_, col, row, cell.Covering);
+    PaintSheetCell(painter, rect, cell);
+}
+
+void TfrmEditImportSchema::ShowBlock(const TRange& range) {
+    grMain_->SetSelection(range.Bounds());
+    grMain_->Invalidate();
+}
+
+bool TfrmEditImportSchema::GridKey(QKeyEvent* e) {
+    auto* range = dynamic_cast<TRange*>(SelectedItem());
+    if (!range)
+        return false;
+    bool changed = false;
+    if (!BlockKey(*range, e->key(), e->modifiers(), grMain_->ColCount(), grMain_->RowCount(), changed))
+        return false;
+    ShowBlock(*range);
+    if (changed) {
+        if (QTreeWidgetItem* node = tvSchema_->NodeOf(range))
+            UpdateNode(node);
+        MarkChanged();
+    }
+    return true;
+}
+
+void TfrmEditImportSchema::OpenOriginInSpreadsheet() {
+    // the desktop's program for the file's type, never a command line built from the name
+    vcl::openWrittenFile(originFileName_);
+}
+
+// --- closing ----------------------------------------------------------------------------------------
+
+QStringList TfrmEditImportSchema::CloseProblems() const {
+    QStringList lines;
+    schema_.ValidateAll(lines);
+    for (int t = 0; t < schema_.Areas().Count(); ++t) {
+        const TDataSetArea* table = schema_.Areas().Items(t);
+        for (int f = 0; f < table->Areas().Count(); ++f) {
+            const TRangeList& ranges = table->Areas().Items(f)->Areas();
+            for (int i = 0; i < ranges.Count(); ++i) {
+                const TRange* r = ranges.Items(i);
+                if (r->Kind() == rkRange) {
+                    const TSheetDataSet* sheet = raw_.Active() ? raw_.FindByName(r->SourceDataSetName()) : nullptr;
+                    if (!sheet)
+                        lines << rtl::format(u"- В оригинале отсутствует \"%s\" на который ссылается область \"%s\" "_s,
+                                             {r->SourceDataSetName(), r->FullName()});
+                    else if (!r->Intersects({1, 1, sheet->ColCount(), sheet->RowCount()}))
+                        lines << rtl::format(u"- Область \"%s\" выходит за границы оригинала "_s, {r->FullName()});
+                } else if (r->Kind() == rkGroup && r->Areas().isEmpty()) {
+                    lines << rtl::format(u"- Группа \"%s\" пуста"_s, {r->FullName()});
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+bool TfrmEditImportSchema::CloseQuery(bool ok) {
+    if (ok) {
+        const QStringList problems = CloseProblems();
+        if (!problems.isEmpty() &&
+            MessageDlgEx(u"Схема содержит ошибки.\nПродолжить?"_s, problems.join(u'\n'), rtl::DlgKind::Information,
+                         rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+            return false;
+    }
+    if (!changed_)
+        return true;
+    switch (MessageDlgFree(u"Подтверждение"_s, u"Сохранить схему ?"_s, rtl::DlgKind::Confirmation, 0,
+                           {rtl::mrYes, rtl::mrNo, rtl::mrCancel}, {u"Да"_s, u"Нет"_s, u"Отмена"_s})) {
+    case rtl::mrYes:
+        if (schemaFileName_.isEmpty())
+            return SaveSchemaAs();
+        try {
+            SaveSchema();
+        } catch (const std::exception& e) {
+            vcl::showExceptionDialog(&e);
+            return false;
+        }
+        return true;
+    case rtl::mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmEditImportSchema::done(int result) {
+    if (!CloseQuery(result == QDialog::Accepted))
+        return;
+    closed_ = true;
+    QDialog::done(result);
+}

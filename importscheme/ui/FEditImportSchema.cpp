@@ -543,7 +543,8 @@ bool TfrmEditImportSchema::SaveSchemaAs() {
 }
 
 void TfrmEditImportSchema::RefreshSheetSizes(bool markChanged) {
-    if (raw_.Active()) {
+    // without sheets there is nothing to measure, and the sizes the blocks were laid out on stay
+    if (raw_.Active() && raw_.DataSets().Count() > 0) {
         std::vector<TSheetSize> sizes;
         const TADODataSetList& sheets = raw_.DataSets();
         for (int i = 0; i < sheets.Count(); ++i)

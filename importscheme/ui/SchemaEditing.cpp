@@ -61,7 +61,7 @@ TActionStates ActionStatesFor(const TImportSchema& schema, const std::vector<TSc
     a.group = selected.size() > 1 && allOf(selected, isRange);
     a.ungroup = !selected.empty() && allOf(selected, IsGroup);
     a.findResult = previewVisible;
-    a.editLabel = expertMode || range;
+    a.editLabel = s && (expertMode || range);
     return a;
 }
 
@@ -195,8 +195,11 @@ TRange* GroupRanges(TImportSchema& schema, const std::vector<TRange*>& ranges) {
     group->SetKind(rkGroup);
     if (first->Collection() == list)
         group->SetIndex(first->Index());
-    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
+    // from the last to the first, each in front of the ones before it: the group keeps their order
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
         (*r)->MoveTo(group);
+        (*r)->SetIndex(0);
+    }
     return group;
 }
 

@@ -236,6 +236,11 @@ void ShowInformation(const QString& message) {
     rtl::ask(rtl::DlgKind::Information, QStringLiteral("Информация"), message, rtl::mbOK);
 }
 
+void ShowError(const std::exception& e) {
+    rtl::ask(rtl::DlgKind::Error, vcl::kindTitle(rtl::DlgKind::Error), QString::fromUtf8(e.what()),
+             rtl::mbOK);
+}
+
 bool Confirm(const QString& message) {
     return rtl::ask(rtl::DlgKind::Confirmation, QStringLiteral("Подтверждение"), message,
                     rtl::mbOK | rtl::mbCancel) == rtl::mrOk;

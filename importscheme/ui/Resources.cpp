@@ -41,8 +41,8 @@ void field(QPainter& p, const QColor& fill) {
 void folder(QPainter& p) {
     p.setPen(QColor(128, 96, 0));
     p.setBrush(QColor(255, 216, 80));
-    p.drawPolygon(QPolygon({QPoint(1, 4), QPoint(5, 4), QPoint(6, 5), QPoint(14, 5), QPoint(14, 13),
-                            QPoint(1, 13)}));
+    p.drawPolygon(
+        QPolygon({QPoint(1, 4), QPoint(5, 4), QPoint(6, 5), QPoint(14, 5), QPoint(14, 13), QPoint(1, 13)}));
 }
 
 void plus(QPainter& p) {
@@ -143,7 +143,8 @@ void draw(int index, QPainter& p) {
          [](QPainter& p) {
              p.setPen(Qt::black);
              p.setBrush(Qt::white);
-             p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)}));
+             p.drawPolygon(
+                 QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)}));
          }},
         {pic::Preview,
          [](QPainter& p) {

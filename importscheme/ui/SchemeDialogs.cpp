@@ -1,15 +1,6 @@
 // Openers whose forms are still to come answer as a cancelled dialog.
 #include "importscheme/ui/SchemeDialogs.h"
 
-bool EditRange(TRange*, TRawData*, bool, const QRect&, const TSchemeChanged&, QWidget*) {
-    return false;
-}
-bool EditSchemaVariable(TRange*, TRawData*, bool, const TSchemeChanged&, QWidget*) {
-    return false;
-}
-bool EditRangeGroup(TRange*, TRawData*, bool, const TSchemeChanged&, QWidget*) {
-    return false;
-}
 bool EditPreprocess(TRange*, TRawData*, QWidget*) {
     return false;
 }

@@ -19,8 +19,8 @@ bool hasInk(const QImage& image) {
 TEST(Resources, EveryPictureTheDesignerNamesIsDrawnOnATransparentGround) {
     const vcl::ImageList& list = ilMain();
     ASSERT_EQ(list.count(), int(pic::Count));
-    for (int index : {0, 1, 5, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30,
-                      31, 32, 33}) {
+    for (int index : {0,  1,  5,  9,  10, 11, 12, 14, 15, 16, 17, 18, 19,
+                      20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33}) {
         const QImage image = list.image(index);
         EXPECT_EQ(image.size(), QSize(16, 16)) << index;
         EXPECT_TRUE(hasInk(image)) << index;

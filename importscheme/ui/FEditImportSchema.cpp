@@ -508,6 +508,7 @@ void TfrmEditImportSchema::FillGrid(int tab) {
 }
 
 void TfrmEditImportSchema::LoadSchema() {
+    ForgetNodes();
     try {
         schema_.LoadFromFile(schemaFileName_);
     } catch (const std::exception& e) {
@@ -560,17 +561,41 @@ void TfrmEditImportSchema::RefreshSheetSizes(bool markChanged) {
 
 void TfrmEditImportSchema::MarkChanged() {
     changed_ = true;
-    if (pnlPreview_->isEnabled() && previewTab_ >= 0 && previewTab_ < db_.DataSets().Count()) {
-        TTextDataSet* data = db_.DataSets().Items(previewTab_);
-        data->Close();
-        data->Open();
-        dsModel_->Refresh();
+    RefreshPreview();
+}
+
+void TfrmEditImportSchema::DetachPreview() {
+    dsModel_->SetDataSet(nullptr);
+    db_.DataSets().CloseAll();
+}
+
+void TfrmEditImportSchema::RefreshPreview() {
+    if (!pnlPreview_->isEnabled())
+        return;
+    bool sameTables = db_.DataSets().Count() == schema_.Areas().Count();
+    for (int i = 0; sameTables && i < db_.DataSets().Count(); ++i)
+        sameTables = db_.DataSet(i)->DataSetArea() == schema_.Areas().Items(i);
+    if (!sameTables) {
+        RebuildPreviewTabs();
+        return;
     }
+    if (previewTab_ < 0 || previewTab_ >= db_.DataSets().Count())
+        return;
+    TTextDataSet* data = db_.DataSets().Items(previewTab_);
+    dsModel_->SetDataSet(nullptr);
+    data->Close();
+    try {
+        data->Open();
+    } catch (const std::exception& e) {
+        vcl::showExceptionDialog(&e);
+    }
+    dsModel_->SetDataSet(data);
 }
 
 void TfrmEditImportSchema::ClearAll() {
     if (!Confirm(u"Создать новую схему?"_s))
         return;
+    ForgetNodes();
     if (expertMode_) {
         schema_.Areas().Clear();
     } else {
@@ -582,6 +607,7 @@ void TfrmEditImportSchema::ClearAll() {
     }
     RefreshSheetSizes(false);
     RebuildTree();
+    MarkChanged();
     grMain_->Invalidate();
 }
 
@@ -735,9 +761,11 @@ void TfrmEditImportSchema::FinishNewItem(TSchemaItem* item, TSchemaItem* previou
         SelectItem(item);
         MarkChanged();
     } else {
+        DetachPreview();
         DeleteItem(item);
         RebuildTree();
         SelectItem(previous);
+        RefreshPreview();
     }
     grMain_->Invalidate();
 }
@@ -796,6 +824,7 @@ void TfrmEditImportSchema::DeleteSelected() {
                                  : u"Удалить выделенные объекты?"_s;
     if (!Confirm(question))
         return;
+    DetachPreview();
     rebuildingTree_ = true;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         TSchemaItem* item = TSchemaTree::ItemOf(*it);
@@ -825,6 +854,10 @@ void TfrmEditImportSchema::GroupSelected() {
     if (QTreeWidgetItem* node = tvSchema_->NodeOf(group))
         node->setExpanded(true);
     if (EditItem(group, true)) {
+        // the dialog's changes may have rebuilt the tree
+        SelectItem(group);
+        if (QTreeWidgetItem* node = tvSchema_->NodeOf(group))
+            node->setExpanded(true);
         MarkChanged();
     } else {
         SelectItem(group);
@@ -907,6 +940,15 @@ void TfrmEditImportSchema::UpdateNode(QTreeWidgetItem* node) {
     FillNode(node, TSchemaTree::ItemOf(node));
     for (int i = 0; i < node->childCount(); ++i)
         UpdateNode(node->child(i));
+    rebuildingTree_ = was;
+}
+
+void TfrmEditImportSchema::ForgetNodes() {
+    DetachPreview();
+    const bool was = rebuildingTree_;
+    rebuildingTree_ = true;
+    const QSignalBlocker block(tvSchema_);
+    tvSchema_->clear();
     rebuildingTree_ = was;
 }
 

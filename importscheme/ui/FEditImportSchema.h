@@ -89,6 +89,9 @@ class TfrmEditImportSchema : public QDialog {
     bool SaveSchemaAs();
     void RefreshSheetSizes(bool markChanged);
     void MarkChanged();
+    // The preview lets go of its dataset before items go, and shows the scheme's tables again after.
+    void DetachPreview();
+    void RefreshPreview();
     void RebuildPreviewTabs();
     void ShowPreviewTab(int tab);
     void ClearAll();
@@ -110,6 +113,8 @@ class TfrmEditImportSchema : public QDialog {
     void DropItem(TSchemaItem* dragged, TSchemaItem* target);
     void TreeSelectionChanged();
     void UpdateNode(QTreeWidgetItem* node);
+    // Drops the nodes before their items go.
+    void ForgetNodes();
     void FillNode(QTreeWidgetItem* node, TSchemaItem* item);
     int PictureOf(const TSchemaItem* item) const;
     bool BlockFitsSheet(const TRange& range) const;

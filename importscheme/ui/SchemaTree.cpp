@@ -34,9 +34,14 @@ QTreeWidgetItem* TSchemaTree::NodeOf(const TSchemaItem* item) const {
 }
 
 std::vector<QTreeWidgetItem*> TSchemaTree::Selections() const {
+    // the order kept may name nodes a rebuilding has deleted: only pointers of the selection are followed
+    const QList<QTreeWidgetItem*> selected = selectedItems();
     std::vector<QTreeWidgetItem*> nodes;
     for (QTreeWidgetItem* n : order_)
-        if (n->isSelected())
+        if (selected.contains(n) && std::find(nodes.begin(), nodes.end(), n) == nodes.end())
+            nodes.push_back(n);
+    for (QTreeWidgetItem* n : selected)
+        if (std::find(nodes.begin(), nodes.end(), n) == nodes.end())
             nodes.push_back(n);
     return nodes;
 }
@@ -69,7 +74,8 @@ void TSchemaTree::keepSiblings() {
         if (n->parent() != keep->parent())
             n->setSelected(false);
     trimming_ = false;
-    std::erase_if(order_, [](QTreeWidgetItem* n) { return !n->isSelected(); });
+    const QList<QTreeWidgetItem*> kept = selectedItems();
+    std::erase_if(order_, [&](QTreeWidgetItem* n) { return !kept.contains(n); });
 }
 
 TSchemaItem* TSchemaTree::dropTarget(const QPoint& pos) const {

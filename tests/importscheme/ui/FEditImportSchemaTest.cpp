@@ -160,11 +160,10 @@ TEST_F(Designer, ExpertModeAsksFirstAndShowsTheTableAndFieldActions) {
 TEST_F(Designer, ActionsFollowTheTreeSelection) {
     SchemeFixture s;
     TFieldArea* name = s.field(s.goods, 0);
-    TRange* a = s.block(name, 1, 2, 1, 3);
-    TRange* b = s.block(name, 2, 2, 2, 3);
+    s.block(name, 1, 2, 1, 3);
+    s.block(name, 2, 2, 2, 3);
     TfrmEditImportSchema& f = open(savedScheme(s), workbook("rows40.xls"));
     TFieldArea* loaded = f.Schema().Areas().Items(0)->Areas().Items(0);
-    (void)a, (void)b;
     selectNodes({loaded->Areas().Items(0), loaded->Areas().Items(1)});
     f.UpdateActions();
     EXPECT_TRUE(f.Action("aGroupRanges")->isEnabled());

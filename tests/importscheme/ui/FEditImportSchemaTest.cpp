@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,17 @@ TEST_F(Designer, StartsWithoutNamesOnOneEmptySheetAndTheHolders) {
 }
 
 TEST_F(Designer, ShowsTheWorkbooksSheetsNumbered) {
+    // the rows are filled under a progress on the status bar, which lets events through
+    int progressSeen = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form_ && form_->findChild<QWidget*>("StatusProgress"))
+            ++progressSeen;
+    });
+    watch.start(0);
     TfrmEditImportSchema& f = open({}, workbook("rows40.xls"));
+    watch.stop();
+    EXPECT_GT(progressSeen, 0);
     EXPECT_EQ(tabTexts(f.SheetTabs()), QStringList{" Лист1 "});
     EXPECT_EQ(f.CurrentSheet(), "Лист1$");
     TSheetGrid* g = f.Grid();
@@ -253,6 +264,29 @@ TEST_F(Designer, GroupingOpensTheGroupDialogAndItsCancelUngroups) {
     trigger("aUnGroupRanges");
     EXPECT_EQ(nodeTexts(tree()->topLevelItem(0)->child(1)), (QStringList{"а", "б"}));
     EXPECT_EQ(f.SelectedItem()->GetDisplayName(), "а");
+}
+
+TEST_F(Designer, EachRangeKindOpensItsOwnDialogThroughProperties) {
+    SchemeFixture s;
+    TFieldArea* qty = s.field(s.goods, 1);
+    s.block(qty, 1, 2, 1, 3, rkVariable);
+    s.block(qty, 1, 2, 1, 3, rkGroup);
+    TfrmEditImportSchema& f = open(savedScheme(s), workbook("rows40.xls"));
+    const struct {
+        TSchemaItem* item;
+        const char* dialog;
+    } cases[] = {
+        {f.Schema().Areas().Items(0)->Areas().Items(0)->Areas().Items(0), "frmEditRange"},
+        {f.Schema().Areas().Items(0)->Areas().Items(1)->Areas().Items(0), "frmEditSchemaVariable"},
+        {f.Schema().Areas().Items(0)->Areas().Items(1)->Areas().Items(1), "frmEditRangeGroup"},
+    };
+    for (const auto& c : cases) {
+        f.SelectItem(c.item);
+        user_.press("Отмена");
+        trigger("aEditArea");
+        EXPECT_EQ(user_.asked().back().sort, c.dialog);
+    }
+    EXPECT_FALSE(f.Changed());
 }
 
 TEST_F(Designer, DroppingANodeMovesItsItemAndRebuildsTheTree) {

@@ -2,7 +2,7 @@
 
 #include "importscheme/ImportSchema.h"
 #include "importscheme/ui/DialogsEx.h"
-#include "platform/vcl/ModalDialog.h"
+#include "importscheme/ui/FormButtons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -60,16 +60,7 @@ TfrmBaseEditRange::TfrmBaseEditRange(TRange* range, TRawData* raw, TSchemeChange
     optionsLayout_->setContentsMargins(0, 0, 0, 0);
     propsLayout->addWidget(pnlOptions);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = OkCancelRow(this, btnOK, btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(place);
@@ -77,8 +68,6 @@ TfrmBaseEditRange::TfrmBaseEditRange(TRange* range, TRawData* raw, TSchemeChange
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnOK, &QPushButton::clicked, this, &TfrmBaseEditRange::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmBaseEditRange::reject);
     connect(btnPreprocess, &QPushButton::clicked, this, &TfrmBaseEditRange::preprocess);
     connect(cbDataSet, &QComboBox::currentIndexChanged, this, [this] {
         if (filled_)
@@ -92,9 +81,7 @@ TfrmBaseEditRange::TfrmBaseEditRange(TRange* range, TRawData* raw, TSchemeChange
 
 bool TfrmBaseEditRange::Run() {
     Fill();
-    return vcl::execDialog(*this,
-                           {objectName(), windowTitle(), QString(), {u"OK"_s, u"Отмена"_s}, QString(), {}}) ==
-           QDialog::Accepted;
+    return ExecOkCancel(*this);
 }
 
 void TfrmBaseEditRange::Fill() {

@@ -1,4 +1,5 @@
 #include "importscheme/RawData.h"
+#include "importscheme/ui/FrmEditRange.h"
 #include "importscheme/ui/SchemeDialogs.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
@@ -79,6 +80,35 @@ TEST(RangeDialogs, CoordinatesForceTheReadingOrderOfOneRowOrColumn) {
         EXPECT_EQ(r->Bounds(), (TCellRect{1, 1, 4, 7})) << c.what;
         EXPECT_EQ(r->ReadOrder(), rdbRows) << c.what;
     }
+}
+
+TEST(RangeDialogs, TheSamplePictureRunsInTheReadingOrder) {
+    struct Case {
+        TReadOrder order;
+        THrzReadDirection hrz;
+        TVrtReadDirection vrt;
+        QPoint first, second, last;
+    } cases[] = {
+        {rdbColumns, rdhLeftToRight, rdvTopToBottom, {0, 0}, {0, 1}, {2, 2}},
+        {rdbRows, rdhLeftToRight, rdvTopToBottom, {0, 0}, {1, 0}, {2, 2}},
+        {rdbRows, rdhRightToLeft, rdvTopToBottom, {2, 0}, {1, 0}, {0, 2}},
+        {rdbColumns, rdhLeftToRight, rdvBottomToTop, {0, 2}, {0, 1}, {2, 0}},
+        {rdbColumns, rdhRightToLeft, rdvBottomToTop, {2, 2}, {2, 1}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const QList<QPoint> path = TReadOrderSample::Path(c.order, c.hrz, c.vrt);
+        ASSERT_EQ(path.size(), 9);
+        EXPECT_EQ(path[0], c.first);
+        EXPECT_EQ(path[1], c.second);
+        EXPECT_EQ(path[8], c.last);
+    }
+    // drawn: the dot on the first data cell, a header cell in the button colour
+    TReadOrderSample picture;
+    picture.SetOrder(rdbRows, rdhLeftToRight, rdvTopToBottom);
+    const QImage image = picture.grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(36, 36)), QColor(0, 160, 0));
+    EXPECT_EQ(QColor(image.pixel(12, 50)), picture.palette().color(QPalette::Button));
+    EXPECT_EQ(QColor(image.pixel(54, 42)), QColor(Qt::white));
 }
 
 TEST(RangeDialogs, OkStoresTheBlockAndMovesItToTheChosenFieldAndPlace) {

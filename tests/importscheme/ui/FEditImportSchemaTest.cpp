@@ -266,27 +266,67 @@ TEST_F(Designer, GroupingOpensTheGroupDialogAndItsCancelUngroups) {
     EXPECT_EQ(f.SelectedItem()->GetDisplayName(), "а");
 }
 
-TEST_F(Designer, EachRangeKindOpensItsOwnDialogThroughProperties) {
+TEST_F(Designer, NewTablesAndFieldsComeThroughTheirDialogsInExpertMode) {
+    SchemeFixture s;
+    TfrmEditImportSchema& f = open(savedScheme(s), workbook("rows40.xls"));
+    expertOn();
+    TDataSetArea* goods = f.Schema().Areas().Items(0);
+    TRange* names = goods->Areas().Items(0)->Areas().Items(0);
+    f.SelectItem(names);
+    user_.press("Отмена");
+    trigger("aAddFieldArea");
+    EXPECT_EQ(user_.asked().back().sort, "frmEditFieldArea");
+    EXPECT_EQ(goods->Areas().Count(), 2);
+    EXPECT_EQ(f.SelectedItem(), names);
+    user_.press("OK");
+    trigger("aAddFieldArea");
+    ASSERT_EQ(goods->Areas().Count(), 3);
+    EXPECT_EQ(goods->Areas().Items(2)->FieldName(), "FIELD_02");
+    EXPECT_EQ(f.SelectedItem(), goods->Areas().Items(2));
+    user_.press("OK");
+    trigger("aAddDataSetArea");
+    ASSERT_EQ(f.Schema().Areas().Count(), 3);
+    EXPECT_EQ(f.Schema().Areas().Items(2)->Caption(), "таблица 3");
+    EXPECT_EQ(topNodes(), (QStringList{"Товары", "Цены", "таблица 3", "Неприсоединенные поля"}));
+    // the preview shows the new table as a tab of its own
+    EXPECT_EQ(tabTexts(f.DataSetTabs()), (QStringList{"Товары", "Цены", "таблица 3"}));
+}
+
+TEST_F(Designer, EachDialogOpensThroughItsCommand) {
     SchemeFixture s;
     TFieldArea* qty = s.field(s.goods, 1);
     s.block(qty, 1, 2, 1, 3, rkVariable);
     s.block(qty, 1, 2, 1, 3, rkGroup);
     TfrmEditImportSchema& f = open(savedScheme(s), workbook("rows40.xls"));
+    expertOn();
+    TDataSetArea* goods = f.Schema().Areas().Items(0);
     const struct {
         TSchemaItem* item;
+        const char* command;
         const char* dialog;
     } cases[] = {
-        {f.Schema().Areas().Items(0)->Areas().Items(0)->Areas().Items(0), "frmEditRange"},
-        {f.Schema().Areas().Items(0)->Areas().Items(1)->Areas().Items(0), "frmEditSchemaVariable"},
-        {f.Schema().Areas().Items(0)->Areas().Items(1)->Areas().Items(1), "frmEditRangeGroup"},
+        {goods->Areas().Items(0)->Areas().Items(0), "aEditRange", "frmEditRange"},
+        {goods->Areas().Items(1)->Areas().Items(0), "aEditArea", "frmEditSchemaVariable"},
+        {goods->Areas().Items(1)->Areas().Items(1), "aEditArea", "frmEditRangeGroup"},
+        {goods->Areas().Items(1), "aEditFieldArea", "frmEditFieldArea"},
+        {goods, "aEditDataSetArea", "frmEditDataSetArea"},
     };
     for (const auto& c : cases) {
         f.SelectItem(c.item);
         user_.press("Отмена");
-        trigger("aEditArea");
-        EXPECT_EQ(user_.asked().back().sort, c.dialog);
+        trigger(c.command);
+        EXPECT_EQ(user_.asked().back().sort, c.dialog) << c.command;
     }
     EXPECT_FALSE(f.Changed());
+    user_.press("Закрыть");
+    trigger("aPreview");
+    EXPECT_EQ(user_.asked().back().sort, "frmPreviewImport");
+    EXPECT_TRUE(f.Action("aSwitchPreview")->isChecked());
+    // Enter on the preview's records shows the current one
+    user_.press("Закрыть");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.ResultGrid(), &enter);
+    EXPECT_EQ(user_.asked().back().sort, "frmViewRecord");
 }
 
 TEST_F(Designer, DroppingANodeMovesItsItemAndRebuildsTheTree) {

@@ -37,6 +37,7 @@
 #include "ui/declaration/GoodDescr.h"
 #include "ui/dialogs/frmChoiceLinkedDocs.h"
 #include "ui/docwindow/DocManager.h"
+#include "ui/shell/SetupMenu.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/tariff/FastFind.h"
 #include "ui/valuedocs/DtsView.h"
@@ -1102,6 +1103,16 @@ TEST(MainJob, AnInvoiceIsFilledFromTheWorkbookThroughTheSchemeDesigner) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(user.pending(), 0u);
+    // the demo's own menu layout shows the way the standard menu hides
+    TSetupMenu layout;
+    ASSERT_TRUE(layout.LoadFromFile(demo.path(QStringLiteral("umenu1.mfg"))));
+    QStringList way;
+    for (int i = 0; i < layout.Items.size(); ++i)
+        if (layout.Items[i].bName == QStringLiteral("mnuSFNew"))
+            for (int at = i; at >= 0; at = layout.Items[at].Level - 1)
+                way.prepend(layout.Items[at].Caption);
+    EXPECT_EQ(way, (QStringList{QStringLiteral("Документ"), QStringLiteral("Грузовые документы"),
+                                QStringLiteral("Счет-фактура"), QStringLiteral("С чистого листа")}));
     EXPECT_TRUE(sampleInArchive);
     EXPECT_FALSE(designerTables.isEmpty());
     EXPECT_EQ(designerTables.last(), QStringLiteral("Неприсоединенные поля"));

@@ -59,7 +59,8 @@ const ActionSpec kActions[] = {
     {"aSaveSchema", "Сохранить схему", "Сохранить схему импорта", {}, pic::SaveSchema},
     {"aOpenOrigin", "Открыть оригинал", "Открыть оригинал", {}, pic::OpenOrigin},
     {"aOrigin", "Оригинал", "Открыть оригинал в Excel", {}, pic::Origin},
-    {"aAddRange", "Добавить область", "Определить новую область", QKeySequence(Qt::Key_Insert), pic::AddRange},
+    {"aAddRange", "Добавить область", "Определить новую область", QKeySequence(Qt::Key_Insert),
+     pic::AddRange},
     {"aAddVar", "Добавить переменную", "Добавить переменную", {}, pic::AddVariable},
     {"aAddFieldArea", "Добавить поле", "Добавить поле", {}, pic::AddField},
     {"aAddDataSetArea", "Добавить таблицу", "Добавить таблицу", {}, pic::AddTable},
@@ -74,13 +75,15 @@ const ActionSpec kActions[] = {
     {"aSelectCol", "Выделить весь столбец", "Выделить весь столбец", {}, pic::SelectCol},
     {"aSelectRow", "Выделить всю строку", "Выделить всю строку", {}, pic::SelectRow},
     {"aSwitchPreview", "Предварительный просмотр", "Предварительный просмотр", {}, pic::Preview},
-    {"aPreview", "Просмотр", "Предварительный просмотр в отдельном окне", QKeySequence(Qt::Key_F9), pic::Preview},
+    {"aPreview", "Просмотр", "Предварительный просмотр в отдельном окне", QKeySequence(Qt::Key_F9),
+     pic::Preview},
     {"aFindResult", "Найти в результатах", "", {}, -1},
     {"aExpertMode", "Режим эксперта", "Расширенный режим редактирования", {}, pic::ExpertMode},
     {"aHelp", "Справка", "Справка", {}, pic::Help},
 };
 
-const char* const kExpertActions[] = {"aAddDataSetArea", "aEditDataSetArea", "aAddFieldArea", "aEditFieldArea"};
+const char* const kExpertActions[] = {"aAddDataSetArea", "aEditDataSetArea", "aAddFieldArea",
+                                      "aEditFieldArea"};
 
 QIcon pictureIcon(int index) {
     return index < 0 ? QIcon() : QIcon(QPixmap::fromImage(ilMain().image(index)));
@@ -198,7 +201,8 @@ void TfrmEditImportSchema::createLayout() {
     tbrMain_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto button = [this](const char* name, const char* action) {
         tbrMain_->addAction(Action(QString::fromLatin1(action)));
-        tbrMain_->widgetForAction(Action(QString::fromLatin1(action)))->setObjectName(QString::fromLatin1(name));
+        tbrMain_->widgetForAction(Action(QString::fromLatin1(action)))
+            ->setObjectName(QString::fromLatin1(name));
     };
     button("btnClose", "aClose");
     tbrMain_->addSeparator();
@@ -348,7 +352,8 @@ void TfrmEditImportSchema::createMenus() {
     btnAddArea_->setMenu(pmAddArea_);
     SetAddAction(action("aAddRange"));
     for (const char* name : {"aAddRange", "aAddVar", "aAddFieldArea", "aAddDataSetArea"})
-        connect(action(name), &QAction::triggered, this, [this, name] { SetAddAction(Action(QString::fromLatin1(name))); });
+        connect(action(name), &QAction::triggered, this,
+                [this, name] { SetAddAction(Action(QString::fromLatin1(name))); });
 
     pmGrid_ = new QMenu(this);
     pmGrid_->setObjectName(u"pmGrid"_s);
@@ -416,7 +421,8 @@ QString TfrmEditImportSchema::ChooseFile(bool save, const QString& filter, const
         dialog.setDirectory(QFileInfo(initial).absolutePath());
         dialog.selectFile(initial);
     }
-    if (vcl::execDialog(dialog, {u"file"_s, dialog.windowTitle(), initial, {}, {}, filters}) != QDialog::Accepted)
+    if (vcl::execDialog(dialog, {u"file"_s, dialog.windowTitle(), initial, {}, {}, filters}) !=
+        QDialog::Accepted)
         return {};
     const QString chosen = dialog.selectedFiles().value(0);
     if (!nameFitsBuffer(chosen)) {
@@ -549,7 +555,8 @@ void TfrmEditImportSchema::RefreshSheetSizes(bool markChanged) {
         std::vector<TSheetSize> sizes;
         const TADODataSetList& sheets = raw_.DataSets();
         for (int i = 0; i < sheets.Count(); ++i)
-            sizes.push_back({sheets.Sheets(i)->Name(), sheets.Sheets(i)->ColCount(), sheets.Sheets(i)->RowCount()});
+            sizes.push_back(
+                {sheets.Sheets(i)->Name(), sheets.Sheets(i)->ColCount(), sheets.Sheets(i)->RowCount()});
         schema_.UpdateDataBounds(sizes);
         schema_.AdjustRanges();
     }
@@ -734,16 +741,16 @@ bool TfrmEditImportSchema::EditItem(TSchemaItem* item, bool isNew) {
     };
     if (auto* range = dynamic_cast<TRange*>(item)) {
         switch (range->Kind()) {
-        case rkRange: {
-            QRect cell = grMain_->CellRect(range->FirstCell().Col, range->FirstCell().Row);
-            if (!cell.isEmpty())
-                cell.moveTopLeft(grMain_->viewport()->mapToGlobal(cell.topLeft()));
-            return EditRange(range, &raw_, isNew, cell, changed, this);
-        }
-        case rkVariable:
-            return EditSchemaVariable(range, &raw_, isNew, changed, this);
-        case rkGroup:
-            return EditRangeGroup(range, &raw_, isNew, changed, this);
+            case rkRange: {
+                QRect cell = grMain_->CellRect(range->FirstCell().Col, range->FirstCell().Row);
+                if (!cell.isEmpty())
+                    cell.moveTopLeft(grMain_->viewport()->mapToGlobal(cell.topLeft()));
+                return EditRange(range, &raw_, isNew, cell, changed, this);
+            }
+            case rkVariable:
+                return EditSchemaVariable(range, &raw_, isNew, changed, this);
+            case rkGroup:
+                return EditRangeGroup(range, &raw_, isNew, changed, this);
         }
     }
     if (!expertMode_)
@@ -819,9 +826,8 @@ void TfrmEditImportSchema::DeleteSelected() {
     const std::vector<TSchemaItem*> items = tvSchema_->SelectedItems();
     if (nodes.empty() || !ActionStatesFor(schema_, items, expertMode_, false).delArea)
         return;
-    const QString question = nodes.size() == 1
-                                 ? rtl::format(u"Удалить \"%s\"?"_s, {nodes.front()->text(0)})
-                                 : u"Удалить выделенные объекты?"_s;
+    const QString question = nodes.size() == 1 ? rtl::format(u"Удалить \"%s\"?"_s, {nodes.front()->text(0)})
+                                               : u"Удалить выделенные объекты?"_s;
     if (!Confirm(question))
         return;
     DetachPreview();
@@ -916,9 +922,12 @@ int TfrmEditImportSchema::PictureOf(const TSchemaItem* item) const {
         return field->KeyField() ? pic::KeyField : pic::Field;
     const auto& range = static_cast<const TRange&>(*item);
     switch (range.Kind()) {
-    case rkVariable: return pic::Variable;
-    case rkGroup: return pic::Group;
-    case rkRange: break;
+        case rkVariable:
+            return pic::Variable;
+        case rkGroup:
+            return pic::Group;
+        case rkRange:
+            break;
     }
     return BlockFitsSheet(range) ? pic::FittingBlock : pic::OtherBlock;
 }
@@ -1132,12 +1141,15 @@ QStringList TfrmEditImportSchema::CloseProblems() const {
             for (int i = 0; i < ranges.Count(); ++i) {
                 const TRange* r = ranges.Items(i);
                 if (r->Kind() == rkRange) {
-                    const TSheetDataSet* sheet = raw_.Active() ? raw_.FindByName(r->SourceDataSetName()) : nullptr;
+                    const TSheetDataSet* sheet =
+                        raw_.Active() ? raw_.FindByName(r->SourceDataSetName()) : nullptr;
                     if (!sheet)
-                        lines << rtl::format(u"- В оригинале отсутствует \"%s\" на который ссылается область \"%s\" "_s,
-                                             {r->SourceDataSetName(), r->FullName()});
+                        lines << rtl::format(
+                            u"- В оригинале отсутствует \"%s\" на который ссылается область \"%s\" "_s,
+                            {r->SourceDataSetName(), r->FullName()});
                     else if (!r->Intersects({1, 1, sheet->ColCount(), sheet->RowCount()}))
-                        lines << rtl::format(u"- Область \"%s\" выходит за границы оригинала "_s, {r->FullName()});
+                        lines << rtl::format(u"- Область \"%s\" выходит за границы оригинала "_s,
+                                             {r->FullName()});
                 } else if (r->Kind() == rkGroup && r->Areas().isEmpty()) {
                     lines << rtl::format(u"- Группа \"%s\" пуста"_s, {r->FullName()});
                 }
@@ -1151,28 +1163,28 @@ bool TfrmEditImportSchema::CloseQuery(bool ok) {
     if (ok) {
         const QStringList problems = CloseProblems();
         if (!problems.isEmpty() &&
-            MessageDlgEx(u"Схема содержит ошибки.\nПродолжить?"_s, problems.join(u'\n'), rtl::DlgKind::Information,
-                         rtl::mbYes | rtl::mbNo) != rtl::mrYes)
+            MessageDlgEx(u"Схема содержит ошибки.\nПродолжить?"_s, problems.join(u'\n'),
+                         rtl::DlgKind::Information, rtl::mbYes | rtl::mbNo) != rtl::mrYes)
             return false;
     }
     if (!changed_)
         return true;
     switch (MessageDlgFree(u"Подтверждение"_s, u"Сохранить схему ?"_s, rtl::DlgKind::Confirmation, 0,
                            {rtl::mrYes, rtl::mrNo, rtl::mrCancel}, {u"Да"_s, u"Нет"_s, u"Отмена"_s})) {
-    case rtl::mrYes:
-        if (schemaFileName_.isEmpty())
-            return SaveSchemaAs();
-        try {
-            SaveSchema();
-        } catch (const std::exception& e) {
-            vcl::showExceptionDialog(&e);
+        case rtl::mrYes:
+            if (schemaFileName_.isEmpty())
+                return SaveSchemaAs();
+            try {
+                SaveSchema();
+            } catch (const std::exception& e) {
+                vcl::showExceptionDialog(&e);
+                return false;
+            }
+            return true;
+        case rtl::mrNo:
+            return true;
+        default:
             return false;
-        }
-        return true;
-    case rtl::mrNo:
-        return true;
-    default:
-        return false;
     }
 }
 

@@ -239,19 +239,43 @@ bool BlockKey(TRange& block, int key, Qt::KeyboardModifiers modifiers, int colCo
     const int lastRow = rowCount - 1;
     if (shift) {
         switch (key) {
-        case Qt::Key_Left: if (b.Right - 1 >= b.Left) --b.Right; break;
-        case Qt::Key_Up: if (b.Bottom - 1 >= b.Top) --b.Bottom; break;
-        case Qt::Key_Right: if (b.Right < lastCol) ++b.Right; break;
-        case Qt::Key_Down: if (b.Bottom < lastRow) ++b.Bottom; break;
+            case Qt::Key_Left:
+                if (b.Right - 1 >= b.Left)
+                    --b.Right;
+                break;
+            case Qt::Key_Up:
+                if (b.Bottom - 1 >= b.Top)
+                    --b.Bottom;
+                break;
+            case Qt::Key_Right:
+                if (b.Right < lastCol)
+                    ++b.Right;
+                break;
+            case Qt::Key_Down:
+                if (b.Bottom < lastRow)
+                    ++b.Bottom;
+                break;
         }
     } else {
         auto shiftCols = [&b](int d) { b.Left += d, b.Right += d; };
         auto shiftRows = [&b](int d) { b.Top += d, b.Bottom += d; };
         switch (key) {
-        case Qt::Key_Left: if (b.Left > 1) shiftCols(-1); break;
-        case Qt::Key_Up: if (b.Top > 1) shiftRows(-1); break;
-        case Qt::Key_Right: if (b.Right < lastCol) shiftCols(1); break;
-        case Qt::Key_Down: if (b.Bottom < lastRow) shiftRows(1); break;
+            case Qt::Key_Left:
+                if (b.Left > 1)
+                    shiftCols(-1);
+                break;
+            case Qt::Key_Up:
+                if (b.Top > 1)
+                    shiftRows(-1);
+                break;
+            case Qt::Key_Right:
+                if (b.Right < lastCol)
+                    shiftCols(1);
+                break;
+            case Qt::Key_Down:
+                if (b.Bottom < lastRow)
+                    shiftRows(1);
+                break;
         }
     }
     if (!(b == block.Bounds())) {

@@ -60,13 +60,15 @@ void TSchemaTree::keepSiblings() {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     std::erase_if(order_, [&](QTreeWidgetItem* n) { return !selected.contains(n); });
     QTreeWidgetItem* current = currentItem();
-    if (current && current->isSelected() && std::find(order_.begin(), order_.end(), current) == order_.end()) {
+    if (current && current->isSelected() &&
+        std::find(order_.begin(), order_.end(), current) == order_.end()) {
         order_.push_back(current);
     }
     for (QTreeWidgetItem* n : selected)
         if (std::find(order_.begin(), order_.end(), n) == order_.end())
             order_.push_back(n);
-    QTreeWidgetItem* keep = current && current->isSelected() ? current : (order_.empty() ? nullptr : order_.front());
+    QTreeWidgetItem* keep =
+        current && current->isSelected() ? current : (order_.empty() ? nullptr : order_.front());
     if (!keep)
         return;
     trimming_ = true;
@@ -104,6 +106,6 @@ void TSchemaTree::dropEvent(QDropEvent* e) {
     e->accept();
     // later: the drag still runs on the nodes the rebuilding deletes
     if (dragged && canDrop_ && canDrop_(dragged, target))
-        QMetaObject::invokeMethod(this, [this, dragged, target] { emit itemDropped(dragged, target); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, dragged, target] { emit itemDropped(dragged, target); }, Qt::QueuedConnection);
 }

@@ -91,7 +91,7 @@ void drawBox(QPainter& painter, const QRect& rect, const TCellMarker& m) {
     const QFontMetrics metrics(font);
     const int height = std::min(rect.height() - 2, metrics.height() + 2);
     const int width = m.kind == TCellMarker::NameBox ? std::max(rect.width() / 2, height)
-                                                      : metrics.horizontalAdvance(m.text) + 4;
+                                                     : metrics.horizontalAdvance(m.text) + 4;
     const QRect box(rect.right() - width, rect.top() + 1, width, height);
     painter.fillRect(box, kInfoBack);
     painter.setPen(kGray);
@@ -194,7 +194,8 @@ void PaintSheetCell(QPainter& painter, const QRect& rect, const TSheetCell& cell
     const bool currentCovers = std::any_of(cell.Covering.begin(), cell.Covering.end(),
                                            [&](const TRange* r) { return below(r, cell.Current); });
     if (currentCovers && IsCellBlock(cell.Current)) {
-        drawEdges(painter, rect, static_cast<const TRange*>(cell.Current)->Bounds(), cell.Col, cell.Row, kBlue);
+        drawEdges(painter, rect, static_cast<const TRange*>(cell.Current)->Bounds(), cell.Col, cell.Row,
+                  kBlue);
     } else if (currentCovers) {
         for (const TRange* r : cell.Covering)
             drawEdges(painter, rect, r->Bounds(), cell.Col, cell.Row, kNavy);

@@ -188,11 +188,10 @@ void TSheetGrid::resizeEvent(QResizeEvent* e) {
 
 void TSheetGrid::paintDefault(QPainter& painter, int col, int row, const QRect& rect, bool selected) const {
     const bool fixed = col < FixedCols || row < FixedRows;
-    painter.fillRect(rect, fixed       ? palette().button()
-                           : selected ? palette().highlight()
-                                      : palette().base());
-    painter.setPen(fixed ? palette().buttonText().color()
-                         : selected ? palette().highlightedText().color() : palette().text().color());
+    painter.fillRect(rect, fixed ? palette().button() : selected ? palette().highlight() : palette().base());
+    painter.setPen(fixed      ? palette().buttonText().color()
+                   : selected ? palette().highlightedText().color()
+                              : palette().text().color());
     painter.drawText(rect.adjusted(2, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft, Cells(col, row));
 }
 
@@ -299,15 +298,33 @@ void TSheetGrid::keyPressEvent(QKeyEvent* e) {
     const bool extend = e->modifiers() & Qt::ShiftModifier;
     const int page = verticalScrollBar()->pageStep();
     switch (e->key()) {
-    case Qt::Key_Left: moveTo(focus_.Col - 1, focus_.Row, extend); break;
-    case Qt::Key_Right: moveTo(focus_.Col + 1, focus_.Row, extend); break;
-    case Qt::Key_Up: moveTo(focus_.Col, focus_.Row - 1, extend); break;
-    case Qt::Key_Down: moveTo(focus_.Col, focus_.Row + 1, extend); break;
-    case Qt::Key_PageUp: moveTo(focus_.Col, focus_.Row - page, extend); break;
-    case Qt::Key_PageDown: moveTo(focus_.Col, focus_.Row + page, extend); break;
-    case Qt::Key_Home: moveTo(FixedCols, focus_.Row, extend); break;
-    case Qt::Key_End: moveTo(colCount_ - 1, focus_.Row, extend); break;
-    default: QAbstractScrollArea::keyPressEvent(e); return;
+        case Qt::Key_Left:
+            moveTo(focus_.Col - 1, focus_.Row, extend);
+            break;
+        case Qt::Key_Right:
+            moveTo(focus_.Col + 1, focus_.Row, extend);
+            break;
+        case Qt::Key_Up:
+            moveTo(focus_.Col, focus_.Row - 1, extend);
+            break;
+        case Qt::Key_Down:
+            moveTo(focus_.Col, focus_.Row + 1, extend);
+            break;
+        case Qt::Key_PageUp:
+            moveTo(focus_.Col, focus_.Row - page, extend);
+            break;
+        case Qt::Key_PageDown:
+            moveTo(focus_.Col, focus_.Row + page, extend);
+            break;
+        case Qt::Key_Home:
+            moveTo(FixedCols, focus_.Row, extend);
+            break;
+        case Qt::Key_End:
+            moveTo(colCount_ - 1, focus_.Row, extend);
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(e);
+            return;
     }
 }
 

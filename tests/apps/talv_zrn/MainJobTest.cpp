@@ -31,6 +31,7 @@
 #include "support/FormScript.h"
 #include "support/PdfText.h"
 #include "support/RealProgram.h"
+#include "ui/accompanying/frmSfView.h"
 #include "ui/books/Sprav.h"
 #include "ui/declaration/BoxFrame.h"
 #include "ui/declaration/FormDclView.h"
@@ -41,7 +42,6 @@
 #include "ui/shell/ShellHooks.h"
 #include "ui/tariff/FastFind.h"
 #include "ui/valuedocs/DtsView.h"
-#include "ui/accompanying/frmSfView.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -1057,7 +1057,8 @@ TEST(MainJob, AnInvoiceIsFilledFromTheWorkbookThroughTheSchemeDesigner) {
     QStringList beforeImport, afterCancel, afterDone;
     const int code = demo.run([&](TMainFormTalvir& main) {
         // "Документ → Грузовые документы → Счет-фактура → С чистого листа", hidden in the standard menu
-        EXPECT_EQ(menuItem(main, {QStringLiteral("Документ"), QStringLiteral("Грузовые документы")}), nullptr);
+        EXPECT_EQ(menuItem(main, {QStringLiteral("Документ"), QStringLiteral("Грузовые документы")}),
+                  nullptr);
         QAction* item = main.Item(QStringLiteral("mnuSFNew"));
         ASSERT_NE(item, nullptr);
         item->trigger();
@@ -1089,8 +1090,9 @@ TEST(MainJob, AnInvoiceIsFilledFromTheWorkbookThroughTheSchemeDesigner) {
         afterCancel = invoiceGoods(*form);
 
         // "Готово": the goods come from the workbook as the scheme says.
-        user.act(chooseBook).act(
-            [](QDialog& d) { d.findChild<QAbstractButton*>(QStringLiteral("btnClose"))->click(); });
+        user.act(chooseBook).act([](QDialog& d) {
+            d.findChild<QAbstractButton*>(QStringLiteral("btnClose"))->click();
+        });
         import->trigger();
         afterDone = invoiceGoods(*form);
 
@@ -1130,7 +1132,8 @@ TEST(MainJob, AnInvoiceIsFilledFromTheWorkbookThroughTheSchemeDesigner) {
         archived << values.join(u'|');
     }
     EXPECT_EQ(archived.size(), 5) << archived.join(u'\n').toStdString();
-    EXPECT_TRUE(archived.join(u'\n').contains(QStringLiteral("Бумага офисная А4"))) << archived.join(u'\n').toStdString();
+    EXPECT_TRUE(archived.join(u'\n').contains(QStringLiteral("Бумага офисная А4")))
+        << archived.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -157,8 +157,9 @@ TEST_F(Designer, ExpertModeAsksFirstAndShowsTheTableAndFieldActions) {
     trigger("aExpertMode");
     EXPECT_FALSE(f.ExpertMode());
     EXPECT_FALSE(f.Action("aExpertMode")->isChecked());
-    EXPECT_EQ(user_.asked().back().text, "Расширенный режим редактирования\nпозволяет изменять параметры таблиц "
-                                         "и полей.\nВы уверены что Вам это действительно необходимо?");
+    EXPECT_EQ(user_.asked().back().text,
+              "Расширенный режим редактирования\nпозволяет изменять параметры таблиц "
+              "и полей.\nВы уверены что Вам это действительно необходимо?");
     expertOn();
     EXPECT_TRUE(f.Action("aExpertMode")->isChecked());
     for (const char* name : {"aAddDataSetArea", "aEditDataSetArea", "aAddFieldArea", "aEditFieldArea"})
@@ -448,7 +449,8 @@ TEST_F(Designer, TheCloseCheckShowsProblemsAndAsksToSave) {
     TfrmEditImportSchema& f = open(file, workbook("rows40.xls"));
     const QStringList problems = f.CloseProblems();
     EXPECT_TRUE(problems.contains("- Область \"вне\" выходит за границы оригинала "));
-    EXPECT_TRUE(problems.contains("- В оригинале отсутствует \"Нет$\" на который ссылается область \"чужой\" "));
+    EXPECT_TRUE(
+        problems.contains("- В оригинале отсутствует \"Нет$\" на который ссылается область \"чужой\" "));
     EXPECT_TRUE(problems.contains("- Группа \"пустая\" пуста"));
 
     user_.press("Нет");

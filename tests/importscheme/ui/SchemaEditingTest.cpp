@@ -58,7 +58,8 @@ QString dumpRanges(const TRangeList& list) {
     QStringList parts;
     for (int i = 0; i < list.Count(); ++i) {
         const TRange* r = list.Items(i);
-        parts << r->GetDisplayName() + (r->Kind() == rkGroup ? "(" + dumpRanges(r->Areas()) + ")" : QString());
+        parts << r->GetDisplayName() +
+                     (r->Kind() == rkGroup ? "(" + dumpRanges(r->Areas()) + ")" : QString());
     }
     return parts.join(",");
 }
@@ -93,9 +94,15 @@ const QString kStart = "t1(f1a(r1,r2),f1b(g(r3))),t2(f2a(v))||";
 // T edit table, F edit field, G group, U ungroup, L label editing.
 QString letters(const TActionStates& a) {
     QString s;
-    const std::pair<bool, char> flags[] = {{a.addDataSet && a.addField, 'A'}, {a.delArea, 'D'}, {a.editArea, 'E'},
-                                           {a.editRange, 'R'}, {a.editDataSet, 'T'}, {a.editField, 'F'},
-                                           {a.group, 'G'}, {a.ungroup, 'U'}, {a.editLabel, 'L'}};
+    const std::pair<bool, char> flags[] = {{a.addDataSet && a.addField, 'A'},
+                                           {a.delArea, 'D'},
+                                           {a.editArea, 'E'},
+                                           {a.editRange, 'R'},
+                                           {a.editDataSet, 'T'},
+                                           {a.editField, 'F'},
+                                           {a.group, 'G'},
+                                           {a.ungroup, 'U'},
+                                           {a.editLabel, 'L'}};
     for (auto [on, c] : flags)
         if (on)
             s += QChar(c);
@@ -122,8 +129,10 @@ TEST(SchemaEditing, ActionsFollowTheSelectionAndTheMode) {
     Scheme s;
     for (const Case& c : cases) {
         const auto items = s.pick(c.selected);
-        EXPECT_EQ(letters(ActionStatesFor(s.schema, items, false, false)), c.normal) << c.selected.join(",").toStdString();
-        EXPECT_EQ(letters(ActionStatesFor(s.schema, items, true, false)), c.expert) << c.selected.join(",").toStdString();
+        EXPECT_EQ(letters(ActionStatesFor(s.schema, items, false, false)), c.normal)
+            << c.selected.join(",").toStdString();
+        EXPECT_EQ(letters(ActionStatesFor(s.schema, items, true, false)), c.expert)
+            << c.selected.join(",").toStdString();
     }
     EXPECT_TRUE(ActionStatesFor(s.schema, {}, false, true).findResult);
     EXPECT_FALSE(ActionStatesFor(s.schema, s.pick({"r1"}), true, false).findResult);
@@ -145,8 +154,8 @@ TEST(SchemaEditing, NewItemsGoWhereTheSelectionSays) {
     };
     for (const Case& c : cases) {
         Scheme s;
-        TRange* r = AddNewRange(s.schema, c.selected.isEmpty() ? nullptr : s[c.selected], c.kind, {2, 3, 4, 6},
-                                "Лист1$");
+        TRange* r = AddNewRange(s.schema, c.selected.isEmpty() ? nullptr : s[c.selected], c.kind,
+                                {2, 3, 4, 6}, "Лист1$");
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(dump(s.schema), c.scheme) << c.selected.toStdString();
         if (c.kind == rkRange) {
@@ -263,7 +272,8 @@ TEST(SchemaEditing, ControlArrowsMoveAndShiftStretchesWithinTheGrid) {
         TRange* r = schema.UnassignedRanges()->Areas().Add();
         r->SetBounds(c.from.Left, c.from.Top, c.from.Right, c.from.Bottom);
         bool changed = true;
-        const Qt::KeyboardModifiers mods = Qt::ControlModifier | (c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        const Qt::KeyboardModifiers mods =
+            Qt::ControlModifier | (c.shift ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_TRUE(BlockKey(*r, c.key, mods, 6, 6, changed));
         EXPECT_EQ(r->Bounds(), c.to) << c.key << " shift " << c.shift << " from " << c.from.Left << ","
                                      << c.from.Top << "," << c.from.Right << "," << c.from.Bottom;

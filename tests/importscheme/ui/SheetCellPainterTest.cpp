@@ -47,8 +47,9 @@ TEST(SheetCellPainter, TheShadeFollowsHowManyRangesCoverTheCell) {
         bool selected;
         QColor shade;
     } cases[] = {
-        {0, true, QColor(0, 85, 153)},      {1, false, QColor(240, 240, 240)}, {1, true, QColor(166, 202, 240)},
-        {2, false, QColor(224, 224, 224)}, {2, true, QColor(150, 170, 208)},  {3, false, QColor(208, 208, 208)},
+        {0, true, QColor(0, 85, 153)},    {1, false, QColor(240, 240, 240)},
+        {1, true, QColor(166, 202, 240)}, {2, false, QColor(224, 224, 224)},
+        {2, true, QColor(150, 170, 208)}, {3, false, QColor(208, 208, 208)},
         {3, true, QColor(150, 170, 208)},
     };
     for (const Case& c : cases) {
@@ -70,11 +71,8 @@ TEST(SheetCellPainter, OutlinesAreGrayBlueForTheSelectedBlockNavyForItsField) {
         TSchemaItem* current;
         QColor left;  // the cell (2, 3) lies on both blocks' left edges
     } cases[] = {
-        {nullptr, QColor(95, 95, 95)},
-        {block, QColor(0, 0, 255)},
-        {f, QColor(0, 0, 128)},
-        {s.goods, QColor(0, 0, 128)},
-        {s.prices, QColor(95, 95, 95)},
+        {nullptr, QColor(95, 95, 95)}, {block, QColor(0, 0, 255)},     {f, QColor(0, 0, 128)},
+        {s.goods, QColor(0, 0, 128)},  {s.prices, QColor(95, 95, 95)},
     };
     for (const Case& c : cases) {
         const QImage image = paint(cellAt(2, 3, {block}, c.current));

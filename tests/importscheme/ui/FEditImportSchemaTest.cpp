@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "../Workbooks.h"
 #include "SchemeFixture.h"
@@ -145,6 +147,17 @@ TEST_F(Designer, ShowsTheWorkbooksSheetsNumbered) {
     EXPECT_EQ(g->Cells(1, 1), "Номер");
     EXPECT_EQ(g->Cells(2, 4), "c");
     EXPECT_EQ(g->ColWidths(0), 35);
+    // the zoom box sizes the cells
+    auto* zoom = f.findChild<QComboBox*>("cbZoom");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->toolTip(), "Масштаб оригинала");
+    for (auto [index, col, row, first] :
+         {std::tuple{2, 50, 8, 15}, {3, 25, 4, 7}, {1, 75, 10, 20}, {0, 100, 17, 30}}) {
+        zoom->setCurrentIndex(index);
+        EXPECT_EQ(g->ColWidths(2), col) << index;
+        EXPECT_EQ(g->DefaultRowHeight(), row) << index;
+        EXPECT_EQ(g->ColWidths(0), first) << index;
+    }
     // the progress has gone and given its panel back
     EXPECT_EQ(f.findChild<QWidget*>("StatusProgress"), nullptr);
     EXPECT_TRUE(f.StatusPanel(0)->text().isEmpty());

@@ -1,7 +1,7 @@
 #include "importscheme/ui/FEditImportSchema.h"
 
+#include "framework/gridviews/dxDBGrid.h"
 #include "importscheme/ui/CursorStack.h"
-#include "importscheme/ui/DataSetModel.h"
 #include "importscheme/ui/DialogsEx.h"
 #include "importscheme/ui/GridRoutines.h"
 #include "importscheme/ui/Resources.h"
@@ -14,6 +14,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Action.h"
+#include "platform/vcl/DataSource.h"
 #include "platform/vcl/DesktopOpener.h"
 #include "platform/vcl/ExceptionDialog.h"
 #include "platform/vcl/ModalDialog.h"
@@ -32,7 +33,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,8 +123,8 @@ TfrmEditImportSchema::TfrmEditImportSchema(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmEditImportSchema::~TfrmEditImportSchema() {
-    // the preview model reads a dataset of the database, which goes first
-    dsModel_->SetDataSet(nullptr);
+    // the preview grid reads a dataset of the database, which goes first
+    ds_->setDataset(nullptr);
 }
 
 QAction* TfrmEditImportSchema::Action(const QString& name) const {
@@ -283,13 +283,19 @@ void TfrmEditImportSchema::createLayout() {
     title->addWidget(full);
     title->addWidget(close);
     previewLayout->addLayout(title);
-    grResult_ = new QTableView(pnlPreview_);
+    ds_ = new vcl::DataSource(this);
+    ds_->setObjectName(u"DS"_s);
+    grResult_ = new TdxDBGrid(pnlPreview_);
     grResult_->setObjectName(u"grResult"_s);
-    grResult_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dsModel_ = new TDataSetModel(this);
-    dsModel_->setObjectName(u"DS"_s);
-    grResult_->setModel(dsModel_);
-    grResult_->installEventFilter(this);
+    grResult_->View()->SetOptions(grResult_->View()->Options() & ~unsigned(goEditing));
+    grResult_->SetDataSource(ds_);
+    grResult_->View()->OnDblClick = [this](TDrawGrid*) { ViewCurrentRecord(); };
+    grResult_->View()->OnKeyDown = [this](TDrawGrid*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            ViewCurrentRecord();
+        }
+    };
     previewLayout->addWidget(grResult_, 1);
     tsDataSet_ = new QTabBar(pnlPreview_);
     tsDataSet_->setObjectName(u"tsDataSet"_s);
@@ -320,10 +326,6 @@ void TfrmEditImportSchema::createLayout() {
     });
     connect(tsGrid_, &QTabBar::currentChanged, this, [this](int tab) { FillGrid(tab); });
     connect(tsDataSet_, &QTabBar::currentChanged, this, [this](int tab) { ShowPreviewTab(tab); });
-    connect(grResult_, &QTableView::doubleClicked, this, [this] {
-        if (dsModel_->DataSet())
-            ViewRecord(dsModel_->DataSet(), this);
-    });
     connect(tvSchema_, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
     connect(tvSchema_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) {
         TSchemaItem* item = TSchemaTree::ItemOf(node);
@@ -448,8 +450,7 @@ void TfrmEditImportSchema::OpenOrigin(bool fromAction) {
                 PopCursor();
         }
     } pop{fromAction};
-    db_.DataSets().CloseAll();
-    dsModel_->Refresh();
+    DetachPreview();
     try {
         raw_.OpenFile(originFileName_);
     } catch (const std::exception& e) {
@@ -572,7 +573,7 @@ void TfrmEditImportSchema::MarkChanged() {
 }
 
 void TfrmEditImportSchema::DetachPreview() {
-    dsModel_->SetDataSet(nullptr);
+    ds_->setDataset(nullptr);
     db_.DataSets().CloseAll();
 }
 
@@ -589,14 +590,14 @@ void TfrmEditImportSchema::RefreshPreview() {
     if (previewTab_ < 0 || previewTab_ >= db_.DataSets().Count())
         return;
     TTextDataSet* data = db_.DataSets().Items(previewTab_);
-    dsModel_->SetDataSet(nullptr);
+    ds_->setDataset(nullptr);
     data->Close();
+    ds_->setDataset(data);
     try {
         data->Open();
     } catch (const std::exception& e) {
         vcl::showExceptionDialog(&e);
     }
-    dsModel_->SetDataSet(data);
 }
 
 void TfrmEditImportSchema::ClearAll() {
@@ -642,8 +643,7 @@ void TfrmEditImportSchema::SwitchPreview(bool on) {
     pnlPreview_->setVisible(on);
     pnlPreview_->setEnabled(on);
     if (!on) {
-        db_.DataSets().CloseAll();
-        dsModel_->SetDataSet(nullptr);
+        DetachPreview();
     } else {
         RebuildPreviewTabs();
     }
@@ -653,7 +653,7 @@ void TfrmEditImportSchema::SwitchPreview(bool on) {
 void TfrmEditImportSchema::RebuildPreviewTabs() {
     if (!pnlPreview_->isEnabled())
         return;
-    dsModel_->SetDataSet(nullptr);
+    ds_->setDataset(nullptr);
     previewTab_ = -1;
     db_.RebuildDataSets();
     tsDataSet_->blockSignals(true);
@@ -673,16 +673,16 @@ void TfrmEditImportSchema::ShowPreviewTab(int tab) {
         db_.DataSets().Items(previewTab_)->Close();
     previewTab_ = tab;
     if (tab < 0 || tab >= db_.DataSets().Count()) {
-        dsModel_->SetDataSet(nullptr);
+        ds_->setDataset(nullptr);
         return;
     }
     TTextDataSet* data = db_.DataSets().Items(tab);
+    ds_->setDataset(data);
     try {
         data->Open();
     } catch (const std::exception& e) {
         vcl::showExceptionDialog(&e);
     }
-    dsModel_->SetDataSet(data);
 }
 
 void TfrmEditImportSchema::ShowPreviewWindow() {
@@ -718,14 +718,17 @@ void TfrmEditImportSchema::FindResult() {
         ShowPreviewTab(tab);
     if (!field)
         return;
-    TTextDataSet* data = dsModel_->DataSet();
-    int row = grResult_->currentIndex().isValid() ? grResult_->currentIndex().row() : 0;
-    if (range && data) {
-        data->SetRecNo(range->FirstRecordOf());
-        row = data->RecNo() - 1;
+    if (range) {
+        if (auto* data = qobject_cast<TTextDataSet*>(ds_->customDataset()))
+            data->SetRecNo(range->FirstRecordOf());
     }
-    grResult_->setCurrentIndex(dsModel_->index(row, field->Index()));
+    grResult_->SetFocusedField(field->FieldName());
     grResult_->setFocus();
+}
+
+void TfrmEditImportSchema::ViewCurrentRecord() {
+    if (auto* data = qobject_cast<TTextDataSet*>(ds_->customDataset()))
+        ViewRecord(data, this);
 }
 
 // --- adding, editing, deleting ----------------------------------------------------------------------
@@ -1047,10 +1050,6 @@ bool TfrmEditImportSchema::eventFilter(QObject* watched, QEvent* e) {
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && watched == tvSchema_ && !tvSchema_->IsEditing()) {
             EditSelected();
-            return true;
-        }
-        if (enter && watched == grResult_ && dsModel_->DataSet()) {
-            ViewRecord(dsModel_->DataSet(), this);
             return true;
         }
     }

@@ -18,13 +18,16 @@ class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTabBar;
-class QTableView;
 class QToolBar;
 class QToolButton;
 class QTreeWidgetItem;
-class TDataSetModel;
+class TdxDBGrid;
 class TSchemaTree;
 class TSheetGrid;
+
+namespace vcl {
+class DataSource;
+}
 
 class TfrmEditImportSchema : public QDialog {
     Q_OBJECT
@@ -42,12 +45,12 @@ class TfrmEditImportSchema : public QDialog {
     TSchemedDataBase& DataBase() { return db_; }
     TSheetGrid* Grid() const { return grMain_; }
     TSchemaTree* Tree() const { return tvSchema_; }
-    QTableView* ResultGrid() const { return grResult_; }
+    TdxDBGrid* ResultGrid() const { return grResult_; }
     QTabBar* SheetTabs() const { return tsGrid_; }
     QTabBar* DataSetTabs() const { return tsDataSet_; }
     QMenu* SelectRangeMenu() const { return pmSelectRange_; }
     QLabel* StatusPanel(int index) const;
-    TDataSetModel* ResultModel() const { return dsModel_; }
+    vcl::DataSource* DS() const { return ds_; }
     QAction* Action(const QString& name) const;
 
     bool ExpertMode() const { return expertMode_; }
@@ -99,6 +102,7 @@ class TfrmEditImportSchema : public QDialog {
     void SwitchPreview(bool on);
     void ShowPreviewWindow();
     void FindResult();
+    void ViewCurrentRecord();
     void OpenOriginInSpreadsheet();
     void SetZoom(int index);
 
@@ -149,8 +153,8 @@ class TfrmEditImportSchema : public QDialog {
     QTabBar* tsGrid_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* pnlPreview_ = nullptr;
-    QTableView* grResult_ = nullptr;
-    TDataSetModel* dsModel_ = nullptr;
+    TdxDBGrid* grResult_ = nullptr;
+    vcl::DataSource* ds_ = nullptr;
     QTabBar* tsDataSet_ = nullptr;
     QStatusBar* sbMain_ = nullptr;
     QLabel* panels_[2] = {nullptr, nullptr};

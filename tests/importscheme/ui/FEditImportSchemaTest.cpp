@@ -2,9 +2,11 @@
 // triggered, its grid and tree clicked and keyed, its questions answered by the scripted user.
 #include "importscheme/ui/FEditImportSchema.h"
 
-#include "importscheme/ui/DataSetModel.h"
+#include "framework/gridviews/dxDBGrid.h"
+#include "importscheme/TextDataSet.h"
 #include "importscheme/ui/SchemaTree.h"
 #include "importscheme/ui/SheetGrid.h"
+#include "platform/vcl/DataSource.h"
 #include "platform/vcl/DialogsHost.h"
 
 #include <QAction>
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -339,7 +340,7 @@ TEST_F(Designer, EachDialogOpensThroughItsCommand) {
     // Enter on the preview's records shows the current one
     user_.press("Закрыть");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(f.ResultGrid(), &enter);
+    QApplication::sendEvent(f.ResultGrid()->View(), &enter);
     EXPECT_EQ(user_.asked().back().sort, "frmViewRecord");
 }
 
@@ -436,10 +437,13 @@ TEST_F(Designer, FindInResultsGoesToTheTableFieldAndRecord) {
     f.SelectItem(later);
     trigger("aFindResult");
     EXPECT_EQ(f.DataSetTabs()->currentIndex(), 0);
-    EXPECT_EQ(f.ResultGrid()->currentIndex().column(), 1);
-    EXPECT_EQ(f.ResultGrid()->currentIndex().row(), later->FirstRecordOf() - 1);
+    auto* data = qobject_cast<TTextDataSet*>(f.DS()->customDataset());
+    ASSERT_NE(data, nullptr);
     EXPECT_EQ(later->FirstRecordOf(), 4);
-    EXPECT_EQ(f.ResultModel()->data(f.ResultModel()->index(3, 1)).toString(), "9");
+    EXPECT_EQ(data->RecNo(), 4);
+    EXPECT_EQ(data->FieldText(1), "9");
+    ASSERT_NE(f.ResultGrid()->FocusedColumn(), nullptr);
+    EXPECT_EQ(f.ResultGrid()->FocusedColumn()->FieldName(), "QTY");
 }
 
 TEST_F(Designer, TheOriginGoesToTheDesktopAsAFile) {

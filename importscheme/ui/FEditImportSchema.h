@@ -8,6 +8,7 @@
 #include "importscheme/SchemedData.h"
 
 #include <QDialog>
+#include <QIcon>
 
 #include <vector>
 
@@ -85,6 +86,7 @@ class TfrmEditImportSchema : public QDialog {
     void createLayout();
     void createMenus();
 
+    void OpenSchemaFile();
     void OpenOrigin(bool fromAction);
     void FillGrid(int tab);
     void LoadSchema();
@@ -129,6 +131,7 @@ class TfrmEditImportSchema : public QDialog {
     // The chosen name, or empty after cancel or a refused name.
     QString ChooseFile(bool save, const QString& filter, const QString& suffix, const QString& initial);
     void SetAddAction(QAction* action);
+    static QIcon Picture(int index);
 
     TRawData raw_;
     TImportSchema schema_;

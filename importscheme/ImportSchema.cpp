@@ -434,6 +434,9 @@ void TRange::ApplyAnchors() {
         return;
     const TImportSchema* schema = Schema();
     const TCell size = schema ? schema->SheetSize(sourceDataSetName_) : TCell{};
+    // a sheet of no known size (not in the workbook) gives nothing to follow: the block stays as it is
+    if (size.Col == 0 || size.Row == 0)
+        return;
     int left = bounds_.Left;
     int top = bounds_.Top;
     int width = blockSide(bounds_.Left, bounds_.Right);

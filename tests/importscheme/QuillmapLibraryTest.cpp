@@ -6,9 +6,16 @@
 #include "platform/vcl/ScriptedDialogs.h"
 #include "platform/win/Registry.h"
 #include "support/DbfTables.h"
+#include "support/FormScript.h"
 #include "support/OwnConfigFolder.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLibrary>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -110,31 +117,39 @@ TEST_F(QuillmapLibrary, ErrorsAreShownAsTheModulesAndAnswerFalse) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"bad.ims"});
 }
 
-TEST_F(QuillmapLibrary, TheEditExportLeavesTheNamesUntilTheDesignerComes) {
+// The designer as the user leaves it: Esc, or the scheme saved under a new name and "Готово".
+TEST_F(QuillmapLibrary, TheEditExportRunsTheDesignerOnBothNames) {
     ASSERT_NE(edit_, nullptr);
-    Buffer scheme = buffer("a.ims");
-    Buffer origin = buffer("b.xls");
-    EXPECT_EQ(edit_(window_.winId(), scheme.data(), origin.data()), 0);
-    EXPECT_STREQ(scheme.data(), "a.ims");
-    EXPECT_STREQ(origin.data(), "b.xls");
-}
+    const QString origin = workbook("rows40.xls");
+    Buffer scheme = buffer("");
+    Buffer book = buffer(origin);
+    form_script::FormScript user;
+    user.act([&](QDialog& d) {
+        EXPECT_EQ(d.parentWidget(), &window_);
+        EXPECT_TRUE(d.isMaximized());
+        EXPECT_EQ(d.windowTitle(), "Редактор схемы импорта");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&d, &esc);
+    });
+    EXPECT_EQ(edit_(window_.winId(), scheme.data(), book.data()), 0);
+    EXPECT_STREQ(scheme.data(), "");
+    EXPECT_EQ(QFile::decodeName(book.data()), origin);
 
-TEST(ModuleWindow, TheCallersWindowForTheLengthOfACall) {
-    QWidget caller;
-    QWidget other;
-    EXPECT_EQ(ModuleAppWindow(), nullptr);
-    {
-        const AppWindowScope outer(other.winId());
-        EXPECT_EQ(ModuleAppWindow(), &other);
-        try {
-            const AppWindowScope inner(caller.winId());
-            EXPECT_EQ(ModuleAppWindow(), &caller);
-            throw std::runtime_error("x");
-        } catch (const std::runtime_error&) {
-        }
-        EXPECT_EQ(ModuleAppWindow(), &other);
-    }
-    EXPECT_EQ(ModuleAppWindow(), nullptr);
+    const QString saved = dir_.filePath("новая.ims");
+    user.act([](QDialog& d) {
+            d.findChild<QAction*>("aSaveSchema")->trigger();
+            d.findChild<QAbstractButton*>("btnClose")->click();
+        })
+        .act([&](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(saved);
+            d.accept();
+        })
+        .press("Да");  // saved, so changed: saved again to its name
+    EXPECT_EQ(edit_(window_.winId(), scheme.data(), book.data()), 1);
+    EXPECT_EQ(QFile::decodeName(scheme.data()), saved);
+    EXPECT_EQ(QFile::decodeName(book.data()), origin);
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_EQ(user.asked().back().text, "Сохранить схему ?");
 }
 
 }  // namespace

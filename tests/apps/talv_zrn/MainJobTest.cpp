@@ -31,20 +31,25 @@
 #include "support/FormScript.h"
 #include "support/PdfText.h"
 #include "support/RealProgram.h"
+#include "ui/accompanying/frmSfView.h"
 #include "ui/books/Sprav.h"
 #include "ui/declaration/BoxFrame.h"
 #include "ui/declaration/FormDclView.h"
 #include "ui/declaration/GoodDescr.h"
 #include "ui/dialogs/frmChoiceLinkedDocs.h"
 #include "ui/docwindow/DocManager.h"
+#include "ui/shell/SetupMenu.h"
 #include "ui/shell/ShellHooks.h"
 #include "ui/tariff/FastFind.h"
 #include "ui/valuedocs/DtsView.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -56,6 +61,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QScreen>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -1016,6 +1022,118 @@ TEST(MainJob, AConditionalReleaseApplicationIsMadeSavedAndReopened) {
     for (const auto& t : typed)
         EXPECT_EQ(reopened.value(QString::fromLatin1(t.field)).toStdString(), t.typed)
             << "reopened " << t.field;
+}
+
+// The goods rows of the invoice's grid (below its caption row) that hold more than their number, each as
+// its cells joined with "|".
+QStringList invoiceGoods(const TfrmSfView& form) {
+    QStringList rows;
+    const QTableWidget* grid = form.GoodsGrid();
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString());
+        if (!cells.mid(1).join(QString()).isEmpty())
+            rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+TEST(MainJob, AnInvoiceIsFilledFromTheWorkbookThroughTheSchemeDesigner) {
+    DemoFolder demo;
+    ASSERT_TRUE(demo.Made());
+    // laid out beside the program as the install rules lay it out
+    QFile::remove(demo.path(QStringLiteral("quillmap.so")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALV_QUILLMAP), demo.path(QStringLiteral("quillmap.so"))));
+    const QString book = demo.path(QStringLiteral("SAMPLES/GOODS.xls"));
+    const auto chooseBook = [&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(book);
+        d.accept();  // public on QDialog only
+    };
+    form_script::FormScript user;
+    user.letRun();
+    QStringList designerTables;
+    bool sampleInArchive = false;
+    QStringList beforeImport, afterCancel, afterDone;
+    const int code = demo.run([&](TMainFormTalvir& main) {
+        // "Документ → Грузовые документы → Счет-фактура → С чистого листа", hidden in the standard menu
+        EXPECT_EQ(menuItem(main, {QStringLiteral("Документ"), QStringLiteral("Грузовые документы")}),
+                  nullptr);
+        QAction* item = main.Item(QStringLiteral("mnuSFNew"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        TfrmSfView* form = nullptr;
+        for (int waited = 0; !form && waited < 10000; waited += 50) {
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* sf = qobject_cast<TfrmSfView*>(w); sf && sf->isVisible())
+                    form = sf;
+            if (!form)
+                QTest::qWait(50);
+        }
+        ASSERT_NE(form, nullptr);
+        QAction* import = form->findChild<QAction*>(QStringLiteral("mnuImportFromExcel"));
+        ASSERT_NE(import, nullptr);
+        ASSERT_TRUE(import->isVisible());
+        beforeImport = invoiceGoods(*form);
+
+        // The designer opens on the sample copied into the archive folder; left with Esc, nothing changes.
+        user.act(chooseBook).act([&](QDialog& d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("frmEditImportSchema"));
+            sampleInArchive = QFile::exists(demo.path(QStringLiteral("ARCHIV/USERSF.ims")));
+            const auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("tvSchema"));
+            for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+                designerTables << tree->topLevelItem(i)->text(0);
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&d, &esc);
+        });
+        import->trigger();
+        afterCancel = invoiceGoods(*form);
+
+        // "Готово": the goods come from the workbook as the scheme says.
+        user.act(chooseBook).act([](QDialog& d) {
+            d.findChild<QAbstractButton*>(QStringLiteral("btnClose"))->click();
+        });
+        import->trigger();
+        afterDone = invoiceGoods(*form);
+
+        // "Записать документ в архив?": Yes; closed, and the program left.
+        user.press(QStringLiteral("Да"));
+        pressCommand(*form, 5);
+        pressCommand(*form, 4);
+        user.press(QStringLiteral("Да"));
+        QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(user.pending(), 0u);
+    // the demo's own menu layout shows the way the standard menu hides
+    TSetupMenu layout;
+    ASSERT_TRUE(layout.LoadFromFile(demo.path(QStringLiteral("umenu1.mfg"))));
+    QStringList way;
+    for (int i = 0; i < layout.Items.size(); ++i)
+        if (layout.Items[i].bName == QStringLiteral("mnuSFNew"))
+            for (int at = i; at >= 0; at = layout.Items[at].Level - 1)
+                way.prepend(layout.Items[at].Caption);
+    EXPECT_EQ(way, (QStringList{QStringLiteral("Документ"), QStringLiteral("Грузовые документы"),
+                                QStringLiteral("Счет-фактура"), QStringLiteral("С чистого листа")}));
+    EXPECT_TRUE(sampleInArchive);
+    EXPECT_FALSE(designerTables.isEmpty());
+    EXPECT_EQ(designerTables.last(), QStringLiteral("Неприсоединенные поля"));
+    EXPECT_EQ(afterCancel, beforeImport);
+    ASSERT_EQ(afterDone.size(), 5) << afterDone.join(u'\n').toStdString();
+    EXPECT_EQ(afterDone.first(), QStringLiteral("1|8471300000|10|ШТ|45000.00|Ноутбук портативный|450000.00"));
+    EXPECT_EQ(afterDone.last(), QStringLiteral("5|4802561000|200|КГ|95.40|Бумага офисная А4|19080.00"));
+    QStringList archived;
+    // the archive keeps the grid's empty rows as the window saves them; the goods are the rows with a code
+    for (const auto& record : archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_SFT.DBF")))) {
+        if (record.value(QStringLiteral("FV10A")).isEmpty())
+            continue;
+        QStringList values = record.values();
+        values.sort();
+        archived << values.join(u'|');
+    }
+    EXPECT_EQ(archived.size(), 5) << archived.join(u'\n').toStdString();
+    EXPECT_TRUE(archived.join(u'\n').contains(QStringLiteral("Бумага офисная А4")))
+        << archived.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "importscheme/ModuleWindow.h"
 #include "importscheme/QuillmapExports.h"
 #include "importscheme/RawData.h"
+#include "importscheme/ui/FEditImportSchema.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/ExceptionDialog.h"
+#include "platform/vcl/ModalDialog.h"
 #include "platform/win/StoredPath.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -90,16 +93,55 @@ bool ImportDataBase(const char* sourceFile, const char* targetDir, const char* s
     return ImportData(reader, schema, resolved(targetDir), createTables);
 }
 
+// The names back into the caller's buffers with their terminating zeros; when one does not fit, both are
+// refused, never cut, and the buffers left as they were.
+void writeNames(char* schemeFile, const QString& scheme, char* originFile, const QString& origin) {
+    const QByteArray schemeBytes = QFile::encodeName(scheme);
+    const QByteArray originBytes = QFile::encodeName(origin);
+    for (const QString* name : {&scheme, &origin})
+        if (QFile::encodeName(*name).size() >= kQuillmapBufferSize)
+            throw rtl::Exception(rtl::format(QStringLiteral("Имя файла длиннее %d байт: %s"),
+                                             {kQuillmapBufferSize - 1, *name}));
+    std::memcpy(schemeFile, schemeBytes.constData(), size_t(schemeBytes.size()) + 1);
+    std::memcpy(originFile, originBytes.constData(), size_t(originBytes.size()) + 1);
+}
+
+// The designer's name when it differs from the one it was given, else the caller's own text of it.
+QString nameBack(const char* buffer, const QString& given, const QString& ended) {
+    return ended == given ? nameOf(buffer) : ended;
+}
+
+bool EditImportSchema(char* schemeFile, char* originFile) {
+    const QString scheme = resolved(schemeFile);
+    const QString origin = resolved(originFile);
+    QString schemeBack = nameOf(schemeFile);
+    QString originBack = nameOf(originFile);
+    bool ok = false;
+    {
+        TfrmEditImportSchema form(ModuleAppWindow());
+        form.SetSchemaFileName(scheme);
+        form.SetOriginFileName(origin);
+        form.setWindowModality(Qt::ApplicationModal);
+        form.showMaximized();
+        form.Activate();
+        ok = vcl::execDialog(form, {form.objectName(), form.windowTitle(), QString(), {}, {}, {}}) ==
+             QDialog::Accepted;
+        if (ok) {
+            schemeBack = nameBack(schemeFile, scheme, form.SchemaFileName());
+            originBack = nameBack(originFile, origin, form.OriginFileName());
+        }
+    }
+    writeNames(schemeFile, schemeBack, originFile, originBack);
+    return ok;
+}
+
 }  // namespace
 
 extern "C" {
 
 __attribute__((visibility("default"))) unsigned char AdoEditImportSchema(TAppWindowHandle appHandle,
                                                                          char* schemeFile, char* originFile) {
-    (void)schemeFile;
-    (void)originFile;
-    // The designer window joins the library later; until then the scheme stays as it is.
-    return runExport(appHandle, [] { return false; });
+    return runExport(appHandle, [&] { return EditImportSchema(schemeFile, originFile); });
 }
 
 __attribute__((visibility("default"))) unsigned char AdoImportDataBase(TAppWindowHandle appHandle,

@@ -237,6 +237,8 @@ class TfrmArchView : public THelpBtnForm {
     void btnHelpClick();
     void restorePlacement();
     void savePlacement();
+    // "Выбрано N документов" for n documents.
+    void showChosenCount(int n);
     void linkedTicks();
     void scopeToDocument(TSouz& table, const QString& key);
     QString kindTitle(int kind) const;

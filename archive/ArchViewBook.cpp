@@ -239,7 +239,15 @@ void TfrmArchView::mnuResetClick() {
 void TfrmArchView::UpdateChosenCount() {
     if (lblCount->isHidden())
         return;
-    const int n = FTables[0]->active() ? int(FTables[0]->visibleCount()) : 0;
+    // Under a condition the grid counts its rows after the first paint; the label waits for that count.
+    if (grdArchiv->CountPending()) {
+        lblCount->clear();
+        return;
+    }
+    showChosenCount(FTables[0]->active() ? int(FTables[0]->visibleCount()) : 0);
+}
+
+void TfrmArchView::showChosenCount(int n) {
     int form = 2;
     QString words;
     IntToWords(n, 0, form, words);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -395,4 +397,21 @@ TEST_F(DemoCatalogue, TheDomesticSidesOrderOfTheArchiveIsBuiltAndSoughtByTheEngi
     EXPECT_EQ(FromEngineText(sx_GetTrimString("FKOD_ARC")), u"000003"_s);
     EXPECT_FALSE(sx_Seek(ToEngineText(u"ZETA"_s)));  // the foreign side is not in the order
     sx_Close();
+
+    // Another xBase tool reads the order's records in the same sequence (when Debian's Perl reader is
+    // installed).
+    if (std::system("/usr/bin/perl -MXBase::Index -e 1 >/dev/null 2>&1") != 0)
+        return;
+    const std::string command = "/usr/bin/perl -MXBase::Index -e '"
+                                "my $i = new XBase::Index $ARGV[0], tag => \"IND_ORG\", type => \"C\" or die;"
+                                "$i->prepare_select; while (my ($k, $r) = $i->fetch) { print \"$r \"; }' '" +
+                                dir.file("ARCHIV.CDX") + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
+        out.append(buf, n);
+    EXPECT_EQ(::pclose(pipe), 0) << out;
+    EXPECT_EQ(out, "2 3 1 ");
 }

@@ -294,12 +294,15 @@ constexpr char kCondition[] = "SUBSTR(FKOD_ARC,6,1) $ \"147\"";
 constexpr char kConditionSql[] = "substr(kod,6,1) IN ('1','4','7')";
 
 // What the browser's grid does before its first paint under the condition: the screen, and a count of
-// a screen and one more that tells a longer list (counted after the paint) from a short one.
+// the grid's least screen (64 rows) and one more that tells a longer list (counted after the paint) from
+// a short one.
+constexpr int kLeastScreen = 64;
+
 void BM_ConditionFirstScreen(benchmark::State& state) {
     OpenArchive open(archive(int(state.range(0))));
     sx_SetFilter(kCondition);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sx_CountUpTo(kScreenRows + 1));
+        benchmark::DoNotOptimize(sx_CountUpTo(kLeastScreen + 1));
         benchmark::DoNotOptimize(screen());
     }
 }
@@ -307,7 +310,7 @@ void BM_ConditionFirstScreen(benchmark::State& state) {
 void BM_ConditionFirstScreen_SQLite(benchmark::State& state) {
     sqlite3* db = archive(int(state.range(0))).db;
     const std::string sql =
-        std::string("SELECT sender FROM archiv WHERE ") + kConditionSql + " ORDER BY kod LIMIT 31";
+        std::string("SELECT sender FROM archiv WHERE ") + kConditionSql + " ORDER BY kod LIMIT 65";
     for (auto _ : state)
         sqliteRows(db, sql.c_str());
 }

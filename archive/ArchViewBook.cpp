@@ -149,7 +149,7 @@ void TfrmArchView::ApplyBookFilter() {
     setWindowTitle(caption);
     if (grdArchiv->isVisible() && grdArchiv->isEnabled())
         grdArchiv->setFocus();
-    UpdateChosenCount();
+    updateCountOfList();
 }
 
 void TfrmArchView::ApplyDateScope() {
@@ -233,7 +233,7 @@ void TfrmArchView::mnuResetClick() {
         tick(bookItem(*this, name), false);
     if (grdArchiv->isVisible() && grdArchiv->isEnabled())
         grdArchiv->setFocus();
-    UpdateChosenCount();
+    updateCountOfList();
 }
 
 void TfrmArchView::UpdateChosenCount() {
@@ -245,6 +245,16 @@ void TfrmArchView::UpdateChosenCount() {
         return;
     }
     showChosenCount(FTables[0]->active() ? int(FTables[0]->visibleCount()) : 0);
+}
+
+void TfrmArchView::updateCountOfList() {
+    // The list was just made again: the grid over the main table has counted what it shows, unless the
+    // count comes after the paint.
+    const int rows = grdArchiv->CountedRows();
+    if (!lblCount->isHidden() && grdArchiv->Table() == FTables[0] && FTables[0]->active() && rows >= 0)
+        showChosenCount(rows);
+    else
+        UpdateChosenCount();
 }
 
 void TfrmArchView::showChosenCount(int n) {

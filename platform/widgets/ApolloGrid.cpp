@@ -330,6 +330,7 @@ TColumnInf* TApolloGrid::columnAt(int col) const {
 
 void TApolloGrid::emptyView() {
     stopCount();
+    countedRows_ = 0;
     firstRec_ = lastRec_ = topRec_ = 0;
     rowBuffer_.clear();
     SetRowCount(2);
@@ -424,6 +425,7 @@ void TApolloGrid::SetScope(const QString& prefix) {
         return;
     }
     SetRowCount(count + 1);
+    countedRows_ = countLater ? -1 : count;
     rowBuffer_.clear();
     if (topPosition > 0) {
         showFromRow(topPosition, oldTop);
@@ -492,8 +494,10 @@ void TApolloGrid::countSlice() {
     if (count == 0) {
         emptyView();
         Redraw();
-    } else if (count + 1 != RowCount()) {
-        setCountedRows(count);
+    } else {
+        if (count + 1 != RowCount())
+            setCountedRows(count);
+        countedRows_ = count;
     }
     if (OnCounted)
         OnCounted(count);
@@ -644,6 +648,7 @@ void TApolloGrid::syncRowBuffer() {
                 const int met = prevTopRow_ + passed;
                 const uint32_t last = sx_RecNo();
                 SetRowCount(met + 1);
+                countedRows_ = -1;
                 showFromRow(met, last);
                 sx_Go(topRec_);
             }
@@ -708,6 +713,7 @@ void TApolloGrid::InsertRow() {
     if (topRec_ == 0) {
         firstRec_ = lastRec_ = rec;
         SetRowCount(2);
+        countedRows_ = -1;
         ScrollToRecord(rec);
         Redraw();
         return;
@@ -720,6 +726,7 @@ void TApolloGrid::InsertRow() {
         topRec_ = rowBuffer_.empty() ? rec : rowBuffer_.front();
     }
     SetRowCount(RowCount() + 1);
+    countedRows_ = -1;
     const int at = std::clamp(Row() - TopRow() + 1, 0, int(rowBuffer_.size()));
     rowBuffer_.insert(rowBuffer_.begin() + at, rec);
     SetRow(TopRow() + at);

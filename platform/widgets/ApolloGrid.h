@@ -124,6 +124,9 @@ class TApolloGrid : public TDrawGrid {
     // order's entries in the scope. A view of no more than a screen (64 rows at least) is counted at once.
     void SetCountAfterPaint(bool on) { countAfterPaint_ = on; }
     bool CountPending() const { return countPending_; }
+    // The rows the last SetScope (or the count after its paint) counted, while nothing has changed them
+    // since; -1 when not known (a count still pending, rows inserted or found fewer while scrolling).
+    int CountedRows() const { return countedRows_; }
     // Told the rows counted after the paint once the count is made.
     std::function<void(int rows)> OnCounted;
     QString ScopeKey() const { return scopeKey_; }
@@ -253,5 +256,6 @@ class TApolloGrid : public TDrawGrid {
     bool countPending_ = false;
     uint32_t countedTo_ = 0;  // the last record the count after the paint has passed; 0: from the top
     int counted_ = 0;
+    int countedRows_ = -1;
     unsigned countRun_ = 0;  // a slice of an older run does nothing
 };

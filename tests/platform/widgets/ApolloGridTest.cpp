@@ -247,11 +247,13 @@ TEST_F(ApolloGridTest, RowsUnderAConditionAreCountedAfterTheFirstPaint) {
         const uint32_t current = table.recNo();
         grid->SetScope(QString());
         EXPECT_EQ(grid->CountPending(), c.later);
+        EXPECT_EQ(grid->CountedRows(), c.later ? -1 : c.rows);
         EXPECT_GE(grid->RowCount() - 1, c.rows);
         EXPECT_EQ(grid->FirstRec(), current);
         table.go(current);
         settle();
         EXPECT_EQ(grid->RowCount() - 1, c.rows);
+        EXPECT_EQ(grid->CountedRows(), c.rows);
         EXPECT_EQ(table.recNo(), current);  // the slices leave the window's record alone
     }
     table.setFilter(u"QTY % 2 = 0"_s);

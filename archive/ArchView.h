@@ -237,6 +237,9 @@ class TfrmArchView : public THelpBtnForm {
     void btnHelpClick();
     void restorePlacement();
     void savePlacement();
+    // "Выбрано N документов" for n documents; after the list was made again, from the grid's count.
+    void showChosenCount(int n);
+    void updateCountOfList();
     void linkedTicks();
     void scopeToDocument(TSouz& table, const QString& key);
     QString kindTitle(int kind) const;

@@ -149,7 +149,7 @@ void TfrmArchView::ApplyBookFilter() {
     setWindowTitle(caption);
     if (grdArchiv->isVisible() && grdArchiv->isEnabled())
         grdArchiv->setFocus();
-    UpdateChosenCount();
+    updateCountOfList();
 }
 
 void TfrmArchView::ApplyDateScope() {
@@ -233,13 +233,31 @@ void TfrmArchView::mnuResetClick() {
         tick(bookItem(*this, name), false);
     if (grdArchiv->isVisible() && grdArchiv->isEnabled())
         grdArchiv->setFocus();
-    UpdateChosenCount();
+    updateCountOfList();
 }
 
 void TfrmArchView::UpdateChosenCount() {
     if (lblCount->isHidden())
         return;
-    const int n = FTables[0]->active() ? int(FTables[0]->visibleCount()) : 0;
+    // Under a condition the grid counts its rows after the first paint; the label waits for that count.
+    if (grdArchiv->CountPending()) {
+        lblCount->clear();
+        return;
+    }
+    showChosenCount(FTables[0]->active() ? int(FTables[0]->visibleCount()) : 0);
+}
+
+void TfrmArchView::updateCountOfList() {
+    // The list was just made again: the grid over the main table has counted what it shows, unless the
+    // count comes after the paint.
+    const int rows = grdArchiv->CountedRows();
+    if (!lblCount->isHidden() && grdArchiv->Table() == FTables[0] && FTables[0]->active() && rows >= 0)
+        showChosenCount(rows);
+    else
+        UpdateChosenCount();
+}
+
+void TfrmArchView::showChosenCount(int n) {
     int form = 2;
     QString words;
     IntToWords(n, 0, form, words);

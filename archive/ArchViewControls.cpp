@@ -144,6 +144,10 @@ void TfrmArchView::buildControls() {
         grdArchivGetBtnParams(column, font, colour, marker);
     };
     grdArchiv->OnKeyUp = [this](int key) { grdArchivKeyUp(key); };
+    grdArchiv->OnCounted = [this](int rows) {
+        if (!lblCount->isHidden())
+            showChosenCount(rows);
+    };
     grdArchiv->OnMouseUp = [this](TDrawGrid*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
         grdArchivMouseUp();
     };

@@ -14,6 +14,9 @@
 
 TArchivGrid::TArchivGrid(QWidget* parent) : TApolloGrid(parent) {
     SetOptions(Options() | goRowSelect);
+    // An archive of many documents under a status or kind condition paints its first screen before the
+    // walk that counts them.
+    SetCountAfterPaint(true);
 }
 
 bool TArchivGrid::IsSortableColumn(TColumnInf*) {

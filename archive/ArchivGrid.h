@@ -2,6 +2,7 @@
 // field's display text (so that a field given a text of its own, an expression column, shows it), placed
 // by the field's alignment at the cell's top, in the colours the window gives through OnCellColors on the
 // window's own defaults. Ordering is the window's, by a double click on a title, not the grid's click.
+// Rows under a condition are counted after the first paint.
 #pragma once
 
 #include "platform/widgets/ApolloGrid.h"

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -41,7 +43,9 @@ class TArchViewBrowser : public TArchiveBrowser {
         form_->cbSourceTypeChange();
     }
     bool TableOpen() const override { return form_->FTables[0]->active(); }
-    int RecordCount() const override { return TableOpen() ? int(form_->FTables[0]->visibleCount()) : 0; }
+    int RecordCount(int upTo) const override {
+        return TableOpen() ? int(form_->FTables[0]->visibleCountUpTo(uint32_t(std::max(upTo, 0)))) : 0;
+    }
     void SetNewEnabled(bool on) override { form_->btnNew->setEnabled(on); }
     void First() override {
         if (TableOpen())

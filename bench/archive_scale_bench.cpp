@@ -3,9 +3,12 @@
 // indexed SQLite. The rows are the list's own operations through the engine as the archive browser runs
 // them: its first screen through the number index (the test for an empty list, the top, 30 rows read),
 // the count of the whole list (from the index alone), the count of a filter run's documents (from its
-// bits), a date range as a scope on the date index and its count, and a sender filter that must scan.
-// What a first screen and a scope cost must not grow with the archive; the counts grow with the index
-// or the range, not with the records; the scan grows with the table.
+// bits), a date range as a scope on the date index and its count, a sender filter that must scan, the
+// filter dialog's search for a sender through the domestic side's order (a seek and the keys that
+// begin with the name), and a list under a condition as the browser shows it: its first screen with the
+// count that tells it from a short list, then the count the grid makes after that paint.
+// What a first screen, a scope and a seek cost must not grow with the archive; the counts grow with the
+// index or the range, not with the records; the scan and the count after the paint grow with the table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -111,6 +114,7 @@ const Archive& archive(int documents) {
     sx_Use(a.table, "MAKE", xbase::kOpenExclusive, xbase::kDriverCdx);
     sx_IndexTag({}, "KODARC", "FKOD_ARC", 0, false, {});
     sx_IndexTag({}, "DATEOP", "DTOS(FDATEOP)", 0, false, {});
+    sx_IndexTag({}, "IND_ORG", "FV2", 0, false, {});
     sx_Close();
 
     check(sqlite3_open(":memory:", &a.db), a.db);
@@ -133,7 +137,8 @@ const Archive& archive(int documents) {
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    check(sqlite3_exec(a.db, "COMMIT; CREATE INDEX bykod ON archiv(kod); CREATE INDEX bydate ON archiv(dateop)",
+    check(sqlite3_exec(a.db, "COMMIT; CREATE INDEX bykod ON archiv(kod); CREATE INDEX bydate ON archiv(dateop); "
+                       "CREATE INDEX bysender ON archiv(sender)",
                        nullptr, nullptr, nullptr),
           a.db);
     return archives.made[documents] = std::move(a);
@@ -262,6 +267,69 @@ void BM_SenderFilterScan_SQLite(benchmark::State& state) {
         sqliteRows(db, "SELECT sender FROM archiv WHERE sender LIKE '%ветер 996%' ORDER BY kod LIMIT 30");
 }
 
+// The search by "росс. организации": a seek of the typed name, then the documents whose key begins
+// with it (one sender in five, one name of 997 after it), as the dialog marks them.
+void BM_SenderSeek(benchmark::State& state) {
+    OpenArchive open(archive(int(state.range(0))));
+    sx_SetOrder(sx_TagArea("IND_ORG"));
+    const std::string name = "Vektor 996";
+    for (auto _ : state) {
+        int found = 0;
+        for (bool hit = sx_Seek(name); hit && !sx_Eof(); sx_Skip(1), ++found)
+            if (sx_GetString("FV2").compare(0, name.size(), name) != 0)
+                break;
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_SenderSeek_SQLite(benchmark::State& state) {
+    sqlite3* db = archive(int(state.range(0))).db;
+    for (auto _ : state)
+        sqliteRows(db, "SELECT kod FROM archiv WHERE sender >= 'Vektor 996' AND sender < 'Vektor 997' "
+                       "ORDER BY sender");
+}
+
+// A condition that keeps three documents in ten, as a status filter of the book does.
+constexpr char kCondition[] = "SUBSTR(FKOD_ARC,6,1) $ \"147\"";
+constexpr char kConditionSql[] = "substr(kod,6,1) IN ('1','4','7')";
+
+// What the browser's grid does before its first paint under the condition: the screen, and a count of
+// the grid's least screen (64 rows) and one more that tells a longer list (counted after the paint) from
+// a short one.
+constexpr int kLeastScreen = 64;
+
+void BM_ConditionFirstScreen(benchmark::State& state) {
+    OpenArchive open(archive(int(state.range(0))));
+    sx_SetFilter(kCondition);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sx_CountUpTo(kLeastScreen + 1));
+        benchmark::DoNotOptimize(screen());
+    }
+}
+
+void BM_ConditionFirstScreen_SQLite(benchmark::State& state) {
+    sqlite3* db = archive(int(state.range(0))).db;
+    const std::string sql =
+        std::string("SELECT sender FROM archiv WHERE ") + kConditionSql + " ORDER BY kod LIMIT 65";
+    for (auto _ : state)
+        sqliteRows(db, sql.c_str());
+}
+
+// The count the grid makes after the first paint, in slices between the window's events.
+void BM_ConditionCountAfterPaint(benchmark::State& state) {
+    OpenArchive open(archive(int(state.range(0))));
+    sx_SetFilter(kCondition);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sx_Count());
+}
+
+void BM_ConditionCountAfterPaint_SQLite(benchmark::State& state) {
+    sqlite3* db = archive(int(state.range(0))).db;
+    const std::string sql = std::string("SELECT count(*) FROM archiv WHERE ") + kConditionSql;
+    for (auto _ : state)
+        sqliteRows(db, sql.c_str());
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(10000);
     if (const char* big = std::getenv("TALV_BENCH_ARCHIVE_100K"); big && std::string(big) == "1")
@@ -281,6 +349,12 @@ BENCHMARK(BM_DateRangeScope)->Apply(sizes);
 BENCHMARK(BM_DateRangeScope_SQLite)->Apply(sizes);
 BENCHMARK(BM_SenderFilterScan)->Apply(sizes);
 BENCHMARK(BM_SenderFilterScan_SQLite)->Apply(sizes);
+BENCHMARK(BM_SenderSeek)->Apply(sizes);
+BENCHMARK(BM_SenderSeek_SQLite)->Apply(sizes);
+BENCHMARK(BM_ConditionFirstScreen)->Apply(sizes);
+BENCHMARK(BM_ConditionFirstScreen_SQLite)->Apply(sizes);
+BENCHMARK(BM_ConditionCountAfterPaint)->Apply(sizes);
+BENCHMARK(BM_ConditionCountAfterPaint_SQLite)->Apply(sizes);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -93,6 +94,39 @@ TTableSpec descriptionTable(const QString& file, const QString& folder,
     return t;
 }
 
+// The orders the archive list sorts its columns by and the filter dialog seeks a typed value in, over the
+// main table's fields that hold them: the domestic side of the declaration (box 2 on export, box 8
+// otherwise; its name as the list's column shows it, its OKPO and INN), the form number, the reference
+// number, and box 53's transit declaration and TIR carnet numbers (a TIR document's own carnet number; the
+// transit declaration's box 53 is a customs office).
+template <class Has>
+void addSearchTags(std::vector<TTableTag>& tags, int kind, const Has& has) {
+    const auto domestic = [](const QString& box2, const QString& box8) {
+        return u"IIF(FV1A=CHR(157).OR.FV1A='Э',%1,%2)"_s.arg(box2, box8);
+    };
+    if (has(u"FV1A"_s)) {
+        for (const auto& [tag, box2, box8] : {std::tuple{u"IND_ORG"_s, u"FV2C"_s, u"FV8C"_s},
+                                              std::tuple{u"IND_OKP"_s, u"FV2A"_s, u"FV8A"_s},
+                                              std::tuple{u"IND_INN"_s, u"FV2L"_s, u"FV8L"_s}})
+            if (has(box2) && has(box8))
+                tags.push_back({tag, domestic(box2, box8)});
+    }
+    if (has(u"FVNBLANK"_s))
+        tags.push_back({u"FVNBLANK"_s, u"FVNBLANK"_s});
+    for (const QString& number : {u"FV7"_s, u"G07"_s, u"GTD"_s})
+        if (has(number)) {
+            tags.push_back({u"ND"_s, number});
+            break;
+        }
+    if (kind != 7 && has(u"FV53A"_s))
+        tags.push_back({u"IND_DKD"_s, u"FV53A"_s});
+    for (const QString& carnet : {u"FV53B"_s, u"N_MDP"_s})
+        if (has(carnet) && (kind != 7 || carnet == u"N_MDP"_s)) {
+            tags.push_back({u"IND_TIR"_s, carnet});
+            break;
+        }
+}
+
 // Archive table tags over the kind's archive-number field: the document's records by archive number (the
 // header's first tag, which the archive module orders by; KODARC keeps FKOD_ARC, the number of the
 // declaration a document belongs to), goods by their number (the bill of lading's in NUMTOV), back-side rows
@@ -113,6 +147,7 @@ std::vector<TTableTag> archiveTags(int kind, const QString& key, int tableIndex,
         // The archive list's date range runs through the document date's order.
         if (has(u"FV54A"_s))
             tags.push_back({u"IND_DAT"_s, u"DTOS(FV54A)"_s});
+        addSearchTags(tags, kind, has);
         return tags;
     }
     if (tableIndex == 1 && has(u"FV32"_s))

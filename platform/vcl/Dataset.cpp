@@ -504,6 +504,13 @@ uint32_t TableDataset::visibleCount() const {
     return sx_Count();
 }
 
+uint32_t TableDataset::visibleCountUpTo(uint32_t limit) const {
+    if (!active())
+        return 0;
+    AreaGuard g(area_);
+    return sx_CountUpTo(limit);
+}
+
 bool TableDataset::showsNone() const {
     if (!active())
         return true;

@@ -121,6 +121,7 @@ class TableDataset : public CustomDataset {
     uint32_t recNo() const;
     uint32_t recordCount() const;   // records in the file
     uint32_t visibleCount() const;  // records through the scope and the filter
+    uint32_t visibleCountUpTo(uint32_t limit) const;  // the same, a walk stopping at the limit
     bool showsNone() const;         // no record through them: one seek, not a count
     uint32_t queryCount() const;    // records through the filter, the scope ignored
 

@@ -15,6 +15,7 @@
 #include "platform/xbase/expr/Literal.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +329,8 @@ TColumnInf* TApolloGrid::columnAt(int col) const {
 }
 
 void TApolloGrid::emptyView() {
+    stopCount();
+    countedRows_ = 0;
     firstRec_ = lastRec_ = topRec_ = 0;
     rowBuffer_.clear();
     SetRowCount(2);
@@ -337,6 +340,7 @@ void TApolloGrid::emptyView() {
 // --- the view ---------------------------------------------------------------------------------------
 
 void TApolloGrid::SetScope(const QString& prefix) {
+    stopCount();
     scopeKey_ = prefix;
     if (!tableActive()) {
         emptyView();
@@ -346,6 +350,7 @@ void TApolloGrid::SetScope(const QString& prefix) {
     int count = 0;
     int topPosition = 0;
     bool empty = false;
+    bool countLater = false;
     {
         AreaWalk walk(area());
         const bool prefixScope = sx_IndexOrd() > 0 && !prefix.isEmpty() && !engineScope();
@@ -383,10 +388,22 @@ void TApolloGrid::SetScope(const QString& prefix) {
                 // skipping visits, hidden deleted ones left out, through the filter and the scope. A count
                 // that is still too high (records deleted meanwhile) is corrected while scrolling.
                 const bool hideDeleted = sx_SysProp(xbase::kPropDeleted) != 0;
-                if (sx_DBFilter().empty() && !engineScope() && !hideDeleted)
+                // A grid not laid out yet counts a screen as this many rows.
+                constexpr int kLeastScreen = 64;
+                const int screen = std::max(VisibleRowCount(), kLeastScreen);
+                if (sx_DBFilter().empty() && !engineScope() && !hideDeleted) {
                     count = int(sx_RecCount());
-                else
+                } else if (const std::optional<uint32_t> quick = sx_CountWithoutWalk()) {
+                    count = int(*quick);
+                } else if (!countAfterPaint_) {
                     count = int(sx_Count());
+                } else {
+                    // The walk for a screen and one more is about the first paint's own.
+                    count = int(sx_CountUpTo(uint32_t(screen + 1)));
+                    countLater = count > screen;
+                    if (countLater)
+                        count = std::max(int(sx_ScopeCount()), count);
+                }
                 walkCount = false;
                 topPosition = 0;
             }
@@ -408,6 +425,7 @@ void TApolloGrid::SetScope(const QString& prefix) {
         return;
     }
     SetRowCount(count + 1);
+    countedRows_ = countLater ? -1 : count;
     rowBuffer_.clear();
     if (topPosition > 0) {
         showFromRow(topPosition, oldTop);
@@ -415,10 +433,90 @@ void TApolloGrid::SetScope(const QString& prefix) {
     } else {
         topRec_ = 0;
     }
+    if (countLater) {
+        countPending_ = true;
+        QTimer::singleShot(0, this, [this, run = countRun_] {
+            if (run == countRun_)
+                countSlice();
+        });
+    }
     if (topRec_ == 0) {
         ScrollToRecord(firstRec_);
         SetRow(1);
     }
+    Redraw();
+}
+
+void TApolloGrid::stopCount() {
+    ++countRun_;
+    countPending_ = false;
+    countedTo_ = 0;
+    counted_ = 0;
+}
+
+void TApolloGrid::countSlice() {
+    constexpr qint64 kSliceMs = 20;
+    if (!countPending_ || !tableActive()) {
+        stopCount();
+        return;
+    }
+    bool done = false;
+    {
+        AreaWalk walk(area());
+        // The window's current record stays where it is between the slices.
+        const bool wasEof = sx_Eof();
+        const uint32_t was = sx_RecNo();
+        QElapsedTimer slice;
+        slice.start();
+        if (countedTo_ == 0) {
+            sx_GoTop();
+        } else {
+            sx_Go(countedTo_);
+            sx_Skip(1);
+        }
+        while (!sx_Eof() && slice.elapsed() < kSliceMs) {
+            ++counted_;
+            countedTo_ = sx_RecNo();
+            sx_Skip(1);
+        }
+        done = sx_Eof();
+        sx_Go(wasEof ? sx_RecCount() + 1 : was);
+    }
+    if (!done) {
+        QTimer::singleShot(0, this, [this, run = countRun_] {
+            if (run == countRun_)
+                countSlice();
+        });
+        return;
+    }
+    const int count = counted_;
+    stopCount();
+    if (count == 0) {
+        emptyView();
+        Redraw();
+    } else {
+        if (count + 1 != RowCount())
+            setCountedRows(count);
+        countedRows_ = count;
+    }
+    if (OnCounted)
+        OnCounted(count);
+}
+
+void TApolloGrid::setCountedRows(int count) {
+    // The rows past the count go; the top row stays unless the last screen now begins above it.
+    const uint32_t top = topRec_;
+    const int topRow = TopRow();
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    SetRowCount(count + 1);
+    syncing_ = wasSyncing;
+    if (top != 0)
+        showFromRow(std::min(topRow, count), top);
+    if (Row() > count)
+        SetRow(count);
+    FillRowBuffer(true);
+    updateStatus();
     Redraw();
 }
 
@@ -550,6 +648,7 @@ void TApolloGrid::syncRowBuffer() {
                 const int met = prevTopRow_ + passed;
                 const uint32_t last = sx_RecNo();
                 SetRowCount(met + 1);
+                countedRows_ = -1;
                 showFromRow(met, last);
                 sx_Go(topRec_);
             }
@@ -614,6 +713,7 @@ void TApolloGrid::InsertRow() {
     if (topRec_ == 0) {
         firstRec_ = lastRec_ = rec;
         SetRowCount(2);
+        countedRows_ = -1;
         ScrollToRecord(rec);
         Redraw();
         return;
@@ -626,6 +726,7 @@ void TApolloGrid::InsertRow() {
         topRec_ = rowBuffer_.empty() ? rec : rowBuffer_.front();
     }
     SetRowCount(RowCount() + 1);
+    countedRows_ = -1;
     const int at = std::clamp(Row() - TopRow() + 1, 0, int(rowBuffer_.size()));
     rowBuffer_.insert(rowBuffer_.begin() + at, rec);
     SetRow(TopRow() + at);

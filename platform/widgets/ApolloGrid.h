@@ -119,6 +119,16 @@ class TApolloGrid : public TDrawGrid {
 
     // Rebuilds the view for a key prefix (empty: the whole table in its order, filter and scope).
     void SetScope(const QString& prefix);
+    // With it on, rows under a condition that only a walk can count are counted after the first paint,
+    // a slice of the walk at a time between the window's events; until then the row count is the
+    // order's entries in the scope. A view of no more than a screen (64 rows at least) is counted at once.
+    void SetCountAfterPaint(bool on) { countAfterPaint_ = on; }
+    bool CountPending() const { return countPending_; }
+    // The rows the last SetScope (or the count after its paint) counted, while nothing has changed them
+    // since; -1 when not known (a count still pending, rows inserted or found fewer while scrolling).
+    int CountedRows() const { return countedRows_; }
+    // Told the rows counted after the paint once the count is made.
+    std::function<void(int rows)> OnCounted;
     QString ScopeKey() const { return scopeKey_; }
     void RefreshView();
     void ScrollToRecord(uint32_t rec);
@@ -202,6 +212,10 @@ class TApolloGrid : public TDrawGrid {
     // Row becomes the top row showing rec, or the last possible top row with the record that far back.
     void showFromRow(int row, uint32_t rec);
     void syncRowBuffer();
+    void stopCount();
+    // One slice of the count made after the paint; the last puts the row count right.
+    void countSlice();
+    void setCountedRows(int count);
     void placeEditor();
     TColumnInf* columnAt(int col) const;
     QString editText(int col, int row);
@@ -243,4 +257,10 @@ class TApolloGrid : public TDrawGrid {
     QPoint mouseDownAt_{-1, -1};
     int updateLock_ = 0;
     bool syncing_ = false;
+    bool countAfterPaint_ = false;
+    bool countPending_ = false;
+    uint32_t countedTo_ = 0;  // the last record the count after the paint has passed; 0: from the top
+    int counted_ = 0;
+    int countedRows_ = -1;
+    unsigned countRun_ = 0;  // a slice of an older run does nothing
 };

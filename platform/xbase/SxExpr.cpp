@@ -2,6 +2,7 @@
 #include "platform/xbase/SxRecordSets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <optional>
 #include <utility>
@@ -162,16 +163,16 @@ std::optional<uint32_t> countWithoutWalk(WorkArea& a, Order* order) {
     return order ? order->count() : std::optional<uint32_t>(a.table().recCount());
 }
 
-// Visible records through the area's order (or the file order).
-uint32_t countVisible(WorkArea& a, bool fileOrder) {
+// Visible records through the area's order (or the file order), no more than `limit`.
+uint32_t countVisible(WorkArea& a, bool fileOrder, uint32_t limit = UINT32_MAX) {
     a.table().flush();
     if (std::optional<uint32_t> n = countWithoutWalk(a, fileOrder ? nullptr : a.order()))
-        return *n;
+        return std::min(*n, limit);
     PositionKeeper keep(a);
     if (fileOrder)
         a.setOrder(nullptr);
     uint32_t n = 0;
-    for (a.goTop(); !a.eof(); a.skip(1))
+    for (a.goTop(); !a.eof() && n < limit; a.skip(1))
         ++n;
     return n;
 }
@@ -309,6 +310,25 @@ uint32_t sx_QueryRecCount() {
 
 uint32_t sx_Count() {
     return countVisible(area(), false);
+}
+
+uint32_t sx_CountUpTo(uint32_t limit) {
+    return countVisible(area(), false, limit);
+}
+
+std::optional<uint32_t> sx_CountWithoutWalk() {
+    WorkArea& a = area();
+    a.table().flush();
+    return countWithoutWalk(a, a.order());
+}
+
+uint32_t sx_ScopeCount() {
+    WorkArea& a = area();
+    a.table().flush();
+    if (a.order())
+        if (std::optional<uint32_t> n = a.order()->count())
+            return *n;
+    return a.table().recCount();
 }
 
 bool sx_NoneVisible() {

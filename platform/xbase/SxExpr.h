@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,14 @@ std::string sx_DBFilter();
 uint32_t sx_QueryRecCount();
 // Records visible through the scope and the query.
 uint32_t sx_Count();
+// sx_Count, but a walk stops at `limit` records: for an answer such as "fewer than ten".
+uint32_t sx_CountUpTo(uint32_t limit);
+// sx_Count when it needs no walk through the records (no condition and no hidden deleted records, or
+// bits that bound the view); none when only the walk can tell.
+std::optional<uint32_t> sx_CountWithoutWalk();
+// The order's entries in the scope (the file's records when the order cannot count them): what sx_Count
+// gives at most.
+uint32_t sx_ScopeCount();
 // Whether no record is visible through the scope and the query: one move to the top, whatever the
 // table's size. The position stays.
 bool sx_NoneVisible();

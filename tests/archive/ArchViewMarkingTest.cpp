@@ -137,6 +137,29 @@ TEST_F(ArchViewMarkingTest, TheBookStartsOnTheUnregisteredAndFiltersByStatusCoun
     EXPECT_FALSE(item(form->mnuBroker, "mnuRegList")->isChecked());
 }
 
+// A book of more than a screen: the list is painted first, its count follows, and the label with it.
+TEST_F(ArchViewMarkingTest, ABookOfMoreThanAScreenIsCountedAfterTheFirstPaint) {
+    const int before = sx_WorkArea({});
+    sx_Use(archive("ARCHIV.DBF"), "MORE", xbase::kOpenExclusive, xbase::kDriverCdx);
+    for (int n = 100; n < 200; ++n) {  // printed and converted, not in the book
+        const std::string number = std::to_string(100000 + n).substr(0, 6);
+        sx_AppendBlank();
+        sx_Replace("FKOD_ARC", xbase::kReplaceText, std::string_view(number));
+        sx_Replace("FSTATUS", xbase::kReplaceText, std::string_view("0000000000000011"));
+    }
+    sx_Commit();
+    sx_Close();
+    sx_Select(before);
+    auto form = browser(2);
+    form->show();
+    ASSERT_TRUE(form->grdArchiv->CountPending());
+    EXPECT_EQ(form->lblCount->text(), QString());
+    while (form->grdArchiv->CountPending())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(form->lblCount->text(), u"Выбрано 103 документа"_s);
+    EXPECT_EQ(form->grdArchiv->RowCount(), 104);
+}
+
 TEST_F(ArchViewMarkingTest, ADateRangeIsWrittenFromItsDatesAndJoinsTheStatusCondition) {
     auto form = browser(2);
     form->show();

@@ -490,7 +490,7 @@ void ChooseArchiveSource(int docType, bool fromArchive, TPreparedSource& prepare
         openingErrorBox(QStringLiteral("Редактирование документа невозможено"));
         return;
     }
-    browser->SetNewEnabled(browser->RecordCount() < kNewAllowedBelow);
+    browser->SetNewEnabled(browser->RecordCount(kNewAllowedBelow) < kNewAllowedBelow);
     browser->First();
 
     for (;;) {

@@ -42,7 +42,8 @@ class TArchiveBrowser {
     virtual int SelectedSource() const = 0;
     virtual void SelectSource(int index) = 0;
     virtual bool TableOpen() const = 0;
-    virtual int RecordCount() const = 0;
+    // The documents the browser shows, counted no further than upTo.
+    virtual int RecordCount(int upTo) const = 0;
     virtual void SetNewEnabled(bool on) = 0;
     virtual void First() = 0;
     // Modal: abSelect, abCancel, abNew, or another answer that shows the browser again.

@@ -3,7 +3,11 @@
 #include "ModelFields.h"
 
 #include "core/base/ArchList.h"
+#include "core/data/EngineText.h"
 #include "core/data/Restructure.h"
+#include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
+#include "support/DbfTables.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -12,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -189,7 +195,11 @@ TEST_F(DemoCatalogue, TheTablesOfAKindNumberedByFNOM_PAreIndexedByIt) {
         {"ARCH_SPL", {u"NOM_P=FNOM_P"_s}, "NOMER"},
         {"ARCH_SBD", {u"NOM_P=FNOM_P+PART"_s}, "PART"},
         {"ARCH_CMR", {u"NOM_P=FNOM_P"_s, u"KODARC=FKOD_ARC"_s}, "FNOM_P"},
-        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s, u"IND_DAT=DTOS(FV54A)"_s}, "FKOD_ARC"},
+        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s, u"IND_DAT=DTOS(FV54A)"_s,
+                    u"IND_ORG=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2C,FV8C)"_s,
+                    u"IND_OKP=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2A,FV8A)"_s,
+                    u"IND_INN=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2L,FV8L)"_s, u"FVNBLANK=FVNBLANK"_s, u"ND=FV7"_s,
+                    u"IND_DKD=FV53A"_s, u"IND_TIR=FV53B"_s}, "FKOD_ARC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -289,7 +299,11 @@ TEST_F(DemoCatalogue, TablesOfAKindNumberedInAFieldOfItsOwnAreKeyedOnIt) {
         const char* table;
         QStringList tags;
     } cases[] = {
-        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s, u"IND_DAT=DTOS(FV54A)"_s}},
+        {"ARCHIV", {u"KODARC=FKOD_ARC"_s, u"NOM_P=FKOD_ARC"_s, u"IND_DAT=DTOS(FV54A)"_s,
+                    u"IND_ORG=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2C,FV8C)"_s,
+                    u"IND_OKP=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2A,FV8A)"_s,
+                    u"IND_INN=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2L,FV8L)"_s, u"FVNBLANK=FVNBLANK"_s, u"ND=FV7"_s,
+                    u"IND_DKD=FV53A"_s, u"IND_TIR=FV53B"_s}},
         {"ARCH_TOV", {u"NOM_P=FKOD_ARC+STRZERO(FV32,3)"_s}},
         // The archive opens a table in its first order: the inspection act is sought by its own number.
         {"TDARHACT", {u"NOM_P=FNOM_P"_s, u"KODARC=FKOD_ARC"_s}},
@@ -309,4 +323,95 @@ TEST_F(DemoCatalogue, TablesOfAKindNumberedInAFieldOfItsOwnAreKeyedOnIt) {
             names << f.Name;
         EXPECT_TRUE(names.contains(u"FNOM_P"_s) || names.contains(u"NUM_KTS"_s)) << table;
     }
+}
+TEST_F(DemoCatalogue, MainTablesHaveTheOrdersTheListSortsByAndTheSearchSeeksIn) {
+    const auto tagsOf = [](const QString& table) {
+        QStringList tags;
+        for (const QStringList& tag : catalogue_->Indexes.Rows)
+            if (tag[0] == table && tag[1] != u"NOM_P"_s && tag[1] != u"KODARC"_s && tag[1] != u"IND_DAT"_s)
+                tags << tag[1] + u'=' + tag[2];
+        return tags;
+    };
+    const struct {
+        const char* table;
+        QStringList tags;
+    } cases[] = {
+        // The transit declaration's box 53 is a customs office, not a document number: its carnet has a
+        // field of its own.
+        {"ARCH_DKD", {u"IND_ORG=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2C,FV8C)"_s,
+                      u"IND_OKP=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2A,FV8A)"_s,
+                      u"IND_INN=IIF(FV1A=CHR(157).OR.FV1A='Э',FV2L,FV8L)"_s, u"FVNBLANK=FVNBLANK"_s, u"ND=FV7"_s,
+                      u"IND_TIR=N_MDP"_s}},
+        {"ARCH_TIR", {u"FVNBLANK=FVNBLANK"_s, u"IND_TIR=N_MDP"_s}},
+        {"ARCH_P6", {u"FVNBLANK=FVNBLANK"_s, u"ND=G07"_s}},
+        {"ARCH_KAR", {u"ND=GTD"_s}},
+        // Goods sheets keep their own orders only.
+        {"ARCH_TOV", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tagsOf(QString::fromLatin1(c.table)), c.tags) << c.table;
+}
+
+// The archive's main table as the catalogue describes it, with its tags made as the program makes them
+// (OEM text, the expression in the program's code page): the domestic side's order holds the exporter on
+// export and the recipient otherwise, and a typed name is found by a seek.
+TEST_F(DemoCatalogue, TheDomesticSidesOrderOfTheArchiveIsBuiltAndSoughtByTheEngine) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("ARCHIV.DBF");
+    std::vector<testsupport::DbfField> fields;
+    for (const TDescribedField& f : structureOf(u"ARCHIV.DBF"_s))
+        if (f.Type != u"M"_s)
+            fields.push_back({f.Name.toStdString(), f.Type.toLatin1().at(0), f.Width, f.Decimals});
+    std::vector<std::vector<std::string>> rows;
+    const struct {
+        const char* number;
+        const char* direction;
+        const char* box2;
+        const char* box8;
+    } documents[] = {{"000001", "ЭК", "ООО ВОСТОК", "ACME GMBH"},
+                     {"000002", "ИМ", "ZETA LTD", "ООО АЛЬФА"},
+                     {"000003", "ЭК", "ООО БЕРЕГ", "OMEGA SA"}};
+    for (const auto& d : documents) {
+        std::vector<std::string> row(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const std::string& name = fields[i].name;
+            row[i] = name == "FKOD_ARC" ? d.number : name == "FV1A" ? d.direction
+                   : name == "FV2C"     ? d.box2   : name == "FV8C" ? d.box8 : "";
+            if (fields[i].type == 'N' || fields[i].type == 'D' || fields[i].type == 'L')
+                row[i].clear();
+        }
+        rows.push_back(row);
+    }
+    testsupport::makeDbfTable(path, fields, rows);
+    sx_Use(path, "ARCHIV", xbase::kOpenExclusive, xbase::kDriverCdx);
+    sx_SetTranslate(true);
+    for (const QStringList& tag : catalogue_->Indexes.Rows)
+        if (tag[0] == u"ARCHIV"_s)
+            sx_IndexTag({}, ToEngineText(tag[1]), ToEngineText(tag[2]), 0, false, {});
+    sx_SetOrder(sx_TagArea("IND_ORG"));
+    QStringList order;
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+        order << FromEngineText(sx_GetTrimString("FKOD_ARC"));
+    EXPECT_EQ(order, (QStringList{u"000002"_s, u"000003"_s, u"000001"_s}));
+    EXPECT_TRUE(sx_Seek(ToEngineText(u"ООО БЕР"_s)));
+    EXPECT_EQ(FromEngineText(sx_GetTrimString("FKOD_ARC")), u"000003"_s);
+    EXPECT_FALSE(sx_Seek(ToEngineText(u"ZETA"_s)));  // the foreign side is not in the order
+    sx_Close();
+
+    // Another xBase tool reads the order's records in the same sequence (when Debian's Perl reader is
+    // installed).
+    if (std::system("/usr/bin/perl -MXBase::Index -e 1 >/dev/null 2>&1") != 0)
+        return;
+    const std::string command = "/usr/bin/perl -MXBase::Index -e '"
+                                "my $i = new XBase::Index $ARGV[0], tag => \"IND_ORG\", type => \"C\" or die;"
+                                "$i->prepare_select; while (my ($k, $r) = $i->fetch) { print \"$r \"; }' '" +
+                                dir.file("ARCHIV.CDX") + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;)
+        out.append(buf, n);
+    EXPECT_EQ(::pclose(pipe), 0) << out;
+    EXPECT_EQ(out, "2 3 1 ");
 }

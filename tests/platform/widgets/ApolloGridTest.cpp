@@ -222,6 +222,50 @@ TEST_F(ApolloGridTest, ARowCountFoundTooHighShrinksWhileScrolling) {
     EXPECT_EQ(shownNames().last(), names[24]);
 }
 
+// Under a condition only a walk can count, the first screen comes first and the count follows between the
+// window's events; a view of less than a screen is counted at once; a new scope drops a pending count.
+TEST_F(ApolloGridTest, RowsUnderAConditionAreCountedAfterTheFirstPaint) {
+    const QStringList names = numbered(300);
+    fill(names);
+    grid->SetCountAfterPaint(true);
+    QStatusBar bar;
+    bar.addWidget(new QLabel(&bar));
+    grid->SetStatusBar(&bar);
+    const auto settle = [&] {
+        while (grid->CountPending())
+            QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* condition;
+        int rows;  // data rows once counted
+        bool later;
+    } cases[] = {{"QTY % 2 = 0", 150, true}, {"QTY > 250", 50, false}, {"QTY > 10", 290, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        table.setFilter(QString::fromLatin1(c.condition));
+        table.first();
+        const uint32_t current = table.recNo();
+        grid->SetScope(QString());
+        EXPECT_EQ(grid->CountPending(), c.later);
+        EXPECT_EQ(grid->CountedRows(), c.later ? -1 : c.rows);
+        EXPECT_GE(grid->RowCount() - 1, c.rows);
+        EXPECT_EQ(grid->FirstRec(), current);
+        table.go(current);
+        settle();
+        EXPECT_EQ(grid->RowCount() - 1, c.rows);
+        EXPECT_EQ(grid->CountedRows(), c.rows);
+        EXPECT_EQ(table.recNo(), current);  // the slices leave the window's record alone
+    }
+    table.setFilter(u"QTY % 2 = 0"_s);
+    grid->SetScope(QString());
+    ASSERT_TRUE(grid->CountPending());
+    table.setFilter(QString());
+    grid->SetScope(QString());
+    EXPECT_FALSE(grid->CountPending());
+    settle();
+    EXPECT_EQ(grid->RowCount() - 1, 300);
+}
+
 TEST_F(ApolloGridTest, ATitleClickOrdersByItsTagUnlessAPrefixIsInForce) {
     fill({u"C"_s, u"A"_s, u"B"_s});
     table.setActiveOrder(0);

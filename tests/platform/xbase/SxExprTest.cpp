@@ -139,6 +139,13 @@ TEST_F(SxExpr, QueryFilterAndCountsHonourDeletedRecords) {
     EXPECT_EQ(sx_DBFilter(), "FLAG");
     EXPECT_EQ(sx_QueryRecCount(), 3u);
     EXPECT_EQ(sx_Count(), 3u);
+    // A bounded count stops at its limit, walking or not, and leaves the position too.
+    EXPECT_EQ(sx_CountUpTo(2), 2u);
+    EXPECT_EQ(sx_CountUpTo(10), 3u);
+    EXPECT_EQ(sx_RecNo(), 2u);
+    sx_SetFilter("");
+    EXPECT_EQ(sx_CountUpTo(4), 4u);
+    sx_SetFilter("FLAG");
     std::vector<uint32_t> seen;
     for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
         seen.push_back(sx_RecNo());

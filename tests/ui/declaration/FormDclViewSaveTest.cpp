@@ -57,7 +57,7 @@ class UserFilesChoice : public TArchiveBrowser {
     int SelectedSource() const override { return selected_; }
     void SelectSource(int index) override { selected_ = index; }
     bool TableOpen() const override { return true; }
-    int RecordCount() const override { return 1; }
+    int RecordCount(int) const override { return 1; }
     void SetNewEnabled(bool) override {}
     void First() override {}
     int ShowModal() override {

@@ -30,6 +30,7 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -63,7 +64,7 @@ class FakeBrowser : public TArchiveBrowser {
     int SelectedSource() const override { return selected; }
     void SelectSource(int index) override { selected = index; }
     bool TableOpen() const override { return open; }
-    int RecordCount() const override { return records; }
+    int RecordCount(int upTo) const override { return std::min(records, upTo); }
     void SetNewEnabled(bool on) override { log->newEnabled = on; }
     void First() override {}
     int ShowModal() override {

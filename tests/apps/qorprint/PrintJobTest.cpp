@@ -5,6 +5,7 @@
 
 #include "apps/qorprint/PrintJob.h"
 #include "support/DbfTables.h"
+#include "support/OwnConfigFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,8 @@ class PrintJob : public testing::Test {
         return sheets.join(u" | "_s);
     }
 
+    // The designer's settings, and the program's, stay in the test's own folder.
+    testsupport::OwnConfigFolder config;
     ProgramFolders f;
 };
 

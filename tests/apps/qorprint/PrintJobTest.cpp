@@ -5,6 +5,7 @@
 
 #include "apps/qorprint/PrintJob.h"
 #include "support/DbfTables.h"
+#include "support/FormScript.h"
 #include "support/OwnConfigFolder.h"
 
 #include <QDir>
@@ -70,6 +71,19 @@ TEST_F(PrintJob, TheGoodsListHoldsTheGoodsOfTheDeclaration) {
     for (const QString& shown : {u"Перечень товаров"_s, u"950300410"_s, u"640299000"_s, u"350.50"_s})
         EXPECT_TRUE(printed.contains(shown)) << shown.toStdString() << " in " << printed.toStdString();
     EXPECT_FALSE(printed.contains(u"950300210"_s)) << printed.toStdString();
+}
+
+// With Setup only the print setup is shown: the kind needs no form and no table.
+TEST_F(PrintJob, TheSetupTaskShowsThePrintSetupOnly) {
+    form_script::FormScript user;
+    QString shown;
+    user.act([&](QDialog& d) {
+        shown = QString::fromLatin1(d.metaObject()->className());
+        d.reject();
+    });
+    EXPECT_EQ(RunPrintTask(f.writeTask(u"077"_s, 1, true)), 0);
+    EXPECT_EQ(shown, u"QPrintDialog"_s);
+    EXPECT_FALSE(QFile::exists(f.root() + u"/QORPRINT"_s));
 }
 
 // As talv_zrn starts it: the task file the one argument, the PDF named by the test-only setting.

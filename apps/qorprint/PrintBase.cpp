@@ -7,6 +7,7 @@
 #include "platform/win/StoredPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;

@@ -109,15 +109,21 @@ class DemoFolder {
     bool made_ = false;
 };
 
-// The cargo declaration window once it is on screen (waiting for it a while); nullptr when none came.
-TFormDclView* declarationWindow() {
+// The window of the class once it is on screen (waiting for it a while); nullptr when none came.
+template <class Window>
+Window* shownWindow() {
     for (int waited = 0; waited < 10000; waited += 50) {
         for (QWidget* w : QApplication::allWidgets())
-            if (auto* form = qobject_cast<TFormDclView*>(w); form && form->isVisible())
-                return form;
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+                return window;
         QTest::qWait(50);
     }
     return nullptr;
+}
+
+// The cargo declaration window once it is on screen; nullptr when none came.
+TFormDclView* declarationWindow() {
+    return shownWindow<TFormDclView>();
 }
 
 QTreeWidgetItem* findItem(QTreeWidgetItem* from, const QString& text) {
@@ -867,13 +873,7 @@ TDtsView* valueDeclarationOfANewDeclaration(TMainFormTalvir& main, form_script::
     const QRect place = manager->chkDocList->visualItemRect(found.front());
     QTest::mouseClick(manager->chkDocList->viewport(), Qt::LeftButton, {}, place.center());
     QTest::mouseDClick(manager->chkDocList->viewport(), Qt::LeftButton, {}, place.center());
-    for (int waited = 0; waited < 10000; waited += 50) {
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* dts = qobject_cast<TDtsView*>(w); dts && dts->isVisible())
-                return dts;
-        QTest::qWait(50);
-    }
-    return nullptr;
+    return shownWindow<TDtsView>();
 }
 
 TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {

@@ -1,4 +1,4 @@
-// ppdform: writes a one-page printed form (a ".ppd" file) from its description, through the field
+// ppdform: writes a printed form (a ".ppd" file) from its description, through the field
 // commands scripts and the designer build pages with, so that the demo's forms are made by this build.
 //   ppdform OUT.ppd DESCRIPTION.txt
 // A description line is "kind name left top width height text" (pixels; the text may hold blanks) with

@@ -125,6 +125,9 @@ import os, sys
 folder = sys.argv[1]
 stored = folder.replace("/", "\\").rstrip("\\") + "\\"
 base = "Справочники"
+# The archive's customs value declarations, shown with the print program's form and document profile, so
+# that the viewer prints a record into the same blank as qorprint does.
+archive = "Архив ДТС1"
 def write(path, text):
     if os.path.exists(path):
         return
@@ -138,6 +141,7 @@ ProfilDir=Profiles
 ViewAliases=1
 [Aliases]
 {base}=
+{archive}=
 [DBPacks]
 {stored}QorDBManApolloDirect.bpl=
 """)
@@ -160,6 +164,17 @@ write(f"{folder}/Profiles/{base}.eda", root)
 write(f"{folder}/Profiles/{base}.edd", root + f"""DatabaseName={stored}DBF
 DefWorkDir=0
 WorkDirPath={stored}NSIWORK
+""")
+write(f"{folder}/Profiles/{archive}.edd", f"""
+[Root]
+DBManClass=TQorApolloDBManDirect
+ProfilDir={stored}SAMPLES\\QORPRINT\\
+DocProfil=001
+DBManPicIndex=1
+DatabaseName={stored}ARCHIV
+ReadOnly=1
+DefWorkDir=0
+WorkDirPath={stored}ARCHWORK
 """)
 def query(name, caption, tags, captions):
     text = f"[{name}.queryes.root.]\ncaption={caption}\ndbtblname={name}.DBF\nindexes=..\n"
@@ -405,6 +420,16 @@ fi
 for ell in "$source_dir"/framework/modules/*.ell; do
   cp -n "$ell" "$demo/"
 done
+
+# The print program's forms with their document profiles, as the build wrote them (SAMPLES/QORPRINT);
+# those already in the folder are kept.
+qorprint_forms="$build/apps/qorprint/SAMPLES/QORPRINT"
+if [ -d "$qorprint_forms" ]; then
+  mkdir -p "$demo/SAMPLES/QORPRINT"
+  cp -n "$qorprint_forms"/* "$demo/SAMPLES/QORPRINT/"
+else
+  echo "make-demo: $qorprint_forms is not built: the print program's forms are not copied" >&2
+fi
 
 # The printed forms (the country card COUNTRY.ppd over DBF/OKSMT.DBF's fields), written by the build's
 # own document code from their descriptions; a form already in the folder is kept, as the designer may

@@ -1,11 +1,13 @@
-// ppdform: writes a one-page printed form (a ".ppd" file) from its description, through the field
+// ppdform: writes a printed form (a ".ppd" file) from its description, through the field
 // commands scripts and the designer build pages with, so that the demo's forms are made by this build.
 //   ppdform OUT.ppd DESCRIPTION.txt
 // A description line is "kind name left top width height text" (pixels; the text may hold blanks) with
 // the kind Caption or Shape (the text is then the shape number), or Module, a field of a field module,
 // whose text is the module's name and then its properties as name=value words (a whole number is an
-// integer, one with a point a float, anything else a string); blank lines and lines beginning "#" are
-// skipped. The file is written only when every line was understood.
+// integer, one with a point a float, anything else a string); or "Page name", which names the first page
+// when no field came before it and else begins a further page (the bands of a rolled report are such
+// pages); blank lines and lines beginning "#" are skipped. The file is written only when every line was
+// understood.
 #include "framework/fields/Ufldapi.h"
 #include "framework/multidoc/PPUMulDoc.h"
 #include "framework/render/page/Uflddraw.h"
@@ -81,9 +83,23 @@ int main(int argc, char** argv) {
         if (!description.open(QIODevice::ReadOnly))
             throw std::runtime_error(std::string("cannot read ") + argv[2]);
         qor::TPPUMulDoc doc;
-        for (const QString& line : QString::fromUtf8(description.readAll()).split(u'\n'))
-            if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(u'#'))
-                addField(*doc.GetPage(), line);
+        bool named = false, placed = false;
+        for (const QString& raw : QString::fromUtf8(description.readAll()).split(u'\n')) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            if (line.startsWith(QLatin1String("Page "))) {
+                const QString name = line.mid(5).trimmed();
+                if (!named && !placed)
+                    doc.cmdHRDP(0, name);
+                else
+                    doc.cmdHSDP(doc.cmdCDP(name));
+                named = true;
+                continue;
+            }
+            addField(*doc.GetPage(), line);
+            placed = true;
+        }
         doc.cmdSave(QString::fromLocal8Bit(argv[1]));
     } catch (const std::exception& e) {
         std::cerr << "ppdform: " << e.what() << "\n";

@@ -155,6 +155,28 @@ const ProgramRow kPrograms[] = {
     {"Inishift", "Inishift", "Inishift {folder}/", "", "", false, "", "", false, true},
 };
 
+// The print program where talv_zrn's print bridge looks for it (qorprint/qorprint.exe), beside the
+// forms it prints and their document profiles; started without a task it can read, it ends with code 1
+// and its reason (on the standard error stream alone, as no one is at the screen).
+TEST(PrintProgram, StandsWhereThePrintBridgeLooksForIt) {
+    if (!built("qorprint"))
+        GTEST_SKIP() << "qorprint is not built";
+    ASSERT_FALSE(installed().isEmpty()) << "the program folder could not be installed";
+    for (const char* kind : {"000", "001", "006", "009", "030"})
+        for (const char* extension : {".ppd", ".edp"})
+            EXPECT_TRUE(QFile::exists(installed() + "/SAMPLES/QORPRINT/" + kind + extension)) << kind << extension;
+    testsupport::OwnConfigFolder config;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QORPRINT_PDF", installed() + "/printed.pdf");
+    p.setProcessEnvironment(env);
+    p.start(installed() + "/qorprint/qorprint.exe", {installed() + "/CORVANTA.INI"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("не найден")));
+}
+
 class Program : public ::testing::TestWithParam<ProgramRow> {};
 
 TEST_P(Program, ShowsItsMainWindowAndClosesWithCodeZero) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <tuple>
 
 namespace testsupport {
@@ -34,11 +35,17 @@ inline void writeDeclarationPrintOptions(const ProgramFolders& folders) {
     }
 }
 
-// Inside the run, before the window opens.
-inline void makeDeclarationPrintTables(const ProgramFolders& folders) {
-    for (const char* table : {"USEROSN", "USERTOV", "USERGB", "USERGPL"})
-        makeDbfTable(folders.work(QString::fromLatin1(table) + QStringLiteral(".DBF")).toStdString(),
-                     {{"FKOD_ARC", 'C', 6}, {"FSTATUS", 'C', 16}});
+// Inside the run, before the window opens; the goods table with further fields and its rows when given.
+inline void makeDeclarationPrintTables(const ProgramFolders& folders, const std::vector<DbfField>& goodsFields = {},
+                                       const std::vector<std::vector<std::string>>& goodsRows = {}) {
+    for (const char* table : {"USEROSN", "USERTOV", "USERGB", "USERGPL"}) {
+        std::vector<DbfField> fields{{"FKOD_ARC", 'C', 6}, {"FSTATUS", 'C', 16}};
+        const bool goods = std::string_view(table) == "USERTOV";
+        if (goods)
+            fields.insert(fields.end(), goodsFields.begin(), goodsFields.end());
+        makeDbfTable(folders.work(QString::fromLatin1(table) + QStringLiteral(".DBF")).toStdString(), fields,
+                     goods ? goodsRows : std::vector<std::vector<std::string>>{});
+    }
     const char* backRows = "FKOD_ARC+STRZERO(N_TOV,3)+PR_GR+D_GR";
     for (const auto& [table, tag, key] :
          {std::tuple{"USEROSN", "NOM_P", "FKOD_ARC"}, std::tuple{"USERTOV", "NOM_P", "FKOD_ARC"},

@@ -115,15 +115,21 @@ class DemoFolder {
     bool made_ = false;
 };
 
-// The cargo declaration window once it is on screen (waiting for it a while); nullptr when none came.
-TFormDclView* declarationWindow() {
+// The window of the class once it is on screen (waiting for it a while); nullptr when none came.
+template <class Window>
+Window* shownWindow() {
     for (int waited = 0; waited < 10000; waited += 50) {
         for (QWidget* w : QApplication::allWidgets())
-            if (auto* form = qobject_cast<TFormDclView*>(w); form && form->isVisible())
-                return form;
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+                return window;
         QTest::qWait(50);
     }
     return nullptr;
+}
+
+// The cargo declaration window once it is on screen; nullptr when none came.
+TFormDclView* declarationWindow() {
+    return shownWindow<TFormDclView>();
 }
 
 QTreeWidgetItem* findItem(QTreeWidgetItem* from, const QString& text) {
@@ -849,6 +855,33 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
         << "the converted flag";
 }
 
+// A cargo declaration made, reckoned and saved, and the customs value declaration ДТС1 made on its basis
+// through "Создать на базе ГТД..." (the document manager's ДТС1 chosen by a double click, the parties
+// taken from the boxes the user confirms); its window once it is on screen, nullptr when none came.
+TDtsView* valueDeclarationOfANewDeclaration(TMainFormTalvir& main, form_script::FormScript& user) {
+    TFormDclView* form = makeDeclaration(main, user);
+    if (!form)
+        return nullptr;
+    computeAll(*form, user);
+    user.press(QStringLiteral("Да"));
+    pressCommand(*form, 5);
+    choose(*form, {QStringLiteral("="), QStringLiteral("Создать на базе ГТД...")});
+    TfrmDocMan* manager = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<TfrmDocMan*>(w); m && m->isVisible())
+            manager = m;
+    if (!manager)
+        return nullptr;
+    const QList<QListWidgetItem*> found = manager->chkDocList->findItems(QStringLiteral("ДТС1"), Qt::MatchExactly);
+    if (found.size() != 1)
+        return nullptr;
+    user.press(QStringLiteral("OK")).press(QStringLiteral("OK"));
+    const QRect place = manager->chkDocList->visualItemRect(found.front());
+    QTest::mouseClick(manager->chkDocList->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(manager->chkDocList->viewport(), Qt::LeftButton, {}, place.center());
+    return shownWindow<TDtsView>();
+}
+
 TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
     DemoFolder demo;
     ASSERT_TRUE(demo.Made());
@@ -864,33 +897,7 @@ TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
     const Box kValueGoods[] = {{"FS12", "", "929037.16"}};
     QHash<QString, QString> shown;
     const int code = demo.run([&](TMainFormTalvir& main) {
-        TFormDclView* form = makeDeclaration(main, user);
-        ASSERT_NE(form, nullptr);
-        computeAll(*form, user);
-        user.press(QStringLiteral("Да"));
-        pressCommand(*form, 5);
-        // "Создать на базе ГТД..." opens the document manager, whose ДТС1 is chosen by a double click; the
-        // parties come from the boxes the user confirms.
-        choose(*form, {QStringLiteral("="), QStringLiteral("Создать на базе ГТД...")});
-        TfrmDocMan* manager = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<TfrmDocMan*>(w); m && m->isVisible())
-                manager = m;
-        ASSERT_NE(manager, nullptr);
-        const QList<QListWidgetItem*> found =
-            manager->chkDocList->findItems(QStringLiteral("ДТС1"), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        user.press(QStringLiteral("OK")).press(QStringLiteral("OK"));
-        const QRect place = manager->chkDocList->visualItemRect(found.front());
-        QTest::mouseClick(manager->chkDocList->viewport(), Qt::LeftButton, {}, place.center());
-        QTest::mouseDClick(manager->chkDocList->viewport(), Qt::LeftButton, {}, place.center());
-        TDtsView* dts = nullptr;
-        for (int waited = 0; !dts && waited < 10000; waited += 50) {
-            for (QWidget* w : QApplication::allWidgets())
-                if (auto* found = qobject_cast<TDtsView*>(w); found && found->isVisible())
-                    dts = found;
-            QTest::qWait(50);
-        }
+        TDtsView* dts = valueDeclarationOfANewDeclaration(main, user);
         ASSERT_NE(dts, nullptr);
         // Its pages by their tabs, its speed bar one row under the menu.
         auto* tabs = dts->findChild<QTabBar*>(QStringLiteral("tabPages"));
@@ -939,6 +946,47 @@ TEST(MainJob, ACustomsValueDeclarationIsMadeOnTheBasisOfTheSavedDeclaration) {
     for (const Box& b : kValueGoods)
         EXPECT_EQ(goods.front().value(QString::fromUtf8(b.field)).toStdString(), b.kept()) << b.field;
     EXPECT_EQ(goods.front().value(QStringLiteral("FS11AA")), QStringLiteral("12500.50"));
+}
+
+// Printed from its window through the print program: with qorprint installed under the program, talv_zrn
+// writes the print task of the open document and starts it, and qorprint fills the kind's form from the
+// document's tables, printing it into the PDF file its test-only setting names in place of the preview.
+TEST(MainJob, ACustomsValueDeclarationIsPrintedThroughThePrintProgram) {
+    DemoFolder demo;
+    ASSERT_TRUE(demo.Made());
+    QDir(demo.path()).mkpath(QStringLiteral("qorprint"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALV_QORPRINT), demo.path(QStringLiteral("qorprint/qorprint.exe"))));
+    // make-demo put the forms in SAMPLES/QORPRINT.
+    const QString printedPdf = demo.path(QStringLiteral("qorprint.pdf"));
+    const QByteArray savedPdf = qgetenv("QORPRINT_PDF");
+    qputenv("QORPRINT_PDF", printedPdf.toUtf8());
+    form_script::FormScript user;
+    user.letRun();
+    const int code = demo.run([&](TMainFormTalvir& main) {
+        TDtsView* dts = valueDeclarationOfANewDeclaration(main, user);
+        ASSERT_NE(dts, nullptr);
+        typeInto(*dts, QStringLiteral("FS4"), QStringLiteral("INV-117"));
+        user.press(QStringLiteral("Да"));
+        pressCommand(*dts, 5);
+        pressCommand(*dts, 2);
+        pressCommand(*dts, 4);
+        user.press(QStringLiteral("Да"));
+        QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+    });
+    qputenv("QORPRINT_PDF", savedPdf);
+    EXPECT_EQ(code, 0);
+    // The number the archive gave the document.
+    const QList<QHash<QString, QString>> records =
+        archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCH_D1.DBF")));
+    ASSERT_EQ(records.size(), 1);
+    const QString number = records.front().value(QStringLiteral("FNOM_P")).trimmed();
+    ASSERT_FALSE(number.isEmpty());
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(printedPdf), QPdfDocument::Error::None);
+    const QString printed = pdf.getAllText(0).text().simplified();
+    for (const QString& shown : {QStringLiteral("Декларация таможенной стоимости ДТС-1"), number,
+                                 QStringLiteral("INV-117"), QStringLiteral("Hanse Handelsgesellschaft mbH")})
+        EXPECT_TRUE(printed.contains(shown)) << shown.toStdString() << " in " << printed.toStdString();
 }
 
 // The conditional release application as a declarant makes it: "Заявление на условный выпуск → Новое"

@@ -3,7 +3,10 @@
 // the hidden "Временная неполная декларация", and the print of a document window with the sheets the
 // old print module printed marked.
 #include "DeclarationPrintSetup.h"
+#include "model/boxes/GoodData.h"
+#include "model/declaration/AdditionList.h"
 #include "model/documents/ArcDocument.h"
+#include "model/tree/Value.h"
 #include "platform/win/IniFile.h"
 #include "support/ArchiveModuleTags.h"
 #include "support/FormScript.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPdfDocument>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -141,6 +145,50 @@ TEST(PrintCommands, ADocumentWindowsPrintMarksTheSheetsTheModulePrinted) {
         EXPECT_TRUE(job.contains(u"NdxExt=0"_s) && job.contains(u"iRecNo=0"_s))
             << job.join(u' ').toStdString();
     }
+}
+
+// A cargo declaration whose first goods item is "общий": after its print the user is asked about the goods
+// list, and "Да" prints it through the print program, here the real one with the build's forms, into the
+// PDF its test-only setting names.
+TEST(PrintCommands, TheGoodsListOfACommonGoodsItemIsPrintedOnYes) {
+    PrintPrograms p;
+    const QString exe = p.folders.program(u"qorprint/qorprint.exe"_s);
+    QFile::remove(exe);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALV_QORPRINT), exe));
+    // It takes the task's folders for what they are: each of them is there.
+    QDir(p.folders.program()).mkpath(u"APPS"_s);
+    QDir(p.folders.program()).mkpath(u"SAMPLES/QORPRINT"_s);
+    for (const QString& file : QDir(QStringLiteral(TALV_QORPRINT_FORMS)).entryList(QDir::Files))
+        QFile::copy(QStringLiteral(TALV_QORPRINT_FORMS "/") + file, p.folders.program(u"SAMPLES/QORPRINT/"_s + file));
+    const QString pdf = p.folders.work(u"goods.pdf"_s);
+    const QByteArray savedPdf = qgetenv("QORPRINT_PDF");
+    qputenv("QORPRINT_PDF", pdf.toUtf8());
+    testsupport::writeDeclarationPrintOptions(p.folders);
+    form_script::FormScript user;
+    user.letRun().press(u"Да"_s).press(u"Да"_s);
+    p.folders.run([&](TMainFormTalvir& main) {
+        testsupport::makeDeclarationPrintTables(p.folders, {{"G330", 'C', 1}});
+        TDocShowForm* window = testsupport::OpenCargoDeclaration(main);
+        ASSERT_NE(window, nullptr);
+        // The first goods item marked as "общий" goods.
+        TArcDocument* declaration = window->CurrentDocument();
+        declaration->SetCurrentItem(1);
+        auto* item = dynamic_cast<TAdditionList*>(declaration->CurrentItem());
+        ASSERT_NE(item, nullptr);
+        item->Good()->CommonGood()->SetText(u"1"_s);
+        // Printed as it is, not saved into the archive first.
+        declaration->SetModified(false);
+        QAction* print = window->findChild<QAction*>(u"mnuPrintDoc"_s);
+        ASSERT_NE(print, nullptr);
+        print->trigger();
+        main.Item(u"mnuExit"_s)->trigger();
+    });
+    qputenv("QORPRINT_PDF", savedPdf);
+    EXPECT_EQ(user.pending(), 0u);
+    QPdfDocument read;
+    ASSERT_EQ(read.load(pdf), QPdfDocument::Error::None);
+    const QString printed = read.getAllText(0).text().simplified();
+    EXPECT_TRUE(printed.contains(u"Перечень товаров"_s)) << printed.toStdString();
 }
 
 }  // namespace

@@ -542,7 +542,8 @@ TEST(TQorApolloDBManDirect, TheDemoBaseOpensOnItsCountries) {
     TQorDBCenter center(folder + "dbcenter.ini", folder);
     QStringList bases;
     center.LoadDBAliases(bases);
-    ASSERT_EQ(bases, QStringList{"Справочники"});
+    // The reference books, and the archive's value declarations in the print program's form.
+    ASSERT_EQ(bases, QStringList({"Справочники", "Архив ДТС1"}));
     std::unique_ptr<TQorDBManager> m = center.GetDBManager(bases[0]);
     ASSERT_NE(dynamic_cast<TQorApolloDBManDirect*>(m.get()), nullptr);
     m->PrepareDB();

@@ -38,6 +38,7 @@ class Runtime final : public xbase::MacroHost {
 
     // The handler in force; the first one ends the run on every error (RunEnd).
     void setErrorHandler(ErrorHandler handler);
+    const ErrorHandler& errorHandler() const { return handler_; }
     // Hands an error to the handler and answers its value.
     xbase::Value handleError(const ErrorObject& error);
 

@@ -40,6 +40,14 @@ std::string taskFolder(const std::string& bytes) {
     return real.empty() ? real : real + "\\";
 }
 
+// A stored folder or file as a message names it: the path of this machine.
+std::string shownPath(const std::string& stored) {
+    std::string real = win::resolvePath(stored);
+    while (real.size() > 1 && real.back() == '/')
+        real.pop_back();
+    return real;
+}
+
 // "T", "Y", "Д" or "д" first: the results replace the target tables.
 bool replacing(const std::string& bytes) {
     const std::string text = win::toUtf8(bytes, win::CodePage::Cp1251);
@@ -169,7 +177,7 @@ void run(Library& lib, const std::vector<std::string>& args, const std::string& 
     folders.from = taskFolder(fromText);
     folders.userDir = taskFolder(userText);
     if (!dirExist(folders.from) || !dirExist(folders.userDir))
-        endRun(lib, oemText("Не найден каталог " + (dirExist(folders.from) ? folders.userDir : folders.from)), 2);
+        endRun(lib, oemText("Не найден каталог " + shownPath(dirExist(folders.from) ? folders.userDir : folders.from)), 2);
     setPublic(lib, "CFROM", Value::character(oemText(folders.from)));
     setPublic(lib, "CUSERDIR", Value::character(oemText(folders.userDir)));
     lib.userFolder = folders.userDir;
@@ -178,18 +186,18 @@ void run(Library& lib, const std::vector<std::string>& args, const std::string& 
     std::ofstream(win::resolvePath(folders.userDir + "Debug.log"), std::ios::binary | std::ios::trunc);
 
     if (const int code = makeFolder(folders.work()))
-        endRun(lib, oemText("Не удалось создать рабочий каталог " + folders.userDir + "WORK.CNV"), 2, {}, code);
+        endRun(lib, oemText("Не удалось создать рабочий каталог " + shownPath(folders.work())), 2, {}, code);
     folders.shadow = usableShadow(taskFolder(key(common, "SHADOW", "")));
     setPublic(lib, "CSHADOW", Value::character(oemText(folders.shadow)));
     emptyWorkFolder(lib, folders.work());
 
     if (!fileExists(win::resolvePath(folders.userDir + "voraro.dbf")))
-        endRun(lib, oemText("Не найден файл " + folders.userDir + "voraro.dbf"), 2);
+        endRun(lib, oemText("Не найден файл " + shownPath(folders.userDir + "voraro.dbf")), 2);
     mirrorRecord(lib, 1);
 
     folders.to = taskFolder(key(common, "TO", ""));
     if (const int code = makeFolder(folders.to))
-        endRun(lib, oemText("Не удалось зоздать каталог " + slash(folders.to, false) + "; DOS-ошибка" + std::to_string(code)),
+        endRun(lib, oemText("Не удалось зоздать каталог " + shownPath(folders.to) + "; DOS-ошибка" + std::to_string(code)),
                2);
     setPublic(lib, "CTO", Value::character(oemText(folders.to)));
     erfErase(lib, folders.userDir + "OK.TXT", 30);

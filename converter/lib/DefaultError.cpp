@@ -31,9 +31,9 @@ std::string reportText(Library& lib, const ErrorObject& e) {
 }
 
 Value defError(Library& lib, const ErrorObject& e) {
-    if (e.genCode == kGenZeroDiv)
-        return Value::numeric(0);
-    if ((e.genCode == kGenOpen && e.osCode == kOsSharingViolation) || e.genCode == kGenAppendLock) {
+    if (handledQuietly(e)) {
+        if (e.genCode == kGenZeroDiv)
+            return Value::numeric(0);
         lib.networkError = true;
         return Value::boolean(false);
     }
@@ -64,6 +64,11 @@ void setDefaultHandler(Library& lib) {
 }
 
 }  // namespace
+
+bool handledQuietly(const ErrorObject& e) {
+    return e.genCode == kGenZeroDiv || (e.genCode == kGenOpen && e.osCode == kOsSharingViolation) ||
+           e.genCode == kGenAppendLock;
+}
 
 void installDefaultHandler(Library& lib) {
     setDefaultHandler(lib);

@@ -112,6 +112,10 @@ class Library {
 // run time's error handler (ERRORSYS).
 void registerLibrary(Library& lib);
 
+// The errors DEFERROR answers without a report: a division by zero goes on with 0, a table held by
+// another program or a failed append lock answers false so that the opener retries.
+bool handledQuietly(const ErrorObject& e);
+
 // The parts, one file each.
 void registerDictFunctions(Library& lib);
 void registerTextFunctions(Library& lib);

@@ -43,7 +43,7 @@ struct PrintAnyJob {
 // through the error handler (RunEnd).
 bool printAny(Library& lib, const PrintAnyJob& job, xbase::Value& documentNumber);
 
-// Registers MAKEERROR and STRTOBLOCK for the descriptions.
+// Registers STRTOBLOCK for the descriptions.
 void registerInterpreterFunctions(Library& lib);
 
 }  // namespace converter

@@ -22,25 +22,6 @@ xbase::WorkArea* selectedArea() {
     return xbase::workAreas().find(xbase::workAreas().selected());
 }
 
-// A seek value as the engine takes it: the bytes of a text, a number's digits, a date as YYYYMMDD.
-std::string seekText(const Value& key) {
-    switch (key.type) {
-        case ValueType::Character:
-            return key.text;
-        case ValueType::Numeric: {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.15g", key.number);
-            return buf;
-        }
-        case ValueType::Date:
-            return key.julian ? xbase::dtosFromJulian(key.julian) : std::string(8, ' ');
-        case ValueType::Logical:
-            return key.logical ? "T" : "F";
-        default:
-            return std::string();
-    }
-}
-
 // The field of number n (from 1) of the selected area; nullopt when it has none.
 std::optional<xbase::FieldInfo> fieldNumber(AreaContext& ctx, int n) {
     if (n < 1 || n > ctx.area().table().fieldCount())
@@ -91,6 +72,24 @@ void dbSeek(FunctionCall& c) {
 }
 
 }  // namespace
+
+std::string seekText(const Value& key) {
+    switch (key.type) {
+        case ValueType::Character:
+            return key.text;
+        case ValueType::Numeric: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.15g", key.number);
+            return buf;
+        }
+        case ValueType::Date:
+            return key.julian ? xbase::dtosFromJulian(key.julian) : std::string(8, ' ');
+        case ValueType::Logical:
+            return key.logical ? "T" : "F";
+        default:
+            return std::string();
+    }
+}
 
 void registerAreaFunctions(Runtime& rt) {
     xbase::FunctionTable& t = rt.functions();

@@ -38,6 +38,7 @@ class Runtime final : public xbase::MacroHost {
 
     // The handler in force; the first one ends the run on every error (RunEnd).
     void setErrorHandler(ErrorHandler handler);
+    // The handler in force, for one that stands in for a while and hands errors on to it.
     const ErrorHandler& errorHandler() const { return handler_; }
     // Hands an error to the handler and answers its value.
     xbase::Value handleError(const ErrorObject& error);
@@ -103,6 +104,9 @@ void applyRunSettings(int currentYear);
 // Stores a value into field `index` of the selected area's current record, by the field's type. Throws
 // EngineError when the value does not suit the field.
 void putFieldValue(int index, const xbase::Value& value);
+
+// A seek value as the engine takes it: the bytes of a text, a number's digits, a date as YYYYMMDD.
+std::string seekText(const xbase::Value& key);
 
 // Registers the dialect's functions into the runtime's table (one file each).
 void registerValueFunctions(Runtime& rt);

@@ -1,5 +1,6 @@
 #include "converter/run/DocumentTables.h"
 #include "converter/run/Failure.h"
+#include "converter/run/InterpretError.h"
 
 #include <cctype>
 
@@ -18,21 +19,6 @@ namespace converter {
 namespace {
 
 using xbase::Value;
-
-// The handler in force again when the scope ends.
-class HandlerScope {
-  public:
-    HandlerScope(Runtime& rt, ErrorHandler handler) : rt_(rt), saved_(rt.errorHandler()) {
-        rt.setErrorHandler(std::move(handler));
-    }
-    ~HandlerScope() { rt_.setErrorHandler(saved_); }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-
-  private:
-    Runtime& rt_;
-    ErrorHandler saved_;
-};
 
 // The CDX file beside a table.
 std::string cdxOf(const std::string& table) {
@@ -59,15 +45,14 @@ void showVersion(const std::string& version) {
 bool openReporting(Library& lib, const std::string& file, const std::string& mode, const std::string& alias,
                    int& osCode) {
     osCode = 0;
-    Runtime& rt = lib.runtime();
-    const ErrorHandler outer = rt.errorHandler();
-    HandlerScope scope(rt, [&](const ErrorObject& e) -> Value {
-        if ((e.genCode == kGenOpen && e.osCode == kOsSharingViolation) || e.genCode == kGenAppendLock)
-            return outer(e);  // busy: the opener retries
-        osCode = e.osCode;
-        return Value::boolean(false);
-    });
-    return netUse(lib, file, mode, -1, alias);
+    // A busy table still goes to the run's handler, so the opener retries; any other failure is answered.
+    BreakingHandler breaking(lib);
+    try {
+        return netUse(lib, file, mode, -1, alias);
+    } catch (const TextFailure& failure) {
+        osCode = failure.error.osCode;
+        return false;
+    }
 }
 
 bool prnOpen(Library& lib, const std::string& file, const std::string& alias, const VersionPair& versions,

@@ -8,7 +8,7 @@
 
 namespace converter {
 
-// `description` and `cargo` are CP866, `file` a stored name (UTF-8).
+// `description` and `cargo` are CP866, `file` a stored name (UTF-8), written as the path it resolves to.
 [[noreturn]] void endRun(Library& lib, const std::string& description, int level, const std::string& file = {},
                          int osCode = 0, const std::string& cargo = {});
 

@@ -64,9 +64,9 @@ class RunTest : public ::testing::Test {
     void task(const std::string& text) { write("task.ini", win::fromUtf8(folders(text), win::CodePage::Cp1251)); }
     // A task with [Common] of the usual folders, then `rest`.
     void taskWith(const std::string& common, const std::string& rest) {
-        task("[Common]\nFrom=@/user\nTo=@/out\nDeal=CONVERT\n" + common + "\n" + rest);
+        task("[Common]\nFrom=@/user\nTo=@/out\nDeal=CONVERT\nProduct=ConvZRN\n" + common + "\n" + rest);
     }
-    void scheme(const std::string& text) { write("apps/CONVZRN.INI", oem("[COMMON]\nPRODUCT=ConvZRN\n" + text)); }
+    void scheme(const std::string& text) { write("apps/CONVZRN.INI", oem("[COMMON]\n" + text)); }
     void mirror(const std::vector<std::pair<int, QString>>& records) {
         TMirrorTable table(StoredPath(QString::fromStdString(path("user/voraro.dbf"))));
         for (const auto& [n, text] : records)

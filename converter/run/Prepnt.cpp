@@ -60,8 +60,12 @@ void openSource(Library& lib, const RunFolders& folders, const std::string& base
                 bool documentKey) {
     if (s.file.empty() || !fileExists(win::resolvePath(s.file)))
         return;
+    // An index made here needs a table open for writing; the conversion never writes to it.
+    const bool indexing = (s.index == "*" && !s.key.empty()) ||
+                          (!s.index.empty() && s.index != "*" && !s.key.empty() &&
+                           sizeOf(win::resolvePath(base + nameFromText(s.index))) <= 0);
     int osCode = 0;
-    if (!openReporting(lib, s.file, "RS", "SRC" + std::to_string(n), osCode))
+    if (!openReporting(lib, s.file, indexing ? "WS" : "RS", "SRC" + std::to_string(n), osCode))
         endRun(lib, oemText("Неудача при открытии файла "), 2, s.file, osCode);
     if (s.index == "*") {
         if (!s.key.empty())

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "converter/customs/Customs.h"
+#include "converter/customs/KeptPosition.h"
+#include "converter/runtime/SelectedArea.h"
 #include "converter/lib/Dict.h"
 #include "converter/lib/SettingsMirror.h"
 #include "converter/lib/Strings.h"
@@ -88,52 +90,36 @@ std::string column(Library& lib, int col, int item, int decimals) {
         throw xbase::FunctionError(xbase::ExprErrorKind::Runtime, "нет графы 47 номер " + std::to_string(col));
     const bool twoDecimals = (col == 2 || col == 4 || col == 6 || col == 7) && settingYes(mirrorRecord(lib, 147));
     // The declaration's key, from the head's order.
-    const int before = xbase::workAreas().select(xbase::workAreas().areaOf("SRC1"));
-    const std::string declaration = sx_KeyData();
-    const int payments = xbase::workAreas().areaOf(kPayments);
-    if (payments == 0) {
-        xbase::workAreas().select(before);
-        throw xbase::FunctionError(xbase::ExprErrorKind::UnknownAlias, std::string("нет таблицы платежей ") + kPayments);
+    std::string declaration;
+    {
+        SelectedArea head(xbase::workAreas().areaOf("SRC1"));
+        declaration = sx_KeyData();
     }
-    xbase::workAreas().select(payments);
-    const uint32_t record = sx_RecNo();
-    const bool found = sx_Found();
-    const std::string top = sx_GetScope(xbase::kScopeTop), bottom = sx_GetScope(xbase::kScopeBottom);
+    const int payments = xbase::workAreas().areaOf(kPayments);
+    if (payments == 0)
+        throw xbase::FunctionError(xbase::ExprErrorKind::UnknownAlias, std::string("нет таблицы платежей ") + kPayments);
+    KeptPosition kept(payments);
+    sx_GoTop();
+    const size_t width = sx_KeyData().size();
+    std::string number = std::to_string(item);
+    if (declaration.size() + number.size() < width)
+        number.insert(0, width - declaration.size() - number.size(), '0');
     std::string out;
-    try {
-        sx_GoTop();
-        const size_t width = sx_KeyData().size();
-        std::string number = std::to_string(item);
-        if (declaration.size() + number.size() < width)
-            number.insert(0, width - declaration.size() - number.size(), '0');
-        const std::string key = declaration + number;
-        sx_SetScope(key, key);
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
-            std::string line;
-            for (const char* name : fields[static_cast<size_t>(col) - 1]) {
-                const Value v = fieldValue(name);
-                line += v.type == ValueType::Numeric ? shownNumber(v.number, decimals, twoDecimals)
-                        : twoDecimals && !trimmed(v.text).empty() ? lstrim0(trimmed(v.text), 2) : v.text;
-            }
-            line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
-            out += line + "\r\n";
-            if (col == 4)
-                countSum(lib, Value(), item);
+    for (kept.limitTo(declaration + number); !sx_Eof(); sx_Skip(1)) {
+        std::string line;
+        for (const char* name : fields[static_cast<size_t>(col) - 1]) {
+            const Value v = fieldValue(name);
+            line += v.type == ValueType::Numeric ? shownNumber(v.number, decimals, twoDecimals)
+                    : twoDecimals && !trimmed(v.text).empty() ? lstrim0(trimmed(v.text), 2) : v.text;
         }
-    } catch (...) {
-        sx_SetScope(top, bottom);
-        sx_Go(record);
-        xbase::workAreas().current().setFound(found);
-        xbase::workAreas().select(before);
-        throw;
+        line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+        out += line + "\r\n";
+        if (col == 4)
+            countSum(lib, Value(), item);
     }
     auto& entries = totals(lib).array->items;
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Value& a, const Value& b) { return a.array->items[0].text < b.array->items[0].text; });
-    sx_SetScope(top, bottom);
-    sx_Go(record);
-    xbase::workAreas().current().setFound(found);
-    xbase::workAreas().select(before);
     return out;
 }
 

@@ -1,7 +1,9 @@
 // Single boxes of the forms built from fields of the current record: the DTS column of a code
 // (VYBOR_DTS), box 54 (GRA_54), the rate of payment 3 (FORMSTPOSH), the date of box 28's reference
-// (IS_DBART) and the address with the telephone (IS_TELEF).
+// (IS_DBART), the address with the telephone (IS_TELEF), box 7's reference (PAR_GR7) and box 50
+// (CONV_50).
 #include "converter/customs/Customs.h"
+#include "converter/customs/KeptPosition.h"
 #include "converter/lib/SettingsMirror.h"
 #include "converter/lib/Strings.h"
 #include "converter/lib/Texts.h"
@@ -16,16 +18,36 @@ using xbase::FunctionCall;
 using xbase::Value;
 using xbase::ValueType;
 
-// Another function of the table, called with values (the customs functions build on each other).
-Value callNamed(Library& lib, FunctionCall& c, const char* name, std::vector<Value> args) {
-    const xbase::FunctionDef* f = lib.runtime().functions().find(name);
-    std::vector<const Value*> argv;
-    for (const Value& a : args)
-        argv.push_back(&a);
-    Value result;
-    FunctionCall call{argv.data(), static_cast<int>(argv.size()), result, c.context, c.settings, c.page, name};
-    f->impl(call);
-    return result;
+std::string zeroPadded(std::string s, size_t width) {
+    if (s.size() < width)
+        s.insert(0, width - s.size(), '0');
+    return s;
+}
+
+// The trimmed texts that are not empty, joined.
+std::string joined(const std::vector<const char*>& fields, const char* separator) {
+    std::string out;
+    for (const char* name : fields) {
+        const std::string text = fieldText(name);
+        if (!text.empty())
+            out += (out.empty() ? "" : separator) + text;
+    }
+    return out;
+}
+
+std::string box50(Library& lib) {
+    const int regime = static_cast<int>(runNumber(lib, "SLKT"));
+    if (regime == 26 || regime == 27)
+        return std::string();
+    bool transit = false;
+    forEachGoodsLine([&] { transit = transit || !fieldText("FV448C").empty(); });
+    if (transit)
+        return joined({"FV50A", "FV50B", "FV50C", "FV50D", "FV50E"}, " ");
+    if (regime == 29 || regime == 30)
+        return joined({"FV50B", "FV50C", "FV50D"}, ",");
+    if (regime == 9)
+        return fieldText("FV50A");
+    return joined({"FV50C", "FV50D"}, " ");
 }
 
 }  // namespace
@@ -114,6 +136,22 @@ void registerBoxFunctions(Library& lib) {
         }
         c.result.setCharacter(s);
     }, 'C');
+    // PAR_GR7: the reference the program makes for box 7 (office code / date / archive number) while box
+    // 14's code is short, else FV7 as typed.
+    t.add("PAR_GR7", 0, 0, [](FunctionCall& c) {
+        const std::string code = fieldText("FV14K");
+        if (code.size() >= 16) {
+            c.result.setCharacter(fieldText("FV7"));
+            return;
+        }
+        const Value date = fieldValue("FV54A");
+        const long long number = static_cast<long long>(fieldValue("FMESTO").number) * 100000 +
+                                 static_cast<long long>(xbase::parseNumber(fieldText("FKOD_ARC")));
+        c.result.setCharacter(zeroPadded(trimmed(code.substr(0, code.find('/'))), 5) + "/" +
+                              (date.type == ValueType::Date ? xbase::dateToText(date.julian, c.settings) : std::string()) +
+                              "/" + zeroPadded(std::to_string(number), 6));
+    }, 'C');
+    t.add("CONV_50", 0, 0, [&lib](FunctionCall& c) { c.result.setCharacter(box50(lib)); }, 'C');
 }
 
 }  // namespace converter

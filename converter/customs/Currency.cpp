@@ -14,11 +14,6 @@ using xbase::FunctionCall;
 
 constexpr const char* kNational = "000";
 
-bool isNational(const std::string& code, bool emptyCounts) {
-    const std::string c = trimmed(code);
-    return c == kNational || (emptyCounts && c.empty());
-}
-
 // RUBCASE of a settings text: digits as they are; empty 2; "НЕТ" at the start 0; "ДА " with "НЕТ"
 // at the 5th position 1; anything else 2.
 int rubCaseOf(const std::string& setting) {
@@ -37,6 +32,11 @@ int rubCaseOf(const std::string& setting) {
 
 }  // namespace
 
+bool isNationalCurrency(const std::string& code, bool emptyCounts) {
+    const std::string c = trimmed(code);
+    return c == kNational || (emptyCounts && c.empty());
+}
+
 void registerCurrencyFunctions(Library& lib, CustomsState& state) {
     xbase::FunctionTable& t = lib.runtime().functions();
     t.add("RUBCASE", 0, 0, [&lib, &state](FunctionCall& c) {
@@ -46,16 +46,16 @@ void registerCurrencyFunctions(Library& lib, CustomsState& state) {
     }, 'N');
     t.add("RUBCODE", 0, 2, [](FunctionCall& c) {
         const std::string currency = given(c, 1) ? trimmed(c.text(1)) : std::string();
-        c.result.setCharacter(isNational(currency, true) ? kNational : currency);
+        c.result.setCharacter(isNationalCurrency(currency, true) ? kNational : currency);
     }, 'C');
     t.add("RUBKURS", 2, 2, [&lib](FunctionCall& c) {
-        if (isNational(given(c, 0) ? c.text(0) : std::string(), true))
+        if (isNationalCurrency(given(c, 0) ? c.text(0) : std::string(), true))
             c.result.setNumeric(settingYes(mirrorRecord(lib, 1)) ? 1 : 0);
         else
             c.result = c.arg(1);
     });
     t.add("ISRUB", 1, 2, [](FunctionCall& c) {
-        c.result.setLogical(isNational(given(c, 0) ? c.text(0) : std::string(), given(c, 1) && c.logical(1)));
+        c.result.setLogical(isNationalCurrency(given(c, 0) ? c.text(0) : std::string(), given(c, 1) && c.logical(1)));
     }, 'L');
 }
 

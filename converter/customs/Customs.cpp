@@ -1,9 +1,11 @@
 #include "converter/customs/Customs.h"
 
+#include "converter/lib/Dict.h"
 #include "converter/lib/Strings.h"
 #include "converter/lib/Texts.h"
 #include "converter/runtime/ErrorObject.h"
 #include "converter/runtime/AreaContext.h"
+#include "platform/xbase/expr/DateText.h"
 #include "platform/xbase/expr/FieldDecode.h"
 
 namespace converter {
@@ -65,6 +67,40 @@ bool settingYes(const std::string& oemText) {
     return t.rfind(converter::oemText("ДА"), 0) == 0 || t == "1" || t == "T" || t == "Y";
 }
 
+xbase::Value extraParam(Library& lib, std::string_view key) {
+    const xbase::Value* pars = lib.runtime().memvars().find("AEXTRAPARS");
+    return pars ? getDict(*pars, xbase::Value::character(key), xbase::Value()) : xbase::Value();
+}
+
+void setExtraParam(Library& lib, std::string_view key, const xbase::Value& value) {
+    xbase::Value& pars = lib.runtime().memvars().assign("AEXTRAPARS");
+    pars = addDict(pars.type == xbase::ValueType::Array ? pars : xbase::Value(), xbase::Value::character(key), value);
+}
+
+xbase::Value callNamed(Library& lib, xbase::FunctionCall& c, const char* name, std::vector<xbase::Value> args) {
+    const xbase::FunctionDef* f = lib.runtime().functions().find(name);
+    std::vector<const xbase::Value*> argv;
+    for (const xbase::Value& a : args)
+        argv.push_back(&a);
+    xbase::Value result;
+    xbase::FunctionCall call{argv.data(), static_cast<int>(argv.size()), result, c.context, c.settings, c.page, name};
+    f->impl(call);
+    return result;
+}
+
+xbase::Value textAs(const std::string& text, const std::string& type, const xbase::ExprSettings& settings) {
+    const std::string t = upperAscii(trimmed(type));
+    if (t == "C" || t == "M")
+        return xbase::Value::character(text);
+    if (t == "N")
+        return xbase::Value::numeric(xbase::parseNumber(trimmed(text)));
+    if (t == "D")
+        return xbase::Value::date(xbase::textToDate(trimmed(text), settings));
+    if (t == "L")
+        return xbase::Value::boolean(!text.empty() && (text[0] == 'T' || text[0] == 't'));
+    return xbase::Value();
+}
+
 void registerCustoms(Library& lib, CustomsState& state) {
     registerRegimeFunctions(lib);
     registerUnitFunctions(lib);
@@ -77,6 +113,12 @@ void registerCustoms(Library& lib, CustomsState& state) {
     registerBoxFunctions(lib);
     registerRealGrFunctions(lib);
     registerBox47Functions(lib);
+    registerGoodsTextFunctions(lib);
+    registerPartyFunctions(lib);
+    registerDtsFunctions(lib);
+    registerInformationFunctions(lib);
+    registerTransportFunctions(lib);
+    registerRebuildFunctions(lib);
 }
 
 }  // namespace converter

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "converter/lib/Library.h"
 
@@ -29,9 +31,34 @@ double runNumber(Library& lib, std::string_view name);
 // Whether a settings text says yes ("да", "1", "T", "Y").
 bool settingYes(const std::string& oemText);
 
+// Whether a currency code is the national one ("000"), or empty when that counts too.
+bool isNationalCurrency(const std::string& code, bool emptyCounts);
+
+// A key of the run's extra parameters (AEXTRAPARS); NIL when it is not there.
+xbase::Value extraParam(Library& lib, std::string_view key);
+void setExtraParam(Library& lib, std::string_view key, const xbase::Value& value);
+
+// Another function of the table called with values (the customs functions build on each other).
+xbase::Value callNamed(Library& lib, xbase::FunctionCall& c, const char* name, std::vector<xbase::Value> args);
+
+// A text read as a field type letter gives it: "C"/"M" text, "N" number, "D" date, "L" true for a
+// leading "T"; NIL for any other type.
+xbase::Value textAs(const std::string& text, const std::string& type, const xbase::ExprSettings& settings);
+
 // CNVADDREC: a blank record appended to the area, stamped with the run's start date and time and the
 // next record counter (NZP) where the table has those fields; answers success.
 bool cnvAddRec(Library& lib, int area);
+
+// A row of the current result table (CCURRDST): a stamped record with the fields it has filled in.
+using RowFields = std::vector<std::pair<std::string, xbase::Value>>;
+bool appendRow(Library& lib, const RowFields& fields);
+// The fields of the result table's current record, where it has them (NIL leaves a field as it is).
+void putRowFields(Library& lib, const RowFields& fields);
+xbase::Value rowField(Library& lib, std::string_view name);
+// Whether the result table stands on a record.
+bool resultAtRecord(Library& lib);
+// G071..G073 of the document's main result table DST1.
+RowFields documentNumber();
 
 void registerCustoms(Library& lib, CustomsState& state);
 
@@ -47,5 +74,11 @@ void registerRowFunctions(Library& lib);
 void registerBoxFunctions(Library& lib);
 void registerRealGrFunctions(Library& lib);
 void registerBox47Functions(Library& lib);
+void registerGoodsTextFunctions(Library& lib);
+void registerPartyFunctions(Library& lib);
+void registerDtsFunctions(Library& lib);
+void registerInformationFunctions(Library& lib);
+void registerTransportFunctions(Library& lib);
+void registerRebuildFunctions(Library& lib);
 
 }  // namespace converter

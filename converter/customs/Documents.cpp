@@ -1,6 +1,7 @@
 // Document references of the forms: box 7's number (GRAFA7), the excise check of PROV_FORMS, key
 // lines of text blocks (GETVALFIELD), names with the taxpayer number, licences and series.
 #include "converter/customs/Customs.h"
+#include "converter/customs/TextBlocks.h"
 #include "converter/runtime/SelectedArea.h"
 #include "converter/lib/Dict.h"
 #include "converter/lib/Strings.h"
@@ -27,15 +28,10 @@ std::string fitted(std::string s, size_t width) {
     return s;
 }
 
-Value extra(Library& lib, const char* key) {
-    const Value* pars = lib.runtime().memvars().find("AEXTRAPARS");
-    return pars ? getDict(*pars, Value::character(key), Value()) : Value();
-}
-
 std::string grafa7(Library& lib, const std::string& number) {
     const auto parts = splitText(number, "/");
     const auto part = [&](size_t i) { return i < parts.size() ? trimmed(parts[i]) : std::string(); };
-    const Value nd1 = extra(lib, "ND_1"), nd2 = extra(lib, "ND_2"), nd3 = extra(lib, "ND_3");
+    const Value nd1 = extraParam(lib, "ND_1"), nd2 = extraParam(lib, "ND_2"), nd3 = extraParam(lib, "ND_3");
     const std::string first = nd1.type == ValueType::Character ? trimmed(nd1.text) : part(0);
     std::string second;
     if (nd2.type == ValueType::Date)
@@ -46,33 +42,6 @@ std::string grafa7(Library& lib, const std::string& number) {
     if (third.size() < 7)
         third.insert(0, 7 - third.size(), '0');
     return fitted(first, 8) + "/" + fitted(second, 8) + "/" + third;
-}
-
-// The value of a key line of a text block: "key;value" ("key=value" in "===" blocks).
-Value blockValue(const std::string& block, const std::string& key, char separator, const std::string& type,
-                 const xbase::ExprSettings& settings) {
-    const std::string wanted = key + separator;
-    size_t at = 0;
-    while (at < block.size()) {
-        size_t end = block.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = block.size();
-        if (block.compare(at, wanted.size(), wanted) == 0) {
-            const std::string value = block.substr(at + wanted.size(), end - at - wanted.size());
-            const std::string t = upperAscii(trimmed(type));
-            if (t == "C" || t == "M")
-                return Value::character(value);
-            if (t == "N")
-                return Value::numeric(xbase::parseNumber(trimmed(value)));
-            if (t == "D")
-                return Value::date(xbase::textToDate(trimmed(value), settings));
-            if (t == "L")
-                return Value::boolean(!value.empty() && (value[0] == 'T' || value[0] == 't'));
-            return Value();
-        }
-        at = end + 1;
-    }
-    return Value();
 }
 
 }  // namespace
@@ -108,12 +77,9 @@ void registerDocumentFunctions(Library& lib) {
     // GETVALFIELD(key, area, type, text): the block is the text, else FIELD_DATA of the area, read in
     // the DOS code page (the blocks are written in the Windows one).
     t.add("GETVALFIELD", 2, 4, [](FunctionCall& c) {
-        const Value area = c.arg(1);
-        const std::string name = trimmed(fieldValue(area, "FIELD_NAME").text);
-        const std::string block = given(c, 3) ? c.text(3)
-                                              : win::recode(fieldValue(area, "FIELD_DATA").text, win::CodePage::Cp1251,
-                                                            win::CodePage::Cp866);
-        c.result = blockValue(block, trimmed(c.text(0)), name == "===" ? '=' : ';', given(c, 2) ? c.text(2) : "C",
+        const TextBlock block = given(c, 3) ? TextBlock{trimmed(fieldValue(c.arg(1), "FIELD_NAME").text), c.text(3)}
+                                            : textBlock(c.arg(1));
+        c.result = blockValue(block.data, trimmed(c.text(0)), block.separator(), given(c, 2) ? c.text(2) : "C",
                               c.settings);
     });
     t.add("NAIM_INN", 1, 2, [&lib](FunctionCall& c) {

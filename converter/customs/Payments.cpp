@@ -1,9 +1,10 @@
 // The payment columns of the forms: a payment field by column and line (KTSPLATFLD), a box B line
-// (GRAFAB), the rate times its currency-sign coefficient (STAVTOVAL) and regime 31's special rate
+// (GRAFAB) and all of box B (GRBALL), the rate times its currency-sign coefficient (STAVTOVAL) and regime 31's special rate
 // (REG3147).
 #include <cmath>
 
 #include "converter/customs/Customs.h"
+#include "converter/customs/KeptPosition.h"
 #include "converter/lib/Dict.h"
 #include "converter/lib/SettingsMirror.h"
 #include "converter/lib/Strings.h"
@@ -12,6 +13,7 @@
 #include "converter/runtime/ErrorObject.h"
 #include "platform/win/PathResolver.h"
 #include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 
 namespace converter {
@@ -23,11 +25,6 @@ using xbase::ValueType;
 
 std::string textOf(const Value& v) {
     return v.type == ValueType::Numeric ? lstrim0(v.number) : trimmed(v.text);
-}
-
-bool national(const std::string& code) {
-    const std::string c = trimmed(code);
-    return c.empty() || c == "000";
 }
 
 // GRAFAB(kind, sum, rate code, rate, method, currency sum, currency, reference, date, coefficient,
@@ -46,16 +43,16 @@ std::string boxBLine(const FunctionCall& c) {
     } else if (num(1) != 0 || currencySum == 0) {
         items.push_back(trimmed(xbase::formatNumber(num(1), 20, 2)));
         const std::string currency = text(6);
-        items.push_back(national(currency) ? "000" : currency);
-        if (!national(currency) && num(3) > 0)
+        items.push_back(isNationalCurrency(currency, true) ? "000" : currency);
+        if (!isNationalCurrency(currency, true) && num(3) > 0)
             items.push_back(lstrim0(num(3)));
     }
     if (currencySum != 0) {
         items.push_back(trimmed(xbase::formatNumber(currencySum, 20, 2)));
         const std::string currency = text(10);
-        items.push_back(national(currency) ? "000" : currency);
+        items.push_back(isNationalCurrency(currency, true) ? "000" : currency);
         items.push_back(text(4));
-        if (!national(currency))
+        if (!isNationalCurrency(currency, true))
             items.push_back(lstrim0(num(9)));
     }
     if (!text(7).empty())
@@ -63,6 +60,26 @@ std::string boxBLine(const FunctionCall& c) {
     std::string out;
     for (size_t i = 0; i < items.size(); ++i)
         out += (i ? "-" : "") + items[i];
+    return out;
+}
+
+// Box B of the current document: the selected payments table limited to the document's key (the
+// archive number that leads it), one GRAFAB line per record. The fields are those of the main
+// program's box B table: the kind FVB, its rate code FVB_0, the sum FVB1, the currency code FVB3 and
+// rate FVB4 with its coefficient FVB4_CF, the method FVB5, the sum in another currency FVB6 with that
+// currency's code FVB7K, and the payment reference FVB8.
+std::string boxB(Library& lib, FunctionCall& c) {
+    KeptPosition kept(xbase::workAreas().selected());
+    std::string out;
+    for (kept.limitTo(sx_KeyData().substr(0, 6)); !sx_Eof(); sx_Skip(1)) {
+        const Value line = callNamed(
+            lib, c, "GRAFAB",
+            {fieldValue("FVB"), fieldValue("FVB1"), fieldValue("FVB_0"), fieldValue("FVB4"), fieldValue("FVB5"),
+             fieldValue("FVB6"), fieldValue("FVB3"), fieldValue("FVB8"), Value(), fieldValue("FVB4_CF"),
+             fieldValue("FVB7K")});
+        if (!line.text.empty())
+            out += (out.empty() ? "" : "\r\n") + line.text;
+    }
     return out;
 }
 
@@ -122,6 +139,7 @@ void registerPaymentFunctions(Library& lib) {
         c.result = v;
     });
     t.add("GRAFAB", 1, 11, [](FunctionCall& c) { c.result.setCharacter(boxBLine(c)); }, 'C');
+    t.add("GRBALL", 0, 0, [&lib](FunctionCall& c) { c.result.setCharacter(boxB(lib, c)); }, 'C');
     auto signs = std::make_shared<SignTable>();
     t.add("STAVTOVAL", 1, 2, [&lib, signs](FunctionCall& c) {
         double rate = 0;

@@ -24,27 +24,49 @@ std::string resultAlias(Library& lib) {
     return trimmed(v->text);
 }
 
-// Appends a stamped record to the result table and fills the fields it has; answers success.
-bool appendRow(Library& lib, const std::vector<std::pair<std::string, Value>>& fields) {
-    const int area = xbase::workAreas().areaOf(resultAlias(lib));
-    if (!cnvAddRec(lib, area))
+// A value in the type of the field it goes to: texts read as the field's type, numbers shown as texts.
+Value fittedToField(const std::string& name, const Value& value) {
+    const std::string type = sx_FieldType(name);
+    const bool textField = type == "C" || type == "M";
+    if (value.type == ValueType::Character && !textField)
+        return textAs(value.text, type, xbase::ExprSettings{});
+    if (value.type == ValueType::Numeric && textField)
+        return Value::character(lstrim0(value.number));
+    return value;
+}
+
+}  // namespace
+
+bool appendRow(Library& lib, const RowFields& fields) {
+    if (!cnvAddRec(lib, xbase::workAreas().areaOf(resultAlias(lib))))
         return false;
-    SelectedArea selected(area);
-    for (const auto& [name, value] : fields) {
-        if (const int n = sx_FieldNum(name))
-            putFieldValue(n - 1, value);
-    }
+    putRowFields(lib, fields);
     return true;
 }
 
-// G071..G073 of the document's main result table DST1.
-std::vector<std::pair<std::string, Value>> documentNumber() {
+void putRowFields(Library& lib, const RowFields& fields) {
+    SelectedArea selected(xbase::workAreas().areaOf(resultAlias(lib)));
+    for (const auto& [name, value] : fields) {
+        const int n = sx_FieldNum(name);
+        if (n && value.type != ValueType::Nil)  // NIL leaves the field as it is
+            putFieldValue(n - 1, fittedToField(name, value));
+    }
+}
+
+xbase::Value rowField(Library& lib, std::string_view name) {
+    return fieldValue(Value::character(resultAlias(lib)), name);
+}
+
+bool resultAtRecord(Library& lib) {
+    SelectedArea selected(xbase::workAreas().areaOf(resultAlias(lib)));
+    return !sx_Eof() && sx_RecNo() >= 1 && sx_RecNo() <= sx_RecCount();
+}
+
+RowFields documentNumber() {
     return {{"G071", fieldValue(Value::character("DST1"), "G071")},
             {"G072", fieldValue(Value::character("DST1"), "G072")},
             {"G073", fieldValue(Value::character("DST1"), "G073")}};
 }
-
-}  // namespace
 
 void registerRowFunctions(Library& lib) {
     xbase::FunctionTable& t = lib.runtime().functions();

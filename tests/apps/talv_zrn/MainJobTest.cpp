@@ -677,7 +677,6 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     QStringList copyLines;
     bool copyShown = false;
     QDir().mkpath(demo.path(QStringLiteral("ECOPY")));
-    testsupport::installCopyConverter(demo.path(), demo.path());
     // The print library beside the program, printing at once into a PDF file of the test's folder.
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALV_TREPORT), demo.path(QStringLiteral("libtreport.so"))));
     const QString printedPdf = demo.path(QStringLiteral("printed.pdf"));
@@ -834,8 +833,28 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     const QString number = record.value(QStringLiteral("FKOD_ARC"));
     EXPECT_EQ(copyLines, QStringList{QStringLiteral("ГТД с номером: ") + number});
     EXPECT_TRUE(copyShown);
+    // The converter of the demo's APPS wrote the copy: the header of the declaration with its boxes 1,
+    // 2, 8 and 22, stamped; its two goods items; the kinds the inspector's program expects beside it, empty.
+    EXPECT_FALSE(QFile::exists(demo.path(QStringLiteral("ERROR.TXT"))));
     EXPECT_EQ(testsupport::copyReleases(demo.path(QStringLiteral("ECOPY/DCLHEAD.DBF"))),
-              QStringList(3, QStringLiteral("2.00.17.00")));
+              QStringList(1, QStringLiteral("2.00.17.00")));
+    const QList<QHash<QString, QString>> head = archivedRecords(demo.path(QStringLiteral("ECOPY/DCLHEAD.DBF")));
+    ASSERT_EQ(head.size(), 1);
+    EXPECT_EQ(head[0].value(QStringLiteral("G011")), QStringLiteral("ИМ"));
+    EXPECT_EQ(head[0].value(QStringLiteral("G012")), QStringLiteral("40"));
+    EXPECT_EQ(head[0].value(QStringLiteral("G021")), record.value(QStringLiteral("FV2C")));
+    EXPECT_EQ(head[0].value(QStringLiteral("G081")), record.value(QStringLiteral("FV8C")));
+    EXPECT_EQ(head[0].value(QStringLiteral("G221")), QStringLiteral("840"));
+    EXPECT_EQ(head[0].value(QStringLiteral("G222")), QStringLiteral("14500.50"));
+    EXPECT_EQ(head[0].value(QStringLiteral("FCV")).size(), 64);
+    QStringList goods;
+    for (const auto& item : archivedRecords(demo.path(QStringLiteral("ECOPY/DCLTOVAR.DBF"))))
+        goods << item.value(QStringLiteral("G32")) + u' ' + item.value(QStringLiteral("G33"));
+    EXPECT_EQ(goods, (QStringList{QStringLiteral("1 950300210"), QStringLiteral("2 950300410")}));
+    for (const char* empty : {"DTC1HEAD.DBF", "DTC2HEAD.DBF", "KTCHEAD.DBF", "KARTS.DBF", "OPIS.DBF"}) {
+        EXPECT_TRUE(QFile::exists(demo.path(QStringLiteral("ECOPY/") + QLatin1String(empty)))) << empty;
+        EXPECT_TRUE(archivedRecords(demo.path(QStringLiteral("ECOPY/") + QLatin1String(empty))).isEmpty()) << empty;
+    }
     const QList<QHash<QString, QString>> copied =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")));
     ASSERT_EQ(copied.size(), 1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "converter/lib/LibFixture.h"
+#include "converter/lib/Strings.h"
 #include "converter/run/Convert.h"
 #include "core/settings/SettingsMirror.h"
 #include "platform/win/CodePage.h"
@@ -106,13 +107,13 @@ class RunTest : public ::testing::Test {
         sx_Close();
         return names;
     }
-    // One field of every record, trimmed, UTF-8.
+    // One field of every record, trimmed at both ends, UTF-8.
     std::vector<std::string> column(const std::string& name, const std::string& field) {
         sx_Use(path(name), "LOOK", xbase::kOpenReadOnly, xbase::kDriverCdx);
         std::vector<std::string> values;
         for (sx_GoTop(); !sx_Eof(); sx_Skip(1)) {
             if (!sx_Deleted())
-                values.push_back(win::toUtf8(sx_GetTrimString(field), win::CodePage::Cp866));
+                values.push_back(win::toUtf8(converter::trimmed(sx_GetString(field)), win::CodePage::Cp866));
         }
         sx_Close();
         return values;

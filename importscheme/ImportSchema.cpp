@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Format.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -109,6 +110,11 @@ int TSchemaItem::Index() const {
     return collection_ ? collection_->IndexOf(this) : -1;
 }
 
+void TSchemaItem::SetIndex(int index) {
+    if (collection_)
+        collection_->Move(Index(), index);
+}
+
 QString TSchemaItem::GetDisplayName() const {
     return caption_;
 }
@@ -139,6 +145,15 @@ TSchemaItem* TSchemaItemsCollection::AddItem() {
 
 void TSchemaItemsCollection::Delete(int index) {
     items_.erase(items_.begin() + index);
+}
+
+void TSchemaItemsCollection::Move(int from, int to) {
+    if (from < 0 || from >= Count())
+        return;
+    to = std::clamp(to, 0, Count() - 1);
+    std::unique_ptr<TSchemaItem> owned = std::move(items_[size_t(from)]);
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, std::move(owned));
 }
 
 void TSchemaItemsCollection::Adopt(TSchemaItem* item) {

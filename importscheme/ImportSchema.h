@@ -85,6 +85,9 @@ class TSchemaItem {
     TSchemaItemsCollection* Collection() const { return collection_; }
     TImportSchema* Schema() const;
     int Index() const;
+    // Moves the item to that place of its collection, as the class library's collection items do; a place
+    // outside the collection is taken as its nearest end.
+    void SetIndex(int index);
 
     virtual QString GetDisplayName() const;
     virtual QString Describe() const { return GetDisplayName(); }
@@ -132,6 +135,7 @@ class TSchemaItemsCollection {
     TSchemaItem* AddItem();
     void Delete(int index);
     void Clear() { items_.clear(); }
+    void Move(int from, int to);
     // Takes the item out of its collection and appends it here.
     void Adopt(TSchemaItem* item);
     // Makes this list a copy of the other, item for item.

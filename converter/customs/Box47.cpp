@@ -97,7 +97,8 @@ std::string column(Library& lib, int col, int item, int decimals) {
     }
     const int payments = xbase::workAreas().areaOf(kPayments);
     if (payments == 0)
-        throw xbase::FunctionError(xbase::ExprErrorKind::UnknownAlias, std::string("нет таблицы платежей ") + kPayments);
+        throw xbase::FunctionError(xbase::ExprErrorKind::UnknownAlias,
+                                   std::string("нет таблицы платежей ") + kPayments);
     KeptPosition kept(payments);
     sx_GoTop();
     const size_t width = sx_KeyData().size();

@@ -18,12 +18,6 @@ using xbase::FunctionCall;
 using xbase::Value;
 using xbase::ValueType;
 
-std::string zeroPadded(std::string s, size_t width) {
-    if (s.size() < width)
-        s.insert(0, width - s.size(), '0');
-    return s;
-}
-
 // The trimmed texts that are not empty, joined.
 std::string joined(const std::vector<const char*>& fields, const char* separator) {
     std::string out;
@@ -147,9 +141,10 @@ void registerBoxFunctions(Library& lib) {
         const Value date = fieldValue("FV54A");
         const long long number = static_cast<long long>(fieldValue("FMESTO").number) * 100000 +
                                  static_cast<long long>(xbase::parseNumber(fieldText("FKOD_ARC")));
-        c.result.setCharacter(zeroPadded(trimmed(code.substr(0, code.find('/'))), 5) + "/" +
-                              (date.type == ValueType::Date ? xbase::dateToText(date.julian, c.settings) : std::string()) +
-                              "/" + zeroPadded(std::to_string(number), 6));
+        const std::string day =
+            date.type == ValueType::Date ? xbase::dateToText(date.julian, c.settings) : std::string();
+        c.result.setCharacter(zeroPadded(trimmed(code.substr(0, code.find('/'))), 5) + "/" + day + "/" +
+                              zeroPadded(std::to_string(number), 6));
     }, 'C');
     t.add("CONV_50", 0, 0, [&lib](FunctionCall& c) { c.result.setCharacter(box50(lib)); }, 'C');
 }

@@ -45,11 +45,18 @@ xbase::Value fieldValue(std::string_view name) {
     return fieldValue(xbase::Value(), name);
 }
 
+std::string valueText(const xbase::Value& v) {
+    return v.type == xbase::ValueType::Numeric ? lstrim0(v.number) : trimmed(v.text);
+}
+
 std::string fieldText(std::string_view name) {
-    const xbase::Value v = fieldValue(name);
-    if (v.type == xbase::ValueType::Numeric)
-        return lstrim0(v.number);
-    return trimmed(v.text);
+    return valueText(fieldValue(name));
+}
+
+std::string zeroPadded(std::string s, size_t width) {
+    if (s.size() < width)
+        s.insert(0, width - s.size(), '0');
+    return s;
 }
 
 bool runFlag(Library& lib, std::string_view name) {

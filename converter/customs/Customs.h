@@ -21,8 +21,12 @@ struct CustomsState {
 // A field of an area (alias, area number or NIL/empty for the selected one) of the current record.
 xbase::Value fieldValue(const xbase::Value& area, std::string_view name);
 xbase::Value fieldValue(std::string_view name);
-// A field's value as trimmed text: texts trimmed, numbers without trailing zeros.
+// A value as trimmed text: texts trimmed, numbers without trailing zeros.
+std::string valueText(const xbase::Value& v);
+// A field's value so (valueText).
 std::string fieldText(std::string_view name);
+// A text padded on the left with zeros to the width.
+std::string zeroPadded(std::string s, size_t width);
 
 // A logical flag of the run (a memory variable); false when it is not set.
 bool runFlag(Library& lib, std::string_view name);

@@ -141,7 +141,7 @@ bool supplementRows(Library& lib) {
     std::map<std::string, int> numbers;
     forEachItemRecord(lib, [&] {
         const Value goods = goodsNumber(), position = fieldValue("NPOZ");
-        const std::string key = trimmed(anyText(goods, {}, false)) + "_" + trimmed(anyText(position, {}, false));
+        const std::string key = valueText(goods) + "_" + valueText(position);
         RowFields fields = documentNumber();
         fields.insert(fields.end(), {{"G32", goods},
                                      {"NPOZ", position},

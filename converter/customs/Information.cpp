@@ -24,10 +24,6 @@ using xbase::FunctionCall;
 using xbase::Value;
 using xbase::ValueType;
 
-std::string keyText(const Value& v) {
-    return v.type == ValueType::Numeric ? lstrim0(v.number) : trimmed(v.text);
-}
-
 bool isSet(const Value& v) {
     switch (v.type) {
         case ValueType::Character:
@@ -163,11 +159,11 @@ std::set<std::string> blockRows(Rows& rows, FunctionCall& c) {
                     text = value("TEXT1", "C");
         if (!isSet(code) && !isSet(number) && !isSet(date) && !isSet(text))
             continue;
-        const std::string key = keyText(position);
+        const std::string key = valueText(position);
         rows.add(key,
                  {{"NPOZ", position}, {"G32", b.goods}, {"DINF01", code}, {"DINF02", number}, {"DINF03", date},
                   {"TEXT1", text}},
-                 key + "_" + keyText(b.goods));
+                 key + "_" + valueText(b.goods));
         positions.insert(key);
     }
     return positions;
@@ -222,7 +218,7 @@ void fieldRows(Rows& rows, bool detailed, const std::set<std::string>& given) {
             std::replace(memo.begin(), memo.end(), '\r', '\n');
             for (const std::string& line : splitText(memo, "\n")) {
                 for (const std::string& piece : pieces(line))
-                    rows.add("12", {{"G32", goods}, {"TEXT1", Value::character(piece)}}, "12_" + keyText(goods));
+                    rows.add("12", {{"G32", goods}, {"TEXT1", Value::character(piece)}}, "12_" + valueText(goods));
             }
         });
     }

@@ -56,7 +56,8 @@ void registerPartyFunctions(Library& lib) {
     t.add("IZ_GTD_DTS", 1, 1, [&lib](FunctionCall& c) {
         const int position = c.integer(0);
         if (position < 1 || position > 8)
-            throw xbase::FunctionError(xbase::ExprErrorKind::Runtime, "нет позиции участника " + std::to_string(position));
+            throw xbase::FunctionError(xbase::ExprErrorKind::Runtime,
+                                       "нет позиции участника " + std::to_string(position));
         const bool exporting = exportDeclaration(lib, c);
         const int choice = static_cast<int>(runNumber(lib, "IZ_8_9"));
         const int senderBox = exporting ? 2 : (choice == 2 || choice == 9) ? 9 : 8;
@@ -91,7 +92,8 @@ void registerPartyFunctions(Library& lib) {
                 return;
             case 2:
                 c.result = callNamed(lib, c, "NAIM_INN",
-                                     {Value::character(fieldText(party.name)), Value::character(fieldText(party.taxpayer))});
+                                     {Value::character(fieldText(party.name)),
+                                      Value::character(fieldText(party.taxpayer))});
                 return;
             case 3:
                 c.result.setCharacter(addressOf(party));
@@ -103,7 +105,8 @@ void registerPartyFunctions(Library& lib) {
                 c.result.setCharacter(fieldText(party.code));
                 return;
             default:
-                throw xbase::FunctionError(xbase::ExprErrorKind::Runtime, "нет части графы " + std::to_string(c.integer(0)));
+                throw xbase::FunctionError(xbase::ExprErrorKind::Runtime,
+                                           "нет части графы " + std::to_string(c.integer(0)));
         }
     }, 'C');
 }

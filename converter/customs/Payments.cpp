@@ -1,6 +1,6 @@
 // The payment columns of the forms: a payment field by column and line (KTSPLATFLD), a box B line
-// (GRAFAB) and all of box B (GRBALL), the rate times its currency-sign coefficient (STAVTOVAL) and regime 31's special rate
-// (REG3147).
+// (GRAFAB) and all of box B (GRBALL), the rate times its currency-sign coefficient (STAVTOVAL) and
+// regime 31's special rate (REG3147).
 #include <cmath>
 
 #include "converter/customs/Customs.h"
@@ -23,18 +23,14 @@ using xbase::FunctionCall;
 using xbase::Value;
 using xbase::ValueType;
 
-std::string textOf(const Value& v) {
-    return v.type == ValueType::Numeric ? lstrim0(v.number) : trimmed(v.text);
-}
-
 // GRAFAB(kind, sum, rate code, rate, method, currency sum, currency, reference, date, coefficient,
 // currency of the currency sum).
 std::string boxBLine(const FunctionCall& c) {
-    const std::string kind = given(c, 0) ? textOf(c.arg(0)) : std::string();
+    const std::string kind = given(c, 0) ? valueText(c.arg(0)) : std::string();
     if (kind.empty())
         return std::string();
     const auto num = [&](int i) { return given(c, i) && c.arg(i).type == ValueType::Numeric ? c.number(i) : 0.0; };
-    const auto text = [&](int i) { return given(c, i) ? textOf(c.arg(i)) : std::string(); };
+    const auto text = [&](int i) { return given(c, i) ? valueText(c.arg(i)) : std::string(); };
     std::vector<std::string> items{kind};
     const std::string rateCode = rusUp(text(2));
     const double currencySum = num(5);

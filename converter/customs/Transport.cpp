@@ -21,12 +21,6 @@ using xbase::FunctionCall;
 using xbase::Value;
 using xbase::ValueType;
 
-std::string zeroPadded(std::string s, size_t width) {
-    if (s.size() < width)
-        s.insert(0, width - s.size(), '0');
-    return s;
-}
-
 bool zrnEdition(Library& lib) {
     const Value* product = lib.runtime().memvars().find("PRODUCT");
     return product && product->type == ValueType::Character &&

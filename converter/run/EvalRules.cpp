@@ -5,7 +5,7 @@
 
 namespace converter {
 
-std::vector<EvalRule> readEvalRules(const xbase::Value& section) {
+std::vector<EvalRule> readEvalRules(const xbase::Value& section, std::vector<std::string>* malformed) {
     std::vector<EvalRule> rules;
     if (section.type != xbase::ValueType::Array || !section.array)
         return rules;
@@ -22,8 +22,11 @@ std::vector<EvalRule> readEvalRules(const xbase::Value& section) {
         rule.text = text;
         const size_t first = text.find(',');
         const size_t second = first == std::string::npos ? std::string::npos : text.find(',', first + 1);
-        if (second == std::string::npos)
+        if (second == std::string::npos) {
+            if (malformed)
+                malformed->push_back(rule.key + "=" + text);
             continue;
+        }
         rule.targets = rusUp(trimmed(text.substr(0, first)));
         rule.field = trimmed(text.substr(first + 1, second - first - 1));
         rule.expression = trimmed(text.substr(second + 1));

@@ -13,15 +13,17 @@
 namespace converter {
 
 struct EvalRule {
-    std::string key;         // the task file's key and the rule as written, for the error text
+    std::string key;  // the task file's key and the rule as written, for the error text
     std::string text;
     std::string targets;     // trimmed, upper case
     std::string field;       // trimmed
     std::string expression;  // everything after the second comma
 };
 
-// The rules of the AEVALS dictionary (key, value pairs); values that are no text are left out.
-std::vector<EvalRule> readEvalRules(const xbase::Value& section);
+// The rules of the AEVALS dictionary (key, value pairs); values that are no text are left out, and a
+// text without its two commas goes to `malformed` as "key=text".
+std::vector<EvalRule> readEvalRules(const xbase::Value& section,
+                                    std::vector<std::string>* malformed = nullptr);
 
 enum class RuleUse { None, Evaluate, Store };
 

@@ -1,6 +1,5 @@
 #include "converter/run/Printany.h"
 
-#include <cmath>
 #include <optional>
 
 #include "converter/customs/Customs.h"
@@ -9,15 +8,14 @@
 #include "converter/lib/Strings.h"
 #include "converter/lib/Tables.h"
 #include "converter/run/Descriptions.h"
+#include "converter/run/DocumentWalk.h"
 #include "converter/run/EvalRules.h"
 #include "converter/run/FieldValue.h"
 #include "converter/run/InterpretError.h"
 #include "converter/runtime/AreaContext.h"
 #include "converter/runtime/SelectedArea.h"
 #include "platform/win/PathResolver.h"
-#include "platform/xbase/Environment.h"
 #include "platform/xbase/Sx.h"
-#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/expr/FieldDecode.h"
 
@@ -27,38 +25,6 @@ namespace {
 using xbase::Expression;
 using xbase::Value;
 using xbase::ValueType;
-
-int areaOf(const std::string& alias) {
-    return alias.empty() ? 0 : xbase::workAreas().areaOf(upperAscii(alias));
-}
-
-bool atEnd(int area) {
-    SelectedArea selected(area);
-    return sx_Eof();
-}
-
-// The selected area past its last record.
-void toEnd() {
-    sx_GoBottom();
-    if (!sx_Eof())
-        sx_Skip(1);
-}
-
-// A seek in the selected area that lands on the next key when the key is missing.
-void softSeek(const Value& key) {
-    if (sx_IndexOrd() == 0)
-        return;
-    xbase::Environment& env = xbase::environment();
-    const bool soft = env.softSeek;
-    env.softSeek = true;
-    try {
-        sx_Seek(seekText(key));
-    } catch (...) {
-        env.softSeek = soft;
-        throw;
-    }
-    env.softSeek = soft;
-}
 
 // The routine the error report names while a description record runs, with the record's number.
 class CallScope {
@@ -100,17 +66,12 @@ struct Table {
     int n = 0;
     std::string src, prn, dst, lnk;  // aliases
     Description description;
-    std::optional<Expression> sourceKey;  // the order key of Src<n>, n >= 2
-    std::optional<Expression> linkKey;    // the order key of Lnk<n>
-    std::optional<Expression> linkSeek;   // Src<n>'s key over the link field's value fNom_p
-    std::string linkField;
-    bool linked() const { return linkKey.has_value() && areaOf(lnk) != 0; }
 };
 
 class Interpreter {
   public:
     Interpreter(Library& lib, const PrintAnyJob& job, Value& documentNumber)
-        : lib_(lib), rt_(lib.runtime()), job_(job), documentNumber_(documentNumber) {}
+        : lib_(lib), rt_(lib.runtime()), job_(job), documentNumber_(documentNumber), walk_(rt_, job.links) {}
 
     void run();
     bool produced() const { return produced_; }
@@ -119,17 +80,13 @@ class Interpreter {
     void declareVariables();
     void openUserVal();
     void prepareTables();
-    void prepareLink(Table& t);
-    void positionRelated();
-    void positionRelated(Table& t);
-    void seekThroughLink(Table& t);
 
     void document(Table& t);
     void runBefore(Table& t);
     void walk(Table& t);
-    bool belongs(Table& t);
-    void advance(Table& t);
     void sourceRecord(Table& t);
+    bool holds(Table& t, DescriptionRecord& r);
+    bool action(Table& t, DescriptionRecord& r);
     bool runGate(Table& t);
     void runAfter(Table& t);
     void runLast(Table& t);
@@ -149,10 +106,6 @@ class Interpreter {
     void logRule(Table& t, const EvalRule& rule, const ErrorObject& underlying);
     void endRun(Table& t, const ErrorObject& underlying);
 
-    Value keyOf(Expression& key, int area);
-    Value relatedKey() const;
-    bool relatedMatch(const Value& key) const;
-
     Library& lib_;
     Runtime& rt_;
     const PrintAnyJob& job_;
@@ -160,8 +113,7 @@ class Interpreter {
     std::optional<BreakingHandler> breaking_;
     std::vector<Table> tables_;
     std::vector<EvalRule> rules_;
-    std::optional<Expression> documentKeyText_;  // on Src1
-    Value documentKey_;
+    DocumentWalk walk_;
     Value args_[5];
     bool produced_ = false;
 };
@@ -171,42 +123,25 @@ void Interpreter::run() {
     declareVariables();
     openUserVal();
     breaking_.emplace(lib_);
-    const int src1 = areaOf("Src1");
+    const int src1 = aliasArea("Src1");
     std::vector<std::pair<int, uint32_t>> counts;
     prepareTables();
     for (const Table& t : tables_) {
-        if (const int dst = areaOf(t.dst)) {
+        if (const int dst = aliasArea(t.dst)) {
             SelectedArea selected(dst);
             counts.emplace_back(dst, sx_RecCount());
         }
     }
-    if (src1) {
-        SelectedArea selected(src1);
-        if (job_.recordNumber > 0)
-            sx_Go(static_cast<uint32_t>(job_.recordNumber));
-        else
-            sx_GoTop();
-        std::string keyText = job_.keyExpression;
-        if (keyText.empty())
-            keyText = sx_IndexKey();
-        if (!keyText.empty()) {
-            documentKeyText_.emplace(rt_.compile(keyText));
-            documentKey_ = keyOf(*documentKeyText_, src1);
-            softSeek(documentKey_);
-        }
-    }
-    while (src1 && areaOf("Src1") == src1 && !atEnd(src1)) {
+    walk_.start(job_.recordNumber, job_.keyExpression, std::max(job_.sourceCount, job_.descriptionCount));
+    while (src1 && aliasArea("Src1") == src1 && !areaAtEnd(src1)) {
         uint32_t before = 0;
         {
             SelectedArea selected(src1);
             before = sx_RecNo();
-            if (documentKeyText_)
-                documentKey_ = keyOf(*documentKeyText_, src1);
         }
-        if (documentKeyText_)
-            positionRelated();
+        walk_.positionRelated();
         for (Table& t : tables_) {
-            if (areaOf(t.prn))
+            if (aliasArea(t.prn))
                 document(t);
         }
         if (job_.recordNumber > 0)
@@ -233,8 +168,17 @@ void Interpreter::declareVariables() {
     vars.declarePrivate("ANRECORDS") = records;
     const Value* extra = vars.find("AEXTRAPARS");
     vars.declarePrivate("AEP") = extra ? *extra : newList();
-    if (const Value* evals = vars.find("AEVALS"))
-        rules_ = readEvalRules(*evals);
+    if (const Value* evals = vars.find("AEVALS")) {
+        std::vector<std::string> malformed;
+        rules_ = readEvalRules(*evals, &malformed);
+        for (const std::string& rule : malformed) {
+            ErrorObject e;
+            e.description =
+                oemText("Неверное правило задания (нужны таблицы, поле и выражение через запятую):");
+            e.operation = rule;
+            lib_.outErr(e);
+        }
+    }
 }
 
 void Interpreter::openUserVal() {
@@ -261,146 +205,10 @@ void Interpreter::prepareTables() {
         t.prn = "Prn" + std::to_string(n);
         t.dst = "Dst" + std::to_string(n);
         t.lnk = "Lnk" + std::to_string(n);
-        if (const int prn = areaOf(t.prn))
+        if (const int prn = aliasArea(t.prn))
             t.description = readDescription(prn);
         tables_.push_back(std::move(t));
     }
-    // Source tables beyond the description tables are positioned too: descriptions read them by alias.
-    for (int n = job_.descriptionCount + 1; n <= job_.sourceCount; ++n) {
-        Table t;
-        t.n = n;
-        t.src = "Src" + std::to_string(n);
-        t.lnk = "Lnk" + std::to_string(n);
-        tables_.push_back(std::move(t));
-    }
-    for (Table& t : tables_) {
-        if (t.n < 2)
-            continue;
-        const int src = areaOf(t.src);
-        if (!src)
-            continue;
-        SelectedArea selected(src);
-        const std::string key = sx_IndexKey();
-        if (!key.empty())
-            t.sourceKey.emplace(rt_.compile(key));
-        prepareLink(t);
-    }
-}
-
-// Lnk<n> links Src<n>: its order key tells whether a link record still belongs to the document, and
-// Src<n> is sought on its own key made from the link field's value (the parameter fNom_p standing
-// where Src<n>'s key names that field).
-void Interpreter::prepareLink(Table& t) {
-    const int lnk = areaOf(t.lnk);
-    const size_t i = static_cast<size_t>(t.n - 1);
-    if (!lnk || i >= job_.links.size() || trimmed(job_.links[i].linkField).empty())
-        return;
-    t.linkField = upperAscii(trimmed(job_.links[i].linkField));
-    std::string seek;
-    {
-        SelectedArea selected(areaOf(t.src));
-        seek = sx_IndexKey();
-    }
-    // The key with each whole word that names the link field replaced by the parameter.
-    const std::string upper = upperAscii(seek);
-    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    std::string over;
-    bool named = false;
-    for (size_t p = 0; p < upper.size();) {
-        if (!word(upper[p])) {
-            over += upper[p++];
-            continue;
-        }
-        size_t end = p;
-        while (end < upper.size() && word(upper[end]))
-            ++end;
-        const std::string name = upper.substr(p, end - p);
-        named = named || name == t.linkField;
-        over += name == t.linkField ? std::string("FNOM_P") : seek.substr(p, end - p);
-        p = end;
-    }
-    xbase::MacroDialect dialect;
-    dialect.host = &rt_;
-    dialect.params = {"FNOM_P"};
-    {
-        SelectedArea selected(areaOf(t.src));
-        t.linkSeek.emplace(Expression::compile(named ? over : "FNOM_P", currentAreaContext(),
-                                               rt_.functions(), dialect));
-    }
-    SelectedArea selected(lnk);
-    const std::string key = sx_IndexKey();
-    if (!key.empty())
-        t.linkKey.emplace(rt_.compile(key));
-}
-
-Value Interpreter::keyOf(Expression& key, int area) {
-    SelectedArea selected(area);
-    return rt_.run(key);
-}
-
-// The related tables are sought on the document key: a text as it is (their keys compared on as many
-// characters), a number k as k x 100 (their keys hold the document's number times a hundred and more).
-Value Interpreter::relatedKey() const {
-    if (documentKey_.type == ValueType::Numeric)
-        return Value::numeric(documentKey_.number * 100);
-    return documentKey_;
-}
-
-bool Interpreter::relatedMatch(const Value& key) const {
-    if (documentKey_.type == ValueType::Character)
-        return key.type == ValueType::Character && key.text.size() >= documentKey_.text.size() &&
-               key.text.compare(0, documentKey_.text.size(), documentKey_.text) == 0;
-    if (documentKey_.type == ValueType::Numeric)
-        return key.type == ValueType::Numeric &&
-               xbase::compareNumbers(std::trunc(key.number / 100), documentKey_.number) == 0;
-    return key.type == documentKey_.type && xbase::compareValues(key, documentKey_, true) == 0;
-}
-
-void Interpreter::positionRelated() {
-    for (Table& t : tables_) {
-        if (t.n >= 2)
-            positionRelated(t);
-    }
-}
-
-void Interpreter::positionRelated(Table& t) {
-    const int src = areaOf(t.src);
-    if (t.linked()) {
-        const int lnk = areaOf(t.lnk);
-        bool found = false;
-        {
-            SelectedArea selected(lnk);
-            softSeek(relatedKey());
-            found = !sx_Eof() && relatedMatch(rt_.run(*t.linkKey));
-        }
-        if (found) {
-            seekThroughLink(t);
-        } else if (src) {
-            SelectedArea selected(src);
-            toEnd();
-        }
-    } else if (src) {
-        SelectedArea selected(src);
-        softSeek(relatedKey());
-    }
-}
-
-void Interpreter::seekThroughLink(Table& t) {
-    const int src = areaOf(t.src);
-    if (!src)
-        return;
-    Value link;
-    {
-        SelectedArea selected(areaOf(t.lnk));
-        AreaContext& ctx = areaContext(xbase::workAreas().current());
-        const auto field = ctx.findField(t.linkField);
-        if (!field)
-            throw xbase::EngineError(xbase::kErrNoField, "Нет поля связи " + t.linkField);
-        xbase::decodeField(ctx, *field, link);
-    }
-    SelectedArea selected(src);
-    const Value key = rt_.run(*t.linkSeek, &link, 1);
-    softSeek(key);
 }
 
 // One document pass of one description table.
@@ -428,11 +236,11 @@ void Interpreter::setArguments(Table& t) {
 
 // The description area on the record, the source area selected for its texts.
 void Interpreter::enter(Table& t, const DescriptionRecord& r) {
-    if (const int prn = areaOf(t.prn)) {
+    if (const int prn = aliasArea(t.prn)) {
         SelectedArea selected(prn);
         sx_Go(r.recNo);
     }
-    if (const int src = areaOf(t.src))
+    if (const int src = aliasArea(t.src))
         xbase::workAreas().select(src);
     setArguments(t);
 }
@@ -503,50 +311,22 @@ void Interpreter::runBefore(Table& t) {
 }
 
 void Interpreter::walk(Table& t) {
-    const int src = areaOf(t.src);
+    const int src = aliasArea(t.src);
     if (!src)
         return;
-    for (bool first = true; !atEnd(src); first = false) {
-        if (!first && !(documentKeyText_ && (t.linked() || belongs(t))))
+    for (bool first = true; !areaAtEnd(src); first = false) {
+        if (!first && !walk_.goesOn(t.n))
             break;
         sourceRecord(t);
         if (!xbase::workAreas().find(src))
             break;
-        advance(t);
-    }
-}
-
-bool Interpreter::belongs(Table& t) {
-    if (t.n == 1) {
-        const Value key = keyOf(*documentKeyText_, areaOf(t.src));
-        return key.type == documentKey_.type && xbase::compareValues(key, documentKey_, true) == 0;
-    }
-    return t.sourceKey && relatedMatch(keyOf(*t.sourceKey, areaOf(t.src)));
-}
-
-void Interpreter::advance(Table& t) {
-    if (t.n < 2 || !t.linked()) {
-        SelectedArea selected(areaOf(t.src));
-        sx_Skip(1);
-        return;
-    }
-    bool still = false;
-    {
-        SelectedArea selected(areaOf(t.lnk));
-        sx_Skip(1);
-        still = !sx_Eof() && relatedMatch(rt_.run(*t.linkKey));
-    }
-    if (still) {
-        seekThroughLink(t);
-    } else {
-        SelectedArea selected(areaOf(t.src));
-        toEnd();
+        walk_.advance(t.n);
     }
 }
 
 void Interpreter::sourceRecord(Table& t) {
     const bool passed = runGate(t);
-    const int dst = areaOf(t.dst);
+    const int dst = aliasArea(t.dst);
     if (passed && dst) {
         const Value* autoAdd = rt_.memvars().find("LAUTOADDREC");
         if (autoAdd && autoAdd->type == ValueType::Logical && autoAdd->logical) {
@@ -565,46 +345,44 @@ void Interpreter::sourceRecord(Table& t) {
     runAfter(t);
 }
 
-bool Interpreter::runGate(Table& t) {
-    for (DescriptionRecord& r : t.description.records) {
-        if (r.phase != Phase::Gate)
-            continue;
-        SelectedArea keep(xbase::workAreas().selected());
-        CallScope call(lib_, r.recNo);
-        bool open = false;
-        if (const auto failed = attempt([&] {
-                enter(t, r);
-                open = condition(t, r.when, false);
-            })) {
-            logInterpretation(t, *failed);
-            open = false;
-        }
-        if (!open)
-            return false;
-        if (r.prnt.empty())
-            continue;
+// The record's WHEN with the source area selected; a failure is logged and counts as false.
+bool Interpreter::holds(Table& t, DescriptionRecord& r) {
+    bool open = false;
+    if (const auto failed = attempt([&] {
+            enter(t, r);
+            open = condition(t, r.when, false);
+        })) {
+        logInterpretation(t, *failed);
+        return false;
+    }
+    return open;
+}
+
+// A record of phase 0 or 8000000000: its condition (a failure logged, counting as false), then its
+// action, whose failure gets the handler's report and lets the run go on. Answers the condition.
+bool Interpreter::action(Table& t, DescriptionRecord& r) {
+    SelectedArea keep(xbase::workAreas().selected());
+    CallScope call(lib_, r.recNo);
+    const bool open = holds(t, r);
+    if (open && !r.prnt.empty()) {
         if (const auto failed = attempt([&] { block(t, r); }))
             reportGoingOn(lib_, *breaking_, *failed);
+    }
+    return open;
+}
+
+bool Interpreter::runGate(Table& t) {
+    for (DescriptionRecord& r : t.description.records) {
+        if (r.phase == Phase::Gate && !action(t, r))
+            return false;
     }
     return true;
 }
 
 void Interpreter::runAfter(Table& t) {
     for (DescriptionRecord& r : t.description.records) {
-        if (r.phase != Phase::After)
-            continue;
-        SelectedArea keep(xbase::workAreas().selected());
-        CallScope call(lib_, r.recNo);
-        bool open = false;
-        if (const auto failed = attempt([&] {
-                enter(t, r);
-                open = condition(t, r.when, false);
-            }))
-            logInterpretation(t, *failed);
-        if (!open || r.prnt.empty())
-            continue;
-        if (const auto failed = attempt([&] { block(t, r); }))
-            reportGoingOn(lib_, *breaking_, *failed);
+        if (r.phase == Phase::After)
+            action(t, r);
     }
 }
 
@@ -635,13 +413,7 @@ void Interpreter::fillFields(Table& t) {
             continue;
         SelectedArea keep(xbase::workAreas().selected());
         CallScope call(lib_, r.recNo);
-        bool open = false;
-        if (const auto failed = attempt([&] {
-                enter(t, r);
-                open = condition(t, r.when, false);
-            }))
-            logInterpretation(t, *failed);
-        if (!open)
+        if (!holds(t, r))
             continue;
         Value value;
         if (const auto failed = attempt([&] { value = block(t, r); })) {
@@ -658,7 +430,7 @@ void Interpreter::fillFields(Table& t) {
 }
 
 void Interpreter::store(Table& t, const DescriptionRecord& r, Value value) {
-    const int dst = areaOf(t.dst);
+    const int dst = aliasArea(t.dst);
     if (!dst)
         return;
     SelectedArea selected(dst);
@@ -666,7 +438,8 @@ void Interpreter::store(Table& t, const DescriptionRecord& r, Value value) {
     if (!number)
         throw xbase::EngineError(xbase::kErrNoField, "Нет поля " + r.fieldName + " в результирующем файле");
     const std::string type = sx_FieldType(r.fieldName);
-    value = fieldFit(value, type.empty() ? 'C' : type[0], areaContext(xbase::workAreas().current()).settings());
+    value =
+        fieldFit(value, type.empty() ? 'C' : type[0], areaContext(xbase::workAreas().current()).settings());
     putFieldValue(number - 1, value);
     if (r.docNum)
         documentNumber_ = value;
@@ -682,8 +455,8 @@ void Interpreter::copyRecord(Table& t, const DescriptionRecord& r) {
         const std::string digits = r.fieldName.substr(0, r.fieldName.find('.'));
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
             throw xbase::EngineError(xbase::kErrNoField, "Синтаксическая ошибка записи имени поля");
-        const int from = areaOf("Src" + digits);
-        const int dst = areaOf(t.dst);
+        const int from = aliasArea("Src" + digits);
+        const int dst = aliasArea(t.dst);
         if (!from)
             throw xbase::EngineError(xbase::kErrNoTable, "Нет исходного файла Src" + digits);
         if (!dst)
@@ -706,7 +479,7 @@ void Interpreter::copyRecord(Table& t, const DescriptionRecord& r) {
 }
 
 void Interpreter::applyRules(Table& t) {
-    const int dst = areaOf(t.dst);
+    const int dst = aliasArea(t.dst);
     for (const EvalRule& rule : rules_) {
         bool exists = false;
         if (!rule.field.empty()) {
@@ -718,7 +491,7 @@ void Interpreter::applyRules(Table& t) {
             continue;
         SelectedArea keep(xbase::workAreas().selected());
         const auto failed = attempt([&] {
-            if (const int src = areaOf(t.src))
+            if (const int src = aliasArea(t.src))
                 xbase::workAreas().select(src);
             Expression e = rt_.compile(rule.expression);
             setArguments(t);

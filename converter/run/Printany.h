@@ -27,13 +27,13 @@ struct LinkTable {
 };
 
 struct PrintAnyJob {
-    char work = 'c';             // 'c' electronic copy, 'p' print tables, 'i' init work
-    std::string userFolder;      // holds USERVAL.DBF; ends in a separator
-    int sourceCount = 0;         // Src1 .. Src<sourceCount>
-    int descriptionCount = 0;    // Prn1/Dst1 .. Prn<descriptionCount>/Dst<descriptionCount>
-    long long recordNumber = 0;  // of the document in Src1; 0: every document from the first record
-    char source = 'U';           // 'U' the user's tables, 'A' the archive
-    std::string keyExpression;   // the document key; empty: the current order key of Src1, if any
+    char work = 'c';               // 'c' electronic copy, 'p' print tables, 'i' init work
+    std::string userFolder;        // stored path (UTF-8) ending in a separator; holds USERVAL.DBF
+    int sourceCount = 0;           // Src1 .. Src<sourceCount>
+    int descriptionCount = 0;      // Prn1/Dst1 .. Prn<descriptionCount>/Dst<descriptionCount>
+    long long recordNumber = 0;    // of the document in Src1; 0: every document from the first record
+    char source = 'U';             // 'U' the user's tables, 'A' the archive
+    std::string keyExpression;     // the document key; empty: the current order key of Src1, if any
     std::vector<LinkTable> links;  // the n-th links source table n
 };
 

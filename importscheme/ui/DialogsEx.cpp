@@ -1,6 +1,7 @@
 #include "importscheme/ui/DialogsEx.h"
 
 #include "importscheme/ImportSchema.h"
+#include "importscheme/ui/Resources.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/vcl/HelpRequests.h"
 #include "platform/vcl/ModalDialog.h"
@@ -142,7 +143,7 @@ void TMessageExForm::build(const QString& message, const QString& details, rtl::
         const int result = all[i].result;
         if (all[i].name == u"More") {
             more_ = b;
-            b->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+            b->setIcon(MoreButtonPicture(false));
             b->setLayoutDirection(Qt::RightToLeft);
             connect(b, &QPushButton::clicked, this, &TMessageExForm::ToggleDetails);
             continue;
@@ -178,7 +179,7 @@ void TMessageExForm::ToggleDetails() {
         return;
     const bool show = memo_->isHidden();
     memo_->setVisible(show);
-    more_->setIcon(style()->standardIcon(show ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    more_->setIcon(MoreButtonPicture(show));
     setFixedSize(width(), height() + (show ? kMemoHeight : -kMemoHeight));
 }
 
@@ -233,6 +234,11 @@ int MessageDlgFree(const QString& caption, const QString& message, rtl::DlgKind 
 
 void ShowInformation(const QString& message) {
     rtl::ask(rtl::DlgKind::Information, QStringLiteral("Информация"), message, rtl::mbOK);
+}
+
+void ShowError(const std::exception& e) {
+    rtl::ask(rtl::DlgKind::Error, vcl::kindTitle(rtl::DlgKind::Error), QString::fromUtf8(e.what()),
+             rtl::mbOK);
 }
 
 bool Confirm(const QString& message) {

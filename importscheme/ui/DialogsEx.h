@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <exception>
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -59,6 +61,8 @@ int MessageDlgFree(const QString& caption, const QString& message, rtl::DlgKind 
                    const QList<int>& results, const QStringList& captions);
 
 void ShowInformation(const QString& message);
+// An error a command of the designer ran into, in the error box.
+void ShowError(const std::exception& e);
 // True for OK.
 bool Confirm(const QString& message);
 // True for Yes.

@@ -1,26 +1,11 @@
 #include "importscheme/ui/StatusProgress.h"
 
+#include "importscheme/ui/Resources.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QToolButton>
-
-namespace {
-
-// A stop sign on a transparent ground.
-QIcon stopGlyph(int size) {
-    QPixmap p(size, size);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setBrush(QColor(192, 0, 0));
-    painter.setPen(Qt::NoPen);
-    const int m = std::max(2, size / 4);
-    painter.drawRect(m, m, size - 2 * m, size - 2 * m);
-    return QIcon(p);
-}
-
-}  // namespace
 
 TStatusProgress::TStatusProgress(QLabel* panel) : QWidget(panel->parentWidget()), panel_(panel) {
     setObjectName(QStringLiteral("StatusProgress"));
@@ -33,7 +18,7 @@ TStatusProgress::TStatusProgress(QLabel* panel) : QWidget(panel->parentWidget())
     abort_->setCheckable(true);
     abort_->setToolTip(QStringLiteral("Прервать загрузку"));
     abort_->setFixedSize(height(), height());
-    abort_->setIcon(stopGlyph(height()));
+    SetButtonGlyph(abort_, ilMain(), pic::Abort);
     // once down it stays down
     connect(abort_, &QToolButton::toggled, this, [this](bool on) {
         if (!on)

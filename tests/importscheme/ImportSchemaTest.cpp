@@ -302,6 +302,15 @@ TEST(ImportSchema, MovingAndTheHolders) {
     EXPECT_EQ(s.table->Areas().Count(), 2);
     s.table->MoveTo(s.field);  // tables stay
     EXPECT_EQ(s.schema.Areas().Count(), 1);
+
+    // a place in the collection, ends taken for places beyond them
+    TFieldArea* second = s.table->Areas().Items(1);
+    second->SetIndex(0);
+    EXPECT_EQ(s.table->Areas().Items(0), second);
+    second->SetIndex(7);
+    EXPECT_EQ(second->Index(), 1);
+    second->SetIndex(-3);
+    EXPECT_EQ(second->Index(), 0);
 }
 
 TEST(ImportSchema, FirstRecordOfARange) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "converter/customs/Customs.h"
+#include "converter/lib/Strings.h"
 #include "converter/lib/LibFixture.h"
 #include "core/settings/SettingsMirror.h"
 #include "platform/win/StoredPath.h"
@@ -31,6 +32,22 @@ class CustomsTest : public LibTest {
             sx_Replace(name, xbase::kReplaceText, std::string_view(bytes));
         }
     }
+    // The tables the description aliases name, closed so that a test opens its own under them.
+    void closeAreas(std::initializer_list<const char*> aliases) {
+        for (const char* alias : aliases) {
+            sx_Select(sx_WorkArea(alias));
+            sx_Close();
+        }
+    }
+    // A field of every record of the result table, trimmed, in UTF-8.
+    std::vector<std::string> column(const char* field) {
+        std::vector<std::string> values;
+        const int before = sx_Select(sx_WorkArea(resultTable));
+        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+            values.push_back(win::toUtf8(converter::trimmed(sx_GetString(field)), win::CodePage::Cp866));
+        sx_Select(before);
+        return values;
+    }
     void mirror(const std::vector<std::pair<int, QString>>& records) {
         TMirrorTable table(StoredPath(QString::fromStdString(path("voraro.dbf"))));
         for (const auto& [n, text] : records)
@@ -39,6 +56,7 @@ class CustomsTest : public LibTest {
     }
 
     converter::CustomsState state;
+    const char* resultTable = "RES";
 };
 
 // Tables of texts run with the customs functions registered; RegimeTest.cpp holds the test.

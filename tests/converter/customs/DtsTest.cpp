@@ -75,14 +75,6 @@ class Dts : public CustomsTest {
         rt.memvars().declarePublic("DSTART") = Value::date(xbase::julianFromDtos("20240201"));
         rt.memvars().declarePublic("TSTART") = Value::character("10:20:30");
     }
-    std::vector<std::string> column(const char* field) {
-        std::vector<std::string> values;
-        const int before = sx_Select(sx_WorkArea("RES"));
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
-            values.push_back(win::toUtf8(converter::trimmed(sx_GetString(field)), win::CodePage::Cp866));
-        sx_Select(before);
-        return values;
-    }
     using Texts = std::vector<std::string>;
 };
 

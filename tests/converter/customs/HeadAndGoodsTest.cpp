@@ -14,10 +14,7 @@ class Declaration : public CustomsTest {
   protected:
     void SetUp() override {
         CustomsTest::SetUp();
-        for (const char* alias : {"SRC1", "SRC2"}) {
-            sx_Select(sx_WorkArea(alias));
-            sx_Close();
-        }
+        closeAreas({"SRC1", "SRC2"});
         testsupport::makeDbfTable(
             file("HEAD"),
             {{"FKOD_ARC", 'C', 6}, {"FMESTO", 'N', 4}, {"FV1A", 'C', 2}, {"FV14K", 'C', 20}, {"FV54A", 'D', 8},
@@ -70,13 +67,16 @@ class Declaration : public CustomsTest {
     }
 };
 
+// A text on a goods line with the head's direction.
+struct LineCase {
+    int line;
+    const char* direction;
+    const char* text;
+    const char* shown;
+};
+
 TEST_F(Declaration, BoxThirtyOnesPartsFollowTheExciseCheck) {
-    const struct {
-        int line;
-        const char* direction;
-        const char* text;
-        const char* shown;
-    } cases[] = {
+    const LineCase cases[] = {
         {2, "ИМ", "PEH_65()", "C:Пиво светлое"},
         {2, "ЭК", "PEH_65()", "C:бутылки"},
         {1, "ИМ", "PEH_65()", "C:ящики деревянные"},
@@ -92,12 +92,7 @@ TEST_F(Declaration, BoxThirtyOnesPartsFollowTheExciseCheck) {
 }
 
 TEST_F(Declaration, OilAndGasExportShowsItsExciseByUnit) {
-    const struct {
-        int line;
-        const char* direction;
-        const char* text;
-        const char* shown;
-    } cases[] = {
+    const LineCase cases[] = {
         {1, "ЭК", "PEH_NAH_AK()", "C:1.25ЭКЮ"},
         {1, "ИМ", "PEH_NAH_AK()", "C:            1.25"},
         {2, "ЭК", "PEH_NAH_AK()", "C:"},
@@ -150,6 +145,8 @@ TEST_F(Declaration, TheDtsPartiesComeFromTheBoxesOfTheDirection) {
         {"ISINN := .T., IZ_GTD_DTS(2)", "C:ООО Плательщик *7702000002"},
         {"FIELD->FV1A := \"ЭК\", IZ_GTD_DTS(2)", "C:ООО Отправитель с очень длинным наимено *7701000001"},
         {"IZ_GTD_DTS(6)", "C:Buyer GmbH"},
+        {"IZ_GTD_DTS(5) + \"|\" + IZ_GTD_DTS(7) + \"|\" + IZ_GTD_DTS(8)",
+         "C:22222222|654321, Deutschland, Berlin, Unt|er den Linden 1"},
     };
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(eval(text), shown) << text;
@@ -166,9 +163,15 @@ TEST_F(Declaration, BoxTwoOrEightInParts) {
         EXPECT_EQ(eval(text), shown) << text;
 }
 
-TEST_F(Declaration, AMissingFieldGoesUpAsTheTextsError) {
+TEST_F(Declaration, AMissingFieldOrAClosedAreaGoesUpAsTheTextsError) {
     sx_Select(sx_WorkArea("SRC1"));
-    EXPECT_ANY_THROW(eval("PEH_65()"));
+    EXPECT_ANY_THROW(eval("PEH_65()")) << "the head has no box 31";
+    EXPECT_ANY_THROW(eval("IZ_GTD_DTS(9)"));
+    sx_Select(sx_WorkArea("SRC2"));
+    sx_Close();
+    sx_Select(sx_WorkArea("SRC1"));
+    for (const char* text : {"PROV_AKNEF(1)", "CONV_50()", "MKSBRDINFO(.T.)", "TRANSOBOR()"})
+        EXPECT_ANY_THROW(eval(text)) << text;
 }
 
 }  // namespace

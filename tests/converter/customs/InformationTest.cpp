@@ -15,10 +15,7 @@ class Information : public CustomsTest {
   protected:
     void SetUp() override {
         CustomsTest::SetUp();
-        for (const char* alias : {"SRC1", "SRC2", "DST1"}) {
-            sx_Select(sx_WorkArea(alias));
-            sx_Close();
-        }
+        closeAreas({"SRC1", "SRC2", "DST1"});
         testsupport::makeDbfTable(file("RES"),
                                   {{"G071", 'C', 8}, {"G072", 'C', 8}, {"G073", 'C', 7}, {"G32", 'N', 3}, {"NPOZ", 'C', 4},
                                    {"NUMREC", 'N', 3}, {"DINF01", 'C', 10}, {"DINF02", 'C', 20}, {"DINF03", 'D', 8},
@@ -78,14 +75,6 @@ class Information : public CustomsTest {
         sx_GoTop();
         xbase::workAreas().current().setFound(true);
         sx_Select(before);
-    }
-    Texts column(const char* field) {
-        Texts values;
-        const int before = sx_Select(sx_WorkArea("RES"));
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
-            values.push_back(win::toUtf8(converter::trimmed(sx_GetString(field)), win::CodePage::Cp866));
-        sx_Select(before);
-        return values;
     }
 };
 

@@ -15,10 +15,7 @@ class Payments : public CustomsTest {
     void SetUp() override {
         CustomsTest::SetUp();
         // The head and goods lines under the aliases the descriptions give them.
-        for (const char* alias : {"SRC1", "SRC2"}) {
-            sx_Select(sx_WorkArea(alias));
-            sx_Close();
-        }
+        closeAreas({"SRC1", "SRC2"});
         testsupport::makeDbfTable(file("HEAD"), {{"FV47A1", 'C', 2}, {"FV47C1", 'C', 8}, {"FV47C02KV", 'C', 3}},
                                   {{"20", "12,5", "840"}});
         testsupport::makeDbfTable(file("GOODS"),
@@ -148,22 +145,12 @@ class ResultRows : public CustomsTest {
         testsupport::makeDbfTable(file("BLOCK"), {{"N_TOV", 'N', 3}, {"FIELD_NAME", 'C', 10}, {"FIELD_DATA", 'M', 10}},
                                   {{"7", "CONTNUMB", "ABCU1234567, DEFU7654321;\r\nGHIU1111111"}});
         testsupport::makeDbfTable(file("LINES"), {{"FV449A", 'C', 10}, {"FV449B", 'C', 10}}, {{"A-1", "B-2"}});
-        for (const char* alias : {"DST1", "SRC2"}) {
-            sx_Select(sx_WorkArea(alias));
-            sx_Close();
-        }
+        closeAreas({"DST1", "SRC2"});
         rt.openTable(file("HEADRES"), "DST1", xbase::kOpenExclusive, xbase::kDriverCdx);
         open("RES");
         rt.openTable(file("LINES"), "SRC2", xbase::kOpenExclusive, xbase::kDriverCdx);
         open("BLOCK");
         rt.memvars().declarePublic("CCURRDST") = xbase::Value::character("RES");
-    }
-    std::vector<std::string> column(const char* field) {
-        std::vector<std::string> values;
-        sx_Select(sx_WorkArea("RES"));
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
-            values.push_back(converter::trimmed(sx_GetString(field)));
-        return values;
     }
 };
 

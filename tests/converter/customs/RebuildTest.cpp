@@ -39,16 +39,9 @@ class Rebuild : public CustomsTest {
             sx_GoBottom();
         }
         open("OB");
+        resultTable = "OB";
         rt.memvars().declarePublic("CCURRDST") = Value::character("OB");
         eval("AEXTRAPARS := ADDDICT(ADDDICT(NIL, \"SCOPE\", \"000042\"), \"DclId\", \"A00042\")");
-    }
-    Texts column(const char* field) {
-        Texts values;
-        const int before = sx_Select(sx_WorkArea("OB"));
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
-            values.push_back(win::toUtf8(converter::trimmed(sx_GetString(field)), win::CodePage::Cp866));
-        sx_Select(before);
-        return values;
     }
 };
 

@@ -46,14 +46,6 @@ class Transport : public CustomsTest {
         for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
             ASSERT_EQ(eval("CNVADDREC(\"RES\") .AND. TRANSOBOR()"), "L:T");
     }
-    Texts column(const char* field) {
-        Texts values;
-        const int before = sx_Select(sx_WorkArea("RES"));
-        for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
-            values.push_back(win::toUtf8(converter::trimmed(sx_GetString(field)), win::CodePage::Cp866));
-        sx_Select(before);
-        return values;
-    }
 };
 
 TEST_F(Transport, TheZrnEditionNumbersTransportsAndTheGoodsFindThem) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "converter/customs/Customs.h"
 #include "converter/lib/Dict.h"
 #include "converter/lib/SettingsMirror.h"
 #include "converter/lib/Strings.h"

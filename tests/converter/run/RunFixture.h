@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 // A description record: field, type, width, decimals, expression, versions.
 struct Described {
+    Described(std::string f, std::string t, int w, int d, std::string p, std::string v = {})
+        : field(std::move(f)), type(std::move(t)), width(w), decimals(d), prnt(std::move(p)), vers(std::move(v)) {}
     std::string field, type;
     int width = 0, decimals = 0;
     std::string prnt, vers;

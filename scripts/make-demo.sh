@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the demo work folder: the settings files of data/demo, an empty archive folder, the
+# Builds the demo work folder: the settings files of data/demo, the converter Recast32 with its scheme
+# and description tables under APPS, an empty archive folder, the
 # reference tables of data/demo/tables/TABLES.txt made into DBF files (CP866, structural CDX) by
 # dbftool, the catalogues and field lists the catalogue writer makes from the document models, and the
 # viewer's document base over the reference books, and the printed forms of data/demo/forms that ppdform
@@ -21,9 +22,10 @@ tables="$source_dir/data/demo/tables"
 dbftool="$build/apps/dbftool/dbftool"
 catalogue="$build/apps/catalogue/catalogue"
 ppdform="$build/apps/ppdform/ppdform"
+recast="$build/apps/Recast32/Recast32"
 iso=/usr/share/iso-codes/json
 
-for tool in "$dbftool" "$catalogue"; do
+for tool in "$dbftool" "$catalogue" "$recast"; do
   if [ ! -x "$tool" ]; then
     echo "make-demo: $tool is not built" >&2
     exit 1
@@ -39,6 +41,11 @@ done
 mkdir -p "$demo/ARCHIV" "$demo/DBF" "$demo/PRINTER" "$demo/APPS"
 find "$source_dir/data/demo" -maxdepth 1 -type f -exec cp -n {} "$demo/" \;
 find "$source_dir/data/demo/PRINTER" -maxdepth 1 -type f -exec cp -n {} "$demo/PRINTER/" \;
+# The converter and its scheme. The program is copied, not linked, anew each time: it takes its own
+# folder (the scheme's and the description tables') from where it runs.
+find "$source_dir/data/demo/APPS" -maxdepth 1 -type f -exec cp -n {} "$demo/APPS/" \;
+cp -f "$recast" "$demo/APPS/RECAST32.EXE.tmp"
+mv -f "$demo/APPS/RECAST32.EXE.tmp" "$demo/APPS/RECAST32.EXE"
 # The print library's list of forms and the sheet options of the declaration's form TD2, which a
 # declaration window's print writes before it prints. The invoice's import scheme USERSF.ims, with the
 # goods workbook GOODS.xls it reads, written from SAMPLES/GOODS.csv by Debian's python3-xlwt (codes stay
@@ -311,6 +318,13 @@ make_tables() {
   done <"$list"
 }
 
+# The converter's description tables are made anew when their rows changed.
+for csv in "$tables"/CNV_*.csv; do
+  dbf="$demo/APPS/$(basename "${csv%.csv}").DBF"
+  if [ -e "$dbf" ] && [ "$csv" -nt "$dbf" ]; then
+    rm -f "$dbf"
+  fi
+done
 make_tables "$tables/TABLES.txt" "$tables" ""
 
 # The message tables of the check errors come enciphered, under the program's default of the setting

@@ -166,6 +166,23 @@ void closeAllBut(Library& lib, const std::vector<std::string>& keep) {
     }
 }
 
+void copyFieldsByName(int fromArea, int toArea) {
+    std::vector<std::pair<std::string, Value>> values;
+    {
+        SelectedArea from(fromArea);
+        AreaContext& ctx = areaContext(xbase::workAreas().current());
+        for (int i = 1; i <= sx_FieldCount(); ++i) {
+            Value v;
+            xbase::decodeField(ctx, *ctx.findField(sx_FieldName(i)), v);
+            values.emplace_back(sx_FieldName(i), v);
+        }
+    }
+    SelectedArea to(toArea);
+    for (const auto& [name, v] : values)
+        if (const int n = sx_FieldNum(name))
+            putFieldValue(n - 1, v);
+}
+
 void registerTableFunctions(Library& lib) {
     xbase::FunctionTable& t = lib.runtime().functions();
     Runtime& rt = lib.runtime();
@@ -438,21 +455,14 @@ void registerTableFunctions(Library& lib) {
         inArea(c.text(0), [&] { fieldPVal(c, c.text(1), c.arg(2)); });
     }, 'L');
     // _FIELDREPL(from alias, to alias): the fields of one record copied by name into the other's.
-    t.add("_FIELDREPL", 2, 2, [inArea](FunctionCall& c) {
-        std::vector<std::pair<std::string, Value>> values;
-        inArea(c.text(0), [&] {
-            AreaContext& ctx = areaContext(xbase::workAreas().current());
-            for (int i = 1; i <= sx_FieldCount(); ++i) {
-                Value v;
-                xbase::decodeField(ctx, *ctx.findField(sx_FieldName(i)), v);
-                values.emplace_back(sx_FieldName(i), v);
-            }
-        });
-        inArea(c.text(1), [&] {
-            for (const auto& [name, v] : values)
-                if (const int n = sx_FieldNum(name))
-                    putFieldValue(n - 1, v);
-        });
+    t.add("_FIELDREPL", 2, 2, [](FunctionCall& c) {
+        const auto areaOf = [](const std::string& alias) {
+            const int area = xbase::workAreas().areaOf(alias);
+            if (area == 0)
+                throw xbase::EngineError(xbase::kErrNoTable, "Нет открытой таблицы " + alias);
+            return area;
+        };
+        copyFieldsByName(areaOf(c.text(0)), areaOf(c.text(1)));
         c.result.setNil();
     });
 }

@@ -26,6 +26,9 @@ struct IndexWanted {
 bool netUseInd(Library& lib, const std::string& file, const std::string& mode, double retrySeconds,
                const std::string& alias, const std::vector<IndexWanted>& indexes);
 
+// _FIELDREPL: the current record's fields of one area copied by name into the other's current record.
+void copyFieldsByName(int fromArea, int toArea);
+
 // OPTCLOSE and DBALLCLOSE: close areas and forget them in the registry.
 void closeAlias(Library& lib, const std::string& alias);
 void closeAllBut(Library& lib, const std::vector<std::string>& keep);

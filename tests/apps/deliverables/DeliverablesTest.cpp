@@ -144,13 +144,16 @@ struct ProgramRow {
     // an installed talv_zrn leaves it, so that the updater finds it and asks nothing.
     bool registered = false;
     bool windowless = false;  // runs to its end with no window and no output
+    int exitCode = 0;         // the windowless one's
+    const char* leaves = "";  // a file of the program folder it writes, removed afterwards
 };
 
 const ProgramRow kPrograms[] = {
     {"qOrRun", "qOrRun", "qOrRun", "Corvanta DB Viewer", "", true, "NSIWORK", "OKSMT"},
     {"qOrRunDesigner", "qOrRun", "qOrRun COUNTRY.ppd", "Lumidex 1.2 - [COUNTRY.ppd]", "", true},
     {"talv_zrn", "talv_zrn", "talv_zrn /D:{folder}", "АРМ ТАЛВИР   версия 2.00.17.00            ", "", true},
-    {"Recast32", "Recast32", "APPS/Recast32", "", "issue 232", false},
+    // The converter without a task: it says so in Error.txt of the folder it runs in, and ends with 2.
+    {"Recast32", "Recast32", "APPS/Recast32", "", "", false, "", "", false, true, 2, "Error.txt"},
     {"Packwell", "Packwell", "Packwell", "Менеджер версий программы АРМ \"Талвир\"    ver. 2.00", "", false, "", "", true},
     {"Inishift", "Inishift", "Inishift {folder}/", "", "", false, "", "", false, true},
 };
@@ -207,8 +210,11 @@ TEST_P(Program, ShowsItsMainWindowAndClosesWithCodeZero) {
     if (row.windowless) {
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.exitCode(), row.exitCode);
         EXPECT_TRUE(p.readAll().isEmpty());
+        if (*row.leaves) {
+            EXPECT_TRUE(QFile::remove(installed() + u'/' + row.leaves)) << row.leaves;
+        }
         return;
     }
     const QString title = QString::fromUtf8(row.title);

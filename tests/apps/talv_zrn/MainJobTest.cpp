@@ -689,7 +689,6 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     QStringList copyLines;
     bool copyShown = false;
     QDir().mkpath(demo.path(QStringLiteral("ECOPY")));
-    testsupport::installCopyConverter(demo.path(), demo.path());
     // The print library beside the program, printing at once into a PDF file of the test's folder.
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALV_TREPORT), demo.path(QStringLiteral("libtreport.so"))));
     const QString printedPdf = demo.path(QStringLiteral("printed.pdf"));
@@ -846,8 +845,28 @@ TEST(MainJob, ACargoDeclarationIsMadeFilledAndSavedIntoTheArchive) {
     const QString number = record.value(QStringLiteral("FKOD_ARC"));
     EXPECT_EQ(copyLines, QStringList{QStringLiteral("ГТД с номером: ") + number});
     EXPECT_TRUE(copyShown);
+    // The converter of the demo's APPS wrote the copy: the header of the declaration with its boxes 1,
+    // 2, 8 and 22, stamped; its two goods items; the kinds the inspector's program expects beside it, empty.
+    EXPECT_FALSE(QFile::exists(demo.path(QStringLiteral("ERROR.TXT"))));
     EXPECT_EQ(testsupport::copyReleases(demo.path(QStringLiteral("ECOPY/DCLHEAD.DBF"))),
-              QStringList(3, QStringLiteral("2.00.17.00")));
+              QStringList(1, QStringLiteral("2.00.17.00")));
+    const QList<QHash<QString, QString>> head = archivedRecords(demo.path(QStringLiteral("ECOPY/DCLHEAD.DBF")));
+    ASSERT_EQ(head.size(), 1);
+    EXPECT_EQ(head[0].value(QStringLiteral("G011")), QStringLiteral("ИМ"));
+    EXPECT_EQ(head[0].value(QStringLiteral("G012")), QStringLiteral("40"));
+    EXPECT_EQ(head[0].value(QStringLiteral("G021")), record.value(QStringLiteral("FV2C")));
+    EXPECT_EQ(head[0].value(QStringLiteral("G081")), record.value(QStringLiteral("FV8C")));
+    EXPECT_EQ(head[0].value(QStringLiteral("G221")), QStringLiteral("840"));
+    EXPECT_EQ(head[0].value(QStringLiteral("G222")), QStringLiteral("14500.50"));
+    EXPECT_EQ(head[0].value(QStringLiteral("FCV")).size(), 64);
+    QStringList goods;
+    for (const auto& item : archivedRecords(demo.path(QStringLiteral("ECOPY/DCLTOVAR.DBF"))))
+        goods << item.value(QStringLiteral("G32")) + u' ' + item.value(QStringLiteral("G33"));
+    EXPECT_EQ(goods, (QStringList{QStringLiteral("1 950300210"), QStringLiteral("2 950300410")}));
+    for (const char* empty : {"DTC1HEAD.DBF", "DTC2HEAD.DBF", "KTCHEAD.DBF", "KARTS.DBF", "OPIS.DBF"}) {
+        EXPECT_TRUE(QFile::exists(demo.path(QStringLiteral("ECOPY/") + QLatin1String(empty)))) << empty;
+        EXPECT_TRUE(archivedRecords(demo.path(QStringLiteral("ECOPY/") + QLatin1String(empty))).isEmpty()) << empty;
+    }
     const QList<QHash<QString, QString>> copied =
         archivedRecords(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF")));
     ASSERT_EQ(copied.size(), 1);
@@ -1182,6 +1201,122 @@ TEST(MainJob, AnInvoiceIsFilledFromTheWorkbookThroughTheSchemeDesigner) {
     EXPECT_EQ(archived.size(), 5) << archived.join(u'\n').toStdString();
     EXPECT_TRUE(archived.join(u'\n').contains(QStringLiteral("Бумага офисная А4")))
         << archived.join(u'\n').toStdString();
+}
+
+// A declaration put into the demo's archive as the program keeps it (the archive's tables made by a first
+// start): its head and one goods item.
+void archiveOneDeclaration(const DemoFolder& demo) {
+    const int before = sx_WorkArea({});
+    for (const auto& [table, fields] :
+         {std::pair<const char*, std::vector<std::pair<const char*, const char*>>>{
+              "ARCHIV/ARCHIV.DBF", {{"FKOD_ARC", "000001"}, {"FV1A", "ИМ"}, {"FV1B", "40"}, {"FV8C", "Восток-Импорт"}}},
+          {"ARCHIV/ARCH_TOV.DBF", {{"FKOD_ARC", "000001"}, {"FV32", "1"}, {"FV33", "950300210"}}}}) {
+        sx_Use(demo.path(QString::fromLatin1(table)).toStdString(), "PUTDECL", xbase::kOpenExclusive,
+               xbase::kDriverCdx);
+        sx_SetTranslate(true);
+        sx_AppendBlank();
+        for (const auto& [field, text] : fields) {
+            const std::string bytes = win::fromUtf8(text, win::CodePage::Cp1251);
+            sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
+        }
+        sx_Commit();
+        sx_Close();
+    }
+    sx_Select(before);
+}
+
+// The records of a table as Debian's python3-dbf reads them: "FIELD=value" of each named field.
+QStringList readByPythonDbf(const QString& table, const QStringList& fields) {
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import dbf, sys\n"
+                                    "t = dbf.Table(sys.argv[1], codepage='cp866')\n"
+                                    "t.open()\n"
+                                    "for r in t:\n"
+                                    "    print('|'.join(f + '=' + str(r[f.lower()]).strip() for f in sys.argv[2:]))\n"),
+                     table};
+    args << fields;
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), args);
+    python.waitForFinished(60000);
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST(MainJob, TheConverterButtonWritesTheRealTablesAndShowsTheConvertersErrors) {
+    DemoFolder demo;
+    ASSERT_TRUE(demo.Made());
+    form_script::FormScript user;
+    user.letRun();
+    user.press(QStringLiteral("Да"));
+    ASSERT_EQ(demo.run([](TMainFormTalvir& main) {
+                  QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+              }),
+              0);
+    ASSERT_TRUE(QFile::exists(demo.path(QStringLiteral("ARCHIV/ARCHIV.DBF"))))
+        << QDir(demo.path(QStringLiteral("ARCHIV"))).entryList().join(u' ').toStdString();
+    archiveOneDeclaration(demo);
+    const QString out = demo.path(QStringLiteral("Архив/"));
+    QDir().mkpath(out);
+    // "Конвертер": the declaration chosen in the archive, its copy into the folder "Архив".
+    const auto convert = [&] {
+        // The start checks the work tables again first.
+        user.letRun().act([](QDialog& d) {
+            auto* kinds = qobject_cast<TfrmGetCvDocument*>(&d);
+            ASSERT_NE(kinds, nullptr) << d.windowTitle().toStdString();
+            const QSignalBlocker quiet(kinds->ListDocs);
+            for (int row = 0; row < kinds->ListDocs->count(); ++row)
+                kinds->ListDocs->item(row)->setCheckState(kinds->ItemCode(row) == 0 ? Qt::Checked : Qt::Unchecked);
+            kinds->btnOk->click();
+        });
+        user.act([](QDialog& d) {
+            auto* browser = qobject_cast<TfrmArchView*>(&d);
+            ASSERT_NE(browser, nullptr) << d.windowTitle().toStdString();
+            browser->FMarked = {1};
+            browser->btnSelect->click();
+        });
+        user.act([&out](QDialog& d) {
+            auto* list = qobject_cast<TfrmChoiceLinkedDocs*>(&d);
+            ASSERT_NE(list, nullptr) << d.windowTitle().toStdString();
+            list->OutputFolder = StoredFolder(out);
+            list->done(QDialog::Accepted);
+        });
+    };
+    convert();
+    user.press(QStringLiteral("Да"));
+    ASSERT_EQ(demo.run([](TMainFormTalvir& main) {
+                  main.Button(QStringLiteral("ConvertBtn"))->click();
+                  if (TfrmCnvView* viewer = GetCnvView(false))
+                      viewer->close();
+                  QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+              }),
+              0);
+    EXPECT_EQ(readByPythonDbf(out + QStringLiteral("DCLHEAD.DBF"), {QStringLiteral("G011"), QStringLiteral("G012"),
+                                                                   QStringLiteral("G081")}),
+              QStringList{QStringLiteral("G011=ИМ|G012=40|G081=Восток-Импорт")});
+    EXPECT_EQ(readByPythonDbf(out + QStringLiteral("DCLTOVAR.DBF"), {QStringLiteral("G32"), QStringLiteral("G33")}),
+              QStringList{QStringLiteral("G32=1|G33=950300210")});
+    EXPECT_FALSE(QFile::exists(demo.path(QStringLiteral("ERROR.TXT"))));
+
+    // A description that fails: the converter's lines reach the error window as it wrote them.
+    sx_Use(demo.path(QStringLiteral("APPS/CNV_HEAD.DBF")).toStdString(), "BREAK", xbase::kOpenExclusive,
+           xbase::kDriverCdx);
+    sx_Go(4);
+    sx_Replace("PRNT", xbase::kReplaceText, std::string_view("NO_SUCH_FUNCTION(FV1A)"));
+    sx_Commit();
+    sx_Close();
+    convert();
+    // The folder holds the first copy: the new one is added to it; the errors, then the failure are told.
+    user.press(QStringLiteral("Добавить")).press(QStringLiteral("OK")).press(QStringLiteral("OK"));
+    user.press(QStringLiteral("Да"));
+    demo.run([](TMainFormTalvir& main) {
+        main.Button(QStringLiteral("ConvertBtn"))->click();
+        QTest::mouseClick(main.Button(QStringLiteral("ExitBtn")), Qt::LeftButton);
+    });
+    const QString shown = user.texts().join(u'|');
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ошибки при конвертации."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ошибка интерпретации, строка 4"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Результирующее поле:G011 (Направление перемещения (графа 1))")))
+        << shown.toStdString();
 }
 
 }  // namespace

@@ -30,16 +30,6 @@ QString ftsErrorText(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"нет памяти"_s;
 }
 
-bool hasStateTable(sqlite3* db) {
-    sqlite3_stmt* check = nullptr;
-    const bool found =
-        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='ia_state'", -1, &check,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW;
-    sqlite3_finalize(check);
-    return found;
-}
-
 // One integer the statement answers; `fallback` when it answers nothing.
 sqlite3_int64 ftsScalar(sqlite3* db, const char* sql, sqlite3_int64 fallback) {
     sqlite3_stmt* st = nullptr;
@@ -48,6 +38,10 @@ sqlite3_int64 ftsScalar(sqlite3* db, const char* sql, sqlite3_int64 fallback) {
         value = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return value;
+}
+
+bool hasStateTable(sqlite3* db) {
+    return ftsScalar(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ia_state'", 0) == 1;
 }
 
 }  // namespace
@@ -138,11 +132,7 @@ int TFts::Open(const QString& path) {
         return -1;
     }
     // Anything else under the name (an index of another kind, a damaged file) is not ours.
-    sqlite3_stmt* check = nullptr;
-    bool ours = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ia'",
-                                   -1, &check, nullptr) == SQLITE_OK &&
-                sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
-    sqlite3_finalize(check);
+    bool ours = ftsScalar(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ia'", 0) == 1;
     if (ours) {
         sqlite3_stmt* probe = nullptr;
         ours =

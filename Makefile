@@ -1,6 +1,9 @@
 # The front door: `make test` and `make run`. SAN=1 builds and tests with the address and undefined
 # sanitizers in a build folder of its own.
 JOBS ?= $(shell nproc)
+# Most tests wait on windows, timers and the programs they start rather than compute, so ctest runs
+# twice as many at once as there are build jobs.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 ifeq ($(SAN),1)
 BUILD ?= build-san
 CMAKE_FLAGS += -DTALV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -30,7 +33,7 @@ test: deps
 	@t0=$$(date +%s%N); \
 	$(CONFIGURE) && $(COMPILE); rc=$$?; \
 	t1=$$(date +%s%N); \
-	if [ $$rc -eq 0 ]; then (cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600); rc=$$?; fi; \
+	if [ $$rc -eq 0 ]; then (cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 600); rc=$$?; fi; \
 	t2=$$(date +%s%N); \
 	echo "Time: configure and build $$(( (t1 - t0) / 1000000000 )) s, tests $$(( (t2 - t1) / 1000000000 )) s"; \
 	exit $$rc

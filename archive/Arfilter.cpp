@@ -5,6 +5,7 @@
 #include "core/ui/Win95Gauge.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
@@ -361,7 +362,7 @@ bool TfrmAFilter::BuildSearchIndex(TSouz& table, TFts& fts) {
                 table.go(r);
                 const int n = fts.Add(FtsRecordWords(recordText(table)), INT_MAX);
                 gauCreate->SetProgress(int(qint64(r) * 100 / count));
-                QApplication::processEvents();
+                vcl::processMessages();
                 if (n < 0) {
                     errorBox(u"Ошибка!"_s, u"Ошибка при создании индекса"_s);
                     ok = false;
@@ -456,7 +457,7 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
                     goods->go(uint32_t(n));
                     const QString record = recordText(*goods);
                     gauCreate->SetProgress(int(qint64(n) * 100 / goods->recordCount()));
-                    QApplication::processEvents();
+                    vcl::processMessages();
                     const QString key = goods->FieldAsTrimString(keyField_);
                     unsigned mask = goodsMasks.take(key);
                     if (TFts::Verify(record, words[k]) == 1)
@@ -504,7 +505,7 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
                     if (in && found == 0)
                         found = rec;
                 }
-                QApplication::processEvents();
+                vcl::processMessages();
                 gauCreate->SetProgress(int(qint64(rec) * 100 / count));
             }
         }
@@ -644,7 +645,7 @@ void TfrmAFilter::RunSearch(bool fromStart) {
         const vcl::BusyCursor wait;
         // The records whose key begins with the one sought follow it in the order.
         for (; found && !main.eof(); main.next()) {
-            QApplication::processEvents();
+            vcl::processMessages();
             const QString value = main.EvalString(main.CurrentIndexKey());
             if (value.startsWith(key) || (!alternative.isEmpty() && value.startsWith(alternative))) {
                 sx_RYOFilterSetBit(recordFilter_, main.recNo(), true);

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 using namespace Qt::Literals::StringLiterals;
 

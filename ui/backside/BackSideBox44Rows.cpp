@@ -16,6 +16,8 @@
 #include "ui/backside/FrmGR44.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include <utility>

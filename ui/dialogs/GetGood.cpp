@@ -14,6 +14,7 @@
 #include "platform/vcl/Dataset.h"
 #include "platform/vcl/ModalDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>

@@ -15,6 +15,7 @@
 #include "ui/rates/RollUp.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>

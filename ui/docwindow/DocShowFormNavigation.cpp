@@ -19,6 +19,7 @@
 #include "platform/widgets/DrawGrid.h"
 #include "ui/dialogs/GetGraph.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>

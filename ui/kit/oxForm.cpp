@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QSystemTrayIcon>
 #include <QMenu>
 
 namespace {

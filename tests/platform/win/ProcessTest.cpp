@@ -142,7 +142,7 @@ TEST(ChildProcess, CommandTextQuotesWhatNeedsIt) {
 }
 
 TEST(ChildProcess, WaitForGivesUpAfterItsTimeAndTerminateEndsTheChild) {
-    auto child = sh("sleep 5");
+    auto child = sh("exec sleep 5");
     EXPECT_FALSE(child->waitFor(50));
     EXPECT_TRUE(child->isRunning());
     child->terminate();

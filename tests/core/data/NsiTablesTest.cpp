@@ -10,9 +10,9 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/MadeDemoFolder.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,7 @@ class NsiTablesTest : public ::testing::Test {
     }
 
     // The demo folder, as the demo script builds it with dbftool.
-    void makeDemo() {
-        QProcess script;
-        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
-                     {QStringLiteral(TALV_BINARY_DIR), dir.folder()});
-        // make-demo runs the catalogue writer and makes some sixty tables: a loaded machine takes its time.
-        ASSERT_TRUE(script.waitForFinished(300000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-    }
+    void makeDemo() { ASSERT_EQ(testsupport::layDemoFolder(dir.folder()), ""); }
     // A reference table of the DBF folder with a few codes and its tag.
     void makeReference(const char* file, const char* tag) {
         QDir().mkpath(dir.folder() + QStringLiteral("/DBF"));

@@ -62,10 +62,53 @@ function(_talv_moc_if_needed target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# talv_tests(DEPS <targets...>)  -- called from tests/<folder>/CMakeLists.txt. A main.cpp in the folder
-# replaces gtest_main (widget tests set the offscreen platform there).
+# The folders a ctest run makes once, before the tests that read them, rather than each test program
+# making its own: make-demo takes long. Each test takes a copy (tests/support/MadeDemoFolder.h), since
+# tests change their folder. The demo work folder, and the installed program folder with the demo laid
+# over it, as the deliverables' tests start the programs there. Every test program that reads one builds
+# all the tools make-demo runs, so that the folder is the same whichever program was built.
+set(TALV_DEMO_FOLDER ${PROJECT_BINARY_DIR}/demo-for-tests)
+set(TALV_INSTALLED_DEMO_FOLDER ${PROJECT_BINARY_DIR}/installed-demo-for-tests)
+set(TALV_DEMO_TOOLS dbftool catalogue Recast32 ppdform packwell-pack qorprint_forms)
+
+# The tests that make the folders, each removing its folder and making it afresh: the setup of the fixture
+# the reading tests require.
+function(talv_demo_fixtures)
+  foreach(fixture demo installed_demo)
+    set(args -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${PROJECT_BINARY_DIR})
+    if(fixture STREQUAL "demo")
+      list(APPEND args -DFOLDER=${TALV_DEMO_FOLDER})
+    else()
+      list(APPEND args -DFOLDER=${TALV_INSTALLED_DEMO_FOLDER} -DCOMPONENTS=framework,talv_zrn)
+    endif()
+    add_test(NAME ${fixture}_folder COMMAND ${CMAKE_COMMAND} ${args} -P ${PROJECT_SOURCE_DIR}/cmake/MakeDemoFolder.cmake)
+    set_tests_properties(${fixture}_folder PROPERTIES FIXTURES_SETUP talv_${fixture}_folder TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# The tests of the suites named (a parameterized suite with its prefix, "Rows/Suite") require the fixture
+# and are told its folder in `variable`. Which tests a program holds is known only once it is built, when
+# ctest reads the list its discovery wrote, so the properties are set there, after that list.
+function(_talv_fixture_suites target fixture variable folder)
+  list(JOIN ARGN "|" suites)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_${fixture}.cmake)
+  file(WRITE ${script} "foreach(test IN LISTS ${target}_TESTS)
+  if(test MATCHES \"^(${suites})\\\\.\")
+    set_tests_properties(\"\${test}\" PROPERTIES FIXTURES_REQUIRED ${fixture}
+      ENVIRONMENT_MODIFICATION \"${variable}=set:${folder}\")
+  endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  add_dependencies(${target} ${TALV_DEMO_TOOLS})
+endfunction()
+
+# talv_tests(DEPS <targets...> [DEMO_SUITES <suites...>] [INSTALLED_DEMO_SUITES <suites...>])  -- called
+# from tests/<folder>/CMakeLists.txt. A main.cpp in the folder replaces gtest_main (widget tests set the
+# offscreen platform there). The suites named read the demo work folder, or the installed program folder
+# with the demo, that the run makes once.
 function(talv_tests)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;DEMO_SUITES;INSTALLED_DEMO_SUITES" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   talv_target_name(base ${rel})
   set(target ${base}_tests)
@@ -100,6 +143,13 @@ function(talv_tests)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(A_DEMO_SUITES)
+    _talv_fixture_suites(${target} talv_demo_folder TALV_DEMO_FOLDER ${TALV_DEMO_FOLDER} ${A_DEMO_SUITES})
+  endif()
+  if(A_INSTALLED_DEMO_SUITES)
+    _talv_fixture_suites(${target} talv_installed_demo_folder TALV_INSTALLED_DEMO_FOLDER
+                         ${TALV_INSTALLED_DEMO_FOLDER} ${A_INSTALLED_DEMO_SUITES})
+  endif()
 endfunction()
 
 # Precompiled headers. Targets that compile alike (the same header set, the same definitions and options

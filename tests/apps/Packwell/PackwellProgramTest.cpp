@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -24,16 +23,6 @@ namespace {
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
-}
-
-void copyFolder(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
 }
 
 updater::TfrmTest* shownWindow() {
@@ -51,7 +40,7 @@ TEST(Packwell, InstallsTheDemoPacketAsTheReadmeShowsAndInishiftSwapsItsNewCopy) 
     testsupport::OwnConfigFolder config;
     testsupport::TempDir dir;
     const QString copy = QString::fromStdString(dir.file("demo"));
-    copyFolder(demo.dir.path(), copy);
+    ASSERT_EQ(testsupport::copyMadeFolder(demo.dir.path().toStdString(), copy.toStdString()), "");
     testsupport::writeFile(copy + "/talv_zrn", "program");  // the program folder holds its program
     // The user's desktop and menu folders, the test's own.
     const QString desktop = QString::fromStdString(dir.file("Desktop"));

@@ -9,6 +9,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
 #include "platform/win/StoredPath.h"
+#include "support/MadeDemoFolder.h"
 #include "support/OwnConfigFolder.h"
 
 #include <QDir>
@@ -30,11 +31,16 @@ bool built(const char* name) {
     return QString::fromLatin1(TALV_DELIVERABLES_BUILT).split(u',').contains(QLatin1String(name));
 }
 
+// The installed program folder with the demo's work folder laid over it, made once for a ctest run.
+const char kMadeInstalled[] = "TALV_INSTALLED_DEMO_FOLDER";
+
 // The program folder, installed once for the whole program: the framework's programs and packages and
-// talv_zrn with its folders.
+// talv_zrn with its folders; a copy of the run's when ctest made it.
 const QString& installed() {
     static QTemporaryDir dir;
     static const bool done = [] {
+        if (const QString made = testsupport::madeForTheRun(kMadeInstalled); !made.isEmpty())
+            return testsupport::copyMadeFolder(made.toStdString(), dir.path().toStdString()).empty();
         for (const char* component : {"framework", "talv_zrn"}) {
             QProcess install;
             install.start(QStringLiteral(TALV_CMAKE),
@@ -48,16 +54,11 @@ const QString& installed() {
     return path;
 }
 
-// The program folder made the demo's work folder as make run makes it, once; the error output when that
-// failed, empty when it is made.
+// The program folder made the demo's work folder as make run makes it, once (the run's copy has it
+// already); the error output when that failed, empty when it is made.
 const std::string& demoMadeInInstalled() {
-    static const std::string error = [] {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"), {TALV_BINARY_DIR, installed()});
-        const bool made = script.waitForFinished(300000) && script.exitCode() == 0;
-        return made ? std::string() : "make-demo failed: " + script.readAll().toStdString();
-    }();
+    static const std::string error =
+        testsupport::madeForTheRun(kMadeInstalled).isEmpty() ? testsupport::runMakeDemo(installed()) : std::string();
     return error;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/win/StoredPath.h"
 #include "platform/xbase/WorkArea.h"
 #include "support/FormScript.h"
+#include "support/MadeDemoFolder.h"
 #include "support/PdfText.h"
 #include "support/RealProgram.h"
 #include "ui/accompanying/frmSfView.h"
@@ -89,13 +90,9 @@ class DemoFolder {
     DemoFolder() : savedConfig_(qgetenv("XDG_CONFIG_HOME")) {
         QDir(root_.path()).mkpath(QStringLiteral("config"));
         qputenv("XDG_CONFIG_HOME", root_.filePath(QStringLiteral("config")).toUtf8());
-        QProcess make;
-        make.setProcessChannelMode(QProcess::MergedChannels);
-        make.start(QStringLiteral("bash"), {QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
-                                            QStringLiteral(TALV_BINARY_DIR), path()});
-        const bool done = make.waitForFinished(300000);
-        made_ = done && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0;
-        EXPECT_TRUE(made_) << make.readAll().toStdString();
+        const std::string error = testsupport::layDemoFolder(path());
+        made_ = error.empty();
+        EXPECT_TRUE(made_) << error;
     }
     ~DemoFolder() { qputenv("XDG_CONFIG_HOME", savedConfig_); }
     DemoFolder(const DemoFolder&) = delete;

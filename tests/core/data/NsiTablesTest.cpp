@@ -10,9 +10,11 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/MadeDemoFolder.h"
 
 #include <QDir>
-#include <QProcess>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -43,14 +45,7 @@ class NsiTablesTest : public ::testing::Test {
     }
 
     // The demo folder, as the demo script builds it with dbftool.
-    void makeDemo() {
-        QProcess script;
-        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
-                     {QStringLiteral(TALV_BINARY_DIR), dir.folder()});
-        // make-demo runs the catalogue writer and makes some sixty tables: a loaded machine takes its time.
-        ASSERT_TRUE(script.waitForFinished(300000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-    }
+    void makeDemo() { ASSERT_EQ(testsupport::layDemoFolder(dir.folder()), ""); }
     // A reference table of the DBF folder with a few codes and its tag.
     void makeReference(const char* file, const char* tag) {
         QDir().mkpath(dir.folder() + QStringLiteral("/DBF"));
@@ -67,6 +62,26 @@ class NsiTablesTest : public ::testing::Test {
     QStringList saved_;
     QObject owner_;
 };
+
+// A demo folder laid from the one the run made is as if made in its place: its settings name its own
+// folders, never the made one (whose archive and tables every test would share then), and its files keep
+// the times they were made with.
+TEST_F(NsiTablesTest, TheLaidDemoFolderNamesItsOwnFoldersAndKeepsTheMadeTimes) {
+    makeDemo();
+    QFile ini(dir.folder() + QStringLiteral("/TALVIR.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    EXPECT_TRUE(settings.contains("SharedDir=" + StoredFolder(dir.folder()).toUtf8())) << settings.toStdString();
+    const QString made = testsupport::madeForTheRun("TALV_DEMO_FOLDER");
+    if (made.isEmpty())
+        GTEST_SKIP() << "started by hand: make-demo made the folder here";
+    EXPECT_FALSE(settings.contains(StoredFolder(made).toUtf8())) << settings.toStdString();
+    const auto modified = [](const QString& folder, const char* file) {
+        return QFileInfo(folder + u'/' + QLatin1String(file)).lastModified().toString(Qt::ISODateWithMs).toStdString();
+    };
+    for (const char* file : {"TALVIR.INI", "DBF/OKSMT.DBF", "DBF/OKSMT.CDX", "APPS/RECAST32.EXE"})
+        EXPECT_EQ(modified(dir.folder(), file), modified(made, file)) << file;
+}
 
 TEST_F(NsiTablesTest, EveryTableOpensByNumberFromTheDemoFolder) {
     makeDemo();

@@ -5,6 +5,7 @@
 #include "core/data/Souz.h"
 #include "exchange/checkerrors/ErrorModes.h"
 #include "exchange/checkerrors/ErrorTables.h"
+#include "support/MadeDemoFolder.h"
 
 #include <QTemporaryDir>
 
@@ -17,12 +18,8 @@ class DemoMessageTables : public Folders {
     // The demo script takes a while: one folder serves every case.
     static void SetUpTestSuite() {
         demo_ = new QTemporaryDir;
-        QProcess script;
-        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
-                     {QStringLiteral(TALV_BINARY_DIR), demo_->path()});
-        made_ = script.waitForFinished(300000) && script.exitCode() == 0;
-        if (!made_)
-            error_ = script.readAllStandardError().toStdString();
+        error_ = testsupport::layDemoFolder(demo_->path());
+        made_ = error_.empty();
     }
     static void TearDownTestSuite() {
         delete demo_;

@@ -17,13 +17,13 @@
 #include "refdata/tariff/PaymentKindGroups.h"
 #include "refdata/tariff/Ranges.h"
 #include "refdata/tariff/RateCalc.h"
+#include "support/MadeDemoFolder.h"
 #include "support/TreeTestSupport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProcess>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -54,12 +54,8 @@ class DemoTariffTest : public ::testing::Test {
     // The demo script takes a while: one folder serves every case.
     static void SetUpTestSuite() {
         demo_ = new treetest::TempDir;
-        QProcess script;
-        script.start(QStringLiteral(TALV_SOURCE_DIR "/scripts/make-demo.sh"),
-                     {QStringLiteral(TALV_BINARY_DIR), demo_->folder()});
-        made_ = script.waitForFinished(300000) && script.exitCode() == 0;
-        if (!made_)
-            error_ = script.readAllStandardError().toStdString();
+        error_ = testsupport::layDemoFolder(demo_->folder());
+        made_ = error_.empty();
     }
     static void TearDownTestSuite() {
         delete demo_;

@@ -439,11 +439,14 @@ void registerTableFunctions(Library& lib) {
         putFieldValue(n - 1, value);
     };
     // The same two in a given area (its alias first).
-    const auto inArea = [](const std::string& alias, const std::function<void()>& body) {
+    const auto areaOf = [](const std::string& alias) {
         const int area = xbase::workAreas().areaOf(alias);
         if (area == 0)
             throw xbase::EngineError(xbase::kErrNoTable, "Нет открытой таблицы " + alias);
-        SelectedArea selected(area);
+        return area;
+    };
+    const auto inArea = [areaOf](const std::string& alias, const std::function<void()>& body) {
+        SelectedArea selected(areaOf(alias));
         body();
     };
     t.add("FIELDVAL", 1, 2, [fieldVal](FunctionCall& c) { fieldVal(c, c.text(0), c.has(1) ? c.arg(1) : Value()); });
@@ -455,13 +458,7 @@ void registerTableFunctions(Library& lib) {
         inArea(c.text(0), [&] { fieldPVal(c, c.text(1), c.arg(2)); });
     }, 'L');
     // _FIELDREPL(from alias, to alias): the fields of one record copied by name into the other's.
-    t.add("_FIELDREPL", 2, 2, [](FunctionCall& c) {
-        const auto areaOf = [](const std::string& alias) {
-            const int area = xbase::workAreas().areaOf(alias);
-            if (area == 0)
-                throw xbase::EngineError(xbase::kErrNoTable, "Нет открытой таблицы " + alias);
-            return area;
-        };
+    t.add("_FIELDREPL", 2, 2, [areaOf](FunctionCall& c) {
         copyFieldsByName(areaOf(c.text(0)), areaOf(c.text(1)));
         c.result.setNil();
     });

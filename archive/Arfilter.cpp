@@ -164,6 +164,9 @@ TfrmAFilter::TfrmAFilter(QWidget* owner) : THelpBtnForm(owner) {
     btnHelpMe->setText(u"&Помощь"_s);
     btnClose = button("btnClose");
     btnClose->setText(u"&Выход"_s);
+    btnStop = button("btnStop");
+    btnStop->setText(u"&Прервать"_s);
+    btnStop->hide();
     layout->addWidget(lblValue, 0, 0);
     layout->addWidget(edFilterValue, 1, 0, 1, 2);
     layout->addWidget(lblField, 2, 0);
@@ -172,6 +175,7 @@ TfrmAFilter::TfrmAFilter(QWidget* owner) : THelpBtnForm(owner) {
     layout->addWidget(chAgain, 4, 0, 1, 2);
     layout->addWidget(AddCheck, 5, 0, 1, 2);
     layout->addWidget(gauCreate, 6, 0, 1, 2);
+    layout->addWidget(btnStop, 6, 2);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {btnUpdateFilter, btnFReset, btnHelpMe, btnClose})
         buttons->addWidget(b);
@@ -183,6 +187,7 @@ TfrmAFilter::TfrmAFilter(QWidget* owner) : THelpBtnForm(owner) {
     connect(btnHelpMe, &QPushButton::clicked, this,
             [this] { ApplicationHelpContext(SearchMode() ? 121 : 119); });
     connect(btnClose, &QPushButton::clicked, this, [this] { closeDialog(); });
+    connect(btnStop, &QPushButton::clicked, this, [this] { stopAsked_ = true; });
     connect(chAgain, &QCheckBox::clicked, this, [this] {
         if (SearchMode())
             chAgainClick();
@@ -342,8 +347,12 @@ bool TfrmAFilter::BuildSearchIndex(TSouz& table, TFts& fts) {
     }
     table.disableControls();
     busy_ = 1;
+    // A large archive takes a while: the dialog is on screen with its gauge and stop button.
+    if (!isVisible())
+        show();
     gauCreate->SetProgress(0);
     gauCreate->show();
+    beginWalk();
     setWindowTitle(u"Создание файла поиска"_s);
     const uint32_t rec = table.recNo();
     const int order = table.activeOrder();
@@ -362,9 +371,10 @@ bool TfrmAFilter::BuildSearchIndex(TSouz& table, TFts& fts) {
                 table.go(r);
                 const int n = fts.Add(FtsRecordWords(recordText(table)), INT_MAX);
                 gauCreate->SetProgress(int(qint64(r) * 100 / count));
-                vcl::processMessages();
                 if (n < 0) {
                     errorBox(u"Ошибка!"_s, u"Ошибка при создании индекса"_s);
+                    ok = false;
+                } else if (stopAsked()) {
                     ok = false;
                 }
             }
@@ -386,8 +396,10 @@ bool TfrmAFilter::BuildSearchIndex(TSouz& table, TFts& fts) {
             ok = false;
         }
     } else {
+        // A stopped or failed build leaves no index: the next run builds it whole.
         fts.Abandon();
     }
+    endWalk();
     gauCreate->SetProgress(0);
     gauCreate->hide();
     setWindowTitle(u"Фильтр"_s);
@@ -406,18 +418,22 @@ bool TfrmAFilter::openSearchIndex(TSouz& table, TFts& fts) {
 }
 
 void TfrmAFilter::RunTextSearch(const QString& text) {
+    stopAsked_ = false;
     const QStringList words = wordsOf(text);
     if (words.isEmpty() || busy_ != 0 || !main_ || !main_->active())
         return;
     TSouz& main = *main_;
     gauCreate->SetProgress(0);
+    // An index build the user stopped is no error.
     if (!openSearchIndex(main, ftsFilter)) {
-        errorBox(u"Фильтр"_s, u"Ошибка создания или открытия индекса"_s);
+        if (!stopAsked_)
+            errorBox(u"Фильтр"_s, u"Ошибка создания или открытия индекса"_s);
         return;
     }
     TSouz* goods = hasGoods_ ? goods_ : nullptr;
     if (goods && !openSearchIndex(*goods, ftsTov)) {
-        errorBox(u"Фильтр"_s, u"Ошибка создания или открытия индекса"_s);
+        if (!stopAsked_)
+            errorBox(u"Фильтр"_s, u"Ошибка создания или открытия индекса"_s);
         ftsFilter.Close();
         return;
     }
@@ -432,6 +448,7 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
     if (goods)
         goods->disableControls();
     gauCreate->show();
+    beginWalk();
     if (filterMode)
         setWindowTitle(u"Фильтр ->"_s);
     const int wordCount = int(words.size());
@@ -450,14 +467,13 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
             goods->setActiveOrder(0);
             goods->setFilter(QString());
             goodsCount_ = 0;
-            for (int k = 0; k < wordCount && k < kMaxWords; ++k) {
+            for (int k = 0; k < wordCount && k < kMaxWords && !stopAsked_; ++k) {
                 if (ftsTov.SetSearchKey(words[k]) <= 0)
                     continue;
-                for (int n = ftsTov.NextHit(); n > 0; n = ftsTov.NextHit()) {
+                for (int n = ftsTov.NextHit(); n > 0 && !stopAsked(); n = ftsTov.NextHit()) {
                     goods->go(uint32_t(n));
                     const QString record = recordText(*goods);
                     gauCreate->SetProgress(int(qint64(n) * 100 / goods->recordCount()));
-                    vcl::processMessages();
                     const QString key = goods->FieldAsTrimString(keyField_);
                     unsigned mask = goodsMasks.take(key);
                     if (TFts::Verify(record, words[k]) == 1)
@@ -482,7 +498,9 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
         const uint32_t count = main.recordCount();
         {
             const AreaSelected selected(main);
-            for (const uint32_t rec : candidates(words[0], overlay, goodsMasks)) {
+            const std::vector<uint32_t> recs =
+                stopAsked_ ? std::vector<uint32_t>{} : candidates(words[0], overlay, goodsMasks);
+            for (const uint32_t rec : recs) {
                 main.go(rec);
                 const QString record = recordText(main);
                 unsigned mask = 0;
@@ -505,8 +523,9 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
                     if (in && found == 0)
                         found = rec;
                 }
-                vcl::processMessages();
                 gauCreate->SetProgress(int(qint64(rec) * 100 / count));
+                if (stopAsked())
+                    break;
             }
         }
         // A search leaves the browser's view as it was.
@@ -523,7 +542,14 @@ void TfrmAFilter::RunTextSearch(const QString& text) {
     ftsFilter.Close();
     ftsTov.Close();
     filterActive_ = true;
-    if (found == 0) {
+    endWalk();
+    if (stopAsked_) {
+        // A stopped run leaves no filter, and finds nothing: the browser's own view at the start record.
+        status_ = u" Прервано!"_s;
+        main.setFilter(savedQuery_);
+        filterActive_ = false;
+        main.go(start);
+    } else if (found == 0) {
         status_ = u" Записей не найдено!"_s;
         information(u"Записей не найдено!"_s);
         // No filter is left: the browser's own view again.
@@ -683,7 +709,8 @@ void TfrmAFilter::btnUpdateFilterClick() {
     }
     focusValue();
     rememberText();
-    if (!SearchMode()) {
+    // A run the user stopped keeps the dialog, for another try.
+    if (!SearchMode() && !stopAsked_) {
         hide();
         if (auto* browser = qobject_cast<TfrmArchView*>(parent()))
             browser->UpdateChosenCount();
@@ -769,9 +796,24 @@ void TfrmAFilter::rememberText() {
     }
 }
 
+void TfrmAFilter::beginWalk() {
+    stopAsked_ = false;
+    btnStop->setEnabled(true);
+    btnStop->show();
+}
+
+bool TfrmAFilter::stopAsked() {
+    vcl::processMessages();
+    return stopAsked_;
+}
+
+void TfrmAFilter::endWalk() {
+    btnStop->hide();
+}
+
 void TfrmAFilter::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        hide();
+        reject();
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && busy_ == 0) {
@@ -786,8 +828,11 @@ void TfrmAFilter::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmAFilter::reject() {
-    // Esc hides the dialog; the filter stays on the browser's table.
-    hide();
+    // Esc hides the dialog; the filter stays on the browser's table. During a walk it stops the walk.
+    if (busy_ != 0)
+        btnStop->click();
+    else
+        hide();
 }
 
 void TfrmAFilter::closeDialog() {

@@ -59,6 +59,8 @@ class TfrmAFilter : public THelpBtnForm {
     QCheckBox* chAgain = nullptr;
     QCheckBox* AddCheck = nullptr;
     QPushButton *btnUpdateFilter = nullptr, *btnFReset = nullptr, *btnHelpMe = nullptr, *btnClose = nullptr;
+    // Shown beside the gauge while an index is built or a text run walks: the walk stops at its next record.
+    QPushButton* btnStop = nullptr;
     TWin95Gauge* gauCreate = nullptr;
     QLabel *lblValue = nullptr, *lblField = nullptr;
     TFts ftsFilter, ftsTov;
@@ -76,6 +78,11 @@ class TfrmAFilter : public THelpBtnForm {
     // The main records a text run verifies, in record order (the main index open for searching).
     std::vector<uint32_t> candidates(const QString& firstWord, bool overlay,
                                      const QHash<QString, unsigned>& goodsMasks);
+    // A walk over records: the stop button shown, then, at each record, window messages let through and
+    // the user's stop asked.
+    void beginWalk();
+    bool stopAsked();
+    void endWalk();
     void setCaptions();
     void dropRecordFilter();
     void focusValue();
@@ -95,6 +102,7 @@ class TfrmAFilter : public THelpBtnForm {
     uint32_t lastFound_ = 0;
     int busy_ = 0;
     bool filterActive_ = false;
+    bool stopAsked_ = false;
     int goodsCount_ = 0;
     QString status_;
 };

@@ -7,6 +7,7 @@
 #include "archive/ArchView.h"
 #include "archive/ArchiveChoice.h"
 #include "core/base/ProgramPaths.h"
+#include "core/ui/Win95Gauge.h"
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
@@ -18,10 +19,12 @@
 #include "support/TempDir.h"
 #include "ui/shell/FtsRecords.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -219,6 +222,75 @@ TEST_F(ArfilterTest, AFieldSearchSeeksTheKeyBuiltFromTheValueAndWalksItsRecords)
     d.btnFReset->click();
     EXPECT_EQ(user.questions().back().text, u"Значение не найдено!"_s);
     EXPECT_EQ(current(), u"000010"_s);
+}
+
+// The user stops a walk from its gauge: the stop button beside it, or Esc.
+TEST_F(ArfilterTest, AStoppedIndexBuildLeavesNoIndexAndAStoppedFilterLeavesTheBrowsersView) {
+    rtl::ScriptedQuestioner user;
+    TfrmAFilter& d = dialog(1);
+    d.btnClose->click();
+    ASSERT_FALSE(d.btnStop->isVisible());
+    const QString path = TfrmAFilter::IndexPath(main());
+    ASSERT_TRUE(QFile::remove(path));
+    bool stopSeen = false;
+    d.gauCreate->OnChange = [&](TWin95Gauge*) {
+        if (!d.Busy())
+            return;
+        stopSeen = stopSeen || (d.isVisible() && d.btnStop->isVisible());
+        d.btnStop->click();
+    };
+    dialog(1);
+    EXPECT_TRUE(stopSeen);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(d.Busy());
+    EXPECT_FALSE(d.btnStop->isVisible());
+    EXPECT_TRUE(user.questions().empty());
+
+    // The next run builds the index whole and filters.
+    d.gauCreate->OnChange = nullptr;
+    filterBy(d, u"первая"_s, true);
+    EXPECT_EQ(shown(), (QStringList{u"000010"_s, u"000012"_s}));
+    TFts fts;
+    ASSERT_EQ(fts.Open(path), 0);
+    EXPECT_EQ(fts.NumRecs(), 3);
+    fts.Close();
+
+    // A run stopped on the goods sheets, on the main sheets, or by Esc over an overlay: no filter is
+    // left, the dialog stays for another try, and nothing is asked.
+    const auto stopBy = [&](auto stop) {
+        d.gauCreate->OnChange = [&, stop](TWin95Gauge*) {
+            if (d.Busy())
+                stop();
+        };
+    };
+    const auto click = [&] { d.btnStop->click(); };
+    const auto esc = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&d, &key);
+    };
+    struct Case {
+        const char* name;
+        bool extended, overlay, escape;
+    };
+    for (const Case& c : {Case{"goods sheets", true, false, false}, Case{"main sheets", false, false, false},
+                          Case{"Esc over an overlay", false, true, true}}) {
+        d.gauCreate->OnChange = nullptr;
+        d.btnFReset->click();
+        filterBy(d, u"первая"_s, false);
+        ASSERT_EQ(shown().size(), 2) << c.name;
+        d.show();
+        if (c.escape)
+            stopBy(esc);
+        else
+            stopBy(click);
+        filterBy(d, u"лошади"_s, c.extended, c.overlay);
+        EXPECT_EQ(shown().size(), 3) << c.name;
+        EXPECT_FALSE(d.FilterActive()) << c.name;
+        EXPECT_EQ(d.StatusText(), u" Прервано!"_s) << c.name;
+        EXPECT_TRUE(d.isVisible()) << c.name;
+        EXPECT_FALSE(d.btnStop->isVisible()) << c.name;
+    }
+    EXPECT_TRUE(user.questions().empty());
 }
 
 TEST(FtsRecordText, DecodesTheRecordAndItsMemosFromTheTablesCodePageUpperCased) {

@@ -8,6 +8,7 @@
 #include "archive/dmArchiv32.h"
 #include "core/base/ArchList.h"
 #include "core/base/DocKinds.h"
+#include "core/settings/Settings.h"
 #include "model/linkeddocs/ArchivSelect.h"
 #include "model/linkeddocs/Docs.h"
 #include "platform/rtl/Questions.h"

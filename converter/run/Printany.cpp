@@ -16,6 +16,7 @@
 #include "converter/runtime/SelectedArea.h"
 #include "platform/win/PathResolver.h"
 #include "platform/xbase/Sx.h"
+#include "platform/xbase/SxIndex.h"
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/expr/FieldDecode.h"
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QThread>
 
 TqOrApplication* qOrApplication = nullptr;

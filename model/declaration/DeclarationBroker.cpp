@@ -9,6 +9,7 @@
 #include "model/declaration/FirmLabel.h"
 #include "model/declaration/GtdRegistr.h"
 #include "model/declaration/InfoLine.h"
+#include "model/documents/ArcAddition.h"
 #include "model/documents/ValKurs.h"
 #include "model/tree/AreaSelection.h"
 #include "model/tree/NdValue.h"

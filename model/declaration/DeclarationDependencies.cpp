@@ -2,6 +2,8 @@
 // totals, countries, procedure parts, sheet and place counts, payment totals and the marks that ask for a
 // recalculation). Saving and creating suppress every rule; most rules run only while the document is idle,
 // so loading, binding and the calculations write their values without setting others off.
+#include "model/boxes/Uslov.h"
+#include "model/declaration/Bank.h"
 #include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/DclMainInternal.h"
 
@@ -16,6 +18,7 @@
 #include "model/boxes/Country.h"
 #include "model/boxes/Units.h"
 #include "model/declaration/FirmLabel.h"
+#include "platform/rtl/Questions.h"
 #include "refdata/tariff/PaymentKindGroups.h"
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GraphB.h"

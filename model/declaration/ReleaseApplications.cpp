@@ -29,6 +29,8 @@
 #include "model/documents/ArchivModule.h"
 #include "model/documents/RateDate.h"
 #include "model/documents/Valute.h"
+#include "model/tree/MemoValue.h"
+#include "model/tree/NdValue.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 

@@ -1,6 +1,8 @@
 #include "model/transit/TirInternal.h"
 
+#include "model/declaration/DclTypeDocument.h"
 #include "model/declaration/FirmLabel.h"
+#include "model/declaration/Sclad.h"
 #include "model/transit/DKDParts.h"
 #include "model/transit/DocBook.h"
 #include "model/tree/MemoValue.h"

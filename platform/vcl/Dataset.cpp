@@ -1,6 +1,7 @@
 #include "platform/vcl/Dataset.h"
 
 #include "platform/vcl/DataSource.h"
+#include "platform/vcl/DatasetAreaGuard.h"
 #include "platform/win/PathResolver.h"
 #include "platform/win/TextCodec.h"
 #include "platform/xbase/Environment.h"
@@ -45,18 +46,6 @@ std::string freeAlias(const QString& file) {
 }
 
 }  // namespace
-
-// Selects the dataset's area for the duration of a call and the area before it afterwards.
-class TableDataset::AreaGuard {
-  public:
-    explicit AreaGuard(int area) : previous_(sx_Select(area)) {}
-    ~AreaGuard() { sx_Select(previous_); }
-    AreaGuard(const AreaGuard&) = delete;
-    AreaGuard& operator=(const AreaGuard&) = delete;
-
-  private:
-    int previous_;
-};
 
 TableDataset::TableDataset(QObject* owner) : CustomDataset(owner) {}
 

@@ -1,5 +1,6 @@
 // The table dataset's searches by field values, its bookmarks and its record filter.
 #include "platform/vcl/Dataset.h"
+#include "platform/vcl/DatasetAreaGuard.h"
 #include "platform/vcl/VariantDate.h"
 
 #include "platform/rtl/TextCompare.h"

@@ -2,6 +2,8 @@
 
 #include "platform/win/PathResolver.h"
 
+#include <QStringList>
+
 QString StoredPath(const QString& nativePath) {
     QString s = nativePath;
     s.replace(u'/', u'\\');

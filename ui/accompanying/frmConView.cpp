@@ -1,5 +1,6 @@
 #include "ui/accompanying/frmConView.h"
 
+#include "core/data/Souz.h"
 #include "core/text/NumberWords.h"
 #include "core/ui/ColumnsGrid.h"
 #include "core/ui/ExtLabelVar.h"

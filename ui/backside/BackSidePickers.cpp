@@ -1,6 +1,7 @@
 // The pickers of the field panel: every "abtn" button asks for a value in the way its picker number
 // says (a date, a customs office, a country, a reference book, a choice among buttons or lines) and
 // writes it, its linked fields and the name label of the entry into the panel.
+#include "platform/vcl/ModalDialog.h"
 #include "ui/backside/FrmBackGtd.h"
 
 #include "core/data/LTable.h"

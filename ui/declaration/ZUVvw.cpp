@@ -1,5 +1,7 @@
 #include "ui/declaration/ZUVvw.h"
 
+#include "model/boxes/BackTransport.h"
+#include "model/boxes/Units.h"
 #include "ui/declaration/DclParties.h"
 #include "ui/declaration/FormDclViewBack.h"
 #include "ui/declaration/FormDclViewRates.h"

@@ -1,5 +1,6 @@
 // The export register window (kind 70): its pages, and what it does beyond the registers' goods items
 // and customs-code redraw.
+#include "platform/vcl/Component.h"
 #include "ui/transit/RegisterView.h"
 
 #include "core/data/Souz.h"

@@ -8,6 +8,7 @@
 #include "model/boxes/Country.h"
 #include "model/boxes/Custom.h"
 #include "model/boxes/Units.h"
+#include "model/declaration/FirmLabel.h"
 #include "model/documents/Valute.h"
 #include "model/transit/DKDParts.h"
 #include "model/transit/DocBook.h"

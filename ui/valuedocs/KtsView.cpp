@@ -23,6 +23,7 @@
 #include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
+#include "model/boxes/Uslov.h"
 #include "model/customsvalue/CustomsCost.h"
 #include "model/declaration/AdditionList.h"
 #include "model/declaration/DclMainInternal.h"

@@ -9,6 +9,7 @@
 #include "core/ui/AskOnce.h"
 #include "core/ui/LTimer.h"
 #include "core/ui/Status.h"
+#include "model/documents/ArcAddition.h"
 #include "ui/declaration/DclHandlers.h"
 #include "ui/kit/Unwired.h"
 #include "core/ui/ValueDialogs.h"

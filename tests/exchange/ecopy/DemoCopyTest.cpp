@@ -6,6 +6,8 @@
 #include "platform/widgets/ApolloGrid.h"
 #include "support/MadeDemoFolder.h"
 
+#include <QToolButton>
+
 using namespace copytest;
 using namespace Qt::Literals::StringLiterals;
 

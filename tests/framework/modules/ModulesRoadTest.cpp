@@ -14,6 +14,7 @@
 #include "framework/multidoc/PPUMulDoc.h"
 #include "framework/render/page/Uprv.h"
 
+#include "framework/tools/Uhandy.h"
 #include "platform/vcl/Screen.h"
 
 #include "support/FormScript.h"

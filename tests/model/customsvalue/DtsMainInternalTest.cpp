@@ -1,6 +1,7 @@
 // Customs value declarations, forms 1 and 2: the check marks, the method lines, the conversion table,
 // the section totals, the customs value, the form 2 chain of totals, the contract currency, the
 // additional sheets, saving and loading, and the split over the form 1 sheets.
+#include "model/boxes/GoodData.h"
 #include "model/customsvalue/DtsMainInternal.h"
 
 #include "../declaration/GoodsTestSupport.h"

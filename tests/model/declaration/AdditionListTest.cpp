@@ -6,6 +6,7 @@
 #include "model/boxes/GoodData.h"
 #include "model/boxes/GoodsDescription.h"
 #include "model/boxes/PaymentLines.h"
+#include "model/boxes/Procs.h"
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Units.h"
 #include "model/documents/AmountValue.h"

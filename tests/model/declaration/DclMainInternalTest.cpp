@@ -10,6 +10,7 @@
 #include "model/boxes/RefBoxes.h"
 #include "model/boxes/Rejim.h"
 #include "model/documents/DocumentFactory.h"
+#include "model/documents/Valute.h"
 #include "platform/rtl/Questions.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The declaration variants: the stored fill-rules code of kinds 35 and 154, and the conditional release
 // application, always an import, whose box 44 lines 4 and 5 of goods item 1 exclude each other.
+#include "model/boxes/Rejim.h"
 #include "model/declaration/DeclarationVariants.h"
 
 #include "GoodsTestSupport.h"

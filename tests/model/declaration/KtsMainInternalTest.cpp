@@ -2,6 +2,7 @@
 // (the kind asked, copied and cleared boxes, box 7 composed from the source's registration date by the
 // rules version, the fill-rules code by direction and kind), the corrected total following the items,
 // the currency reset, the licence number split, the deferred ways, the item copy and the previous mode.
+#include "model/boxes/GoodData.h"
 #include "model/declaration/KtsMainInternal.h"
 
 #include "GoodsTestSupport.h"

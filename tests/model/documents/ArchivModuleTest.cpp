@@ -3,6 +3,7 @@
 // document's rows deleted or recalled.
 #include "ArchiveFolderFixture.h"
 
+#include "core/base/ProgramPaths.h"
 #include "model/documents/ArchivModule.h"
 
 #include "platform/rtl/Questions.h"

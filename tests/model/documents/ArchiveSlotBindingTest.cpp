@@ -2,6 +2,7 @@
 // opened (and made when missing from the archive folder's structure), and the working tables.
 #include "ArchiveFolderFixture.h"
 
+#include "core/base/ProgramPaths.h"
 #include "model/documents/ArchiveSlotBinding.h"
 
 #include "core/data/LTable.h"

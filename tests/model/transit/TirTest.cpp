@@ -1,6 +1,7 @@
 // The TIR carnets of kinds 56 and 49: the amounts of box 12, the type codes, the green sheet number of a
 // kind 49 carnet in its goods items, the round trips through the archive tables, the conversion from a
 // cargo declaration and the cargo declaration built from a carnet.
+#include "model/declaration/Carrier.h"
 #include "model/transit/TirInternal.h"
 
 #include "../declaration/GoodsTestSupport.h"

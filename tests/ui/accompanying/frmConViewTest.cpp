@@ -10,6 +10,7 @@
 #include "model/boxes/Country.h"
 #include "model/boxes/Units.h"
 #include "model/declaration/FirmLabel.h"
+#include "model/tree/MemoValue.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/DialogsHost.h"

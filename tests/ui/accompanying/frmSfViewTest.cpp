@@ -6,6 +6,7 @@
 
 #include "core/base/ProgramPaths.h"
 #include "core/ui/ExtLabelVar.h"
+#include "model/boxes/Country.h"
 #include "model/boxes/Schet.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/tree/Value.h"

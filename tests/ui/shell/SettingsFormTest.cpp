@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

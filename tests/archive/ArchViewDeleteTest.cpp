@@ -20,6 +20,7 @@
 #include "support/CatalogueTables.h"
 #include "support/DbfTables.h"
 #include "support/FormScript.h"
+#include "support/NoBusyFileWait.h"
 #include "support/OwnConfigFolder.h"
 #include "support/RecordHolder.h"
 #include "support/TempDir.h"
@@ -302,6 +303,7 @@ TEST_F(ArchViewDeleteTest, PackStopsAtATableAnotherProcessHoldsWithTheEarlierOne
     ASSERT_TRUE(holder.held());
     form_->OpenKindTables(0);
     user.press(u"OK"_s).press(u"Отмена"_s);
+    const testsupport::NoBusyFileWait atOnce;
     form_->bnPackClick();
     EXPECT_EQ(user.texts().last().toStdString(),
               "Файл \"ARCH_TOV.DBF\" занят другим пользователем. Повторить ?");

@@ -4,6 +4,7 @@
 #include "core/data/Souz.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
+#include "support/NoBusyFileWait.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ class OpenProtocolTest : public ::testing::Test {
     }
 
     TempDir dir;
+    // What is asked about a busy file, without the wait before it.
+    testsupport::NoBusyFileWait atOnce;
 };
 
 using Tables = ::testing::Types<TLTable, TSouz>;

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Questions.h"
 #include "platform/xbase/dbf/Table.h"
+#include "support/NoBusyFileWait.h"
 #include "support/RecordHolder.h"
 
 #include <functional>
@@ -335,6 +336,7 @@ TEST_F(ArchivModuleTest, ZapAllEmptiesEveryTableItCanHaveAlone) {
         ASSERT_TRUE(module.OpenTables({1, 0, 0, 0, 0, 0, 0}));
         rtl::ScriptedQuestioner user;
         user.answer(rtl::mrCancel);
+        const testsupport::NoBusyFileWait atOnce;
         EXPECT_FALSE(module.ZapAll());
         ASSERT_EQ(user.questions().size(), 1u);
         EXPECT_EQ(user.questions()[0].text,

@@ -20,6 +20,7 @@
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxIndex.h"
 #include "support/FormScript.h"
+#include "support/NoBusyFileWait.h"
 #include "support/RecordHolder.h"
 #include "ui/docwindow/DocManager.h"
 #include "ui/shell/DocumentOpening.h"
@@ -350,6 +351,7 @@ TEST_F(FormDclViewSaveTest, AFaultAtAnyTableLeavesEveryTableAndTheDocumentAsThey
         for (int t : {1, 2, 3, 4, 5, 7})
             cases.push_back({fault, t});
     cases.push_back({Fault::LockedRecord, 3, true});
+    const testsupport::NoBusyFileWait atOnce;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << int(c.fault) << " at table " << c.table << (c.working ? " (working)" : ""));

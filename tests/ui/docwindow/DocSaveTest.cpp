@@ -15,6 +15,7 @@
 #include "platform/xbase/WorkArea.h"
 #include "platform/xbase/dbf/Table.h"
 #include "support/FormScript.h"
+#include "support/NoBusyFileWait.h"
 #include "ui/shell/MainFormTalvir.h"
 #include "ui/shell/ShellHooks.h"
 
@@ -439,6 +440,7 @@ TEST_F(DocSaveTest, AnArchiveTableHeldByAnotherUserCancelsTheSaveWhenTheUserStop
     holder.OpenMode = 1;
     holder.SetNormalName(WorkDir + slot.ArchiveTable);
     ASSERT_EQ(holder.OpenWithRetry(), 1);
+    const testsupport::NoBusyFileWait atOnce;
     rtl::ScriptedQuestioner told;
     told.answer(rtl::mrCancel);
     form_script::FormScript none;

@@ -12,13 +12,13 @@
 #include "core/base/ProgramPaths.h"
 #include "model/documents/ArcAddition.h"
 #include "model/documents/ArcDocument.h"
-#include "model/documents/DocumentFactory.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/DialogsHost.h"
 #include "platform/vcl/ScriptedDialogs.h"
 #include "support/MadeDemoFolder.h"
+#include "support/NewCargoDeclaration.h"
 #include "ui/docwindow/DocOpen.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/shell/DocumentOpening.h"
@@ -131,18 +131,7 @@ void save(TDocShowForm& form) {
 // A new cargo declaration of fill mode 1 with 100 goods items, each with its description, code, weights
 // and price, saved into the demo's empty archive, where it is the first record; its window closed.
 void makeArchivedDeclaration(TMainFormTalvir& main) {
-    TShowDocument shown;
-    shown.Caption = ShownDocumentCaption(0);
-    main.ShownDocuments << shown;
-    main.lstDocumentsChange();
-    TArcDocument* declaration = CreateDocumentModel(0);
-    const uint8_t state = declaration->GetState();
-    declaration->SetState(dsCreating);
-    declaration->TypeValue()->SetText(QStringLiteral("1"));
-    declaration->SetState(state);
-    TDocOpenSource source;
-    source.SourceDocument = declaration;
-    if (ShellHooks().OpenDocumentWindow(TDocOpenRequest{0, 0, {}}, source) != 1)
+    if (testsupport::OpenNewCargoDeclaration(main) != 1)
         stop("no declaration window opened");
     TDocShowForm* form = declarationWindow();
     if (!form)

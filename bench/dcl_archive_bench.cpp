@@ -111,9 +111,14 @@ TDocShowForm* reopen() {
     return form;
 }
 
+// A box of the declaration or of a goods item filled, as typing into it fills it.
 void setText(TGraphParent* node, const char* field, const QString& text) {
-    if (auto* value = dynamic_cast<TValue*>(node->FindValue(QString::fromLatin1(field), 3)))
-        value->SetText(text);
+    auto* value = dynamic_cast<TValue*>(node->FindValue(QString::fromLatin1(field), 3));
+    if (!value) {
+        std::fprintf(stderr, "no box %s\n", field);
+        stop("the declaration lacks a box the benchmark fills");
+    }
+    value->SetText(text);
 }
 
 // The user saves the window's declaration, answering the save's question Yes.

@@ -153,7 +153,8 @@ void makeArchivedDeclaration(TMainFormTalvir& main) {
     }
     for (int n = 1; n <= kGoods; ++n) {
         TGraphParent* item = dcl->Item(n);
-        setText(item, "FV31DESC", QStringLiteral("Игрушки мягкие набивные, артикул %1, в картонных коробках").arg(n));
+        setText(item, "FV31DESC",
+                QStringLiteral("Игрушки мягкие набивные, артикул %1, в картонных коробках").arg(n));
         setText(item, "FV33", QStringLiteral("9503004100"));
         setText(item, "FV35", QString::number(10 + n));
         setText(item, "FV38", QString::number(9 + n));
@@ -299,7 +300,8 @@ int main(int argc, char** argv) {
             return;
         TMainFormTalvir* main = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<TMainFormTalvir*>(w); m && m->isVisible() && m->Shown && !m->FirstActivation)
+            if (auto* m = qobject_cast<TMainFormTalvir*>(w);
+                m && m->isVisible() && m->Shown && !m->FirstActivation)
                 main = m;
         if (!main)
             return;

@@ -41,9 +41,10 @@ class TBenchWorkFolder {
         MyGlobal().WorkDir = WorkDir;
         backrows::makeBackTable(dir_.file("USERBACK.DBF"), {}, "userback.txt", "goods");
         backrows::makeBackTable(dir_.file("USERG47.DBF"), {});
-        testsupport::makeCurrencyBooks(dir_, {{QStringLiteral("840"), QStringLiteral("ДОЛЛАР США"), QStringLiteral("USD")},
-                                              {QStringLiteral("978"), QStringLiteral("ЕВРО"), QStringLiteral("EUR")},
-                                              {QStringLiteral("000"), QStringLiteral("РУБЛЬ"), QStringLiteral("RUB")}});
+        testsupport::makeCurrencyBooks(
+            dir_, {{QStringLiteral("840"), QStringLiteral("ДОЛЛАР США"), QStringLiteral("USD")},
+                   {QStringLiteral("978"), QStringLiteral("ЕВРО"), QStringLiteral("EUR")},
+                   {QStringLiteral("000"), QStringLiteral("РУБЛЬ"), QStringLiteral("RUB")}});
     }
 
   private:

@@ -1,14 +1,17 @@
-// The main of the benchmark programs that open windows: the offscreen platform is chosen before the
-// application exists, so that no display is needed.
+// The main of the benchmark programs that open windows: offscreen unless the caller chose a platform,
+// and no dialog left waiting (bench/BenchDisplay.h).
 #pragma once
+
+#include "bench/BenchDisplay.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchdisplay::choosePlatform();
     QApplication app(argc, argv);
+    const benchdisplay::UnansweredDialogs unanswered;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,42 +1,20 @@
 // The cargo declaration window with 100 goods items: the window made and set up, the declaration bound,
 // and each goods item in turn made current and bound to the goods page, as the goods combo does.
 #include "bench/OffscreenBenchMain.h"
-#include "core/base/ProgramPaths.h"
-#include "core/data/NsiTables.h"
-#include "core/settings/Settings.h"
 #include "model/declaration/DclMainInternal.h"
-#include "model/documents/ValKurs.h"
-#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Questions.h"
-#include "platform/win/StoredPath.h"
-#include "platform/xbase/Sx.h"
-#include "platform/xbase/SxIndex.h"
-#include "platform/xbase/dbf/Table.h"
+#include "tests/model/boxes/BackRowsTestSupport.h"
+#include "tests/support/CurrencyBooks.h"
+#include "tests/support/ProgramWorkFolder.h"
 #include "ui/declaration/FormDclView.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kGoods = 100;
-
-// The currency book the window's currency items read, in a folder of their own.
-void makeBenchCurrencies(const QString& folder) {
-    const std::string path = (folder + QStringLiteral("/USERVAL.DBF")).toStdString();
-    xbase::Table::create(path, {{"KOD", 'C', 3, 0}, {"KRNAIM", 'C', 20, 0}, {"BUK", 'C', 3, 0}}, xbase::TableKind::Fox);
-    sx_Use(path, "BENCHVAL", xbase::kOpenExclusive, xbase::kDriverCdx);
-    for (const char* code : {"840", "978", "000"}) {
-        sx_AppendBlank();
-        sx_Replace("KOD", xbase::kReplaceText, std::string_view(code));
-    }
-    sx_IndexTag({}, "KOD", "KOD", 0, false, {});
-    sx_Close();
-}
 
 // Every question is answered No: a missing reference table is told and passed, box 44 is not copied
 // into a new goods item.
@@ -52,28 +30,26 @@ class TBenchAnswers : public rtl::Questioner {
     rtl::Questioner* previous_;
 };
 
-// A work folder with the books and settings the window reads, and today's rates, for one benchmark.
+// A work folder with the books, tables and settings the window reads, for one benchmark: the
+// declaration's working back table with the assortment's row status (the goods page counts the item's
+// assortment there, in the assortment's own work folder) and box 47 table, and the currencies with
+// their rates.
 class TBenchWorkFolder {
   public:
-    TBenchWorkFolder() {
-        WorkDir = StoredFolder(dir_.path());
-        DbfDir = WorkDir;
-        SharedFolderPath = WorkDir;
-        CreateNsiBases(&owner_);
-        CreateSettings();
-        makeBenchCurrencies(dir_.path());
-        ValKurs().RateDate = rtl::currentDate();
+    TBenchWorkFolder() : folder_(dir_) {
+        // The assortment finds the back table in its own work folder, as an opened window sets it.
+        MyGlobal().WorkDir = WorkDir;
+        backrows::makeBackTable(dir_.file("USERBACK.DBF"), {}, "userback.txt", "goods");
+        backrows::makeBackTable(dir_.file("USERG47.DBF"), {});
+        testsupport::makeCurrencyBooks(
+            dir_, {{QStringLiteral("840"), QStringLiteral("ДОЛЛАР США"), QStringLiteral("USD")},
+                   {QStringLiteral("978"), QStringLiteral("ЕВРО"), QStringLiteral("EUR")},
+                   {QStringLiteral("000"), QStringLiteral("РУБЛЬ"), QStringLiteral("RUB")}});
     }
-    ~TBenchWorkFolder() {
-        DestroySettings();
-        CloseNsiTables();
-    }
-    TBenchWorkFolder(const TBenchWorkFolder&) = delete;
-    TBenchWorkFolder& operator=(const TBenchWorkFolder&) = delete;
 
   private:
-    QTemporaryDir dir_;
-    QObject owner_;
+    treetest::TempDir dir_;
+    testsupport::ProgramWorkFolder folder_;
 };
 
 void BM_DeclarationWindowThrough100GoodsItems(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include "support/CatalogueTables.h"
 #include "support/DbfTables.h"
 #include "support/ExternalDocumentsTable.h"
+#include "support/NewCargoDeclaration.h"
 #include "support/RatesTable.h"
 #include "ui/docwindow/DocShowForm.h"
 #include "ui/shell/DocumentOpening.h"
@@ -87,21 +88,9 @@ inline int RunRealProgram(const QString& programFolder, const QString& workFolde
     return code;
 }
 
-// The cargo declaration window as a declaration taken from the archive opens: listed among the shown
-// documents, then opened by the document windows' own road on a declaration whose fill mode is set.
+// The cargo declaration window of a new declaration of fill mode 1 (NewCargoDeclaration.h).
 inline TDocShowForm* OpenCargoDeclaration(TMainFormTalvir& main) {
-    TShowDocument shown;
-    shown.Caption = ShownDocumentCaption(0);
-    main.ShownDocuments << shown;
-    main.lstDocumentsChange();
-    TArcDocument* declaration = CreateDocumentModel(0);
-    const uint8_t state = declaration->GetState();
-    declaration->SetState(dsCreating);
-    declaration->TypeValue()->SetText(QStringLiteral("1"));
-    declaration->SetState(state);
-    TDocOpenSource source;
-    source.SourceDocument = declaration;
-    EXPECT_EQ(ShellHooks().OpenDocumentWindow(TDocOpenRequest{0, 0, {}}, source), 1);
+    EXPECT_EQ(OpenNewCargoDeclaration(main), 1);
     const QList<TDocShowForm*> windows = DocumentWindows();
     return windows.isEmpty() ? nullptr : windows.first();
 }

@@ -18,6 +18,15 @@ namespace xbase {
 
 namespace {
 
+// A field name as the table compares names: ASCII letters in either case are the same.
+std::string upperAscii(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return upper;
+}
+
 constexpr size_t kWindowBytes = 64 * 1024;
 constexpr size_t kAppendBatch = 256 * 1024;
 
@@ -82,6 +91,9 @@ void Table::openFiles(const std::string& path, OpenMode mode, TableKind kind) {
     headerArea_.resize(headerLen);
     readFile(file_, 0, headerArea_.data(), headerLen);
     layout_ = parseLayout(headerArea_, path_);
+    fieldIndexes_.clear();
+    for (size_t i = 0; i < layout_.fields.size(); ++i)
+        fieldIndexes_.emplace(upperAscii(layout_.fields[i].name), static_cast<int>(i));
     count_ = countFromFile();
     if (layout_.headerRecCount() > count_)
         fail(kErrCorrupt, "число записей в заголовке (" + std::to_string(layout_.headerRecCount()) +
@@ -174,23 +186,8 @@ int Table::fieldIndex(std::string_view name) const {
         name.remove_suffix(1);
     while (!name.empty() && name.front() == ' ')
         name.remove_prefix(1);
-    for (size_t i = 0; i < layout_.fields.size(); ++i) {
-        const std::string& f = layout_.fields[i].name;
-        if (f.size() != name.size())
-            continue;
-        bool same = true;
-        for (size_t k = 0; k < f.size() && same; ++k) {
-            char a = f[k], b = name[k];
-            if (a >= 'a' && a <= 'z')
-                a = static_cast<char>(a - 32);
-            if (b >= 'a' && b <= 'z')
-                b = static_cast<char>(b - 32);
-            same = a == b;
-        }
-        if (same)
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto it = fieldIndexes_.find(upperAscii(name));
+    return it == fieldIndexes_.end() ? -1 : it->second;
 }
 
 std::string Table::blankRecord() const {

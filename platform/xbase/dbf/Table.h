@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace xbase {
@@ -222,6 +223,9 @@ class Table {
     std::unique_ptr<MemoFile> memo_;
     std::string headerArea_;  // header, descriptors and whatever follows up to the first record
     TableLayout layout_;
+    // The fields' names upper-cased, each with the index of its first field: the documents look their
+    // fields up by name once for every value they read or write.
+    std::unordered_map<std::string, int> fieldIndexes_;
     LockScheme scheme_;
 
     uint32_t count_ = 0;

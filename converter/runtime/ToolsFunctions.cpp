@@ -31,7 +31,9 @@ using xbase::Value;
 using xbase::ValueType;
 
 const std::string& defaultDelimiters() {
-    static const std::string d = std::string("\x00\x09\x0A\x0D\x1A\x20\x8A\x8D", 8) + ",.;:!?/\\<>()#&%+-*";
+    // One literal, its NUL counted by its size: GCC 12 takes a string plus a literal for an overflow here.
+    static constexpr char kDefault[] = "\x00\x09\x0A\x0D\x1A\x20\x8A\x8D,.;:!?/\\<>()#&%+-*";
+    static const std::string d(kDefault, sizeof kDefault - 1);
     return d;
 }
 

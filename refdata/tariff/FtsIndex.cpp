@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -155,7 +156,7 @@ int TFts::NumRecs() {
     return int(ftsScalar(db_, "SELECT count(*) FROM ia", 0));
 }
 
-int TFts::Put(const QString& path, int recNo, const QString& text) {
+int TFts::Put(const QString& path, const std::vector<std::pair<int, QString>>& entries) {
     const bool existed = QFileInfo::exists(path);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
@@ -171,15 +172,17 @@ int TFts::Put(const QString& path, int recNo, const QString& text) {
     if (ok && !hasStateTable(db))
         ok = ftsExec(db, "CREATE TABLE ia_state(records INTEGER)") &&
              ftsExec(db, "INSERT INTO ia_state SELECT count(*) FROM ia");
-    const QByteArray name = text.toUpper().toUtf8();
     sqlite3_stmt* write = nullptr;
     if (ok)
         ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO ia(rowid, name) VALUES(?1, ?2)", -1, &write,
                                 nullptr) == SQLITE_OK;
-    if (ok) {
-        sqlite3_bind_int64(write, 1, recNo);
+    int highest = 0;
+    for (size_t i = 0; ok && i < entries.size(); ++i) {
+        const QByteArray name = entries[i].second.toUpper().toUtf8();
+        sqlite3_bind_int64(write, 1, entries[i].first);
         sqlite3_bind_text(write, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(write) == SQLITE_DONE;
+        ok = sqlite3_step(write) == SQLITE_DONE && sqlite3_reset(write) == SQLITE_OK;
+        highest = std::max(highest, entries[i].first);
     }
     sqlite3_finalize(write);
     sqlite3_stmt* cover = nullptr;
@@ -187,7 +190,7 @@ int TFts::Put(const QString& path, int recNo, const QString& text) {
         ok = sqlite3_prepare_v2(db, "UPDATE ia_state SET records = max(records, ?1)", -1, &cover, nullptr) ==
              SQLITE_OK;
     if (ok) {
-        sqlite3_bind_int64(cover, 1, recNo);
+        sqlite3_bind_int64(cover, 1, highest);
         ok = sqlite3_step(cover) == SQLITE_DONE;
     }
     sqlite3_finalize(cover);

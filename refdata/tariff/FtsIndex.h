@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,10 +53,12 @@ class TFts {
     // The number of records the open index covers, as stored with it (an index written before that was
     // stored: its entries counted); 0 when none is open.
     int NumRecs();
-    // Writes one entry of the index at the path (made when missing), replacing the one of that number,
-    // and raises the number of records it covers to recNo, in one transaction. Answers 0, -1 when the
-    // file cannot be made or opened as an index, -2 when it cannot be written; nothing changes then.
-    static int Put(const QString& path, int recNo, const QString& text);
+    // Writes entries of the index at the path (made when missing), each replacing the one of its number,
+    // and raises the number of records it covers to the highest of their numbers, in one transaction: a
+    // document's records cost one commit. Answers 0, -1 when the file cannot be made or opened as an
+    // index, -2 when it cannot be written; nothing changes then.
+    static int Put(const QString& path, const std::vector<std::pair<int, QString>>& entries);
+    static int Put(const QString& path, int recNo, const QString& text) { return Put(path, {{recNo, text}}); }
     // Sets the key (upper-cased) and answers the number of hits, kKeyNotFound when there are none.
     int SetSearchKey(const QString& key);
     // The record number of the next hit in record order; 0 when there are no more.

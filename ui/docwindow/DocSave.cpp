@@ -112,8 +112,10 @@ void updateSearchIndex(TArcDocument& document, TArchivModule& module, uint32_t h
     const QString key = ArchKey(document.KeyValue()->GetAsInteger());
     if (!goods->SetScope(key, key + u"999"_s))
         return;
+    std::vector<uint32_t> recNos;
     for (goods->GoTop(); !goods->Eof(); goods->Skip())
-        UpdateFtsRecord(goods->RecNo(), *goods);
+        recNos.push_back(goods->RecNo());
+    UpdateFtsRecords(*goods, recNos);
     goods->SetScope(QString(), QString());
 }
 

@@ -56,11 +56,21 @@ QString FtsRecordWords(const QString& text) {
 }
 
 void UpdateFtsRecord(uint32_t recNo, TLTable& table) {
+    UpdateFtsRecords(table, {recNo});
+}
+
+void UpdateFtsRecords(TLTable& table, const std::vector<uint32_t>& recNos) {
+    if (recNos.empty())
+        return;
     const QFileInfo info(RealPath(table.GetNormalName()));
     const QString indexPath = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".ia");
-    table.Go(recNo);
-    const int rc = TFts::Put(indexPath, int(recNo),
-                             FtsRecordWords(FtsRecordText(table.WorkArea(), table.NeedTranslate)));
+    std::vector<std::pair<int, QString>> entries;
+    entries.reserve(recNos.size());
+    for (const uint32_t recNo : recNos) {
+        table.Go(recNo);
+        entries.emplace_back(int(recNo), FtsRecordWords(FtsRecordText(table.WorkArea(), table.NeedTranslate)));
+    }
+    const int rc = TFts::Put(indexPath, entries);
     if (rc == -1)
         ftsErrorBox(QStringLiteral("Ошибка при создании файла индекса"));
     else if (rc != 0)

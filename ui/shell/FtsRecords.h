@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class TLTable;
 
@@ -24,3 +25,6 @@ QString FtsRecordWords(const QString& text);
 // records the index covers to the record's number; the index file is made when missing. A file that
 // cannot be made or written is reported ("Ошибка!") and nothing else changes.
 void UpdateFtsRecord(uint32_t recNo, TLTable& table);
+// The same for several records of the table in one write of the index (the goods of a document): all of
+// them, or none when the index cannot be written. The table is left on the last of them.
+void UpdateFtsRecords(TLTable& table, const std::vector<uint32_t>& recNos);

@@ -48,6 +48,17 @@ TEST_F(FtsRecords, ARecordIsAddedThenReplacedByItsNumber) {
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("2 НОВАЯ"), QStringLiteral("3 ТРЕТЬЯ")}));
 }
 
+// A document's goods go in with one write: every record given, the number covered the highest of them
+// whatever their order, and the table left on the last.
+TEST_F(FtsRecords, SeveralRecordsAreWrittenTogether) {
+    UpdateFtsRecords(table_, {3, 1});
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("1 ПЕРВАЯ"), QStringLiteral("3 ТРЕТЬЯ")}));
+    EXPECT_EQ(table_.RecNo(), 1u);
+    TFts fts;
+    ASSERT_EQ(fts.Open(QString::fromStdString(dir_.file("NOTES.ia"))), 0);
+    EXPECT_EQ(fts.NumRecs(), 3);
+}
+
 // The filter takes an index as in step when it covers as many records as its table has: the number is
 // kept with the entries, raised by each saved record, never lowered by a record saved again.
 TEST_F(FtsRecords, TheIndexKeepsTheNumberOfRecordsItCovers) {

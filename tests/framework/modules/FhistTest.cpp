@@ -150,8 +150,9 @@ TEST(HistForm, TheGraphPageWritesOrDeletesByItsCheckBoxes) {
                             {"TextXOffset", true, 1},
                             {"BoxLevel", false, 0}}) {
         EXPECT_EQ(fld.GetFldPrp(e.name) != nullptr, e.present) << e.name;
-        if (e.present)
+        if (e.present) {
             EXPECT_EQ(fld.GetFloat(e.name, 99), e.value) << e.name;
+        }
     }
     EXPECT_EQ(fld.GetString("TextFormat", ""), "%.2f");
 }
@@ -204,8 +205,9 @@ TEST(HistForm, StyleDialogsLoadTheGroupAndSaveBackOnlyWhenConfirmed) {
         EXPECT_NE(fld.GetFldPrp(c.written), nullptr) << c.button;
         ASSERT_EQ(user.asked().size(), 2u);
         EXPECT_EQ(user.asked()[0].sort, c.dialog);
-        if (user.asked()[0].sort == "FontDialogForm")
+        if (user.asked()[0].sort == "FontDialogForm") {
             EXPECT_EQ(user.asked()[0].text, "12.345");
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/rtl/TextCompare.h"
 #include "platform/xbase/SxIndex.h"
 
+#include <QHash>
+
 #include <typeinfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -135,11 +137,93 @@ void CopyFieldInfo(TGraphParent* target, TGraphParent* source) {
         to->Description() = from->Description();
 }
 
+namespace {
+
+// A description row as one mode reads it.
+struct TDescriptionRow {
+    bool found = false;
+    int32_t recNo = 0;
+    QString caption;  // trimmed, whole
+    QChar type = u' ';
+    uint8_t width = 0, decimals = 0;
+    QString picture;  // empty when blank
+    int16_t visibility = 0, menuContext = 0, modeCode = 0, helpContext = 0;
+    QString boxNumber;
+    bool hasMode = false;
+    uint8_t copyMode = cmNever;
+    bool noTrim = false;
+};
+
+TDescriptionRow readDescriptionRow(int16_t descWorkArea, const QString& key, int mode) {
+    TAreaSelection selection(descWorkArea);
+    TDescriptionRow row;
+    if (!sx_Seek(ToEngineText(key)))
+        return row;
+    row.found = true;
+    row.caption = TrimSpaces(textColumn(u"VISNAME"_s));
+    row.recNo = int32_t(sx_RecNo());
+    const QString type = textColumn(u"TYPE"_s);
+    row.type = type.isEmpty() ? QChar(u' ') : type[0];
+    row.width = uint8_t(shortColumn(u"WIDTH"_s));
+    row.decimals = uint8_t(shortColumn(u"DEC"_s));
+    const QString picture = textColumn(u"PICTURE"_s);
+    if (!TrimSpaces(picture).isEmpty())
+        row.picture = picture.left(100);
+    const QString modeText = QString::number(mode);
+    row.visibility = shortColumn(u"LOG_"_s + modeText);
+    row.menuContext = shortColumn(u"MNUCNTX"_s);
+    row.boxNumber = TrimSpaces(textColumn(u"VISNUM"_s)).left(15);
+    row.hasMode = hasColumn(u"MOD_"_s + modeText);
+    if (row.hasMode)
+        row.modeCode = shortColumn(u"MOD_"_s + modeText);
+    row.helpContext = shortColumn(u"HLP_"_s + modeText);
+    if (hasColumn(u"COPY_"_s + modeText))
+        row.copyMode = uint8_t(shortColumn(u"COPY_"_s + modeText));
+    else if (hasColumn(u"COPY"_s))
+        row.copyMode = uint8_t(shortColumn(u"COPY"_s));
+    row.noTrim = hasColumn(u"NO_TRIM"_s) && sx_GetLogical("NO_TRIM");
+    return row;
+}
+
+// The rows read in the scope of the innermost cache; none outside one.
+QHash<QString, TDescriptionRow>* descriptionRows = nullptr;
+
+}  // namespace
+
+struct TDescriptionReadCache::Rows {
+    QHash<QString, TDescriptionRow> byKey;
+};
+
+TDescriptionReadCache::TDescriptionReadCache() {
+    if (!descriptionRows) {
+        rows_ = std::make_unique<Rows>();
+        descriptionRows = &rows_->byKey;
+    }
+}
+
+TDescriptionReadCache::~TDescriptionReadCache() {
+    if (rows_)
+        descriptionRows = nullptr;
+}
+
 void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mode, QString& text,
                           TFieldDescription& desc) {
-    TAreaSelection selection(descWorkArea);
-    const QString key = fieldName.leftJustified(sx_FieldWidth("FIELD"), u' ');
-    if (!sx_Seek(ToEngineText(key))) {
+    const QString key = [&] {
+        TAreaSelection selection(descWorkArea);
+        return fieldName.leftJustified(sx_FieldWidth("FIELD"), u' ');
+    }();
+    TDescriptionRow read;
+    const TDescriptionRow* row = &read;
+    if (descriptionRows) {
+        const QString cacheKey = QString::number(descWorkArea) + u'|' + QString::number(mode) + u'|' + key;
+        auto it = descriptionRows->find(cacheKey);
+        if (it == descriptionRows->end())
+            it = descriptionRows->insert(cacheKey, readDescriptionRow(descWorkArea, key, mode));
+        row = &it.value();
+    } else {
+        read = readDescriptionRow(descWorkArea, key, mode);
+    }
+    if (!row->found) {
         desc.DescRecNo = 0;
         desc.FieldType = u' ';
         desc.FieldWidth = 0;
@@ -152,44 +236,32 @@ void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mo
         desc.NoTrim = false;
         return;
     }
-    const QString caption = TrimSpaces(textColumn(u"VISNAME"_s));
     if (!desc.InArchive)
-        WriteLogLine(u"В архиве нет поля "_s + key + u" ("_s + caption + u')', true);
+        WriteLogLine(u"В архиве нет поля "_s + key + u" ("_s + row->caption + u')', true);
 
-    desc.DescRecNo = int32_t(sx_RecNo());
-    const QString type = textColumn(u"TYPE"_s);
-    desc.FieldType = type.isEmpty() ? QChar(u' ') : type[0];
-    desc.FieldWidth = uint8_t(shortColumn(u"WIDTH"_s));
-    desc.Decimals = uint8_t(shortColumn(u"DEC"_s));
-    const QString picture = textColumn(u"PICTURE"_s);
-    if (!TrimSpaces(picture).isEmpty())
-        desc.PictureMask = picture.left(100);
-
-    const QString modeText = QString::number(mode);
-    const int16_t visibility = shortColumn(u"LOG_"_s + modeText);
-    desc.MenuContext = shortColumn(u"MNUCNTX"_s);
-    desc.BoxNumber = TrimSpaces(textColumn(u"VISNUM"_s)).left(15);
-    desc.Caption = caption.left(60);
-
-    if (hasColumn(u"MOD_"_s + modeText)) {
-        desc.ModeCode = shortColumn(u"MOD_"_s + modeText);
-        desc.FieldState = visibility >= -1 && visibility <= 2 ? uint8_t(visibility + 1) : fsNotApplicable;
+    desc.DescRecNo = row->recNo;
+    desc.FieldType = row->type;
+    desc.FieldWidth = row->width;
+    desc.Decimals = row->decimals;
+    if (!row->picture.isEmpty())
+        desc.PictureMask = row->picture;
+    desc.MenuContext = row->menuContext;
+    desc.BoxNumber = row->boxNumber;
+    desc.Caption = row->caption.left(60);
+    if (row->hasMode) {
+        desc.ModeCode = row->modeCode;
+        desc.FieldState =
+            row->visibility >= -1 && row->visibility <= 2 ? uint8_t(row->visibility + 1) : fsNotApplicable;
         // Values of hidden and not applicable fields load empty.
-        if (visibility <= 0)
+        if (row->visibility <= 0)
             text.clear();
     } else {
         desc.FieldState = fsNotApplicable;
         desc.ModeCode = 0;
     }
-    desc.HelpContext = shortColumn(u"HLP_"_s + modeText);
-
-    if (hasColumn(u"COPY_"_s + modeText))
-        desc.CopyMode = uint8_t(shortColumn(u"COPY_"_s + modeText));
-    else if (hasColumn(u"COPY"_s))
-        desc.CopyMode = uint8_t(shortColumn(u"COPY"_s));
-    else
-        desc.CopyMode = cmNever;
-    desc.NoTrim = hasColumn(u"NO_TRIM"_s) && sx_GetLogical("NO_TRIM");
+    desc.HelpContext = row->helpContext;
+    desc.CopyMode = row->copyMode;
+    desc.NoTrim = row->noTrim;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 // Field states.
 inline constexpr uint8_t fsHidden = 0;
@@ -107,6 +108,21 @@ void CopyFieldInfo(TGraphParent* target, TGraphParent* source);
 // the caller has just read. The selected work area is selected again afterwards, also after an error.
 void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mode, QString& text,
                           TFieldDescription& desc);
+
+// For its lifetime each description row is read once for a work area and mode, however many values ask
+// for it: the goods items of a document all read the same rows. Put around the load of one document,
+// while its description table stays as it is; an inner one leaves the outer's rows in use.
+class TDescriptionReadCache {
+  public:
+    TDescriptionReadCache();
+    ~TDescriptionReadCache();
+    TDescriptionReadCache(const TDescriptionReadCache&) = delete;
+    TDescriptionReadCache& operator=(const TDescriptionReadCache&) = delete;
+
+  private:
+    struct Rows;
+    std::unique_ptr<Rows> rows_;  // only in the outermost
+};
 
 // Writes, whether tracing is on or not, one line per field node of the subtree with a stored field name:
 // the path, ": ", the field name, " - ", the caption and "(нет в архиве)" for a field the archive lacks.

@@ -12,6 +12,7 @@
 #include "model/documents/ArchivModule.h"
 #include "model/documents/ArchiveSlotBinding.h"
 #include "model/documents/DocumentFactory.h"
+#include "model/tree/GraphMain.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
@@ -419,6 +420,7 @@ TArcDocument* LoadArchivedDocument(int kind, uint32_t record, bool& failed) {
     if (!model)
         return nullptr;
     module.Table(1)->Go(record);
+    const TDescriptionReadCache descriptions;
     model->LoadDocument(&module, descTable.workArea(), false);
     failed = false;
     return model.release();

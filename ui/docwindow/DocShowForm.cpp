@@ -23,6 +23,7 @@
 #include "model/documents/ValKurs.h"
 #include "model/documents/Valute.h"
 #include "model/tree/Binding.h"
+#include "model/tree/GraphMain.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Application.h"
@@ -403,6 +404,7 @@ void TDocShowForm::ReloadDocument(bool allDocuments) {
         }
     } restore{this, current, item};
     const auto descArea = int16_t(FFieldDescTable->workArea());
+    const TDescriptionReadCache descriptions;
     if (auto* set = dynamic_cast<TArcDocSet*>(document_); set && allDocuments) {
         for (int n = 1; n <= set->DocumentCount(); ++n)
             set->Document(n)->LoadDocument(nullptr, descArea, false);

@@ -1,4 +1,5 @@
 #include "ui/shell/DocumentOpening.h"
+#include "model/tree/GraphMain.h"
 #include "ui/kit/Unwired.h"
 
 #include "core/base/ArchList.h"
@@ -541,6 +542,7 @@ void ChooseArchiveSource(int docType, bool fromArchive, TPreparedSource& prepare
         TArchivModule* own = model->ArchivModule();
         if (own && own->OpenAll()) {
             rateDate = OpenShownDocument(*own, shown, 1, fromArchive);
+            const TDescriptionReadCache descriptions;
             model->LoadDocument(own, descTable.workArea(), false);
             own->CloseAll();
         }
@@ -579,7 +581,10 @@ void ChooseArchiveSource(int docType, bool fromArchive, TPreparedSource& prepare
                 RecordNumbersAsText(marked.isEmpty() ? QList<uint32_t>{record} : marked);
         } else {
             const bool copy = onBasis && sourceType == docType;
-            model->LoadDocument(module.get(), descTable.workArea(), copy);
+            {
+                const TDescriptionReadCache descriptions;
+                model->LoadDocument(module.get(), descTable.workArea(), copy);
+            }
             if (copy) {
                 // A fresh copy: no archive number, no keys into the source's back side.
                 if (TValue* number = model->ArchNumber())

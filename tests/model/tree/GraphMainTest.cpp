@@ -2,12 +2,15 @@
 
 #include "support/TreeTestSupport.h"
 #include "core/base/ProgramPaths.h"
+#include "core/data/EngineText.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/Value.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/WorkArea.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace treetest;
 using namespace Qt::Literals::StringLiterals;
@@ -141,15 +144,54 @@ TEST_F(FieldDescriptionTest, ReadFieldDescription_StatesByModeAndVisibility) {
         // No row: read-only, no caption.
         {"NOROW", 1, fsReadOnly, true, 77},
     };
-    for (const Case& c : cases) {
-        TFieldDescription d;
-        d.ModeCode = 77;
-        QString text = u"loaded"_s;
-        ReadFieldDescription(descArea, QString::fromLatin1(c.field), c.mode, text, d);
-        EXPECT_EQ(d.FieldState, c.state) << c.field << " mode " << c.mode;
-        EXPECT_EQ(text.isEmpty(), !c.textKept) << c.field << " mode " << c.mode;
-        EXPECT_EQ(d.ModeCode, c.modeCode) << c.field << " mode " << c.mode;
+    // Read from the table, then inside a load's cache twice: the second time every row comes from the
+    // cache, and each value still gets its state and its text cleared.
+    for (const bool cached : {false, true}) {
+        std::optional<TDescriptionReadCache> cache;
+        if (cached)
+            cache.emplace();
+        for (int pass = 0; pass < (cached ? 2 : 1); ++pass)
+            for (const Case& c : cases) {
+                TFieldDescription d;
+                d.ModeCode = 77;
+                QString text = u"loaded"_s;
+                ReadFieldDescription(descArea, QString::fromLatin1(c.field), c.mode, text, d);
+                EXPECT_EQ(d.FieldState, c.state) << c.field << " mode " << c.mode << " pass " << pass;
+                EXPECT_EQ(text.isEmpty(), !c.textKept) << c.field << " mode " << c.mode << " pass " << pass;
+                EXPECT_EQ(d.ModeCode, c.modeCode) << c.field << " mode " << c.mode << " pass " << pass;
+            }
     }
+}
+
+// A load's cache reads a row once: a change of the table within it is not seen, after it is; the missing
+// field is told for each value.
+TEST_F(FieldDescriptionTest, InALoadsCacheARowIsReadOnce) {
+    const auto caption = [&] {
+        TFieldDescription d;
+        QString text;
+        ReadFieldDescription(descArea, u"FSUM"_s, 1, text, d);
+        return d.Caption;
+    };
+    const QString before = caption();
+    const auto rename = [&] {
+        sx_Select(descArea);
+        ASSERT_TRUE(sx_Seek(ToEngineText(u"FSUM"_s.leftJustified(sx_FieldWidth("FIELD"), u' '))));
+        sx_Replace("VISNAME", xbase::kReplaceText, ToEngineText(u"Новая подпись"_s));
+        sx_Commit();
+    };
+    ModeFlags &= uint8_t(~mfTracing);
+    {
+        const TDescriptionReadCache cache;
+        EXPECT_EQ(caption(), before);
+        rename();
+        EXPECT_EQ(caption(), before);
+        for (int i = 0; i < 2; ++i) {
+            TFieldDescription d;
+            ReadArchiveField(archArea, descArea, u"FMISS"_s, d, 1, QString());
+        }
+    }
+    EXPECT_EQ(caption(), u"Новая подпись"_s);
+    EXPECT_EQ(logLines(dir.qfile("talv.log")).size(), 2);
 }
 
 TEST_F(FieldDescriptionTest, ReadFieldDescription_FillsTheRowsColumnsAndKeepsTheSelection) {

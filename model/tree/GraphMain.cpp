@@ -141,6 +141,7 @@ namespace {
 
 // A description row as one mode reads it.
 struct TDescriptionRow {
+    QString key;  // the field's name padded to the width of FIELD, as sought
     bool found = false;
     int32_t recNo = 0;
     QString caption;  // trimmed, whole
@@ -154,10 +155,11 @@ struct TDescriptionRow {
     bool noTrim = false;
 };
 
-TDescriptionRow readDescriptionRow(int16_t descWorkArea, const QString& key, int mode) {
+TDescriptionRow readDescriptionRow(int16_t descWorkArea, const QString& fieldName, int mode) {
     TAreaSelection selection(descWorkArea);
     TDescriptionRow row;
-    if (!sx_Seek(ToEngineText(key)))
+    row.key = fieldName.leftJustified(sx_FieldWidth("FIELD"), u' ');
+    if (!sx_Seek(ToEngineText(row.key)))
         return row;
     row.found = true;
     row.caption = TrimSpaces(textColumn(u"VISNAME"_s));
@@ -208,20 +210,17 @@ TDescriptionReadCache::~TDescriptionReadCache() {
 
 void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mode, QString& text,
                           TFieldDescription& desc) {
-    const QString key = [&] {
-        TAreaSelection selection(descWorkArea);
-        return fieldName.leftJustified(sx_FieldWidth("FIELD"), u' ');
-    }();
     TDescriptionRow read;
     const TDescriptionRow* row = &read;
     if (descriptionRows) {
-        const QString cacheKey = QString::number(descWorkArea) + u'|' + QString::number(mode) + u'|' + key;
+        const QString cacheKey =
+            QString::number(descWorkArea) + u'|' + QString::number(mode) + u'|' + fieldName;
         auto it = descriptionRows->find(cacheKey);
         if (it == descriptionRows->end())
-            it = descriptionRows->insert(cacheKey, readDescriptionRow(descWorkArea, key, mode));
+            it = descriptionRows->insert(cacheKey, readDescriptionRow(descWorkArea, fieldName, mode));
         row = &it.value();
     } else {
-        read = readDescriptionRow(descWorkArea, key, mode);
+        read = readDescriptionRow(descWorkArea, fieldName, mode);
     }
     if (!row->found) {
         desc.DescRecNo = 0;
@@ -237,7 +236,7 @@ void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mo
         return;
     }
     if (!desc.InArchive)
-        WriteLogLine(u"В архиве нет поля "_s + key + u" ("_s + row->caption + u')', true);
+        WriteLogLine(u"В архиве нет поля "_s + row->key + u" ("_s + row->caption + u')', true);
 
     desc.DescRecNo = row->recNo;
     desc.FieldType = row->type;

@@ -7,7 +7,6 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Cursors.h"
-#include "platform/win/StoredPath.h"
 #include "platform/xbase/DeletedScope.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxRecordSets.h"
@@ -208,8 +207,7 @@ TfrmAFilter::~TfrmAFilter() {
 }
 
 QString TfrmAFilter::IndexPath(TSouz& table) {
-    const QFileInfo info(RealPath(table.GetNormalName()));
-    return info.path() + u'/' + info.completeBaseName() + u".ia"_s;
+    return FtsIndexPath(table.GetNormalName());
 }
 
 QString TfrmAFilter::storageSection() const {

@@ -25,11 +25,16 @@ inline void choosePlatform() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-[[noreturn]] inline void endOnUnanswered(const QString& what) {
-    std::fprintf(stderr, "benchmark stopped: a dialog nobody answers: %s\n", what.toLocal8Bit().constData());
+// Ends the run at once with the reason, where a benchmark cannot go on measuring what it names.
+[[noreturn]] inline void endRun(const QString& why) {
+    std::fprintf(stderr, "benchmark stopped: %s\n", why.toLocal8Bit().constData());
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(2);
+}
+
+[[noreturn]] inline void endOnUnanswered(const QString& what) {
+    endRun(QStringLiteral("a dialog nobody answers: ") + what);
 }
 
 // The dialog driver under every other for as long as it lives: each dialog that reaches it ends the

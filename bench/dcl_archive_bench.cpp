@@ -47,9 +47,7 @@ constexpr int kSaveCommand = 5;
 constexpr int kCloseCommand = 4;
 
 [[noreturn]] void stop(const char* why) {
-    std::fprintf(stderr, "benchmark stopped: %s\n", why);
-    std::fflush(stdout);
-    std::_Exit(2);
+    benchdisplay::endRun(QString::fromUtf8(why));
 }
 
 // The window's command pressed on its speed bar, as the user presses it.

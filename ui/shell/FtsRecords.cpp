@@ -55,6 +55,11 @@ QString FtsRecordWords(const QString& text) {
     return out;
 }
 
+QString FtsIndexPath(const QString& storedTableName) {
+    const QFileInfo info(RealPath(storedTableName));
+    return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".ia");
+}
+
 void UpdateFtsRecord(uint32_t recNo, TLTable& table) {
     UpdateFtsRecords(table, {recNo});
 }
@@ -62,15 +67,13 @@ void UpdateFtsRecord(uint32_t recNo, TLTable& table) {
 void UpdateFtsRecords(TLTable& table, const std::vector<uint32_t>& recNos) {
     if (recNos.empty())
         return;
-    const QFileInfo info(RealPath(table.GetNormalName()));
-    const QString indexPath = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".ia");
     std::vector<std::pair<int, QString>> entries;
     entries.reserve(recNos.size());
     for (const uint32_t recNo : recNos) {
         table.Go(recNo);
         entries.emplace_back(int(recNo), FtsRecordWords(FtsRecordText(table.WorkArea(), table.NeedTranslate)));
     }
-    const int rc = TFts::Put(indexPath, entries);
+    const int rc = TFts::Put(FtsIndexPath(table.GetNormalName()), entries);
     if (rc == -1)
         ftsErrorBox(QStringLiteral("Ошибка при создании файла индекса"));
     else if (rc != 0)

@@ -12,6 +12,9 @@
 
 class TLTable;
 
+// The index file of a table, from its stored name: the table's full path with the extension ".ia".
+QString FtsIndexPath(const QString& storedTableName);
+
 // The text of the current record of the work area, which index entries and the filter's checks are made
 // of: the record as stored (without its deleted flag) and the texts of its memo fields after it, decoded
 // from the table's code page (CP866 with OEM translation, else CP1251) and upper-cased.

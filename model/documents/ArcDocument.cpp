@@ -15,6 +15,7 @@
 #include "model/documents/RateDate.h"
 #include "model/tree/ArchiveField.h"
 #include "model/tree/AreaSelection.h"
+#include "model/tree/Binding.h"
 #include "model/tree/DocShowFormLink.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/RecordLock.h"
@@ -299,8 +300,11 @@ void TArcDocument::BindControls(QObject* form) {
     state_ = dsBinding;
     boundForm_ = form;
     bound_.clear();
-    for (TGraphParent* node : HeaderNodes())
-        node->BindControls(form);
+    {
+        const TBindingPass pass(form);
+        for (TGraphParent* node : HeaderNodes())
+            node->BindControls(form);
+    }
     if (auto* window = dynamic_cast<TDocItemHolder*>(form))
         window->FillGoodsCombo();
     state_ = before;
@@ -313,8 +317,10 @@ void TArcDocument::BindCurrentItem(QObject* form) {
         if (auto* combo = form->findChild<QComboBox*>(u"dbe"_s + GoodsNumberFieldName(kind_)))
             combo->setCurrentIndex(currentItem_ - 1);
         TArcAddition* item = CurrentItem();
-        if (item)
+        if (item) {
+            const TBindingPass pass(form);
             item->BindControls(form);
+        }
         if (auto* window = dynamic_cast<TDocItemHolder*>(form))
             window->SetCurrentGoodsItem(item);
     }

@@ -66,6 +66,7 @@ class TArcDocSetOrOne : public TGraphParent, public TDocumentRoot {
     const TWorkAreaSet& GetCurrArchiv() const override { return currArchiv_; }
     QObject* GetBoundForm() const override { return boundForm_; }
     int GetDocKind() const override { return kind_; }
+    TDocumentRoot* AsDocumentRoot() override { return this; }
 
     virtual void SetAutoSave(uint8_t mode) = 0;
 

@@ -238,23 +238,37 @@ TControlMap::TControlMap(const QObject* form) : form_(form) {
     };
     for (QObject* c : vcl::components(form))
         add(c);
-    for (QObject* c : form->findChildren<QObject*>())
-        add(c);
+    // Breadth first, as the search by name goes: of two namesakes the shallower wins.
+    QList<QObject*> level = form->children();
+    while (!level.isEmpty()) {
+        QList<QObject*> next;
+        for (QObject* c : level) {
+            add(c);
+            next.append(c->children());
+        }
+        level = next;
+    }
 }
 
 QObject* TControlMap::Find(const QString& name) const {
     return byName_.value(mapKey(name)).data();
 }
 
+TBindingPass::TBindingPass(QObject* form) : outer_(currentMap) {
+    if (!form || (currentMap && currentMap->Form() == form))
+        return;
+    map_.emplace(form);
+    currentMap = &*map_;
+}
+
+TBindingPass::~TBindingPass() {
+    currentMap = outer_;
+}
+
 void BindControls(QObject* form, TGraphParent* node) {
     if (!form || !node)
         return;
-    const TControlMap map(form);
-    const TControlMap* outer = std::exchange(currentMap, &map);
-    struct Restore {
-        const TControlMap* outer;
-        ~Restore() { currentMap = outer; }
-    } restore{outer};
+    const TBindingPass pass(form);
     node->BindControls(form);
 }
 

@@ -57,6 +57,21 @@ class TControlMap {
     QList<QPointer<QObject>> controls_;
 };
 
+// One control map for a whole binding pass over a form, while the scope lives; inside a pass over the
+// same form already under way, that pass's map serves. Controls made or renamed during the pass are not
+// in it: a pass binds the controls the form has.
+class TBindingPass {
+  public:
+    explicit TBindingPass(QObject* form);
+    ~TBindingPass();
+    TBindingPass(const TBindingPass&) = delete;
+    TBindingPass& operator=(const TBindingPass&) = delete;
+
+  private:
+    std::optional<TControlMap> map_;
+    const TControlMap* outer_ = nullptr;
+};
+
 // Binds the subtree to the form with one control map for the whole pass.
 void BindControls(QObject* form, TGraphParent* node);
 // The form's control of that name: from the map of the binding under way for this form, else searched.

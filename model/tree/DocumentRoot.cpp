@@ -1,19 +1,23 @@
 #include "model/tree/DocumentRoot.h"
 
+#include "core/base/ProgramPaths.h"
+#include "core/base/TraceLog.h"
 #include "model/tree/GraphParent.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-QString AreaMismatchLine(const TGraphParent& node, int16_t workArea) {
+void LogAreaMismatch(const TGraphParent& node, int16_t workArea, const QString& tail) {
+    if (workArea == 0 || !TracingOn())
+        return;
     const TDocumentRoot* doc = node.GetDocument();
     const int slot = node.GetArchiveIndex();
-    if (!doc || slot <= 0 || workArea == 0)
-        return {};
+    if (!doc || slot <= 0)
+        return;
     const TWorkAreaSet& areas = doc->GetCurrArchiv();
     if (slot <= int(areas.size()) && areas[size_t(slot - 1)] == workArea)
-        return {};
+        return;
     QString line = node.GetPath() + u": Dcl=%1; ArchNum=%2; fCurrArchiv=["_s.arg(workArea).arg(slot);
     for (size_t i = 0; i < areas.size(); ++i)
         line += (i ? u", "_s : QString()) + QString::number(areas[i]);
-    return line + u']';
+    WriteLogLine(line + u']' + tail, false, WorkDir + u"loadin.log"_s);
 }

@@ -1,5 +1,6 @@
 #include "model/tree/GraphParent.h"
 
+#include "model/tree/Binding.h"
 #include "model/tree/DocumentRoot.h"
 #include "platform/rtl/TextCompare.h"
 
@@ -85,6 +86,7 @@ int TGraphParent::Broadcast(int message, intptr_t param) {
 void TGraphParent::BindControls(QObject* form) {
     if (!form)
         return;
+    const TBindingPass pass(form);
     for (TGraphParent* child : ChildrenExcept({}))
         child->BindControls(form);
 }
@@ -191,7 +193,7 @@ void TGraphParent::unregisterChild(TGraphParent* child) {
 
 TDocumentRoot* TGraphParent::GetDocument() const {
     for (TGraphParent* n = parent_; n; n = n->parent_)
-        if (auto* doc = dynamic_cast<TDocumentRoot*>(n))
+        if (TDocumentRoot* doc = n->AsDocumentRoot())
             return doc;
     return nullptr;
 }

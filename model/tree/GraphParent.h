@@ -88,6 +88,9 @@ class TGraphParent {
 
     // The owning document root, walking up from the parent; nullptr outside documents.
     TDocumentRoot* GetDocument() const;
+    // This node as a document root; nullptr for every other node. The climb to the document asks each
+    // node this in place of a cross-cast, which costs a string compare per level.
+    virtual TDocumentRoot* AsDocumentRoot() { return nullptr; }
     // The owning goods item, walking up from the parent; nullptr outside goods items.
     TGraphParent* GetAddition() const;
     // The form the owning document is bound to.

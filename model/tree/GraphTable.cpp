@@ -1,7 +1,5 @@
 #include "model/tree/GraphTable.h"
 
-#include "core/base/ProgramPaths.h"
-#include "core/base/TraceLog.h"
 #include "core/data/EngineText.h"
 #include "core/text/IntList.h"
 #include "core/text/PathText.h"
@@ -379,8 +377,7 @@ std::optional<int> TGraphTable::scopeNumber() const {
 }
 
 void TGraphTable::LoadFromArchive(int16_t workArea, int16_t descWorkArea, int mode) {
-    if (const QString line = AreaMismatchLine(*this, workArea); !line.isEmpty())
-        WriteLogLine(line, false, WorkDir + u"loadin.log"_s);
+    LogAreaMismatch(*this, workArea);
     const std::optional<int> number = workArea != 0 ? scopeNumber() : std::nullopt;
     if (number) {
         const QString key = u"%1"_s.arg(*number, 6, 10, QChar(u'0'));

@@ -1,7 +1,5 @@
 #include "model/tree/RowObject.h"
 
-#include "core/base/ProgramPaths.h"
-#include "core/base/TraceLog.h"
 #include "model/tree/DocumentRoot.h"
 #include "model/tree/GraphTable.h"
 
@@ -42,8 +40,7 @@ void TRowObject::NotifyTable() {
 }
 
 void TRowObject::LoadRow(int16_t workArea, int16_t /*descWorkArea*/, int /*mode*/) {
-    if (const QString line = AreaMismatchLine(*this, workArea); !line.isEmpty())
-        WriteLogLine(line, false, WorkDir + u"loadin.log"_s);
+    LogAreaMismatch(*this, workArea);
 }
 
 bool TRowObject::IsEmptyRow() const {

@@ -1,7 +1,5 @@
 #include "model/tree/Value.h"
 
-#include "core/base/ProgramPaths.h"
-#include "core/base/TraceLog.h"
 #include "core/text/NumberText.h"
 #include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
@@ -145,9 +143,7 @@ void TValue::SetText(const QString& text) {
 }
 
 void TValue::LoadValue(int16_t workArea, int16_t descWorkArea, int mode, const QString& defaultText) {
-    if (const QString line = AreaMismatchLine(*this, workArea); !line.isEmpty())
-        WriteLogLine(line + u"; StoredFieldName='"_s + StoredFieldName() + u'\'', false,
-                     WorkDir + u"loadin.log"_s);
+    LogAreaMismatch(*this, workArea, u"; StoredFieldName='"_s + StoredFieldName() + u'\'');
     if (StoredFieldName().isEmpty())
         return;
     if (workArea == 0) {

@@ -127,6 +127,7 @@ class TestDocument : public TGraphParent, public TDocumentRoot {
     uint8_t GetState() const override { return State; }
     const TWorkAreaSet& GetCurrArchiv() const override { return Areas; }
     QObject* GetBoundForm() const override { return Form; }
+    TDocumentRoot* AsDocumentRoot() override { return this; }
 
     uint8_t State = dsIdle;
     TWorkAreaSet Areas{};

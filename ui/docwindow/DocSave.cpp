@@ -508,6 +508,10 @@ bool TDocShowForm::SaveToWorkTables() {
         TArchivModule* module;
         ~Close() { module->CloseAll(); }
     } close{module};
+    // The working copy is replaced whole or not at all, and flushed once, at the end: a save that
+    // fails, or a program that dies during it, leaves the copy before.
+    TArchiveWrite write;
+    write.Add(*module);
     for (int t : {1, 2})
         if (TLTable* table = module->Table(t); table && table->GetActive())
             table->Zap();
@@ -521,8 +525,12 @@ bool TDocShowForm::SaveToWorkTables() {
             if (!ok)
                 return false;
         }
+        write.Commit();
         return true;
     }
     TArcDocument* doc = CurrentDocument();
-    return doc && doc->SaveDocument(module->GetWorkAreas(), doc->KeyValue()->GetAsInteger()) >= 0;
+    if (!doc || doc->SaveDocument(module->GetWorkAreas(), doc->KeyValue()->GetAsInteger()) < 0)
+        return false;
+    write.Commit();
+    return true;
 }

@@ -498,3 +498,31 @@ TEST(BindingTest, ControlMap_FindsWithoutRegardToCaseAndPrefersTheFormsComponent
 }
 
 }  // namespace
+
+TEST(BindingTest, BindingPass_FindsAsTheSearchByNameDoesAndNestedPassesShareTheirFormsMap) {
+    QWidget form, other;
+    auto* inner = new QWidget(&form);
+    auto* deep = new QLineEdit(inner);
+    deep->setObjectName(u"dbeFV1"_s);
+    // Made after the branch that holds its deeper namesake: breadth first, it is met first.
+    auto* shallow = new QLineEdit(&form);
+    shallow->setObjectName(u"dbeFV1"_s);
+    ASSERT_EQ(vcl::findComponent(&form, u"dbeFV1"_s), shallow);
+    auto* elsewhere = new QLineEdit(&other);
+    elsewhere->setObjectName(u"dbeFV2"_s);
+    {
+        const TBindingPass pass(&form);
+        EXPECT_EQ(FindFormControl(&form, u"DBEFV1"_s), shallow);
+        auto* late = new QLineEdit(&form);
+        late->setObjectName(u"dbeFV3"_s);
+        {
+            const TBindingPass same(&form);  // the outer pass's map: the control made since is not in it
+            EXPECT_EQ(FindFormControl(&form, u"dbeFV3"_s), nullptr);
+            const TBindingPass another(&other);
+            EXPECT_EQ(FindFormControl(&other, u"dbeFV2"_s), elsewhere);
+            EXPECT_EQ(FindFormControl(&form, u"dbeFV3"_s), late);  // no map of this form's: searched
+        }
+        EXPECT_EQ(FindFormControl(&form, u"dbeFV3"_s), nullptr);
+    }
+    EXPECT_NE(FindFormControl(&form, u"dbeFV3"_s), nullptr);
+}

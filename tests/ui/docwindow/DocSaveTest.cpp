@@ -178,6 +178,42 @@ TEST_F(DocSaveTest, WorkingTablesHoldTheDocumentAfterTheirWrite) {
     EXPECT_EQ(doc->AutoSaveMode, 0);
 }
 
+// A document whose working-copy write fails after the document went into the tables: by its result or
+// by an exception.
+class HalfWrittenDoc : public TestDoc {
+  public:
+    explicit HalfWrittenDoc(bool throws) : TestDoc(7), throws_(throws) {}
+    int SaveDocument(const TWorkAreaSet& areas, int archNumber) override {
+        TestDoc::SaveDocument(areas, archNumber);
+        if (throws_)
+            throw rtl::Exception(u"диск полон"_s);
+        return -1;
+    }
+
+  private:
+    bool throws_;
+};
+
+TEST_F(DocSaveTest, AWorkingTablesWriteThatFailsLeavesTheCopyBefore) {
+    ASSERT_TRUE(form.SaveToWorkTables());
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "exception" : "result");
+        TestForm window(1);
+        window.FDocKind = 7;
+        auto* failing = new HalfWrittenDoc(throws);
+        failing->TypeValue()->SetText(u"1"_s);
+        failing->sender->SetText(u"ДРУГОЙ"_s);
+        window.BindDocument(failing);
+        if (throws)
+            EXPECT_THROW(window.SaveToWorkTables(), rtl::Exception);
+        else
+            EXPECT_FALSE(window.SaveToWorkTables());
+        EXPECT_EQ(column("USERDKD.DBF", "FV2"), QStringList{u"ОТПРАВИТЕЛЬ"_s});
+        EXPECT_FALSE(window.FBusy);
+    }
+    ASSERT_TRUE(form.SaveToWorkTables());  // no journal is left standing
+}
+
 TEST_F(DocSaveTest, WorkingTablesHoldEveryDocumentOfASetByItsPlaceWhenItHasNoNumber) {
     RegisterDocumentModel(7, [](int kind) { return new TestDoc(uint8_t(kind)); });
     auto* set = new TArcDocSet(7);

@@ -5,6 +5,21 @@
 
 #include <unordered_set>
 
+namespace {
+
+// Every value of the subtree, in tree order; one pass, for documents of a hundred thousand values.
+template <class F>
+void forEachValue(TGraphParent* node, const F& f) {
+    for (int i = 0; i < node->ChildCount(); ++i) {
+        TGraphParent* child = node->Child(i);
+        if (TValue* value = child->AsValue())
+            f(value);
+        forEachValue(child, f);
+    }
+}
+
+}  // namespace
+
 TDocumentState::TDocumentState(TArcDocument& document)
     : document_(document),
       modified_(document.modified_),
@@ -12,27 +27,13 @@ TDocumentState::TDocumentState(TArcDocument& document)
       dateStampPending_(document.dateStampPending_),
       saveComplete_(document.saveComplete_),
       untouched_(document.untouched_) {
-    std::vector<TValue*> values;
-    collect(&document, values);
-    texts_.reserve(values.size());
-    for (TValue* v : values)
-        texts_.push_back({v, v->GetText(), v->Modified()});
-}
-
-void TDocumentState::collect(TGraphParent* node, std::vector<TValue*>& out) const {
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        TGraphParent* child = node->Child(i);
-        if (auto* value = dynamic_cast<TValue*>(child))
-            out.push_back(value);
-        collect(child, out);
-    }
+    forEachValue(&document, [this](TValue* v) { texts_.push_back({v, v->GetText(), v->Modified()}); });
 }
 
 std::vector<TValue*> TDocumentState::Restore() {
     // Only values still in the tree are touched: a node the write dropped is gone with its text.
-    std::vector<TValue*> present;
-    collect(&document_, present);
-    const std::unordered_set<TValue*> alive(present.begin(), present.end());
+    std::unordered_set<TValue*> alive;
+    forEachValue(&document_, [&alive](TValue* v) { alive.insert(v); });
     std::vector<TValue*> restored;
     for (const Text& t : texts_) {
         if (!alive.count(t.value) || t.value->GetText() == t.text)

@@ -26,7 +26,6 @@ class TDocumentState {
         QString text;
         bool modified;
     };
-    void collect(TGraphParent* node, std::vector<TValue*>& out) const;
 
     TArcDocument& document_;
     std::vector<Text> texts_;

@@ -18,6 +18,7 @@
 class TGraphMain;
 class TGraphParent;
 class TDocumentRoot;
+class TValue;
 
 using TArrGraphParent = std::vector<TGraphParent*>;
 
@@ -91,6 +92,8 @@ class TGraphParent {
     // This node as a document root; nullptr for every other node. The climb to the document asks each
     // node this in place of a cross-cast, which costs a string compare per level.
     virtual TDocumentRoot* AsDocumentRoot() { return nullptr; }
+    // This node as a value; nullptr for every other node. For walks over whole documents.
+    virtual TValue* AsValue() { return nullptr; }
     // The owning goods item, walking up from the parent; nullptr outside goods items.
     TGraphParent* GetAddition() const;
     // The form the owning document is bound to.

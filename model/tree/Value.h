@@ -29,6 +29,7 @@ class TValue : public TGraphMain {
     void Clear() override;
     TGraphMain* FindValue(const QString& key, int kind) override;
     bool IsEmpty() const override;
+    TValue* AsValue() override { return this; }
 
     // After those of every field node:
     virtual bool GetAsBoolean() const;

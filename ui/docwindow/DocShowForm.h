@@ -557,8 +557,9 @@ QString CtrlBoxCommand(const QString& box);
 // code ("119" is F8).
 QKeySequence CommandShortcut(const QString& field);
 
-// The highest order number the fill mode gives a field of the subtree: a document's box count.
-int HighestBoxOrder(const TGraphParent* node);
+// The highest order number the fill mode gives a field of the document: its box count. Of its goods
+// items only the current one counts, as the search by order number finds no other.
+int HighestBoxOrder(const TArcDocument* doc);
 
 // The program's main window among the top windows; nullptr when there is none (tests, start-up).
 TMainFormTalvir* ProgramMainWindow();

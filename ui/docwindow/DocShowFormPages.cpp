@@ -8,6 +8,7 @@
 #include "core/ui/ExtLabelVar.h"
 #include "core/ui/ExtMemo.h"
 #include "core/ui/LimitMemo.h"
+#include "model/documents/ArcAddition.h"
 #include "model/tree/GraphTable.h"
 #include "model/tree/Value.h"
 #include "platform/vcl/Application.h"
@@ -123,14 +124,26 @@ bool pagesAligned(const QWidget* w) {
     return parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
 }
 
-}  // namespace
-
-int HighestBoxOrder(const TGraphParent* node) {
+int highestOrderOfSubtree(const TGraphParent* node) {
     int highest = 0;
     if (const auto* field = dynamic_cast<const TGraphMain*>(node))
         highest = field->GetModeCode();
     for (int i = 0; i < node->ChildCount(); ++i)
-        highest = std::max(highest, HighestBoxOrder(node->Child(i)));
+        highest = std::max(highest, highestOrderOfSubtree(node->Child(i)));
+    return highest;
+}
+
+}  // namespace
+
+int HighestBoxOrder(const TArcDocument* doc) {
+    const TArcAddition* current = doc->CurrentItem();
+    int highest = 0;
+    for (int i = 0; i < doc->ChildCount(); ++i) {
+        const TGraphParent* child = doc->Child(i);
+        if (const auto* item = dynamic_cast<const TArcAddition*>(child); item && item != current)
+            continue;
+        highest = std::max(highest, highestOrderOfSubtree(child));
+    }
     return highest;
 }
 

@@ -189,6 +189,8 @@ TDescriptionRow readDescriptionRow(int16_t descWorkArea, const QString& fieldNam
 
 // The rows read in the scope of the innermost cache; none outside one.
 QHash<QString, TDescriptionRow>* descriptionRows = nullptr;
+uint64_t loadNumber = 0;
+uint64_t loadsMade = 0;
 
 }  // namespace
 
@@ -200,12 +202,19 @@ TDescriptionReadCache::TDescriptionReadCache() {
     if (!descriptionRows) {
         rows_ = std::make_unique<Rows>();
         descriptionRows = &rows_->byKey;
+        loadNumber = ++loadsMade;
     }
 }
 
 TDescriptionReadCache::~TDescriptionReadCache() {
-    if (rows_)
+    if (rows_) {
         descriptionRows = nullptr;
+        loadNumber = 0;
+    }
+}
+
+uint64_t DocumentLoadNumber() {
+    return loadNumber;
 }
 
 void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mode, QString& text,

@@ -124,6 +124,10 @@ class TDescriptionReadCache {
     std::unique_ptr<Rows> rows_;  // only in the outermost
 };
 
+// The load under way: 0 outside a TDescriptionReadCache, else a number of the outermost one, new for
+// each. Other reference rows that every goods item reads again (the rate signs) are kept on it.
+uint64_t DocumentLoadNumber();
+
 // Writes, whether tracing is on or not, one line per field node of the subtree with a stored field name:
 // the path, ": ", the field name, " - ", the caption and "(нет в архиве)" for a field the archive lacks.
 // An empty file name means the program's log.

@@ -11,11 +11,19 @@ char16_t latinLower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
+// A text the map leaves as it is comes back shared, without a copy: field names are mostly upper case.
 template <typename Map>
 QString mapChars(const QString& s, Map map) {
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && map(s[i].unicode()) == s[i].unicode())
+        ++i;
+    if (i == n)
+        return s;
     QString r = s;
-    for (QChar& c : r)
-        c = QChar(map(c.unicode()));
+    QChar* out = r.data();
+    for (; i < n; ++i)
+        out[i] = QChar(map(out[i].unicode()));
     return r;
 }
 

@@ -7,6 +7,11 @@ using namespace rtl;
 TEST(TextCompare, PlainCaseKnowsLatinOnlyAnsiCaseKnowsCodePage1251) {
     EXPECT_EQ(upperCase("abc Где ё"), "ABC Где ё");
     EXPECT_EQ(lowerCase("ABC ГДЕ"), "abc ГДЕ");
+    // A change after an unchanged start, and none at all.
+    EXPECT_EQ(upperCase("FV31desc"), "FV31DESC");
+    const QString upper = QStringLiteral("FV31DESC");
+    EXPECT_EQ(upperCase(upper), upper);
+    EXPECT_EQ(upperCase(QString()), QString());
     EXPECT_EQ(ansiUpperCase("abc где ёж ґ ї і ў ђ џ"), "ABC ГДЕ ЁЖ Ґ Ї І Ў Ђ Џ");
     EXPECT_EQ(ansiLowerCase("ABC ГДЕ ЁЖ Ґ Ї І Ў"), "abc где ёж ґ ї і ў");
     // Letters outside the code page keep their case.

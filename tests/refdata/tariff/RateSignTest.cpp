@@ -3,6 +3,7 @@
 #include "TariffTestSupport.h"
 #include "core/settings/SetGroupsDecl.h"
 #include "core/settings/SetGroupsDocs.h"
+#include "model/tree/GraphMain.h"
 #include "refdata/tariff/OrderRef.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,24 @@ TEST_F(RateSignTest, ReadRateSign_ACodeTheBookLacksBorrowsNothingFromTheNextSign
     EXPECT_EQ(QuotedQuantity(s), 1);
     EXPECT_EQ(RateSignOf(u"Ж"_s).Currency, QString());
     EXPECT_EQ(RateSignOf(u"Л"_s).Currency, u"840"_s);
+}
+
+TEST_F(RateSignTest, RateSignOf_WithinADocumentsLoadEachSignIsReadOnce) {
+    settings().SetGr47->StavType->Value = u"1"_s;
+    EXPECT_EQ(RateSignOf(u"Е"_s).Name, u"евро/кг"_s);
+    {
+        const TDescriptionReadCache load;
+        EXPECT_EQ(RateSignOf(u"Е"_s).Name, u"евро/кг"_s);
+        settings().SetGr47->StavType->Value = u"3"_s;
+        EXPECT_EQ(RateSignOf(u"Е"_s).Name, u"евро/кг"_s);  // kept
+        EXPECT_EQ(RateSignOf(QString()).Code, u"%"_s);
+    }
+    EXPECT_EQ(RateSignOf(u"Е"_s).Name, u"е/кг"_s);  // read again once the load is over
+    {
+        const TDescriptionReadCache next;
+        settings().SetGr47->StavType->Value = u"1"_s;
+        EXPECT_EQ(RateSignOf(u"Е"_s).Name, u"евро/кг"_s);  // a new load keeps nothing of the last
+    }
 }
 
 TEST_F(RateSignTest, ReadRateSignOfColumn_TheColumnsTextTheTokenItselfOrPercent) {

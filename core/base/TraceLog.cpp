@@ -83,7 +83,8 @@ void WriteLogLine(const QString& text, bool force, const QString& fileName, int 
         throw EInOutError(errno, name);
     // The stamp goes out first and on its own, so it is on disk even when the text cannot follow.
     int err = 0;
-    const QString stamp = LogStamp(stampKind, rtl::now());
+    // The clock only for a line that is stamped: reading the local time is a cost of its own.
+    const QString stamp = stampKind == lsNone ? QString() : LogStamp(stampKind, rtl::now());
     if (!stamp.isEmpty())
         err = writeAll(fd, LogBytes(stamp));
     if (err == 0)

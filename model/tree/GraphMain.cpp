@@ -187,15 +187,29 @@ TDescriptionRow readDescriptionRow(int16_t descWorkArea, const QString& fieldNam
     return row;
 }
 
+// A row of the cache: the description work area, the mode and the field name as asked.
+struct TDescriptionKey {
+    int16_t area;
+    int mode;
+    QString field;
+    bool operator==(const TDescriptionKey&) const = default;
+};
+
+size_t qHash(const TDescriptionKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.area, key.mode, key.field);
+}
+
+using TDescriptionRows = QHash<TDescriptionKey, TDescriptionRow>;
+
 // The rows read in the scope of the innermost cache; none outside one.
-QHash<QString, TDescriptionRow>* descriptionRows = nullptr;
+TDescriptionRows* descriptionRows = nullptr;
 uint64_t loadNumber = 0;
 uint64_t loadsMade = 0;
 
 }  // namespace
 
 struct TDescriptionReadCache::Rows {
-    QHash<QString, TDescriptionRow> byKey;
+    TDescriptionRows byKey;
 };
 
 TDescriptionReadCache::TDescriptionReadCache() {
@@ -222,8 +236,7 @@ void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mo
     TDescriptionRow read;
     const TDescriptionRow* row = &read;
     if (descriptionRows) {
-        const QString cacheKey =
-            QString::number(descWorkArea) + u'|' + QString::number(mode) + u'|' + fieldName;
+        const TDescriptionKey cacheKey{descWorkArea, mode, fieldName};
         auto it = descriptionRows->find(cacheKey);
         if (it == descriptionRows->end())
             it = descriptionRows->insert(cacheKey, readDescriptionRow(descWorkArea, fieldName, mode));

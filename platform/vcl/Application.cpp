@@ -4,10 +4,12 @@
 #include "platform/vcl/ExceptionDialog.h"
 #include "platform/vcl/ModalDialog.h"
 
-#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QWidget>
+
+#include <cstdint>
+#include <ctime>
 
 namespace vcl {
 
@@ -150,16 +152,24 @@ bool runPending() {
     return true;
 }
 
+// Milliseconds of the coarse monotonic clock: a few milliseconds fine, which a 20-ms pace does not
+// notice, and read without the cost of the precise clock, for callers that ask per field they read.
+int64_t coarseMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 bool processMessages() {
-    static QElapsedTimer last;
-    if (last.isValid() && last.elapsed() < kProcessMessagesIntervalMs)
+    static int64_t last = -1;
+    if (last >= 0 && coarseMilliseconds() - last < kProcessMessagesIntervalMs)
         return false;
     if (processing)
         return false;
     const bool ran = runPending();
-    last.start();
+    last = coarseMilliseconds();
     return ran;
 }
 

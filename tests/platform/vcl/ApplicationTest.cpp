@@ -105,12 +105,14 @@ TEST(Application, ProcessMessagesIsThrottledAndNeverReentered) {
     EXPECT_FALSE(innerRan);  // called from inside a run
 
     c.inside = nullptr;
-    QThread::msleep(vcl::kProcessMessagesIntervalMs + 5);
+    // The pace reads a clock that is a few milliseconds coarse (4 to 10 by the kernel's tick).
+    const unsigned long paceAndTick = vcl::kProcessMessagesIntervalMs + 15;
+    QThread::msleep(paceAndTick);
     EXPECT_TRUE(vcl::processMessages());
     QCoreApplication::postEvent(&c, new QEvent(QEvent::User));
     EXPECT_FALSE(vcl::processMessages());  // straight after a run
     EXPECT_EQ(c.seen, 1);
-    QThread::msleep(vcl::kProcessMessagesIntervalMs + 5);
+    QThread::msleep(paceAndTick);
     EXPECT_TRUE(vcl::processMessages());
     EXPECT_EQ(c.seen, 2);
 }

@@ -29,6 +29,7 @@
 #include "platform/rtl/Questions.h"
 #include "platform/vcl/Application.h"
 #include "platform/xbase/DeletedScope.h"
+#include "platform/xbase/dbf/Journal.h"
 #include "ui/docwindow/DocSaveMerge.h"
 #include "ui/shell/FtsRecords.h"
 #include "ui/shell/MainFormTalvir.h"
@@ -466,6 +467,10 @@ bool TDocShowForm::TellArchiveWriteFailed(const std::exception& e) {
 }
 
 bool TDocShowForm::SaveToWorkTables() {
+    // Another write of the program is under way (the autosave's timer can come round while an archive
+    // save lets the window messages run): the working copy waits for the next time.
+    if (xbase::Journal::active())
+        return false;
     if (!CommitEditor(true))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);

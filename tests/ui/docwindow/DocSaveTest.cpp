@@ -6,6 +6,7 @@
 #include "core/base/LongProcess.h"
 #include "core/data/LTable.h"
 #include "core/settings/Settings.h"
+#include "model/documents/ArchiveWrite.h"
 #include "platform/rtl/DateTime.h"
 #include "core/text/ResourceText.h"
 #include "ui/docwindow/DocPrint.h"
@@ -212,6 +213,19 @@ TEST_F(DocSaveTest, AWorkingTablesWriteThatFailsLeavesTheCopyBefore) {
         EXPECT_FALSE(window.FBusy);
     }
     ASSERT_TRUE(form.SaveToWorkTables());  // no journal is left standing
+}
+
+TEST_F(DocSaveTest, AWorkingTablesWriteWaitsWhileAnotherWriteIsUnderWay) {
+    ASSERT_TRUE(form.SaveToWorkTables());
+    doc->sender->SetText(u"ДРУГОЙ"_s);
+    {
+        TArchiveWrite archiveWrite;
+        EXPECT_FALSE(form.SaveToWorkTables());
+        EXPECT_FALSE(form.FBusy);
+    }
+    EXPECT_EQ(column("USERDKD.DBF", "FV2"), QStringList{u"ОТПРАВИТЕЛЬ"_s});
+    ASSERT_TRUE(form.SaveToWorkTables());
+    EXPECT_EQ(column("USERDKD.DBF", "FV2"), QStringList{u"ДРУГОЙ"_s});
 }
 
 TEST_F(DocSaveTest, WorkingTablesHoldEveryDocumentOfASetByItsPlaceWhenItHasNoNumber) {

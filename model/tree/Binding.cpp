@@ -226,24 +226,20 @@ void bindCompanions(QObject* form, const TValue& value) {
 TControlMap::TControlMap(const QObject* form) : form_(form) {
     if (!form)
         return;
-    const auto add = [this](QObject* c) {
-        const QString name = c->objectName();
-        if (name.isEmpty())
-            return;
-        const QString key = mapKey(name);
-        if (!byName_.contains(key)) {
-            byName_.insert(key, c);
-            controls_.append(c);
-        }
+    const auto name = [this](QObject* c) {
+        if (const QString n = c->objectName(); !n.isEmpty())
+            if (const QString key = mapKey(n); !byName_.contains(key))
+                byName_.insert(key, c);
     };
     for (QObject* c : vcl::components(form))
-        add(c);
+        name(c);
     // Breadth first, as the search by name goes: of two namesakes the shallower wins.
     QList<QObject*> level = form->children();
     while (!level.isEmpty()) {
         QList<QObject*> next;
         for (QObject* c : level) {
-            add(c);
+            name(c);
+            controls_.append(c);
             next.append(c->children());
         }
         level = next;

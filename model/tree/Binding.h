@@ -48,7 +48,8 @@ class TControlMap {
     const QObject* Form() const { return form_; }
     // nullptr when there is none (or it is gone since).
     QObject* Find(const QString& name) const;
-    // Every control gathered, in no particular order; some may be gone.
+    // Every descendant of the form, named or not (what findChildren finds), in no particular order;
+    // some may be gone.
     const QList<QPointer<QObject>>& Controls() const { return controls_; }
 
   private:

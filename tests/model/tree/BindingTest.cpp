@@ -376,6 +376,8 @@ TEST(BindingTest, BindControls_OtherControlKindsAndCompanions) {
     auto* box = bound.control<QCheckBox>(u"dbeFFLAG"_s);
     auto* boxLabel = bound.control<QLabel>(u"lblCaption"_s);
     boxLabel->setBuddy(box);
+    auto* unnamedLabel = new QLabel(&bound.form);  // a binding pass finds controls without names too
+    unnamedLabel->setBuddy(box);
     auto* combo = bound.control<QComboBox>(u"dbeFCHOICE"_s);
     combo->addItems({u"a"_s, u"b"_s, u"c"_s});
     vcl::setTag(combo, 11);
@@ -405,7 +407,8 @@ TEST(BindingTest, BindControls_OtherControlKindsAndCompanions) {
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(box->isEnabled());
     EXPECT_EQ(box->toolTip(), u"Признак"_s);
-    EXPECT_EQ(boxLabel->toolTip(), u"Признак"_s);  // the label that names the check box
+    EXPECT_EQ(boxLabel->toolTip(), u"Признак"_s);  // the labels that name the check box
+    EXPECT_EQ(unnamedLabel->toolTip(), u"Признак"_s);
     EXPECT_EQ(box->property("HelpContext").toInt(), 12);
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_EQ(low->currentIndex(), 0);     // Tag 10 and below: not bound

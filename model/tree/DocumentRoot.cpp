@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void LogAreaMismatch(const TGraphParent& node, int16_t workArea, const QString& tail) {
+void LogAreaMismatch(const TGraphParent& node, int16_t workArea, const QString* storedFieldName) {
     if (workArea == 0 || !TracingOn())
         return;
     const TDocumentRoot* doc = node.GetDocument();
@@ -19,5 +19,8 @@ void LogAreaMismatch(const TGraphParent& node, int16_t workArea, const QString& 
     QString line = node.GetPath() + u": Dcl=%1; ArchNum=%2; fCurrArchiv=["_s.arg(workArea).arg(slot);
     for (size_t i = 0; i < areas.size(); ++i)
         line += (i ? u", "_s : QString()) + QString::number(areas[i]);
-    WriteLogLine(line + u']' + tail, false, WorkDir + u"loadin.log"_s);
+    line += u']';
+    if (storedFieldName)
+        line += u"; StoredFieldName='"_s + *storedFieldName + u'\'';
+    WriteLogLine(line, false, WorkDir + u"loadin.log"_s);
 }

@@ -49,9 +49,9 @@ class TDocumentRoot {
 
 // With tracing on, the line loadin.log gets when a node of a document is loaded from another work area
 // than its document's table of the node's slot: path, area given, slot, the document's seven areas, then
-// `tail`. Nothing when they agree, for work area 0 and outside documents. Tracing is looked at first: the
-// check climbs to the document for every value loaded.
-void LogAreaMismatch(const TGraphParent& node, int16_t workArea, const QString& tail = {});
+// the stored field name of a value when one is given. Nothing when they agree, for work area 0 and
+// outside documents. Tracing is looked at first: the check climbs to the document for every value loaded.
+void LogAreaMismatch(const TGraphParent& node, int16_t workArea, const QString* storedFieldName = nullptr);
 
 // Marks a goods item (one record of the kind's table 2) among the nodes of a document.
 class TAdditionNode {

@@ -143,7 +143,7 @@ void TValue::SetText(const QString& text) {
 }
 
 void TValue::LoadValue(int16_t workArea, int16_t descWorkArea, int mode, const QString& defaultText) {
-    LogAreaMismatch(*this, workArea, u"; StoredFieldName='"_s + StoredFieldName() + u'\'');
+    LogAreaMismatch(*this, workArea, &StoredFieldName());
     if (StoredFieldName().isEmpty())
         return;
     if (workArea == 0) {

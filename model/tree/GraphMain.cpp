@@ -203,7 +203,7 @@ using TDescriptionRows = QHash<TDescriptionKey, TDescriptionRow>;
 
 // The rows read in the scope of the innermost cache; none outside one.
 TDescriptionRows* descriptionRows = nullptr;
-uint64_t loadNumber = 0;
+// Outermost caches made so far: the number of the one in use, when one is.
 uint64_t loadsMade = 0;
 
 }  // namespace
@@ -216,19 +216,17 @@ TDescriptionReadCache::TDescriptionReadCache() {
     if (!descriptionRows) {
         rows_ = std::make_unique<Rows>();
         descriptionRows = &rows_->byKey;
-        loadNumber = ++loadsMade;
+        ++loadsMade;
     }
 }
 
 TDescriptionReadCache::~TDescriptionReadCache() {
-    if (rows_) {
+    if (rows_)
         descriptionRows = nullptr;
-        loadNumber = 0;
-    }
 }
 
 uint64_t DocumentLoadNumber() {
-    return loadNumber;
+    return descriptionRows ? loadsMade : 0;
 }
 
 void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mode, QString& text,

@@ -58,7 +58,6 @@ class TFts {
     // document's records cost one commit. Answers 0, -1 when the file cannot be made or opened as an
     // index, -2 when it cannot be written; nothing changes then.
     static int Put(const QString& path, const std::vector<std::pair<int, QString>>& entries);
-    static int Put(const QString& path, int recNo, const QString& text) { return Put(path, {{recNo, text}}); }
     // Sets the key (upper-cased) and answers the number of hits, kKeyNotFound when there are none.
     int SetSearchKey(const QString& key);
     // The record number of the next hit in record order; 0 when there are no more.

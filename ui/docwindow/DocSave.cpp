@@ -530,12 +530,10 @@ bool TDocShowForm::SaveToWorkTables() {
             if (!ok)
                 return false;
         }
-        write.Commit();
-        return true;
-    }
-    TArcDocument* doc = CurrentDocument();
-    if (!doc || doc->SaveDocument(module->GetWorkAreas(), doc->KeyValue()->GetAsInteger()) < 0)
+    } else if (TArcDocument* doc = CurrentDocument();
+               !doc || doc->SaveDocument(module->GetWorkAreas(), doc->KeyValue()->GetAsInteger()) < 0) {
         return false;
+    }
     write.Commit();
     return true;
 }

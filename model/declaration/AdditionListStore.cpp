@@ -28,6 +28,7 @@
 #include "model/documents/ArcDocument.h"
 #include "model/documents/BackMemValue.h"
 #include "model/documents/Valute.h"
+#include "model/tree/ArchiveField.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -276,7 +277,11 @@ void TAdditionList::LoadItem(const TWorkAreaSet& areas, int16_t descArea, int mo
     sources_->LoadFromArchive(t3, descArea, mode);
     if (sources_->RowCount() == 0) {
         TFromWhere* single = sources_->SourceOfRow(1);
-        single->LoadFromArchive(t2, descArea, mode);
+        // Only a goods table of that older structure has the source's fields. Without them there is no
+        // single source to read: its descriptions alone are loaded, and no missing field is logged for
+        // each goods item on each load.
+        const bool older = ArchiveHasField(t2, single->Code()->StoredFieldName());
+        single->LoadFromArchive(older ? t2 : 0, descArea, mode);
         single->UpdateStates();
         if (!single->IsEmpty())
             sources_->AddBlankRow();

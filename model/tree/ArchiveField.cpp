@@ -92,6 +92,14 @@ double DateOfText(const QString& text) {
     return rtl::tryStrToDate(text, date, longDateSettings()) ? date : 0;
 }
 
+bool ArchiveHasField(int16_t workArea, const QString& fieldName) {
+    const QString name = StripFieldDigits(fieldName);
+    if (workArea == 0 || name.isEmpty())
+        return false;
+    const TAreaSelection selection(workArea);
+    return sx_FieldNum(ToEngineText(name)) > 0;
+}
+
 QString ReadArchiveField(int16_t workArea, int16_t descWorkArea, const QString& fieldName,
                          TFieldDescription& desc, int mode, const QString& defaultText) {
     TAreaSelection selection;

@@ -17,6 +17,10 @@ inline const QString kEmptyDateText = QStringLiteral("  .  .    ");
 // The name without its leading decimal digits: callers may put digits before a field name.
 QString StripFieldDigits(const QString& fieldName);
 
+// Whether the table of the archive work area has the field (by the name without its leading digits);
+// false for work area 0.
+bool ArchiveHasField(int16_t workArea, const QString& fieldName);
+
 // The field's text from the current record of the archive work area (none when it is 0), or defaultText
 // when the table lacks the field (desc.InArchive then becomes false); each field read advances the
 // long-operation gauge. With a description work area the field's description for the mode is read too

@@ -199,13 +199,7 @@ TEST_F(AdditionListStoreTest, Load_TheSingleSourceOfAnOlderRecordBecomesTheFirst
 }
 
 TEST_F(AdditionListStoreTest, Load_AGoodsTableWithoutTheSourceFieldsIsNotReadForASingleSource) {
-    goodstest::TestDeclaration d;
-    d.KeyValue()->SetText(u"000042"_s);
-    d.prepare(1);
-    d.SetState(dsLoading);
-    d.item(1)->LoadItem(areas, 0, 0);
-    d.SetState(dsIdle);
-    TFromWhereTable* sources = d.item(1)->Sources();
+    TFromWhereTable* sources = load()->Sources();
     EXPECT_EQ(sources->RowCount(), 0);
     // Not sought in the goods table, so not marked missing from the archive (and never logged so).
     EXPECT_TRUE(sources->SourceOfRow(1)->Code()->IsInArchive());

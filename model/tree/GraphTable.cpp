@@ -185,7 +185,10 @@ bool TGraphTable::MoveRow(int from, int to) {
 }
 
 void TGraphTable::ClearRows() {
-    auto& list = rows();
+    // A table whose blank row was never asked for has nothing to clear: making that row only to drop it
+    // cost a whole row's nodes for every table of every goods item a load clears.
+    rowsMade_ = true;
+    auto& list = rows_;
     while (!list.empty()) {
         TRowObject* row = list.back();
         list.pop_back();

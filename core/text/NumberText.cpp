@@ -15,10 +15,15 @@ namespace {
 
 // The rounding routines work with "." whatever the program's separator is. They use settings of their
 // own instead of switching the process-wide ones, so the separator is never seen changed, also when an
-// error passes or another thread converts meanwhile.
-rtl::FormatSettings pointSettings() {
-    rtl::FormatSettings fs = rtl::formatSettings();
-    fs.decimalSeparator = u'.';
+// error passes or another thread converts meanwhile. Of the settings, the general and fixed conversions
+// read the decimal separator only, so one set made once serves every call: a copy of the process-wide
+// set for each number written cost more than the rounding.
+const rtl::FormatSettings& pointSettings() {
+    static const rtl::FormatSettings fs = [] {
+        rtl::FormatSettings s;
+        s.decimalSeparator = u'.';
+        return s;
+    }();
     return fs;
 }
 
@@ -54,7 +59,7 @@ int32_t RoundToInt(double x) {
 }
 
 double RoundDecimals(int places, bool oneForZero, double x) {
-    const rtl::FormatSettings fs = pointSettings();
+    const rtl::FormatSettings& fs = pointSettings();
     places = std::max(places, 0);
     int decimals = 0;
     if (isPlainNumber(rtl::floatToStr(x, fs), decimals) && decimals <= places)
@@ -74,7 +79,7 @@ double RoundTo2(double x) {
 }
 
 double Round2ByDigits(double x) {
-    const rtl::FormatSettings fs = pointSettings();
+    const rtl::FormatSettings& fs = pointSettings();
     int decimals = 0;
     if (isPlainNumber(rtl::floatToStr(x, fs), decimals) && decimals < 2)
         return x;
@@ -183,7 +188,7 @@ void parseInteger(const QString& text, NumberTarget target) {
 
 template <typename T>
 void parseReal(const QString& text, NumberTarget target) {
-    const rtl::FormatSettings fs = pointSettings();
+    const rtl::FormatSettings& fs = pointSettings();
     double v = 0;
     longestValidPrefix(text, [&](const QString& s) { return rtl::tryStrToFloat(s, v, fs); });
     *targetOf<T>(target) = T(v);

@@ -296,6 +296,7 @@ struct Journal::State {
     };
 
     uint64_t nonce = 0;
+    uint64_t serial = 0;
     std::vector<Folder> folders;
     std::map<std::pair<uint64_t, uint64_t>, File> files;
     // Files not journaled (shared ones) whose flush waits for the commit: a read handle each, opened
@@ -312,6 +313,7 @@ struct Journal::State {
 
 namespace {
 Journal::State* gActive = nullptr;
+uint64_t gSerials = 0;
 }
 
 size_t Journal::State::folderFor(const std::string& dir) {
@@ -426,6 +428,7 @@ Journal::Journal() {
     state_ = std::make_unique<State>();
     std::random_device random;
     state_->nonce = (uint64_t(random()) << 32) | random();
+    state_->serial = ++gSerials;
     gActive = state_.get();
 }
 
@@ -442,6 +445,10 @@ Journal::~Journal() {
 
 bool Journal::active() {
     return gActive != nullptr;
+}
+
+uint64_t Journal::serial() {
+    return gActive ? gActive->serial : 0;
 }
 
 void Journal::finish() {

@@ -42,6 +42,8 @@ class Journal {
     void rollBack();
 
     static bool active();
+    // A number of the journal that runs, new for each in the process; 0 when none runs.
+    static uint64_t serial();
 
     // A flush asked of a file while a journal runs is the commit's: the file is taken to be flushed
     // there (through a handle of its own, so it may be closed before) and true is returned. False when

@@ -619,11 +619,16 @@ void Table::commit() {
 
 void Table::sync() {
     try {
-        // Under a journal the write is made durable once, at its commit.
+        // Under a journal the write is made durable once, at its commit. A table's files are handed to
+        // that journal once: a save commits hundreds of records, each asking for the flush.
+        const uint64_t journal = Journal::serial();
+        if (journal != 0 && journal == syncedAtCommitOf_)
+            return;
         if (!Journal::syncAtCommit(file_.fd(), file_.path()))
             file_.sync();
         if (memo_ && !Journal::syncAtCommit(memo_->file().fd(), memo_->path()))
             memo_->sync();
+        syncedAtCommitOf_ = journal;
     } catch (const win::FileError& e) {
         fail(kErrWrite, e.what());
     }

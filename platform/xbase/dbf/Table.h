@@ -253,6 +253,8 @@ class Table {
 
     std::vector<uint32_t> locks_;
     bool fileLocked_ = false;
+    // The journal that has taken this table's files for its commit's flush (its serial); 0 for none.
+    uint64_t syncedAtCommitOf_ = 0;
 
     bool encrypted_ = false;
     std::unique_ptr<TableCipher> cipher_;

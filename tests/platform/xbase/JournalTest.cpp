@@ -202,10 +202,25 @@ TEST_F(JournalTest, AHardCommitUnderAJournalIsFlushedAtTheJournalsCommit) {
         journal.commit();
     }
     EXPECT_EQ(handles(), closed);
+
+    // A table left open hands its files to each journal that runs, not only to the first.
+    sx_Use(dir_.file("ARCH.DBF"), "T", kOpenShared, kDriverCdx);
+    const auto open = handles();
+    for (const char* name : {"first", "second"}) {
+        Journal journal;
+        for (int i = 0; i < 2; ++i) {
+            sx_GoTop();
+            sx_Replace("NAME", kReplaceText, std::string_view(name));
+            sx_Commit();
+        }
+        EXPECT_EQ(handles(), open + 2) << name;
+        journal.commit();
+    }
+    sx_Close();
     sx_SysProp(kPropHardCommit, 0);
     sx_Use(dir_.file("ARCH.DBF"), "T", kOpenReadOnly, kDriverCdx);
     sx_GoTop();
-    EXPECT_EQ(sx_GetTrimString("NAME"), "journaled");
+    EXPECT_EQ(sx_GetTrimString("NAME"), "second");
     sx_Close();
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcrypto++-dev libzip-dev libgif-dev libcurl4-openssl-dev libssl-dev libfreexl-dev libsqlite3-dev
+  libcrypto++-dev zlib1g-dev libzip-dev libgif-dev libcurl4-openssl-dev libssl-dev libfreexl-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev qt6-pdf-dev qt6-translations-l10n
   iso-codes python3 python3-dbf python3-pyftpdlib python3-xlwt libdbd-xbase-perl xvfb
 )

@@ -2,13 +2,14 @@
 
 #include "platform/xbase/dbf/DbfError.h"
 
-#include <cryptopp/crc.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -63,16 +64,20 @@ uint64_t get64(const char* p) {
 }
 
 // The checksum of an entry starts from the journal's own number, so bytes of an older journal that
-// happen to lie past the end are never read as entries of this one.
+// happen to lie past the end are never read as entries of this one. It is the CRC-32 of the number's
+// eight bytes (least significant first) followed by the data; zlib's is some ten times faster than a
+// table-driven one, and the journal keeps whole tables' old bytes.
 uint32_t checksum(uint64_t nonce, const char* data, size_t n) {
-    CryptoPP::CRC32 crc;
     std::string seed;
     put64(seed, nonce);
-    crc.Update(reinterpret_cast<const CryptoPP::byte*>(seed.data()), seed.size());
-    crc.Update(reinterpret_cast<const CryptoPP::byte*>(data), n);
-    CryptoPP::byte digest[4];
-    crc.Final(digest);
-    return get32(reinterpret_cast<const char*>(digest));
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(seed.data()), static_cast<uInt>(seed.size()));
+    while (n > 0) {
+        const uInt part = static_cast<uInt>(std::min<size_t>(n, 1u << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), part);
+        data += part;
+        n -= part;
+    }
+    return static_cast<uint32_t>(crc);
 }
 
 std::string header(uint64_t nonce, uint64_t length) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -265,6 +266,44 @@ TEST_F(JournalTest, AJournalTornInItsHeaderIsIgnored) {
         openBoth();
         EXPECT_EQ(differences(before_), "") << torn.size();
     }
+}
+
+// A journal left by a writer that died, laid out byte by byte as the format stands, with its checksums
+// made by a plain bitwise CRC-32: the next open of a table in its folder puts the old bytes back and cuts
+// the file to its old length. Journals written before must stay readable by every later build.
+TEST_F(JournalTest, AJournalOfTheStoredFormatIsPlayedBack) {
+    const auto crc32 = [](const std::string& bytes) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char c : bytes) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto le = [](uint64_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += char((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const uint64_t nonce = 0x0123456789ABCDEFull;
+    const auto entry = [&](char type, const std::string& payload) {
+        const std::string body = type + le(payload.size(), 4) + payload;
+        return body + le(crc32(le(nonce, 8) + body), 4);
+    };
+    const std::string entries =
+        entry(1, le(7, 4) + le(5, 8) + "DATA.BIN") + entry(2, le(7, 4) + le(0, 8) + "hello");
+    std::string head = std::string("TALVJRNL") + le(64, 4) + le(1, 4) + le(nonce, 8) + le(64 + entries.size(), 8);
+    head.resize(60, '\0');
+    head += le(crc32(le(0, 8) + head), 4);  // the header's own checksum starts from number 0
+    std::ofstream(dir_.file("JRNL0A1B2C.JNL"), std::ios::binary) << head << entries;
+    std::ofstream(dir_.file("DATA.BIN"), std::ios::binary) << "HELLO, changed after the journal";
+
+    openBoth();
+    std::ifstream in(dir_.file("DATA.BIN"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hello");
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("JRNL0A1B2C.JNL")));
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ QString StripFieldDigits(const QString& fieldName) {
     qsizetype n = 0;
     while (n < fieldName.size() && fieldName[n] >= u'0' && fieldName[n] <= u'9')
         ++n;
-    return fieldName.mid(n);
+    return n == 0 ? fieldName : fieldName.mid(n);
 }
 
 QString NormalizeDateText(const QString& text) {

@@ -186,7 +186,12 @@ int Table::fieldIndex(std::string_view name) const {
         name.remove_suffix(1);
     while (!name.empty() && name.front() == ' ')
         name.remove_prefix(1);
-    const auto it = fieldIndexes_.find(upperAscii(name));
+    char upper[32];
+    if (name.size() > sizeof upper)
+        return -1;  // longer than any field name a table can hold
+    for (size_t i = 0; i < name.size(); ++i)
+        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? char(name[i] - 32) : name[i];
+    const auto it = fieldIndexes_.find(std::string_view(upper, name.size()));
     return it == fieldIndexes_.end() ? -1 : it->second;
 }
 

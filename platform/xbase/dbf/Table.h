@@ -224,8 +224,12 @@ class Table {
     std::string headerArea_;  // header, descriptors and whatever follows up to the first record
     TableLayout layout_;
     // The fields' names upper-cased, each with the index of its first field: the documents look their
-    // fields up by name once for every value they read or write.
-    std::unordered_map<std::string, int> fieldIndexes_;
+    // fields up by name once for every value they read or write, so a lookup takes a name's upper-cased
+    // copy on the stack rather than a new string.
+    struct FieldNameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, int, FieldNameHash, std::equal_to<>> fieldIndexes_;
     LockScheme scheme_;
 
     uint32_t count_ = 0;

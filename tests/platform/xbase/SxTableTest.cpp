@@ -187,6 +187,10 @@ TEST_F(SxTable, ReplaceRefusesValuesThatDoNotFitAndNamesTheField) {
     EXPECT_EQ(sx_GetString("CNT"), "     ") << "never a row of stars";
     EXPECT_EQ(sx_FieldNum("nope"), 0);
     EXPECT_EQ(sx_FieldNum("summa"), 2);
+    EXPECT_EQ(sx_FieldNum(" SumMa "), 2);
+    EXPECT_EQ(sx_FieldNum("SUMM"), 0);
+    EXPECT_EQ(sx_FieldNum("SUMMAX"), 0);
+    EXPECT_EQ(sx_FieldNum(""), 0);
     EXPECT_EQ(sx_FieldType("NOTE"), "M");
     EXPECT_EQ(sx_FieldWidth("NAME"), 30);
     EXPECT_EQ(sx_FieldDecimals("SUMMA"), 2);

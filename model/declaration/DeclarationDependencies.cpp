@@ -60,9 +60,13 @@ const TGraphParent* rowOf(const TGraphParent* node, const TGraphParent* table) {
 }  // namespace
 
 TAdditionList* TDclTypeDocument::itemOf(const TGraphParent* node) const {
+    // The goods items are the document's own children: the node's ancestor right below the document
+    // is the one asked, with a single cast, rather than every node on the way up.
     for (; node; node = node->Parent())
-        if (auto* item = dynamic_cast<TAdditionList*>(const_cast<TGraphParent*>(node)))
-            return IndexOfItem(item) > 0 ? item : nullptr;
+        if (node->Parent() == this) {
+            auto* item = dynamic_cast<TAdditionList*>(const_cast<TGraphParent*>(node));
+            return item && IndexOfItem(item) > 0 ? item : nullptr;
+        }
     return nullptr;
 }
 

@@ -10,8 +10,8 @@
 TGraphParent::TGraphParent(const QString& name, TGraphParent* parent) : name_(name), parent_(parent) {
     if (parent_) {
         archiveIndex_ = parent_->GetArchiveIndex();
-        parent_->owned_.push_back(this);
-        parent_->registerChild(this);
+        if (!parent_->registerChild(this))
+            parent_->refused_.push_back(this);
     }
 }
 
@@ -23,12 +23,11 @@ TGraphParent::TGraphParent(const QString& name, int archiveIndex, TGraphParent* 
 TGraphParent::~TGraphParent() {
     while (!children_.empty())
         delete children_.back().node;
-    while (!owned_.empty())
-        delete owned_.back();
-    if (parent_) {
-        parent_->unregisterChild(this);
-        auto& siblings = parent_->owned_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    while (!refused_.empty())
+        delete refused_.back();
+    if (parent_ && !parent_->unregisterChild(this)) {
+        auto& refused = parent_->refused_;
+        refused.erase(std::remove(refused.begin(), refused.end(), this), refused.end());
     }
 }
 
@@ -174,21 +173,26 @@ TGraphParent* TGraphParent::FindChild(const QString& name) {
     return nullptr;
 }
 
-void TGraphParent::registerChild(TGraphParent* child) {
+bool TGraphParent::registerChild(TGraphParent* child) {
     if (!sorted_) {
         children_.push_back({child->name_, child});
-        return;
+        return true;
     }
     const size_t at = lowerBound(child->name_);
     if (at < children_.size() && rtl::ansiCompareText(children_[at].name, child->name_) == 0)
-        return;
+        return false;
     children_.insert(children_.begin() + std::ptrdiff_t(at), Entry{child->name_, child});
+    return true;
 }
 
-void TGraphParent::unregisterChild(TGraphParent* child) {
-    const int at = IndexOfChild(child);
-    if (at >= 0)
-        children_.erase(children_.begin() + at);
+bool TGraphParent::unregisterChild(TGraphParent* child) {
+    // From the end: a parent going away destroys its children from the last one.
+    for (size_t i = children_.size(); i-- > 0;)
+        if (children_[i].node == child) {
+            children_.erase(children_.begin() + std::ptrdiff_t(i));
+            return true;
+        }
+    return false;
 }
 
 TDocumentRoot* TGraphParent::GetDocument() const {

@@ -119,8 +119,10 @@ class TGraphParent {
         QString name;
         TGraphParent* node;
     };
-    void registerChild(TGraphParent* child);
-    void unregisterChild(TGraphParent* child);
+    // False when a sorted list refused the child's name.
+    bool registerChild(TGraphParent* child);
+    // False when the child is not listed (it was refused).
+    bool unregisterChild(TGraphParent* child);
     // Index of the first listed child whose name sorts at or after name (sorted list only).
     size_t lowerBound(const QString& name) const;
 
@@ -129,9 +131,9 @@ class TGraphParent {
     int archiveIndex_ = 0;
     std::vector<Entry> children_;
     bool sorted_ = false;
-    // Every child made under this node, listed or not: a child whose name a sorted list refused is
-    // still destroyed with its parent.
-    std::vector<TGraphParent*> owned_;
+    // Children made under this node whose name a sorted list refused: not listed, still destroyed with
+    // their parent.
+    std::vector<TGraphParent*> refused_;
 };
 
 // The first of the nodes whose own search finds the key; nullptr when none does. For the models that

@@ -90,6 +90,20 @@ TEST(GraphParentTest, FindChild_SortsOnceAndLaterNamesTakeTheirPlace) {
     EXPECT_EQ(root.FindChild(u"a"_s), a);
     EXPECT_EQ(second->Parent(), &root);
     EXPECT_EQ(second->GetIndexPath(&root), nullptr);
+    delete second;  // leaves the listed namesake where it is
+    EXPECT_EQ(childNames(root), (QStringList{u"A"_s, u"b"_s, u"B0"_s, u"c"_s}));
+    EXPECT_EQ(root.FindChild(u"a"_s), a);
+
+    // Refused children go with their parent, listed ones and refused ones alike.
+    auto* box = new TGraphParent(u"Box"_s, nullptr);
+    box->FindChild(u"v"_s);
+    new TValue(u"v"_s, box, {u"F"_s});
+    new TValue(u"V"_s, box, {u"G"_s});
+    new TValue(u"v"_s, box, {u"H"_s});
+    const int alive = TGraphMain::LiveCount();
+    EXPECT_EQ(box->ChildCount(), 1);
+    delete box;
+    EXPECT_EQ(TGraphMain::LiveCount(), alive - 3);
 }
 
 TEST(GraphParentTest, Destroy_RemovesExactlyThatChildWhenNamesRepeat) {

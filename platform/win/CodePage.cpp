@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <unordered_map>
 
@@ -176,6 +178,16 @@ void recodeInto(std::string_view bytes, CodePage from, CodePage to, std::string&
     const Translation& t = translationFrom(from);
     out.resize(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
+        // Both pages keep ASCII as it is: a stretch of it is copied eight bytes at a time.
+        if (i + 8 <= bytes.size()) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                std::memcpy(out.data() + i, &word, 8);
+                i += 7;
+                continue;
+            }
+        }
         const int v = t[static_cast<unsigned char>(bytes[i])];
         if (v < 0) noBestFit(decodeByte(static_cast<unsigned char>(bytes[i]), from), to);
         out[i] = static_cast<char>(v);

@@ -22,6 +22,14 @@ TEST(CodePage, KnownBytes) {
     EXPECT_EQ(win::fromUtf8("Ёё№", CodePage::Cp866), "\xF0\xF1\xFC");
     EXPECT_EQ(win::recode("\x80\x9F\xA0\xEF", CodePage::Cp866, CodePage::Cp1251), "\xC0\xDF\xE0\xFF");
     EXPECT_EQ(win::recode("\xC0\xDF\xE0\xFF", CodePage::Cp1251, CodePage::Cp866), "\x80\x9F\xA0\xEF");
+    // Letters among long stretches of ASCII, at every place of an eight-byte word.
+    for (size_t at = 0; at < 10; ++at) {
+        std::string oem(20, 'x'), ansi(20, 'x');
+        oem[at] = '\x80', ansi[at] = '\xC0';
+        oem[at + 9] = '\xEF', ansi[at + 9] = '\xFF';
+        EXPECT_EQ(win::recode(oem, CodePage::Cp866, CodePage::Cp1251), ansi) << at;
+        EXPECT_EQ(win::recode(ansi, CodePage::Cp1251, CodePage::Cp866), oem) << at;
+    }
 }
 
 TEST(CodePage, BestFitReplacesOneCharacterForOne) {

@@ -92,6 +92,8 @@ void Table::openFiles(const std::string& path, OpenMode mode, TableKind kind) {
     readFile(file_, 0, headerArea_.data(), headerLen);
     layout_ = parseLayout(headerArea_, path_);
     fieldIndexes_.clear();
+    lastFieldName_.clear();
+    lastFieldIndex_ = -1;
     for (size_t i = 0; i < layout_.fields.size(); ++i)
         fieldIndexes_.emplace(upperAscii(layout_.fields[i].name), static_cast<int>(i));
     count_ = countFromFile();
@@ -186,13 +188,17 @@ int Table::fieldIndex(std::string_view name) const {
         name.remove_suffix(1);
     while (!name.empty() && name.front() == ' ')
         name.remove_prefix(1);
+    if (!name.empty() && name == lastFieldName_)
+        return lastFieldIndex_;
     char upper[32];
     if (name.size() > sizeof upper)
         return -1;  // longer than any field name a table can hold
     for (size_t i = 0; i < name.size(); ++i)
         upper[i] = name[i] >= 'a' && name[i] <= 'z' ? char(name[i] - 32) : name[i];
     const auto it = fieldIndexes_.find(std::string_view(upper, name.size()));
-    return it == fieldIndexes_.end() ? -1 : it->second;
+    lastFieldName_.assign(name);
+    lastFieldIndex_ = it == fieldIndexes_.end() ? -1 : it->second;
+    return lastFieldIndex_;
 }
 
 std::string Table::blankRecord() const {

@@ -230,6 +230,10 @@ class Table {
         using is_transparent = void;
     };
     std::unordered_map<std::string, int, FieldNameHash, std::equal_to<>> fieldIndexes_;
+    // The name last looked up, as given, and what it found: a value's read or write asks for its field's
+    // number, type and contents one after the other.
+    mutable std::string lastFieldName_;
+    mutable int lastFieldIndex_ = -1;
     LockScheme scheme_;
 
     uint32_t count_ = 0;

@@ -17,10 +17,15 @@ namespace {
 // Trigrams need three characters; a shorter key would match nothing through the index.
 constexpr int kFtsShortestIndexedKey = 3;
 
-QString ftsPhrase(const QString& key) {
-    QString quoted = key;
-    quoted.replace(u'"', u"\"\""_s);
-    return u'"' + quoted + u'"';
+// The entries keep no token positions (detail=none), which halves the file; a key is sought as a GLOB
+// pattern, which the trigrams answer without them.
+constexpr const char* kFtsTableSql =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS ia USING fts5(name, tokenize='trigram', detail=none)";
+
+// A key with a wildcard of the pattern in it is found by the scan: escaped in brackets, the wildcard
+// would split the key into pieces, and the trigrams of this SQLite miss pieces of two Cyrillic letters.
+bool hasPatternCharacter(const QString& key) {
+    return key.contains(u'*') || key.contains(u'?') || key.contains(u'[');
 }
 
 bool ftsExec(sqlite3* db, const char* sql) {
@@ -87,7 +92,7 @@ void TFts::Create(const QString& path) {
         sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // The schema is written at once, so a folder that takes no files fails here rather than at the end.
     if (rc != SQLITE_OK || !ftsExec(db_, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") ||
-        !ftsExec(db_, "CREATE VIRTUAL TABLE ia USING fts5(name, tokenize='trigram')") ||
+        !ftsExec(db_, kFtsTableSql) ||
         !ftsExec(db_, "CREATE TABLE ia_state(records INTEGER)") || !ftsExec(db_, "BEGIN") ||
         sqlite3_prepare_v2(db_, "INSERT INTO ia(rowid, name) VALUES(?1, ?2)", -1, &insert_, nullptr) !=
             SQLITE_OK) {
@@ -161,7 +166,7 @@ int TFts::Put(const QString& path, const std::vector<std::pair<int, QString>>& e
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK ||
-        !ftsExec(db, "CREATE VIRTUAL TABLE IF NOT EXISTS ia USING fts5(name, tokenize='trigram')")) {
+        !ftsExec(db, kFtsTableSql)) {
         sqlite3_close(db);
         if (!existed)
             QFile::remove(path);
@@ -206,12 +211,12 @@ int TFts::SetSearchKey(const QString& key) {
     if (!IsOpen())
         return kKeyNotFound;
     const QString upper = key.toUpper();
-    const bool scan = upper.size() < kFtsShortestIndexedKey;
-    const QByteArray bound = (scan ? upper : ftsPhrase(upper)).toUtf8();
+    const bool scan = upper.size() < kFtsShortestIndexedKey || hasPatternCharacter(upper);
+    const QByteArray bound = (scan ? upper : u'*' + upper + u'*').toUtf8();
     const char* countSql = scan ? "SELECT count(*) FROM ia WHERE instr(name, ?1) > 0"
-                                : "SELECT count(*) FROM ia WHERE ia MATCH ?1";
+                                : "SELECT count(*) FROM ia WHERE name GLOB ?1";
     const char* hitsSql = scan ? "SELECT rowid FROM ia WHERE instr(name, ?1) > 0 ORDER BY rowid"
-                               : "SELECT rowid FROM ia WHERE ia MATCH ?1 ORDER BY rowid";
+                               : "SELECT rowid FROM ia WHERE name GLOB ?1 ORDER BY rowid";
     sqlite3_stmt* count = nullptr;
     int hits = 0;
     if (sqlite3_prepare_v2(db_, countSql, -1, &count, nullptr) == SQLITE_OK) {

@@ -1,6 +1,6 @@
 // The full-text index on files of a temporary folder: entries numbered as the records they stand for,
-// hits in record order, keys taken literally (never as query syntax), short keys found by the scan, a
-// file of another kind refused, and a build that is dropped or fails leaving the old index in place.
+// hits in record order, keys taken literally (never as query syntax or wildcards), short keys found by
+// the scan, an index of the earlier layout still searched, a file of another kind refused, and a build that is dropped or fails leaving the old index in place.
 #include "refdata/tariff/FtsIndex.h"
 
 #include "support/TempDir.h"
@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <vector>
 
@@ -42,7 +43,7 @@ class FtsIndexTest : public ::testing::Test {
 
 TEST_F(FtsIndexTest, KeysAreLiteralAndHitsComeInRecordOrder) {
     const QString file = path("NEW.IA");
-    build(file, {u"труба \"а\" or б"_s, u"ТРУБА СТАЛЬНАЯ"_s, u"ЛИСТ"_s, u"трубы"_s});
+    build(file, {u"труба \"а\" or б"_s, u"ТРУБА СТАЛЬНАЯ"_s, u"ЛИСТ"_s, u"трубы"_s, u"лист [а4]*оцинк?"_s});
     TFts fts;
     ASSERT_EQ(fts.Open(file), 0);
     const struct {
@@ -50,8 +51,11 @@ TEST_F(FtsIndexTest, KeysAreLiteralAndHitsComeInRecordOrder) {
         std::vector<int> records;
     } cases[] = {
         {u"ТРУБ"_s, {1, 2, 4}},   {u"труба"_s, {1, 2}},  {u"\"А\" OR"_s, {1}},
-        {u"ТРУБА OR ЛИСТ"_s, {}}, {u"NEAR(ТРУБА"_s, {}}, {u"*"_s, {}},
-        {u"Л"_s, {2, 3}},         {u"\""_s, {1}},        {u"ЖИРАФ"_s, {}},
+        {u"ТРУБА OR ЛИСТ"_s, {}}, {u"NEAR(ТРУБА"_s, {}}, {u"*"_s, {5}},
+        {u"Л"_s, {2, 3, 5}},      {u"\""_s, {1}},        {u"ЖИРАФ"_s, {}},
+        // Wildcards of a pattern are the key's own characters.
+        {u"[А4]"_s, {5}},         {u"]*ОЦ"_s, {5}},      {u"НК?"_s, {5}},
+        {u"Л*Т"_s, {}},           {u"ЛИ?Т"_s, {}},       {u"[Л]ИСТ"_s, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hits(fts, c.key), c.records) << c.key.toStdString();
@@ -60,6 +64,26 @@ TEST_F(FtsIndexTest, KeysAreLiteralAndHitsComeInRecordOrder) {
     EXPECT_EQ(fts.SetSearchKey(u"ТРУБ"_s), 3);
     EXPECT_EQ(TFts::Verify(u"Лист"_s, u"ИС"_s), 1);
     EXPECT_EQ(TFts::Verify(u"Лист"_s, u"ЛС"_s), 0);
+}
+
+// Indexes built before the entries dropped their token positions are searched as they are.
+TEST_F(FtsIndexTest, AnIndexThatKeepsTokenPositionsIsSearchedToo) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir_.file("OLD.IA").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE VIRTUAL TABLE ia USING fts5(name, tokenize='trigram');"
+                           "INSERT INTO ia(rowid, name) VALUES(1, 'ТРУБА СТАЛЬНАЯ'), (2, 'ЛИСТ');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    TFts fts;
+    ASSERT_EQ(fts.Open(path("OLD.IA")), 0);
+    EXPECT_EQ(hits(fts, u"сталь"_s), std::vector<int>{1});
+    EXPECT_EQ(hits(fts, u"ЛИ?Т"_s), std::vector<int>{});
+    EXPECT_EQ(hits(fts, u"Л"_s), (std::vector<int>{1, 2}));
+    ASSERT_EQ(TFts::Put(path("OLD.IA"), {{3, u"лист оцинкованный"_s}}), 0);
+    ASSERT_EQ(fts.Open(path("OLD.IA")), 0);
+    EXPECT_EQ(hits(fts, u"ЛИСТ"_s), (std::vector<int>{2, 3}));
 }
 
 TEST_F(FtsIndexTest, OpenRefusesMissingAndForeignFiles) {

@@ -103,8 +103,13 @@ TSouz* OpenNsiTable(int index, bool reopen) {
             return &table;
     }
     table.setFilter(QString());
-    table.clearScope();
-    table.setIndexName(NsiTagName(index));
+    // A scope and an order already as asked are not set again: each setting costs a reposition and a
+    // data event, and the value model opens its books for every value it looks up.
+    if (!table.scopeTop().isEmpty() || !table.scopeBottom().isEmpty())
+        table.clearScope();
+    const QString tag = NsiTagName(index);
+    if (table.indexName().compare(tag, Qt::CaseInsensitive) != 0)
+        table.setIndexName(tag);
     return &table;
 }
 

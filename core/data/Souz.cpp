@@ -5,6 +5,7 @@
 #include "core/data/OpenRetry.h"
 #include "core/data/TableErrors.h"
 #include "core/data/TableFiles.h"
+#include "core/text/PathText.h"
 #include "platform/rtl/FloatText.h"
 #include "platform/xbase/Sx.h"
 #include "platform/xbase/SxExpr.h"
@@ -181,10 +182,7 @@ QString TSouz::FieldAsTrimString(const QString& name) {
     vcl::Field* f = findField(name);
     if (!f)
         return {};
-    QString text = f->text();
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
+    return TrimRightSpaces(f->text());
 }
 
 QByteArray TSouz::GetRecordBuffer() {

@@ -754,10 +754,13 @@ void TGr47Table::OnLineChange(TGraphParent* changed) {
 }
 
 void SyncBox47Rows(TPenalty* payment) {
+    // The document's state first: a load changes every payment, and the climbs below cost more.
+    const TDocumentRoot* doc = payment->GetDocument();
+    if (!doc || doc->GetState() != dsIdle)
+        return;
     TDeclaration* decl = DeclarationOf(payment);
     TDeclarationItem* item = DeclarationItemOf(payment->Parent());
-    const TDocumentRoot* doc = payment->GetDocument();
-    if (!decl || !item || !doc || doc->GetState() != dsIdle || decl->HoldsBox47Rows())
+    if (!decl || !item || decl->HoldsBox47Rows())
         return;
     TGr47Table* table = item->Box47();
     if (!table)

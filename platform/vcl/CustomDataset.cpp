@@ -42,7 +42,10 @@ void CustomDataset::dataEvent(Field* changed) {
         changedWhileDisabled_ = true;
         return;
     }
-    for (const auto& s : QList<QPointer<DataSource>>(sources_)) {
+    // A source may attach or detach others while it is told: the ones told are those attached now. The
+    // copy is const, so it shares the list rather than copying it.
+    const QList<QPointer<DataSource>> sources = sources_;
+    for (const auto& s : sources) {
         if (s)
             s->notifyData(changed);
     }

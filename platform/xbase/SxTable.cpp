@@ -444,29 +444,41 @@ int sx_RecSize() {
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
+namespace {
+
+// The text of field i of the current record; with `trimmed`, without its trailing blanks.
+std::string fieldText(WorkArea& a, int i, bool trimmed) {
+    Table& t = a.table();
+    const FieldDef& f = t.field(i);
+    std::string text;
+    if (f.isMemo()) {
+        text = toCaller(a, t.memoText(i), f);
+    } else if (std::string_view bytes = t.fieldData(i); isText(f.type)) {
+        // The blanks that pad a field are cut before it is recoded: both pages keep a blank as it is.
+        if (trimmed)
+            bytes = bytes.substr(0, bytes.find_last_not_of(' ') + 1);
+        text = toCaller(a, bytes, f);
+    } else if (f.type == 'B' || f.type == 'I' || f.type == 'Y') {
+        text.assign(20, ' ');
+        formatNumber(fieldNumber(f, bytes), 20, f.type == 'I' ? 0 : f.decimals, text.data());
+    } else {
+        text.assign(bytes);
+    }
+    if (trimmed)
+        text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+}  // namespace
+
 std::string sx_GetString(std::string_view field) {
     WorkArea& a = area();
-    Table& t = a.table();
-    const int i = fieldOf(a, field);
-    const FieldDef& f = t.field(i);
-    if (f.isMemo())
-        return toCaller(a, t.memoText(i), f);
-    const std::string_view bytes = t.fieldData(i);
-    if (isText(f.type))
-        return toCaller(a, bytes, f);
-    if (f.type == 'B' || f.type == 'I' || f.type == 'Y') {
-        std::string text(20, ' ');
-        formatNumber(fieldNumber(f, bytes), 20, f.type == 'I' ? 0 : f.decimals, text.data());
-        return text;
-    }
-    return std::string(bytes);
+    return fieldText(a, fieldOf(a, field), false);
 }
 
 std::string sx_GetTrimString(std::string_view field) {
-    std::string s = sx_GetString(field);
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
+    WorkArea& a = area();
+    return fieldText(a, fieldOf(a, field), true);
 }
 
 std::string sx_GetDateString(std::string_view field) {

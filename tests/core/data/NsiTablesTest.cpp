@@ -171,6 +171,21 @@ TEST_F(NsiTablesTest, OpenTableIsKeptButLosesFilterAndScopeAndGetsItsTagBack) {
     EXPECT_EQ(t->tagName(t->activeOrder()), "KOD");
     EXPECT_EQ(t->visibleCount(), 3u);
 
+    // Each of the three left alone is put back, and the table stands on its first record by the tag.
+    const auto firstCode = [&] { return t->FieldAsTrimString(QStringLiteral("KOD")); };
+    t->setScope(QStringLiteral("1"), QStringLiteral("2"));
+    ASSERT_EQ(OpenNsiTable(0, false), t);
+    EXPECT_TRUE(t->scopeTop().isEmpty());
+    EXPECT_EQ(t->visibleCount(), 3u);
+    EXPECT_EQ(firstCode(), "008");
+    t->setIndexName(QString());
+    OpenNsiTable(0, false);
+    EXPECT_EQ(t->tagName(t->activeOrder()), "KOD");
+    t->last();
+    ASSERT_EQ(firstCode(), "643");
+    OpenNsiTable(0, false);
+    EXPECT_EQ(firstCode(), "008");
+
     OpenNsiTable(0, true);
     EXPECT_EQ(opens, 1);
     EXPECT_TRUE(t->active());

@@ -126,6 +126,8 @@ TEST_F(SxTable, EveryFieldTypeRoundTripsWithCyrillicInBothCodePages) {
             EXPECT_EQ(sx_GetString("NAME").size(), 30u);
             EXPECT_DOUBLE_EQ(sx_GetDouble("SUMMA"), -1234.5);
             EXPECT_EQ(sx_GetString("SUMMA"), "    -1234.50");
+            EXPECT_EQ(sx_GetTrimString("SUMMA"), "    -1234.50");
+            EXPECT_EQ(sx_GetTrimString("NOTE"), memo);
             EXPECT_EQ(sx_GetLong("CNT"), 77);
             EXPECT_EQ(sx_GetString("DATA"), "20240229");
             EXPECT_EQ(sx_GetDateString("DATA"), "29.02.2024");
@@ -138,6 +140,7 @@ TEST_F(SxTable, EveryFieldTypeRoundTripsWithCyrillicInBothCodePages) {
             sx_Skip(1);
             EXPECT_DOUBLE_EQ(sx_GetDouble("SUMMA"), 12.35);
             EXPECT_EQ(sx_GetInteger("CNT"), 42);
+            EXPECT_EQ(sx_GetTrimString("NAME"), "");
             EXPECT_EQ(sx_GetString("DATA"), "        ");
             EXPECT_EQ(sx_GetDateString("DATA"), "  .  .    ");
             EXPECT_TRUE(sx_GetLogical("FLAG"));

@@ -10,37 +10,43 @@ using namespace Qt::Literals::StringLiterals;
 
 TRefBox::TRefBox(const QString& name, TGraphParent* parent) : TGraphParent(name, parent) {}
 
+void TRefBox::append(TGraphParent* node, TRefBox* box) {
+    // A box has a few members: room for eight at once spares most boxes the list's regrowths.
+    if (members_.empty())
+        members_.reserve(8);
+    members_.push_back({node, box});
+}
+
 TSpravPart* TRefBox::addValue(const QString& valueName, const QString& fieldName) {
     auto* value = new TSpravPart(valueName, this, {fieldName});
-    members_.push_back(value);
-    boxes_.push_back(nullptr);
+    append(value, nullptr);
     return value;
 }
 
 void TRefBox::LoadValues(int16_t workArea, int16_t descWorkArea, int mode) {
-    for (size_t i = 0; i < members_.size(); ++i) {
-        if (TRefBox* box = boxes_[i])
-            box->LoadValues(workArea, descWorkArea, mode);
+    for (const TMember& m : members_) {
+        if (m.box)
+            m.box->LoadValues(workArea, descWorkArea, mode);
         else
-            members_[i]->LoadFromArchive(workArea, descWorkArea, mode);
+            m.node->LoadFromArchive(workArea, descWorkArea, mode);
     }
 }
 
 void TRefBox::SaveValues(int16_t workArea) {
-    for (size_t i = 0; i < members_.size(); ++i) {
-        if (TRefBox* box = boxes_[i])
-            box->SaveValues(workArea);
+    for (const TMember& m : members_) {
+        if (m.box)
+            m.box->SaveValues(workArea);
         else
-            members_[i]->SaveToArchive(workArea);
+            m.node->SaveToArchive(workArea);
     }
 }
 
 void TRefBox::ClearValues() {
-    for (size_t i = 0; i < members_.size(); ++i) {
-        if (TRefBox* box = boxes_[i])
-            box->ClearValues();
+    for (const TMember& m : members_) {
+        if (m.box)
+            m.box->ClearValues();
         else
-            members_[i]->Clear();
+            m.node->Clear();
     }
 }
 
@@ -49,12 +55,12 @@ void TRefBox::Assign(TGraphParent* source) {
     if (!other || other == this || typeid(*other) != typeid(*this))
         return;
     for (size_t i = 0; i < members_.size() && i < other->members_.size(); ++i)
-        members_[i]->Assign(other->members_[i]);
+        members_[i].node->Assign(other->members_[i].node);
 }
 
 TGraphMain* TRefBox::FindValue(const QString& key, int kind) {
-    for (TGraphParent* m : members_)
-        if (TGraphMain* found = m->FindValue(key, kind))
+    for (const TMember& m : members_)
+        if (TGraphMain* found = m.node->FindValue(key, kind))
             return found;
     return nullptr;
 }

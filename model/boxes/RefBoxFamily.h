@@ -29,22 +29,24 @@ class TRefBox : public TGraphParent {
     TGraphMain* FindValue(const QString& key, int kind) override;
 
     int MemberCount() const { return int(members_.size()); }
-    TGraphParent* Member(int index) const { return members_.at(size_t(index)); }
+    TGraphParent* Member(int index) const { return members_.at(size_t(index)).node; }
 
   protected:
     // A value stored in the field (none when it is empty), appended to the members.
     TSpravPart* addValue(const QString& valueName, const QString& fieldName);
     // An embedded box, made by the caller under this one, appended to the members.
-    void addMember(TGraphParent* member) {
-        members_.push_back(member);
-        boxes_.push_back(dynamic_cast<TRefBox*>(member));
-    }
+    void addMember(TGraphParent* member) { append(member, dynamic_cast<TRefBox*>(member)); }
 
   private:
-    std::vector<TGraphParent*> members_;
-    // The member at the same place as a box, nullptr for a value: the type asked once, not at every
+    // A member, and the same member as a box (nullptr for a value): the type asked once, not at every
     // load, save and clear.
-    std::vector<TRefBox*> boxes_;
+    struct TMember {
+        TGraphParent* node;
+        TRefBox* box;
+    };
+    void append(TGraphParent* node, TRefBox* box);
+
+    std::vector<TMember> members_;
 };
 
 // The reference table of the number as it stands when it is open (so that its record and tag can be

@@ -53,7 +53,17 @@ QIcon commandGlyph(const QString& name, const QStyle* style) {
         {u"STARTBUTTON"_s, QStyle::SP_MessageBoxQuestion},
     };
     const auto found = kGlyphs.constFind(name.trimmed().toUpper());
-    return found == kGlyphs.constEnd() ? QIcon() : style->standardIcon(*found);
+    if (found == kGlyphs.constEnd())
+        return QIcon();
+    // A standard picture is read from its image files each time it is asked for: each is read once a
+    // style, not for every window that opens. The pictures are kept to the end of the process: their
+    // pixmaps must not outlive the application object in a static's destruction.
+    static auto* made = new QHash<QString, QIcon>;
+    const QString key = style->name() + u'/' + QString::number(int(*found));
+    auto icon = made->constFind(key);
+    if (icon == made->constEnd())
+        icon = made->insert(key, style->standardIcon(*found));
+    return *icon;
 }
 
 }  // namespace

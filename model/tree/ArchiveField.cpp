@@ -66,6 +66,23 @@ void writeNumber(const std::string& field, const QString& text) {
     sx_Replace(field, xbase::kReplaceLong, n);
 }
 
+// The engine's name of the field: the name without its leading digits, in the engine's code page;
+// empty when nothing is left. Field names are plain ASCII, taken over without a text in between.
+std::string engineFieldName(const QString& fieldName) {
+    const qsizetype size = fieldName.size();
+    qsizetype first = 0;
+    while (first < size && fieldName[first] >= u'0' && fieldName[first] <= u'9')
+        ++first;
+    std::string name(size_t(size - first), '\0');
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t c = fieldName[i].unicode();
+        if (c >= 0x80)
+            return ToEngineText(fieldName.mid(first));
+        name[size_t(i - first)] = char(c);
+    }
+    return name;
+}
+
 }  // namespace
 
 QString StripFieldDigits(const QString& fieldName) {
@@ -93,24 +110,25 @@ double DateOfText(const QString& text) {
 }
 
 bool ArchiveHasField(int16_t workArea, const QString& fieldName) {
-    const QString name = StripFieldDigits(fieldName);
-    if (workArea == 0 || name.isEmpty())
+    if (workArea == 0)
+        return false;
+    const std::string field = engineFieldName(fieldName);
+    if (field.empty())
         return false;
     const TAreaSelection selection(workArea);
-    return sx_FieldNum(ToEngineText(name)) > 0;
+    return sx_FieldNum(field) > 0;
 }
 
 QString ReadArchiveField(int16_t workArea, int16_t descWorkArea, const QString& fieldName,
                          TFieldDescription& desc, int mode, const QString& defaultText) {
     TAreaSelection selection;
     vcl::processMessages();
-    const QString name = StripFieldDigits(fieldName);
-    if (name.isEmpty())
+    const std::string field = engineFieldName(fieldName);
+    if (field.empty())
         return {};
     QString result;
     if (workArea != 0) {
         sx_Select(workArea);
-        const std::string field = ToEngineText(name);
         if (sx_FieldNum(field) > 0) {
             const std::string type = sx_FieldType(field);
             if (type == "D") {
@@ -135,11 +153,12 @@ QString ReadArchiveField(int16_t workArea, int16_t descWorkArea, const QString& 
 
 void WriteArchiveField(int16_t workArea, const QString& fieldName, const QString& text, bool keepSpaces) {
     vcl::processMessages();
-    const QString name = StripFieldDigits(fieldName);
-    if (workArea == 0 || name.isEmpty())
+    if (workArea == 0)
+        return;
+    const std::string field = engineFieldName(fieldName);
+    if (field.empty())
         return;
     TAreaSelection selection(workArea);
-    const std::string field = ToEngineText(name);
     // A field the table lacks is not written, as a type the routine does not know: the shown-only names
     // of reference pairs ("_" + the code's field) can never be table fields.
     if (sx_FieldNum(field) == 0)

@@ -52,7 +52,7 @@ TEST_F(ArchiveFieldTest, Read_GivesTheTextOfEachType) {
         {u"FNAME"_s, u"  Товар"_s},    {u"FSUM"_s, u"     12.35"_s}, {u"FQTY"_s, u"     7"_s},
         {u"FDATE"_s, u"31.01.2024"_s}, {u"FFLAG"_s, u"T"_s},         {u"FMEMO"_s, u"строка 1\r\nстрока 2"_s},
         {u"12FNAME"_s, u"  Товар"_s},  // leading digits are not part of the name
-        {u"123"_s, QString()},
+        {u"123"_s, QString()},         {u"fname"_s, u"  Товар"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(read(c.field), c.expected) << c.field.toStdString();
@@ -69,6 +69,10 @@ TEST_F(ArchiveFieldTest, Read_MissingFieldGivesTheDefaultAndMarksTheDescription)
     TFieldDescription d;
     EXPECT_EQ(ReadArchiveField(area, 0, u"NOFIELD"_s, d, 1, u"def"_s), u"def"_s);
     EXPECT_FALSE(d.InArchive);
+    // A name outside the engine's letters is no field either.
+    TFieldDescription cyrillic;
+    EXPECT_EQ(ReadArchiveField(area, 0, u"1ПОЛЕ"_s, cyrillic, 1, u"def"_s), u"def"_s);
+    EXPECT_FALSE(cyrillic.InArchive);
     // Work area 0 reads nothing and leaves the flag alone.
     TFieldDescription untouched;
     EXPECT_EQ(ReadArchiveField(0, 0, u"NOFIELD"_s, untouched, 1, u"def"_s), QString());

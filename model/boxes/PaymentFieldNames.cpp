@@ -1,5 +1,7 @@
 #include "model/boxes/PaymentFieldNames.h"
 
+#include <QHash>
+
 using namespace Qt::Literals::StringLiterals;
 
 QString AltFieldName(const QString& name) {
@@ -43,7 +45,9 @@ QStringList altNames(const QStringList& names) {
 
 }  // namespace
 
-TPaymentLineFields PaymentLineFields(const QStringList& names, int docKind) {
+namespace {
+
+TPaymentLineFields makePaymentLineFields(const QStringList& names, int docKind) {
     auto n = [&](int i) { return i < names.size() ? names[i] : QString(); };
     TPaymentLineFields f;
     f.Vid = n(0);
@@ -67,6 +71,20 @@ TPaymentLineFields PaymentLineFields(const QStringList& names, int docKind) {
     f.PaymentOrd = n(15);
     f.VesKoef = n(0) + u"VC"_s;
     return f;
+}
+
+}  // namespace
+
+TPaymentLineFields PaymentLineFields(const QStringList& names, int docKind) {
+    // Every goods item asks for the same few sets of names, a line of each payment kind: each set is
+    // made once.
+    thread_local QHash<QString, TPaymentLineFields> made;
+    const QString key = QString::number(docKind) + u'/' + QString::number(names.size()) + u'\x1f' +
+                        names.join(u'\x1f');
+    auto it = made.constFind(key);
+    if (it == made.constEnd())
+        it = made.insert(key, makePaymentLineFields(names, docKind));
+    return *it;
 }
 
 TRateSignFields RateSignFields(const QStringList& names) {

@@ -3,13 +3,13 @@
 // the scan, an index of the earlier layout still searched, a file of another kind refused, and a build that is dropped or fails leaving the old index in place.
 #include "refdata/tariff/FtsIndex.h"
 
+#include "support/EarlierFtsIndex.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <vector>
 
@@ -68,14 +68,7 @@ TEST_F(FtsIndexTest, KeysAreLiteralAndHitsComeInRecordOrder) {
 
 // Indexes built before the entries dropped their token positions are searched as they are.
 TEST_F(FtsIndexTest, AnIndexThatKeepsTokenPositionsIsSearchedToo) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(dir_.file("OLD.IA").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE VIRTUAL TABLE ia USING fts5(name, tokenize='trigram');"
-                           "INSERT INTO ia(rowid, name) VALUES(1, 'ТРУБА СТАЛЬНАЯ'), (2, 'ЛИСТ');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(testsupport::writeEarlierFtsIndex(dir_.file("OLD.IA"), "(1, 'ТРУБА СТАЛЬНАЯ'), (2, 'ЛИСТ')"));
     TFts fts;
     ASSERT_EQ(fts.Open(path("OLD.IA")), 0);
     EXPECT_EQ(hits(fts, u"сталь"_s), std::vector<int>{1});

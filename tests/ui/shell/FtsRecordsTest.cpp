@@ -4,6 +4,7 @@
 #include "core/data/LTable.h"
 #include "refdata/tariff/FtsIndex.h"
 #include "platform/rtl/Questions.h"
+#include "support/EarlierFtsIndex.h"
 #include "support/TreeTestSupport.h"
 
 #include <sqlite3.h>
@@ -76,14 +77,7 @@ TEST_F(FtsRecords, TheIndexKeepsTheNumberOfRecordsItCovers) {
 
     // An index written before the number was kept: its entries are counted, once.
     QFile::remove(path);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(dir_.file("NOTES.ia").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE VIRTUAL TABLE ia USING fts5(name, tokenize='trigram');"
-                           "INSERT INTO ia(rowid, name) VALUES(1, 'A'), (2, 'B');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(testsupport::writeEarlierFtsIndex(dir_.file("NOTES.ia"), "(1, 'A'), (2, 'B')"));
     EXPECT_EQ(covered(), 2);
     UpdateFtsRecord(1, table_);
     EXPECT_EQ(covered(), 2);

@@ -26,6 +26,9 @@ TValue::TValue(const QString& name, int archiveIndex, TGraphParent* parent,
                const QStringList& storedFieldNames)
     : TGraphMain(name, archiveIndex, parent, firstName(storedFieldNames)) {}
 
+TValue::TValue(const QString& name, TGraphParent* parent, const QString& storedFieldName)
+    : TGraphMain(name, parent, storedFieldName.left(11)) {}
+
 void TValue::Assign(TGraphParent* source) {
     if (auto* v = dynamic_cast<TValue*>(source))
         SetText(v->GetText());

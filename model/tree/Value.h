@@ -16,6 +16,8 @@ class TValue : public TGraphMain {
     // The first stored field name (at most 11 characters) becomes the value's field; others are unused.
     TValue(const QString& name, TGraphParent* parent, const QStringList& storedFieldNames);
     TValue(const QString& name, int archiveIndex, TGraphParent* parent, const QStringList& storedFieldNames);
+    // A value of one stored field, as with a list of that name alone, without making the list.
+    TValue(const QString& name, TGraphParent* parent, const QString& storedFieldName);
 
     void Assign(TGraphParent* source) override;
     // Copies the source's text without notification when forced, or by the source's copy mode.

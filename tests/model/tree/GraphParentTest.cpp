@@ -259,7 +259,7 @@ TEST(GraphParentTest, DumpValueTree_OneLinePerFieldNodeWithAName) {
     auto* missing = new TValue(u"tzB"_s, box, {u"FB"_s});
     missing->Description().InArchive = false;
     new TValue(u"tzNone"_s, box, {u" "_s});
-    new TValue(u"tzEmpty"_s, &doc, {});
+    new TValue(u"tzEmpty"_s, &doc, QStringList{});
     ModeFlags &= uint8_t(~mfTracing);  // forced lines do not ask for tracing
     DumpValueTree(&doc, log);
     EXPECT_EQ(logLines(log),

@@ -239,6 +239,14 @@ TEST(ValueTest, FindValue_ByKeyKind) {
         EXPECT_THROW(v.FindValue(u"FV33"_s, kind), rtl::ConvertError) << kind;
 }
 
+// One stored name or a list of names: the first, upper-cased and cut to the 11 characters of a field name.
+TEST(ValueTest, StoredFieldName_IsTheFirstNameCutToAFieldsLength) {
+    const QString longName = u"fv31desc_and_more"_s;
+    EXPECT_EQ(TValue(u"v"_s, nullptr, longName).StoredFieldName(), u"FV31DESC_AN"_s);
+    EXPECT_EQ(TValue(u"v"_s, nullptr, QStringList{longName, u"other"_s}).StoredFieldName(), u"FV31DESC_AN"_s);
+    EXPECT_EQ(TValue(u"v"_s, nullptr, QStringList{}).StoredFieldName(), QString());
+}
+
 // A document whose values are described by the fixture and stored in an archive table of every type.
 class ValueArchiveTest : public ::testing::Test {
   protected:

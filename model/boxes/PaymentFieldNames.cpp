@@ -79,8 +79,8 @@ TPaymentLineFields PaymentLineFields(const QStringList& names, int docKind) {
     // Every goods item asks for the same few sets of names, a line of each payment kind: each set is
     // made once.
     thread_local QHash<QString, TPaymentLineFields> made;
-    const QString key = QString::number(docKind) + u'/' + QString::number(names.size()) + u'\x1f' +
-                        names.join(u'\x1f');
+    const QString key =
+        QString::number(docKind) + u'/' + QString::number(names.size()) + u'\x1f' + names.join(u'\x1f');
     auto it = made.constFind(key);
     if (it == made.constEnd())
         it = made.insert(key, makePaymentLineFields(names, docKind));

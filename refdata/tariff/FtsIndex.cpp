@@ -92,8 +92,8 @@ void TFts::Create(const QString& path) {
         sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // The schema is written at once, so a folder that takes no files fails here rather than at the end.
     if (rc != SQLITE_OK || !ftsExec(db_, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") ||
-        !ftsExec(db_, kFtsTableSql) ||
-        !ftsExec(db_, "CREATE TABLE ia_state(records INTEGER)") || !ftsExec(db_, "BEGIN") ||
+        !ftsExec(db_, kFtsTableSql) || !ftsExec(db_, "CREATE TABLE ia_state(records INTEGER)") ||
+        !ftsExec(db_, "BEGIN") ||
         sqlite3_prepare_v2(db_, "INSERT INTO ia(rowid, name) VALUES(?1, ?2)", -1, &insert_, nullptr) !=
             SQLITE_OK) {
         const QString why = ftsErrorText(db_);

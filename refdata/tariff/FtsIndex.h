@@ -3,10 +3,10 @@
 // record number and the text the upper-cased, trimmed name of the record. A search key is bound as a
 // parameter, so no text the user types is read as query syntax; trigrams find nothing for keys of one or
 // two characters, which are found by a scan of the stored texts instead, as are keys holding a wildcard
-// of the pattern the trigrams are asked with. Hits come in record order. The index is built into a file aside and
-// put in place only when it is complete, so a failed build leaves no half-made index behind. Beside the
-// entries the file keeps the number of records it covers (table "ia_state"), so whether it is in step
-// with its table is one read, not a count of the whole index.
+// of the pattern the trigrams are asked with. Hits come in record order. The index is built into a file
+// aside and put in place only when it is complete, so a failed build leaves no half-made index behind.
+// Beside the entries the file keeps the number of records it covers (table "ia_state"), so whether it is
+// in step with its table is one read, not a count of the whole index.
 #pragma once
 
 #include <QString>

@@ -56,8 +56,8 @@ QIcon commandGlyph(const QString& name, const QStyle* style) {
     if (found == kGlyphs.constEnd())
         return QIcon();
     // A standard picture is read from its image files each time it is asked for: each is read once a
-    // style, not for every window that opens. The pictures are kept to the end of the process: their
-    // pixmaps must not outlive the application object in a static's destruction.
+    // style, not for every window that opens. The pictures are never destroyed, since a static's
+    // destruction comes after the application object's, which their pixmaps need.
     static auto* made = new QHash<QString, QIcon>;
     const QString key = style->name() + u'/' + QString::number(int(*found));
     auto icon = made->constFind(key);

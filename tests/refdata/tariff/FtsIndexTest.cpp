@@ -50,12 +50,22 @@ TEST_F(FtsIndexTest, KeysAreLiteralAndHitsComeInRecordOrder) {
         QString key;
         std::vector<int> records;
     } cases[] = {
-        {u"ТРУБ"_s, {1, 2, 4}},   {u"труба"_s, {1, 2}},  {u"\"А\" OR"_s, {1}},
-        {u"ТРУБА OR ЛИСТ"_s, {}}, {u"NEAR(ТРУБА"_s, {}}, {u"*"_s, {5}},
-        {u"Л"_s, {2, 3, 5}},      {u"\""_s, {1}},        {u"ЖИРАФ"_s, {}},
+        {u"ТРУБ"_s, {1, 2, 4}},
+        {u"труба"_s, {1, 2}},
+        {u"\"А\" OR"_s, {1}},
+        {u"ТРУБА OR ЛИСТ"_s, {}},
+        {u"NEAR(ТРУБА"_s, {}},
+        {u"*"_s, {5}},
+        {u"Л"_s, {2, 3, 5}},
+        {u"\""_s, {1}},
+        {u"ЖИРАФ"_s, {}},
         // Wildcards of a pattern are the key's own characters.
-        {u"[А4]"_s, {5}},         {u"]*ОЦ"_s, {5}},      {u"НК?"_s, {5}},
-        {u"Л*Т"_s, {}},           {u"ЛИ?Т"_s, {}},       {u"[Л]ИСТ"_s, {}},
+        {u"[А4]"_s, {5}},
+        {u"]*ОЦ"_s, {5}},
+        {u"НК?"_s, {5}},
+        {u"Л*Т"_s, {}},
+        {u"ЛИ?Т"_s, {}},
+        {u"[Л]ИСТ"_s, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hits(fts, c.key), c.records) << c.key.toStdString();

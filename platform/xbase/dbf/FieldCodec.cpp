@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace xbase {
@@ -85,10 +84,13 @@ bool parseNumberStrict(std::string_view text, double& out) {
 bool formatNumber(double value, int width, int decimals, char* out) {
     if (!std::isfinite(value) || width <= 0 || decimals < 0)
         return false;
+    // The fixed notation of to_chars is printf's "%.*f" in the C locale, digit for digit, without the
+    // cost of the formatted output.
     char buf[400];
-    int len = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    if (len <= 0 || len >= static_cast<int>(sizeof buf))
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
         return false;
+    int len = static_cast<int>(res.ptr - buf);
     if (buf[0] == '-') {  // "-0.00" is written as "0.00"
         bool zero = true;
         for (int i = 1; i < len && zero; ++i)

@@ -1,7 +1,7 @@
 #include "platform/xbase/expr/Value.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,9 +34,9 @@ double roundDecimal(double n, int decimals) {
         return n;
     // Round on the 15 significant digits the value stands for, not on its binary form, so that 2.675
     // (stored as 2.67499999...) rounds up as the user expects.
+    // to_chars writes what printf's "%.14e" writes: d.dddddddddddddde[+-]xx.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(n));
-    // buf: d.dddddddddddddde[+-]xx
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(n), std::chars_format::scientific, 14).ptr = '\0';
     char digits[16];
     digits[0] = buf[0];
     std::memcpy(digits + 1, buf + 2, 14);
@@ -68,10 +68,14 @@ double roundDecimal(double n, int decimals) {
     len = keep + 1 - start;
     if (len == 0)
         return 0;
+    // kept[start..] times 10^(exp10 + 1 - keep) (the carry shifts the digits but not the scale), read
+    // back to the nearest double.
     char text[48];
-    // kept[start..] times 10^(exp10 + 1 - keep) (the carry shifts the digits but not the scale).
-    std::snprintf(text, sizeof text, "%.*se%d", len, kept + start, exp10 + 1 - keep);
-    const double r = std::strtod(text, nullptr);
+    std::memcpy(text, kept + start, size_t(len));
+    text[len] = 'e';
+    const char* end = std::to_chars(text + len + 1, text + sizeof text, exp10 + 1 - keep).ptr;
+    double r = 0;
+    std::from_chars(text, end, r);
     return n < 0 ? -r : r;
 }
 
@@ -89,8 +93,9 @@ std::string formatNumber(double n, int width, int decimals) {
     double r = roundDecimal(n, decimals);
     if (r == 0)
         r = 0;  // no "-0.00"
+    // Fixed notation as printf's "%.*f" writes it; under 1e20 with at most 15 decimals it fits.
     char buf[64];
-    const int len = std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    const int len = int(std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals).ptr - buf);
     if (len > width)
         return std::string(width, '*');
     std::string s(width - len, ' ');

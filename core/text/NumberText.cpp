@@ -13,20 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The rounding routines work with "." whatever the program's separator is. They use settings of their
-// own instead of switching the process-wide ones, so the separator is never seen changed, also when an
-// error passes or another thread converts meanwhile. Of the settings, the general and fixed conversions
-// read the decimal separator only, so one set made once serves every call: a copy of the process-wide
-// set for each number written cost more than the rounding.
-const rtl::FormatSettings& pointSettings() {
-    static const rtl::FormatSettings fs = [] {
-        rtl::FormatSettings s;
-        s.decimalSeparator = u'.';
-        return s;
-    }();
-    return fs;
-}
-
 // A shortest text of digits, "-" and "." only (no exponent), and how many decimals it has.
 bool isPlainNumber(const QString& s, int& decimals) {
     for (QChar c : s)
@@ -47,6 +33,20 @@ bool isDigitChar(QChar c) {
 
 }  // namespace
 
+// The rounding routines work with "." whatever the program's separator is. They use settings of their
+// own instead of switching the process-wide ones, so the separator is never seen changed, also when an
+// error passes or another thread converts meanwhile. Of the settings, the general and fixed conversions
+// read the decimal separator only, so one set made once serves every call: a copy of the process-wide
+// set for each number written cost more than the rounding.
+const rtl::FormatSettings& PointNumberSettings() {
+    static const rtl::FormatSettings fs = [] {
+        rtl::FormatSettings s;
+        s.decimalSeparator = u'.';
+        return s;
+    }();
+    return fs;
+}
+
 int32_t RoundToInt(double x) {
     const double mag = std::fabs(x);
     double whole = std::trunc(mag);
@@ -59,7 +59,7 @@ int32_t RoundToInt(double x) {
 }
 
 double RoundDecimals(int places, bool oneForZero, double x) {
-    const rtl::FormatSettings& fs = pointSettings();
+    const rtl::FormatSettings& fs = PointNumberSettings();
     places = std::max(places, 0);
     int decimals = 0;
     if (isPlainNumber(rtl::floatToStr(x, fs), decimals) && decimals <= places)
@@ -79,7 +79,7 @@ double RoundTo2(double x) {
 }
 
 double Round2ByDigits(double x) {
-    const rtl::FormatSettings& fs = pointSettings();
+    const rtl::FormatSettings& fs = PointNumberSettings();
     int decimals = 0;
     if (isPlainNumber(rtl::floatToStr(x, fs), decimals) && decimals < 2)
         return x;
@@ -188,7 +188,7 @@ void parseInteger(const QString& text, NumberTarget target) {
 
 template <typename T>
 void parseReal(const QString& text, NumberTarget target) {
-    const rtl::FormatSettings& fs = pointSettings();
+    const rtl::FormatSettings& fs = PointNumberSettings();
     double v = 0;
     longestValidPrefix(text, [&](const QString& s) { return rtl::tryStrToFloat(s, v, fs); });
     *targetOf<T>(target) = T(v);

@@ -3,10 +3,16 @@
 // numeric texts laid out for numeric DBF fields.
 #pragma once
 
+#include "platform/rtl/FormatSettings.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <variant>
+
+// Settings with "." as the decimal separator, whatever the program's is, for the general and fixed
+// number conversions, which read the separator only; made once.
+const rtl::FormatSettings& PointNumberSettings();
 
 // The integer part of the magnitude, plus 1 when its fraction is at least 0.5, with the number's sign.
 int32_t RoundToInt(double x);

@@ -19,18 +19,12 @@ constexpr int kTextBeforeLastFields = 244;
 constexpr int kDescriptionField = 10;
 const QString kUserRate = u"Пользовательская ставка"_s;
 
-rtl::FormatSettings pointFormat() {
-    rtl::FormatSettings fs = rtl::formatSettings();
-    fs.decimalSeparator = u'.';
-    return fs;
-}
-
 QString rateText(double v) {
-    return rtl::floatToStr(RoundDecimals(5, false, v), pointFormat());
+    return rtl::floatToStr(RoundDecimals(5, false, v), PointNumberSettings());
 }
 
 double rateOf(const QString& field) {
-    return rtl::strToFloatDef(field.trimmed(), 0, pointFormat());
+    return rtl::strToFloatDef(field.trimmed(), 0, PointNumberSettings());
 }
 
 // A blank code is the rate on value, which the book knows as "%".

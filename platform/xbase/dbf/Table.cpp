@@ -18,15 +18,6 @@ namespace xbase {
 
 namespace {
 
-// A field name as the table compares names: ASCII letters in either case are the same.
-std::string upperAscii(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return upper;
-}
-
 constexpr size_t kWindowBytes = 64 * 1024;
 constexpr size_t kAppendBatch = 256 * 1024;
 
@@ -91,11 +82,11 @@ void Table::openFiles(const std::string& path, OpenMode mode, TableKind kind) {
     headerArea_.resize(headerLen);
     readFile(file_, 0, headerArea_.data(), headerLen);
     layout_ = parseLayout(headerArea_, path_);
-    fieldIndexes_.clear();
-    lastFieldName_.clear();
-    lastFieldIndex_ = -1;
-    for (size_t i = 0; i < layout_.fields.size(); ++i)
-        fieldIndexes_.emplace(upperAscii(layout_.fields[i].name), static_cast<int>(i));
+    std::vector<std::string> names;
+    names.reserve(layout_.fields.size());
+    for (const FieldDef& f : layout_.fields)
+        names.push_back(f.name);
+    fieldNames_.assign(names);
     count_ = countFromFile();
     if (layout_.headerRecCount() > count_)
         fail(kErrCorrupt, "число записей в заголовке (" + std::to_string(layout_.headerRecCount()) +
@@ -184,21 +175,7 @@ void Table::fail(int code, const std::string& what) const {
 // Layout helpers
 
 int Table::fieldIndex(std::string_view name) const {
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    while (!name.empty() && name.front() == ' ')
-        name.remove_prefix(1);
-    if (!name.empty() && name == lastFieldName_)
-        return lastFieldIndex_;
-    char upper[32];
-    if (name.size() > sizeof upper)
-        return -1;  // longer than any field name a table can hold
-    for (size_t i = 0; i < name.size(); ++i)
-        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? char(name[i] - 32) : name[i];
-    const auto it = fieldIndexes_.find(std::string_view(upper, name.size()));
-    lastFieldName_.assign(name);
-    lastFieldIndex_ = it == fieldIndexes_.end() ? -1 : it->second;
-    return lastFieldIndex_;
+    return fieldNames_.find(name);
 }
 
 std::string Table::blankRecord() const {

@@ -18,6 +18,7 @@
 
 #include "platform/win/FileLock.h"
 #include "platform/xbase/dbf/DbfFormat.h"
+#include "platform/xbase/dbf/FieldNameIndex.h"
 #include "platform/xbase/dbf/FileView.h"
 #include "platform/xbase/dbf/LockScheme.h"
 #include "platform/xbase/dbf/RecordCache.h"
@@ -27,7 +28,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace xbase {
@@ -223,17 +223,7 @@ class Table {
     std::unique_ptr<MemoFile> memo_;
     std::string headerArea_;  // header, descriptors and whatever follows up to the first record
     TableLayout layout_;
-    // The fields' names upper-cased, each with the index of its first field: the documents look their
-    // fields up by name once for every value they read or write, so a lookup takes a name's upper-cased
-    // copy on the stack rather than a new string.
-    struct FieldNameHash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-    std::unordered_map<std::string, int, FieldNameHash, std::equal_to<>> fieldIndexes_;
-    // The name last looked up, as given, and what it found: a value's read or write asks for its field's
-    // number, type and contents one after the other.
-    mutable std::string lastFieldName_;
-    mutable int lastFieldIndex_ = -1;
+    FieldNameIndex fieldNames_;
     LockScheme scheme_;
 
     uint32_t count_ = 0;

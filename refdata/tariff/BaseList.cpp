@@ -12,6 +12,8 @@
 #include "platform/xbase/expr/Literal.h"
 #include "refdata/tariff/TariffDate.h"
 
+#include <QHash>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -154,19 +156,46 @@ struct TBaseList::TLookup {
     QString paymentCode() const { return text(u"PLAT"_s).left(2); }
 };
 
-TBaseList::TBaseList(TRateListOwner* owner, const QString& mainRowSpec, const QString& preferentialRowSpec,
-                     const QString& furtherRowSpec, const QString& captionSpec)
-    : owner_(owner) {
-    const auto fromSpec = [this](QString spec, int first, int count) {
+namespace {
+
+// The caption and the columns a list's specs name.
+struct TListColumns {
+    QString caption;
+    std::array<QString, RateListColumnCount> columns;
+};
+
+TListColumns columnsOf(const QString& mainRowSpec, const QString& preferentialRowSpec,
+                       const QString& furtherRowSpec, const QString& captionSpec) {
+    TListColumns made;
+    const auto fromSpec = [&made](QString spec, int first, int count) {
         for (int i = first; i < first + count; ++i)
-            Columns[size_t(i)] = CutToken(spec, u';', false).left(RateListColumnWidth);
+            made.columns[size_t(i)] = CutToken(spec, u';', false).left(RateListColumnWidth);
     };
     QString caption = captionSpec;
-    Caption = CutToken(caption, u';', false);
+    made.caption = CutToken(caption, u';', false);
     fromSpec(caption, 0, kMainColumns);
     fromSpec(mainRowSpec, kMainColumns, rcCount);
     fromSpec(preferentialRowSpec, kPreferentialColumns, rcCount);
     fromSpec(furtherRowSpec, kFurtherColumns, rcCount);
+    return made;
+}
+
+}  // namespace
+
+TBaseList::TBaseList(TRateListOwner* owner, const QString& mainRowSpec, const QString& preferentialRowSpec,
+                     const QString& furtherRowSpec, const QString& captionSpec)
+    : owner_(owner) {
+    // Every goods item makes the same thirteen lists from the same specs: each set is read once.
+    thread_local QHash<QString, TListColumns> read;
+    const QString key = QString::number(mainRowSpec.size()) + u',' +
+                        QString::number(preferentialRowSpec.size()) + u',' +
+                        QString::number(furtherRowSpec.size()) + u':' + mainRowSpec + preferentialRowSpec +
+                        furtherRowSpec + captionSpec;
+    auto it = read.constFind(key);
+    if (it == read.constEnd())
+        it = read.insert(key, columnsOf(mainRowSpec, preferentialRowSpec, furtherRowSpec, captionSpec));
+    Caption = it->caption;
+    Columns = it->columns;
 }
 
 TBaseList::~TBaseList() = default;

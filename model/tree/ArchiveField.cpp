@@ -69,18 +69,21 @@ void writeNumber(const std::string& field, const QString& text) {
 // The engine's name of the field: the name without its leading digits, in the engine's code page;
 // empty when nothing is left. Field names are plain ASCII, taken over without a text in between.
 std::string engineFieldName(const QString& fieldName) {
-    const qsizetype size = fieldName.size();
+    const QStringView name(fieldName);
     qsizetype first = 0;
-    while (first < size && fieldName[first] >= u'0' && fieldName[first] <= u'9')
+    while (first < name.size() && name[first] >= u'0' && name[first] <= u'9')
         ++first;
-    std::string name(size_t(size - first), '\0');
-    for (qsizetype i = first; i < size; ++i) {
-        const char16_t c = fieldName[i].unicode();
+    char bytes[32];
+    const qsizetype size = name.size() - first;
+    if (size > qsizetype(sizeof bytes))
+        return ToEngineText(fieldName.mid(first));
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = name[first + i].unicode();
         if (c >= 0x80)
             return ToEngineText(fieldName.mid(first));
-        name[size_t(i - first)] = char(c);
+        bytes[i] = char(c);
     }
-    return name;
+    return std::string(bytes, size_t(size));
 }
 
 }  // namespace
@@ -130,12 +133,12 @@ QString ReadArchiveField(int16_t workArea, int16_t descWorkArea, const QString& 
     if (workArea != 0) {
         sx_Select(workArea);
         if (sx_FieldNum(field) > 0) {
-            const std::string type = sx_FieldType(field);
-            if (type == "D") {
+            const char type = sx_FieldType(field).front();
+            if (type == 'D') {
                 const QString stored = FromEngineText(sx_GetTrimString(field));
                 result =
                     NormalizeDateText(stored.mid(6, 2) + u'.' + stored.mid(4, 2) + u'.' + stored.mid(0, 4));
-            } else if (type == "M") {
+            } else if (type == 'M') {
                 result = readMemo(field);
             } else {
                 result = FromEngineText(sx_GetTrimString(field));
@@ -163,16 +166,16 @@ void WriteArchiveField(int16_t workArea, const QString& fieldName, const QString
     // of reference pairs ("_" + the code's field) can never be table fields.
     if (sx_FieldNum(field) == 0)
         return;
-    const std::string type = sx_FieldType(field);
-    if (type == "C") {
+    const char type = sx_FieldType(field).front();
+    if (type == 'C') {
         const std::string bytes = ToEngineText(keepSpaces ? text : TrimSpaces(text));
         sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
-    } else if (type == "N") {
+    } else if (type == 'N') {
         writeNumber(field, text);
-    } else if (type == "M") {
+    } else if (type == 'M') {
         const std::string bytes = ToEngineText(TrimSpaces(text));
         sx_Replace(field, xbase::kReplaceMemo, std::string_view(bytes));
-    } else if (type == "D") {
+    } else if (type == 'D') {
         QString t = TrimRightSpaces(text);
         // "dd.mm.yy": years from 80 on are of the last century.
         if (t.size() == 8)
@@ -180,7 +183,7 @@ void WriteArchiveField(int16_t workArea, const QString& fieldName, const QString
         const QString date = NormalizeDateText(t);
         const std::string bytes = ToEngineText(date == kEmptyDateText ? QString() : dbfDateOf(date));
         sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
-    } else if (type == "L") {
+    } else if (type == 'L') {
         const std::string bytes = ToEngineText(TrimSpaces(text));
         sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
     }

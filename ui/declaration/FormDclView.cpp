@@ -36,6 +36,7 @@
 #include "model/declaration/DclMainInternal.h"
 #include "model/declaration/FirmLabel.h"
 #include "model/documents/Valute.h"
+#include "model/tree/Binding.h"
 #include "model/tree/Value.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Questions.h"
@@ -268,13 +269,17 @@ void TFormDclView::RefreshView() {
             a->setVisible(true);
             a->setEnabled(true);
         }
-    // 9. Head organisations and the extra currency.
-    for (TFirmLabel* firm : {dcl->tzGR02, dcl->tzGR08, dcl->tzGR09, dcl->tzGR14})
-        if (firm)
-            firm->UpdateItemStates();
-    FExtraCurrencyItem = dcl->tzGR22a;
-    // 10. The direction.
-    refreshDirection();
+    {
+        // The parties bind their boxes again one by one: one map of the window's controls serves them all.
+        const TBindingPass binding(this);
+        // 9. Head organisations and the extra currency.
+        for (TFirmLabel* firm : {dcl->tzGR02, dcl->tzGR08, dcl->tzGR09, dcl->tzGR14})
+            if (firm)
+                firm->UpdateItemStates();
+        FExtraCurrencyItem = dcl->tzGR22a;
+        // 10. The direction.
+        refreshDirection();
+    }
     // 11 to 13. Back-side data the regime or the code leaves without a place.
     refreshBackQuestions();
     // 14. By kind.

@@ -32,7 +32,10 @@ TEST(PaymentOrderProgram, TheExitClosesAnIncompleteOrderWithoutItsQuestionAndThe
     const int code = folders.run([&](TMainFormTalvir& main) {
         main.OnGTDClick(main.Item(QStringLiteral("mnuPlatNew")));
         if (TDocShowForm* window = FindDocumentWindow(98)) {
-            // A sum of 0 leaves the order changed and incomplete.
+            // The user types into the window once it is the active one: a sum of 0 leaves the order
+            // changed and incomplete.
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
             if (auto* box = window->findChild<TExtLabelVar*>(QStringLiteral("dbeK95"))) {
                 QTest::mouseClick(box, Qt::LeftButton);
                 QTest::keyClick(window->FEditor, Qt::Key_A, Qt::ControlModifier);

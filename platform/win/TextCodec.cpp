@@ -6,6 +6,8 @@ QString toQString(std::string_view bytes, CodePage cp) {
     // One UTF-16 unit a byte, written in place: both pages decode into the basic plane (a byte a page
     // leaves undefined stands for itself). Appending character by character cost more than the decoding,
     // on every field a table read gives back.
+    if (bytes.empty())
+        return QStringLiteral("");  // empty, not null, as before, without the buffer writing would make
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     char16_t* units = reinterpret_cast<char16_t*>(out.data());
     for (size_t i = 0; i < bytes.size(); ++i) {

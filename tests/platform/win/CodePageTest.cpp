@@ -13,6 +13,10 @@ TEST(CodePage, CyrillicRoundTripsThroughBothPages) {
         EXPECT_EQ(win::toUtf8(bytes, cp), utf8);
         EXPECT_EQ(win::toQString(bytes, cp), QString::fromUtf8(utf8));
         EXPECT_EQ(win::fromQString(QString::fromUtf8(utf8), cp), bytes);
+        // No bytes are an empty text, not a null one: a blank field reads as "".
+        const QString none = win::toQString("", cp);
+        EXPECT_TRUE(none.isEmpty());
+        EXPECT_FALSE(none.isNull());
     }
 }
 

@@ -105,10 +105,10 @@ QChar ansiLowerChar(QChar ch) {
 }
 
 QString upperCase(const QString& s) {
-    return mapChars(s, latinUpper);
+    return mapChars(s, [](char16_t c) { return latinUpper(c); });  // a closure the loop takes inline
 }
 QString lowerCase(const QString& s) {
-    return mapChars(s, latinLower);
+    return mapChars(s, [](char16_t c) { return latinLower(c); });
 }
 QString ansiUpperCase(const QString& s) {
     return mapChars(s, [](char16_t c) { return ansiUpperChar(QChar(c)).unicode(); });

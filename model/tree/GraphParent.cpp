@@ -174,9 +174,9 @@ TGraphParent* TGraphParent::FindChild(const QString& name) {
 }
 
 bool TGraphParent::registerChild(TGraphParent* child) {
-    // Most nodes with children have a few: room for four at once spares them the list's first regrowths.
+    // Most nodes with children have a few: room for eight at once spares them the list's first regrowths.
     if (children_.capacity() == 0)
-        children_.reserve(4);
+        children_.reserve(8);
     if (!sorted_) {
         children_.push_back({child->name_, child});
         return true;

@@ -8,9 +8,8 @@
 #include "platform/rtl/TextCompare.h"
 #include "platform/xbase/SxIndex.h"
 
-#include <QHash>
-
 #include <typeinfo>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -187,19 +186,46 @@ TDescriptionRow readDescriptionRow(int16_t descWorkArea, const QString& fieldNam
     return row;
 }
 
-// A row of the cache: the description work area, the mode and the field name as asked.
+// A row of the cache: the description work area, the mode and the field name as asked. A load asks for
+// some 60,000 rows, so a row is sought by a key over the caller's name, without a copy of it.
 struct TDescriptionKey {
     int16_t area;
     int mode;
     QString field;
-    bool operator==(const TDescriptionKey&) const = default;
 };
 
-size_t qHash(const TDescriptionKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.area, key.mode, key.field);
-}
+struct TDescriptionProbe {
+    int16_t area;
+    int mode;
+    QStringView field;
+};
 
-using TDescriptionRows = QHash<TDescriptionKey, TDescriptionRow>;
+struct TDescriptionHash {
+    using is_transparent = void;
+    size_t operator()(const TDescriptionKey& key) const { return of(key.area, key.mode, key.field); }
+    size_t operator()(const TDescriptionProbe& key) const { return of(key.area, key.mode, key.field); }
+    // FNV-1a over the area, the mode and the name's characters.
+    static size_t of(int16_t area, int mode, QStringView field) {
+        uint64_t h = 0xcbf29ce484222325ULL;
+        const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3ULL; };
+        mix(uint16_t(area));
+        mix(uint32_t(mode));
+        for (QChar c : field)
+            mix(c.unicode());
+        return size_t(h);
+    }
+};
+
+struct TDescriptionEqual {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return a.area == b.area && a.mode == b.mode && QStringView(a.field) == QStringView(b.field);
+    }
+};
+
+using TDescriptionRows =
+    std::unordered_map<TDescriptionKey, TDescriptionRow, TDescriptionHash, TDescriptionEqual>;
 
 // The rows read in the scope of the innermost cache; none outside one.
 TDescriptionRows* descriptionRows = nullptr;
@@ -234,11 +260,13 @@ void ReadFieldDescription(int16_t descWorkArea, const QString& fieldName, int mo
     TDescriptionRow read;
     const TDescriptionRow* row = &read;
     if (descriptionRows) {
-        const TDescriptionKey cacheKey{descWorkArea, mode, fieldName};
-        auto it = descriptionRows->find(cacheKey);
+        auto it = descriptionRows->find(TDescriptionProbe{descWorkArea, mode, fieldName});
         if (it == descriptionRows->end())
-            it = descriptionRows->insert(cacheKey, readDescriptionRow(descWorkArea, fieldName, mode));
-        row = &it.value();
+            it = descriptionRows
+                     ->emplace(TDescriptionKey{descWorkArea, mode, fieldName},
+                               readDescriptionRow(descWorkArea, fieldName, mode))
+                     .first;
+        row = &it->second;
     } else {
         read = readDescriptionRow(descWorkArea, fieldName, mode);
     }

@@ -222,6 +222,9 @@ void TFormDclView::RefreshView() {
     TDclMainInternal* dcl = declaration_;
     if (!dcl)
         return;
+    // The steps below bind boxes again, party by party and value by value as the values they set change:
+    // one map of the window's controls serves them all. They make no controls.
+    const TBindingPass binding(this);
     const int kind = dcl->Kind();
     auto* goods = dynamic_cast<TAdditionList*>(dcl->CurrentItem());
     // 3. Kind 154: the box 44 document block.
@@ -269,17 +272,13 @@ void TFormDclView::RefreshView() {
             a->setVisible(true);
             a->setEnabled(true);
         }
-    {
-        // The parties bind their boxes again one by one: one map of the window's controls serves them all.
-        const TBindingPass binding(this);
-        // 9. Head organisations and the extra currency.
-        for (TFirmLabel* firm : {dcl->tzGR02, dcl->tzGR08, dcl->tzGR09, dcl->tzGR14})
-            if (firm)
-                firm->UpdateItemStates();
-        FExtraCurrencyItem = dcl->tzGR22a;
-        // 10. The direction.
-        refreshDirection();
-    }
+    // 9. Head organisations and the extra currency.
+    for (TFirmLabel* firm : {dcl->tzGR02, dcl->tzGR08, dcl->tzGR09, dcl->tzGR14})
+        if (firm)
+            firm->UpdateItemStates();
+    FExtraCurrencyItem = dcl->tzGR22a;
+    // 10. The direction.
+    refreshDirection();
     // 11 to 13. Back-side data the regime or the code leaves without a place.
     refreshBackQuestions();
     // 14. By kind.

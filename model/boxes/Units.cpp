@@ -5,7 +5,12 @@
 #include "core/data/Souz.h"
 #include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
+#include "model/tree/GraphMain.h"
 #include "platform/vcl/Field.h"
+
+#include <QHash>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,6 +22,51 @@ constexpr int nsiUnits = 3;
 QString fieldText(TSouz& table, const QString& name) {
     const vcl::Field* f = table.findField(name);
     return f ? f->asString() : QString();
+}
+
+// A unit's row of the units book, as a goods item's units take it.
+struct TUnitRow {
+    QString shortName;  // trimmed; empty when the book has no row for the code
+    QString fullName;
+    QString baseUnitCode;
+    double count = 0;  // units of the base unit, read when there is one
+};
+
+TUnitRow readUnitRow(TSouz& table, const QString& code) {
+    TUnitRow row;
+    // The whole code is sought: a seek takes any longer key that starts with it.
+    const vcl::Field* kod = table.findField(u"KOD"_s);
+    const QString key = kod && code.size() < kod->size() ? PadRight(code, kod->size(), u' ') : code;
+    row.shortName = TrimSpaces(UnitShortName(table, key));
+    if (row.shortName.isEmpty())
+        return row;
+    row.fullName = table.FieldAsTrimString(u"NAME"_s);
+    row.baseUnitCode = TrimSpaces(fieldText(table, u"KOD_BAZ_ED"_s).left(3));
+    if (!row.baseUnitCode.isEmpty())
+        row.count = table.FieldAsFloat(u"KOLED"_s);
+    return row;
+}
+
+// The book's row for a code; none when the book cannot be opened. Within a document's load the goods
+// items ask for the same few units thousands of times: each is read once.
+std::optional<TUnitRow> unitRow(const QString& code) {
+    static uint64_t keptFor = 0;
+    static QHash<QString, TUnitRow> kept;
+    const uint64_t load = DocumentLoadNumber();
+    if (load != keptFor) {
+        kept.clear();
+        keptFor = load;
+    }
+    if (load != 0)
+        if (const auto it = kept.constFind(code); it != kept.constEnd())
+            return *it;
+    TSouz* table = OpenNsiTable(nsiUnits, false);
+    if (!table || !table->active())
+        return std::nullopt;
+    TUnitRow row = readUnitRow(*table, code);
+    if (load != 0)
+        kept.insert(code, row);
+    return row;
 }
 
 }  // namespace
@@ -88,25 +138,16 @@ bool TEdIzm::AnyEditable() const {
 
 bool TEdIzm::applyUnit(bool fillName) {
     UnitFactor = 1;
-    TSouz* table = OpenNsiTable(nsiUnits, false);
-    if (!table || !table->active())
-        return false;
-    // The whole code is sought: a seek takes any longer key that starts with it.
-    const vcl::Field* kod = table->findField(u"KOD"_s);
-    const QString code = code_->GetText();
-    const QString key = kod && code.size() < kod->size() ? PadRight(code, kod->size(), u' ') : code;
-    const QString shortName = TrimSpaces(UnitShortName(*table, key));
-    if (shortName.isEmpty())
+    const std::optional<TUnitRow> row = unitRow(code_->GetText());
+    if (!row || row->shortName.isEmpty())
         return false;
     if (fillName) {
-        name_->SetTextDirect(UseFullName ? table->FieldAsTrimString(u"NAME"_s) : shortName);
+        name_->SetTextDirect(UseFullName ? row->fullName : row->shortName);
         if (QObject* form = GetForm())
             name_->BindControls(form);
     }
-    BaseUnitCode = TrimSpaces(fieldText(*table, u"KOD_BAZ_ED"_s).left(3));
-    if (!BaseUnitCode.isEmpty()) {
-        const double count = table->FieldAsFloat(u"KOLED"_s);
-        UnitFactor = count == 0 ? 1 : count;
-    }
+    BaseUnitCode = row->baseUnitCode;
+    if (!BaseUnitCode.isEmpty())
+        UnitFactor = row->count == 0 ? 1 : row->count;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "model/boxes/Units.h"
 
 #include "RefBoxTestSupport.h"
+#include "model/tree/GraphMain.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -107,6 +108,40 @@ TEST_F(UnitsTest, Load_WorksOutBaseUnitAndFactorOfTheLoadedCode) {
     holding.LoadFromArchive(area, 0, 0);
     EXPECT_EQ(holding.BaseUnitCode, QString());
     EXPECT_DOUBLE_EQ(holding.UnitFactor, 1);
+}
+
+// The count of the book's row of a code, changed as another user of the book changes it.
+void setCount(const std::string& book, const char* code, double count) {
+    const int before = sx_WorkArea({});
+    sx_Use(book, "UNITEDIT", xbase::kOpenShared, xbase::kDriverCdx);
+    for (sx_GoTop(); !sx_Eof(); sx_Skip(1))
+        if (sx_GetTrimString("KOD") == code)
+            sx_Replace("KOLED", xbase::kReplaceDouble, count);
+    sx_Commit();
+    sx_Close();
+    sx_Select(before);
+}
+
+TEST_F(UnitsTest, ALoadReadsAUnitOnceAndTheNextLoadOrAChangeOutsideOneReadsTheBookAgain) {
+    const std::string book = dir.file("ED_IZM2.DBF");
+    const auto factorOf = [&](const char* code) {
+        TEdIzm box(u"tzGR41"_s, &doc, {u"FV41"_s, u"FV41C"_s, u"FV41N"_s}, false);
+        box.Code()->SetText(QString::fromLatin1(code));
+        return box.UnitFactor;
+    };
+    {
+        const TDescriptionReadCache load;
+        EXPECT_DOUBLE_EQ(factorOf("168"), 1000);
+        setCount(book, "168", 10);
+        EXPECT_DOUBLE_EQ(factorOf("168"), 1000);  // the row the load read first
+        EXPECT_DOUBLE_EQ(factorOf("163"), 0.001);
+        EXPECT_DOUBLE_EQ(factorOf("999"), 1);
+    }
+    EXPECT_DOUBLE_EQ(factorOf("168"), 10);
+    setCount(book, "168", 100);
+    EXPECT_DOUBLE_EQ(factorOf("168"), 100);
+    const TDescriptionReadCache next;
+    EXPECT_DOUBLE_EQ(factorOf("168"), 100);
 }
 
 TEST_F(UnitsTest, AssignClearAndStates) {

@@ -75,12 +75,26 @@ TPaymentLineFields makePaymentLineFields(const QStringList& names, int docKind) 
 
 }  // namespace
 
+namespace {
+
+// A set of names with its document kind, as asked; the names are shared with the asker, not copied.
+struct TLineFieldsKey {
+    int docKind;
+    QStringList names;
+    bool operator==(const TLineFieldsKey&) const = default;
+};
+
+size_t qHash(const TLineFieldsKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.docKind, key.names);
+}
+
+}  // namespace
+
 TPaymentLineFields PaymentLineFields(const QStringList& names, int docKind) {
     // Every goods item asks for the same few sets of names, a line of each payment kind: each set is
     // made once.
-    thread_local QHash<QString, TPaymentLineFields> made;
-    const QString key =
-        QString::number(docKind) + u'/' + QString::number(names.size()) + u'\x1f' + names.join(u'\x1f');
+    thread_local QHash<TLineFieldsKey, TPaymentLineFields> made;
+    const TLineFieldsKey key{docKind, names};
     auto it = made.constFind(key);
     if (it == made.constEnd())
         it = made.insert(key, makePaymentLineFields(names, docKind));

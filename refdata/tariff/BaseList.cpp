@@ -164,6 +164,16 @@ struct TListColumns {
     std::array<QString, RateListColumnCount> columns;
 };
 
+// The four specs as given, shared with the caller rather than copied.
+struct TListSpecsKey {
+    QString mainRow, preferentialRow, furtherRow, caption;
+    bool operator==(const TListSpecsKey&) const = default;
+};
+
+size_t qHash(const TListSpecsKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.mainRow, key.preferentialRow, key.furtherRow, key.caption);
+}
+
 TListColumns columnsOf(const QString& mainRowSpec, const QString& preferentialRowSpec,
                        const QString& furtherRowSpec, const QString& captionSpec) {
     TListColumns made;
@@ -186,11 +196,8 @@ TBaseList::TBaseList(TRateListOwner* owner, const QString& mainRowSpec, const QS
                      const QString& furtherRowSpec, const QString& captionSpec)
     : owner_(owner) {
     // Every goods item makes the same thirteen lists from the same specs: each set is read once.
-    thread_local QHash<QString, TListColumns> read;
-    const QString key = QString::number(mainRowSpec.size()) + u',' +
-                        QString::number(preferentialRowSpec.size()) + u',' +
-                        QString::number(furtherRowSpec.size()) + u':' + mainRowSpec + preferentialRowSpec +
-                        furtherRowSpec + captionSpec;
+    thread_local QHash<TListSpecsKey, TListColumns> read;
+    const TListSpecsKey key{mainRowSpec, preferentialRowSpec, furtherRowSpec, captionSpec};
     auto it = read.constFind(key);
     if (it == read.constEnd())
         it = read.insert(key, columnsOf(mainRowSpec, preferentialRowSpec, furtherRowSpec, captionSpec));

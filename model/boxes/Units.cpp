@@ -5,10 +5,8 @@
 #include "core/data/Souz.h"
 #include "core/text/PathText.h"
 #include "core/text/TextEdit.h"
-#include "model/tree/GraphMain.h"
+#include "model/tree/LoadKept.h"
 #include "platform/vcl/Field.h"
-
-#include <QHash>
 
 #include <optional>
 
@@ -50,23 +48,13 @@ TUnitRow readUnitRow(TSouz& table, const QString& code) {
 // The book's row for a code; none when the book cannot be opened. Within a document's load the goods
 // items ask for the same few units thousands of times: each is read once.
 std::optional<TUnitRow> unitRow(const QString& code) {
-    static uint64_t keptFor = 0;
-    static QHash<QString, TUnitRow> kept;
-    const uint64_t load = DocumentLoadNumber();
-    if (load != keptFor) {
-        kept.clear();
-        keptFor = load;
-    }
-    if (load != 0)
-        if (const auto it = kept.constFind(code); it != kept.constEnd())
-            return *it;
-    TSouz* table = OpenNsiTable(nsiUnits, false);
-    if (!table || !table->active())
-        return std::nullopt;
-    TUnitRow row = readUnitRow(*table, code);
-    if (load != 0)
-        kept.insert(code, row);
-    return row;
+    static TLoadKept<TUnitRow> kept;
+    return kept.Get(code, [&]() -> std::optional<TUnitRow> {
+        TSouz* table = OpenNsiTable(nsiUnits, false);
+        if (!table || !table->active())
+            return std::nullopt;
+        return readUnitRow(*table, code);
+    });
 }
 
 }  // namespace

@@ -6,10 +6,8 @@
 #include "core/settings/SetGroupsDocs.h"
 #include "core/settings/Settings.h"
 #include "core/text/TextEdit.h"
-#include "model/tree/GraphMain.h"
+#include "model/tree/LoadKept.h"
 #include "platform/vcl/Field.h"
-
-#include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,20 +99,11 @@ bool ReadRateSignOfColumn(TSouz* table, TSouz& signTable, const QString& column,
 
 TRateSign RateSignOf(const QString& code) {
     // Within a document's load every goods item asks for the same few signs: each is read once.
-    static uint64_t keptFor = 0;
-    static QHash<QString, TRateSign> kept;
-    const uint64_t load = DocumentLoadNumber();
-    if (load != keptFor) {
-        kept.clear();
-        keptFor = load;
-    }
-    if (load != 0)
-        if (const auto it = kept.constFind(code); it != kept.constEnd())
-            return *it;
-    TRateSign sign = missingSign(soughtCode(code));
-    if (TSouz* signs = OpenNsiTable(kSignTable, false))
-        ReadRateSign(*signs, code, sign);
-    if (load != 0)
-        kept.insert(code, sign);
-    return sign;
+    static TLoadKept<TRateSign> kept;
+    return *kept.Get(code, [&] {
+        TRateSign sign = missingSign(soughtCode(code));
+        if (TSouz* signs = OpenNsiTable(kSignTable, false))
+            ReadRateSign(*signs, code, sign);
+        return std::optional<TRateSign>(sign);
+    });
 }

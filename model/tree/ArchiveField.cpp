@@ -43,13 +43,14 @@ QString readMemo(const std::string& field) {
     return text;
 }
 
-void writeNumber(const std::string& field, const QString& text) {
-    const int decimals = sx_FieldDecimals(field);
+// Into field `number` of the selected area.
+void writeNumber(int number, const QString& text) {
+    const int decimals = sx_FieldDecimalsAt(number);
     const QString t = TrimSpaces(text);
     if (decimals > 0) {
         double x = 0;
         ParseNumberInto(t, &x, u'D');  // the longest number at the text's start; 0 for none
-        sx_Replace(field, xbase::kReplaceDouble, RoundDecimals(decimals, false, x));
+        sx_ReplaceAt(number, xbase::kReplaceDouble, RoundDecimals(decimals, false, x));
         return;
     }
     // A number with decimals rounds half away from zero; a text that is no number stores 0.
@@ -63,7 +64,7 @@ void writeNumber(const std::string& field, const QString& text) {
         if (std::fabs(rounded) < 9.2e18)
             n = int64_t(rounded);
     }
-    sx_Replace(field, xbase::kReplaceLong, n);
+    sx_ReplaceAt(number, xbase::kReplaceLong, n);
 }
 
 // The engine's name of the field: the name without its leading digits, in the engine's code page;
@@ -132,16 +133,17 @@ QString ReadArchiveField(int16_t workArea, int16_t descWorkArea, const QString& 
     QString result;
     if (workArea != 0) {
         sx_Select(workArea);
-        if (sx_FieldNum(field) > 0) {
-            const char type = sx_FieldType(field).front();
+        // The field is sought by its name once; its type and text are then taken by its number.
+        if (const int number = sx_FieldNum(field); number > 0) {
+            const char type = sx_FieldTypeAt(number);
             if (type == 'D') {
-                const QString stored = FromEngineText(sx_GetTrimString(field));
+                const QString stored = FromEngineText(sx_GetTrimStringAt(number));
                 result =
                     NormalizeDateText(stored.mid(6, 2) + u'.' + stored.mid(4, 2) + u'.' + stored.mid(0, 4));
             } else if (type == 'M') {
                 result = readMemo(field);
             } else {
-                result = FromEngineText(sx_GetTrimString(field));
+                result = FromEngineText(sx_GetTrimStringAt(number));
             }
             StepLongProcess();
         } else {
@@ -164,17 +166,18 @@ void WriteArchiveField(int16_t workArea, const QString& fieldName, const QString
     TAreaSelection selection(workArea);
     // A field the table lacks is not written, as a type the routine does not know: the shown-only names
     // of reference pairs ("_" + the code's field) can never be table fields.
-    if (sx_FieldNum(field) == 0)
+    const int number = sx_FieldNum(field);
+    if (number == 0)
         return;
-    const char type = sx_FieldType(field).front();
+    const char type = sx_FieldTypeAt(number);
     if (type == 'C') {
         const std::string bytes = ToEngineText(keepSpaces ? text : TrimSpaces(text));
-        sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
+        sx_ReplaceAt(number, xbase::kReplaceText, std::string_view(bytes));
     } else if (type == 'N') {
-        writeNumber(field, text);
+        writeNumber(number, text);
     } else if (type == 'M') {
         const std::string bytes = ToEngineText(TrimSpaces(text));
-        sx_Replace(field, xbase::kReplaceMemo, std::string_view(bytes));
+        sx_ReplaceAt(number, xbase::kReplaceMemo, std::string_view(bytes));
     } else if (type == 'D') {
         QString t = TrimRightSpaces(text);
         // "dd.mm.yy": years from 80 on are of the last century.
@@ -182,9 +185,9 @@ void WriteArchiveField(int16_t workArea, const QString& fieldName, const QString
             t = t.left(6) + (t[6] < u'8' ? u"20"_s : u"19"_s) + t.mid(6);
         const QString date = NormalizeDateText(t);
         const std::string bytes = ToEngineText(date == kEmptyDateText ? QString() : dbfDateOf(date));
-        sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
+        sx_ReplaceAt(number, xbase::kReplaceText, std::string_view(bytes));
     } else if (type == 'L') {
         const std::string bytes = ToEngineText(TrimSpaces(text));
-        sx_Replace(field, xbase::kReplaceText, std::string_view(bytes));
+        sx_ReplaceAt(number, xbase::kReplaceText, std::string_view(bytes));
     }
 }

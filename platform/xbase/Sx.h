@@ -87,6 +87,12 @@ int sx_FieldWidth(std::string_view name);
 int sx_FieldDecimals(std::string_view name);
 int sx_FieldOffset(std::string_view name);
 int sx_RecSize();
+// The same by the number sx_FieldNum answers, for a routine that reads or writes one field in several
+// steps: the name is sought once. A number the table has no field for fails as a missing name does.
+char sx_FieldTypeAt(int number);
+int sx_FieldDecimalsAt(int number);
+std::string sx_GetTrimStringAt(int number);
+void sx_ReplaceAt(int number, int dataType, xbase::SxValue value);
 
 // Reading the current record. Text of C and M fields is translated when the area translates.
 std::string sx_GetString(std::string_view field);

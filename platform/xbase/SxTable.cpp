@@ -69,6 +69,15 @@ int fieldOf(WorkArea& a, std::string_view name) {
     return i;
 }
 
+// Field `number` (from 1) of the area's table, as sx_FieldNum answers it.
+int fieldAt(WorkArea& a, int number) {
+    if (number < 1 || number > a.table().fieldCount())
+        throw EngineError(kErrNoField,
+                          "В таблице \"" + a.table().path() + "\" нет поля номер " + std::to_string(number),
+                          a.table().path());
+    return number - 1;
+}
+
 bool isText(char type) {
     return type == 'C';
 }
@@ -422,6 +431,11 @@ std::string sx_FieldType(std::string_view name) {
     return std::string(1, a.table().field(fieldOf(a, name)).type);
 }
 
+char sx_FieldTypeAt(int number) {
+    WorkArea& a = area();
+    return a.table().field(fieldAt(a, number)).type;
+}
+
 int sx_FieldWidth(std::string_view name) {
     WorkArea& a = area();
     return a.table().field(fieldOf(a, name)).width;
@@ -430,6 +444,11 @@ int sx_FieldWidth(std::string_view name) {
 int sx_FieldDecimals(std::string_view name) {
     WorkArea& a = area();
     return a.table().field(fieldOf(a, name)).decimals;
+}
+
+int sx_FieldDecimalsAt(int number) {
+    WorkArea& a = area();
+    return a.table().field(fieldAt(a, number)).decimals;
 }
 
 int sx_FieldOffset(std::string_view name) {
@@ -479,6 +498,11 @@ std::string sx_GetString(std::string_view field) {
 std::string sx_GetTrimString(std::string_view field) {
     WorkArea& a = area();
     return fieldText(a, fieldOf(a, field), true);
+}
+
+std::string sx_GetTrimStringAt(int number) {
+    WorkArea& a = area();
+    return fieldText(a, fieldAt(a, number), true);
 }
 
 std::string sx_GetDateString(std::string_view field) {
@@ -563,9 +587,9 @@ bool sx_Deleted() {
 // ---------------------------------------------------------------------------------------------------
 // Writing
 
-void sx_Replace(std::string_view field, int dataType, SxValue value) {
-    WorkArea& a = area();
-    const int i = fieldOf(a, field);
+namespace {
+
+void replaceField(WorkArea& a, int i, int dataType, const SxValue& value) {
     const FieldDef& f = a.table().field(i);
     const auto wrongKind = [&] {
         wrongValue(a, f, "значение не того вида для типа данных " + std::to_string(dataType));
@@ -606,6 +630,18 @@ void sx_Replace(std::string_view field, int dataType, SxValue value) {
         default:
             wrongValue(a, f, "неизвестный тип данных " + std::to_string(dataType));
     }
+}
+
+}  // namespace
+
+void sx_Replace(std::string_view field, int dataType, SxValue value) {
+    WorkArea& a = area();
+    replaceField(a, fieldOf(a, field), dataType, value);
+}
+
+void sx_ReplaceAt(int number, int dataType, SxValue value) {
+    WorkArea& a = area();
+    replaceField(a, fieldAt(a, number), dataType, value);
 }
 
 void sx_PutRecord(std::string_view record) {

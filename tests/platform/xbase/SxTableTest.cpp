@@ -203,6 +203,49 @@ TEST_F(SxTable, ReplaceRefusesValuesThatDoNotFitAndNamesTheField) {
     EXPECT_EQ(sx_FieldName(6), "NOTE");
 }
 
+// A field taken by its number reads and writes as by its name, translation included, and a number the
+// table has no field for fails as a missing name does.
+TEST_F(SxTable, AFieldByItsNumberActsAsByItsName) {
+    const std::string path = createAllTypes(kDriverCdx);
+    const std::string name = ansi("Ёжиков Юрий");
+    const std::string memo = ansi("примечание");
+    sx_Use(path, "", kOpenShared, kDriverCdx);
+    sx_SetTranslate(true);
+    sx_AppendBlank();
+    const int nameNo = sx_FieldNum("NAME"), summaNo = sx_FieldNum("SUMMA"), cntNo = sx_FieldNum("CNT");
+    const int dataNo = sx_FieldNum("DATA"), flagNo = sx_FieldNum("FLAG"), noteNo = sx_FieldNum("NOTE");
+    sx_ReplaceAt(nameNo, kReplaceText, std::string_view(name));
+    sx_ReplaceAt(summaNo, kReplaceDouble, -12.345);
+    sx_ReplaceAt(cntNo, kReplaceLong, int64_t(42));
+    sx_ReplaceAt(dataNo, kReplaceText, std::string_view("20240229"));
+    sx_ReplaceAt(flagNo, kReplaceText, std::string_view("T"));
+    sx_ReplaceAt(noteNo, kReplaceMemo, std::string_view(memo));
+    EXPECT_EQ(sx_GetTrimString("NAME"), name);
+    EXPECT_EQ(sx_GetString("SUMMA"), "      -12.35");
+    EXPECT_EQ(sx_GetLong("CNT"), 42);
+    EXPECT_EQ(sx_GetDateString("DATA"), "29.02.2024");
+    EXPECT_TRUE(sx_GetLogical("FLAG"));
+    for (const char* field : {"NAME", "SUMMA", "CNT", "DATA", "FLAG", "NOTE", "RATE"}) {
+        const int number = sx_FieldNum(field);
+        EXPECT_EQ(sx_GetTrimStringAt(number), sx_GetTrimString(field)) << field;
+        EXPECT_EQ(std::string(1, sx_FieldTypeAt(number)), sx_FieldType(field)) << field;
+        EXPECT_EQ(sx_FieldDecimalsAt(number), sx_FieldDecimals(field)) << field;
+    }
+    EXPECT_EQ(errorCode([&] { sx_ReplaceAt(cntNo, kReplaceLong, int32_t(123456)); }), kErrDataWidth);
+    for (int wrong : {0, -1, sx_FieldCount() + 1}) {
+        try {
+            sx_GetTrimStringAt(wrong);
+            ADD_FAILURE() << "field " << wrong << " was read";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.code(), kErrNoField);
+            EXPECT_NE(std::string(e.what()).find("ALLFOX.DBF"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(errorCode([&] { sx_ReplaceAt(wrong, kReplaceText, std::string_view("x")); }), kErrNoField);
+        EXPECT_EQ(errorCode([&] { sx_FieldTypeAt(wrong); }), kErrNoField);
+    }
+    EXPECT_EQ(sx_GetTrimString("NAME"), name) << "a refused value leaves the record as it was";
+}
+
 TEST_F(SxTable, HiddenDeletedRecordsAndTheVisibilityRuleShapeNavigation) {
     openNames(6, kOpenExclusive);
     sx_Go(2);

@@ -465,6 +465,21 @@ int sx_RecSize() {
 
 namespace {
 
+// The bytes without their trailing blanks. A padded field is mostly blanks: they are compared eight at
+// a time.
+std::string_view withoutTrailingBlanks(std::string_view s) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    size_t n = s.size();
+    for (uint64_t word; n >= 8; n -= 8) {
+        std::memcpy(&word, s.data() + n - 8, 8);
+        if (word != kBlanks)
+            break;
+    }
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    return s.substr(0, n);
+}
+
 // The text of field i of the current record; with `trimmed`, without its trailing blanks.
 std::string fieldText(WorkArea& a, int i, bool trimmed) {
     Table& t = a.table();
@@ -475,7 +490,7 @@ std::string fieldText(WorkArea& a, int i, bool trimmed) {
     } else if (std::string_view bytes = t.fieldData(i); isText(f.type)) {
         // The blanks that pad a field are cut before it is recoded: both pages keep a blank as it is.
         if (trimmed)
-            bytes = bytes.substr(0, bytes.find_last_not_of(' ') + 1);
+            bytes = withoutTrailingBlanks(bytes);
         text = toCaller(a, bytes, f);
     } else if (f.type == 'B' || f.type == 'I' || f.type == 'Y') {
         text.assign(20, ' ');
@@ -484,7 +499,7 @@ std::string fieldText(WorkArea& a, int i, bool trimmed) {
         text.assign(bytes);
     }
     if (trimmed)
-        text.erase(text.find_last_not_of(' ') + 1);
+        text.resize(withoutTrailingBlanks(text).size());
     return text;
 }
 

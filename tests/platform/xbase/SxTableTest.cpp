@@ -203,6 +203,33 @@ TEST_F(SxTable, ReplaceRefusesValuesThatDoNotFitAndNamesTheField) {
     EXPECT_EQ(sx_FieldName(6), "NOTE");
 }
 
+// A padded text field reads back without its trailing blanks at every length around the eight bytes the
+// blanks are compared by, inner blanks kept, with translation and without.
+TEST_F(SxTable, ATrimmedTextLosesOnlyItsTrailingBlanks) {
+    const std::string path = file("PADDED.DBF");
+    Table::create(path, {{"TEXT", 'C', 40, 0}}, TableKind::Fox);
+    const std::string values[] = {"",          "A",         "ABCDEFG",        "ABCDEFGH",
+                                  "ABCDEFGHI", "A       B", "A               ", std::string(40, 'Z'),
+                                  ansi("Ёж ё") + "        " + ansi("Я")};
+    for (bool translate : {true, false}) {
+        sx_Use(path, "", kOpenExclusive, kDriverCdx);
+        sx_SetTranslate(translate);
+        sx_Zap();
+        for (const std::string& v : values) {
+            sx_AppendBlank();
+            sx_Replace("TEXT", kReplaceText, std::string_view(v));
+        }
+        sx_GoTop();
+        for (const std::string& v : values) {
+            const std::string kept = v.substr(0, v.find_last_not_of(' ') + 1);
+            EXPECT_EQ(sx_GetTrimString("TEXT"), kept) << '"' << v << '"';
+            EXPECT_EQ(sx_GetString("TEXT"), kept + std::string(40 - kept.size(), ' '));
+            sx_Skip(1);
+        }
+        sx_Close();
+    }
+}
+
 // A field taken by its number reads and writes as by its name, translation included, and a number the
 // table has no field for fails as a missing name does.
 TEST_F(SxTable, AFieldByItsNumberActsAsByItsName) {

@@ -465,21 +465,6 @@ int sx_RecSize() {
 
 namespace {
 
-// The bytes without their trailing blanks. A padded field is mostly blanks: they are compared eight at
-// a time.
-std::string_view withoutTrailingBlanks(std::string_view s) {
-    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
-    size_t n = s.size();
-    for (uint64_t word; n >= 8; n -= 8) {
-        std::memcpy(&word, s.data() + n - 8, 8);
-        if (word != kBlanks)
-            break;
-    }
-    while (n > 0 && s[n - 1] == ' ')
-        --n;
-    return s.substr(0, n);
-}
-
 // The text of field i of the current record; with `trimmed`, without its trailing blanks.
 std::string fieldText(WorkArea& a, int i, bool trimmed) {
     Table& t = a.table();

@@ -96,7 +96,7 @@ bool formatNumber(double value, int width, int decimals, char* out) {
         for (int i = 1; i < len && zero; ++i)
             zero = buf[i] == '0' || buf[i] == '.';
         if (zero) {
-            std::memmove(buf, buf + 1, static_cast<size_t>(len));
+            std::memmove(buf, buf + 1, static_cast<size_t>(len - 1));
             --len;
         }
     }

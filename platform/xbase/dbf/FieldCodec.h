@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,21 @@ bool parseNumberStrict(std::string_view text, double& out);
 // false, leaving `out` untouched, when the value does not fit (never a row of "*").
 bool formatNumber(double value, int width, int decimals, char* out);
 bool formatInteger(int64_t value, int width, int decimals, char* out);
+
+// The bytes without their trailing blanks, as a padded text field is read and RTRIM cuts it. A padded
+// field is mostly blanks: they are compared eight at a time. Inline, for the expressions too.
+inline std::string_view withoutTrailingBlanks(std::string_view s) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    size_t n = s.size();
+    for (uint64_t word; n >= 8; n -= 8) {
+        std::memcpy(&word, s.data() + n - 8, 8);
+        if (word != kBlanks)
+            break;
+    }
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    return s.substr(0, n);
+}
 
 // T, t, Y and y are true; everything else (F, N, "?", blank) is false.
 inline bool parseLogical(char c) {

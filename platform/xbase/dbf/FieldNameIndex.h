@@ -30,7 +30,7 @@ class FieldNameIndex {
 
     std::vector<Key> keys_;       // the fields' keys, in field order
     std::vector<int32_t> slots_;  // 1 + a field's index, 0 for a free slot; a power of two long
-    // The name last asked for, as given, and its field: reading or writing a value asks for its field's
+    // The name last asked for, as given, and its field: a caller working by names asks for a field's
     // number, type and contents one after the other.
     mutable char lastName_[kKeyBytes] = {};
     mutable size_t lastSize_ = 0;

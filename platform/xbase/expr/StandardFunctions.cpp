@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/xbase/dbf/Dates.h"
+#include "platform/xbase/dbf/FieldCodec.h"
 #include "platform/xbase/expr/CaseMap.h"
 #include "platform/xbase/expr/DateText.h"
 #include "platform/xbase/expr/Functions.h"
@@ -59,12 +60,6 @@ std::string shownText(const FunctionCall& c, int i) {
             break;
     }
     return std::string();
-}
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
 }
 
 std::string_view trimLeft(std::string_view s) {
@@ -130,13 +125,13 @@ void fnRight(FunctionCall& c) {
 }
 
 void fnRtrim(FunctionCall& c) {
-    setText(c, trimRight(c.text(0)));
+    setText(c, withoutTrailingBlanks(c.text(0)));
 }
 void fnLtrim(FunctionCall& c) {
     setText(c, trimLeft(c.text(0)));
 }
 void fnAlltrim(FunctionCall& c) {
-    setText(c, trimLeft(trimRight(c.text(0))));
+    setText(c, trimLeft(withoutTrailingBlanks(c.text(0))));
 }
 
 enum class PadSide { Left, Right, Center };
